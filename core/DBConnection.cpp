@@ -1,0 +1,262 @@
+#include "core/DBConnection.h"
+
+#include "core/ConnectionString.h"
+#include "platform/DialogService.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace korvale {
+
+namespace {
+
+QAtomicInt g_connectionCounter;
+
+// The connection layer's generic failure (E_FAIL), for errors that carry no number of their own.
+constexpr long UnspecifiedError = -2147467259;
+
+} // namespace
+
+DBConnection::DBConnection()
+    : m_name(QStringLiteral("korvale-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+DBConnection::~DBConnection()
+{
+    if (QSqlDatabase::contains(m_name)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+}
+
+void DBConnection::fail(const QString &description)
+{
+    m_lastError = description;
+    MsgBoxShow(description);
+}
+
+bool DBConnection::OpenConnection()
+{
+    if (QSqlDatabase::contains(m_name)) {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    const ConnectionString cs(DBConnectionString);
+    QString driver;
+    switch (cs.kind()) {
+    case ConnectionString::Kind::SQLite:
+        driver = QStringLiteral("QSQLITE");
+        break;
+    case ConnectionString::Kind::PostgreSQL:
+        driver = QStringLiteral("QPSQL");
+        break;
+    case ConnectionString::Kind::Odbc:
+        driver = QStringLiteral("QODBC");
+        break;
+    }
+    if (!QSqlDatabase::isDriverAvailable(driver)) {
+        fail(QStringLiteral("The database driver %1 is not installed.").arg(driver));
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_name);
+    switch (cs.kind()) {
+    case ConnectionString::Kind::SQLite: {
+        const QString file = cs.sqliteFile();
+        if (file.isEmpty()) {
+            fail(QStringLiteral("The connection string names no database file."));
+            return false;
+        }
+        const QFileInfo info(file);
+        if (!info.exists() && !AllowCreate) {
+            fail(QStringLiteral("The database file %1 does not exist.").arg(file));
+            return false;
+        }
+        if (info.exists() && !info.isFile()) {
+            fail(QStringLiteral("%1 is not a database file.").arg(file));
+            return false;
+        }
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        break;
+    }
+    case ConnectionString::Kind::PostgreSQL:
+        db.setHostName(cs.value(QStringLiteral("Server")).isEmpty() ? cs.value(QStringLiteral("Host"))
+                                                                    : cs.value(QStringLiteral("Server")));
+        if (cs.contains(QStringLiteral("Port")))
+            db.setPort(cs.value(QStringLiteral("Port")).toInt());
+        db.setDatabaseName(cs.value(QStringLiteral("Database")));
+        db.setUserName(cs.value(QStringLiteral("Uid")));
+        db.setPassword(cs.value(QStringLiteral("Pwd")));
+        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        break;
+    case ConnectionString::Kind::Odbc:
+        db.setDatabaseName(DBConnectionString);
+        break;
+    }
+    if (!db.open()) {
+        fail(db.lastError().text());
+        return false;
+    }
+    if (IsSQLite()) {
+        // Opening is lazy: a file that is not a database fails only at its first read. Reading
+        // the catalogue proves the file before anything is written to it.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            const QString text = probe.lastError().text();
+            probe.finish();
+            db.close();
+            fail(text);
+            return false;
+        }
+    }
+    m_lastError.clear();
+    return true;
+}
+
+bool DBConnection::IsOpen() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+void DBConnection::Close()
+{
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::database(m_name, false).close();
+}
+
+QSqlDatabase DBConnection::Connection() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool DBConnection::IsSQLite() const
+{
+    return Connection().driverName() == QLatin1String("QSQLITE");
+}
+
+bool DBConnection::IsPostgreSQL() const
+{
+    return Connection().driverName() == QLatin1String("QPSQL");
+}
+
+QString DBConnection::CurrentCatalog() const
+{
+    return Connection().databaseName();
+}
+
+QString DBConnection::adapt(const QString &sql) const
+{
+    if (!IsPostgreSQL())
+        return sql;
+    // PostgreSQL folds unquoted names to lower case and creates the tables so; quoted
+    // reserved words must then be written in lower case too.
+    static const QRegularExpression quoted(QStringLiteral("\"([A-Za-z_][A-Za-z0-9_]*)\""));
+    QString out = sql;
+    auto it = quoted.globalMatch(sql);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out.replace(m.capturedStart(1), m.capturedLength(1), m.captured(1).toLower());
+    }
+    return out;
+}
+
+long DBConnection::errorNumber(const QSqlError &error) const
+{
+    bool ok = false;
+    const long native = error.nativeErrorCode().toLong(&ok);
+    return ok && native != 0 ? native : UnspecifiedError;
+}
+
+std::optional<QSqlQuery> DBConnection::run(const QString &sql, const SqlParams &params)
+{
+    if (!IsOpen()) {
+        m_lastError = QStringLiteral("The database connection is not open.");
+        m_lastErrorNumber = UnspecifiedError;
+        return std::nullopt;
+    }
+    QSqlQuery query(Connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(adapt(sql))) {
+        m_lastError = query.lastError().text();
+        m_lastErrorNumber = errorNumber(query.lastError());
+        return std::nullopt;
+    }
+    for (const QVariant &p : params)
+        query.addBindValue(p);
+    if (!query.exec()) {
+        m_lastError = query.lastError().text();
+        m_lastErrorNumber = errorNumber(query.lastError());
+        return std::nullopt;
+    }
+    return query;
+}
+
+std::optional<QSqlQuery> DBConnection::GetRecordset(const QString &sql, const SqlParams &params)
+{
+    auto query = run(sql, params);
+    if (!query)
+        MsgBoxShow(m_lastError);
+    return query;
+}
+
+long DBConnection::ExecuteSQL(const QString &sql, const SqlParams &params)
+{
+    return run(sql, params) ? 0 : m_lastErrorNumber;
+}
+
+std::optional<qint64> DBConnection::InsertRow(const QString &sql, const SqlParams &params)
+{
+    const bool returning = IsSQLite() || IsPostgreSQL();
+    auto query = run(returning ? sql + QStringLiteral(" RETURNING \"Id\"") : sql, params);
+    if (!query)
+        return std::nullopt;
+    if (returning) {
+        if (!query->next())
+            return std::nullopt;
+        return query->value(0).toLongLong();
+    }
+    const QVariant id = query->lastInsertId();
+    if (!id.isValid())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
+QVariant DBConnection::Scalar(const QString &sql, const SqlParams &params)
+{
+    auto query = run(sql, params);
+    if (!query || !query->next())
+        return {};
+    return query->value(0);
+}
+
+DBConnection::Transaction::Transaction(DBConnection &connection) : m_connection(connection)
+{
+    m_active = connection.IsOpen() && connection.Connection().transaction();
+}
+
+DBConnection::Transaction::~Transaction()
+{
+    if (m_active)
+        m_connection.Connection().rollback();
+}
+
+bool DBConnection::Transaction::Commit()
+{
+    if (!m_active)
+        return false;
+    m_active = false;
+    if (m_connection.Connection().commit())
+        return true;
+    m_connection.m_lastError = m_connection.Connection().lastError().text();
+    m_connection.Connection().rollback();
+    return false;
+}
+
+} // namespace korvale

@@ -1,0 +1,144 @@
+#include "core/Globals.h"
+
+#include "core/ConnectionString.h"
+#include "core/DBConnection.h"
+#include "core/ProgramTables.h"
+#include "core/UndoStack.h"
+#include "platform/DialogService.h"
+#include "platform/FormRegistry.h"
+#include "platform/ProgramFolder.h"
+#include "platform/PropertyBag.h"
+#include "platform/SystemState.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace korvale {
+
+namespace {
+Globals *g_current = nullptr;
+
+// The program folder's own configuration (not the database): what must be known before the
+// database is open.
+QSettings programConfig()
+{
+    return QSettings(ProgramFile(QStringLiteral("Korvale.ini")), QSettings::IniFormat);
+}
+
+QString connectionFailureMessage(const QString &connectionString)
+{
+    const ConnectionString cs(connectionString);
+    if (cs.kind() == ConnectionString::Kind::SQLite) {
+        const QFileInfo file(cs.sqliteFile());
+        return QStringLiteral("Can not establish a connection to %1.  This file should be located in "
+                              "the program folder (%2).  Check that it exists and try again.")
+            .arg(file.fileName(), file.absolutePath());
+    }
+    QString name = cs.value(QStringLiteral("Database"));
+    if (name.isEmpty())
+        name = cs.value(QStringLiteral("DSN"));
+    return QStringLiteral("Can not establish a connection to %1.  Check that it exists and try again.")
+        .arg(name);
+}
+} // namespace
+
+Globals::Globals()
+{
+    Q_ASSERT_X(!g_current, "Globals", "only one set of globals at a time");
+    g_current = this;
+}
+
+Globals::~Globals()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+Globals &G()
+{
+    Q_ASSERT_X(g_current, "G()", "no globals: make a korvale::Globals first");
+    return *g_current;
+}
+
+QString DefaultConnectionString()
+{
+    // The built-in database password is a setting of the program folder's configuration with
+    // the original value as its default; SQLite itself ignores it.
+    const QString password =
+        programConfig().value(QStringLiteral("Database/Password"), QStringLiteral("tulmir")).toString();
+    return QStringLiteral("Driver=SQLite;Database=KorvaleDB.sqlite;DefaultDir=%1;Uid=;Pwd=%2;")
+        .arg(ProgramFolder(), password);
+}
+
+bool OpenDatabase()
+{
+    Globals &g = G();
+    const bool useDefault = g.ActiveConnectionString.isEmpty();
+    const QString connectionString = useDefault ? DefaultConnectionString() : g.ActiveConnectionString;
+    g.ActiveConnectionString = connectionString;
+
+    g.MainConnection = std::make_shared<DBConnection>();
+    g.MainConnection->DBConnectionString = connectionString;
+    g.MainConnection->AllowCreate = useDefault;
+    g.MainConnection->OpenConnection();
+    if (!g.MainConnection->IsOpen()) {
+        MsgBoxShow(connectionFailureMessage(connectionString));
+        return false;
+    }
+    if (!EnsureTables(*g.MainConnection, ProgramTables())) {
+        MsgBoxShow(g.MainConnection->LastError());
+        g.MainConnection->Close();
+        MsgBoxShow(connectionFailureMessage(connectionString));
+        return false;
+    }
+    g.PriceConnection = g.MainConnection;
+    return true;
+}
+
+bool IsThemeClassic(const QVariant &themeActive)
+{
+    if (!themeActive.isValid() || themeActive.isNull())
+        return false;
+    if (themeActive.typeId() == QMetaType::QString)
+        return themeActive.toString() == QLatin1String("0");
+    bool ok = false;
+    const int number = themeActive.toInt(&ok);
+    return ok && number == 0;
+}
+
+bool InitializeApplication()
+{
+    Globals &g = G();
+    if (IsInternetConnected())
+        g.InternetConnected = true;
+    g.ThemeClassic = IsThemeClassic(GetRegistryValue(
+        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager"), QStringLiteral("ThemeActive")));
+    g.CurrentUserId = 1;
+    g.UndoStack = std::make_shared<UndoStack>();
+    if (!g.MainConnection && !OpenDatabase())
+        return false;
+    g.ObjectCollections = std::make_unique<KeyedCollection<QObject *>>();
+    return true;
+}
+
+void ShutdownApplication(QObject *keep)
+{
+    Globals &g = G();
+    g.ObjectCollections.reset();
+    UnloadFormsExcept(keep);
+    if (g.PriceConnection)
+        g.PriceConnection->Close();
+    g.PriceConnection.reset();
+    if (g.MainConnection)
+        g.MainConnection->Close();
+    g.MainConnection.reset();
+}
+
+void ReadStartupBag()
+{
+    const PropertyBag bag = PropertyBag::ReadFromProgramFolder(QStringLiteral("Startup"));
+    const QVariant value = bag.ReadProperty(QStringLiteral("LastHistoryUpdate"));
+    G().LastHistoryUpdate = value.canConvert<QDate>() ? value.toDate() : QDate();
+}
+
+} // namespace korvale

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/Settings.h"
+#include "platform/KeyedCollection.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace korvale {
+
+class DBConnection;
+class UndoStack;
+
+// The state that lives for the whole run. One object, reached by G(): the program makes it
+// in main(), each test makes its own. InitializeApplication fills the run-long objects and
+// collections, ShutdownApplication releases them.
+class Globals
+{
+public:
+    Globals();
+    ~Globals();
+    Globals(const Globals &) = delete;
+    Globals &operator=(const Globals &) = delete;
+
+    qint32 CurrentUserId = 1;
+
+    std::shared_ptr<DBConnection> MainConnection;
+    std::shared_ptr<DBConnection> PriceConnection; // the same object as MainConnection
+    QString ActiveConnectionString;
+
+    ProgramSettings Settings;
+    QDate LastHistoryUpdate; // null: day 0, an out-of-date price history
+    bool InternetConnected = false;
+    bool ThemeClassic = false;
+
+    std::shared_ptr<korvale::UndoStack> UndoStack;
+    // The global collections by name, in the order InitializeApplication registers them.
+    std::unique_ptr<KeyedCollection<QObject *>> ObjectCollections;
+};
+
+// The current globals; asserts that some exist.
+Globals &G();
+
+// Creates the run-long objects and collections; false when the database can't be opened.
+bool InitializeApplication();
+// Releases the run-long objects, unloads every window but `keep` (each saves its own state)
+// and closes the database connection.
+void ShutdownApplication(QObject *keep);
+// Fills LastHistoryUpdate from "Startup.bag".
+void ReadStartupBag();
+// Opens the main connection with ActiveConnectionString, or the default database when that
+// is empty, and creates the tables it lacks. False when it could not be opened.
+bool OpenDatabase();
+// The connection string of the default database in the program folder.
+QString DefaultConnectionString();
+// True when the visual-style registry value says the classic theme is on ("0" or 0).
+bool IsThemeClassic(const QVariant &themeActive);
+
+} // namespace korvale

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/Schema.h"
+
+namespace korvale {
+
+// Every table of the program, subsystem by subsystem: what OpenDatabase creates when missing.
+QList<TableDef> ProgramTables();
+
+} // namespace korvale

@@ -1,0 +1,64 @@
+#include "core/SavedProperties.h"
+
+#include "core/DBConnection.h"
+#include "core/Globals.h"
+#include "platform/VB.h"
+
+namespace korvale {
+
+std::optional<PropertyItems> LoadSavedProperties(const QString &className, const QString &objectKey)
+{
+    Globals &g = G();
+    if (!g.MainConnection)
+        return std::nullopt;
+    auto rows = g.MainConnection->GetRecordset(
+        QStringLiteral("SELECT \"PropertyName\", \"DataType\", \"Value\" FROM \"SavedProperty\" "
+                       "WHERE \"ClassName\" = ? AND \"ObjectKey\" = ? AND \"UserId\" = ?"),
+        {className, objectKey, g.CurrentUserId});
+    if (!rows)
+        return std::nullopt;
+    PropertyItems items;
+    while (rows->next()) {
+        auto item = std::make_shared<PropertyItem>();
+        item->Name = rows->value(0).toString();
+        item->DataType = rows->value(1).toInt();
+        item->Value = rows->value(2).toString();
+        if (!items.Contains(item->Name))
+            items.Add(item, item->Name);
+    }
+    return items;
+}
+
+bool SaveSavedProperties(const QString &className, const QString &objectKey, const PropertyItems &items)
+{
+    Globals &g = G();
+    if (!g.MainConnection)
+        return false;
+    DBConnection &db = *g.MainConnection;
+    DBConnection::Transaction transaction(db);
+    if (!transaction.Active())
+        return false;
+    for (const auto &entry : items) {
+        const PropertyItem &item = *entry.value;
+        const QString value = vb::CStr(item.Value);
+        const long updated =
+            db.ExecuteSQL(QStringLiteral("UPDATE \"SavedProperty\" SET \"Value\" = ? WHERE \"ClassName\" = ? "
+                                         "AND \"ObjectKey\" = ? AND \"PropertyName\" = ? AND \"UserId\" = ?"),
+                          {value, className, objectKey, item.Name, g.CurrentUserId});
+        if (updated != 0)
+            return false;
+        const QVariant exists =
+            db.Scalar(QStringLiteral("SELECT 1 FROM \"SavedProperty\" WHERE \"ClassName\" = ? AND \"ObjectKey\" = ? "
+                                     "AND \"PropertyName\" = ? AND \"UserId\" = ?"),
+                      {className, objectKey, item.Name, g.CurrentUserId});
+        if (exists.isValid())
+            continue;
+        if (db.ExecuteSQL(QStringLiteral("INSERT INTO \"SavedProperty\" (\"UserId\", \"ClassName\", \"ObjectKey\", "
+                                         "\"PropertyName\", \"DataType\", \"Value\") VALUES (?, ?, ?, ?, ?, ?)"),
+                          {g.CurrentUserId, className, objectKey, item.Name, item.DataType, value}) != 0)
+            return false;
+    }
+    return transaction.Commit();
+}
+
+} // namespace korvale

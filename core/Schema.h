@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace korvale {
+
+class DBConnection;
+
+// Tables are kept as data, so that one definition serves every database the program opens.
+enum class ColumnType {
+    Id,       // whole number given by the database on insert; the primary key
+    Integer,  // whole number (Integer, Long)
+    Real,     // Single or Double
+    Text,
+    Date,     // ISO text YYYY-MM-DD
+    DateTime, // ISO text YYYY-MM-DD HH:MM:SS
+    Boolean,  // 0 or 1
+};
+
+struct ColumnDef
+{
+    QString name;
+    ColumnType type;
+    bool noCase = false;    // text compared without letter case
+    QVariant defaultValue = {};
+};
+
+struct TableDef
+{
+    QString name;
+    QList<ColumnDef> columns;
+    QList<QStringList> uniqueKeys; // each a list of columns
+    QList<QStringList> indexes;    // each a list of columns
+    // Rows written when the table is created: values in column order of seedColumns.
+    QStringList seedColumns;
+    QList<QVariantList> seedRows;
+};
+
+// Creates each table of the list that the database does not have yet, with its constraints,
+// indexes and seed rows, in one transaction, and records the schema version. Existing tables
+// are left as they are. False (with the connection's LastError) when anything failed; nothing
+// is then changed.
+bool EnsureTables(DBConnection &connection, const QList<TableDef> &tables);
+
+// The CREATE statement of a table for the connection's database.
+QStringList CreateStatements(const DBConnection &connection, const TableDef &table);
+
+// Version of the table definitions this program writes.
+constexpr int SchemaVersion = 1;
+
+} // namespace korvale

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace korvale {
+
+// The program settings of table Setting, one field per key, named after it. A key without a
+// row keeps the field's initial value.
+struct ProgramSettings
+{
+    QString DBConnectionString;
+    QString WFConnectionString;
+    QString PriceConnectionString; // written, never read back
+    QDate EarliestDate;            // null: day 0
+    float DefaultTransactionAmount = 0;
+    float DefaultTransactionCost = 0;
+    qint32 DefaultStudyPeriods = 0;
+    QString ScriptsRootDirectory;
+    qint32 ProfileUser = 0;
+    bool AutoAdjust = false;
+    QString PriceSource;
+    bool RestrictMembership = false;
+    bool MultiUser = false;
+    QString ScriptLanguage;
+    bool CheckPricesOnStart = false;
+    bool IntradayAutoUpdate = false;
+};
+
+class DBConnection;
+
+// Reads every row of table Setting into the settings (after opening the main connection).
+void LoadSettings();
+// Replaces the rows of table Setting by the current settings in one transaction; false (and
+// the old rows kept) when any statement failed.
+bool SaveSettings();
+// The Value of the row with that name (compared without case); empty when there is none.
+QString GetSettingValue(const QString &name);
+
+// The two directions of the conversion, for tests and the settings dialog.
+QList<std::pair<QString, QString>> SettingRows(const ProgramSettings &settings);
+void ApplySettingRow(ProgramSettings &settings, const QString &name, const QString &value);
+
+} // namespace korvale

@@ -1,0 +1,41 @@
+#include "core/Startup.h"
+
+#include "core/Globals.h"
+#include "core/frmSplash.h"
+#include "platform/DialogService.h"
+#include "platform/Error.h"
+#include "workbench/ReruZuvud.h"
+
+#include <memory>
+
+namespace korvale {
+
+ReruZuvud *RunStartup()
+{
+    ReadStartupBag();
+    LoadSettings();
+
+    auto splash = std::make_unique<frmSplash>();
+    splash->show();
+    splash->SetMessage(QStringLiteral("Initializing database connections"));
+    if (!OpenDatabase()) {
+        MsgBoxShow(QStringLiteral("Unable to make a database connection."), MsgBox::OKOnly,
+                   QStringLiteral("Startup Failure"));
+        return nullptr;
+    }
+    Dialogs().DoEvents();
+    splash->SetMessage(QStringLiteral("Loading"));
+
+    auto main = std::make_unique<ReruZuvud>();
+    try {
+        main->Initialize();
+    } catch (const Error &e) {
+        MsgBoxShow(e.Description, MsgBox::OKOnly, QStringLiteral("Error Loading ReruZuvud"));
+        return nullptr;
+    }
+    splash->hide();
+    main->show();
+    return main.release();
+}
+
+} // namespace korvale

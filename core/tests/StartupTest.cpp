@@ -1,0 +1,71 @@
+#include "core/DBConnection.h"
+#include "core/Globals.h"
+#include "core/Startup.h"
+#include "platform/FormRegistry.h"
+#include "platform/PropertyBag.h"
+#include "testing/TestHome.h"
+#include "workbench/ReruZuvud.h"
+
+#include <QFile>
+
+using namespace korvale;
+
+class Startup : public korvale::testing::TestHome
+{
+protected:
+    korvale::Globals Globals;
+};
+
+TEST_F(Startup, StartsOnAnEmptyFolderWithTheDatabaseCreated)
+{
+    ReruZuvud *main = RunStartup();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(IsFormLoaded("ReruZuvud"));
+    EXPECT_FALSE(IsFormLoaded("frmSplash"));
+    EXPECT_TRUE(QFile::exists(Path("KorvaleDB.sqlite")));
+    EXPECT_FALSE(Globals.LastHistoryUpdate.isValid()); // no Startup.bag: day 0
+    EXPECT_EQ(Globals.CurrentUserId, 1);
+    ASSERT_TRUE(Globals.ObjectCollections);
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+    main->close();
+    EXPECT_FALSE(Globals.MainConnection);
+}
+
+TEST_F(Startup, AnUnusableFolderEndsWithStartupFailureAndNoMainWindow)
+{
+    // The program folder lies below a plain file, so nothing can be created there.
+    QFile blocker(Path("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("KORVALE_HOME", Path("blocker/home").toUtf8());
+
+    EXPECT_EQ(RunStartup(), nullptr);
+    EXPECT_FALSE(IsFormLoaded("ReruZuvud"));
+    ASSERT_FALSE(Dialogs.Prompts.isEmpty());
+    EXPECT_EQ(Dialogs.Prompts.last().text, QStringLiteral("Unable to make a database connection."));
+    EXPECT_EQ(Dialogs.Prompts.last().title, QStringLiteral("Startup Failure"));
+    // The settings load and the second open each report the failure before that.
+    EXPECT_GE(Dialogs.Messages().count(
+                  "Can not establish a connection to KorvaleDB.sqlite.  This file should be located in the program "
+                  "folder (" + Path("blocker/home") + ").  Check that it exists and try again."),
+              2);
+}
+
+TEST_F(Startup, ReadsTheLastHistoryUpdateFromTheWorkspaceFile)
+{
+    PropertyBag bag;
+    bag.WriteProperty("LastHistoryUpdate", QDate(2026, 12, 11));
+    ASSERT_TRUE(bag.WriteToProgramFolder("Startup"));
+    ReadStartupBag();
+    EXPECT_EQ(Globals.LastHistoryUpdate, QDate(2026, 12, 11));
+}
+
+TEST(Theme, ClassicOnlyWhenTheValueIsZero)
+{
+    EXPECT_TRUE(IsThemeClassic(QStringLiteral("0")));
+    EXPECT_TRUE(IsThemeClassic(0));
+    EXPECT_FALSE(IsThemeClassic(QStringLiteral("1")));
+    EXPECT_FALSE(IsThemeClassic(QVariant()));
+    EXPECT_FALSE(IsThemeClassic(QStringLiteral("")));
+}

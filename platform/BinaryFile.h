@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace korvale {
+
+// Window-state files: a 12-byte header (type code 8209, one dimension, the byte count n,
+// lower bound 0; little-endian) followed by n bytes of contents. Bytes after the contents
+// are ignored.
+QByteArray ReadBinaryFile(const QString &path);
+// Writes through a temporary file that replaces the old one, so a failed write leaves the
+// previous file whole. False when the file could not be written.
+bool WriteBinaryFile(const QByteArray &contents, const QString &path);
+
+} // namespace korvale

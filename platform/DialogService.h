@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace korvale {
+
+// Styles and answers of a message box, with the runtime's values so that stored and scripted
+// numbers keep their meaning.
+namespace MsgBox {
+enum Style : int {
+    OKOnly = 0,
+    OKCancel = 1,
+    AbortRetryIgnore = 2,
+    YesNoCancel = 3,
+    YesNo = 4,
+    RetryCancel = 5,
+    Critical = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64,
+    DefaultButton2 = 256,
+    DefaultButton3 = 512,
+};
+enum Result : int { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+constexpr int ButtonsMask = 7;
+} // namespace MsgBox
+
+// The program's title, the caption of every message box that names none.
+QString ProgramTitle();
+
+// Everything the program asks of the person goes through this interface: the Qt
+// implementation shows real dialogs, the test double records prompts and replays answers.
+class DialogService
+{
+public:
+    virtual ~DialogService() = default;
+
+    // Shows a message; an empty title means the program's title. Returns a MsgBox::Result.
+    virtual int MessageBox(const QString &text, int style = MsgBox::OKOnly,
+                           const QString &title = {}) = 0;
+    // Asks for a line of text; nullopt when cancelled.
+    virtual std::optional<QString> InputBox(const QString &prompt, const QString &title = {},
+                                            const QString &defaultText = {},
+                                            bool masked = false) = 0;
+    // File and folder choosers; an empty result means cancelled.
+    virtual QString OpenFileName(const QString &title, const QString &filter,
+                                 const QString &initialPath = {}) = 0;
+    virtual QString SaveFileName(const QString &title, const QString &filter,
+                                 const QString &initialPath = {}) = 0;
+    virtual QString FolderName(const QString &title, const QString &initialPath = {}) = 0;
+    // Colour chooser on colours stored as 0x00BBGGRR; nullopt when cancelled.
+    virtual std::optional<quint32> ChooseColor(quint32 initial) = 0;
+    virtual void SetWaitCursor(bool on) = 0;
+    // Lets pending window messages through.
+    virtual void DoEvents() = 0;
+    // Opens an http, https or mailto link in the person's browser or mailer; false when
+    // refused or failed.
+    virtual bool OpenLink(const QString &url) = 0;
+};
+
+// The dialog service of this process; a null service is replaced by a silent default that
+// answers OK/Cancel, so that headless code never blocks.
+DialogService &Dialogs();
+void SetDialogService(DialogService *service);
+
+// Shorthand for the commonest prompt.
+inline int MsgBoxShow(const QString &text, int style = MsgBox::OKOnly, const QString &title = {})
+{
+    return Dialogs().MessageBox(text, style, title);
+}
+
+// True for the link schemes the program agrees to open.
+bool IsOpenableLink(const QString &url);
+
+} // namespace korvale

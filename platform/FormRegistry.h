@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace korvale {
+
+// The program's loaded windows, by their object name: one registry for the whole process,
+// so that a window's single instance is found, listed in the Window menu and unloaded at
+// shutdown. A window registers when it loads and leaves when it is destroyed.
+void RegisterForm(QObject *form);
+bool IsFormLoaded(const QString &name);
+QObject *FindForm(const QString &name);
+QList<QObject *> LoadedForms();
+// Closes every loaded window but `keep`, newest first; each saves its own state as it closes.
+void UnloadFormsExcept(QObject *keep);
+
+} // namespace korvale

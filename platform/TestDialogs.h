@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/DialogService.h"
+
+#include <QList>
+#include <QVariant>
+#include <deque>
+
+namespace korvale {
+
+// The test double of the dialog service: records every prompt with its exact text, title
+// and style, and answers from a queue. An unanswered message box returns the first button
+// of its style (OK, Yes, Abort, Retry); other unanswered prompts are cancelled.
+class TestDialogs final : public DialogService
+{
+public:
+    enum class Kind { Message, Input, OpenFile, SaveFile, Folder, Color, Link };
+
+    struct Prompt
+    {
+        Kind kind;
+        QString text;  // message, prompt, or link
+        QString title; // as shown: the program's title when none was given
+        int style = 0;
+    };
+
+    // Installs itself as the process's dialog service for its lifetime.
+    TestDialogs();
+    ~TestDialogs() override;
+
+    // Queued answers, taken in order by the next prompt of any kind.
+    void Answer(QVariant answer) { m_answers.push_back(std::move(answer)); }
+
+    QList<Prompt> Prompts;
+    int WaitCursorDepth = 0;
+    int EventsLetThrough = 0;
+    QStringList OpenedLinks;
+
+    // The texts of the message boxes shown, in order.
+    QStringList Messages() const;
+
+    int MessageBox(const QString &text, int style, const QString &title) override;
+    std::optional<QString> InputBox(const QString &prompt, const QString &title,
+                                    const QString &defaultText, bool masked) override;
+    QString OpenFileName(const QString &title, const QString &filter,
+                         const QString &initialPath) override;
+    QString SaveFileName(const QString &title, const QString &filter,
+                         const QString &initialPath) override;
+    QString FolderName(const QString &title, const QString &initialPath) override;
+    std::optional<quint32> ChooseColor(quint32 initial) override;
+    void SetWaitCursor(bool on) override;
+    void DoEvents() override;
+    bool OpenLink(const QString &url) override;
+
+private:
+    std::optional<QVariant> next();
+    std::deque<QVariant> m_answers;
+};
+
+} // namespace korvale

@@ -1,0 +1,53 @@
+#include "platform/DialogService.h"
+#include "platform/TestDialogs.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvale;
+
+TEST(TestDialogs, RecordsExactTextsTitlesAndStylesAndReplaysAnswers)
+{
+    TestDialogs dialogs;
+    dialogs.Answer(MsgBox::No);
+    dialogs.Answer(QStringLiteral("typed"));
+
+    EXPECT_EQ(MsgBoxShow(QStringLiteral("Save workspace?"), MsgBox::YesNoCancel), MsgBox::No);
+    EXPECT_EQ(Dialogs().InputBox(QStringLiteral("New password:"), QStringLiteral("Reset Password"), {}, true),
+              std::optional<QString>(QStringLiteral("typed")));
+    // Unanswered: the first button of the style, and a cancelled input.
+    EXPECT_EQ(MsgBoxShow(QStringLiteral("Unable to make a database connection."), MsgBox::OKOnly,
+                         QStringLiteral("Startup Failure")),
+              MsgBox::OK);
+    EXPECT_EQ(MsgBoxShow(QStringLiteral("Delete?"), MsgBox::YesNo), MsgBox::Yes);
+    EXPECT_FALSE(Dialogs().InputBox(QStringLiteral("Name:")).has_value());
+
+    ASSERT_EQ(dialogs.Prompts.size(), 5);
+    EXPECT_EQ(dialogs.Prompts[0].text, QStringLiteral("Save workspace?"));
+    EXPECT_EQ(dialogs.Prompts[0].title, QStringLiteral("Korvale Didorovo"));
+    EXPECT_EQ(dialogs.Prompts[0].style, MsgBox::YesNoCancel);
+    EXPECT_EQ(dialogs.Prompts[1].kind, TestDialogs::Kind::Input);
+    EXPECT_EQ(dialogs.Prompts[1].style, 1); // masked
+    EXPECT_EQ(dialogs.Prompts[2].title, QStringLiteral("Startup Failure"));
+    EXPECT_EQ(dialogs.Messages(),
+              QStringList({QStringLiteral("Save workspace?"), QStringLiteral("Unable to make a database connection."),
+                           QStringLiteral("Delete?")}));
+}
+
+TEST(TestDialogs, OpensOnlyWebAndMailLinks)
+{
+    TestDialogs dialogs;
+    const std::pair<const char *, bool> cases[] = {
+        {"http://example.com/q?s=IBM", true},
+        {"https://example.com", true},
+        {"mailto:desk@example.com", true},
+        {"HTTPS://EXAMPLE.COM", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"/usr/bin/xterm", false},
+        {"http://", false},
+        {"", false},
+    };
+    for (const auto &[url, opens] : cases)
+        EXPECT_EQ(Dialogs().OpenLink(QString::fromLatin1(url)), opens) << url;
+    EXPECT_EQ(dialogs.OpenedLinks.size(), 4);
+}

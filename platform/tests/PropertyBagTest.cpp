@@ -1,0 +1,87 @@
+#include "platform/BinaryFile.h"
+#include "platform/PropertyBag.h"
+#include "testing/TestHome.h"
+
+#include <QDate>
+#include <QFile>
+
+using namespace korvale;
+
+class WindowStateFile : public korvale::testing::TestHome
+{
+protected:
+    QByteArray fileBytes(const QString &name)
+    {
+        QFile f(Path(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+    void writeBytes(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+TEST_F(WindowStateFile, WritesTheTwelveByteHeaderBeforeTheContents)
+{
+    const QByteArray contents("\x01\x02\x03\x04\x05", 5);
+    ASSERT_TRUE(WriteBinaryFile(contents, Path("x.bag")));
+    const QByteArray bytes = fileBytes("x.bag");
+    const QByteArray header("\x11\x20\x01\x00\x05\x00\x00\x00\x00\x00\x00\x00", 12);
+    EXPECT_EQ(bytes.left(12), header);
+    EXPECT_EQ(bytes.mid(12), contents);
+    EXPECT_EQ(ReadBinaryFile(Path("x.bag")), contents);
+}
+
+TEST_F(WindowStateFile, ReadsOnlyTheBytesTheHeaderCounts)
+{
+    PropertyBag bag;
+    bag.WriteProperty("Left", 1500.0f);
+    ASSERT_TRUE(bag.WriteToProgramFolder("Tool"));
+    writeBytes("Tool.bag", fileBytes("Tool.bag") + QByteArray(20, 'z'));
+
+    const PropertyBag back = PropertyBag::ReadFromProgramFolder("Tool");
+    EXPECT_EQ(back.ReadProperty("Left").toFloat(), 1500.0f);
+    EXPECT_EQ(back.Count(), 1);
+}
+
+TEST_F(WindowStateFile, DamagedOrMissingFilesReadAsEmpty)
+{
+    PropertyBag bag;
+    bag.WriteProperty("Left", 1.0);
+    bag.WriteProperty("Name", QStringLiteral("x"));
+    ASSERT_TRUE(bag.WriteToProgramFolder("Good"));
+    const QByteArray good = fileBytes("Good.bag");
+
+    const QList<std::pair<const char *, QByteArray>> damaged = {
+        {"empty", QByteArray()},
+        {"short header", good.left(7)},
+        {"count beyond the file", good.left(good.size() - 3)},
+        {"wrong type code", QByteArray("\x12\x20", 2) + good.mid(2)},
+        {"garbage contents", good.left(12) + QByteArray(good.size() - 12, '\xff')},
+        {"text file", QByteArray("Left=100\nTop=200\n")},
+    };
+    for (const auto &[what, bytes] : damaged) {
+        writeBytes("Bad.bag", bytes);
+        EXPECT_EQ(PropertyBag::ReadFromProgramFolder("Bad").Count(), 0) << what;
+    }
+    EXPECT_EQ(PropertyBag::ReadFromProgramFolder("Missing").Count(), 0);
+}
+
+TEST_F(WindowStateFile, KeepsNamesTypesAndValues)
+{
+    PropertyBag bag;
+    bag.WriteProperty("Left", 120.5f);
+    bag.WriteProperty("OpenForms", QStringLiteral("ReruZuvud,NewsForm,"));
+    bag.WriteProperty("LastHistoryUpdate", QDate(2026, 12, 11));
+    bag.WriteProperty("left", 99.0f); // names compare without case: replaces Left
+    const PropertyBag back(bag.Contents());
+    EXPECT_EQ(back.Count(), 3);
+    EXPECT_EQ(back.ReadProperty("LEFT").toFloat(), 99.0f);
+    EXPECT_EQ(back.ReadProperty("LEFT").typeId(), QMetaType::Float);
+    EXPECT_EQ(back.ReadProperty("OpenForms").toString(), QStringLiteral("ReruZuvud,NewsForm,"));
+    EXPECT_EQ(back.ReadProperty("LastHistoryUpdate").toDate(), QDate(2026, 12, 11));
+    EXPECT_FALSE(back.ReadProperty("Width").isValid());
+}

@@ -1,0 +1,94 @@
+#include "core/Globals.h"
+#include "core/Startup.h"
+#include "platform/FormRegistry.h"
+#include "platform/PropertyBag.h"
+#include "testing/TestHome.h"
+#include "workbench/ReruZuvud.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
+
+using namespace korvale;
+
+class MainWindowClose : public korvale::testing::TestHome
+{
+protected:
+    ReruZuvud *start()
+    {
+        ReruZuvud *main = RunStartup();
+        EXPECT_NE(main, nullptr);
+        return main;
+    }
+    QWidget *openToolWindow(const QString &name)
+    {
+        auto *w = new QWidget;
+        w->setObjectName(name);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        RegisterForm(w);
+        w->show();
+        return w;
+    }
+    // Windows closed with delete-on-close go at the next turn of the event loop.
+    static void processDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    korvale::Globals Globals;
+};
+
+TEST_F(MainWindowClose, OnlyTheMainWindowAsksNothingAndWritesTheWorkspace)
+{
+    QPointer<ReruZuvud> main = start();
+    Globals.LastHistoryUpdate = QDate(2026, 12, 11);
+    main->close();
+    processDeletes();
+    EXPECT_TRUE(main.isNull());
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+    const PropertyBag bag = PropertyBag::ReadFromProgramFolder("Startup");
+    EXPECT_EQ(bag.ReadProperty("OpenForms").toString(), QString());
+    EXPECT_EQ(bag.ReadProperty("LastHistoryUpdate").toDate(), QDate(2026, 12, 11));
+    const QString connection = bag.ReadProperty("LastDBConnection").toString();
+    EXPECT_TRUE(connection.startsWith("Driver=SQLite;Database=KorvaleDB.sqlite;")) << connection.toStdString();
+    EXPECT_FALSE(connection.contains("tulmir"));
+    EXPECT_FALSE(connection.contains("Pwd", Qt::CaseInsensitive));
+    EXPECT_TRUE(PropertyBag::ReadFromProgramFolder("ReruZuvud").Contains("Width"));
+}
+
+TEST_F(MainWindowClose, AVisibleToolWindowAsksToSaveTheWorkspace)
+{
+    struct Case
+    {
+        int answer;
+        QString openForms;
+    };
+    for (const Case &c : {Case{MsgBox::Yes, "ReruZuvud,NewsForm,"}, Case{MsgBox::No, ""}}) {
+        Dialogs.Prompts.clear();
+        QPointer<ReruZuvud> main = start();
+        QPointer<QWidget> tool = openToolWindow("NewsForm");
+        Dialogs.Answer(c.answer);
+        main->close();
+        processDeletes();
+        ASSERT_EQ(Dialogs.Messages(), QStringList({"Save workspace?"}));
+        EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::YesNoCancel);
+        EXPECT_EQ(PropertyBag::ReadFromProgramFolder("Startup").ReadProperty("OpenForms").toString(), c.openForms);
+        EXPECT_TRUE(main.isNull());
+        EXPECT_TRUE(tool.isNull()); // unloaded by the shutdown
+    }
+}
+
+TEST_F(MainWindowClose, CancelKeepsTheProgramRunningAndTheOldWorkspace)
+{
+    PropertyBag previous;
+    previous.WriteProperty("OpenForms", QStringLiteral("ReruZuvud,"));
+    ASSERT_TRUE(previous.WriteToProgramFolder("Startup"));
+    QPointer<ReruZuvud> main = start();
+    QPointer<QWidget> tool = openToolWindow("NewsForm");
+    Dialogs.Answer(MsgBox::Cancel);
+    main->close();
+    ASSERT_FALSE(main.isNull());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(Globals.MainConnection);
+    EXPECT_EQ(PropertyBag::ReadFromProgramFolder("Startup").ReadProperty("OpenForms").toString(),
+              QStringLiteral("ReruZuvud,"));
+    EXPECT_TRUE(PropertyBag::ReadFromProgramFolder("ReruZuvud").Contains("Left")); // written before the question
+    tool->close();
+    main->close();
+}
