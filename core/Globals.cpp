@@ -4,6 +4,7 @@
 #include "core/DBConnection.h"
 #include "core/ProgramTables.h"
 #include "core/UndoStack.h"
+#include "core/User.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 #include "platform/ProgramFolder.h"
@@ -126,6 +127,9 @@ void ShutdownApplication(QObject *keep)
     Globals &g = G();
     g.ObjectCollections.reset();
     UnloadFormsExcept(keep);
+    if (g.CurrentUser)
+        g.CurrentUser->Release();
+    g.CurrentUser.reset();
     if (g.PriceConnection)
         g.PriceConnection->Close();
     g.PriceConnection.reset();

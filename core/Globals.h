@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ObjectPaths.h"
 #include "core/Settings.h"
 #include "platform/KeyedCollection.h"
 
@@ -12,6 +13,7 @@ namespace korvale {
 
 class DBConnection;
 class UndoStack;
+class User;
 
 // The state that lives for the whole run. One object, reached by G(): the program makes it
 // in main(), each test makes its own. InitializeApplication fills the run-long objects and
@@ -25,6 +27,9 @@ public:
     Globals &operator=(const Globals &) = delete;
 
     qint32 CurrentUserId = 1;
+    // Loaded by the start-up once the main window is up; released (saving its changes) by
+    // ShutdownApplication.
+    std::shared_ptr<User> CurrentUser;
 
     std::shared_ptr<DBConnection> MainConnection;
     std::shared_ptr<DBConnection> PriceConnection; // the same object as MainConnection
@@ -38,6 +43,8 @@ public:
     std::shared_ptr<korvale::UndoStack> UndoStack;
     // The global collections by name, in the order InitializeApplication registers them.
     std::unique_ptr<KeyedCollection<QObject *>> ObjectCollections;
+    // How object paths find the objects of each class; each subsystem registers its classes.
+    ObjectClassRegistry ObjectClasses;
 };
 
 // The current globals; asserts that some exist.
