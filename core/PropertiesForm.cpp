@@ -33,6 +33,8 @@ PropertiesForm::PropertiesForm(QWidget *parent)
     ArrangeButtonRow(ButtonBar, FrameWidth, {btnOkay, btnCancel});
     connect(btnOkay, &QPushButton::clicked, this, &PropertiesForm::btnOkay_Click);
     connect(btnCancel, &QPushButton::clicked, this, &PropertiesForm::btnCancel_Click);
+    connect(ctlProperties, &PropertyGrid::PropertyChanged, this,
+            [this](const QString &name, const QVariant &oldValue) { m_replaced.append({name, oldValue}); });
     resize(320, 360);
     RegisterForm(this);
 }
@@ -49,6 +51,8 @@ PropertySheetPtr PropertiesForm::Subject() const
 
 void PropertiesForm::SetSubject(PropertySheetPtr subject)
 {
+    m_replaced.clear();
+    m_dirtyBefore = subject && subject->Dirty();
     ctlProperties->SetSubject(std::move(subject));
 }
 
@@ -66,13 +70,33 @@ void PropertiesForm::resizeEvent(QResizeEvent *event)
 void PropertiesForm::btnOkay_Click()
 {
     Action = QStringLiteral("Okay");
+    m_replaced.clear();
     hide();
 }
 
 void PropertiesForm::btnCancel_Click()
 {
     Action = QStringLiteral("Cancel");
+    revertEdits();
     hide();
+}
+
+void PropertiesForm::reject()
+{
+    revertEdits();
+    QDialog::reject();
+}
+
+void PropertiesForm::revertEdits()
+{
+    const PropertySheetPtr subject = Subject();
+    if (subject && !m_replaced.isEmpty()) {
+        for (auto it = m_replaced.crbegin(); it != m_replaced.crend(); ++it)
+            ApplyProperty(*subject, it->first, it->second);
+        subject->SetDirty(m_dirtyBefore);
+        ctlProperties->SetSubject(subject);
+    }
+    m_replaced.clear();
 }
 
 } // namespace korvale

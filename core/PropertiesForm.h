@@ -13,7 +13,8 @@ namespace korvale {
 class PropertyGrid;
 
 // "Properties": one object in a property grid with Okay and Cancel. Edits go into the object
-// at once, so Cancel undoes nothing: Action only tells the caller whether to go on ("Okay",
+// at once; Cancel (and closing the window otherwise) writes the values from before the edits
+// back, so the object is as it was. Action tells the caller whether to go on ("Okay",
 // "Cancel", or left as the caller set it when the window is closed otherwise). The window
 // stays loaded and is reused.
 class PropertiesForm : public QDialog
@@ -49,12 +50,19 @@ public:
     QPushButton *btnOkay;
     QPushButton *btnCancel;
 
+    void reject() override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void btnOkay_Click();
     void btnCancel_Click();
+    void revertEdits();
+
+    // The values the edits replaced, oldest first, and the subject's Dirty before them.
+    QList<std::pair<QString, QVariant>> m_replaced;
+    bool m_dirtyBefore = false;
 };
 
 } // namespace korvale

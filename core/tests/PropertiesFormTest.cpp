@@ -93,17 +93,23 @@ TEST_F(PropertiesFormTest, CancelChangesNothingOfItsOwn)
     EXPECT_FALSE(subject->Dirty());
 }
 
-TEST_F(PropertiesFormTest, CancelAfterAnEditTellsTheCallerToStopButUndoesNothing)
+TEST_F(PropertiesFormTest, CancelAfterEditsPutsTheSubjectBackAsItWas)
 {
     editPeriods("30");
+    editPeriods("40");
+    EXPECT_TRUE(subject->Dirty());
     form.btnCancel->click();
     EXPECT_EQ(form.Action, "Cancel");
-    EXPECT_EQ(subject->Value("Periods").toInt(), 30);
+    EXPECT_EQ(subject->Value("Periods").toInt(), 14);
+    EXPECT_FALSE(subject->Dirty());
+    EXPECT_EQ(form.ctlProperties->Subject(), subject);
 }
 
-TEST_F(PropertiesFormTest, TheCloseBoxLeavesTheActionTheCallerSet)
+TEST_F(PropertiesFormTest, TheCloseBoxLeavesTheActionTheCallerSetAndUndoesTheEdits)
 {
+    editPeriods("30");
     form.close();
+    EXPECT_EQ(subject->Value("Periods").toInt(), 14);
     EXPECT_EQ(form.Action, "");
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(IsFormLoaded("PropertiesForm")); // kept for the next caller
