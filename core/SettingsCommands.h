@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+
+namespace korvale {
+
+// Connection strings accepted in the settings dialog, held until Okay. Each is the string to
+// open, password included: it lives only in memory.
+struct PendingConnections
+{
+    std::optional<QString> Main;
+    std::optional<QString> Workflow;
+};
+
+// Opens every pending connection first. Only when all of them opened does the main one
+// replace MainConnection (and PriceConnection with it while the two are one object) and the
+// workflow one become PriceConnection; a workflow string never re-points the main
+// connection. False, with nothing replaced, when one could not be opened (the connection has
+// shown why).
+bool ApplyPendingConnections(const PendingConnections &pending);
+
+// "Connected database: " and the last part of the database's path (after either separator).
+QString ConnectedDatabaseCaption(const QString &catalog);
+
+// Where the settings dialog's parts go for its outer size (twips): the command bar along the
+// bottom, the tab strip above it and the frames inside the tab strip under its tab row.
+struct SettingsLayout
+{
+    QRectF CommandFrame;
+    QRectF TabStrip;
+    QRectF Frame;
+};
+SettingsLayout ArrangeSettings(const QSizeF &window, const QRectF &commandFrame,
+                               float tabRowHeight);
+
+} // namespace korvale

@@ -1,0 +1,87 @@
+#include "core/UserAdministration.h"
+
+#include "core/DBConnection.h"
+#include "core/Global.h"
+#include "core/Globals.h"
+#include "core/User.h"
+#include "platform/DialogService.h"
+
+namespace korvale {
+
+bool UserAdministration::Load()
+{
+    Globals &g = G();
+    if (!g.MainConnection) {
+        g.MainConnection = std::make_shared<DBConnection>();
+        g.MainConnection->DBConnectionString = g.Settings.DBConnectionString;
+        g.MainConnection->OpenConnection();
+    }
+    auto rows = g.MainConnection->GetRecordset(
+        QStringLiteral("SELECT \"Id\" FROM \"User\" ORDER BY \"Id\""));
+    if (!rows)
+        return false;
+    QList<qint32> ids;
+    while (rows->next())
+        ids << rows->value(0).toInt();
+    for (const qint32 id : ids)
+        if (auto user = LoadUser(id))
+            m_users.Add(user, user->Key);
+    return true;
+}
+
+std::shared_ptr<User> UserAdministration::Find(const QString &key) const
+{
+    return m_users.Find(key).value_or(nullptr);
+}
+
+std::shared_ptr<User> UserAdministration::AddNewUser()
+{
+    auto user = std::make_shared<User>();
+    user->UserName = NewUniqueName(m_users, QStringLiteral("User"));
+    user->CommonName = user->UserName;
+    user->Permissions = 0;
+    if (!user->Save())
+        return nullptr;
+    user->Key = QStringLiteral("User") + QString::number(user->RecId);
+    m_users.Add(user, user->Key);
+    return user;
+}
+
+void UserAdministration::SaveUsers()
+{
+    for (const auto &entry : m_users)
+        if (entry.value->Dirty)
+            entry.value->Save();
+}
+
+bool UserAdministration::DeleteUser(const std::shared_ptr<User> &user)
+{
+    if (!user->Delete())
+        return false;
+    if (m_users.Contains(user->Key))
+        m_users.Remove(user->Key);
+    return true;
+}
+
+void UserAdministration::Release()
+{
+    for (const auto &entry : m_users)
+        entry.value->Release();
+    m_users.Clear();
+}
+
+bool ResetPassword(const User &user)
+{
+    const QString title = QStringLiteral("Reset Password");
+    const QString answer = Dialogs()
+                               .InputBox(QStringLiteral("Reset password to:"), title, {}, true)
+                               .value_or(QString());
+    if (answer.isEmpty()) {
+        MsgBoxShow(QStringLiteral("Reset failed.  Password can not be a null string."),
+                   MsgBox::OKOnly, title);
+        return false;
+    }
+    return ChangePassword(user.RecId, answer);
+}
+
+} // namespace korvale

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/KeyedCollection.h"
+
+#include <memory>
+
+namespace korvale {
+
+class User;
+
+// The users the administration window works on: every row of table User, read once, each
+// under its Key. The window shows them and forwards its commands here.
+class UserAdministration
+{
+public:
+    using Users = KeyedCollection<std::shared_ptr<User>>;
+
+    // Opens the main connection from the DBConnectionString setting when there is none, then
+    // reads every user in Id order. False when the users could not be read (the connection
+    // has shown why).
+    bool Load();
+    const Users &Items() const { return m_users; }
+    // The user under the key, or null.
+    std::shared_ptr<User> Find(const QString &key) const;
+
+    // A user named after the others ("User", "User1", ...), with the same common name and no
+    // permissions, stored at once and added under its key. Null when it could not be stored.
+    std::shared_ptr<User> AddNewUser();
+    // Stores every user with unsaved changes.
+    void SaveUsers();
+    // Deletes the user's row and drops the user; false (the user kept) when refused.
+    bool DeleteUser(const std::shared_ptr<User> &user);
+    // Lets the users go: those with unsaved changes store themselves.
+    void Release();
+
+private:
+    Users m_users;
+};
+
+// Asks for the user's new password (masked, with an empty default: nothing typed for one
+// user is offered for the next) and stores it. An empty or cancelled answer is refused with
+// a message; false then, or when the password could not be stored.
+bool ResetPassword(const User &user);
+
+} // namespace korvale

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/PropertySheet.h"
+
+#include <memory>
+
+namespace korvale {
+
+class User;
+
+// Shows a user in the property grid: the grid writes its edits through the user's own
+// SetProperty, so they mark the user changed at once.
+class UserSheet final : public PropertySheet
+{
+public:
+    explicit UserSheet(std::shared_ptr<User> user);
+
+    const std::shared_ptr<User> &Subject() const { return m_user; }
+
+    PropertyItems GetProperties() override;
+    QVariant SetProperty(const QString &name, const QVariant &value) override;
+    void SetProperties(const PropertyItems &items) override;
+    bool Dirty() const override;
+    void SetDirty(bool dirty) override;
+
+private:
+    std::shared_ptr<User> m_user;
+};
+
+} // namespace korvale

@@ -1,0 +1,382 @@
+#include "core/frmSettings.h"
+
+#include "core/DBConnection.h"
+#include "core/FormSupport.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "core/TwipRect.h"
+#include "core/frmConnection.h"
+#include "platform/DialogService.h"
+#include "platform/ProgramFolder.h"
+#include "platform/VB.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cfloat>
+
+namespace korvale {
+
+namespace {
+
+constexpr int CommandFrameHeight = 40;
+
+template <typename Widget> Widget *named(Widget *widget, const char *settingKey)
+{
+    widget->setObjectName(QString::fromLatin1(settingKey));
+    return widget;
+}
+
+QComboBox *editableList(QStringList entries, const char *settingKey)
+{
+    auto *list = named(new QComboBox, settingKey);
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->addItems(entries);
+    return list;
+}
+
+// What a box's text must convert to on Okay.
+enum class Conversion
+{
+    Date,
+    Single,
+    Whole
+};
+
+bool converts(const QString &text, Conversion conversion)
+{
+    if (conversion == Conversion::Date)
+        return vb::ParseDate(text).has_value();
+    const std::optional<double> number = vb::ParseNumber(text);
+    if (!number)
+        return false;
+    if (conversion == Conversion::Single)
+        return std::abs(*number) <= FLT_MAX;
+    const double whole = vb::Round(*number);
+    return whole >= double(INT32_MIN) && whole <= double(INT32_MAX);
+}
+
+} // namespace
+
+frmSettings::frmSettings(QWidget *parent)
+    : QDialog(parent), TabStrip(new QTabWidget(this)), Frame{}, CommandFrame(new QFrame(this)),
+      cmdOkay(new QPushButton(QStringLiteral("Okay"))),
+      cmdCancel(new QPushButton(QStringLiteral("Cancel"))),
+      cmdHelp(new QPushButton(QStringLiteral("Help"))),
+      IntradayAutoUpdate(named(
+          new QCheckBox(QStringLiteral("Automatically update intraday price on symbol change")),
+          "IntradayAutoUpdate")),
+      CheckPricesOnStart(named(new QCheckBox(QStringLiteral("Check for price update on start.")),
+                               "CheckPricesOnStart")),
+      AutoAdjust(named(
+          new QCheckBox(QStringLiteral("Automatically update history for adjusted close change.")),
+          "AutoAdjust")),
+      ScriptLanguage(
+          editableList({QStringLiteral("JScript"), QStringLiteral("VBScript")}, "ScriptLanguage")),
+      PriceSource(editableList({QStringLiteral("Yahoo")}, "PriceSource")),
+      DefaultStudyPeriods(named(new QLineEdit, "DefaultStudyPeriods")),
+      MultiUser(named(new QCheckBox(QStringLiteral("Multi-user")), "MultiUser")),
+      RestrictMembership(
+          named(new QCheckBox(QStringLiteral("Restrict membership")), "RestrictMembership")),
+      ProfileUser(named(new QLineEdit, "ProfileUser")),
+      ScriptsRootDirectory(named(new QLineEdit, "ScriptsRootDirectory")),
+      btnBrowse(new QPushButton(QStringLiteral("Browse"))),
+      DefaultTransactionCost(named(new QLineEdit, "DefaultTransactionCost")),
+      DefaultTransactionAmount(named(new QLineEdit, "DefaultTransactionAmount")),
+      EarliestDate(named(new QLineEdit, "EarliestDate")), lblCurrentDB(new QLabel),
+      PriceConnectionString(named(new QPlainTextEdit, "PriceConnectionString")),
+      DBConnectionString(named(new QPlainTextEdit, "DBConnectionString")),
+      WFConnectionString(named(new QPlainTextEdit, "WFConnectionString")),
+      cmdPriceConnection(new QPushButton(QStringLiteral("Prices"))),
+      cmdKorvaleConnection(new QPushButton(QStringLiteral("Korvale"))),
+      cmdPlexaranConnection(new QPushButton(QStringLiteral("Plexaran")))
+{
+    setObjectName(QStringLiteral("frmSettings"));
+    setWindowTitle(QStringLiteral("Korvale Settings"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(TwipsToPixelRect(QRectF(0, 0, 6840, 4890)).size());
+
+    // The tab strip shows the tabs; the frames lie over it, one visible at a time.
+    TabStrip->addTab(new QWidget, QStringLiteral("General"));
+    TabStrip->addTab(new QWidget, QStringLiteral("Connection Strings"));
+    Frame = {buildGeneralFrame(), buildConnectionFrame()};
+    for (QWidget *frame : Frame) {
+        frame->setParent(this);
+        frame->hide();
+    }
+    CommandFrame->setGeometry(0, 0, width(), CommandFrameHeight);
+    ArrangeButtonRow(CommandFrame, 0, {cmdOkay, cmdCancel, cmdHelp});
+    cmdOkay->setDefault(true);
+
+    connect(TabStrip, &QTabWidget::currentChanged, this, &frmSettings::TabStrip_Click);
+    connect(MultiUser, &QCheckBox::toggled, RestrictMembership, &QWidget::setEnabled);
+    connect(cmdOkay, &QPushButton::clicked, this, &frmSettings::cmdOkay_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmSettings::cmdHelp_Click);
+    connect(cmdKorvaleConnection, &QPushButton::clicked, this,
+            [this] { editConnection(DBConnectionString, m_pending.Main); });
+    connect(cmdPlexaranConnection, &QPushButton::clicked, this,
+            [this] { editConnection(WFConnectionString, m_pending.Workflow); });
+    RegisterForm(this);
+}
+
+frmSettings *frmSettings::Instance()
+{
+    return LoadedOrNewForm<frmSettings>(QStringLiteral("frmSettings"));
+}
+
+QWidget *frmSettings::buildGeneralFrame()
+{
+    auto *frame = new QFrame;
+    frame->setFrameShape(QFrame::NoFrame);
+    auto *grid = new QGridLayout(frame);
+    grid->setVerticalSpacing(3);
+    const auto caption = [](const char *text) { return new QLabel(QString::fromLatin1(text)); };
+    grid->addWidget(IntradayAutoUpdate, 0, 0, 1, 3);
+    grid->addWidget(CheckPricesOnStart, 1, 0, 1, 3);
+    grid->addWidget(AutoAdjust, 2, 0, 1, 3);
+    // The fields with their labels on the right, the multi-user group on the left.
+    int row = 3;
+    const auto field = [grid, &row](QLabel *label, QWidget *box) {
+        grid->addWidget(label, row, 1);
+        grid->addWidget(box, row, 2);
+        ++row;
+    };
+    field(caption("ScriptingLanguage"), ScriptLanguage);
+    field(caption("Price Data Source"), PriceSource);
+    field(caption("Default Study Periods"), DefaultStudyPeriods);
+    field(caption("Default Transaction Cost"), DefaultTransactionCost);
+    DefaultTransactionAmount->setToolTip(
+        QStringLiteral("Dollar amount for defaut trnacations such as backtests."));
+    field(caption("Default Transaction Amount"), DefaultTransactionAmount);
+    field(caption("Earliest download date"), EarliestDate);
+
+    // The multi-user group in its rectangle.
+    auto *multiUserBox = new QFrame;
+    multiUserBox->setFrameShape(QFrame::Box);
+    auto *group = new QGridLayout(multiUserBox);
+    group->setContentsMargins(4, 2, 4, 2);
+    group->setVerticalSpacing(1);
+    auto *profileLabel = caption("Template Profile");
+    group->addWidget(MultiUser, 0, 0, 1, 2);
+    group->addWidget(RestrictMembership, 1, 0, 1, 2);
+    group->addWidget(profileLabel, 2, 0);
+    group->addWidget(ProfileUser, 2, 1);
+    grid->addWidget(multiUserBox, 3, 0, 4, 1, Qt::AlignTop);
+    MultiUser->setEnabled(false);
+    RestrictMembership->setEnabled(false);
+    ProfileUser->setEnabled(false);
+    profileLabel->setEnabled(false);
+
+    // Kept for the setting; not offered to the person.
+    auto *scriptsLabel = caption("Scripts Directory");
+    grid->addWidget(scriptsLabel, 9, 1);
+    grid->addWidget(ScriptsRootDirectory, 9, 2);
+    grid->addWidget(btnBrowse, 9, 0);
+    for (QWidget *hidden :
+         {static_cast<QWidget *>(scriptsLabel), static_cast<QWidget *>(ScriptsRootDirectory),
+          static_cast<QWidget *>(btnBrowse)})
+        hidden->hide();
+
+    lblCurrentDB->setEnabled(false);
+    grid->addWidget(lblCurrentDB, 10, 0, 1, 3);
+    grid->setColumnStretch(2, 1);
+    return frame;
+}
+
+QWidget *frmSettings::buildConnectionFrame()
+{
+    auto *frame = new QGroupBox(QStringLiteral("Connection Strings"));
+    auto *grid = new QGridLayout(frame);
+    const std::pair<QPlainTextEdit *, QPushButton *> rows[] = {
+        {PriceConnectionString, cmdPriceConnection},
+        {DBConnectionString, cmdKorvaleConnection},
+        {WFConnectionString, cmdPlexaranConnection}};
+    int row = 0;
+    for (const auto &[box, button] : rows) {
+        grid->addWidget(box, row, 0);
+        grid->addWidget(button, row, 1, Qt::AlignTop);
+        ++row;
+    }
+    PriceConnectionString->setEnabled(false);
+    cmdPriceConnection->setEnabled(false);
+    return frame;
+}
+
+void frmSettings::showEvent(QShowEvent *event)
+{
+    if (!m_loaded)
+        Load();
+    layoutControls();
+    QDialog::showEvent(event);
+    Activate();
+}
+
+bool frmSettings::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Activate();
+    return QDialog::event(event);
+}
+
+void frmSettings::Load()
+{
+    m_loaded = true;
+    Restart = false;
+    m_pending = {};
+    TabStrip->setCurrentIndex(0);
+    TabStrip_Click(0);
+    const ProgramSettings &s = G().Settings;
+    IntradayAutoUpdate->setChecked(s.IntradayAutoUpdate);
+    CheckPricesOnStart->setChecked(s.CheckPricesOnStart);
+    AutoAdjust->setChecked(s.AutoAdjust);
+    ScriptLanguage->setEditText(s.ScriptLanguage);
+    PriceSource->setEditText(s.PriceSource);
+    DefaultStudyPeriods->setText(QString::number(s.DefaultStudyPeriods));
+    MultiUser->setChecked(s.MultiUser);
+    RestrictMembership->setEnabled(s.MultiUser);
+    RestrictMembership->setChecked(s.RestrictMembership);
+    ProfileUser->setText(QString::number(s.ProfileUser));
+    ScriptsRootDirectory->setText(s.ScriptsRootDirectory);
+    DefaultTransactionCost->setText(vb::CStr(s.DefaultTransactionCost));
+    DefaultTransactionAmount->setText(vb::CStr(s.DefaultTransactionAmount));
+    EarliestDate->setText(vb::CStr(s.EarliestDate.isValid() ? s.EarliestDate : vb::ZeroDate()));
+    PriceConnectionString->setPlainText(PasswordFree(s.PriceConnectionString));
+    DBConnectionString->setPlainText(PasswordFree(s.DBConnectionString));
+    WFConnectionString->setPlainText(PasswordFree(s.WFConnectionString));
+}
+
+void frmSettings::Activate()
+{
+    const auto &connection = G().MainConnection;
+    lblCurrentDB->setText(connection && connection->IsOpen()
+                              ? ConnectedDatabaseCaption(connection->CurrentCatalog())
+                              : QStringLiteral("Connected database: (none)"));
+}
+
+void frmSettings::TabStrip_Click(int index)
+{
+    for (int i = 0; i < int(Frame.size()); ++i)
+        Frame[i]->setVisible(i == index);
+}
+
+void frmSettings::layoutControls()
+{
+    const QSizeF window = PixelsToTwipSize(size()) + QSizeF(FrameWidth, FrameHeight);
+    const SettingsLayout layout =
+        ArrangeSettings(window, PixelsToTwipRect(CommandFrame->geometry()),
+                        vb::PixelsToTwips(float(TabStrip->tabBar()->sizeHint().height())));
+    CommandFrame->setGeometry(TwipsToPixelRect(layout.CommandFrame));
+    TabStrip->setGeometry(TwipsToPixelRect(layout.TabStrip));
+    for (QWidget *frame : Frame) {
+        frame->setGeometry(TwipsToPixelRect(layout.Frame));
+        frame->raise();
+    }
+}
+
+void frmSettings::editConnection(QPlainTextEdit *box, std::optional<QString> &pending)
+{
+    if (!m_connectionDialog)
+        m_connectionDialog = new frmODBCLogon(this);
+    m_connectionDialog->SetConnectionString(box->toPlainText());
+    m_connectionDialog->successful = false;
+    m_connectionDialog->exec();
+    if (!m_connectionDialog || !m_connectionDialog->successful)
+        return;
+    box->setPlainText(m_connectionDialog->ConnectionString());
+    pending = m_connectionDialog->OpeningConnectionString();
+}
+
+QLineEdit *frmSettings::unconvertibleBox() const
+{
+    const struct
+    {
+        QLineEdit *box;
+        Conversion conversion;
+        const char *message;
+    } checks[] = {
+        {EarliestDate, Conversion::Date, "Earliest download date must be a date."},
+        {DefaultTransactionAmount, Conversion::Single,
+         "Default Transaction Amount must be a number."},
+        {DefaultTransactionCost, Conversion::Single, "Default Transaction Cost must be a number."},
+        {DefaultStudyPeriods, Conversion::Whole, "Default Study Periods must be a whole number."},
+        {ProfileUser, Conversion::Whole, "Template Profile must be a whole number."},
+    };
+    for (const auto &check : checks) {
+        if (!converts(check.box->text(), check.conversion)) {
+            MsgBoxShow(QString::fromLatin1(check.message));
+            return check.box;
+        }
+    }
+    return nullptr;
+}
+
+// Nothing is written unless every box converts and every accepted connection opens.
+void frmSettings::cmdOkay_Click()
+{
+    if (QLineEdit *box = unconvertibleBox()) {
+        box->setFocus();
+        box->selectAll();
+        return;
+    }
+    if (!ApplyPendingConnections(m_pending))
+        return;
+    if (m_pending.Main || m_pending.Workflow)
+        Restart = true;
+
+    ProgramSettings s = G().Settings;
+    s.PriceConnectionString = PasswordFree(PriceConnectionString->toPlainText());
+    for (QPlainTextEdit *box : {DBConnectionString, WFConnectionString})
+        ApplySettingRow(s, box->objectName(), PasswordFree(box->toPlainText()));
+    for (QLineEdit *box : {EarliestDate, DefaultTransactionAmount, DefaultTransactionCost,
+                           DefaultStudyPeriods, ScriptsRootDirectory, ProfileUser})
+        ApplySettingRow(s, box->objectName(), box->text());
+    for (QCheckBox *box :
+         {AutoAdjust, RestrictMembership, MultiUser, CheckPricesOnStart, IntradayAutoUpdate})
+        ApplySettingRow(s, box->objectName(), vb::CStr(box->isChecked()));
+    for (QComboBox *list : {PriceSource, ScriptLanguage})
+        ApplySettingRow(s, list->objectName(), list->currentText());
+    G().Settings = s;
+    SaveSettings();
+    unload();
+    accept();
+}
+
+void frmSettings::cmdHelp_Click()
+{
+    const QString topic = ProgramFile(QStringLiteral("help/SystemSettings.htm"));
+    if (!QFileInfo::exists(topic)) {
+        MsgBoxShow(QStringLiteral("Help is not installed."));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(topic));
+}
+
+void frmSettings::closeEvent(QCloseEvent *event)
+{
+    unload();
+    QDialog::closeEvent(event);
+}
+
+// The next display loads the settings afresh; the connection dialog goes with the window.
+void frmSettings::unload()
+{
+    m_loaded = false;
+    m_pending = {};
+    if (m_connectionDialog)
+        delete m_connectionDialog.data();
+}
+
+} // namespace korvale

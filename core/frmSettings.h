@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/SettingsCommands.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace korvale {
+
+class frmODBCLogon;
+
+// "Korvale Settings": edits the program settings and, through the connection dialog, the
+// connection strings of the main and the workflow database. Always shown modally. Okay
+// writes the settings back, saves them and unloads the window; Cancel only hides it, so its
+// next display shows the edits left; the close box unloads it without writing anything.
+// A connection string accepted in the connection dialog takes effect at Okay, once it opens.
+class frmSettings : public QDialog
+{
+    Q_OBJECT
+public:
+    // The border and caption the layout allows for: the window's outer size is its inner
+    // size plus these twips.
+    static constexpr float FrameWidth = 60;
+    static constexpr float FrameHeight = 360;
+
+    explicit frmSettings(QWidget *parent = nullptr);
+    // The loaded window, or a new one.
+    static frmSettings *Instance();
+
+    // Set when Okay applied a connection string accepted in the connection dialog: the
+    // program must then start again. Cleared each time the window loads.
+    bool Restart = false;
+
+    // The connection dialog, once it has been loaded.
+    frmODBCLogon *ConnectionDialog() const { return m_connectionDialog; }
+
+    QTabWidget *TabStrip;
+    std::array<QWidget *, 2> Frame; // the general settings, the connection strings
+    QFrame *CommandFrame;
+    QPushButton *cmdOkay;
+    QPushButton *cmdCancel;
+    QPushButton *cmdHelp;
+
+    QCheckBox *IntradayAutoUpdate;
+    QCheckBox *CheckPricesOnStart;
+    QCheckBox *AutoAdjust;
+    QComboBox *ScriptLanguage;
+    QComboBox *PriceSource;
+    QLineEdit *DefaultStudyPeriods;
+    QCheckBox *MultiUser;
+    QCheckBox *RestrictMembership;
+    QLineEdit *ProfileUser;
+    QLineEdit *ScriptsRootDirectory;
+    QPushButton *btnBrowse;
+    QLineEdit *DefaultTransactionCost;
+    QLineEdit *DefaultTransactionAmount;
+    QLineEdit *EarliestDate;
+    QLabel *lblCurrentDB;
+    QPlainTextEdit *PriceConnectionString;
+    QPlainTextEdit *DBConnectionString;
+    QPlainTextEdit *WFConnectionString;
+    QPushButton *cmdPriceConnection;
+    QPushButton *cmdKorvaleConnection;
+    QPushButton *cmdPlexaranConnection;
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *buildGeneralFrame();
+    QWidget *buildConnectionFrame();
+    void Load();
+    void Activate();
+    void unload();
+    void layoutControls();
+    void TabStrip_Click(int index);
+    void cmdOkay_Click();
+    void cmdHelp_Click();
+    // Edits a connection string box in the connection dialog; an accepted string is held
+    // in `pending` until Okay.
+    void editConnection(QPlainTextEdit *box, std::optional<QString> &pending);
+    // The first box whose text does not convert, after telling the person; null when all do.
+    QLineEdit *unconvertibleBox() const;
+
+    bool m_loaded = false;
+    PendingConnections m_pending;
+    QPointer<frmODBCLogon> m_connectionDialog;
+};
+
+} // namespace korvale

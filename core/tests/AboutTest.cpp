@@ -1,0 +1,139 @@
+#include "core/SystemInfo.h"
+#include "core/frmAbout.h"
+#include "core/tests/ControlsTestSupport.h"
+#include "platform/ProgramFolder.h"
+#include "testing/TestHome.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <QThread>
+
+using namespace korvale;
+
+namespace {
+
+SystemInfo knownMachine()
+{
+    SystemInfo info;
+    info.WinVersionName = "Debian GNU/Linux 12 (bookworm)";
+    info.WinVersionNo = "6.1";
+    info.WinBuildNo = "6.1.0-18-amd64";
+    info.OSPlatformId = "linux";
+    info.SysNumberOfProcessors = "8";
+    info.SysProcessorType = "x86_64";
+    return info;
+}
+
+} // namespace
+
+TEST(SystemInfo, TheReportHasElevenLinesInOrderEachEndedByCrLf)
+{
+    EXPECT_EQ(SystemInfoText(knownMachine(), "/home/ann/.local/share/Korvale"),
+              "Application Path = /home/ann/.local/share/Korvale\r\n"
+              "PlatformId = linux\r\n"
+              "Version Name = Debian GNU/Linux 12 (bookworm)\r\n"
+              "Version No = 6.1\r\n"
+              "Build = 6.1.0-18-amd64\r\n"
+              "Service Pack = \r\n"
+              "x64 = False\r\n"
+              "NumberOfProcessors = 8\r\n"
+              "ProcessorType = x86_64\r\n"
+              "ProcessorLevel = \r\n"
+              "ProcessorRevision = \r\n");
+    SystemInfo wow = knownMachine();
+    wow.Win64bit = true;
+    EXPECT_TRUE(SystemInfoText(wow, "/x").contains("\r\nx64 = True\r\n"));
+}
+
+TEST(SystemInfo, AnEmptyServicePackLeavesEmptyBracketsInTheVersionString)
+{
+    EXPECT_EQ(VersionString(knownMachine()),
+              "Debian GNU/Linux 12 (bookworm) 6.1 build 6.1.0-18-amd64 ()");
+}
+
+TEST(SystemInfo, ReadsTheFactsOfThisMachine)
+{
+    const SystemInfo info = ReadSystemInfo();
+    EXPECT_EQ(info.WinVersionName, QSysInfo::prettyProductName());
+    EXPECT_EQ(info.WinBuildNo, QSysInfo::kernelVersion());
+    EXPECT_TRUE(QSysInfo::kernelVersion().startsWith(info.WinVersionNo + '.'));
+    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+$").match(info.WinVersionNo).hasMatch())
+        << info.WinVersionNo.toStdString();
+    EXPECT_EQ(info.OSPlatformId, QSysInfo::kernelType());
+    EXPECT_EQ(info.SysProcessorType, QSysInfo::currentCpuArchitecture());
+    EXPECT_EQ(info.SysNumberOfProcessors.toInt(), QThread::idealThreadCount());
+    EXPECT_GT(info.SysNumberOfProcessors.toInt(), 0);
+    // Facts only Windows has.
+    EXPECT_EQ(info.WinServicePack, "");
+    EXPECT_EQ(info.SysProcessorLevel, "");
+    EXPECT_EQ(info.SysProcessorRevision, "");
+    // A 64-bit program is no 32-bit program on a 64-bit processor.
+    EXPECT_FALSE(info.Win64bit);
+    EXPECT_EQ(info.VersionString, VersionString(info));
+}
+
+class AboutBox : public korvale::testing::TestHome
+{
+protected:
+    AboutBox()
+        : m_name(QCoreApplication::applicationName()),
+          m_version(QCoreApplication::applicationVersion())
+    {
+        QCoreApplication::setApplicationName("Korvale");
+        QCoreApplication::setApplicationVersion("2.7.13");
+    }
+    ~AboutBox() override
+    {
+        QCoreApplication::setApplicationName(m_name);
+        QCoreApplication::setApplicationVersion(m_version);
+    }
+
+private:
+    QString m_name;
+    QString m_version;
+};
+
+TEST_F(AboutBox, ShowsTheProgramsNameAndVersion)
+{
+    frmAbout about;
+    EXPECT_EQ(about.windowTitle(), "About Korvale Didorovo");
+    EXPECT_EQ(about.lblTitle->text(), "Korvale 2.7");
+    EXPECT_TRUE(about.lblTitle->font().bold());
+    EXPECT_EQ(about.lblTitle->font().pointSizeF(), 13.5);
+    EXPECT_EQ(about.lblProductName->text(), "Korvale");
+    EXPECT_EQ(about.lblBuild->text(), "2.7.13");
+    EXPECT_EQ(about.lblAcknowledge->text(),
+              "This program uses JScript\u00a9 and VBScript\u00a9 engines from Microsoft "
+              "Corporation.");
+    EXPECT_EQ(about.cmdSysInfo->text(), "System Info");
+    EXPECT_EQ(about.cmdClose->text(), "Okay");
+}
+
+TEST_F(AboutBox, SystemInfoShowsTheReportOfThisMachine)
+{
+    frmAbout about;
+    about.cmdSysInfo->click();
+    ASSERT_EQ(Dialogs.Prompts.size(), 1);
+    EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::OKOnly);
+    const QString text = Dialogs.Prompts[0].text;
+    EXPECT_EQ(text, SystemInfoText(ReadSystemInfo(), ProgramFolder()));
+    const QStringList lines = text.split("\r\n");
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines[0], "Application Path = " + Home.path());
+    EXPECT_EQ(lines[11], "");
+}
+
+TEST_F(AboutBox, OkayClosesAndTheBoxRendersOffscreen)
+{
+    frmAbout about;
+    about.show();
+    const QImage image = about.grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(382, 203));
+    about.cmdClose->click();
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+}

@@ -1,0 +1,266 @@
+#include "core/PropertyEditors.h"
+#include "core/PropertyGrid.h"
+#include "core/User.h"
+#include "core/frmLogon.h"
+#include "core/tests/ControlsTestSupport.h"
+#include "testing/TestApp.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace korvale;
+
+namespace {
+const QString Failed = "Login failed.  Please check logon inputs and try again.";
+} // namespace
+
+class Logon : public korvale::testing::TestApp
+{
+protected:
+    Logon()
+    {
+        dave = storedUser("dave", "Dave", "dave-pass");
+        window.Action = QString();
+        window.show();
+    }
+
+    std::shared_ptr<User> storedUser(const QString &name, const QString &commonName,
+                                     const QString &password)
+    {
+        auto user = std::make_shared<User>();
+        user->UserName = name;
+        user->CommonName = commonName;
+        user->FirstName = "First";
+        EXPECT_TRUE(user->Save());
+        EXPECT_TRUE(ChangePassword(user->RecId, password));
+        return user;
+    }
+
+    void submit(const QString &name, const QString &password)
+    {
+        window.txtUserName->setText(name);
+        window.txtPassword->setText(password);
+        window.cmdSubmit->click();
+    }
+
+    // The person edits one text field of the profile in the grid.
+    void editProfile(const QString &field, const QString &text)
+    {
+        auto *editor = qobject_cast<TextPropertyEditor *>(window.ctlProperties->Editor(field));
+        ASSERT_NE(editor, nullptr) << field.toStdString();
+        editor->Edit->setText(text);
+        editor->Commit();
+    }
+
+    QFrame *visibleFrame() const
+    {
+        for (QFrame *frame : {window.LoginFrame, window.ProfileFrame, window.PasswordFrame})
+            if (frame->isVisible())
+                return frame;
+        return nullptr;
+    }
+
+    std::shared_ptr<User> dave;
+    MultiUser_frmLogOn window;
+};
+
+TEST_F(Logon, StartsInTheLoginFrame)
+{
+    EXPECT_EQ(window.windowTitle(), "User Logon");
+    EXPECT_EQ(visibleFrame(), window.LoginFrame);
+    EXPECT_FALSE(window.cmdEnter->isVisible());
+    EXPECT_EQ(window.txtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(window.cmdSubmit->toolTip(), "Attempt lonon.");
+    EXPECT_FALSE(window.cmdSave->isEnabled());
+    EXPECT_FALSE(window.cmdConfirm->isEnabled());
+    EXPECT_FALSE(window.ctlProperties->DialogStyle());
+}
+
+TEST_F(Logon, ThreeFailuresShowTheTextAndTheFourthIsDenied)
+{
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        window.lblMessage->clear();
+        submit("dave", "wrong");
+        EXPECT_EQ(window.lblMessage->text(), Failed) << attempt;
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.Action, "");
+    }
+    window.lblMessage->clear();
+    submit("dave", "wrong");
+    EXPECT_EQ(window.Action, "Denied");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.lblMessage->text(), "");
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+    EXPECT_EQ(window.FailedAttempts(), 4);
+}
+
+TEST_F(Logon, ACorrectLogonAfterTwoFailuresAdmitsAndTheCountGoesOn)
+{
+    submit("dave", "wrong");
+    submit("nobody", "dave-pass");
+    submit("dave", "dave-pass");
+    EXPECT_EQ(window.Action, "Admit");
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_NE(Globals.CurrentUser, nullptr);
+    EXPECT_EQ(Globals.CurrentUser->UserName, "dave");
+    EXPECT_EQ(Globals.CurrentUserId, dave->RecId);
+    EXPECT_EQ(window.windowTitle(), "Welcome Dave");
+    EXPECT_EQ(window.lblMessage->text(), "");
+    EXPECT_FALSE(window.txtUserName->isEnabled());
+    EXPECT_FALSE(window.txtPassword->isEnabled());
+    EXPECT_EQ(window.ctlProperties->Items().Item("UserName")->Value, QVariant("dave"));
+
+    window.show();
+    submit("dave", "wrong");
+    EXPECT_EQ(window.FailedAttempts(), 3);
+    EXPECT_EQ(window.lblMessage->text(), Failed);
+    submit("dave", "wrong");
+    EXPECT_EQ(window.Action, "Denied");
+}
+
+TEST_F(Logon, TheNameIsAlwaysANameAndThePasswordMustMatchItsHash)
+{
+    ASSERT_TRUE(ChangePassword(1, "admin-pass"));
+    const auto named2 = storedUser("2", "Two", "two-pass");
+    ASSERT_NE(named2->RecId, 2);
+    // "1" is the Id of the administrator, not anybody's name.
+    submit("1", "admin-pass");
+    EXPECT_EQ(window.lblMessage->text(), Failed);
+    submit("dave", "' OR '1'='1");
+    submit("dave", "DAVE-PASS");
+    EXPECT_EQ(window.FailedAttempts(), 3);
+    submit("2", "two-pass");
+    EXPECT_EQ(window.Action, "Admit");
+    EXPECT_EQ(Globals.CurrentUser->RecId, named2->RecId);
+    EXPECT_EQ(Globals.CurrentUserId, named2->RecId);
+}
+
+TEST_F(Logon, CancelGivesUp)
+{
+    window.cmdClose->click();
+    EXPECT_EQ(window.Action, "Cancel");
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(Logon, FocusInTheLogonBoxesClearsTheMessage)
+{
+    QApplication::setActiveWindow(&window);
+    submit("dave", "wrong");
+    window.cmdSubmit->setFocus();
+    window.txtPassword->setFocus();
+    EXPECT_EQ(window.lblMessage->text(), "");
+}
+
+TEST_F(Logon, ChangeProfileAfterLogonShowsTheProfileAndSaveStoresIt)
+{
+    window.chkChangeProfile->setChecked(true);
+    submit("dave", "dave-pass");
+    EXPECT_EQ(visibleFrame(), window.ProfileFrame);
+    EXPECT_EQ(window.windowTitle(), "User Profile");
+    EXPECT_FALSE(window.cmdSubmit->isVisibleTo(window.LoginFrame));
+    EXPECT_TRUE(window.cmdEnter->isVisibleTo(window.LoginFrame));
+    EXPECT_TRUE(window.isVisible());
+
+    editProfile("CommonName", "Davey");
+    EXPECT_TRUE(window.cmdSave->isEnabled());
+    window.cmdSave->click();
+    EXPECT_EQ(Db().Scalar("SELECT \"CommonName\" FROM \"User\" WHERE \"Id\" = ?", {dave->RecId}),
+              QVariant("Davey"));
+    EXPECT_EQ(visibleFrame(), window.LoginFrame);
+    EXPECT_EQ(window.windowTitle(), "Login");
+    EXPECT_TRUE(window.isVisible());
+    window.cmdEnter->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.Action, "Admit");
+}
+
+TEST_F(Logon, CancelInTheProfileDiscardsTheEdits)
+{
+    window.chkChangeProfile->setChecked(true);
+    submit("dave", "dave-pass");
+    const auto edited = Globals.CurrentUser;
+    editProfile("FirstName", "Changed");
+    ASSERT_TRUE(edited->Dirty);
+    window.cmdCancel->click();
+    EXPECT_EQ(visibleFrame(), window.LoginFrame);
+    EXPECT_EQ(window.windowTitle(), "Login");
+    EXPECT_NE(Globals.CurrentUser, edited);
+    EXPECT_EQ(Globals.CurrentUser->FirstName, "First");
+    EXPECT_EQ(window.ctlProperties->Items().Item("FirstName")->Value, QVariant("First"));
+    // The edited copy, let go, stores nothing.
+    edited->Release();
+    Globals.CurrentUser->Release();
+    EXPECT_EQ(Db().Scalar("SELECT \"FirstName\" FROM \"User\" WHERE \"Id\" = ?", {dave->RecId}),
+              QVariant("First"));
+}
+
+TEST_F(Logon, APasswordChangeNeedsSixCharactersTypedTwice)
+{
+    window.chkChangeProfile->setChecked(true);
+    submit("dave", "dave-pass");
+    window.cmdChangePassword->click();
+    EXPECT_EQ(visibleFrame(), window.PasswordFrame);
+    EXPECT_EQ(window.windowTitle(), "Change Password");
+    EXPECT_EQ(window.txtNewPassword->text(), "dave-pass");
+    EXPECT_EQ(window.txtRepeatPassword->text(), "dave-pass");
+    EXPECT_FALSE(window.cmdConfirm->isEnabled());
+
+    window.txtNewPassword->setText("five5");
+    window.txtRepeatPassword->setText("five5");
+    EXPECT_TRUE(window.cmdConfirm->isEnabled());
+    window.cmdConfirm->click();
+    window.txtNewPassword->setText("sixsix");
+    window.txtRepeatPassword->setText("sixsiz");
+    window.cmdConfirm->click();
+    EXPECT_EQ(Dialogs.Messages(),
+              (QStringList{"A password must be at least six characters long.  Please try "
+                           "another password.",
+                           "The new password and the confirming password do not match.  Please "
+                           "try again."}));
+    EXPECT_FALSE(window.cmdConfirm->isEnabled());
+    EXPECT_EQ(visibleFrame(), window.PasswordFrame);
+    EXPECT_NE(VerifyPassword("dave", "dave-pass"), nullptr);
+
+    window.txtRepeatPassword->setText("sixsix");
+    window.cmdConfirm->click();
+    EXPECT_EQ(Dialogs.Messages().size(), 2);
+    EXPECT_NE(VerifyPassword("dave", "sixsix"), nullptr);
+    EXPECT_EQ(VerifyPassword("dave", "dave-pass"), nullptr);
+    EXPECT_EQ(window.txtNewPassword->text(), "");
+    EXPECT_EQ(window.txtRepeatPassword->text(), "");
+    EXPECT_EQ(visibleFrame(), window.ProfileFrame);
+    EXPECT_EQ(window.windowTitle(), "User Profile");
+}
+
+TEST_F(Logon, OpenedToChangeTheProfileItStartsWithThePassword)
+{
+    window.hide();
+    Globals.CurrentUser = LoadUser(dave->RecId);
+    window.Action = "Change Profile";
+    window.show();
+    EXPECT_EQ(visibleFrame(), window.PasswordFrame);
+    EXPECT_EQ(window.windowTitle(), "Change Password");
+    EXPECT_EQ(window.ctlProperties->Items().Item("UserName")->Value, QVariant("dave"));
+    EXPECT_FALSE(window.cmdConfirm->isEnabled());
+    window.cmdCancelPasswordChange->click();
+    EXPECT_EQ(visibleFrame(), window.ProfileFrame);
+    EXPECT_EQ(window.windowTitle(), "User Profile");
+    editProfile("LastName", "Jones");
+    window.cmdSave->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.Action, "Change Profile");
+    EXPECT_EQ(Db().Scalar("SELECT \"LastName\" FROM \"User\" WHERE \"Id\" = ?", {dave->RecId}),
+              QVariant("Jones"));
+}
+
+TEST_F(Logon, RendersOffscreen)
+{
+    const QImage image = window.grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), window.size());
+    EXPECT_EQ(window.size(), QSize(312, 180));
+}

@@ -1,0 +1,363 @@
+#include "core/Settings.h"
+#include "core/SettingsCommands.h"
+#include "core/frmConnection.h"
+#include "core/frmSettings.h"
+#include "core/tests/ControlsTestSupport.h"
+#include "testing/TestApp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace korvale;
+
+inline void PrintTo(const QRectF &r, std::ostream *out)
+{
+    *out << "QRectF(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ')';
+}
+
+TEST(SettingsLayout, TheCommandBarSitsAtTheBottomAndTheFramesInsideTheTabStrip)
+{
+    const SettingsLayout layout = ArrangeSettings({6900, 5250}, QRectF(0, 0, 6000, 600), 360);
+    EXPECT_EQ(layout.CommandFrame, QRectF(0, 4250, 6840, 600));
+    EXPECT_EQ(layout.TabStrip, QRectF(125, 60, 6650, 4190));
+    EXPECT_EQ(layout.Frame, QRectF(155, 435, 6590, 3785));
+}
+
+TEST(SettingsLayout, TheConnectedDatabaseIsNamedByTheLastPartOfItsPath)
+{
+    EXPECT_EQ(ConnectedDatabaseCaption(R"(C:\Data\KorvaleDB)"), "Connected database: KorvaleDB");
+    EXPECT_EQ(ConnectedDatabaseCaption("/home/ann/KorvaleDB.sqlite"),
+              "Connected database: KorvaleDB.sqlite");
+    EXPECT_EQ(ConnectedDatabaseCaption("korvale"), "Connected database: korvale");
+}
+
+class SettingsForm : public korvale::testing::TestApp
+{
+protected:
+    SettingsForm()
+    {
+        ProgramSettings &s = Globals.Settings;
+        s.DBConnectionString = "DRIVER=SQLite;DATABASE=main.sqlite;UID=;";
+        s.WFConnectionString = "DSN=Workflow;";
+        s.PriceConnectionString = "DSN=Prices;";
+        s.EarliestDate = QDate(2021, 3, 15);
+        s.DefaultTransactionAmount = 2500.5f;
+        s.DefaultTransactionCost = 9.95f;
+        s.DefaultStudyPeriods = 250;
+        s.ScriptsRootDirectory = "/home/ann/scripts";
+        s.ProfileUser = 1;
+        s.AutoAdjust = true;
+        s.PriceSource = "Yahoo";
+        s.RestrictMembership = true;
+        s.MultiUser = false;
+        s.ScriptLanguage = "JScript";
+        s.CheckPricesOnStart = true;
+        s.IntradayAutoUpdate = false;
+    }
+
+    QList<std::pair<QString, QString>> storedRows()
+    {
+        QList<std::pair<QString, QString>> rows;
+        for (const QStringList &row : Rows("SELECT \"Name\", \"Value\" FROM \"Setting\""))
+            rows.append({row[0], row[1]});
+        return rows;
+    }
+
+    // Accepts a database file in the connection dialog that the button opens.
+    void acceptConnection(QPushButton *button, const QString &file, const QString &password = {})
+    {
+        QTimer::singleShot(0, [this, file, password] {
+            frmODBCLogon *dialog = form.ConnectionDialog();
+            dialog->cboDSNList->setCurrentIndex(0);
+            dialog->cboDrivers->setCurrentText("SQLite");
+            dialog->txtDatabase->setText(file);
+            dialog->txtPWD->setText(password);
+            dialog->cmdTest->click();
+            (dialog->successful ? dialog->cmdRegister : dialog->cmdCancel)->click();
+        });
+        button->click();
+    }
+
+    QString otherDatabase(const QString &name)
+    {
+        DBConnection maker;
+        maker.DBConnectionString = "Driver=SQLite;Database=" + Path(name);
+        maker.AllowCreate = true;
+        EXPECT_TRUE(maker.OpenConnection());
+        return Path(name);
+    }
+
+    frmSettings form;
+};
+
+TEST_F(SettingsForm, ShowsEverySetting)
+{
+    form.show();
+    EXPECT_EQ(form.windowTitle(), "Korvale Settings");
+    EXPECT_FALSE(form.Restart);
+    EXPECT_FALSE(form.IntradayAutoUpdate->isChecked());
+    EXPECT_TRUE(form.CheckPricesOnStart->isChecked());
+    EXPECT_TRUE(form.AutoAdjust->isChecked());
+    EXPECT_EQ(form.ScriptLanguage->currentText(), "JScript");
+    EXPECT_EQ(form.PriceSource->currentText(), "Yahoo");
+    EXPECT_EQ(form.DefaultStudyPeriods->text(), "250");
+    EXPECT_FALSE(form.MultiUser->isChecked());
+    EXPECT_FALSE(form.MultiUser->isEnabled());
+    EXPECT_TRUE(form.RestrictMembership->isChecked());
+    EXPECT_FALSE(form.RestrictMembership->isEnabled());
+    EXPECT_EQ(form.ProfileUser->text(), "1");
+    EXPECT_FALSE(form.ProfileUser->isEnabled());
+    EXPECT_EQ(form.ScriptsRootDirectory->text(), "/home/ann/scripts");
+    EXPECT_FALSE(form.ScriptsRootDirectory->isVisibleTo(&form));
+    EXPECT_EQ(form.DefaultTransactionCost->text(), "9.95");
+    EXPECT_EQ(form.DefaultTransactionAmount->text(), "2500.5");
+    EXPECT_EQ(form.EarliestDate->text(), "3/15/2021");
+    EXPECT_EQ(form.DBConnectionString->toPlainText(), "DRIVER=SQLite;DATABASE=main.sqlite;UID=;");
+    EXPECT_EQ(form.WFConnectionString->toPlainText(), "DSN=Workflow;");
+    EXPECT_EQ(form.PriceConnectionString->toPlainText(), "DSN=Prices;");
+    EXPECT_FALSE(form.PriceConnectionString->isEnabled());
+    EXPECT_FALSE(form.cmdPriceConnection->isEnabled());
+    EXPECT_EQ(form.lblCurrentDB->text(), "Connected database: KorvaleDB.sqlite");
+    EXPECT_FALSE(form.lblCurrentDB->isEnabled());
+    EXPECT_TRUE(form.Frame[0]->isVisible());
+    EXPECT_FALSE(form.Frame[1]->isVisible());
+}
+
+TEST_F(SettingsForm, MultiUserEnablesRestrictMembership)
+{
+    Globals.Settings.MultiUser = true;
+    form.show();
+    EXPECT_TRUE(form.MultiUser->isChecked());
+    EXPECT_TRUE(form.RestrictMembership->isEnabled());
+}
+
+TEST_F(SettingsForm, EachTabShowsItsOwnFrame)
+{
+    form.show();
+    form.TabStrip->setCurrentIndex(1);
+    EXPECT_FALSE(form.Frame[0]->isVisible());
+    EXPECT_TRUE(form.Frame[1]->isVisible());
+    form.TabStrip->setCurrentIndex(0);
+    EXPECT_TRUE(form.Frame[0]->isVisible());
+    EXPECT_FALSE(form.Frame[1]->isVisible());
+}
+
+TEST_F(SettingsForm, OkayWithUntouchedControlsWritesEverySettingBackAsItWas)
+{
+    const auto before = SettingRows(Globals.Settings);
+    form.show();
+    form.cmdOkay->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(SettingRows(Globals.Settings), before);
+    EXPECT_EQ(storedRows(), before);
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+    EXPECT_FALSE(form.Restart);
+}
+
+TEST_F(SettingsForm, AnEarliestDateOfDayZeroShowsAsMidnightAndStaysDayZero)
+{
+    Globals.Settings.EarliestDate = QDate();
+    form.show();
+    EXPECT_EQ(form.EarliestDate->text(), "12:00:00 AM");
+    form.cmdOkay->click();
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+    EXPECT_FALSE(Globals.Settings.EarliestDate.isValid());
+}
+
+TEST_F(SettingsForm, OkayTakesTheEditsAndSavesThem)
+{
+    form.show();
+    form.DefaultStudyPeriods->setText("30");
+    form.AutoAdjust->setChecked(false);
+    form.IntradayAutoUpdate->setChecked(true);
+    form.ScriptLanguage->setCurrentText("VBScript");
+    form.PriceSource->setEditText("Other");
+    form.EarliestDate->setText("1/2/2020");
+    form.DefaultTransactionCost->setText("1,234.5");
+    form.DBConnectionString->setPlainText("DRIVER=SQLite;DATABASE=b.sqlite;PWD=typed;");
+    form.cmdOkay->click();
+    const ProgramSettings &s = Globals.Settings;
+    EXPECT_EQ(s.DefaultStudyPeriods, 30);
+    EXPECT_FALSE(s.AutoAdjust);
+    EXPECT_TRUE(s.IntradayAutoUpdate);
+    EXPECT_EQ(s.ScriptLanguage, "VBScript");
+    EXPECT_EQ(s.PriceSource, "Other");
+    EXPECT_EQ(s.EarliestDate, QDate(2020, 1, 2));
+    EXPECT_EQ(s.DefaultTransactionCost, 1234.5f);
+    // A password typed into a connection string box is not kept.
+    EXPECT_EQ(s.DBConnectionString, "DRIVER=SQLite;DATABASE=b.sqlite;");
+    EXPECT_EQ(storedRows(), SettingRows(s));
+}
+
+TEST_F(SettingsForm, ABoxThatDoesNotConvertKeepsTheDialogOpenAndTheSettingsAsTheyWere)
+{
+    const struct
+    {
+        QLineEdit *frmSettings::*box;
+        const char *text;
+        const char *message;
+    } cases[] = {
+        {&frmSettings::EarliestDate, "13/45/2020", "Earliest download date must be a date."},
+        {&frmSettings::DefaultTransactionAmount, "lots",
+         "Default Transaction Amount must be a number."},
+        {&frmSettings::DefaultTransactionCost, "1e39",
+         "Default Transaction Cost must be a number."},
+        {&frmSettings::DefaultStudyPeriods, "3000000000",
+         "Default Study Periods must be a whole number."},
+        {&frmSettings::DefaultStudyPeriods, "", "Default Study Periods must be a whole number."},
+    };
+    const auto before = SettingRows(Globals.Settings);
+    form.show();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        Dialogs.Prompts.clear();
+        QLineEdit *box = form.*c.box;
+        const QString kept = box->text();
+        form.DefaultStudyPeriods->setText("31");
+        box->setText(c.text);
+        form.cmdOkay->click();
+        EXPECT_EQ(Dialogs.Messages(), QStringList{c.message});
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(SettingRows(Globals.Settings), before);
+        EXPECT_TRUE(storedRows().isEmpty());
+        box->setText(kept);
+    }
+}
+
+TEST_F(SettingsForm, CancelHidesAndKeepsTheEditsForTheNextDisplay)
+{
+    form.show();
+    form.DefaultStudyPeriods->setText("30");
+    form.cmdCancel->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Globals.Settings.DefaultStudyPeriods, 250);
+    EXPECT_TRUE(storedRows().isEmpty());
+    form.show();
+    EXPECT_EQ(form.DefaultStudyPeriods->text(), "30");
+}
+
+TEST_F(SettingsForm, TheCloseBoxUnloadsWithoutWriting)
+{
+    form.show();
+    form.DefaultStudyPeriods->setText("30");
+    form.close();
+    EXPECT_EQ(Globals.Settings.DefaultStudyPeriods, 250);
+    form.show();
+    EXPECT_EQ(form.DefaultStudyPeriods->text(), "250");
+}
+
+TEST_F(SettingsForm, AnAcceptedMainConnectionTakesEffectAtOkayOnce)
+{
+    const std::shared_ptr<DBConnection> original = Globals.MainConnection;
+    const QString other = otherDatabase("other.sqlite");
+    form.show();
+    acceptConnection(form.cmdKorvaleConnection, other, "hunter22");
+    const QString tested = "DRIVER=SQLite;DATABASE=" + other + ";UID=;";
+    EXPECT_EQ(form.DBConnectionString->toPlainText(), tested);
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Connection test was successful."});
+    // Nothing changes before Okay.
+    EXPECT_EQ(Globals.MainConnection, original);
+    EXPECT_FALSE(form.Restart);
+    EXPECT_EQ(Globals.Settings.DBConnectionString, "DRIVER=SQLite;DATABASE=main.sqlite;UID=;");
+
+    form.cmdOkay->click();
+    EXPECT_TRUE(form.Restart);
+    ASSERT_NE(Globals.MainConnection, original);
+    EXPECT_TRUE(Globals.MainConnection->IsOpen());
+    EXPECT_EQ(Globals.MainConnection->CurrentCatalog(), other);
+    EXPECT_EQ(Globals.MainConnection->DBConnectionString, tested + "PWD=hunter22;");
+    EXPECT_EQ(Globals.PriceConnection, Globals.MainConnection);
+    EXPECT_EQ(Globals.Settings.DBConnectionString, tested);
+    // The settings went into the database now in use, without the password.
+    EXPECT_EQ(storedRows(), SettingRows(Globals.Settings));
+    for (const auto &[name, value] : storedRows())
+        EXPECT_FALSE(value.contains("hunter22")) << name.toStdString();
+}
+
+TEST_F(SettingsForm, CancelDropsAnAcceptedConnection)
+{
+    const std::shared_ptr<DBConnection> original = Globals.MainConnection;
+    form.show();
+    acceptConnection(form.cmdKorvaleConnection, otherDatabase("other.sqlite"));
+    form.cmdCancel->click();
+    EXPECT_EQ(Globals.MainConnection, original);
+    EXPECT_FALSE(form.Restart);
+    form.show();
+    form.close();
+    form.show();
+    form.cmdOkay->click();
+    EXPECT_EQ(Globals.MainConnection, original);
+    EXPECT_FALSE(form.Restart);
+}
+
+TEST_F(SettingsForm, AWorkflowConnectionNeverRepointsTheMainConnection)
+{
+    const std::shared_ptr<DBConnection> original = Globals.MainConnection;
+    const QString workflow = otherDatabase("workflow.sqlite");
+    form.show();
+    acceptConnection(form.cmdPlexaranConnection, workflow);
+    EXPECT_EQ(Globals.PriceConnection, original);
+    form.cmdOkay->click();
+    EXPECT_TRUE(form.Restart);
+    EXPECT_EQ(Globals.MainConnection, original);
+    EXPECT_EQ(Globals.MainConnection->CurrentCatalog(), Path("KorvaleDB.sqlite"));
+    ASSERT_NE(Globals.PriceConnection, original);
+    EXPECT_EQ(Globals.PriceConnection->CurrentCatalog(), workflow);
+    EXPECT_EQ(Globals.Settings.WFConnectionString, "DRIVER=SQLite;DATABASE=" + workflow + ";UID=;");
+}
+
+TEST_F(SettingsForm, AConnectionThatNoLongerOpensAtOkayChangesNothing)
+{
+    const std::shared_ptr<DBConnection> original = Globals.MainConnection;
+    const QString other = otherDatabase("other.sqlite");
+    form.show();
+    acceptConnection(form.cmdKorvaleConnection, other);
+    ASSERT_TRUE(QFile::remove(other));
+    Dialogs.Prompts.clear();
+    form.cmdOkay->click();
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"The database file " + other + " does not exist."});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.Restart);
+    EXPECT_EQ(Globals.MainConnection, original);
+    EXPECT_EQ(Globals.Settings.DBConnectionString, "DRIVER=SQLite;DATABASE=main.sqlite;UID=;");
+    EXPECT_TRUE(storedRows().isEmpty());
+}
+
+TEST_F(SettingsForm, ACancelledConnectionDialogChangesNothing)
+{
+    form.show();
+    acceptConnection(form.cmdKorvaleConnection, Path("missing.sqlite"));
+    EXPECT_EQ(form.DBConnectionString->toPlainText(), "DRIVER=SQLite;DATABASE=main.sqlite;UID=;");
+    form.cmdOkay->click();
+    EXPECT_FALSE(form.Restart);
+}
+
+TEST_F(SettingsForm, StoredPasswordsAreNotShown)
+{
+    Globals.Settings.DBConnectionString = "DRIVER=SQLite;DATABASE=x.sqlite;PWD=secret;";
+    form.show();
+    EXPECT_EQ(form.DBConnectionString->toPlainText(), "DRIVER=SQLite;DATABASE=x.sqlite;");
+}
+
+TEST_F(SettingsForm, HelpSaysWhenItIsNotInstalled)
+{
+    form.show();
+    form.cmdHelp->click();
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Help is not installed."});
+}
+
+TEST_F(SettingsForm, RendersOffscreen)
+{
+    form.show();
+    const QImage image = form.grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(456, 326));
+    EXPECT_EQ(form.CommandFrame->geometry(), QRect(0, 283, 456, 40));
+}
