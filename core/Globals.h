@@ -7,11 +7,20 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace korvale {
 
 class DBConnection;
+class FormulaCompiler;
+class MainWindowHost;
+class ScriptedSeriesSource;
+class SignalSeriesSource;
 class UndoStack;
+class View;
+class ViewChild;
+class Views;
+class WebLinks;
 
 // The state that lives for the whole run. One object, reached by G(): the program makes it
 // in main(), each test makes its own. InitializeApplication fills the run-long objects and
@@ -38,10 +47,27 @@ public:
     std::shared_ptr<korvale::UndoStack> UndoStack;
     // The global collections by name, in the order InitializeApplication registers them.
     std::unique_ptr<KeyedCollection<QObject *>> ObjectCollections;
+
+    std::shared_ptr<View> CurrentView;
+    std::shared_ptr<korvale::Views> Views;
+    std::shared_ptr<korvale::WebLinks> WebLinks;
+
+    // Services of the subsystems built on the market data, reached through interfaces.
+    std::shared_ptr<FormulaCompiler> DSCompiler;
+    std::shared_ptr<ScriptedSeriesSource> ScriptedSeries;
+    std::shared_ptr<SignalSeriesSource> SignalSeries;
+    // Rows of other subsystems that a view reads, saves and deletes with its own.
+    std::vector<std::shared_ptr<ViewChild>> ViewChildren;
+    // The main window, while it is loaded (owned by the window system).
+    MainWindowHost *MainWindow = nullptr;
 };
 
 // The current globals; asserts that some exist.
 Globals &G();
+// The current view and the main window, or nullptr (also when no globals exist, as in a
+// computation outside the program).
+View *CurrentViewOrNull();
+MainWindowHost *MainWindowOrNull();
 
 // Creates the run-long objects and collections; false when the database can't be opened.
 bool InitializeApplication();

@@ -1,6 +1,7 @@
 #include "core/ProgramTables.h"
 
 #include "core/CoreTables.h"
+#include "market/ViewTables.h"
 
 namespace korvale {
 
@@ -8,6 +9,7 @@ QList<TableDef> ProgramTables()
 {
     QList<TableDef> tables;
     tables << CoreTables();
+    tables << ViewTables();
     return tables;
 }
 

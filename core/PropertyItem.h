@@ -45,6 +45,9 @@ struct PropertyItem
     long Attributes = 0;
     int Index = 0;
     qint64 Id = 0;
+    bool ReadOnly = false;
+    bool Marked = false;
+    bool Marked2 = false;
     PropertyOptions Options; // keyed by prompt
 };
 

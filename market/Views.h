@@ -1,0 +1,58 @@
+#pragma once
+
+#include "market/View.h"
+#include "platform/KeyedCollection.h"
+
+#include <QObject>
+#include <memory>
+
+namespace korvale {
+
+// The current user's views, filed by name.
+class Views : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Key MEMBER Key)
+    Q_PROPERTY(QString Name READ Name)
+    Q_PROPERTY(QString Class READ Class)
+    Q_PROPERTY(QString Caption READ Caption)
+    Q_PROPERTY(QString Description READ Description)
+    Q_PROPERTY(QString ImageKey READ ImageKey)
+    Q_PROPERTY(int Count READ Count)
+
+public:
+    using Item_t = std::shared_ptr<View>;
+
+    QString Key = QStringLiteral("Views");
+    QString ImageKey() const { return QStringLiteral("View"); }
+    QString Name() const { return QStringLiteral("Views"); }
+    QString Caption() const { return QStringLiteral("Views"); }
+    QString Class() const { return QStringLiteral("KRLA.Views.1"); }
+    QString Description() const { return QStringLiteral("Collection of all views available to the user."); }
+
+    // Files the view under its name (a taken name gets a unique variant as its key); an
+    // unnamed view is named from "View".
+    void Add(const Item_t &view);
+    // By position (a position outside the collection is reported, titled "Views") or by key
+    // (a missing key gives nullptr silently).
+    Item_t Item(int position) const;
+    Item_t Item(const QString &key) const;
+    bool Contains(const QString &key) const { return m_items.Contains(key); }
+    int Count() const { return m_items.Count(); }
+    void Remove(int position) { m_items.Remove(position); }
+    void Remove(const QString &key) { m_items.Remove(key); }
+    // Adds the current user's views, in name order; the last read becomes the current view.
+    void Read();
+    // Saves every dirty view.
+    void Save();
+    // A new, unsaved view named `name` or from "View", added to the collection.
+    Item_t CreateNew(const QString &name = {});
+
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+
+private:
+    KeyedCollection<Item_t> m_items;
+};
+
+} // namespace korvale
