@@ -27,6 +27,7 @@ private:
 // Error numbers of the runtime that the system's callers compare with.
 namespace ErrorNumber {
 constexpr long InvalidProcedureCall = 5;
+constexpr long Overflow = 6;
 constexpr long SubscriptOutOfRange = 9;
 constexpr long TypeMismatch = 13;
 constexpr long ObjectRequired = 424;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <utility>
 
 // The number, date and text rules of the runtime the system was written for, in one place.
 // Formatting and parsing follow en_US (M/d/yyyy, "1,234.50") whatever the machine's locale.
@@ -16,6 +17,10 @@ double DateToDayNumber(const QDate &date);
 double DateTimeToDayNumber(const QDateTime &dateTime);
 QDate DayNumberToDate(double dayNumber);          // whole part only
 QDateTime DayNumberToDateTime(double dayNumber);  // with the time of day, to the second
+// The date and the time of day (to the second) of a day number as plain wall-clock values, so
+// that no time zone or daylight-saving change can move them; an invalid date outside the
+// runtime's range (1 January 100 to 31 December 9999).
+std::pair<QDate, QTime> SplitDayNumber(double dayNumber);
 
 // ---- Rounding and conversions ----
 // Round half to even, as the runtime's Round, CInt and CLng do.
