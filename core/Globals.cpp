@@ -9,6 +9,7 @@
 #include "market/View.h"
 #include "market/Views.h"
 #include "market/WebLinks.h"
+#include "core/User.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 #include "platform/ProgramFolder.h"
@@ -167,6 +168,9 @@ void ShutdownApplication(QObject *keep)
         view->Release();
     g.ObjectCollections.reset();
     UnloadFormsExcept(keep);
+    if (g.CurrentUser)
+        g.CurrentUser->Release();
+    g.CurrentUser.reset();
     if (g.PriceConnection)
         g.PriceConnection->Close();
     g.PriceConnection.reset();

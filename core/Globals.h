@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ObjectPaths.h"
 #include "core/Settings.h"
 #include "platform/KeyedCollection.h"
 
@@ -21,6 +22,7 @@ class View;
 class ViewChild;
 class Views;
 class WebLinks;
+class User;
 
 // The state that lives for the whole run. One object, reached by G(): the program makes it
 // in main(), each test makes its own. InitializeApplication fills the run-long objects and
@@ -34,6 +36,9 @@ public:
     Globals &operator=(const Globals &) = delete;
 
     qint32 CurrentUserId = 1;
+    // Loaded by the start-up once the main window is up; released (saving its changes) by
+    // ShutdownApplication.
+    std::shared_ptr<User> CurrentUser;
 
     std::shared_ptr<DBConnection> MainConnection;
     std::shared_ptr<DBConnection> PriceConnection; // the same object as MainConnection
@@ -60,6 +65,8 @@ public:
     std::vector<std::shared_ptr<ViewChild>> ViewChildren;
     // The main window, while it is loaded (owned by the window system).
     MainWindowHost *MainWindow = nullptr;
+    // How object paths find the objects of each class; each subsystem registers its classes.
+    ObjectClassRegistry ObjectClasses;
 };
 
 // The current globals; asserts that some exist.

@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include "core/Globals.h"
+#include "core/User.h"
 #include "core/frmSplash.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
@@ -33,6 +34,7 @@ ReruZuvud *RunStartup()
         MsgBoxShow(e.Description, MsgBox::OKOnly, QStringLiteral("Error Loading ReruZuvud"));
         return nullptr;
     }
+    G().CurrentUser = LoadUser(G().CurrentUserId);
     splash->hide();
     main->show();
     return main.release();

@@ -1,6 +1,7 @@
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "core/Startup.h"
+#include "core/User.h"
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
 #include "testing/TestHome.h"
@@ -30,6 +31,25 @@ TEST_F(Startup, StartsOnAnEmptyFolderWithTheDatabaseCreated)
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
     main->close();
     EXPECT_FALSE(Globals.MainConnection);
+}
+
+TEST_F(Startup, LoadsTheCurrentUserAndStoresItsChangesAtShutdown)
+{
+    ReruZuvud *main = RunStartup();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(Globals.CurrentUser);
+    EXPECT_EQ(Globals.CurrentUser->RecId, 1);
+    EXPECT_EQ(Globals.CurrentUser->UserName, QStringLiteral("Administrator"));
+    EXPECT_TRUE(Globals.CurrentUser->GetPermission(User::Administer));
+
+    const std::weak_ptr<User> user = Globals.CurrentUser;
+    Globals.CurrentUser->SetProperty("CommonName", QStringLiteral("Chief"));
+    main->close();
+    EXPECT_FALSE(Globals.CurrentUser);
+    EXPECT_TRUE(user.expired());
+
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(LoadUser(1)->CommonName, QStringLiteral("Chief"));
 }
 
 TEST_F(Startup, AnUnusableFolderEndsWithStartupFailureAndNoMainWindow)

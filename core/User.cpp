@@ -1,0 +1,297 @@
+#include "core/User.h"
+
+#include "core/DBConnection.h"
+#include "core/Global.h"
+#include "core/Globals.h"
+#include "core/ObjectPaths.h"
+#include "platform/DialogService.h"
+#include "platform/VB.h"
+
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+
+namespace korvale {
+
+namespace {
+
+constexpr qint32 DefaultUserId = 1;
+
+// The user's columns in the order userFromRow reads them.
+const QString UserColumns = QStringLiteral(
+    "\"Id\", \"UserName\", \"CommonName\", \"FirstName\", \"LastName\", \"EmailAddress\", "
+    "\"PhoneNumber\", \"Permissions\", \"LastSignon\"");
+constexpr int PasswordColumn = 9; // after UserColumns, where a query asks for it
+
+const char *const EditableFields[] = {"UserName", "CommonName",   "FirstName",
+                                      "LastName", "EmailAddress", "PhoneNumber"};
+
+QDateTime dateTimeFromColumn(const QVariant &value)
+{
+    QDateTime dateTime;
+    if (!value.isNull()) {
+        const QString text = value.toString();
+        dateTime = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!dateTime.isValid())
+            dateTime = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    }
+    // A null (or unreadable) time of the last logon reads as the zero date.
+    return dateTime.isValid() ? dateTime : QDateTime(vb::ZeroDate(), QTime(0, 0));
+}
+
+std::shared_ptr<User> userFromRow(const QSqlQuery &row)
+{
+    auto user = std::make_shared<User>();
+    user->RecId = row.value(0).toInt();
+    user->Key = QStringLiteral("User") + QString::number(user->RecId);
+    user->UserName = row.value(1).toString();
+    user->CommonName = row.value(2).toString();
+    user->FirstName = row.value(3).toString();
+    user->LastName = row.value(4).toString();
+    user->EmailAddress = row.value(5).toString();
+    user->PhoneNumber = row.value(6).toString();
+    user->Permissions = row.value(7).toInt();
+    user->LastSignon = dateTimeFromColumn(row.value(8));
+    user->Dirty = false;
+    return user;
+}
+
+// Runs an UPDATE and returns how many rows it changed; nullopt when it failed (the failure
+// has been shown by the connection).
+std::optional<int> changedRows(DBConnection &db, const QString &sql, const SqlParams &params)
+{
+    const auto query = db.GetRecordset(sql, params);
+    if (!query)
+        return std::nullopt;
+    return query->numRowsAffected();
+}
+
+// ---- Password hashes: "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>" ----
+
+const QString HashScheme = QStringLiteral("pbkdf2-sha256");
+constexpr int HashIterations = 100000;
+constexpr int SaltBytes = 16;
+constexpr int HashBytes = 32;
+
+QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
+                                              iterations, HashBytes);
+}
+
+QString hashPassword(const QString &password)
+{
+    QByteArray salt(SaltBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    return HashScheme + QLatin1Char('$') + QString::number(HashIterations) + QLatin1Char('$') +
+           QString::fromLatin1(salt.toHex()) + QLatin1Char('$') +
+           QString::fromLatin1(derive(password, salt, HashIterations).toHex());
+}
+
+// Compares every byte, so that the time taken says nothing about where the texts differ.
+bool sameBytes(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+bool passwordMatches(const QString &stored, const QString &password)
+{
+    const QStringList parts = stored.split(QLatin1Char('$'));
+    if (parts.size() != 4 || parts[0] != HashScheme)
+        return false;
+    bool ok = false;
+    const int iterations = parts[1].toInt(&ok);
+    if (!ok || iterations <= 0)
+        return false;
+    const QByteArray salt = QByteArray::fromHex(parts[2].toLatin1());
+    const QByteArray hash = QByteArray::fromHex(parts[3].toLatin1());
+    if (salt.isEmpty() || hash.size() != HashBytes)
+        return false;
+    return sameBytes(derive(password, salt, iterations), hash);
+}
+
+} // namespace
+
+User::User(QObject *parent) : QObject(parent), LastSignon(vb::ZeroDate(), QTime(0, 0)) {}
+
+QString User::Class() const
+{
+    return ClassIdentifier(QStringLiteral("User"));
+}
+
+QString User::Description() const
+{
+    return GetKeyFromPath(Class()) + QLatin1Char(' ') + Key;
+}
+
+PropertyItems User::GetProperties() const
+{
+    PropertyItems items;
+    for (const char *field : EditableFields) {
+        auto item = std::make_shared<PropertyItem>();
+        item->Name = QString::fromLatin1(field);
+        item->DataType = PropertyType::Text;
+        item->Value = property(field);
+        items.Add(item, item->Name);
+    }
+    items.Item(QStringLiteral("UserName"))->Description =
+        QStringLiteral("System id used to log on.");
+    return items;
+}
+
+void User::SetProperties(const PropertyItems &items)
+{
+    for (const auto &entry : items)
+        SetProperty(entry.value->Name, entry.value->Value);
+    Dirty = false;
+}
+
+void User::SetProperty(const QString &name, const QVariant &value)
+{
+    Dirty = true;
+    for (const char *field : EditableFields) {
+        if (name != QLatin1String(field))
+            continue;
+        if (!value.isNull() && !value.canConvert<QString>()) {
+            MsgBoxShow(QStringLiteral("Type mismatch"));
+            return;
+        }
+        setProperty(field, vb::CStr(value));
+        return;
+    }
+}
+
+bool User::Save()
+{
+    const auto connection = G().MainConnection;
+    if (!connection)
+        return false;
+    DBConnection &db = *connection;
+    // UserName is a natural key: a save must never take over or duplicate another's name.
+    if (db.Scalar(
+              QStringLiteral("SELECT \"Id\" FROM \"User\" WHERE \"UserName\" = ? AND \"Id\" <> ?"),
+              {UserName, RecId})
+            .isValid()) {
+        MsgBoxShow(QStringLiteral("Another user already has the name ") + UserName +
+                   QStringLiteral(".  Please choose another name."));
+        return false;
+    }
+    const SqlParams fields{UserName,     CommonName,  FirstName,  LastName,
+                           EmailAddress, PhoneNumber, Permissions};
+    if (RecId == 0) {
+        const auto id = db.InsertRow(
+            QStringLiteral(
+                "INSERT INTO \"User\" (\"UserName\", \"CommonName\", \"FirstName\", \"LastName\", "
+                "\"EmailAddress\", \"PhoneNumber\", \"Permissions\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            fields);
+        if (!id) {
+            MsgBoxShow(db.LastError());
+            return false;
+        }
+        RecId = qint32(*id);
+    } else {
+        const auto changed = changedRows(
+            db,
+            QStringLiteral(
+                "UPDATE \"User\" SET \"UserName\" = ?, \"CommonName\" = ?, \"FirstName\" = ?, "
+                "\"LastName\" = ?, \"EmailAddress\" = ?, \"PhoneNumber\" = ?, \"Permissions\" = ? "
+                "WHERE \"Id\" = ?"),
+            fields + SqlParams{RecId});
+        if (!changed)
+            return false;
+        if (*changed == 0) {
+            MsgBoxShow(QStringLiteral("The user ") + UserName +
+                       QStringLiteral(" no longer exists."));
+            return false;
+        }
+    }
+    Dirty = false;
+    return true;
+}
+
+bool User::Delete()
+{
+    if (RecId == DefaultUserId) {
+        MsgBoxShow(QStringLiteral("You can not delete the default user."));
+        return false;
+    }
+    const auto connection = G().MainConnection;
+    return connection && connection->ExecuteSQL(
+                             QStringLiteral("DELETE FROM \"User\" WHERE \"Id\" = ?"), {RecId}) == 0;
+}
+
+void User::Release()
+{
+    if (Dirty)
+        Save();
+}
+
+void User::SetPermission(qint32 permission, bool setting)
+{
+    Permissions &= ~permission;
+    if (setting)
+        Permissions |= permission;
+}
+
+bool User::GetPermission(qint32 permission) const
+{
+    return (Permissions & permission) != 0;
+}
+
+std::shared_ptr<User> LoadUser(const QVariant &idOrName)
+{
+    const auto connection = G().MainConnection;
+    if (!connection)
+        return nullptr;
+    const QString text = idOrName.toString();
+    const std::optional<double> id = vb::ParseNumber(text);
+    const QString sql = QStringLiteral("SELECT ") + UserColumns +
+                        QStringLiteral(" FROM \"User\" WHERE ") +
+                        (id ? QStringLiteral("\"Id\" = ?") : QStringLiteral("\"UserName\" = ?"));
+    auto rows = connection->GetRecordset(sql, {id ? QVariant(*id) : QVariant(text)});
+    if (!rows || !rows->next())
+        return nullptr;
+    return userFromRow(*rows);
+}
+
+bool ChangePassword(qint32 userId, const QString &password)
+{
+    const auto connection = G().MainConnection;
+    if (!connection)
+        return false;
+    const auto changed = changedRows(
+        *connection, QStringLiteral("UPDATE \"User\" SET \"PassWord\" = ? WHERE \"Id\" = ?"),
+        {hashPassword(password), userId});
+    if (!changed)
+        return false;
+    if (*changed == 0) {
+        MsgBoxShow(QStringLiteral("The password was not changed: there is no user with the Id ") +
+                   QString::number(userId) + QLatin1Char('.'));
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<User> VerifyPassword(const QString &userName, const QString &password)
+{
+    const auto connection = G().MainConnection;
+    if (!connection)
+        return nullptr;
+    auto rows = connection->GetRecordset(
+        QStringLiteral("SELECT ") + UserColumns +
+            QStringLiteral(", \"PassWord\" FROM \"User\" WHERE \"UserName\" = ?"),
+        {userName});
+    if (!rows || !rows->next())
+        return nullptr;
+    if (!passwordMatches(rows->value(PasswordColumn).toString(), password))
+        return nullptr;
+    return userFromRow(*rows);
+}
+
+} // namespace korvale

@@ -1,0 +1,235 @@
+#include "core/UserProperties.h"
+
+#include "core/DBConnection.h"
+#include "core/Globals.h"
+#include "platform/DialogService.h"
+#include "platform/VB.h"
+
+#include <QSqlQuery>
+
+namespace korvale {
+
+namespace {
+
+// The columns of a definition that SaveUserPropertyDefs writes, in the order of its values.
+const QString DefinitionColumns =
+    QStringLiteral("\"UserId\", \"ObjectClassName\", \"Name\", \"Caption\", \"Type\", "
+                   "\"Description\", \"Attributes\", \"Index\", \"Value\"");
+
+// Reports a failed store; the transaction around it then leaves the stored rows as they were.
+bool failed(const QString &reason, const char *what)
+{
+    MsgBoxShow(QStringLiteral("Error: ") + reason + QStringLiteral(" trying to save ") +
+               QLatin1String(what) + QLatin1Char('.'));
+    return false;
+}
+
+// A stored option of a yes/no definition: only the empty text, "0" and "False" are false.
+QVariant optionValue(int dataType, const QString &stored)
+{
+    if (dataType != PropertyType::YesNo)
+        return stored;
+    return !(stored.isEmpty() || stored == QLatin1String("0") || stored == QLatin1String("False"));
+}
+
+// The text a value is stored as: "True"/"False" for a yes/no property, else the value's
+// text unchanged; nullopt when a yes/no value is not a Boolean.
+std::optional<QString> storedText(int dataType, const QVariant &value)
+{
+    if (dataType != PropertyType::YesNo)
+        return vb::CStr(value);
+    std::optional<bool> flag;
+    if (value.typeId() == QMetaType::QString)
+        flag = vb::ParseBoolean(value.toString());
+    else if (value.canConvert<bool>())
+        flag = value.toBool();
+    if (!flag)
+        return std::nullopt;
+    return vb::CStr(*flag);
+}
+
+PropertyOptions readOptions(DBConnection &db, const PropertyItem &definition)
+{
+    PropertyOptions options;
+    auto rows =
+        db.GetRecordset(QStringLiteral("SELECT \"Prompt\", \"Value\" FROM \"UserPropertyOption\" "
+                                       "WHERE \"PropertyId\" = ? ORDER BY \"Index\""),
+                        {definition.Id});
+    if (!rows)
+        return options;
+    while (rows->next()) {
+        auto option = std::make_shared<PropertyOption>();
+        option->Prompt = rows->value(0).toString();
+        option->Index = options.Count() + 1;
+        option->Value = optionValue(definition.DataType, rows->value(1).toString());
+        if (!options.Contains(option->Prompt))
+            options.Add(option, option->Prompt);
+    }
+    return options;
+}
+
+bool saveOptions(DBConnection &db, qint64 propertyId, const PropertyItem &definition)
+{
+    if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"UserPropertyOption\" WHERE \"PropertyId\" = ?"),
+                      {propertyId}) != 0)
+        return failed(db.LastError(), "UserPropertyOptions");
+    for (const auto &entry : definition.Options) {
+        const PropertyOption &option = *entry.value;
+        if (db.ExecuteSQL(
+                QStringLiteral(
+                    "INSERT INTO \"UserPropertyOption\" (\"PropertyId\", \"Prompt\", \"Index\", "
+                    "\"Value\") VALUES (?, ?, ?, ?)"),
+                {propertyId, option.Prompt, option.Index, vb::CStr(option.Value)}) != 0)
+            return failed(db.LastError(), "UserPropertyOptions");
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<PropertyItems> ReadUserPropertyDefs(const QString &className)
+{
+    const auto connection = G().MainConnection;
+    if (!connection) {
+        MsgBoxShow(QStringLiteral("Object variable or With block variable not set"), MsgBox::OKOnly,
+                   QStringLiteral("ReadUserPropertyDefs-1"));
+        return std::nullopt;
+    }
+    DBConnection &db = *connection;
+    auto rows = db.GetRecordset(
+        QStringLiteral("SELECT \"Id\", \"Name\", \"Caption\", \"Type\", \"Description\", "
+                       "\"Attributes\", \"Value\" "
+                       "FROM \"UserProperty\" WHERE \"ObjectClassName\" = ? AND \"UserId\" = ? "
+                       "ORDER BY \"Index\", \"Id\""),
+        {className, G().CurrentUserId});
+    if (!rows)
+        return std::nullopt;
+    PropertyItems definitions;
+    int position = 0;
+    while (rows->next()) {
+        auto item = std::make_shared<PropertyItem>();
+        item->Id = rows->value(0).toLongLong();
+        item->Name = rows->value(1).toString();
+        item->Caption = rows->value(2).isNull() ? item->Name : rows->value(2).toString();
+        item->DataType = rows->value(3).toInt();
+        item->Description = rows->value(4).toString();
+        item->Attributes = long(rows->value(5).toLongLong());
+        item->Index = ++position;
+        item->Value = rows->value(6).toString();
+        item->Options = readOptions(db, *item);
+        // Of two definitions with one name, the first in order is the one that counts.
+        if (!definitions.Contains(item->Name))
+            definitions.Add(item, item->Name);
+    }
+    return definitions;
+}
+
+bool SaveUserPropertyDefs(const QString &className, PropertyItems &definitions)
+{
+    const auto connection = G().MainConnection;
+    if (!connection)
+        return false;
+    DBConnection &db = *connection;
+    const qint32 userId = G().CurrentUserId;
+    DBConnection::Transaction transaction(db);
+    if (!transaction.Active())
+        return failed(db.LastError(), "UserPropertyDefs");
+    // The class's rows are written again from the set, each kept definition under its own
+    // Id, so that renames which swap two names never meet a row not yet rewritten. Stored
+    // values refer to the Id and stay attached.
+    if (db.ExecuteSQL(
+            QStringLiteral(
+                "DELETE FROM \"UserProperty\" WHERE \"UserId\" = ? AND \"ObjectClassName\" = ?"),
+            {userId, className}) != 0)
+        return failed(db.LastError(), "UserPropertyDefs");
+    QList<qint64> ids;
+    for (const auto &entry : definitions) {
+        const PropertyItem &item = *entry.value;
+        const SqlParams row{userId,
+                            className,
+                            item.Name,
+                            item.Caption,
+                            item.DataType,
+                            item.Description,
+                            QVariant::fromValue(qint64(item.Attributes)),
+                            item.Index,
+                            vb::CStr(item.Value)};
+        qint64 id = item.Id;
+        if (id != 0) {
+            // An Id that belongs to another user's or class's definition fails here.
+            if (db.ExecuteSQL(QStringLiteral("INSERT INTO \"UserProperty\" (\"Id\", ") +
+                                  DefinitionColumns +
+                                  QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                              SqlParams{id} + row) != 0)
+                return failed(db.LastError(), "UserPropertyDefs");
+        } else {
+            const auto newId =
+                db.InsertRow(QStringLiteral("INSERT INTO \"UserProperty\" (") + DefinitionColumns +
+                                 QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                             row);
+            if (!newId)
+                return failed(db.LastError(), "UserPropertyDefs");
+            id = *newId;
+        }
+        if (!saveOptions(db, id, item))
+            return false;
+        ids << id;
+    }
+    if (!transaction.Commit())
+        return failed(db.LastError(), "UserPropertyDefs");
+    // New definitions take their Ids only once their rows are there to stay.
+    int i = 0;
+    for (auto &entry : definitions)
+        entry.value->Id = ids[i++];
+    return true;
+}
+
+QString ReadUserPropertyValue(qint64 propertyId, qint64 objectId)
+{
+    const auto connection = G().MainConnection;
+    if (!connection)
+        return {};
+    auto rows =
+        connection->GetRecordset(QStringLiteral("SELECT \"Value\" FROM \"UserPropertyValue\" "
+                                                "WHERE \"PropertyId\" = ? AND \"ObjectId\" = ?"),
+                                 {propertyId, objectId});
+    if (!rows || !rows->next())
+        return {};
+    return rows->value(0).toString();
+}
+
+bool SaveUserPropertyValues(const QString &className, qint64 objectId, const PropertyItems *items)
+{
+    if (!items)
+        return true;
+    const auto connection = G().MainConnection;
+    if (!connection)
+        return false;
+    DBConnection &db = *connection;
+    DBConnection::Transaction transaction(db);
+    if (!transaction.Active())
+        return failed(db.LastError(), "UserPropertyValues");
+    for (const auto &entry : *items) {
+        const PropertyItem &item = *entry.value;
+        if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"UserPropertyValue\" WHERE \"PropertyId\" = "
+                                         "? AND \"ObjectId\" = ?"),
+                          {item.Id, objectId}) != 0)
+            return failed(db.LastError(), "UserPropertyValues");
+        if (vb::CStr(item.Value).isEmpty())
+            continue; // an empty value is removed, not stored
+        const std::optional<QString> text = storedText(item.DataType, item.Value);
+        if (!text)
+            return failed(QStringLiteral("Type mismatch"), "UserPropertyValues");
+        if (db.ExecuteSQL(
+                QStringLiteral(
+                    "INSERT INTO \"UserPropertyValue\" (\"PropertyId\", \"ObjectId\", \"Value\") "
+                    "VALUES (?, ?, ?)"),
+                {item.Id, objectId, *text}) != 0)
+            return failed(db.LastError(), "UserPropertyValues");
+    }
+    if (!transaction.Commit())
+        return failed(db.LastError(), "UserPropertyValues");
+    return true;
+}
+
+} // namespace korvale
