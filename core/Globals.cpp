@@ -144,6 +144,15 @@ bool InitializeApplication()
     g.WebLinks = std::make_shared<WebLinks>();
     g.WebLinks->Read();
     registry.Add(g.WebLinks.get(), QStringLiteral("Weblinks"));
+
+    g.ObjectClasses.RegisterCollection(QStringLiteral("DSCollection"), QStringLiteral("DataSeries"), [] {
+        return G().CurrentView ? G().CurrentView->DSCollection : nullptr;
+    });
+    g.ObjectClasses.RegisterCollection(QStringLiteral("PSCollection"), QStringLiteral("PriceSeries"), [] {
+        return G().CurrentView ? G().CurrentView->PSCollection : nullptr;
+    });
+    g.ObjectClasses.RegisterCollection(QStringLiteral("Views"), QStringLiteral("View"), [] { return G().Views; });
+    g.ObjectClasses.RegisterCollection(QStringLiteral("WebLinks"), QStringLiteral("WebLink"), [] { return G().WebLinks; });
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/ObjectPaths.h"
 #include "market/MainWindowHost.h"
 #include "market/SeriesSources.h"
 #include "market/View.h"
@@ -106,6 +107,14 @@ void DSCollection::RemoveUnkeptSeries()
     for (int i = Count(); i >= 1; --i)
         if (!m_items.Item(i)->Keep)
             m_items.Remove(i);
+}
+
+bool DSCollection::SourceInUse(const QString &source) const
+{
+    for (const auto &entry : m_items)
+        if (GetFormulaSourceName(entry.value->Formula) == source)
+            return true;
+    return false;
 }
 
 int DSCollection::MaxChartIndex() const

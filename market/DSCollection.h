@@ -60,6 +60,8 @@ public:
     // True when some series has exactly that formula.
     bool SeriesExists(const QString &formula) const;
     void RemoveUnkeptSeries();
+    // True when some series' formula is built on the price series of that key.
+    bool SourceInUse(const QString &source) const;
     // The highest ChartIndex of all series; 0 when empty.
     int MaxChartIndex() const;
 

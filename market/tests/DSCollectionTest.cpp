@@ -198,3 +198,10 @@ TEST_F(DSCollectionTest, DrawRefreshesThePaneOfTheSeries)
     s->Draw();
     EXPECT_EQ(host.Refreshed, QStringList({"IndicatorChart/2"}));
 }
+
+TEST_F(DSCollectionTest, SourceInUseLooksAtTheInnermostSource)
+{
+    collection().Add(series("EMA(SMA(IBM.0,20),5)"));
+    EXPECT_TRUE(collection().SourceInUse("IBM"));
+    EXPECT_FALSE(collection().SourceInUse("?"));
+}
