@@ -1,0 +1,192 @@
+#include "core/MemoForm.h"
+
+#include "core/FormSupport.h"
+#include "core/TwipRect.h"
+#include "platform/DialogService.h"
+#include "platform/VB.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace korvale {
+
+namespace {
+// Design sizes in pixels: the header holds the link box over its two buttons.
+constexpr int HeaderHeight = 58;
+constexpr int FooterHeight = 40;
+} // namespace
+
+MemoForm::Layout MemoForm::ComputeLayout(const QSizeF &window, float headerHeight,
+                                         float footerHeight, const QRectF &textBox,
+                                         const QRectF &link)
+{
+    Layout layout;
+    const double width = window.width();
+    layout.Header = QRectF(0, 0, width, headerHeight);
+    const double memoWidth = width - 75;
+    const double memoHeight = window.height() - headerHeight - footerHeight - 450;
+    if (memoWidth >= 0 && memoHeight >= 0)
+        layout.TextBox = QRectF(0, headerHeight, memoWidth, memoHeight);
+    const QRectF memo = layout.TextBox.value_or(textBox);
+    if (memo.width() - 240 >= 0)
+        layout.Link = QRectF(120, link.top(), memo.width() - 240, link.height());
+    layout.Footer = QRectF(0, memo.top() + memo.height(), width, footerHeight);
+    return layout;
+}
+
+MemoForm::MemoForm(QWidget *parent)
+    : QDialog(parent), Header(new QFrame(this)), txtLink(new QLineEdit(Header)),
+      btnEditLink(new QPushButton(QStringLiteral("Edit Link"), Header)),
+      btnOpenLink(new QPushButton(QStringLiteral("Open Link"), Header)),
+      TextBox(new QPlainTextEdit(this)), Footer(new QFrame(this)),
+      btnOk(new QPushButton(QStringLiteral("OK"), Footer)),
+      btnCancel(new QPushButton(QStringLiteral("Close"), Footer))
+{
+    setObjectName(QStringLiteral("MemoForm"));
+    setWindowTitle(QStringLiteral("Memo"));
+    Header->setGeometry(0, 0, 480, HeaderHeight);
+    txtLink->setGeometry(8, 4, 464, 21);
+    btnEditLink->setGeometry(8, 29, 80, 25);
+    btnOpenLink->setGeometry(96, 29, 80, 25);
+    TextBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TextBox->setGeometry(0, HeaderHeight, 480, 240);
+    Footer->setGeometry(0, HeaderHeight + 240, 480, FooterHeight);
+    ArrangeButtonRow(Footer, FrameWidth, {btnOk, btnCancel});
+    btnOk->setEnabled(false);
+
+    connect(TextBox, &QPlainTextEdit::textChanged, this, &MemoForm::TextBox_Change);
+    connect(btnOk, &QPushButton::clicked, this, &MemoForm::btnOk_Click);
+    connect(btnCancel, &QPushButton::clicked, this, &MemoForm::btnCancel_Click);
+    connect(btnEditLink, &QPushButton::clicked, this, &MemoForm::btnEditLink_Click);
+    connect(btnOpenLink, &QPushButton::clicked, this, &MemoForm::btnOpenLink_Click);
+    resize(480, 340);
+    RegisterForm(this);
+}
+
+MemoForm *MemoForm::Instance()
+{
+    return LoadedOrNewForm<MemoForm>(QStringLiteral("MemoForm"));
+}
+
+void MemoForm::SetText(const QString &text)
+{
+    m_text = text;
+    // Like the runtime's text box, the memo reports a change only when its text differs.
+    if (TextBox->toPlainText() != text)
+        TextBox->setPlainText(text);
+    Dirty = false;
+}
+
+void MemoForm::SetMemoEnabled(bool enabled)
+{
+    m_memoEnabled = enabled;
+    TextBox->setReadOnly(!enabled);
+    TextBox->setEnabled(enabled);
+}
+
+void MemoForm::SetAction(const QVariant &action)
+{
+    m_action = vb::CStr(action);
+}
+
+void MemoForm::TextBox_Change()
+{
+    btnOk->setEnabled(true);
+    btnCancel->setText(QStringLiteral("Cancel"));
+    Dirty = true;
+}
+
+void MemoForm::btnOk_Click()
+{
+    m_action = QStringLiteral("OK");
+    m_text = TextBox->toPlainText();
+    hide();
+}
+
+void MemoForm::btnCancel_Click()
+{
+    m_action = QStringLiteral("Cancel");
+    Dirty = false;
+    close();
+}
+
+void MemoForm::btnEditLink_Click()
+{
+    if (const auto link = Dialogs().InputBox(QStringLiteral("Link URL"),
+                                             QStringLiteral("Edit Link"), txtLink->text()))
+        txtLink->setText(*link);
+}
+
+// Only web and mail links are opened: anything else (a file, a program) is refused with a
+// message rather than handed to the desktop.
+void MemoForm::btnOpenLink_Click()
+{
+    const QString link = txtLink->text();
+    if (link.isEmpty())
+        return;
+    if (!IsOpenableLink(link)) {
+        MsgBoxShow(QStringLiteral("Only http, https and mailto links can be opened."));
+        return;
+    }
+    Dialogs().OpenLink(link);
+}
+
+bool MemoForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        TextBox->setFocus();
+    return QDialog::event(event);
+}
+
+void MemoForm::closeEvent(QCloseEvent *event)
+{
+    unload();
+    QDialog::closeEvent(event);
+}
+
+void MemoForm::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    layoutControls();
+}
+
+void MemoForm::showEvent(QShowEvent *event)
+{
+    layoutControls();
+    QDialog::showEvent(event);
+}
+
+void MemoForm::layoutControls()
+{
+    const QSizeF window = PixelsToTwipSize(size()) + QSizeF(FrameWidth, FrameHeight);
+    const Layout layout =
+        ComputeLayout(window, vb::PixelsToTwips(float(Header->height())),
+                      vb::PixelsToTwips(float(Footer->height())),
+                      PixelsToTwipRect(TextBox->geometry()), PixelsToTwipRect(txtLink->geometry()));
+    Header->setGeometry(TwipsToPixelRect(layout.Header));
+    if (layout.TextBox)
+        TextBox->setGeometry(TwipsToPixelRect(*layout.TextBox));
+    if (layout.Link)
+        txtLink->setGeometry(TwipsToPixelRect(*layout.Link));
+    txtLink->setVisible(LinkEnabled);
+    btnEditLink->setVisible(LinkEnabled);
+    btnOpenLink->setVisible(LinkEnabled);
+    Footer->setGeometry(TwipsToPixelRect(layout.Footer));
+}
+
+// The controls as designed; the change of the memo box is not the person's.
+void MemoForm::unload()
+{
+    const QSignalBlocker blocker(TextBox);
+    TextBox->clear();
+    TextBox->setReadOnly(false);
+    TextBox->setEnabled(true);
+    txtLink->clear();
+    btnOk->setEnabled(false);
+    btnCancel->setText(QStringLiteral("Close"));
+}
+
+} // namespace korvale

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/PropertyItem.h"
+
+#include <QDialog>
+#include <vector>
+
+class QListWidget;
+class QPushButton;
+
+namespace korvale {
+
+class PropertyGrid;
+
+// "Property Definitions": edits a copy of a collection of property definitions (the value
+// of a nested-list item): the list of definitions on the left, the selected one in a
+// property grid on the right, Add and Remove under the list, OK and Cancel at the bottom.
+class PropertyDefinitionsForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit PropertyDefinitionsForm(QWidget *parent = nullptr);
+
+    // Takes a copy of the definitions to edit and selects the first.
+    void SetDefinitions(const PropertyItems &definitions);
+    // The edited definitions keyed by name, numbered 1, 2, ... in list order.
+    PropertyItemsPtr Definitions() const;
+
+    // A new definition named "Property", "Property1", ..., of type text, selected.
+    void AddDefinition();
+    // Removes the selected definition.
+    void RemoveDefinition();
+
+    QListWidget *lstDefinitions;
+    QPushButton *btnAdd;
+    QPushButton *btnRemove;
+    PropertyGrid *ctlProperties;
+    QPushButton *btnOK;
+    QPushButton *btnCancel;
+
+private:
+    void fillList(int selectRow);
+    void showDefinition(int row);
+
+    std::vector<std::shared_ptr<PropertyItem>> m_definitions;
+};
+
+} // namespace korvale

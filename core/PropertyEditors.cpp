@@ -1,0 +1,318 @@
+#include "core/PropertyEditors.h"
+
+#include "core/PropertyDefinitionsForm.h"
+#include "platform/Colors.h"
+#include "platform/DialogService.h"
+#include "platform/VB.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace korvale {
+
+namespace {
+
+// The runtime's conversion failure, shown when a typed text is not of the item's kind.
+void ShowTypeMismatch()
+{
+    MsgBoxShow(QStringLiteral("Type mismatch"));
+}
+
+bool ToBoolean(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<bool>())
+        return value.toBool();
+    return vb::ParseBoolean(vb::CStr(value).trimmed()).value_or(false);
+}
+
+quint32 ToOleColor(const QVariant &value)
+{
+    return quint32(value.toLongLong() & 0xFFFFFFFF);
+}
+
+} // namespace
+
+// ---- PropertyEditor ----
+
+PropertyEditor::PropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent)
+    : QWidget(parent), m_item(std::move(item))
+{
+    setObjectName(m_item->Name);
+}
+
+void PropertyEditor::Adopt(QWidget *inner)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(inner);
+    inner->installEventFilter(this);
+    setFocusProxy(inner);
+    if (!m_item->ReadOnly)
+        return;
+    if (auto *line = qobject_cast<QLineEdit *>(inner))
+        line->setReadOnly(true);
+    else if (auto *text = qobject_cast<QPlainTextEdit *>(inner))
+        text->setReadOnly(true);
+    else
+        inner->setEnabled(false);
+}
+
+bool PropertyEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        emit Entered();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PropertyEditor::Report(const QVariant &value)
+{
+    if (!SamePropertyValue(value, m_shown))
+        emit Edited(value);
+}
+
+// ---- text, number, date ----
+
+TextPropertyEditor::TextPropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent)
+    : PropertyEditor(std::move(item), parent), Edit(new QLineEdit(this))
+{
+    Adopt(Edit);
+    connect(Edit, &QLineEdit::editingFinished, this, &TextPropertyEditor::Commit);
+}
+
+void TextPropertyEditor::ShowValue(const QVariant &value)
+{
+    m_shown = value;
+    Edit->setText(Display(value));
+    Edit->setCursorPosition(0);
+}
+
+void TextPropertyEditor::Commit()
+{
+    if (Item()->ReadOnly || Edit->text() == Display(m_shown))
+        return;
+    if (const auto value = Convert(Edit->text()))
+        Report(*value);
+    // What the grid took, or the value kept when the text was wrong or meant the same.
+    ShowValue(m_shown);
+}
+
+std::optional<QVariant> TextPropertyEditor::Convert(const QString &text) const
+{
+    return QVariant(text);
+}
+
+QString TextPropertyEditor::Display(const QVariant &value) const
+{
+    return vb::CStr(value);
+}
+
+std::optional<QVariant> NumberPropertyEditor::Convert(const QString &text) const
+{
+    if (text.trimmed().isEmpty())
+        return QVariant(QString());
+    const auto number = vb::ParseNumber(text);
+    if (!number) {
+        ShowTypeMismatch();
+        return std::nullopt;
+    }
+    if (*number == std::floor(*number) && std::abs(*number) <= 2147483647.0)
+        return QVariant(int(*number));
+    return QVariant(*number);
+}
+
+std::optional<QVariant> DatePropertyEditor::Convert(const QString &text) const
+{
+    if (text.trimmed().isEmpty())
+        return QVariant();
+    const auto date = vb::ParseDate(text.trimmed());
+    if (!date) {
+        ShowTypeMismatch();
+        return std::nullopt;
+    }
+    if (date->time() == QTime(0, 0))
+        return QVariant(date->date());
+    return QVariant(*date);
+}
+
+QString DatePropertyEditor::Display(const QVariant &value) const
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return vb::CStr(value.toDate());
+    case QMetaType::QDateTime:
+        return vb::CStr(value.toDateTime());
+    case QMetaType::Double:
+        return vb::CStr(vb::DayNumberToDateTime(value.toDouble()));
+    default:
+        return vb::CStr(value);
+    }
+}
+
+// ---- long text ----
+
+LongTextPropertyEditor::LongTextPropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent)
+    : PropertyEditor(std::move(item), parent), Edit(new QPlainTextEdit(this))
+{
+    Edit->setTabChangesFocus(true);
+    Adopt(Edit);
+}
+
+void LongTextPropertyEditor::ShowValue(const QVariant &value)
+{
+    m_shown = value;
+    Edit->setPlainText(vb::CStr(value));
+}
+
+void LongTextPropertyEditor::Commit()
+{
+    if (!Item()->ReadOnly && Edit->toPlainText() != vb::CStr(m_shown))
+        Report(Edit->toPlainText());
+}
+
+bool LongTextPropertyEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut)
+        Commit();
+    return PropertyEditor::eventFilter(watched, event);
+}
+
+// ---- choices ----
+
+ChoicePropertyEditor::ChoicePropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent)
+    : PropertyEditor(std::move(item), parent), Combo(new QComboBox(this))
+{
+    for (const auto &entry : Item()->Options)
+        Combo->addItem(entry.value->Prompt);
+    Adopt(Combo);
+    connect(Combo, &QComboBox::activated, this,
+            [this](int index) { Report(Item()->Options.Item(index + 1)->Value); });
+}
+
+void ChoicePropertyEditor::ShowValue(const QVariant &value)
+{
+    m_shown = value;
+    int current = -1;
+    for (int i = 1; i <= Item()->Options.Count(); ++i)
+        if (SamePropertyValue(Item()->Options.Item(i)->Value, value)) {
+            current = i - 1;
+            break;
+        }
+    Combo->setCurrentIndex(current);
+}
+
+BooleanPropertyEditor::BooleanPropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent)
+    : PropertyEditor(std::move(item), parent), Check(new QCheckBox(this))
+{
+    Adopt(Check);
+    connect(Check, &QCheckBox::clicked, this, [this](bool checked) {
+        const auto option = optionFor(checked);
+        Report(option ? option->Value : QVariant(checked));
+    });
+}
+
+void BooleanPropertyEditor::ShowValue(const QVariant &value)
+{
+    m_shown = value;
+    const bool state = ToBoolean(value);
+    Check->setChecked(state);
+    const auto option = optionFor(state);
+    Check->setText(option ? option->Prompt : vb::CStr(state));
+}
+
+std::shared_ptr<PropertyOption> BooleanPropertyEditor::optionFor(bool state) const
+{
+    for (const auto &entry : Item()->Options)
+        if (ToBoolean(entry.value->Value) == state)
+            return entry.value;
+    return nullptr;
+}
+
+// ---- buttons: colour and definitions ----
+
+ButtonPropertyEditor::ButtonPropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent)
+    : PropertyEditor(std::move(item), parent), Button(new QPushButton(this))
+{
+    Button->setStyleSheet(QStringLiteral("text-align: left;"));
+    Adopt(Button);
+    connect(Button, &QPushButton::clicked, this, [this] { Press(); });
+}
+
+void ColorPropertyEditor::ShowValue(const QVariant &value)
+{
+    m_shown = value;
+    const quint32 ole = ToOleColor(value);
+    QPixmap swatch(16, 12);
+    swatch.fill(OleToColor(ole));
+    QPainter(&swatch).drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+    Button->setIcon(swatch);
+    // The runtime's way of writing a colour: &H00BBGGRR&.
+    Button->setText(QStringLiteral("&&H%1&&").arg(ole, 8, 16, QLatin1Char('0')).toUpper());
+}
+
+void ColorPropertyEditor::Press()
+{
+    if (const auto chosen = Dialogs().ChooseColor(ToOleColor(m_shown)))
+        Report(QVariant(qint32(*chosen)));
+}
+
+void DefinitionsPropertyEditor::ShowValue(const QVariant &value)
+{
+    m_shown = value;
+    const PropertyItemsPtr items = ItemsFromVariant(value);
+    Button->setText(QStringLiteral("(Definitions: %1)...").arg(items ? items->Count() : 0));
+}
+
+void DefinitionsPropertyEditor::Press()
+{
+    const PropertyItemsPtr items = ItemsFromVariant(m_shown);
+    auto *form = new PropertyDefinitionsForm(window());
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->SetDefinitions(items ? *items : PropertyItems());
+    connect(form, &QDialog::accepted, this,
+            [this, form] { Report(ItemsToVariant(form->Definitions())); });
+    form->open();
+}
+
+// ---- choosing the editor ----
+
+PropertyEditor *CreatePropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent)
+{
+    const int type = item->DataType;
+    const bool hasOptions = !item->Options.IsEmpty();
+    switch (type) {
+    case PropertyType::YesNo:
+        return new BooleanPropertyEditor(std::move(item), parent);
+    case PropertyType::Color:
+        return new ColorPropertyEditor(std::move(item), parent);
+    case PropertyType::Definitions:
+        return new DefinitionsPropertyEditor(std::move(item), parent);
+    default:
+        break;
+    }
+    if (hasOptions)
+        return new ChoicePropertyEditor(std::move(item), parent);
+    switch (type) {
+    case PropertyType::Number:
+    case PropertyType::Number2:
+    case PropertyType::Choice:
+    case PropertyType::ChoiceWithEmpty:
+        return new NumberPropertyEditor(std::move(item), parent);
+    case PropertyType::LongText:
+        return new LongTextPropertyEditor(std::move(item), parent);
+    case PropertyType::Date:
+        return new DatePropertyEditor(std::move(item), parent);
+    default:
+        return new TextPropertyEditor(std::move(item), parent);
+    }
+}
+
+} // namespace korvale

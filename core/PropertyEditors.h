@@ -1,0 +1,175 @@
+#pragma once
+
+#include "core/PropertyItem.h"
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace korvale {
+
+// The editor of one property item in the grid. It shows a value and reports the person's
+// new value with Edited; the grid decides what happens with it.
+class PropertyEditor : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent = nullptr);
+
+    const std::shared_ptr<PropertyItem> &Item() const { return m_item; }
+    // Shows a value without reporting it.
+    virtual void ShowValue(const QVariant &value) = 0;
+    // Takes what the person typed so far as the new value (text editors; others report at
+    // once).
+    virtual void Commit() {}
+
+signals:
+    void Edited(const QVariant &newValue);
+    // The editor got the input focus: the grid shows the item's description.
+    void Entered();
+
+protected:
+    // Makes `inner` fill the editor and report its focus.
+    void Adopt(QWidget *inner);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Reports a value unless it is what is shown.
+    void Report(const QVariant &value);
+
+    QVariant m_shown;
+
+private:
+    std::shared_ptr<PropertyItem> m_item;
+};
+
+// One line of text (type 0).
+class TextPropertyEditor : public PropertyEditor
+{
+    Q_OBJECT
+public:
+    explicit TextPropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent = nullptr);
+    void ShowValue(const QVariant &value) override;
+    void Commit() override;
+
+    QLineEdit *Edit;
+
+protected:
+    // The value a text stands for; nullopt when it is not one (a message has been shown).
+    virtual std::optional<QVariant> Convert(const QString &text) const;
+    virtual QString Display(const QVariant &value) const;
+};
+
+// A number (types 1 and 2, and choices without options): whole numbers stay whole.
+class NumberPropertyEditor : public TextPropertyEditor
+{
+    Q_OBJECT
+public:
+    using TextPropertyEditor::TextPropertyEditor;
+
+protected:
+    std::optional<QVariant> Convert(const QString &text) const override;
+};
+
+// A date (type 4), written M/d/yyyy; an empty text clears it.
+class DatePropertyEditor : public TextPropertyEditor
+{
+    Q_OBJECT
+public:
+    using TextPropertyEditor::TextPropertyEditor;
+
+protected:
+    std::optional<QVariant> Convert(const QString &text) const override;
+    QString Display(const QVariant &value) const override;
+};
+
+// Several lines of text (type 3); taken when the editor loses the focus.
+class LongTextPropertyEditor : public PropertyEditor
+{
+    Q_OBJECT
+public:
+    explicit LongTextPropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent = nullptr);
+    void ShowValue(const QVariant &value) override;
+    void Commit() override;
+
+    QPlainTextEdit *Edit;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// A drop-down of the item's options (types 5 and 6, and any item with options); an empty
+// prompt, such as the first option of a type 6 item, shows as an empty entry.
+class ChoicePropertyEditor : public PropertyEditor
+{
+    Q_OBJECT
+public:
+    explicit ChoicePropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent = nullptr);
+    void ShowValue(const QVariant &value) override;
+
+    QComboBox *Combo;
+};
+
+// Yes or no (type 7): a check box captioned with the prompt of the option that matches.
+class BooleanPropertyEditor : public PropertyEditor
+{
+    Q_OBJECT
+public:
+    explicit BooleanPropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent = nullptr);
+    void ShowValue(const QVariant &value) override;
+
+    QCheckBox *Check;
+
+private:
+    // The option standing for a state (its value converts to it), or null.
+    std::shared_ptr<PropertyOption> optionFor(bool state) const;
+};
+
+// An editor that is a button showing the value: a press asks for a new value.
+class ButtonPropertyEditor : public PropertyEditor
+{
+    Q_OBJECT
+public:
+    explicit ButtonPropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent = nullptr);
+
+    QPushButton *Button;
+
+protected:
+    virtual void Press() = 0;
+};
+
+// A colour (type 17): a swatch that opens the colour chooser of the dialog service and
+// reports the colour chosen unless the person cancels.
+class ColorPropertyEditor : public ButtonPropertyEditor
+{
+    Q_OBJECT
+public:
+    using ButtonPropertyEditor::ButtonPropertyEditor;
+    void ShowValue(const QVariant &value) override;
+
+protected:
+    void Press() override;
+};
+
+// A collection of property definitions (type 13): opens the definitions window
+// (window-modal, not blocking) on a copy of the collection and reports the edited
+// collection when the person confirms.
+class DefinitionsPropertyEditor : public ButtonPropertyEditor
+{
+    Q_OBJECT
+public:
+    using ButtonPropertyEditor::ButtonPropertyEditor;
+    void ShowValue(const QVariant &value) override;
+
+protected:
+    void Press() override;
+};
+
+// The editor for an item: by its options first, then by its data type.
+PropertyEditor *CreatePropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent);
+
+} // namespace korvale

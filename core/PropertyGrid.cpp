@@ -1,0 +1,203 @@
+#include "core/PropertyGrid.h"
+
+#include "core/PropertyEditors.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace korvale {
+
+PropertyGrid::PropertyGrid(QWidget *parent)
+    : QWidget(parent), Table(new QTableWidget(0, 2, this)), m_footer(new QLabel(this)),
+      m_apply(new QAction(QStringLiteral("Apply"), this))
+{
+    setObjectName(QStringLiteral("ctlProperties"));
+    Table->setHorizontalHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
+    Table->horizontalHeader()->setStretchLastSection(true);
+    Table->horizontalHeader()->resizeSection(0, 120);
+    Table->verticalHeader()->hide();
+    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Table->setSelectionMode(QAbstractItemView::SingleSelection);
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(Table, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0 && row < m_items.Count())
+            showDescription(*m_items.Item(row + 1));
+    });
+
+    m_footer->setObjectName(QStringLiteral("Footer"));
+    m_footer->setWordWrap(true);
+    m_footer->setFrameShape(QFrame::StyledPanel);
+    m_footer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_footer->setMinimumHeight(3 * fontMetrics().lineSpacing());
+
+    m_apply->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    m_apply->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_apply->setEnabled(false);
+    connect(m_apply, &QAction::triggered, this, &PropertyGrid::Apply);
+    Table->addAction(m_apply);
+    addAction(m_apply);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(Table, 1);
+    layout->addWidget(m_footer);
+}
+
+void PropertyGrid::SetSubject(PropertySheetPtr subject)
+{
+    m_subject = std::move(subject);
+    m_apply->setEnabled(m_subject != nullptr);
+    if (m_busy > 0)
+        m_rebuildPending = true;
+    else
+        rebuild();
+}
+
+void PropertyGrid::Clear()
+{
+    SetSubject(nullptr);
+}
+
+void PropertyGrid::SetFooterText(const QString &text)
+{
+    m_footerText = text;
+    m_footer->setText(text);
+}
+
+void PropertyGrid::SetDialogStyle(bool dialogStyle)
+{
+    m_dialogStyle = dialogStyle;
+    m_apply->setVisible(!dialogStyle);
+}
+
+void PropertyGrid::SetDisplayFlag(bool displayFlag)
+{
+    m_displayFlag = displayFlag;
+    m_footer->setVisible(displayFlag);
+}
+
+void PropertyGrid::SetDisplayMode(int displayMode)
+{
+    m_displayMode = displayMode;
+    relabel();
+}
+
+PropertyEditor *PropertyGrid::Editor(const QString &name) const
+{
+    const int index = m_items.IndexOf(name);
+    return index > 0 ? qobject_cast<PropertyEditor *>(Table->cellWidget(index - 1, 1)) : nullptr;
+}
+
+QString PropertyGrid::FooterShown() const
+{
+    return m_footer->text();
+}
+
+void PropertyGrid::Apply()
+{
+    if (!m_subject || m_dialogStyle)
+        return;
+    ++m_busy;
+    emit ApplyObject(m_subject);
+    if (--m_busy == 0 && m_rebuildPending)
+        rebuildLater();
+}
+
+// What the person typed into the rows being removed is taken first, into the object those
+// rows belong to: an editor that is hidden with the focus in it reports nothing by itself.
+void PropertyGrid::rebuild()
+{
+    ++m_busy;
+    for (int row = 0; row < Table->rowCount(); ++row)
+        if (auto *editor = qobject_cast<PropertyEditor *>(Table->cellWidget(row, 1)))
+            editor->Commit();
+    if (Table->isAncestorOf(QApplication::focusWidget()))
+        Table->setFocus(); // not left in an editor that is about to go
+    Table->setRowCount(0); // Qt deletes the old editors later, never under their own signals
+    --m_busy;
+    m_rebuildPending = false; // the rows below come from the latest subject
+    m_items = m_subject ? m_subject->GetProperties() : PropertyItems();
+    m_shownSubject = m_subject;
+    Table->setRowCount(m_items.Count());
+    for (int row = 0; row < m_items.Count(); ++row) {
+        const std::shared_ptr<PropertyItem> item = m_items.Item(row + 1);
+        auto *labelCell = new QTableWidgetItem;
+        labelCell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        labelCell->setToolTip(item->Description);
+        QFont font = Table->font();
+        font.setBold(item->Marked);
+        font.setItalic(item->Marked2);
+        labelCell->setFont(font);
+        Table->setItem(row, 0, labelCell);
+
+        PropertyEditor *editor = CreatePropertyEditor(item, nullptr);
+        editor->ShowValue(item->Value);
+        connect(editor, &PropertyEditor::Edited, this,
+                [this, editor](const QVariant &value) { applyEdit(editor, value); });
+        connect(editor, &PropertyEditor::Entered, this, [this, row, item] {
+            Table->selectRow(row);
+            showDescription(*item);
+        });
+        Table->setCellWidget(row, 1, editor);
+        if (item->DataType == PropertyType::LongText && item->Options.IsEmpty())
+            Table->setRowHeight(row, 3 * fontMetrics().lineSpacing() + 8);
+    }
+    relabel();
+    m_footer->setText(m_footerText);
+}
+
+void PropertyGrid::rebuildLater()
+{
+    m_rebuildPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_rebuildPending && m_busy == 0)
+                rebuild();
+        },
+        Qt::QueuedConnection);
+}
+
+void PropertyGrid::applyEdit(PropertyEditor *editor, const QVariant &newValue)
+{
+    const std::shared_ptr<PropertyItem> item = editor->Item();
+    // Only an item of the rows shown, edited in the object they belong to.
+    if (!m_shownSubject || item->ReadOnly || m_items.Find(item->Name).value_or(nullptr) != item)
+        return;
+    const PropertySheetPtr subject = m_shownSubject;
+    const QVariant oldValue = item->Value;
+    ++m_busy;
+    if (ApplyProperty(*subject, item->Name, newValue)) {
+        item->Value = newValue;
+        item->Dirty = true;
+        emit PropertyChanged(item->Name, oldValue);
+    }
+    editor->ShowValue(item->Value);
+    if (--m_busy == 0 && m_rebuildPending)
+        rebuildLater();
+}
+
+void PropertyGrid::showDescription(const PropertyItem &item)
+{
+    m_footer->setText(item.Description.isEmpty() ? m_footerText : item.Description);
+}
+
+QString PropertyGrid::label(const PropertyItem &item) const
+{
+    return m_displayMode == 0 && !item.Caption.isEmpty() ? item.Caption : item.Name;
+}
+
+void PropertyGrid::relabel()
+{
+    for (int row = 0; row < m_items.Count(); ++row)
+        if (QTableWidgetItem *cell = Table->item(row, 0))
+            cell->setText(label(*m_items.Item(row + 1)));
+}
+
+} // namespace korvale

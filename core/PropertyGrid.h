@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/PropertySheet.h"
+
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QTableWidget;
+
+namespace korvale {
+
+class PropertyEditor;
+
+// The property grid: lists the property items of one object (its subject), one row an item
+// with the editor of the item's kind, and writes every edit into the subject at once through
+// its SetProperty. Under the rows a footer shows the host's text or the description of the
+// item being edited.
+//
+// A host may assign a new subject (or the same one again) from its PropertyChanged or
+// ApplyObject handler: the grid then rebuilds its rows at the next turn of the event loop,
+// after the editor that raised the edit has finished.
+class PropertyGrid : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString FooterText READ FooterText WRITE SetFooterText)
+    Q_PROPERTY(bool DialogStyle READ DialogStyle WRITE SetDialogStyle)
+    Q_PROPERTY(bool DisplayFlag READ DisplayFlag WRITE SetDisplayFlag)
+    Q_PROPERTY(int DisplayMode READ DisplayMode WRITE SetDisplayMode)
+public:
+    explicit PropertyGrid(QWidget *parent = nullptr);
+
+    // The object last assigned. Assigning lists the items of its GetProperties in
+    // collection order; assigning again shows its current values.
+    PropertySheetPtr Subject() const { return m_subject; }
+    void SetSubject(PropertySheetPtr subject);
+    // Empties the grid; it then has no subject.
+    void Clear();
+
+    QString FooterText() const { return m_footerText; }
+    void SetFooterText(const QString &text);
+    // True in a dialog that has its own buttons: the grid then offers no Apply command.
+    bool DialogStyle() const { return m_dialogStyle; }
+    void SetDialogStyle(bool dialogStyle);
+    // Whether the footer is shown (True at first).
+    bool DisplayFlag() const { return m_displayFlag; }
+    void SetDisplayFlag(bool displayFlag);
+    // What a row is labelled with: 0 the item's caption (its name when it has none), 1 its
+    // name.
+    int DisplayMode() const { return m_displayMode; }
+    void SetDisplayMode(int displayMode);
+
+    // The items shown, and the editor of the item with a name (null when there is none).
+    const PropertyItems &Items() const { return m_items; }
+    PropertyEditor *Editor(const QString &name) const;
+    // The text of the footer as shown.
+    QString FooterShown() const;
+
+    // Hands the subject to the host (the Apply command).
+    void Apply();
+
+    QTableWidget *Table;
+
+signals:
+    // After an edit has been written into the subject: the property's name and its value
+    // before the edit.
+    void PropertyChanged(const QString &name, const QVariant &oldValue);
+    // The host is asked to store the edited object.
+    void ApplyObject(korvale::PropertySheetPtr object);
+
+private:
+    void rebuild();
+    void rebuildLater();
+    void applyEdit(PropertyEditor *editor, const QVariant &newValue);
+    void showDescription(const PropertyItem &item);
+    QString label(const PropertyItem &item) const;
+    void relabel();
+
+    PropertySheetPtr m_subject;
+    // The object the rows shown belong to: the subject of the last rebuild.
+    PropertySheetPtr m_shownSubject;
+    PropertyItems m_items;
+    QLabel *m_footer;
+    QAction *m_apply;
+    QString m_footerText;
+    bool m_dialogStyle = false;
+    bool m_displayFlag = true;
+    int m_displayMode = 0;
+    // Edits and host calls under way; a rebuild asked for meanwhile waits for them.
+    int m_busy = 0;
+    bool m_rebuildPending = false;
+};
+
+} // namespace korvale

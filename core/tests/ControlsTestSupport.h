@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/PropertySheet.h"
+
+#include <QRect>
+#include <QString>
+#include <QVariant>
+#include <ostream>
+
+// Readable failure messages for Qt values.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QVariant &value, std::ostream *out)
+{
+    *out << value.typeName() << '(' << value.toString().toStdString() << ')';
+}
+
+inline void PrintTo(const QRect &rect, std::ostream *out)
+{
+    *out << "QRect(" << rect.x() << ", " << rect.y() << ", " << rect.width() << ", "
+         << rect.height() << ')';
+}
+
+namespace korvale::testing {
+
+// An editable object made of the items it is given: it shows copies of them and takes back
+// the values of the names it has (compared exactly).
+class ItemsSheet final : public PropertySheet
+{
+public:
+    explicit ItemsSheet(std::initializer_list<std::shared_ptr<PropertyItem>> items)
+    {
+        for (const auto &item : items)
+            m_items.Add(item, item->Name);
+    }
+
+    PropertyItems GetProperties() override { return *CloneItems(m_items); }
+    QVariant SetProperty(const QString &name, const QVariant &value) override
+    {
+        if (const auto item = m_items.Find(name); item && (*item)->Name == name)
+            (*item)->Value = value;
+        m_dirty = true;
+        return {};
+    }
+    bool Dirty() const override { return m_dirty; }
+    void SetDirty(bool dirty) override { m_dirty = dirty; }
+
+    QVariant Value(const QString &name) const { return m_items.Item(name)->Value; }
+
+private:
+    PropertyItems m_items;
+    bool m_dirty = false;
+};
+
+} // namespace korvale::testing

@@ -1,0 +1,134 @@
+#include "core/PropertiesForm.h"
+#include "core/PropertyEditors.h"
+#include "core/PropertyGrid.h"
+#include "core/tests/ControlsTestSupport.h"
+#include "platform/FormRegistry.h"
+#include "testing/TestHome.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace korvale;
+
+using korvale::testing::ItemsSheet;
+
+TEST(PropertiesFormLayout, PlacesTheBarAtTheBottomAndTheGridAboveIt)
+{
+    struct Case
+    {
+        QSizeF window;
+        std::optional<QRectF> bar;
+        std::optional<QRectF> grid;
+    };
+    const QRectF bar(0, 4000, 4800, 600); // where the bar was before
+    const Case cases[] = {
+        {{4925, 5800}, QRectF(0, 4800, 4925, 600), QRectF(0, 0, 4800, 4800)},
+        {{4925, 1000}, QRectF(0, 0, 4925, 600), QRectF(0, 0, 4800, 0)},
+        // Shorter than the caption allowance and the bar: the bar goes above the top edge
+        // and the grid keeps its place.
+        {{4925, 900}, QRectF(0, -100, 4925, 600), std::nullopt},
+        {{100, 5800}, QRectF(0, 4800, 100, 600), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const PropertiesForm::Layout layout = PropertiesForm::ComputeLayout(c.window, bar);
+        EXPECT_EQ(layout.ButtonBar, c.bar) << c.window.width() << "x" << c.window.height();
+        EXPECT_EQ(layout.Grid, c.grid) << c.window.width() << "x" << c.window.height();
+    }
+}
+
+class PropertiesFormTest : public korvale::testing::TestHome
+{
+protected:
+    PropertiesFormTest()
+    {
+        form.SetSubject(subject);
+        form.Action = QString();
+        form.show();
+    }
+
+    // The person types a new number of periods into the grid.
+    void editPeriods(const QString &text)
+    {
+        auto *editor = qobject_cast<NumberPropertyEditor *>(form.ctlProperties->Editor("Periods"));
+        ASSERT_NE(editor, nullptr);
+        editor->Edit->setText(text);
+        editor->Commit();
+    }
+
+    // An indicator function's arguments as the dialog shows them.
+    std::shared_ptr<ItemsSheet> subject =
+        std::make_shared<ItemsSheet>(std::initializer_list<std::shared_ptr<PropertyItem>>{
+            NewPropertyItem("Periods", PropertyType::Number, 14)});
+    PropertiesForm form;
+};
+
+TEST_F(PropertiesFormTest, IsTheLoadedPropertiesWindowInDialogStyle)
+{
+    EXPECT_EQ(form.windowTitle(), "Properties");
+    EXPECT_EQ(form.btnOkay->text(), "Okay");
+    EXPECT_EQ(form.btnCancel->text(), "Cancel");
+    EXPECT_TRUE(form.ctlProperties->DialogStyle());
+    EXPECT_EQ(form.Subject(), subject);
+    EXPECT_EQ(form.ctlProperties->Subject(), subject);
+    EXPECT_TRUE(IsFormLoaded("PropertiesForm"));
+    EXPECT_EQ(PropertiesForm::Instance(), &form);
+}
+
+TEST_F(PropertiesFormTest, OkayGoesOnWithTheEditedSubject)
+{
+    editPeriods("21");
+    form.btnOkay->click();
+    EXPECT_EQ(form.Action, "Okay");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(subject->Value("Periods").toInt(), 21);
+}
+
+TEST_F(PropertiesFormTest, CancelChangesNothingOfItsOwn)
+{
+    form.btnCancel->click();
+    EXPECT_EQ(form.Action, "Cancel");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(subject->Value("Periods").toInt(), 14);
+    EXPECT_FALSE(subject->Dirty());
+}
+
+TEST_F(PropertiesFormTest, CancelAfterEditsPutsTheSubjectBackAsItWas)
+{
+    editPeriods("30");
+    editPeriods("40");
+    EXPECT_TRUE(subject->Dirty());
+    form.btnCancel->click();
+    EXPECT_EQ(form.Action, "Cancel");
+    EXPECT_EQ(subject->Value("Periods").toInt(), 14);
+    EXPECT_FALSE(subject->Dirty());
+    EXPECT_EQ(form.ctlProperties->Subject(), subject);
+}
+
+TEST_F(PropertiesFormTest, TheCloseBoxLeavesTheActionTheCallerSetAndUndoesTheEdits)
+{
+    editPeriods("30");
+    form.close();
+    EXPECT_EQ(subject->Value("Periods").toInt(), 14);
+    EXPECT_EQ(form.Action, "");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(IsFormLoaded("PropertiesForm")); // kept for the next caller
+}
+
+TEST_F(PropertiesFormTest, LaysOutOnEveryResize)
+{
+    form.resize(320, 360);
+    EXPECT_EQ(form.ButtonBar->geometry(), QRect(0, 320, 328, 40));
+    EXPECT_EQ(form.ctlProperties->geometry(), QRect(0, 0, 320, 320));
+    form.resize(320, 30);
+    EXPECT_EQ(form.ButtonBar->geometry(), QRect(0, -10, 328, 40));
+    EXPECT_EQ(form.ctlProperties->geometry(), QRect(0, 0, 320, 320));
+}
+
+TEST_F(PropertiesFormTest, RendersWithoutADisplay)
+{
+    form.resize(300, 280);
+    const QImage image = form.grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(300, 280));
+}

@@ -1,0 +1,450 @@
+#include "core/PropertyGrid.h"
+#include "core/PropertyDefinitionsForm.h"
+#include "core/PropertyEditors.h"
+#include "core/tests/ControlsTestSupport.h"
+#include "platform/Colors.h"
+#include "platform/Error.h"
+#include "testing/TestHome.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace korvale;
+
+namespace {
+
+// An object with one property of every kind. It keeps its values by name, logs every
+// SetProperty and refuses the names in Refuse.
+class Everything final : public PropertySheet
+{
+public:
+    Everything()
+    {
+        auto definitions = std::make_shared<PropertyItems>();
+        definitions->Add(NewPropertyItem("Sector", PropertyType::Text, QString()), "Sector");
+        Values = {{"Name", "Trend"},
+                  {"Periods", 14},
+                  {"Slope", 0.5},
+                  {"Comments", "first line\nsecond line"},
+                  {"EarningsDate", QDate(2024, 3, 15)},
+                  {"Rating", 1},
+                  {"LineType", 0},
+                  {"Visible", true},
+                  {"UserProperties", ItemsToVariant(definitions)},
+                  {"Color", int(RGB(255, 0, 0))}};
+    }
+
+    PropertyItems GetProperties() override
+    {
+        PropertyItems items;
+        auto add = [&](const QString &name, int type, const QString &description = {}) {
+            auto item = NewPropertyItem(name, type, Values.value(name), description);
+            items.Add(item, name);
+            return item;
+        };
+        add("Name", PropertyType::Text, "User provided unique name.");
+        add("Periods", PropertyType::Number, "Bars in the average.");
+        add("Slope", PropertyType::Number2)->ReadOnly = true;
+        add("Comments", PropertyType::LongText);
+        add("EarningsDate", PropertyType::Date);
+        auto rating = add("Rating", PropertyType::Choice);
+        rating->AddOption("Positive", 1);
+        rating->AddOption("Neutral", 0);
+        rating->AddOption("Negative", -1);
+        auto lineType = add("LineType", PropertyType::ChoiceWithEmpty);
+        lineType->AddOption("", 0);
+        lineType->AddOption("Resistance", 1);
+        lineType->AddOption("Support", 2);
+        auto visible = add("Visible", PropertyType::YesNo);
+        visible->AddOption("Yes", true);
+        visible->AddOption("No", false);
+        add("UserProperties", PropertyType::Definitions, "User-defined custom properties.");
+        add("Color", PropertyType::Color);
+        return items;
+    }
+    QVariant SetProperty(const QString &name, const QVariant &value) override
+    {
+        Log << qMakePair(name, value);
+        m_dirty = true;
+        if (Refuse.contains(name))
+            throw Error(380, "Invalid property value");
+        Values[name] = value;
+        return {};
+    }
+    bool Dirty() const override { return m_dirty; }
+    void SetDirty(bool dirty) override { m_dirty = dirty; }
+
+    QVariantMap Values;
+    QList<QPair<QString, QVariant>> Log;
+    QStringList Refuse;
+
+private:
+    bool m_dirty = false;
+};
+
+using korvale::testing::ItemsSheet;
+
+std::shared_ptr<ItemsSheet> symbolSheet()
+{
+    return std::make_shared<ItemsSheet>(std::initializer_list<std::shared_ptr<PropertyItem>>{
+        NewPropertyItem("Symbol", PropertyType::Text, "IBM")});
+}
+
+template <typename Editor> Editor *editorOf(const PropertyGrid &grid, const QString &name)
+{
+    auto *editor = qobject_cast<Editor *>(grid.Editor(name));
+    EXPECT_NE(editor, nullptr) << name.toStdString();
+    return editor;
+}
+
+void runPosted()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
+} // namespace
+
+class PropertyGridTest : public korvale::testing::TestHome
+{
+protected:
+    PropertyGridTest()
+    {
+        grid.resize(360, 420);
+        grid.SetSubject(subject);
+    }
+
+    std::shared_ptr<Everything> subject = std::make_shared<Everything>();
+    PropertyGrid grid;
+};
+
+TEST_F(PropertyGridTest, ShowsEveryItemWithTheEditorOfItsKind)
+{
+    const std::pair<const char *, const char *> expected[] = {
+        {"Name", "korvale::TextPropertyEditor"},
+        {"Periods", "korvale::NumberPropertyEditor"},
+        {"Slope", "korvale::NumberPropertyEditor"},
+        {"Comments", "korvale::LongTextPropertyEditor"},
+        {"EarningsDate", "korvale::DatePropertyEditor"},
+        {"Rating", "korvale::ChoicePropertyEditor"},
+        {"LineType", "korvale::ChoicePropertyEditor"},
+        {"Visible", "korvale::BooleanPropertyEditor"},
+        {"UserProperties", "korvale::DefinitionsPropertyEditor"},
+        {"Color", "korvale::ColorPropertyEditor"},
+    };
+    ASSERT_EQ(grid.Table->rowCount(), 10);
+    for (int row = 0; row < 10; ++row) {
+        const auto &[name, className] = expected[row];
+        EXPECT_EQ(grid.Table->item(row, 0)->text(), name);
+        PropertyEditor *editor = grid.Editor(name);
+        ASSERT_NE(editor, nullptr) << name;
+        EXPECT_STREQ(editor->metaObject()->className(), className) << name;
+        EXPECT_EQ(grid.Table->cellWidget(row, 1), editor);
+    }
+
+    EXPECT_EQ(editorOf<TextPropertyEditor>(grid, "Name")->Edit->text(), "Trend");
+    EXPECT_EQ(editorOf<NumberPropertyEditor>(grid, "Periods")->Edit->text(), "14");
+    EXPECT_TRUE(editorOf<NumberPropertyEditor>(grid, "Slope")->Edit->isReadOnly());
+    EXPECT_EQ(editorOf<LongTextPropertyEditor>(grid, "Comments")->Edit->toPlainText(),
+              "first line\nsecond line");
+    EXPECT_EQ(editorOf<DatePropertyEditor>(grid, "EarningsDate")->Edit->text(), "3/15/2024");
+    EXPECT_EQ(editorOf<ChoicePropertyEditor>(grid, "Rating")->Combo->currentText(), "Positive");
+    auto *lineType = editorOf<ChoicePropertyEditor>(grid, "LineType")->Combo;
+    EXPECT_EQ(lineType->count(), 3);
+    EXPECT_EQ(lineType->currentIndex(), 0);
+    EXPECT_EQ(lineType->currentText(), "");
+    auto *visible = editorOf<BooleanPropertyEditor>(grid, "Visible")->Check;
+    EXPECT_TRUE(visible->isChecked());
+    EXPECT_EQ(visible->text(), "Yes");
+    EXPECT_EQ(editorOf<DefinitionsPropertyEditor>(grid, "UserProperties")->Button->text(),
+              "(Definitions: 1)...");
+    EXPECT_EQ(editorOf<ColorPropertyEditor>(grid, "Color")->Button->text(), "&&H000000FF&&");
+}
+
+TEST_F(PropertyGridTest, AnEditGoesIntoTheSubjectThenRaisesTheChangeWithTheOldValue)
+{
+    QSignalSpy changed(&grid, &PropertyGrid::PropertyChanged);
+    QStringList seenBySubject;
+    // Handlers rely on the subject already holding the new value.
+    QObject::connect(&grid, &PropertyGrid::PropertyChanged, &grid, [&](const QString &name) {
+        seenBySubject << subject->Values.value(name).toString();
+    });
+
+    auto *name = editorOf<TextPropertyEditor>(grid, "Name")->Edit;
+    name->setText("Channel");
+    QTest::keyClick(name, Qt::Key_Return);
+
+    auto *periods = editorOf<NumberPropertyEditor>(grid, "Periods");
+    periods->Edit->setText("21");
+    periods->Commit();
+
+    auto *comments = editorOf<LongTextPropertyEditor>(grid, "Comments");
+    comments->Edit->setPlainText("one\ntwo\nthree");
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QCoreApplication::sendEvent(comments->Edit, &focusOut);
+
+    auto *date = editorOf<DatePropertyEditor>(grid, "EarningsDate");
+    date->Edit->setText("4/1/2024");
+    date->Commit();
+
+    QTest::keyClick(editorOf<ChoicePropertyEditor>(grid, "Rating")->Combo, Qt::Key_Down);
+    QTest::keyClick(editorOf<ChoicePropertyEditor>(grid, "LineType")->Combo, Qt::Key_Down);
+    auto *visible = editorOf<BooleanPropertyEditor>(grid, "Visible")->Check;
+    QTest::mouseClick(visible, Qt::LeftButton, {}, QPoint(6, visible->height() / 2));
+
+    Dialogs.Answer(RGB(0, 128, 0));
+    editorOf<ColorPropertyEditor>(grid, "Color")->Button->click();
+
+    const QList<QPair<QString, QVariant>> expectedLog = {
+        {"Name", "Channel"},
+        {"Periods", 21},
+        {"Comments", "one\ntwo\nthree"},
+        {"EarningsDate", QDate(2024, 4, 1)},
+        {"Rating", 0},
+        {"LineType", 1},
+        {"Visible", false},
+        {"Color", int(RGB(0, 128, 0))},
+    };
+    EXPECT_EQ(subject->Log, expectedLog);
+    const QList<QVariantList> expectedEvents = {
+        {"Name", "Trend"},
+        {"Periods", 14},
+        {"Comments", "first line\nsecond line"},
+        {"EarningsDate", QDate(2024, 3, 15)},
+        {"Rating", 1},
+        {"LineType", 0},
+        {"Visible", true},
+        {"Color", int(RGB(255, 0, 0))},
+    };
+    EXPECT_EQ(QList<QVariantList>(changed.begin(), changed.end()), expectedEvents);
+    EXPECT_EQ(seenBySubject, (QStringList{"Channel", "21", "one\ntwo\nthree", "2024-04-01", "0",
+                                          "1", "false", "32768"}));
+    EXPECT_EQ(grid.Items().Item("Periods")->Value, QVariant(21));
+    EXPECT_TRUE(grid.Items().Item("Periods")->Dirty);
+    EXPECT_FALSE(grid.Items().Item("Slope")->Dirty);
+    EXPECT_EQ(visible->text(), "No");
+    EXPECT_EQ(editorOf<ColorPropertyEditor>(grid, "Color")->Button->text(), "&&H00008000&&");
+    EXPECT_EQ(Dialogs.Prompts.size(), 1); // the colour chooser only
+}
+
+TEST_F(PropertyGridTest, NothingHappensWithoutAChange)
+{
+    QSignalSpy changed(&grid, &PropertyGrid::PropertyChanged);
+    auto *name = editorOf<TextPropertyEditor>(grid, "Name");
+    name->Commit();
+    auto *rating = editorOf<ChoicePropertyEditor>(grid, "Rating")->Combo;
+    emit rating->activated(0);                                     // the value it already has
+    editorOf<ColorPropertyEditor>(grid, "Color")->Button->click(); // chooser cancelled
+    auto *periods = editorOf<NumberPropertyEditor>(grid, "Periods");
+    periods->Edit->setText("14.0");
+    periods->Commit();
+    EXPECT_EQ(periods->Edit->text(), "14");
+    EXPECT_TRUE(subject->Log.isEmpty());
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(PropertyGridTest, AWrongNumberOrDateIsReportedAndTheValueKept)
+{
+    QSignalSpy changed(&grid, &PropertyGrid::PropertyChanged);
+    auto *periods = editorOf<NumberPropertyEditor>(grid, "Periods");
+    periods->Edit->setText("fourteen");
+    periods->Commit();
+    auto *date = editorOf<DatePropertyEditor>(grid, "EarningsDate");
+    date->Edit->setText("31/31/2024");
+    date->Commit();
+    EXPECT_EQ(Dialogs.Messages(), (QStringList{"Type mismatch", "Type mismatch"}));
+    EXPECT_EQ(periods->Edit->text(), "14");
+    EXPECT_EQ(date->Edit->text(), "3/15/2024");
+    EXPECT_TRUE(subject->Log.isEmpty());
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(PropertyGridTest, AReadOnlyItemTakesNoEdit)
+{
+    auto *slope = editorOf<NumberPropertyEditor>(grid, "Slope");
+    slope->Edit->setText("2");
+    slope->Commit();
+    EXPECT_TRUE(subject->Log.isEmpty());
+}
+
+TEST_F(PropertyGridTest, AValueTheSubjectRefusesIsReportedWithoutAChangeEvent)
+{
+    subject->Refuse << "Name";
+    QSignalSpy changed(&grid, &PropertyGrid::PropertyChanged);
+    auto *name = editorOf<TextPropertyEditor>(grid, "Name");
+    name->Edit->setText("Channel");
+    name->Commit();
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Invalid property value"});
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(name->Edit->text(), "Trend");
+    EXPECT_EQ(grid.Items().Item("Name")->Value, QVariant("Trend"));
+}
+
+TEST_F(PropertyGridTest, TheDefinitionsWindowHandsBackAnEditedCopy)
+{
+    const PropertyItemsPtr before = ItemsFromVariant(subject->Values["UserProperties"]);
+    QSignalSpy changed(&grid, &PropertyGrid::PropertyChanged);
+    editorOf<DefinitionsPropertyEditor>(grid, "UserProperties")->Button->click();
+    auto *form = grid.findChild<PropertyDefinitionsForm *>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->lstDefinitions->count(), 1);
+    form->AddDefinition();
+    form->AddDefinition();
+    EXPECT_EQ(form->lstDefinitions->item(2)->text(), "Property1");
+    form->btnOK->click();
+
+    ASSERT_EQ(subject->Log.size(), 1);
+    const PropertyItemsPtr after = ItemsFromVariant(subject->Log[0].second);
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(before->Count(), 1);
+    QStringList names;
+    QList<int> positions;
+    for (const auto &entry : *after) {
+        names << entry.key;
+        positions << entry.value->Index;
+    }
+    EXPECT_EQ(names, (QStringList{"Sector", "Property", "Property1"}));
+    EXPECT_EQ(positions, (QList<int>{1, 2, 3}));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(ItemsFromVariant(changed[0][1].value<QVariant>()), before);
+    EXPECT_EQ(editorOf<DefinitionsPropertyEditor>(grid, "UserProperties")->Button->text(),
+              "(Definitions: 3)...");
+}
+
+TEST_F(PropertyGridTest, CancellingTheDefinitionsWindowChangesNothing)
+{
+    editorOf<DefinitionsPropertyEditor>(grid, "UserProperties")->Button->click();
+    auto *form = grid.findChild<PropertyDefinitionsForm *>();
+    ASSERT_NE(form, nullptr);
+    form->RemoveDefinition();
+    EXPECT_EQ(form->lstDefinitions->count(), 0);
+    form->btnCancel->click();
+    EXPECT_TRUE(subject->Log.isEmpty());
+    EXPECT_EQ(ItemsFromVariant(subject->Values["UserProperties"])->Count(), 1);
+}
+
+TEST_F(PropertyGridTest, ANewSubjectFromInsideTheChangeEventIsShownAfterTheEdit)
+{
+    auto other = symbolSheet();
+    QObject::connect(&grid, &PropertyGrid::PropertyChanged, &grid, [&] { grid.SetSubject(other); });
+    auto *name = editorOf<TextPropertyEditor>(grid, "Name");
+    name->Edit->setText("Channel");
+    QTest::keyClick(name->Edit, Qt::Key_Return);
+
+    EXPECT_EQ(grid.Subject(), other);
+    EXPECT_EQ(subject->Values["Name"], QVariant("Channel"));
+    runPosted();
+    ASSERT_EQ(grid.Table->rowCount(), 1);
+    EXPECT_EQ(editorOf<TextPropertyEditor>(grid, "Symbol")->Edit->text(), "IBM");
+}
+
+TEST_F(PropertyGridTest, AHostThatPutsTheOldValueBackAndAssignsAgainSeesItShown)
+{
+    QObject::connect(&grid, &PropertyGrid::PropertyChanged, &grid,
+                     [&](const QString &name, const QVariant &oldValue) {
+                         grid.Subject()->SetProperty(name, oldValue);
+                         grid.SetSubject(grid.Subject());
+                     });
+    editorOf<ChoicePropertyEditor>(grid, "Rating")->Combo->setCurrentIndex(2);
+    emit editorOf<ChoicePropertyEditor>(grid, "Rating")->Combo->activated(2);
+    runPosted();
+    EXPECT_EQ(subject->Values["Rating"], QVariant(1));
+    EXPECT_EQ(editorOf<ChoicePropertyEditor>(grid, "Rating")->Combo->currentText(), "Positive");
+}
+
+TEST_F(PropertyGridTest, TextTypedWhenTheRowsGoIsTakenByItsOwnObjectAndNothingLater)
+{
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    QCoreApplication::processEvents(); // lays the rows out and shows their editors
+    auto *comments = editorOf<LongTextPropertyEditor>(grid, "Comments");
+    comments->Edit->setFocus();
+    ASSERT_TRUE(comments->Edit->hasFocus());
+    comments->Edit->setPlainText("changed");
+    auto *name = editorOf<TextPropertyEditor>(grid, "Name");
+    name->Edit->setText("Channel");
+
+    auto other = symbolSheet();
+    grid.SetSubject(other);
+    EXPECT_EQ(subject->Values["Comments"], QVariant("changed"));
+    EXPECT_EQ(subject->Values["Name"], QVariant("Channel"));
+    EXPECT_FALSE(comments->Edit->hasFocus());
+
+    // The old editors are not deleted yet, but no longer rows of the grid.
+    subject->Log.clear();
+    comments->Edit->setPlainText("again");
+    comments->Commit();
+    EXPECT_TRUE(subject->Log.isEmpty());
+    EXPECT_EQ(other->Value("Symbol"), QVariant("IBM"));
+    EXPECT_EQ(grid.Table->rowCount(), 1);
+}
+
+TEST_F(PropertyGridTest, TheFooterShowsTheHostTextOrTheItemBeingEdited)
+{
+    grid.SetFooterText("Moving average of the close.");
+    EXPECT_EQ(grid.FooterShown(), "Moving average of the close.");
+    emit grid.Editor("Name")->Entered();
+    EXPECT_EQ(grid.FooterShown(), "User provided unique name.");
+    EXPECT_EQ(grid.Table->currentRow(), 0);
+    emit grid.Editor("Color")->Entered(); // no description of its own
+    EXPECT_EQ(grid.FooterShown(), "Moving average of the close.");
+    grid.SetSubject(subject);
+    EXPECT_EQ(grid.FooterShown(), "Moving average of the close.");
+    EXPECT_EQ(grid.FooterText(), "Moving average of the close.");
+
+    grid.show();
+    auto *footer = grid.findChild<QLabel *>("Footer");
+    ASSERT_NE(footer, nullptr);
+    EXPECT_TRUE(footer->isVisible());
+    grid.SetDisplayFlag(false);
+    EXPECT_FALSE(footer->isVisible());
+}
+
+TEST_F(PropertyGridTest, ApplyHandsTheSubjectToTheHostOutsideDialogs)
+{
+    QSignalSpy applied(&grid, &PropertyGrid::ApplyObject);
+    grid.Apply();
+    ASSERT_EQ(applied.count(), 1);
+    EXPECT_EQ(applied[0][0].value<PropertySheetPtr>(), subject);
+
+    grid.SetDialogStyle(true);
+    grid.Apply();
+    grid.SetDialogStyle(false);
+    grid.Clear();
+    grid.Apply();
+    EXPECT_EQ(applied.count(), 1);
+    EXPECT_EQ(grid.Subject(), nullptr);
+    EXPECT_EQ(grid.Table->rowCount(), 0);
+    EXPECT_TRUE(grid.Items().IsEmpty());
+}
+
+TEST_F(PropertyGridTest, RowsAreLabelledWithCaptionsOrNamesAndMarkedInBold)
+{
+    auto caption = NewPropertyItem("Sector", PropertyType::Text, "Energy");
+    caption->Caption = "Industry sector";
+    caption->Marked = true;
+    grid.SetSubject(std::make_shared<ItemsSheet>(
+        std::initializer_list<std::shared_ptr<PropertyItem>>{caption}));
+    EXPECT_EQ(grid.Table->item(0, 0)->text(), "Industry sector");
+    EXPECT_TRUE(grid.Table->item(0, 0)->font().bold());
+    grid.SetDisplayMode(1);
+    EXPECT_EQ(grid.Table->item(0, 0)->text(), "Sector");
+}
+
+TEST_F(PropertyGridTest, RendersWithoutADisplay)
+{
+    const QImage image = grid.grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(360, 420));
+}
