@@ -47,9 +47,6 @@ struct PropertyItem
     long Attributes = 0;
     int Index = 0;
     qint64 Id = 0;
-    bool ReadOnly = false;
-    bool Marked = false;
-    bool Marked2 = false;
     PropertyOptions Options; // keyed by prompt
     bool Dirty = false;
     // Shown but not editable.
@@ -75,6 +72,10 @@ using PropertyItemsPtr = std::shared_ptr<PropertyItems>;
 std::shared_ptr<PropertyItem> NewPropertyItem(const QString &name, int dataType,
                                               const QVariant &value,
                                               const QString &description = {});
+// Adds a new item to a property sheet under its name (the key the grid and SetProperty use)
+// and returns it for further settings.
+PropertyItem &AddPropertyItem(PropertyItems &sheet, const QString &name, int dataType, const QVariant &value,
+                              const QString &description = {}, bool readOnly = false);
 // A copy of every item, under the same keys; the copies share nothing with the originals.
 PropertyItemsPtr CloneItems(const PropertyItems &items);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PropertyItem.h"
+#include "core/PropertySheet.h"
 #include "market/DataPoint.h"
 
 #include <QHash>
@@ -20,7 +20,7 @@ inline const QString Indicator = QStringLiteral("IndicatorChart");
 // A derived time series: one point per period of the view's price series (position 1 is the
 // first bar). Identified in its view by its Formula; its settings are stored in table
 // DataSeries, its values are derived again whenever the view's symbol changes.
-class DataSeries : public QObject
+class DataSeries : public QObject, public PropertySheet
 {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName)
@@ -70,8 +70,8 @@ public:
     void SetName(const QString &name) { m_name = name; }
     QString Caption() const { return m_name; }
     QString Description() const;
-    bool Dirty() const { return m_dirty; }
-    void SetDirty(bool dirty) { m_dirty = dirty; }
+    bool Dirty() const override { return m_dirty; }
+    void SetDirty(bool dirty) override { m_dirty = dirty; }
     bool Selected() const { return m_selected; }
     void SetSelected(bool selected) { m_selected = selected; }
     QString ChartName() const { return m_chartName; }
@@ -115,9 +115,9 @@ public:
     void Draw() const;
 
     // The property sheet.
-    PropertyItems GetProperties();
-    void SetProperties(const PropertyItems &items);
-    void SetProperty(const QString &name, const QVariant &value);
+    PropertyItems GetProperties() override;
+    void SetProperties(const PropertyItems &items) override;
+    QVariant SetProperty(const QString &name, const QVariant &value) override;
 
     // Persistence of the settings (the points are never stored).
     void Read();

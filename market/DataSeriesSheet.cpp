@@ -1,6 +1,5 @@
 #include "market/DataSeries.h"
 
-#include "market/PropertySheet.h"
 #include "platform/DialogService.h"
 #include "platform/VBConvert.h"
 
@@ -15,44 +14,30 @@ PropertyItems DataSeries::GetProperties()
         GraphStyle = 0;
 
     PropertyItems items;
-    auto name = MakeProperty(QStringLiteral("Name"), PropertyType::Text, m_name,
-                             QStringLiteral("User provided unique name."));
-    name->ReadOnly = m_name == QLatin1String("Volume");
-    AddProperty(items, name);
-    AddProperty(items, MakeProperty(QStringLiteral("Color"), PropertyType::Color, m_color,
-                                    QStringLiteral("Color used for line graphs.")));
-    auto formula = MakeProperty(QStringLiteral("Formula"), PropertyType::Text, Formula,
-                                QStringLiteral("Formula used to derive series."));
-    formula->ReadOnly = true;
-    formula->Marked2 = true;
-    AddProperty(items, formula);
-    auto style = MakeProperty(QStringLiteral("GraphStyle"), PropertyType::Choice, GraphStyle,
-                              QStringLiteral("Style used to graph indicators."));
-    style->ReadOnly = pricePane;
-    AddOption(*style, QStringLiteral("Line"), 0);
-    AddOption(*style, QStringLiteral("Histogram"), 1);
-    AddOption(*style, QStringLiteral("Point"), 2);
-    AddProperty(items, style);
-    auto visible = MakeProperty(QStringLiteral("Visible"), PropertyType::YesNo, Visible,
-                                QStringLiteral("Display data series."));
-    AddOption(*visible, QStringLiteral("Yes"), true);
-    AddOption(*visible, QStringLiteral("No"), false);
-    AddProperty(items, visible);
-    auto origin = MakeProperty(QStringLiteral("Origin"), PropertyType::Choice, m_origin,
-                               QStringLiteral("Origin used to calculate ordinate value."));
-    origin->ReadOnly = ScaleType != 0;
-    AddOption(*origin, QStringLiteral("Zero"), 0);
-    AddOption(*origin, QStringLiteral("Mean"), 1);
-    AddProperty(items, origin);
-    auto mean = MakeProperty(QStringLiteral("Mean"), PropertyType::Number, Mean,
-                             QStringLiteral("Mean of the data series values."));
-    mean->ReadOnly = true;
-    AddProperty(items, mean);
-    auto deviation = MakeProperty(QStringLiteral("StdDeviation"), PropertyType::Number, StdDeviation,
-                                  QStringLiteral("Standard deviation of the data series values."));
-    deviation->ReadOnly = true;
-    AddProperty(items, deviation);
-    AddProperty(items, MakeProperty(QStringLiteral("Tag"), PropertyType::Text, Tag));
+    AddPropertyItem(items, QStringLiteral("Name"), PropertyType::Text, m_name, QStringLiteral("User provided unique name."),
+                    m_name == QLatin1String("Volume"));
+    AddPropertyItem(items, QStringLiteral("Color"), PropertyType::Color, m_color, QStringLiteral("Color used for line graphs."));
+    AddPropertyItem(items, QStringLiteral("Formula"), PropertyType::Text, Formula,
+                    QStringLiteral("Formula used to derive series."), true)
+        .Marked2 = true;
+    PropertyItem &style = AddPropertyItem(items, QStringLiteral("GraphStyle"), PropertyType::Choice, GraphStyle,
+                                          QStringLiteral("Style used to graph indicators."), pricePane);
+    style.AddOption(QStringLiteral("Line"), 0);
+    style.AddOption(QStringLiteral("Histogram"), 1);
+    style.AddOption(QStringLiteral("Point"), 2);
+    PropertyItem &visible =
+        AddPropertyItem(items, QStringLiteral("Visible"), PropertyType::YesNo, Visible, QStringLiteral("Display data series."));
+    visible.AddOption(QStringLiteral("Yes"), true);
+    visible.AddOption(QStringLiteral("No"), false);
+    PropertyItem &origin = AddPropertyItem(items, QStringLiteral("Origin"), PropertyType::Choice, m_origin,
+                                           QStringLiteral("Origin used to calculate ordinate value."), ScaleType != 0);
+    origin.AddOption(QStringLiteral("Zero"), 0);
+    origin.AddOption(QStringLiteral("Mean"), 1);
+    AddPropertyItem(items, QStringLiteral("Mean"), PropertyType::Number, Mean, QStringLiteral("Mean of the data series values."),
+                    true);
+    AddPropertyItem(items, QStringLiteral("StdDeviation"), PropertyType::Number, StdDeviation,
+                    QStringLiteral("Standard deviation of the data series values."), true);
+    AddPropertyItem(items, QStringLiteral("Tag"), PropertyType::Text, Tag);
     return items;
 }
 
@@ -72,7 +57,7 @@ void DataSeries::SetProperties(const PropertyItems &items)
     }
 }
 
-void DataSeries::SetProperty(const QString &name, const QVariant &value)
+QVariant DataSeries::SetProperty(const QString &name, const QVariant &value)
 {
     // A value that does not convert is reported and changes nothing, not even Dirty.
     auto convert = [&value](auto converted, auto &field) {
@@ -115,6 +100,7 @@ void DataSeries::SetProperty(const QString &name, const QVariant &value)
     }
     if (applied)
         m_dirty = true;
+    return {};
 }
 
 } // namespace korvale

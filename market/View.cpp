@@ -5,7 +5,6 @@
 #include "market/DSCollection.h"
 #include "market/MainWindowHost.h"
 #include "market/PSCollection.h"
-#include "market/PropertySheet.h"
 #include "market/ViewChild.h"
 #include "market/Views.h"
 #include "platform/DialogService.h"
@@ -37,20 +36,17 @@ void View::SetName(const QString &name)
     m_name = name;
 }
 
-PropertyItems View::GetProperties() const
+PropertyItems View::GetProperties()
 {
     PropertyItems items;
-    AddProperty(items, MakeProperty(QStringLiteral("Name"), PropertyType::Text, m_name,
-                                    QStringLiteral("User provided unique name.")));
-    AddProperty(items, MakeProperty(QStringLiteral("Description"), PropertyType::LongText, Description,
-                                    QStringLiteral("Description.")));
-    auto interval = MakeProperty(QStringLiteral("BarInterval"), PropertyType::Choice, BarInterval,
-                                 QStringLiteral("Span of each time period"));
-    interval->Marked = true;
-    AddOption(*interval, QStringLiteral("Day"), 0);
-    AddOption(*interval, QStringLiteral("Week"), 1);
-    AddOption(*interval, QStringLiteral("Month"), 2);
-    AddProperty(items, interval);
+    AddPropertyItem(items, QStringLiteral("Name"), PropertyType::Text, m_name, QStringLiteral("User provided unique name."));
+    AddPropertyItem(items, QStringLiteral("Description"), PropertyType::LongText, Description, QStringLiteral("Description."));
+    PropertyItem &interval = AddPropertyItem(items, QStringLiteral("BarInterval"), PropertyType::Choice, BarInterval,
+                                             QStringLiteral("Span of each time period"));
+    interval.Marked = true;
+    interval.AddOption(QStringLiteral("Day"), 0);
+    interval.AddOption(QStringLiteral("Week"), 1);
+    interval.AddOption(QStringLiteral("Month"), 2);
     return items;
 }
 
@@ -70,7 +66,7 @@ void View::SetProperties(const PropertyItems &items)
     m_dirty = false;
 }
 
-void View::SetProperty(const QString &name, const QVariant &value)
+QVariant View::SetProperty(const QString &name, const QVariant &value)
 {
     if (name == QLatin1String("Name")) {
         SetName(value.toString());
@@ -80,13 +76,14 @@ void View::SetProperty(const QString &name, const QVariant &value)
         const auto interval = vb::ToLong(value);
         if (!interval) {
             MsgBoxShow(vb::ConversionError(value));
-            return;
+            return {};
         }
         BarInterval = *interval;
     } else if (name == QLatin1String("Tag")) {
         Tag = value.toString();
     }
     m_dirty = true;
+    return {};
 }
 
 void View::Read()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PropertyItem.h"
+#include "core/PropertySheet.h"
 
 #include <QObject>
 #include <QString>
@@ -13,7 +13,7 @@ class PSCollection;
 
 // A user's named chart layout: its data series, overlays, bar interval and study length,
 // stored as a row of table View with the rows of its series and overlays.
-class View : public QObject, public std::enable_shared_from_this<View>
+class View : public QObject, public PropertySheet, public std::enable_shared_from_this<View>
 {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName)
@@ -50,15 +50,15 @@ public:
     // Renames: a name another view has (compared without case) is refused with "Name is
     // already in use."; otherwise the view is filed again under its new name in Views.
     void SetName(const QString &name);
-    bool Dirty() const { return m_dirty; }
-    void SetDirty(bool dirty) { m_dirty = dirty; }
+    bool Dirty() const override { return m_dirty; }
+    void SetDirty(bool dirty) override { m_dirty = dirty; }
     QString CurrentSymbol() const { return m_currentSymbol; }
     // The symbol switch: loads the new main series and re-derives every data series.
     void SetCurrentSymbol(const QString &symbol);
 
-    PropertyItems GetProperties() const;
-    void SetProperties(const PropertyItems &items);
-    void SetProperty(const QString &name, const QVariant &value);
+    PropertyItems GetProperties() override;
+    void SetProperties(const PropertyItems &items) override;
+    QVariant SetProperty(const QString &name, const QVariant &value) override;
 
     // Makes the view current and loads its series definitions, overlays and children.
     void Read();

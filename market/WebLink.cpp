@@ -3,7 +3,6 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
-#include "market/PropertySheet.h"
 #include "market/WebLinks.h"
 #include "platform/DialogService.h"
 
@@ -33,14 +32,13 @@ void WebLink::SetName(const QString &name)
     m_name = name;
 }
 
-PropertyItems WebLink::GetProperties() const
+PropertyItems WebLink::GetProperties()
 {
     PropertyItems items;
-    AddProperty(items, MakeProperty(QStringLiteral("Name"), PropertyType::Text, m_name,
-                                    QStringLiteral("User provided unique name.")));
-    AddProperty(items, MakeProperty(QStringLiteral("URL"), PropertyType::LongText, URL,
-                                    QStringLiteral("Query string for web page.  Use [Symbol] as wildcard where "
-                                                   "current symbol is too be inserted.")));
+    AddPropertyItem(items, QStringLiteral("Name"), PropertyType::Text, m_name, QStringLiteral("User provided unique name."));
+    AddPropertyItem(items, QStringLiteral("URL"), PropertyType::LongText, URL,
+                    QStringLiteral("Query string for web page.  Use [Symbol] as wildcard where current symbol is too "
+                                   "be inserted."));
     return items;
 }
 
@@ -48,16 +46,17 @@ void WebLink::SetProperties(const PropertyItems &items)
 {
     for (const auto &entry : items)
         SetProperty(entry.value->Name, entry.value->Value);
-    Dirty = false;
+    m_dirty = false;
 }
 
-void WebLink::SetProperty(const QString &name, const QVariant &value)
+QVariant WebLink::SetProperty(const QString &name, const QVariant &value)
 {
     if (name == QLatin1String("Name"))
         SetName(value.toString());
     else if (name == QLatin1String("URL"))
         URL = value.toString();
-    Dirty = true;
+    m_dirty = true;
+    return {};
 }
 
 bool WebLink::Save()
@@ -76,7 +75,7 @@ bool WebLink::Save()
                               {m_name, URL, RecId}) != 0) {
         return false;
     }
-    Dirty = false;
+    m_dirty = false;
     return true;
 }
 

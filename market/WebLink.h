@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PropertyItem.h"
+#include "core/PropertySheet.h"
 
 #include <QObject>
 
@@ -8,7 +8,7 @@ namespace korvale {
 
 // A user's named address template for a web page about a security; "[Symbol]" in it stands
 // for the symbol being studied.
-class WebLink : public QObject
+class WebLink : public QObject, public PropertySheet
 {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName)
@@ -22,7 +22,8 @@ class WebLink : public QObject
 public:
     qint32 RecId = 0;
     QString URL;
-    bool Dirty = false;
+    bool Dirty() const override { return m_dirty; }
+    void SetDirty(bool dirty) override { m_dirty = dirty; }
 
     QString ImageKey() const { return QStringLiteral("WebLink"); }
     QString Class() const { return QStringLiteral("KRLA.WebLink.1"); }
@@ -34,9 +35,9 @@ public:
     // is filed again under its new name in the global links.
     void SetName(const QString &name);
 
-    PropertyItems GetProperties() const;
-    void SetProperties(const PropertyItems &items);
-    void SetProperty(const QString &name, const QVariant &value);
+    PropertyItems GetProperties() override;
+    void SetProperties(const PropertyItems &items) override;
+    QVariant SetProperty(const QString &name, const QVariant &value) override;
     // Writes the row (a new row's id becomes RecId); false when it could not be written.
     bool Save();
     // Deletes the row; the link stays in its collection with its RecId.
@@ -48,6 +49,7 @@ public:
 
 private:
     QString m_name;
+    bool m_dirty = false;
 };
 
 } // namespace korvale

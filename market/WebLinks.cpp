@@ -60,7 +60,7 @@ void WebLinks::Read()
         auto link = std::make_shared<WebLink>();
         link->SetName(rows->value(QStringLiteral("Name")).toString());
         link->RecId = rows->value(QStringLiteral("Id")).toInt();
-        link->Dirty = false;
+        link->SetDirty(false);
         link->URL = rows->value(QStringLiteral("URL")).toString();
         Add(link);
     }
@@ -69,7 +69,7 @@ void WebLinks::Read()
 void WebLinks::Save()
 {
     for (const auto &entry : m_items)
-        if (entry.value->Dirty)
+        if (entry.value->Dirty())
             entry.value->Save();
 }
 

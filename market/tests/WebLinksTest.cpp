@@ -38,14 +38,14 @@ TEST_F(WebLinksTest, NamesStayUniqueAndRenamingRefiles)
     auto second = links().CreateNew();
     EXPECT_EQ(first->Name(), QStringLiteral("WebLink"));
     EXPECT_EQ(second->Name(), QStringLiteral("WebLink1"));
-    EXPECT_FALSE(first->Dirty);
+    EXPECT_FALSE(first->Dirty());
 
     auto taken = links().CreateNew("WebLink");
     EXPECT_EQ(Dialogs.Messages(), QStringList({"Name is already in use."}));
     EXPECT_EQ(taken->Name(), QStringLiteral("WebLink2"));
 
     first->SetProperty("Name", "Quotes");
-    EXPECT_TRUE(first->Dirty);
+    EXPECT_TRUE(first->Dirty());
     EXPECT_EQ(links().Item("Quotes"), first);
     EXPECT_EQ(links().Item("WebLink"), nullptr);
     EXPECT_EQ(links().Item(3), first); // moved to the end
@@ -60,7 +60,7 @@ TEST_F(WebLinksTest, SaveReadAndDelete)
     link->SetProperty("URL", "https://q.example/[Symbol]");
     ASSERT_TRUE(link->Save());
     EXPECT_EQ(link->RecId, 1);
-    EXPECT_FALSE(link->Dirty);
+    EXPECT_FALSE(link->Dirty());
     link->URL = "https://other.example/[Symbol]";
     ASSERT_TRUE(link->Save());
     EXPECT_EQ(Rows("SELECT \"Id\", \"UserId\", \"Name\", \"URL\" FROM \"Weblink\""),
@@ -72,7 +72,7 @@ TEST_F(WebLinksTest, SaveReadAndDelete)
     links().Read();
     ASSERT_EQ(links().Count(), 1);
     EXPECT_EQ(links().Item(1)->URL, QStringLiteral("https://other.example/[Symbol]"));
-    EXPECT_FALSE(links().Item(1)->Dirty);
+    EXPECT_FALSE(links().Item(1)->Dirty());
 
     ASSERT_TRUE(links().Item(1)->Delete());
     EXPECT_EQ(links().Count(), 1);
