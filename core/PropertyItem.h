@@ -42,6 +42,7 @@ struct PropertyItem
     QVariant Value;
     int DataType = PropertyType::Text;
     QString Description;
+    bool ReadOnly = false; // shown, but not editable in the grid
     long Attributes = 0;
     int Index = 0;
     qint64 Id = 0;
