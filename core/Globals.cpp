@@ -5,6 +5,9 @@
 #include "core/ProgramTables.h"
 #include "core/UndoStack.h"
 #include "core/User.h"
+#include "market/PriceSeries.h"
+#include "market/Symbol.h"
+#include "market/Symbols.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 #include "platform/ProgramFolder.h"
@@ -125,6 +128,14 @@ bool InitializeApplication()
 void ShutdownApplication(QObject *keep)
 {
     Globals &g = G();
+    // Released in this order; a dirty symbol saves itself as it goes.
+    if (g.CurrentSymbol)
+        g.CurrentSymbol->Release();
+    g.CurrentSymbol.reset();
+    g.CurrentPriceSeries.reset();
+    if (g.Symbols)
+        g.Symbols->Release();
+    g.Symbols.reset();
     g.ObjectCollections.reset();
     UnloadFormsExcept(keep);
     if (g.CurrentUser)

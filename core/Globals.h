@@ -12,6 +12,10 @@
 namespace korvale {
 
 class DBConnection;
+class MarketHost;
+class PriceSeries;
+class Symbol;
+class Symbols;
 class UndoStack;
 class User;
 
@@ -41,6 +45,13 @@ public:
     bool ThemeClassic = false;
 
     std::shared_ptr<korvale::UndoStack> UndoStack;
+    // The symbols list, made by the price import window.
+    std::shared_ptr<korvale::Symbols> Symbols;
+    // The symbol the main window shows and the current view's main price series.
+    std::shared_ptr<korvale::Symbol> CurrentSymbol;
+    std::shared_ptr<korvale::PriceSeries> CurrentPriceSeries;
+    // What the market data needs of the chart window; owned by the window that sets it.
+    korvale::MarketHost *MarketHost = nullptr;
     // The global collections by name, in the order InitializeApplication registers them.
     std::unique_ptr<KeyedCollection<QObject *>> ObjectCollections;
     // How object paths find the objects of each class; each subsystem registers its classes.

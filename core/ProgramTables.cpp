@@ -1,6 +1,7 @@
 #include "core/ProgramTables.h"
 
 #include "core/CoreTables.h"
+#include "market/MarketTables.h"
 
 namespace korvale {
 
@@ -8,6 +9,7 @@ QList<TableDef> ProgramTables()
 {
     QList<TableDef> tables;
     tables << CoreTables();
+    tables << MarketTables();
     return tables;
 }
 
