@@ -10,6 +10,9 @@
 #include "market/Views.h"
 #include "market/WebLinks.h"
 #include "core/User.h"
+#include "market/PriceSeries.h"
+#include "market/Symbol.h"
+#include "market/Symbols.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 #include "platform/ProgramFolder.h"
@@ -71,9 +74,9 @@ View *CurrentViewOrNull()
     return g_current ? g_current->CurrentView.get() : nullptr;
 }
 
-MainWindowHost *MainWindowOrNull()
+Globals *GlobalsOrNull()
 {
-    return g_current ? g_current->MainWindow : nullptr;
+    return g_current;
 }
 
 QString DefaultConnectionString()
@@ -159,7 +162,8 @@ bool InitializeApplication()
 void ShutdownApplication(QObject *keep)
 {
     Globals &g = G();
-    // A dirty view asks once whether to save; dirty web links save themselves.
+    // Released in this order. A dirty view asks once whether to save; a dirty symbol and
+    // dirty web links save themselves.
     std::vector<std::shared_ptr<View>> views;
     if (g.CurrentView)
         views.push_back(g.CurrentView);
@@ -168,7 +172,14 @@ void ShutdownApplication(QObject *keep)
             if (entry.value != g.CurrentView)
                 views.push_back(entry.value);
     g.CurrentView.reset();
+    if (g.CurrentSymbol)
+        g.CurrentSymbol->Release();
+    g.CurrentSymbol.reset();
+    g.CurrentPriceSeries.reset();
     g.DSCompiler.reset();
+    if (g.Symbols)
+        g.Symbols->Release();
+    g.Symbols.reset();
     if (g.WebLinks)
         g.WebLinks->Release();
     g.WebLinks.reset();

@@ -14,9 +14,12 @@ namespace korvale {
 
 class DBConnection;
 class FormulaCompiler;
-class MainWindowHost;
 class ScriptedSeriesSource;
 class SignalSeriesSource;
+class MarketHost;
+class PriceSeries;
+class Symbol;
+class Symbols;
 class UndoStack;
 class View;
 class ViewChild;
@@ -50,6 +53,13 @@ public:
     bool ThemeClassic = false;
 
     std::shared_ptr<korvale::UndoStack> UndoStack;
+    // The symbols list, made by the price import window.
+    std::shared_ptr<korvale::Symbols> Symbols;
+    // The symbol the main window shows and the current view's main price series.
+    std::shared_ptr<korvale::Symbol> CurrentSymbol;
+    std::shared_ptr<korvale::PriceSeries> CurrentPriceSeries;
+    // What the market data needs of the chart window; owned by the window that sets it.
+    korvale::MarketHost *MarketHost = nullptr;
     // The global collections by name, in the order InitializeApplication registers them.
     std::unique_ptr<KeyedCollection<QObject *>> ObjectCollections;
 
@@ -63,18 +73,16 @@ public:
     std::shared_ptr<SignalSeriesSource> SignalSeries;
     // Rows of other subsystems that a view reads, saves and deletes with its own.
     std::vector<std::shared_ptr<ViewChild>> ViewChildren;
-    // The main window, while it is loaded (owned by the window system).
-    MainWindowHost *MainWindow = nullptr;
     // How object paths find the objects of each class; each subsystem registers its classes.
     ObjectClassRegistry ObjectClasses;
 };
 
 // The current globals; asserts that some exist.
 Globals &G();
-// The current view and the main window, or nullptr (also when no globals exist, as in a
-// computation outside the program).
+// The current globals, or nullptr when none exist (a computation outside the program).
+Globals *GlobalsOrNull();
+// The current view, or nullptr (also when no globals exist).
 View *CurrentViewOrNull();
-MainWindowHost *MainWindowOrNull();
 
 // Creates the run-long objects and collections; false when the database can't be opened.
 bool InitializeApplication();

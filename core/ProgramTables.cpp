@@ -2,6 +2,7 @@
 
 #include "core/CoreTables.h"
 #include "market/ViewTables.h"
+#include "market/MarketTables.h"
 
 namespace korvale {
 
@@ -10,6 +11,7 @@ QList<TableDef> ProgramTables()
     QList<TableDef> tables;
     tables << CoreTables();
     tables << ViewTables();
+    tables << MarketTables();
     return tables;
 }
 

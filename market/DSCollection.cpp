@@ -3,7 +3,8 @@
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
-#include "market/MainWindowHost.h"
+#include "market/MarketHost.h"
+#include "market/PriceSeries.h"
 #include "market/SeriesSources.h"
 #include "market/View.h"
 #include "platform/DialogService.h"
@@ -141,9 +142,7 @@ DSCollection::Series DSCollection::CreateDataSeries(const QString &name, const Q
         if (chartName == ChartNames::Price || chartName == ChartNames::Volume) {
             series->SetChartName(chartName);
         } else if (chartName == ChartNames::Indicator) {
-            const MainWindowHost *host = MainWindowOrNull();
-            const int highest = host ? host->MaxIndicatorChartIndex() : 0;
-            if (chartIndex == 0 || chartIndex > highest) {
+            if (chartIndex == 0 || chartIndex > Host().MaxIndicatorChartIndex()) {
                 MsgBoxShow(QStringLiteral("Invalid indicator chart index."));
                 return nullptr;
             }
@@ -157,13 +156,25 @@ DSCollection::Series DSCollection::CreateDataSeries(const QString &name, const Q
     return series;
 }
 
+namespace {
+// True when the current price series has bars with a high above 0.
+bool currentPricesAvailable()
+{
+    const PriceSeries *series = G().CurrentPriceSeries.get();
+    if (!series)
+        return false;
+    const auto max = series->PSMax(0, 0);
+    return max && *max != 0;
+}
+} // namespace
+
 DSCollection::Series DSCollection::GetScriptedDataSeries(const QString &formula)
 {
     const QString rest = formula.mid(1);
     const int point = int(rest.indexOf(QLatin1Char('.')));
     const QString module = point < 0 ? QString() : rest.left(point);
     const QString function = point < 0 ? rest : rest.mid(point + 1);
-    if (!CurrentPricesAvailable())
+    if (!currentPricesAvailable())
         return std::make_shared<DataSeries>();
     ScriptedSeriesSource *scripts = G().ScriptedSeries.get();
     if (!scripts)
@@ -230,7 +241,7 @@ void DSCollection::compileIndicators(const KeyedCollection<Series> &old)
 void DSCollection::compileSignals(const KeyedCollection<Series> &old)
 {
     const View *view = CurrentViewOrNull();
-    SignalSeriesSource *signals = G().SignalSeries.get();
+    SignalSeriesSource *signalSource = G().SignalSeries.get();
     for (const auto &entry : old) {
         const DataSeries &s = *entry.value;
         const int at = int(s.Formula.indexOf(QLatin1String("Signal")));
@@ -242,8 +253,8 @@ void DSCollection::compileSignals(const KeyedCollection<Series> &old)
             continue;
         const QString strategy = s.Formula.mid(open + 1, close - open - 1);
         Series n = std::make_shared<DataSeries>();
-        if (view && signals && signals->HasStrategy(*view, strategy))
-            n = signals->GetSignalSeries(*view, strategy);
+        if (view && signalSource && signalSource->HasStrategy(*view, strategy))
+            n = signalSource->GetSignalSeries(*view, strategy);
         if (!n)
             continue;
         TakeOverSettings(*n, s, false);

@@ -1,34 +1,28 @@
 #pragma once
 
 #include "market/DataSeries.h"
+#include "core/ExplorerObject.h"
 #include "platform/KeyedCollection.h"
 
-#include <QObject>
 #include <memory>
 
 namespace korvale {
 
 // The data series of one view, in insertion order, keyed by formula (without letter case).
-class DSCollection : public QObject
+class DSCollection : public ExplorerObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString Key MEMBER Key)
-    Q_PROPERTY(QString Name READ Name)
-    Q_PROPERTY(QString Class READ Class)
-    Q_PROPERTY(QString Caption READ Caption)
-    Q_PROPERTY(QString Description READ Description)
-    Q_PROPERTY(QString ImageKey READ ImageKey)
     Q_PROPERTY(int Count READ Count)
 
 public:
     using Series = std::shared_ptr<DataSeries>;
 
-    QString Key = QStringLiteral("DSCollection");
-    QString ImageKey() const { return QStringLiteral("DataSeries"); }
-    QString Name() const { return QStringLiteral("DSCollection"); }
-    QString Caption() const { return QStringLiteral("Data Series"); }
-    QString Class() const { return QStringLiteral("KRLA.DSCollection.1"); }
-    QString Description() const
+    QString Key() const override { return Name(); }
+    QString ImageKey() const override { return QStringLiteral("DataSeries"); }
+    QString Name() const override { return QStringLiteral("DSCollection"); }
+    QString Caption() const override { return QStringLiteral("Data Series"); }
+    QString Class() const override { return QStringLiteral("KRLA.DSCollection.1"); }
+    QString Description() const override
     {
         return QStringLiteral("Collection of data series that have been added to this view.");
     }

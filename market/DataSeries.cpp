@@ -3,7 +3,7 @@
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "market/DSCollection.h"
-#include "market/MainWindowHost.h"
+#include "market/MarketHost.h"
 #include "market/View.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
@@ -12,7 +12,7 @@
 
 namespace korvale {
 
-DataSeries::DataSeries(QObject *parent) : QObject(parent)
+DataSeries::DataSeries(QObject *parent) : ExplorerObject(parent)
 {
     if (const View *view = CurrentViewOrNull())
         m_viewId = view->RecId;
@@ -81,32 +81,33 @@ void DataSeries::SetPointTag(int position, const QString &tag)
         m_pointTags.insert(position, tag);
 }
 
-float DataSeries::MaxDataPoint() const
+namespace {
+// The included value that `better` prefers over every other (ties keep the earlier); 0 when
+// no point is included.
+template <typename Better>
+float extreme(const std::vector<DataPoint> &points, Better better)
 {
     bool found = false;
     float best = 0;
-    for (const DataPoint &p : DataPoints) {
+    for (const DataPoint &p : points) {
         if (p.Excluded())
             continue;
-        if (!found || p.Value > best)
+        if (!found || better(p.Value, best))
             best = p.Value;
         found = true;
     }
     return best;
 }
+} // namespace
+
+float DataSeries::MaxDataPoint() const
+{
+    return extreme(DataPoints, std::greater<float>());
+}
 
 float DataSeries::MinDataPoint() const
 {
-    bool found = false;
-    float best = 0;
-    for (const DataPoint &p : DataPoints) {
-        if (p.Excluded())
-            continue;
-        if (!found || p.Value < best)
-            best = p.Value;
-        found = true;
-    }
-    return best;
+    return extreme(DataPoints, std::less<float>());
 }
 
 QVariant DataSeries::NormVal(int position) const
@@ -173,8 +174,7 @@ void DataSeries::Draw() const
 {
     if (m_chartName != ChartNames::Price && m_chartName != ChartNames::Volume && m_chartName != ChartNames::Indicator)
         return;
-    if (MainWindowHost *host = MainWindowOrNull())
-        host->RefreshChart(m_chartName, m_chartIndex);
+    Host().RefreshChart(m_chartName, m_chartIndex);
 }
 
 } // namespace korvale

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/ExplorerObject.h"
 #include "core/PropertySheet.h"
 #include "market/DataPoint.h"
+#include "market/MarketHost.h"
 
 #include <QHash>
 #include <QObject>
@@ -10,25 +12,13 @@
 
 namespace korvale {
 
-// Pane kinds of the chart.
-namespace ChartNames {
-inline const QString Price = QStringLiteral("PriceChart");
-inline const QString Volume = QStringLiteral("VolumeChart");
-inline const QString Indicator = QStringLiteral("IndicatorChart");
-} // namespace ChartNames
-
 // A derived time series: one point per period of the view's price series (position 1 is the
 // first bar). Identified in its view by its Formula; its settings are stored in table
 // DataSeries, its values are derived again whenever the view's symbol changes.
-class DataSeries : public QObject, public PropertySheet
+class DataSeries : public ExplorerObject, public PropertySheet
 {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName)
-    Q_PROPERTY(QString Key READ Key)
-    Q_PROPERTY(QString Class READ Class)
-    Q_PROPERTY(QString Caption READ Caption)
-    Q_PROPERTY(QString Description READ Description)
-    Q_PROPERTY(QString ImageKey READ ImageKey)
     Q_PROPERTY(QString Formula MEMBER Formula)
     Q_PROPERTY(QString SeriesType MEMBER SeriesType)
     Q_PROPERTY(QString Tag MEMBER Tag)
@@ -63,13 +53,13 @@ public:
     qint32 GraphStyle = 0; // 0 Line, 1 Histogram, 2 Point
     qint32 ScaleType = 0;
 
-    QString ImageKey() const { return QStringLiteral("DataSeries"); }
-    QString Class() const { return QStringLiteral("KRLA.DataSeries.1"); }
-    QString Key() const { return Formula; }
-    QString Name() const { return m_name; }
+    QString ImageKey() const override { return QStringLiteral("DataSeries"); }
+    QString Class() const override { return QStringLiteral("KRLA.DataSeries.1"); }
+    QString Key() const override { return Formula; }
+    QString Name() const override { return m_name; }
     void SetName(const QString &name) { m_name = name; }
-    QString Caption() const { return m_name; }
-    QString Description() const;
+    QString Caption() const override { return m_name; }
+    QString Description() const override;
     bool Dirty() const override { return m_dirty; }
     void SetDirty(bool dirty) override { m_dirty = dirty; }
     bool Selected() const { return m_selected; }

@@ -3,7 +3,8 @@
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "market/DSCollection.h"
-#include "market/MainWindowHost.h"
+#include "market/FiledName.h"
+#include "market/MarketHost.h"
 #include "market/PSCollection.h"
 #include "market/ViewChild.h"
 #include "market/Views.h"
@@ -11,6 +12,12 @@
 #include "platform/VBConvert.h"
 
 namespace korvale {
+
+ViewSettings CurrentViewSettings()
+{
+    const View *view = CurrentViewOrNull();
+    return view ? ViewSettings{view->RecId, view->BarInterval, view->StudyPeriods} : ViewSettings{};
+}
 
 View::View()
     : DSCollection(std::make_shared<korvale::DSCollection>()),
@@ -22,25 +29,15 @@ View::~View() = default;
 
 void View::SetName(const QString &name)
 {
-    Views *views = G().Views.get();
-    if (views && views->Contains(name)) {
-        MsgBoxShow(QStringLiteral("Name is already in use."));
-        return;
-    }
-    if (views && !m_name.isEmpty() && views->Contains(m_name)) {
-        views->Remove(m_name);
-        m_name = name;
-        views->Add(shared_from_this());
-        return;
-    }
-    m_name = name;
+    RenameFiled(G().Views.get(), m_name, name);
 }
 
 PropertyItems View::GetProperties()
 {
     PropertyItems items;
     AddPropertyItem(items, QStringLiteral("Name"), PropertyType::Text, m_name, QStringLiteral("User provided unique name."));
-    AddPropertyItem(items, QStringLiteral("Description"), PropertyType::LongText, Description, QStringLiteral("Description."));
+    AddPropertyItem(items, QStringLiteral("Description"), PropertyType::LongText, m_description,
+                    QStringLiteral("Description."));
     PropertyItem &interval = AddPropertyItem(items, QStringLiteral("BarInterval"), PropertyType::Choice, BarInterval,
                                              QStringLiteral("Span of each time period"));
     interval.Marked = true;
@@ -71,7 +68,7 @@ QVariant View::SetProperty(const QString &name, const QVariant &value)
     if (name == QLatin1String("Name")) {
         SetName(value.toString());
     } else if (name == QLatin1String("Description")) {
-        Description = value.toString();
+        m_description = value.toString();
     } else if (name == QLatin1String("BarInterval")) {
         const auto interval = vb::ToLong(value);
         if (!interval) {
@@ -138,11 +135,9 @@ void View::Refresh()
 {
     if (View *current = CurrentViewOrNull())
         current->DSCollection->RemoveUnkeptSeries();
-    if (MainWindowHost *host = MainWindowOrNull()) {
-        host->RefreshTreeView();
-        host->Redraw();
-        host->RefreshPortfolioWindow();
-    }
+    Host().RefreshTreeView();
+    Host().Redraw();
+    Host().RefreshPortfolioWindow();
 }
 
 bool View::saveRows()
@@ -158,7 +153,7 @@ bool View::saveRows()
     }
     if (db.ExecuteSQL(QStringLiteral("UPDATE \"View\" SET \"Name\" = ?, \"Description\" = ?, \"BarInterval\" = ?, "
                                      "\"Tag\" = ? WHERE \"Id\" = ?"),
-                      {m_name, Description, BarInterval, Tag, RecId}) != 0)
+                      {m_name, m_description, BarInterval, Tag, RecId}) != 0)
         return false;
 
     // Every stored series is written with this view's id (a view's first save gives it one),
@@ -227,8 +222,7 @@ bool View::Delete()
 
 int View::CreateIndicatorChart()
 {
-    MainWindowHost *host = MainWindowOrNull();
-    return host ? host->InsertChart() : 0;
+    return Host().InsertChart();
 }
 
 void View::Release()

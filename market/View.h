@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/ExplorerObject.h"
 #include "core/PropertySheet.h"
 
-#include <QObject>
 #include <QString>
 #include <memory>
 
@@ -13,15 +13,11 @@ class PSCollection;
 
 // A user's named chart layout: its data series, overlays, bar interval and study length,
 // stored as a row of table View with the rows of its series and overlays.
-class View : public QObject, public PropertySheet, public std::enable_shared_from_this<View>
+class View : public ExplorerObject, public PropertySheet, public std::enable_shared_from_this<View>
 {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName)
-    Q_PROPERTY(QString Key READ Key)
-    Q_PROPERTY(QString Class READ Class)
-    Q_PROPERTY(QString Caption READ Caption)
-    Q_PROPERTY(QString ImageKey READ ImageKey)
-    Q_PROPERTY(QString Description MEMBER Description)
+    Q_PROPERTY(QString Description READ Description WRITE SetDescription)
     Q_PROPERTY(QString CurrentSymbol READ CurrentSymbol WRITE SetCurrentSymbol)
     Q_PROPERTY(bool Dirty READ Dirty WRITE SetDirty)
     Q_PROPERTY(qint32 StudyPeriods MEMBER StudyPeriods)
@@ -33,7 +29,6 @@ public:
     ~View() override;
 
     qint32 RecId = 0;
-    QString Description;
     std::shared_ptr<korvale::DSCollection> DSCollection;
     std::shared_ptr<korvale::PSCollection> PSCollection;
     qint32 PortfolioId = 0;
@@ -42,11 +37,14 @@ public:
     qint32 StudyPeriods = 0;
     qint32 BarInterval = 0; // 0 Day, 1 Week, 2 Month
 
-    QString ImageKey() const { return QStringLiteral("View"); }
-    QString Key() const { return m_name; }
-    QString Class() const { return QStringLiteral("KRLA.View.1"); }
-    QString Caption() const { return m_name; }
-    QString Name() const { return m_name; }
+    QString ImageKey() const override { return QStringLiteral("View"); }
+    QString Key() const override { return m_name; }
+    QString Class() const override { return QStringLiteral("KRLA.View.1"); }
+    QString Caption() const override { return m_name; }
+    // The view's free text (column Description), also its explorer description.
+    QString Description() const override { return m_description; }
+    void SetDescription(const QString &text) { m_description = text; }
+    QString Name() const override { return m_name; }
     // Renames: a name another view has (compared without case) is refused with "Name is
     // already in use."; otherwise the view is filed again under its new name in Views.
     void SetName(const QString &name);
@@ -81,8 +79,18 @@ private:
     bool saveOverlays();
 
     QString m_name;
+    QString m_description;
     QString m_currentSymbol;
     bool m_dirty = false;
 };
+
+// The current view's row id, bar interval and study periods; all 0 without a current view.
+struct ViewSettings
+{
+    qint32 RecId = 0;
+    qint32 BarInterval = 0;
+    qint32 StudyPeriods = 0;
+};
+ViewSettings CurrentViewSettings();
 
 } // namespace korvale

@@ -49,7 +49,7 @@ void Views::Read()
         g.CurrentView = view;
         view->RecId = rows->value(QStringLiteral("Id")).toInt();
         view->BarInterval = rows->value(QStringLiteral("BarInterval")).toInt();
-        view->Description = rows->value(QStringLiteral("Description")).toString();
+        view->SetDescription(rows->value(QStringLiteral("Description")).toString());
         view->StrategyId = rows->value(QStringLiteral("StrategyId")).toInt();
         view->PortfolioId = rows->value(QStringLiteral("PortfolioId")).toInt();
         view->Tag = rows->value(QStringLiteral("Tag")).toString();

@@ -1,34 +1,28 @@
 #pragma once
 
 #include "market/View.h"
+#include "core/ExplorerObject.h"
 #include "platform/KeyedCollection.h"
 
-#include <QObject>
 #include <memory>
 
 namespace korvale {
 
 // The current user's views, filed by name.
-class Views : public QObject
+class Views : public ExplorerObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString Key MEMBER Key)
-    Q_PROPERTY(QString Name READ Name)
-    Q_PROPERTY(QString Class READ Class)
-    Q_PROPERTY(QString Caption READ Caption)
-    Q_PROPERTY(QString Description READ Description)
-    Q_PROPERTY(QString ImageKey READ ImageKey)
     Q_PROPERTY(int Count READ Count)
 
 public:
     using Item_t = std::shared_ptr<View>;
 
-    QString Key = QStringLiteral("Views");
-    QString ImageKey() const { return QStringLiteral("View"); }
-    QString Name() const { return QStringLiteral("Views"); }
-    QString Caption() const { return QStringLiteral("Views"); }
-    QString Class() const { return QStringLiteral("KRLA.Views.1"); }
-    QString Description() const { return QStringLiteral("Collection of all views available to the user."); }
+    QString Key() const override { return Name(); }
+    QString ImageKey() const override { return QStringLiteral("View"); }
+    QString Name() const override { return QStringLiteral("Views"); }
+    QString Caption() const override { return QStringLiteral("Views"); }
+    QString Class() const override { return QStringLiteral("KRLA.Views.1"); }
+    QString Description() const override { return QStringLiteral("Collection of all views available to the user."); }
 
     // Files the view under its name (a taken name gets a unique variant as its key); an
     // unnamed view is named from "View".

@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "market/FiledName.h"
 #include "market/WebLinks.h"
 #include "platform/DialogService.h"
 
@@ -17,19 +18,7 @@ QString WebLink::Description() const
 
 void WebLink::SetName(const QString &name)
 {
-    WebLinks *links = G().WebLinks.get();
-    if (links && links->Contains(name)) {
-        MsgBoxShow(QStringLiteral("Name is already in use."));
-        return;
-    }
-    if (links && !m_name.isEmpty() && links->Contains(m_name)) {
-        const WebLinks::Link self = links->Item(m_name);
-        links->Remove(m_name);
-        m_name = name;
-        links->Add(self);
-        return;
-    }
-    m_name = name;
+    RenameFiled(G().WebLinks.get(), m_name, name);
 }
 
 PropertyItems WebLink::GetProperties()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ExplorerObject.h"
 #include "core/PropertySheet.h"
 
 #include <QObject>
@@ -8,15 +9,10 @@ namespace korvale {
 
 // A user's named address template for a web page about a security; "[Symbol]" in it stands
 // for the symbol being studied.
-class WebLink : public QObject, public PropertySheet
+class WebLink : public ExplorerObject, public PropertySheet
 {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName)
-    Q_PROPERTY(QString Key READ Key)
-    Q_PROPERTY(QString Class READ Class)
-    Q_PROPERTY(QString Caption READ Caption)
-    Q_PROPERTY(QString Description READ Description)
-    Q_PROPERTY(QString ImageKey READ ImageKey)
     Q_PROPERTY(QString URL MEMBER URL)
 
 public:
@@ -25,12 +21,12 @@ public:
     bool Dirty() const override { return m_dirty; }
     void SetDirty(bool dirty) override { m_dirty = dirty; }
 
-    QString ImageKey() const { return QStringLiteral("WebLink"); }
-    QString Class() const { return QStringLiteral("KRLA.WebLink.1"); }
-    QString Description() const;
-    QString Key() const { return m_name; }
-    QString Name() const { return m_name; }
-    QString Caption() const { return m_name; }
+    QString ImageKey() const override { return QStringLiteral("WebLink"); }
+    QString Class() const override { return QStringLiteral("KRLA.WebLink.1"); }
+    QString Description() const override;
+    QString Key() const override { return m_name; }
+    QString Name() const override { return m_name; }
+    QString Caption() const override { return m_name; }
     // A name another link has is refused with "Name is already in use."; otherwise the link
     // is filed again under its new name in the global links.
     void SetName(const QString &name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "market/WebLink.h"
+#include "core/ExplorerObject.h"
 #include "platform/KeyedCollection.h"
 
 #include <memory>
@@ -8,27 +9,21 @@
 namespace korvale {
 
 // The current user's web links, filed by name.
-class WebLinks : public QObject
+class WebLinks : public ExplorerObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString Key READ Key)
-    Q_PROPERTY(QString Name READ Name)
-    Q_PROPERTY(QString Class READ Class)
-    Q_PROPERTY(QString Caption READ Caption)
-    Q_PROPERTY(QString Description READ Description)
-    Q_PROPERTY(QString ImageKey READ ImageKey)
     Q_PROPERTY(int Count READ Count)
 
 public:
     using Link = std::shared_ptr<WebLink>;
 
     bool Dirty = false;
-    QString ImageKey() const { return QStringLiteral("WebLink"); }
-    QString Key() const { return QStringLiteral("WebLinks"); }
-    QString Name() const { return QStringLiteral("WebLinks"); }
-    QString Caption() const { return QStringLiteral("WebLinks"); }
-    QString Class() const { return QStringLiteral("KRLA.WebLinks.1"); }
-    QString Description() const
+    QString ImageKey() const override { return QStringLiteral("WebLink"); }
+    QString Key() const override { return QStringLiteral("WebLinks"); }
+    QString Name() const override { return QStringLiteral("WebLinks"); }
+    QString Caption() const override { return QStringLiteral("WebLinks"); }
+    QString Class() const override { return QStringLiteral("KRLA.WebLinks.1"); }
+    QString Description() const override
     {
         return QStringLiteral("Links created by the user to web sites and pages specific to the current symbol.");
     }

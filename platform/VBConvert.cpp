@@ -1,5 +1,6 @@
 #include "platform/VBConvert.h"
 
+#include "platform/Error.h"
 #include "platform/VB.h"
 
 #include <cmath>
@@ -108,6 +109,59 @@ QString ConversionError(const QVariant &value)
     if (number(value))
         return QStringLiteral("Overflow");
     return QStringLiteral("Type mismatch");
+}
+
+namespace {
+[[noreturn]] void fail(const QVariant &value)
+{
+    const QString text = ConversionError(value);
+    const long number = text == QLatin1String("Overflow")        ? ErrorNumber::Overflow
+                        : text == QLatin1String("Type mismatch") ? ErrorNumber::TypeMismatch
+                                                                 : ErrorNumber::InvalidUseOfNull;
+    throw Error(number, text);
+}
+} // namespace
+
+qint32 CLng(const QVariant &value)
+{
+    if (const auto n = ToLong(value))
+        return *n;
+    fail(value);
+}
+
+bool CBool(const QVariant &value)
+{
+    if (const auto b = ToBoolean(value))
+        return *b;
+    fail(value);
+}
+
+QString CString(const QVariant &value)
+{
+    if (value.isValid() && value.isNull())
+        fail(value);
+    return CStr(value);
+}
+
+QDate CDate(const QVariant &value)
+{
+    if (!value.isValid())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate();
+    case QMetaType::QDateTime:
+        return value.toDateTime().date();
+    case QMetaType::QString:
+        if (const auto parsed = ParseDate(value.toString()))
+            return parsed->date() == ZeroDate() ? QDate() : parsed->date();
+        break;
+    default:
+        if (const auto n = number(value))
+            return *n == 0 ? QDate() : DayNumberToDate(*n);
+        break;
+    }
+    fail(value);
 }
 
 } // namespace korvale::vb

@@ -18,4 +18,13 @@ std::optional<bool> ToBoolean(const QVariant &value);
 // "Invalid use of Null".
 QString ConversionError(const QVariant &value);
 
+// The same conversions as the runtime's CLng, CBool and CDate: they raise korvale::Error with
+// the runtime's number and description when the value does not convert. A date converts
+// from a date, an ISO or M/d/yyyy text, or a day number; Empty gives day 0 (a null QDate).
+qint32 CLng(const QVariant &value);
+bool CBool(const QVariant &value);
+QDate CDate(const QVariant &value);
+// CStr of a variant as an edit applies it: Null raises "Invalid use of Null".
+QString CString(const QVariant &value);
+
 } // namespace korvale::vb

@@ -1,8 +1,7 @@
 #include "market/DSCollection.h"
-#include "market/MainWindowHost.h"
 #include "market/SeriesSources.h"
 #include "market/View.h"
-#include "testing/TestApp.h"
+#include "market/tests/MarketFixture.h"
 
 using namespace korvale;
 
@@ -48,35 +47,19 @@ public:
     }
 };
 
-class FakeHost : public MainWindowHost
-{
-public:
-    void RefreshChart(const QString &name, int index) override { Refreshed << QStringLiteral("%1/%2").arg(name).arg(index); }
-    void Redraw() override {}
-    int MaxIndicatorChartIndex() const override { return 2; }
-    int InsertChart() override { return 3; }
-    void RefreshTreeView() override {}
-    void RefreshPortfolioWindow() override {}
-    QStringList Refreshed;
-};
-
 } // namespace
 
-class DSCollectionTest : public korvale::testing::TestApp
+class DSCollectionTest : public korvale::testing::MarketTest
 {
 protected:
     DSCollectionTest()
     {
-        Globals.CurrentView = std::make_shared<View>();
         Globals.DSCompiler = compiler;
         Globals.SignalSeries = std::make_shared<FakeSignals>();
-        Globals.MainWindow = &host;
     }
-    ~DSCollectionTest() override { Globals.MainWindow = nullptr; }
     DSCollection &collection() { return *Globals.CurrentView->DSCollection; }
 
     std::shared_ptr<RecordingCompiler> compiler = std::make_shared<RecordingCompiler>();
-    FakeHost host;
 };
 
 TEST_F(DSCollectionTest, AddLookupAndRemove)
@@ -196,7 +179,7 @@ TEST_F(DSCollectionTest, DrawRefreshesThePaneOfTheSeries)
     s->Draw();
     s->SetChartName("Elsewhere");
     s->Draw();
-    EXPECT_EQ(host.Refreshed, QStringList({"IndicatorChart/2"}));
+    EXPECT_EQ(Fake.Refreshed, QStringList({"IndicatorChart/2"}));
 }
 
 TEST_F(DSCollectionTest, SourceInUseLooksAtTheInnermostSource)

@@ -2,7 +2,8 @@
 #include "market/View.h"
 #include "market/ViewChild.h"
 #include "market/Views.h"
-#include "testing/TestApp.h"
+#include "market/PSCollection.h"
+#include "market/tests/MarketFixture.h"
 
 using namespace korvale;
 
@@ -188,4 +189,86 @@ TEST_F(ViewTest, ReleasingADirtyViewAsksOnce)
     Dialogs.Answer(MsgBox::Yes);
     view->Release();
     EXPECT_EQ(Rows("SELECT \"Name\" FROM \"View\""), (QList<QStringList>{{"Trend"}}));
+}
+
+class ViewPrices : public korvale::testing::MarketTest
+{
+protected:
+    ViewPrices()
+    {
+        Globals.Views = std::make_shared<Views>();
+        view = Globals.Views->CreateNew("Trend");
+        Globals.CurrentView = view;
+        InsertWeekdays("IBM", QDate(2024, 3, 4), 5);
+        InsertWeekdays("MSFT", QDate(2024, 3, 4), 5);
+    }
+    int countWithKey(const QString &key)
+    {
+        int n = 0;
+        for (const auto &e : *view->PSCollection)
+            n += e.value->Key == key;
+        return n;
+    }
+    std::shared_ptr<View> view;
+};
+
+TEST_F(ViewPrices, SwitchingTheSymbolTwiceKeepsOneMainAndOneVolumeSeries)
+{
+    view->StudyPeriods = 5;
+    view->SetCurrentSymbol("IBM");
+    view->SetCurrentSymbol("MSFT");
+    EXPECT_EQ(countWithKey("?"), 1);
+    EXPECT_EQ(view->PSCollection->ChartSeries, Globals.CurrentPriceSeries);
+    EXPECT_EQ(Globals.CurrentPriceSeries->Symbol(), QStringLiteral("MSFT"));
+    EXPECT_EQ(view->CurrentSymbol(), QStringLiteral("MSFT"));
+    ASSERT_EQ(view->DSCollection->Count(), 1);
+    const auto volume = view->DSCollection->Item("?.Volume");
+    ASSERT_TRUE(volume);
+    EXPECT_EQ(volume->ChartName(), QStringLiteral("VolumeChart"));
+    EXPECT_TRUE(volume->Keep);
+    ASSERT_EQ(volume->Count(), 5);
+    EXPECT_EQ(volume->Item(5).Value, 1004.0f);
+}
+
+TEST_F(ViewPrices, AnEmptySymbolIsShownButNotHeld)
+{
+    view->SetCurrentSymbol("");
+    EXPECT_TRUE(view->PSCollection->ChartSeries);
+    EXPECT_EQ(Globals.CurrentPriceSeries, view->PSCollection->ChartSeries);
+    EXPECT_EQ(view->PSCollection->Count(), 0);
+}
+
+TEST_F(ViewPrices, OverlaysAreSavedWithTheirTagAndReadBack)
+{
+    view->StudyPeriods = 5;
+    Fake.Chart = "IBM";
+    view->SetCurrentSymbol("IBM");
+    auto overlay = std::make_shared<PriceSeries>();
+    overlay->SetSymbol("MSFT");
+    overlay->Key = "MSFT";
+    overlay->Color = 255;
+    overlay->Tag = "peer";
+    view->PSCollection->Add(overlay);
+    ASSERT_TRUE(view->Save());
+    EXPECT_EQ(Rows("SELECT \"ViewId\", \"Symbol\", \"Visible\", \"Color\", \"Tag\" FROM \"Overlay\""),
+              (QList<QStringList>{{"1", "MSFT", "1", "255", "peer"}}));
+
+    overlay->Color = 65280;
+    ASSERT_TRUE(view->Save());
+    EXPECT_EQ(Rows("SELECT \"Color\" FROM \"Overlay\""), (QList<QStringList>{{"65280"}}));
+
+    view->Read();
+    ASSERT_EQ(view->PSCollection->Count(), 1);
+    auto back = view->PSCollection->Item("MSFT");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Tag, QStringLiteral("peer"));
+    EXPECT_EQ(back->Count().toInt(), 0); // no bars until the overlay prices are read
+    view->ReadOverlayPrices();
+    EXPECT_EQ(back->Count().toInt(), 5);
+
+    // An overlay removed from the view loses its row at the next save.
+    view->SetCurrentSymbol("IBM");
+    view->PSCollection->Remove("MSFT");
+    ASSERT_TRUE(view->Save());
+    EXPECT_EQ(Rows("SELECT count(*) FROM \"Overlay\""), (QList<QStringList>{{"0"}}));
 }
