@@ -34,6 +34,7 @@ public:
     qint16 RepPrice() const override { return 0; }
     bool UseIntraday() const override { return true; }
     QString ChartSymbol() const override { return ticker(0); }
+    QObject *CurrentSeries() const override { return nullptr; }
     void RefreshChart(const QString &, int) override {}
     void Redraw() override {}
     int MaxIndicatorChartIndex() const override { return 1; }

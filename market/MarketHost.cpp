@@ -12,6 +12,7 @@ public:
     qint16 RepPrice() const override { return 0; }
     bool UseIntraday() const override { return false; }
     QString ChartSymbol() const override { return {}; }
+    QObject *CurrentSeries() const override { return nullptr; }
     void RefreshChart(const QString &, int) override {}
     void Redraw() override {}
     int MaxIndicatorChartIndex() const override { return 1; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QObject>
 #include <QString>
 #include <memory>
 
@@ -30,6 +31,8 @@ public:
     virtual bool UseIntraday() const = 0;
     // The symbol the chart window shows; overlays and computation series take its dates.
     virtual QString ChartSymbol() const = 0;
+    // The series selected in the chart (a DataSeries or a PriceSeries), or nullptr.
+    virtual QObject *CurrentSeries() const = 0;
 
     // Redraws one pane ("PriceChart", "VolumeChart", or indicator pane `chartIndex`).
     virtual void RefreshChart(const QString &chartName, int chartIndex) = 0;

@@ -19,6 +19,7 @@ public:
     qint16 Rep = 0;
     bool Intraday = false;
     QString Chart;
+    QObject *Selected = nullptr;
     int IndicatorPanes = 2;
     QStringList Refreshed; // "<pane>/<index>" per redraw of one pane
     QHash<QString, std::shared_ptr<korvale::Symbol>> Followed;
@@ -27,6 +28,7 @@ public:
     qint16 RepPrice() const override { return Rep; }
     bool UseIntraday() const override { return Intraday; }
     QString ChartSymbol() const override { return Chart; }
+    QObject *CurrentSeries() const override { return Selected; }
     void RefreshChart(const QString &name, int index) override
     {
         Refreshed << QStringLiteral("%1/%2").arg(name).arg(index);
