@@ -3,6 +3,7 @@
 #include "core/CoreTables.h"
 #include "market/ViewTables.h"
 #include "market/MarketTables.h"
+#include "portfolio/PortfolioTables.h"
 
 namespace korvale {
 
@@ -12,6 +13,7 @@ QList<TableDef> ProgramTables()
     tables << CoreTables();
     tables << ViewTables();
     tables << MarketTables();
+    tables << PortfolioTables();
     return tables;
 }
 
