@@ -28,20 +28,12 @@ QString ticker(int i)
     return QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0'));
 }
 
-class BenchHost final : public MarketHost
+// The chart shows the first symbol with today's quote, on the last generated day.
+class BenchHost final : public HeadlessHost
 {
 public:
-    qint16 RepPrice() const override { return 0; }
     bool UseIntraday() const override { return true; }
     QString ChartSymbol() const override { return ticker(0); }
-    QObject *CurrentSeries() const override { return nullptr; }
-    void RefreshChart(const QString &, int) override {}
-    void Redraw() override {}
-    int MaxIndicatorChartIndex() const override { return 1; }
-    int InsertChart() override { return 1; }
-    void RefreshTreeView() override {}
-    void RefreshPortfolioWindow() override {}
-    std::shared_ptr<korvale::Symbol> FollowedSymbol(const QString &) const override { return {}; }
     QDate Today() const override { return LastDay; }
 };
 

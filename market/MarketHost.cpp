@@ -4,33 +4,12 @@
 
 namespace korvale {
 
-namespace {
-
-class DetachedHost final : public MarketHost
-{
-public:
-    qint16 RepPrice() const override { return 0; }
-    bool UseIntraday() const override { return false; }
-    QString ChartSymbol() const override { return {}; }
-    QObject *CurrentSeries() const override { return nullptr; }
-    void RefreshChart(const QString &, int) override {}
-    void Redraw() override {}
-    int MaxIndicatorChartIndex() const override { return 1; }
-    int InsertChart() override { return 1; }
-    void RefreshTreeView() override {}
-    void RefreshPortfolioWindow() override {}
-    std::shared_ptr<korvale::Symbol> FollowedSymbol(const QString &) const override { return {}; }
-    QDate Today() const override { return QDate::currentDate(); }
-};
-
-} // namespace
-
 MarketHost &Host()
 {
     if (MarketHost *host = GlobalsOrNull() ? G().MarketHost : nullptr)
         return *host;
-    static DetachedHost detached;
-    return detached;
+    static HeadlessHost headless;
+    return headless;
 }
 
 } // namespace korvale

@@ -53,9 +53,26 @@ public:
     virtual QDate Today() const = 0;
 };
 
-// The host of the current globals; without one (a computation outside the program, such as a
-// benchmark) a host without a window: nothing is drawn, one indicator pane, nothing followed,
-// the real clock.
+// A host without a window, for computations outside the program: nothing is drawn, one
+// indicator pane, no chart symbol, nothing followed, the real clock.
+class HeadlessHost : public MarketHost
+{
+public:
+    qint16 RepPrice() const override { return 0; }
+    bool UseIntraday() const override { return false; }
+    QString ChartSymbol() const override { return {}; }
+    QObject *CurrentSeries() const override { return nullptr; }
+    void RefreshChart(const QString &, int) override {}
+    void Redraw() override {}
+    int MaxIndicatorChartIndex() const override { return 1; }
+    int InsertChart() override { return 1; }
+    void RefreshTreeView() override {}
+    void RefreshPortfolioWindow() override {}
+    std::shared_ptr<korvale::Symbol> FollowedSymbol(const QString &) const override { return {}; }
+    QDate Today() const override { return QDate::currentDate(); }
+};
+
+// The host of the current globals; a headless host when there is none.
 MarketHost &Host();
 
 } // namespace korvale
