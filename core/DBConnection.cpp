@@ -238,12 +238,21 @@ QVariant DBConnection::Scalar(const QString &sql, const SqlParams &params)
 
 DBConnection::Transaction::Transaction(DBConnection &connection) : m_connection(connection)
 {
-    m_active = connection.IsOpen() && connection.Connection().transaction();
+    if (connection.m_transactionDepth == 0) {
+        if (!connection.IsOpen() || !connection.Connection().transaction())
+            return;
+        connection.m_rollbackOnly = false;
+    }
+    ++connection.m_transactionDepth;
+    m_active = true;
 }
 
 DBConnection::Transaction::~Transaction()
 {
-    if (m_active)
+    if (!m_active)
+        return;
+    m_connection.m_rollbackOnly = true;
+    if (--m_connection.m_transactionDepth == 0)
         m_connection.Connection().rollback();
 }
 
@@ -252,9 +261,12 @@ bool DBConnection::Transaction::Commit()
     if (!m_active)
         return false;
     m_active = false;
-    if (m_connection.Connection().commit())
+    if (--m_connection.m_transactionDepth > 0)
         return true;
-    m_connection.m_lastError = m_connection.Connection().lastError().text();
+    if (!m_connection.m_rollbackOnly && m_connection.Connection().commit())
+        return true;
+    if (!m_connection.m_rollbackOnly)
+        m_connection.m_lastError = m_connection.Connection().lastError().text();
     m_connection.Connection().rollback();
     return false;
 }

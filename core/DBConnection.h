@@ -53,7 +53,9 @@ public:
     bool IsPostgreSQL() const;
     QSqlDatabase Connection() const;
 
-    // A group of statements that stand or fall together. Rolls back unless committed.
+    // A group of statements that stand or fall together. Rolls back unless committed. A
+    // transaction opened inside another joins it: only the outermost one commits, and an
+    // inner one that was not committed makes the outer commit fail.
     class Transaction
     {
     public:
@@ -76,6 +78,8 @@ private:
     QString m_name;
     QString m_lastError;
     long m_lastErrorNumber = 0;
+    int m_transactionDepth = 0;
+    bool m_rollbackOnly = false;
 };
 
 } // namespace korvale

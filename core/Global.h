@@ -106,13 +106,14 @@ bool KeyExists(const Collection &collection, const QString &key)
     return detail::members(collection, "Key").contains(key);
 }
 
-// The first item whose Name equals the name, or a null item.
-template <typename Collection>
-auto FindItemByName(const Collection &collection, const QString &name)
+namespace detail {
+// The first item whose member equals the value, or a null item.
+template <typename Collection, typename Value>
+auto findItemBy(const Collection &collection, const char *name, const Value &value)
 {
     using Item = std::decay_t<decltype(*std::begin(collection))>;
     for (const auto &item : collection)
-        if (detail::member(detail::deref(item), "Name").toString() == name) {
+        if (member(deref(item), name).template value<Value>() == value) {
             if constexpr (requires { item.value; item.key; })
                 return item.value;
             else
@@ -123,23 +124,20 @@ auto FindItemByName(const Collection &collection, const QString &name)
     else
         return Item{};
 }
+} // namespace detail
+
+// The first item whose Name equals the name, or a null item.
+template <typename Collection>
+auto FindItemByName(const Collection &collection, const QString &name)
+{
+    return detail::findItemBy(collection, "Name", name);
+}
 
 // The first item whose RecId equals the id, or a null item.
 template <typename Collection>
 auto FindItemByRecId(const Collection &collection, qint64 id)
 {
-    using Item = std::decay_t<decltype(*std::begin(collection))>;
-    for (const auto &item : collection)
-        if (detail::member(detail::deref(item), "RecId").toLongLong() == id) {
-            if constexpr (requires { item.value; item.key; })
-                return item.value;
-            else
-                return item;
-        }
-    if constexpr (requires(Item i) { i.value; i.key; })
-        return decltype(std::declval<Item>().value){};
-    else
-        return Item{};
+    return detail::findItemBy(collection, "RecId", id);
 }
 
 } // namespace korvale

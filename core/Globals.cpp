@@ -4,7 +4,15 @@
 #include "core/DBConnection.h"
 #include "core/ProgramTables.h"
 #include "core/UndoStack.h"
+#include "market/DSCollection.h"
+#include "market/PSCollection.h"
+#include "market/View.h"
+#include "market/Views.h"
+#include "market/WebLinks.h"
 #include "core/User.h"
+#include "market/PriceSeries.h"
+#include "market/Symbol.h"
+#include "market/Symbols.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 #include "platform/ProgramFolder.h"
@@ -59,6 +67,16 @@ Globals &G()
 {
     Q_ASSERT_X(g_current, "G()", "no globals: make a korvale::Globals first");
     return *g_current;
+}
+
+View *CurrentViewOrNull()
+{
+    return g_current ? g_current->CurrentView.get() : nullptr;
+}
+
+Globals *GlobalsOrNull()
+{
+    return g_current;
 }
 
 QString DefaultConnectionString()
@@ -118,13 +136,56 @@ bool InitializeApplication()
     g.UndoStack = std::make_shared<UndoStack>();
     if (!g.MainConnection && !OpenDatabase())
         return false;
+    g.CurrentView = std::make_shared<View>();
     g.ObjectCollections = std::make_unique<KeyedCollection<QObject *>>();
+    KeyedCollection<QObject *> &registry = *g.ObjectCollections;
+    registry.Add(g.CurrentView->DSCollection.get(), QStringLiteral("DSCollection"));
+    registry.Add(g.CurrentView->PSCollection.get(), QStringLiteral("PSCollection"));
+    g.Views = std::make_shared<Views>();
+    g.Views->Read();
+    registry.Add(g.Views.get(), QStringLiteral("Views"));
+    g.WebLinks = std::make_shared<WebLinks>();
+    g.WebLinks->Read();
+    registry.Add(g.WebLinks.get(), QStringLiteral("Weblinks"));
+
+    g.ObjectClasses.RegisterCollection(QStringLiteral("DSCollection"), QStringLiteral("DataSeries"), [] {
+        return G().CurrentView ? G().CurrentView->DSCollection : nullptr;
+    });
+    g.ObjectClasses.RegisterCollection(QStringLiteral("PSCollection"), QStringLiteral("PriceSeries"), [] {
+        return G().CurrentView ? G().CurrentView->PSCollection : nullptr;
+    });
+    g.ObjectClasses.RegisterCollection(QStringLiteral("Views"), QStringLiteral("View"), [] { return G().Views; });
+    g.ObjectClasses.RegisterCollection(QStringLiteral("WebLinks"), QStringLiteral("WebLink"), [] { return G().WebLinks; });
     return true;
 }
 
 void ShutdownApplication(QObject *keep)
 {
     Globals &g = G();
+    // Released in this order. A dirty view asks once whether to save; a dirty symbol and
+    // dirty web links save themselves.
+    std::vector<std::shared_ptr<View>> views;
+    if (g.CurrentView)
+        views.push_back(g.CurrentView);
+    if (g.Views)
+        for (const auto &entry : *g.Views)
+            if (entry.value != g.CurrentView)
+                views.push_back(entry.value);
+    g.CurrentView.reset();
+    if (g.CurrentSymbol)
+        g.CurrentSymbol->Release();
+    g.CurrentSymbol.reset();
+    g.CurrentPriceSeries.reset();
+    g.DSCompiler.reset();
+    if (g.Symbols)
+        g.Symbols->Release();
+    g.Symbols.reset();
+    if (g.WebLinks)
+        g.WebLinks->Release();
+    g.WebLinks.reset();
+    g.Views.reset();
+    for (const auto &view : views)
+        view->Release();
     g.ObjectCollections.reset();
     UnloadFormsExcept(keep);
     if (g.CurrentUser)

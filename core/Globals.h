@@ -8,11 +8,23 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace korvale {
 
 class DBConnection;
+class FormulaCompiler;
+class ScriptedSeriesSource;
+class SignalSeriesSource;
+class MarketHost;
+class PriceSeries;
+class Symbol;
+class Symbols;
 class UndoStack;
+class View;
+class ViewChild;
+class Views;
+class WebLinks;
 class User;
 
 // The state that lives for the whole run. One object, reached by G(): the program makes it
@@ -41,14 +53,36 @@ public:
     bool ThemeClassic = false;
 
     std::shared_ptr<korvale::UndoStack> UndoStack;
+    // The symbols list, made by the price import window.
+    std::shared_ptr<korvale::Symbols> Symbols;
+    // The symbol the main window shows and the current view's main price series.
+    std::shared_ptr<korvale::Symbol> CurrentSymbol;
+    std::shared_ptr<korvale::PriceSeries> CurrentPriceSeries;
+    // What the market data needs of the chart window; owned by the window that sets it.
+    korvale::MarketHost *MarketHost = nullptr;
     // The global collections by name, in the order InitializeApplication registers them.
     std::unique_ptr<KeyedCollection<QObject *>> ObjectCollections;
+
+    std::shared_ptr<View> CurrentView;
+    std::shared_ptr<korvale::Views> Views;
+    std::shared_ptr<korvale::WebLinks> WebLinks;
+
+    // Services of the subsystems built on the market data, reached through interfaces.
+    std::shared_ptr<FormulaCompiler> DSCompiler;
+    std::shared_ptr<ScriptedSeriesSource> ScriptedSeries;
+    std::shared_ptr<SignalSeriesSource> SignalSeries;
+    // Rows of other subsystems that a view reads, saves and deletes with its own.
+    std::vector<std::shared_ptr<ViewChild>> ViewChildren;
     // How object paths find the objects of each class; each subsystem registers its classes.
     ObjectClassRegistry ObjectClasses;
 };
 
 // The current globals; asserts that some exist.
 Globals &G();
+// The current globals, or nullptr when none exist (a computation outside the program).
+Globals *GlobalsOrNull();
+// The current view, or nullptr (also when no globals exist).
+View *CurrentViewOrNull();
 
 // Creates the run-long objects and collections; false when the database can't be opened.
 bool InitializeApplication();

@@ -62,6 +62,15 @@ std::shared_ptr<PropertyItem> NewPropertyItem(const QString &name, int dataType,
     return item;
 }
 
+PropertyItem &AddPropertyItem(PropertyItems &sheet, const QString &name, int dataType, const QVariant &value,
+                              const QString &description, bool readOnly)
+{
+    auto item = NewPropertyItem(name, dataType, value, description);
+    item->ReadOnly = readOnly;
+    sheet.Add(item, name);
+    return *item;
+}
+
 PropertyItemsPtr CloneItems(const PropertyItems &items)
 {
     auto copy = std::make_shared<PropertyItems>();

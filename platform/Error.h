@@ -30,6 +30,7 @@ constexpr long InvalidProcedureCall = 5;
 constexpr long Overflow = 6;
 constexpr long SubscriptOutOfRange = 9;
 constexpr long TypeMismatch = 13;
+constexpr long InvalidUseOfNull = 94;
 constexpr long ObjectRequired = 424;
 constexpr long DuplicateKey = 457;
 } // namespace ErrorNumber

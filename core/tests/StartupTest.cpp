@@ -1,5 +1,6 @@
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/ObjectPaths.h"
 #include "core/Startup.h"
 #include "core/User.h"
 #include "platform/FormRegistry.h"
@@ -88,4 +89,19 @@ TEST(Theme, ClassicOnlyWhenTheValueIsZero)
     EXPECT_FALSE(IsThemeClassic(QStringLiteral("1")));
     EXPECT_FALSE(IsThemeClassic(QVariant()));
     EXPECT_FALSE(IsThemeClassic(QStringLiteral("")));
+}
+
+TEST_F(Startup, TheRegistryHoldsTheCollectionsBuiltSoFarInOrder)
+{
+    ASSERT_TRUE(OpenDatabase());
+    ASSERT_EQ(Globals.MainConnection->ExecuteSQL("INSERT INTO \"View\" (\"UserId\", \"Name\") VALUES (1, 'Trend')"), 0);
+    ASSERT_TRUE(InitializeApplication());
+    QStringList keys;
+    for (const auto &entry : *Globals.ObjectCollections)
+        keys << entry.key;
+    EXPECT_EQ(keys, QStringList({"DSCollection", "PSCollection", "Views", "Weblinks"}));
+    EXPECT_EQ(GetObjectPath(GetObjectFromPath("View.Trend")), QStringLiteral("View.Trend"));
+    EXPECT_EQ(GetObjectFromPath("Views.Views"), Globals.ObjectCollections->Item("Views"));
+    ShutdownApplication(nullptr);
+    EXPECT_FALSE(Globals.Views);
 }

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace korvale {
+
+class Symbol;
+
+// Pane kinds of the chart.
+namespace ChartNames {
+inline const QString Price = QStringLiteral("PriceChart");
+inline const QString Volume = QStringLiteral("VolumeChart");
+inline const QString Indicator = QStringLiteral("IndicatorChart");
+} // namespace ChartNames
+
+// What the market data needs of the main window around it: its chart settings and panes, the
+// explorer, the follow list and the clock. The main window implements it and hands itself to
+// Globals::MarketHost; tests fill in their own.
+class MarketHost
+{
+public:
+    virtual ~MarketHost() = default;
+
+    // Representative-price code of the chart window: 0 Close, 1 Open, 2 High, 3 Low,
+    // 4 Average, 5 Middle.
+    virtual qint16 RepPrice() const = 0;
+    // The chart window's option to append today's quote to daily series.
+    virtual bool UseIntraday() const = 0;
+    // The symbol the chart window shows; overlays and computation series take its dates.
+    virtual QString ChartSymbol() const = 0;
+    // The series selected in the chart (a DataSeries or a PriceSeries), or nullptr.
+    virtual QObject *CurrentSeries() const = 0;
+
+    // Redraws one pane ("PriceChart", "VolumeChart", or indicator pane `chartIndex`).
+    virtual void RefreshChart(const QString &chartName, int chartIndex) = 0;
+    // Redraws every pane.
+    virtual void Redraw() = 0;
+    // The highest index of the indicator panes.
+    virtual int MaxIndicatorChartIndex() const = 0;
+    // Adds an indicator pane and returns its index.
+    virtual int InsertChart() = 0;
+    // Rebuilds the explorer tree.
+    virtual void RefreshTreeView() = 0;
+    // Hands the chart's portfolio to the portfolio window when that is loaded.
+    virtual void RefreshPortfolioWindow() = 0;
+
+    // The follow list's Symbol object of a ticker; null when the ticker is not followed.
+    virtual std::shared_ptr<korvale::Symbol> FollowedSymbol(const QString &ticker) const = 0;
+    // The program's clock: today's date.
+    virtual QDate Today() const = 0;
+};
+
+// A host without a window, for computations outside the program: nothing is drawn, one
+// indicator pane, no chart symbol, nothing followed, the real clock.
+class HeadlessHost : public MarketHost
+{
+public:
+    qint16 RepPrice() const override { return 0; }
+    bool UseIntraday() const override { return false; }
+    QString ChartSymbol() const override { return {}; }
+    QObject *CurrentSeries() const override { return nullptr; }
+    void RefreshChart(const QString &, int) override {}
+    void Redraw() override {}
+    int MaxIndicatorChartIndex() const override { return 1; }
+    int InsertChart() override { return 1; }
+    void RefreshTreeView() override {}
+    void RefreshPortfolioWindow() override {}
+    std::shared_ptr<korvale::Symbol> FollowedSymbol(const QString &) const override { return {}; }
+    QDate Today() const override { return QDate::currentDate(); }
+};
+
+// The host of the current globals; a headless host when there is none.
+MarketHost &Host();
+
+} // namespace korvale

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/Schema.h"
+
+namespace korvale {
+
+// The tables of the market data: Price, IntradayPrice, Date and Symbol.
+QList<TableDef> MarketTables();
+
+} // namespace korvale

@@ -1,0 +1,97 @@
+#include "market/PriceBars.h"
+
+#include "platform/Error.h"
+
+#include <algorithm>
+
+namespace korvale {
+
+namespace {
+
+bool before(const Price &bar, const QDate &date)
+{
+    return bar.PeriodDate < date;
+}
+
+} // namespace
+
+PriceBars::PriceBars(std::vector<Price> bars) : m_bars(std::move(bars))
+{
+    Q_ASSERT(std::is_sorted(m_bars.begin(), m_bars.end(), [](const Price &a, const Price &b) {
+        return a.PeriodDate < b.PeriodDate;
+    }));
+}
+
+const Price &PriceBars::Item(int position) const
+{
+    if (position < 1 || position > Count())
+        throw Error(ErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    return m_bars[std::size_t(position - 1)];
+}
+
+Price &PriceBars::Item(int position)
+{
+    return const_cast<Price &>(std::as_const(*this).Item(position));
+}
+
+int PriceBars::FirstOnOrAfter(const QDate &date) const
+{
+    return int(std::lower_bound(m_bars.begin(), m_bars.end(), date, before) - m_bars.begin()) + 1;
+}
+
+int PriceBars::Index(const QDate &date) const
+{
+    const int position = FirstOnOrAfter(date);
+    return position <= Count() && m_bars[std::size_t(position - 1)].PeriodDate == date ? position
+                                                                                       : 0;
+}
+
+void PriceBars::Add(Price bar)
+{
+    const auto at = std::lower_bound(m_bars.begin(), m_bars.end(), bar.PeriodDate, before);
+    if (at != m_bars.end() && at->PeriodDate == bar.PeriodDate)
+        throw Error(
+            ErrorNumber::DuplicateKey,
+            QStringLiteral("This key is already associated with an element of this collection"));
+    m_bars.insert(at, std::move(bar));
+}
+
+void PriceBars::Prepend(std::vector<Price> earlier)
+{
+    Q_ASSERT(earlier.empty() || m_bars.empty() ||
+             earlier.back().PeriodDate < m_bars.front().PeriodDate);
+    m_bars.insert(m_bars.begin(), std::make_move_iterator(earlier.begin()),
+                  std::make_move_iterator(earlier.end()));
+}
+
+void PriceBars::Remove(int position)
+{
+    const QDate date = Item(position).PeriodDate;
+    m_tags.remove(date.toJulianDay());
+    m_bars.erase(m_bars.begin() + (position - 1));
+}
+
+void PriceBars::Remove(const QDate &date)
+{
+    const int position = Index(date);
+    if (position == 0)
+        throw Error(ErrorNumber::InvalidProcedureCall,
+                    QStringLiteral("Invalid procedure call or argument"));
+    Remove(position);
+}
+
+QString PriceBars::Tag(int position) const
+{
+    return m_tags.value(Item(position).PeriodDate.toJulianDay());
+}
+
+void PriceBars::SetTag(int position, const QString &tag)
+{
+    const qint64 day = Item(position).PeriodDate.toJulianDay();
+    if (tag.isEmpty())
+        m_tags.remove(day);
+    else
+        m_tags.insert(day, tag);
+}
+
+} // namespace korvale

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "market/Price.h"
+
+#include <QHash>
+#include <vector>
+
+namespace korvale {
+
+// The bars of a price series (its Prices collection): one contiguous vector in ascending
+// date order, one bar per date, reached by 1-based position or found by date with a binary
+// search. Bars' free-text tags are kept aside, by date, since almost no bar has one.
+// A bar's date is changed by removing the bar and adding it again.
+class PriceBars
+{
+public:
+    PriceBars() = default;
+    // Takes bars already in ascending date order, each date once.
+    explicit PriceBars(std::vector<Price> bars);
+
+    int Count() const { return int(m_bars.size()); }
+    bool IsEmpty() const { return m_bars.empty(); }
+    const std::vector<Price> &Bars() const { return m_bars; }
+    auto begin() const { return m_bars.begin(); }
+    auto end() const { return m_bars.end(); }
+
+    // The bar at a 1-based position; korvale::Error "Subscript out of range" outside.
+    const Price &Item(int position) const;
+    Price &Item(int position);
+    // 1-based position of the bar of that date; 0 when there is none.
+    int Index(const QDate &date) const;
+    // 1-based position of the first bar dated on or after the date; Count() + 1 when none.
+    int FirstOnOrAfter(const QDate &date) const;
+
+    // Adds a bar at its date's place (at the end when it is the latest); korvale::Error
+    // "This key is already associated with an element of this collection" when a bar of
+    // that date is there.
+    void Add(Price bar);
+    // Puts bars dated before the first one in front, in their ascending order.
+    void Prepend(std::vector<Price> earlier);
+    void Remove(int position);
+    // Removes the bar of that date; korvale::Error "Invalid procedure call or argument"
+    // when there is none.
+    void Remove(const QDate &date);
+
+    QString Tag(int position) const;
+    void SetTag(int position, const QString &tag);
+
+private:
+    std::vector<Price> m_bars;
+    QHash<qint64, QString> m_tags; // by the bar's day (Julian day number)
+};
+
+} // namespace korvale

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace korvale {
+
+// One stored price row as the loaders read it: values as single precision, volume double.
+struct PriceRow
+{
+    QDate Date;
+    // False when the row's open is null: a row without data of its own. Its other values are
+    // then taken where they are numbers and are 0 otherwise.
+    bool HasOpen = false;
+    bool HasClose = false;
+    float OpenPrice = 0;
+    float HighPrice = 0;
+    float LowPrice = 0;
+    float ClosePrice = 0;
+    float AdjustedClose = 0;
+    double Volume = 0;
+    qint32 Attributes = 0;
+};
+
+// Reads the price rows of one symbol from a query whose columns are, in this order, Date,
+// OpenPrice, HighPrice, LowPrice, ClosePrice, Volume, AdjustedClose and, when asked for,
+// Attributes. A row whose date can't be read, that lacks a value or holds one that is not a
+// number, or whose close is 0 (the close divides) is skipped and noted, so that a load goes
+// on with the good rows and reports the bad ones once.
+class PriceRowReader
+{
+public:
+    PriceRowReader(QString symbol, bool withAttributes);
+
+    // Fills the row from the query's current row; false when the row is skipped.
+    bool Read(const QSqlQuery &query, PriceRow &row);
+    // Notes a row that the caller skips for a reason of its own.
+    void Skip(const QDate &date, const QString &reason);
+    // Shows one message that names the symbol and each skipped row; nothing when none was.
+    void ReportSkipped() const;
+
+private:
+    QString m_symbol;
+    bool m_withAttributes;
+    QStringList m_skipped;
+};
+
+} // namespace korvale

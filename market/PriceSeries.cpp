@@ -1,0 +1,336 @@
+#include "market/PriceSeries.h"
+
+#include "core/DBConnection.h"
+#include "core/Global.h"
+#include "core/Globals.h"
+#include "core/StoredDate.h"
+#include "platform/VBConvert.h"
+#include "market/DataSeries.h"
+#include "market/MarketHost.h"
+#include "market/SeriesStatistics.h"
+#include "market/View.h"
+#include "core/PropertyItem.h"
+#include "market/Symbol.h"
+#include "platform/DialogService.h"
+#include "platform/Error.h"
+#include "platform/VB.h"
+
+#include <algorithm>
+
+namespace korvale {
+
+namespace {
+
+const Error noCollection(91, QStringLiteral("Object variable or With block variable not set"));
+
+bool isPosition(const QVariant &value)
+{
+    const int type = value.typeId();
+    return type != QMetaType::Bool && type != QMetaType::QString && type != QMetaType::QDate &&
+           type != QMetaType::QDateTime && value.canConvert<double>();
+}
+
+// A new data series of one value per bar, with the bars' Excluded flags and the values'
+// mean and deviation; not kept when a view recompiles.
+template <typename ValueOf>
+std::shared_ptr<DataSeries> deriveSeries(const PriceBars &bars, const QString &formula, const QString &name,
+                                         ValueOf valueOf)
+{
+    auto series = std::make_shared<DataSeries>();
+    series->Formula = formula;
+    series->SetName(name);
+    series->DataPoints.reserve(bars.Bars().size());
+    for (const Price &bar : bars)
+        series->DataPoints.push_back({valueOf(bar), bar.Excluded() ? DataPoint::ExcludedBit : 0});
+    series->Mean = DSAvg(*series);
+    series->StdDeviation = DSStdDev(*series);
+    return series;
+}
+
+// Folds the bars from..to that exist into one value, starting from the first one's field;
+// 0 when there is no such bar.
+template <typename Field, typename Step>
+double foldRange(const PriceBars *bars, int from, int to, Field Price::*start, Step step)
+{
+    if (!bars || from > bars->Count())
+        return 0;
+    double value = bars->Item(from).*start;
+    for (int i = from; i <= std::min(to, bars->Count()); ++i)
+        value = step(value, bars->Item(i));
+    return value;
+}
+
+} // namespace
+
+PriceSeries::PriceSeries(QObject *parent) : QObject(parent) {}
+
+QString PriceSeries::Description() const
+{
+    return GetKeyFromPath(Class()) + QLatin1Char(' ') + Key;
+}
+
+PropertyItems PriceSeries::GetProperties() const
+{
+    const Globals &g = G();
+    const bool charted = g.CurrentSymbol && g.CurrentSymbol->Ticker() == m_symbol;
+    PropertyItems sheet;
+    AddPropertyItem(sheet, QStringLiteral("Color"), PropertyType::Color, Color, {}, charted);
+    AddPropertyItem(sheet, QStringLiteral("Symbol"), PropertyType::Text, m_symbol,
+                    QStringLiteral("Security's symbol."), true);
+    PropertyItem &visible = AddPropertyItem(sheet, QStringLiteral("Visible"), PropertyType::YesNo,
+                                            m_visible, QStringLiteral("Display price series."),
+                                            g.CurrentPriceSeries.get() == this);
+    for (const auto &[prompt, value] :
+         {std::pair{QStringLiteral("Yes"), true}, std::pair{QStringLiteral("No"), false}})
+        visible.Options.Add(std::make_shared<PropertyOption>(PropertyOption{prompt, value, 0}),
+                            prompt);
+    AddPropertyItem(sheet, QStringLiteral("Tag"), PropertyType::Text, Tag);
+    return sheet;
+}
+
+void PriceSeries::SetProperties(const PropertyItems &items)
+{
+    for (const auto &entry : items)
+        SetProperty(entry.value->Name, entry.value->Value);
+}
+
+void PriceSeries::SetProperty(const QString &name, const QVariant &value)
+{
+    try {
+        if (name == QLatin1String("Color")) {
+            try {
+                Color = vb::CLng(value);
+            } catch (const Error &) {
+                Color = 0;
+            }
+        } else if (name == QLatin1String("Visible")) {
+            SetVisible(vb::CBool(value));
+        } else if (name == QLatin1String("Tag")) {
+            Tag = vb::CString(value);
+        }
+    } catch (const Error &e) {
+        MsgBoxShow(e.Description);
+    }
+}
+
+std::shared_ptr<PriceSeries> PriceSeries::Clone() const
+{
+    auto clone = std::make_shared<PriceSeries>();
+    clone->Key = Key;
+    clone->Name = Name;
+    clone->SetSymbol(m_symbol);
+    clone->Chart = Chart;
+    clone->Overlay = Overlay;
+    clone->Color = Color;
+    clone->SeriesType = SeriesType;
+    clone->Prices = Prices;
+    clone->StudyPeriods = StudyPeriods;
+    clone->m_firstDate = m_firstDate;
+    clone->LastDate = LastDate;
+    clone->Tag = Tag;
+    clone->m_visible = m_visible;
+    return clone;
+}
+
+std::shared_ptr<DataSeries> PriceSeries::GetRepPrices(int repPriceType) const
+{
+    if (!Prices || Prices->IsEmpty())
+        return nullptr;
+    const QString formula = Key + QLatin1Char('.') + QString::number(repPriceType);
+    return deriveSeries(*Prices, formula, formula, [repPriceType](const Price &bar) {
+        return RepresentativePrice(bar, repPriceType);
+    });
+}
+
+std::shared_ptr<DataSeries> PriceSeries::GetVolumeSeries() const
+{
+    if (!Prices)
+        return nullptr;
+    return deriveSeries(*Prices, Key + QStringLiteral(".Volume"), QStringLiteral("Volume"),
+                        [](const Price &bar) { return float(bar.Volume); });
+}
+
+PriceSeries *PriceSeries::Read()
+{
+    LastDate = Host().Today();
+    switch (CurrentViewSettings().BarInterval) {
+    case 0:
+        Prices = LoadDailyPrices();
+        break;
+    case 1:
+        Prices = LoadWeeklyPrices();
+        break;
+    case 2:
+        Prices = LoadMonthlyPrices();
+        break;
+    default:
+        break;
+    }
+    return this;
+}
+
+void PriceSeries::Delete()
+{
+    // The outcome is not examined: a missing row leaves nothing to delete.
+    G().MainConnection->ExecuteSQL(
+        QStringLiteral("DELETE FROM \"Overlay\" WHERE \"ViewId\" = ? AND \"Symbol\" = ?"),
+        {CurrentViewSettings().RecId, m_symbol});
+}
+
+QVariant PriceSeries::Count() const
+{
+    return Prices ? QVariant(Prices->Count()) : QVariant();
+}
+
+Price *PriceSeries::Item(const QVariant &position) const
+{
+    if (!Prices || !isPosition(position))
+        return nullptr;
+    const double p = position.toDouble();
+    if (!(p > 0 && p <= Prices->Count()))
+        return nullptr;
+    const qint32 index = vb::CLng(p);
+    return index >= 1 ? &Prices->Item(index) : nullptr;
+}
+
+void PriceSeries::Add(const Price &bar)
+{
+    try {
+        if (!Prices)
+            throw noCollection;
+        Prices->Add(bar);
+    } catch (const Error &e) {
+        MsgBoxShow(e.Description);
+    }
+}
+
+void PriceSeries::Remove(const QVariant &indexKey)
+{
+    if (!Prices)
+        throw noCollection;
+    if (isPosition(indexKey)) {
+        Prices->Remove(int(vb::CLng(indexKey.toDouble())));
+    } else if (indexKey.typeId() == QMetaType::QDate) {
+        Prices->Remove(indexKey.toDate());
+    } else {
+        // A key is the date as the program writes it ("3/5/2024"), exactly.
+        const QString text = indexKey.toString();
+        const QDate date = QDate::fromString(text, QStringLiteral("M/d/yyyy"));
+        Prices->Remove(date.isValid() && vb::CStr(date) == text ? date : QDate());
+    }
+}
+
+std::pair<int, int> PriceSeries::range(int first, std::optional<int> last) const
+{
+    const int count = Prices ? Prices->Count() : 0;
+    return {first >= 1 ? first : 1, first != 0 && last ? *last : count};
+}
+
+std::optional<double> PriceSeries::PSMax(int first, std::optional<int> last) const
+{
+    if (!Prices || Prices->IsEmpty())
+        return std::nullopt;
+    const auto [from, to] = range(first, last);
+    try {
+        double highest = Prices->Item(from).HighPrice;
+        for (int i = from; i <= to; ++i)
+            highest = std::max(highest, double(Prices->Item(i).HighPrice));
+        return highest;
+    } catch (const Error &e) {
+        MsgBoxShow(e.Description);
+        return std::nullopt;
+    }
+}
+
+double PriceSeries::PSMin(int first, std::optional<int> last) const
+{
+    const auto [from, to] = range(first, last);
+    return foldRange(Prices.get(), from, to, &Price::LowPrice, [](double lowest, const Price &bar) {
+        if (bar.Excluded() || bar.LowPrice <= 0)
+            return lowest;
+        return lowest == 0 || bar.LowPrice < lowest ? double(bar.LowPrice) : lowest;
+    });
+}
+
+double PriceSeries::VolMax(int first, std::optional<int> last) const
+{
+    const auto [from, to] = range(first, last);
+    return foldRange(Prices.get(), from, to, &Price::Volume, [](double highest, const Price &bar) {
+        return std::max(highest, bar.Volume);
+    });
+}
+
+const Price *PriceSeries::FirstValidPrice() const
+{
+    if (!Prices || Prices->IsEmpty())
+        return nullptr;
+    for (const Price &bar : *Prices)
+        if (!bar.Excluded())
+            return &bar;
+    return &Prices->Bars().back();
+}
+
+QVariant PriceSeries::FirstIncludedPeriod() const
+{
+    if (!Prices)
+        return {};
+    const auto &bars = Prices->Bars();
+    const auto found =
+        std::find_if(bars.begin(), bars.end(), [](const Price &bar) { return !bar.Excluded(); });
+    return found == bars.end() ? -1 : int(found - bars.begin()) + 1;
+}
+
+QVariant PriceSeries::ClosestPeriod(const QDate &date, bool before) const
+{
+    if (!Prices)
+        return {};
+    const int position = Prices->FirstOnOrAfter(date);
+    if (position > Prices->Count())
+        return Prices->Count();
+    // Asked for the bar before a date earlier than every bar: the first bar is the nearest.
+    if (before && Prices->Item(position).PeriodDate != date)
+        return std::max(position - 1, 1);
+    return position;
+}
+
+int PriceSeries::Index(const QDate &periodDate) const
+{
+    return Prices ? Prices->Index(periodDate) : 0;
+}
+
+void PriceSeries::SetSymbol(const QString &symbol)
+{
+    m_symbol = symbol;
+    Name = symbol;
+}
+
+void PriceSeries::SetVisible(bool visible)
+{
+    m_visible = visible;
+    if (m_selected)
+        m_selected = visible;
+    Host().RefreshChart(ChartNames::Price, 0);
+}
+
+float PriceSeries::MaxDrawDown(const QDate &from, const QDate &to) const
+{
+    if (!Prices || Prices->IsEmpty())
+        return 0;
+    const int first = from.isValid() ? ClosestPeriod(from).toInt() : 1;
+    const int last = to.isValid() ? ClosestPeriod(to).toInt() : Prices->Count();
+    float peak = Prices->Item(first).ClosePrice;
+    float largest = 0;
+    for (int i = first; i <= last; ++i) {
+        const float close = Prices->Item(i).ClosePrice;
+        if (close > peak)
+            peak = close;
+        if (peak == 0)
+            continue; // no fall can be measured from a peak of 0
+        const float fall = float((double(peak) - close) / peak);
+        if (fall > largest)
+            largest = fall;
+    }
+    return largest;
+}
+
+} // namespace korvale

@@ -1,0 +1,209 @@
+#include "market/PriceSeries.h"
+
+#include "core/DBConnection.h"
+#include "core/Globals.h"
+#include "market/MarketHost.h"
+#include "market/PriceRowReader.h"
+#include "market/Symbol.h"
+
+#include <algorithm>
+
+// The daily loader: a symbol's stored rows, adjusted, padded to the study length, aligned to
+// the chart symbol's dates for overlays, and completed with today's quote.
+namespace korvale {
+
+namespace {
+
+constexpr auto priceColumns =
+    "\"Date\", \"OpenPrice\", \"HighPrice\", \"LowPrice\", \"ClosePrice\", \"Volume\", "
+    "\"AdjustedClose\", \"Attributes\"";
+
+// The statement of a daily load and its values. With a study length the main series reads
+// its newest rows first (the symbol-and-date key serves that directly) and the caller turns
+// them round.
+struct DailyQuery
+{
+    QString sql;
+    SqlParams params;
+    bool newestFirst = false;
+};
+
+DailyQuery mainSeriesQuery(const QString &symbol, qint32 studyPeriods, const QDate &firstDate)
+{
+    DailyQuery q{QStringLiteral("SELECT %1 FROM \"Price\" WHERE \"Symbol\" = ?")
+                     .arg(QLatin1String(priceColumns)),
+                 {symbol},
+                 studyPeriods > 0};
+    if (firstDate.isValid()) {
+        q.sql += QStringLiteral(" AND \"Date\" >= ?");
+        q.params << firstDate.toString(Qt::ISODate);
+    }
+    q.sql += QStringLiteral(" ORDER BY \"Date\"");
+    if (q.newestFirst) {
+        q.sql += QStringLiteral(" DESC LIMIT ?");
+        q.params << studyPeriods;
+    }
+    return q;
+}
+
+// Another symbol's rows on the chart symbol's newest dates, where it has a row.
+DailyQuery alignedQuery(const QString &symbol, const QString &chartSymbol, qint32 studyPeriods,
+                        const QDate &firstDate)
+{
+    QString columns = QLatin1String(priceColumns);
+    columns.replace(QLatin1String("\"Date\""), QLatin1String("p.\"Date\""));
+    DailyQuery q;
+    q.params << chartSymbol;
+    QString dates = QStringLiteral("SELECT \"Date\" FROM \"Price\" WHERE \"Symbol\" = ?");
+    if (studyPeriods > 0) {
+        dates += QStringLiteral(" ORDER BY \"Date\" DESC LIMIT ?");
+        q.params << studyPeriods;
+    }
+    q.sql =
+        QStringLiteral("SELECT %1 FROM (%2) AS q JOIN \"Price\" AS p ON p.\"Date\" = q.\"Date\" "
+                       "WHERE p.\"Symbol\" = ?")
+            .arg(columns, dates);
+    q.params << symbol;
+    if (firstDate.isValid()) {
+        q.sql += QStringLiteral(" AND q.\"Date\" >= ?");
+        q.params << firstDate.toString(Qt::ISODate);
+    }
+    q.sql += QStringLiteral(" ORDER BY p.\"Date\"");
+    return q;
+}
+
+} // namespace
+
+std::shared_ptr<PriceBars> PriceSeries::LoadDailyPrices()
+{
+    const DailyQuery q =
+        Key == QLatin1String("?")
+            ? mainSeriesQuery(m_symbol, StudyPeriods, m_firstDate)
+            : alignedQuery(m_symbol, Host().ChartSymbol(), StudyPeriods, m_firstDate);
+    auto query = G().MainConnection->GetRecordset(q.sql, q.params);
+    if (!query)
+        return nullptr;
+
+    PriceRowReader reader(m_symbol, true);
+    std::vector<PriceRow> rows;
+    for (PriceRow row; query->next();)
+        if (reader.Read(*query, row))
+            rows.push_back(row);
+    query->finish();
+    reader.ReportSkipped();
+    if (rows.empty())
+        return nullptr;
+    if (q.newestFirst)
+        std::reverse(rows.begin(), rows.end());
+
+    std::vector<Price> bars;
+    bars.reserve(rows.size() + 1);
+    int counter = 0;
+    for (const PriceRow &row : rows) {
+        // A row without data of its own repeats the bar before it (all zero when first).
+        Price bar = row.HasOpen || bars.empty() ? Price() : bars.back();
+        bar.Index = ++counter;
+        bar.Symbol = m_symbol;
+        bar.PeriodDate = bar.PeriodEndDate = row.Date;
+        if (!row.HasOpen) {
+            bar.Attributes = PriceFlag::Missing | PriceFlag::Excluded;
+        } else {
+            bar.ActualClose = row.ClosePrice;
+            bar.AdjustedClose = row.AdjustedClose;
+            bar.Volume = row.Volume;
+            const double factor = double(row.AdjustedClose) / double(row.ClosePrice);
+            bar.HighPrice = float(factor * row.HighPrice);
+            bar.LowPrice = float(factor * row.LowPrice);
+            bar.ClosePrice = float(factor * row.ClosePrice);
+            // A missing open (0) is the previous bar's adjusted close, or the bar's own
+            // adjusted close on the first bar: always on the scale of the bar's prices.
+            if (row.OpenPrice != 0)
+                bar.OpenPrice = float(factor * row.OpenPrice);
+            else
+                bar.OpenPrice = bars.empty() ? bar.ClosePrice : bars.back().ClosePrice;
+            bar.Attributes = row.Attributes;
+        }
+        LastDate = row.Date;
+        LastClose = row.HasClose ? row.ClosePrice : bar.ActualClose;
+        bars.push_back(std::move(bar));
+    }
+
+    auto collection = std::make_shared<PriceBars>(std::move(bars));
+    if (counter < StudyPeriods)
+        PaddedPriceSeries(*collection, StudyPeriods);
+    if (Host().UseIntraday())
+        appendQuote(*collection, counter);
+    return collection;
+}
+
+void PriceSeries::appendQuote(PriceBars &bars, int counter)
+{
+    LastIntradayDate = QDate();
+    LastIntradayTime = QTime();
+    LastChange = 0;
+    LastChangePercent = QStringLiteral("N/A");
+    // The newest quote dated after the newest stored row, laid out as a price row (its own
+    // close standing in for the adjusted close), then its own columns.
+    auto query = G().MainConnection->GetRecordset(
+        QStringLiteral("SELECT \"Date\", \"OpenPrice\", \"HighPrice\", \"LowPrice\", "
+                       "\"ClosePrice\", \"Volume\", "
+                       "\"ClosePrice\", \"Symbol\", \"Time\", \"Change\", \"ChangePercent\", "
+                       "\"PreviousClose\" "
+                       "FROM \"IntradayPrice\" WHERE \"Symbol\" = ? AND \"Date\" > ? ORDER BY "
+                       "\"Date\" DESC LIMIT 1"),
+        {m_symbol, LastDate.toString(Qt::ISODate)});
+    if (!query || !query->next())
+        return;
+    PriceRowReader reader(m_symbol, false);
+    PriceRow row;
+    const bool readable = reader.Read(*query, row);
+    if (readable && !row.HasOpen)
+        reader.Skip(row.Date, QStringLiteral("the quote has no open"));
+    reader.ReportSkipped();
+    if (!readable || !row.HasOpen)
+        return;
+
+    const double previousClose = query->value(11).toDouble();
+    const double s = previousClose == 0 ? 1.0 : double(LastClose) / previousClose;
+    Price bar;
+    bar.Index = counter + 1;
+    bar.Symbol = query->value(7).toString();
+    bar.PeriodDate = bar.PeriodEndDate = row.Date;
+    bar.ActualClose = bar.AdjustedClose = bar.ClosePrice = float(s * row.ClosePrice);
+    bar.Volume = row.Volume;
+    bar.OpenPrice = float(s * row.OpenPrice);
+    bar.HighPrice = float(s * row.HighPrice);
+    bar.LowPrice = float(s * row.LowPrice);
+    bar.SetIntraday(true);
+    if (const auto followed = Host().FollowedSymbol(bar.Symbol))
+        followed->LastClose = bar.ClosePrice;
+    LastIntradayDate = row.Date;
+    LastIntradayTime = QTime::fromString(query->value(8).toString(), Qt::ISODate);
+    LastChange = float(query->value(9).toDouble());
+    LastChangePercent = query->value(10).toString();
+    bars.Add(std::move(bar));
+}
+
+PriceBars &PriceSeries::PaddedPriceSeries(PriceBars &bars, int desiredCount)
+{
+    if (bars.IsEmpty() || bars.Count() >= desiredCount)
+        return bars;
+    std::vector<Price> padding;
+    padding.reserve(std::size_t(desiredCount - bars.Count()));
+    QDate day = bars.Item(1).PeriodDate;
+    while (bars.Count() + int(padding.size()) < desiredCount) {
+        day = day.addDays(-1);
+        if (day.dayOfWeek() >= Qt::Saturday)
+            continue;
+        Price bar;
+        bar.PeriodDate = day;
+        bar.SetMissing(true);
+        bar.SetExcluded(true);
+        padding.push_back(std::move(bar));
+    }
+    std::reverse(padding.begin(), padding.end());
+    bars.Prepend(std::move(padding));
+    return bars;
+}
+
+} // namespace korvale

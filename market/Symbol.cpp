@@ -1,0 +1,149 @@
+#include "market/Symbol.h"
+
+#include "core/DBConnection.h"
+#include "core/Globals.h"
+#include "core/StoredDate.h"
+#include "platform/VB.h"
+#include "platform/VBConvert.h"
+#include "market/MarketHost.h"
+#include "market/PriceRowReader.h"
+#include "core/PropertyItem.h"
+#include "platform/DialogService.h"
+#include "platform/Error.h"
+
+namespace korvale {
+
+namespace {
+// The connection layer's generic failure, for an insert that failed without a row to adopt.
+constexpr long DatabaseError = -2147467259;
+} // namespace
+
+Symbol::Symbol(QObject *parent) : QObject(parent) {}
+
+PropertyItems Symbol::GetProperties() const
+{
+    PropertyItems sheet;
+    AddPropertyItem(sheet, QStringLiteral("Symbol"), PropertyType::Text, m_ticker);
+    AddPropertyItem(sheet, QStringLiteral("Name"), PropertyType::Text, m_name);
+    return sheet;
+}
+
+void Symbol::SetProperties(const PropertyItems &items)
+{
+    for (const auto &entry : items)
+        SetProperty(entry.value->Name, entry.value->Value);
+}
+
+void Symbol::SetProperty(const QString &name, const QVariant &value)
+{
+    try {
+        if (name == QLatin1String("Symbol"))
+            SetTicker(value);
+        else if (name == QLatin1String("Name"))
+            SetName(value);
+        else if (name == QLatin1String("EarningsDate"))
+            EarningsDate = vb::CDate(value);
+        Dirty = true;
+    } catch (const Error &e) {
+        MsgBoxShow(e.Description);
+    }
+}
+
+void Symbol::SetTicker(const QVariant &value)
+{
+    m_ticker = vb::CString(value);
+    if (Dirty)
+        Save();
+}
+
+bool Symbol::Save()
+{
+    DBConnection &db = *G().MainConnection;
+    if (RecId == 0) {
+        if (const auto id = db.InsertRow(
+                QStringLiteral("INSERT INTO \"Symbol\" (\"Symbol\") VALUES (?)"), {m_ticker})) {
+            RecId = qint32(*id);
+        } else {
+            const QString failure = db.LastError();
+            const QVariant stored =
+                db.Scalar(QStringLiteral(
+                              "SELECT \"Id\" FROM \"Symbol\" WHERE \"Symbol\" = ? ORDER BY \"Id\""),
+                          {m_ticker});
+            if (!stored.isValid())
+                throw Error(DatabaseError, failure);
+            RecId = stored.toInt();
+        }
+    }
+    if (!db.Scalar(QStringLiteral("SELECT \"Id\" FROM \"Symbol\" WHERE \"Id\" = ?"), {RecId})
+             .isValid()) {
+        MsgBoxShow(
+            QStringLiteral("The row of symbol %1 no longer exists; the symbol was not saved.")
+                .arg(m_ticker));
+        return false;
+    }
+    const long failed = db.ExecuteSQL(
+        QStringLiteral(
+            "UPDATE \"Symbol\" SET \"SecurityName\" = ?, \"EarningsDate\" = ?, \"LastPriceUpdate\" "
+            "= ?, "
+            "\"LastPeriodDate\" = ?, \"LastVolume\" = ?, \"LastOpen\" = ?, \"LastHigh\" = ?, "
+            "\"LastLow\" = ?, \"LastClose\" = ?, \"LastAdjustedClose\" = ? WHERE \"Id\" = ?"),
+        {m_name, StoredDate(EarningsDate), StoredDate(LastPriceUpdate),
+         StoredDate(m_lastPeriodDate), double(LastVolume), double(LastOpen), double(LastHigh),
+         double(LastLow), double(LastClose), double(LastAdjustedClose), RecId});
+    if (failed != 0) {
+        MsgBoxShow(db.LastError());
+        return false;
+    }
+    Dirty = false;
+    return true;
+}
+
+void Symbol::Delete()
+{
+    if (RecId != 0)
+        G().MainConnection->ExecuteSQL(QStringLiteral("DELETE FROM \"Symbol\" WHERE \"Id\" = ?"),
+                                       {RecId});
+}
+
+bool Symbol::UpdateLastPrice()
+{
+    auto query = G().MainConnection->GetRecordset(
+        QStringLiteral(
+            "SELECT \"Date\", \"OpenPrice\", \"HighPrice\", \"LowPrice\", \"ClosePrice\", "
+            "\"Volume\", "
+            "\"AdjustedClose\" FROM \"Price\" WHERE \"Symbol\" = ? ORDER BY \"Date\" DESC LIMIT 1"),
+        {m_ticker});
+    if (!query)
+        return false;
+    PriceRow row; // no row: every value 0 and both dates day 0
+    if (query->next()) {
+        PriceRowReader reader(m_ticker, false);
+        if (!reader.Read(*query, row)) {
+            reader.ReportSkipped();
+            return false;
+        }
+    }
+    LastAdjustedClose = row.AdjustedClose;
+    LastClose = row.ClosePrice;
+    LastHigh = row.HighPrice;
+    LastLow = row.LowPrice;
+    LastOpen = row.OpenPrice;
+    m_lastPeriodDate = row.Date;
+    LastPriceUpdate = row.Date.isValid() ? Host().Today() : QDate();
+    LastVolume = float(row.Volume);
+    Dirty = true;
+    return true;
+}
+
+void Symbol::Release()
+{
+    if (!Dirty)
+        return;
+    try {
+        Save();
+    } catch (const Error &e) {
+        MsgBoxShow(e.Description);
+    }
+}
+
+} // namespace korvale

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/PropertyItem.h"
+
+#include <QDate>
+#include <QObject>
+#include <QVariant>
+
+namespace korvale {
+
+// One security of table Symbol: its ticker, security name, next earnings date and a copy of
+// its newest daily price row. Dates of day 0 (none set) are null QDates. The ticker is the
+// script property "Symbol"; in C++ it is Ticker(), since a class can't have a member of its
+// own name. A dirty symbol saves at its release point (Release()), never in its destructor.
+class Symbol : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Key MEMBER Key)
+    Q_PROPERTY(qint32 RecId MEMBER RecId)
+    Q_PROPERTY(QString ImageKey MEMBER ImageKey)
+    Q_PROPERTY(QDate EarningsDate MEMBER EarningsDate)
+    Q_PROPERTY(QDate LastPriceUpdate MEMBER LastPriceUpdate)
+    Q_PROPERTY(float LastVolume MEMBER LastVolume)
+    Q_PROPERTY(float LastOpen MEMBER LastOpen)
+    Q_PROPERTY(float LastHigh MEMBER LastHigh)
+    Q_PROPERTY(float LastLow MEMBER LastLow)
+    Q_PROPERTY(float LastClose MEMBER LastClose)
+    Q_PROPERTY(float LastAdjustedClose MEMBER LastAdjustedClose)
+    Q_PROPERTY(bool Dirty MEMBER Dirty)
+    Q_PROPERTY(QString Class READ Class CONSTANT)
+    Q_PROPERTY(QString Caption READ Caption)
+    Q_PROPERTY(QString Description READ Description)
+    Q_PROPERTY(QVariant Symbol READ tickerValue WRITE SetTicker)
+    Q_PROPERTY(QVariant Name READ Name WRITE SetName)
+    Q_PROPERTY(QVariant Technicals READ Technicals WRITE SetTechnicals)
+    Q_PROPERTY(QDate LastPeriodDate READ LastPeriodDate WRITE SetLastPeriodDate)
+
+public:
+    explicit Symbol(QObject *parent = nullptr);
+
+    QString Key;      // key in a Symbols collection: the ticker; empty elsewhere
+    qint32 RecId = 0; // Id of the row; 0 while not stored
+    QString ImageKey;
+    QDate EarningsDate;
+    QDate LastPriceUpdate; // the day the cached last bar was refreshed
+    float LastVolume = 0;
+    float LastOpen = 0;
+    float LastHigh = 0;
+    float LastLow = 0;
+    float LastClose = 0; // as stored, not adjusted
+    float LastAdjustedClose = 0;
+    bool Dirty = false;
+
+    QString Class() const { return QStringLiteral("KRLA.Symbol.1"); }
+    QString Caption() const { return m_ticker; }
+    QString Description() const { return Class() + QLatin1Char(' ') + Key; }
+
+    // The property sheet: Symbol and Name.
+    PropertyItems GetProperties() const;
+    void SetProperties(const PropertyItems &items);
+    // Applies "Symbol", "Name" or "EarningsDate" and marks the symbol dirty, also for a name
+    // it does not handle. A value that does not convert is reported and changes nothing.
+    Q_INVOKABLE void SetProperty(const QString &name, const QVariant &value);
+
+    // Writes the row: a new symbol inserts its ticker first (a ticker already stored, in any
+    // letter case, adopts that row); the ticker of a stored row is never rewritten. Raises
+    // korvale::Error when the row can neither be inserted nor found; reports a failure of
+    // writing the other columns and returns false, leaving the symbol dirty.
+    Q_INVOKABLE bool Save();
+    // Deletes the row (nothing else: prices and follow items of the ticker stay).
+    Q_INVOKABLE void Delete();
+    // Copies the newest stored price row of the ticker (zeros and day 0 when there is none),
+    // stamps today and marks the symbol dirty; false, changing nothing, when the row could
+    // not be read (the failure has been reported).
+    Q_INVOKABLE bool UpdateLastPrice();
+    // The point where the symbol is let go: saves it when dirty; a failure is reported.
+    void Release();
+
+    QString Ticker() const { return m_ticker; }
+    // Stores the value as text, then saves at once when the symbol is already dirty. Raises
+    // korvale::Error when the value does not convert to text.
+    void SetTicker(const QVariant &value);
+    QVariant Name() const { return m_name; }
+    void SetName(const QVariant &name) { m_name = name; }
+    QVariant Technicals() const { return m_technicals; }
+    void SetTechnicals(const QVariant &value) { m_technicals = value; }
+    QDate LastPeriodDate() const { return m_lastPeriodDate; }
+    void SetLastPeriodDate(const QDate &date) { m_lastPeriodDate = date; }
+
+private:
+    QVariant tickerValue() const { return m_ticker; }
+
+    QString m_ticker;
+    QVariant m_name; // the security name as given, Null included
+    QVariant m_technicals;
+    QDate m_lastPeriodDate;
+};
+
+} // namespace korvale

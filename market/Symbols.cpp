@@ -1,0 +1,151 @@
+#include "market/Symbols.h"
+
+#include "core/DBConnection.h"
+#include "core/Globals.h"
+#include "core/StoredDate.h"
+#include "core/UserProperties.h"
+#include "platform/VBConvert.h"
+#include "core/PropertyItem.h"
+#include "market/Symbol.h"
+#include "platform/DialogService.h"
+#include "platform/Error.h"
+
+#include <algorithm>
+
+namespace korvale {
+
+namespace {
+
+const QString userPropertiesName = QStringLiteral("UserProperties");
+
+bool isPosition(const QVariant &value)
+{
+    return value.typeId() != QMetaType::QString && value.canConvert<int>();
+}
+
+float storedNumber(const QVariant &value)
+{
+    return value.isNull() ? 0.0f : float(value.toDouble());
+}
+
+} // namespace
+
+Symbols::Symbols(QObject *parent) : QObject(parent), Key(Name()) {}
+
+PropertyItems Symbols::GetProperties() const
+{
+    PropertyItems sheet;
+    AddPropertyItem(sheet, QStringLiteral("Name"), PropertyType::Text, Name(), {}, true);
+    AddPropertyItem(sheet, userPropertiesName, PropertyType::Definitions, ItemsToVariant(UserProperties),
+                    QStringLiteral("User-defined custom properties."));
+    return sheet;
+}
+
+void Symbols::SetProperties(const PropertyItems &items)
+{
+    for (const auto &entry : items)
+        if (entry.value->Name != userPropertiesName)
+            SetProperty(entry.value->Name, entry.value->Value);
+    Dirty = false;
+}
+
+void Symbols::SetProperty(const QString &name, const QVariant &value)
+{
+    if (name != userPropertiesName)
+        return;
+    const PropertyItemsPtr definitions = ItemsFromVariant(value);
+    if (!definitions) {
+        MsgBoxShow(QStringLiteral("Type mismatch"));
+        return;
+    }
+    UserProperties = definitions;
+    SaveUserPropertyDefs(QStringLiteral("Symbol"), *UserProperties);
+}
+
+void Symbols::Add(std::shared_ptr<korvale::Symbol> symbol)
+{
+    const QString ticker = symbol->Ticker();
+    symbol->Key = ticker;
+    // The list is always in ticker order, so the first greater ticker is found by halving.
+    const auto greater =
+        std::upper_bound(m_symbols.begin(), m_symbols.end(), ticker,
+                         [](const QString &t, const Collection::Entry &e) {
+                             return QString::compare(t, e.value->Ticker(), Qt::CaseSensitive) < 0;
+                         });
+    if (greater == m_symbols.end())
+        m_symbols.Add(std::move(symbol), ticker);
+    else
+        m_symbols.Add(std::move(symbol), ticker, int(greater - m_symbols.begin()) + 1);
+}
+
+bool Symbols::Read(bool allSymbols)
+{
+    if (auto definitions = ReadUserPropertyDefs(QStringLiteral("Symbol")))
+        UserProperties = std::make_shared<PropertyItems>(std::move(*definitions));
+    Globals &g = G();
+    QString sql = QStringLiteral("SELECT \"Id\", \"Symbol\", \"SecurityName\", \"EarningsDate\", "
+                                 "\"LastPriceUpdate\", \"LastPeriodDate\", "
+                                 "\"LastVolume\", \"LastOpen\", \"LastHigh\", \"LastLow\", "
+                                 "\"LastClose\", \"LastAdjustedClose\" FROM \"Symbol\"");
+    SqlParams params;
+    if (!allSymbols) {
+        // Only followed tickers that have a Symbol row, each once.
+        sql += QStringLiteral(
+            " WHERE \"Symbol\" IN (SELECT \"Symbol\" FROM \"FollowItem\" WHERE \"UserId\" = ?)");
+        params << g.CurrentUserId;
+    }
+    // Rows mostly in ticker order already, so that most of them are appended.
+    sql += QStringLiteral(" ORDER BY \"Symbol\"");
+    auto query = g.MainConnection->GetRecordset(sql, params);
+    if (!query)
+        return false;
+    m_symbols.Clear();
+    while (query->next()) {
+        auto symbol = std::make_shared<korvale::Symbol>();
+        symbol->RecId = query->value(0).toInt();
+        symbol->SetTicker(query->value(1).toString());
+        symbol->SetName(query->value(2));
+        symbol->EarningsDate = ReadStoredDate(query->value(3));
+        symbol->LastPriceUpdate = ReadStoredDate(query->value(4));
+        symbol->SetLastPeriodDate(ReadStoredDate(query->value(5)));
+        symbol->LastVolume = storedNumber(query->value(6));
+        symbol->LastOpen = storedNumber(query->value(7));
+        symbol->LastHigh = storedNumber(query->value(8));
+        symbol->LastLow = storedNumber(query->value(9));
+        symbol->LastClose = storedNumber(query->value(10));
+        symbol->LastAdjustedClose = storedNumber(query->value(11));
+        symbol->Dirty = false;
+        Add(std::move(symbol));
+    }
+    return true;
+}
+
+void Symbols::Remove(const QVariant &indexKey)
+{
+    if (isPosition(indexKey))
+        m_symbols.Remove(indexKey.toInt());
+    else
+        m_symbols.Remove(indexKey.toString());
+}
+
+std::shared_ptr<korvale::Symbol> Symbols::Item(const QVariant &indexKey) const
+{
+    return isPosition(indexKey) ? m_symbols.Item(indexKey.toInt())
+                                : m_symbols.Item(indexKey.toString());
+}
+
+std::shared_ptr<korvale::Symbol> Symbols::GetSymbol(const QString &ticker) const
+{
+    for (const auto &entry : m_symbols)
+        if (entry.value->Ticker() == ticker)
+            return entry.value;
+    return nullptr;
+}
+
+void Symbols::Release()
+{
+    for (const auto &entry : m_symbols)
+        entry.value->Release();
+}
+
+} // namespace korvale

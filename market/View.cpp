@@ -1,0 +1,237 @@
+#include "market/View.h"
+
+#include "core/DBConnection.h"
+#include "core/Globals.h"
+#include "market/DSCollection.h"
+#include "market/FiledName.h"
+#include "market/MarketHost.h"
+#include "market/PSCollection.h"
+#include "market/ViewChild.h"
+#include "market/Views.h"
+#include "platform/DialogService.h"
+#include "platform/VBConvert.h"
+
+namespace korvale {
+
+ViewSettings CurrentViewSettings()
+{
+    const View *view = CurrentViewOrNull();
+    return view ? ViewSettings{view->RecId, view->BarInterval, view->StudyPeriods} : ViewSettings{};
+}
+
+View::View()
+    : DSCollection(std::make_shared<korvale::DSCollection>()),
+      PSCollection(std::make_shared<korvale::PSCollection>())
+{
+}
+
+View::~View() = default;
+
+void View::SetName(const QString &name)
+{
+    RenameFiled(G().Views.get(), m_name, name);
+}
+
+PropertyItems View::GetProperties()
+{
+    PropertyItems items;
+    AddPropertyItem(items, QStringLiteral("Name"), PropertyType::Text, m_name, QStringLiteral("User provided unique name."));
+    AddPropertyItem(items, QStringLiteral("Description"), PropertyType::LongText, m_description,
+                    QStringLiteral("Description."));
+    PropertyItem &interval = AddPropertyItem(items, QStringLiteral("BarInterval"), PropertyType::Choice, BarInterval,
+                                             QStringLiteral("Span of each time period"));
+    interval.Marked = true;
+    interval.AddOption(QStringLiteral("Day"), 0);
+    interval.AddOption(QStringLiteral("Week"), 1);
+    interval.AddOption(QStringLiteral("Month"), 2);
+    return items;
+}
+
+// The grid hands the whole sheet back: a new name goes through the same rule as a rename,
+// so that Views stays filed under the view's name.
+void View::SetProperties(const PropertyItems &items)
+{
+    for (const auto &entry : items) {
+        const PropertyItem &item = *entry.value;
+        if (item.Name == QLatin1String("Name")) {
+            if (item.Value.toString() != m_name)
+                SetName(item.Value.toString());
+        } else {
+            SetProperty(item.Name, item.Value);
+        }
+    }
+    m_dirty = false;
+}
+
+QVariant View::SetProperty(const QString &name, const QVariant &value)
+{
+    if (name == QLatin1String("Name")) {
+        SetName(value.toString());
+    } else if (name == QLatin1String("Description")) {
+        m_description = value.toString();
+    } else if (name == QLatin1String("BarInterval")) {
+        const auto interval = vb::ToLong(value);
+        if (!interval) {
+            MsgBoxShow(vb::ConversionError(value));
+            return {};
+        }
+        BarInterval = *interval;
+    } else if (name == QLatin1String("Tag")) {
+        Tag = value.toString();
+    }
+    m_dirty = true;
+    return {};
+}
+
+void View::Read()
+{
+    Globals &g = G();
+    g.CurrentView = shared_from_this();
+    ReadDataSeries();
+    ReadOverlays();
+    for (const auto &child : g.ViewChildren)
+        child->Read(*this);
+    m_dirty = false;
+}
+
+void View::ReadDataSeries()
+{
+    std::shared_ptr<DataSeries> volume;
+    if (DSCollection->SeriesExists(QStringLiteral("?.Volume")))
+        volume = DSCollection->Item(QStringLiteral("?.Volume"));
+    DSCollection = std::make_shared<korvale::DSCollection>();
+    if (volume)
+        DSCollection->Add(volume);
+    DBConnection *db = G().MainConnection.get();
+    if (!db)
+        return;
+    auto rows = db->GetRecordset(QStringLiteral("SELECT * FROM \"DataSeries\" WHERE \"ViewId\" = ? ORDER BY \"Id\""),
+                                 {RecId});
+    if (!rows)
+        return;
+    while (rows->next()) {
+        auto s = std::make_shared<DataSeries>();
+        s->RecId = rows->value(QStringLiteral("Id")).toInt();
+        s->SetViewId(rows->value(QStringLiteral("ViewId")).toInt());
+        s->SetName(rows->value(QStringLiteral("Name")).toString());
+        s->Formula = rows->value(QStringLiteral("Formula")).toString();
+        s->SubIndex = rows->value(QStringLiteral("SubIndex")).toString();
+        s->SetColor(rows->value(QStringLiteral("Color")).toInt());
+        s->SetChartName(rows->value(QStringLiteral("ChartName")).toString());
+        s->SetChartIndex(rows->value(QStringLiteral("ChartIndex")).toInt());
+        s->GraphStyle = rows->value(QStringLiteral("GraphStyle")).toInt();
+        s->ScaleType = rows->value(QStringLiteral("ScaleType")).toInt();
+        s->UpperLimit = rows->value(QStringLiteral("UpperLimit")).toFloat();
+        s->LowerLimit = rows->value(QStringLiteral("LowerLimit")).toFloat();
+        s->ZOrder = rows->value(QStringLiteral("ZOrder")).toInt();
+        s->SetOrigin(rows->value(QStringLiteral("Origin")).toInt());
+        s->Tag = rows->value(QStringLiteral("Tag")).toString();
+        s->Keep = true;
+        DSCollection->Add(s);
+    }
+}
+
+void View::Refresh()
+{
+    if (View *current = CurrentViewOrNull())
+        current->DSCollection->RemoveUnkeptSeries();
+    Host().RefreshTreeView();
+    Host().Redraw();
+    Host().RefreshPortfolioWindow();
+}
+
+bool View::saveRows()
+{
+    Globals &g = G();
+    DBConnection &db = *g.MainConnection;
+    if (RecId == 0) {
+        const auto id = db.InsertRow(QStringLiteral("INSERT INTO \"View\" (\"UserId\", \"Name\") VALUES (?, ?)"),
+                                     {g.CurrentUserId, m_name});
+        if (!id)
+            return false;
+        RecId = qint32(*id);
+    }
+    if (db.ExecuteSQL(QStringLiteral("UPDATE \"View\" SET \"Name\" = ?, \"Description\" = ?, \"BarInterval\" = ?, "
+                                     "\"Tag\" = ? WHERE \"Id\" = ?"),
+                      {m_name, m_description, BarInterval, Tag, RecId}) != 0)
+        return false;
+
+    // Every stored series is written with this view's id (a view's first save gives it one),
+    // then the rows of series no longer in the view go.
+    QStringList marks;
+    SqlParams ids{RecId};
+    for (const auto &entry : *DSCollection) {
+        DataSeries &s = *entry.value;
+        if (s.Formula.isEmpty() || s.Key().startsWith(QLatin1Char('?')))
+            continue;
+        s.SetViewId(RecId);
+        if (!s.Save() && !s.Formula.startsWith(QLatin1String("Run(")))
+            return false;
+        marks << QStringLiteral("?");
+        ids << s.RecId;
+    }
+    if (DSCollection->Count() > 0) {
+        const QString notIn = marks.isEmpty() ? QString() : QStringLiteral(" AND \"Id\" NOT IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"DataSeries\" WHERE \"ViewId\" = ?") + notIn, ids) != 0)
+            return false;
+    }
+    if (!saveOverlays())
+        return false;
+    for (const auto &child : g.ViewChildren)
+        if (!child->Save(*this))
+            return false;
+    return true;
+}
+
+bool View::Save()
+{
+    Globals &g = G();
+    if (!g.MainConnection)
+        return false;
+    DBConnection &db = *g.MainConnection;
+    DBConnection::Transaction transaction(db);
+    const qint32 oldId = RecId;
+    if (transaction.Active() && saveRows() && transaction.Commit()) {
+        m_dirty = false;
+        return true;
+    }
+    RecId = oldId;
+    MsgBoxShow(db.LastError());
+    return false;
+}
+
+bool View::Delete()
+{
+    if (RecId == 0)
+        return true;
+    DBConnection *db = G().MainConnection.get();
+    if (!db)
+        return false;
+    DBConnection::Transaction transaction(*db);
+    bool ok = transaction.Active();
+    for (const auto &child : G().ViewChildren)
+        ok = ok && child->Delete(*this, *db);
+    ok = ok && db->ExecuteSQL(QStringLiteral("DELETE FROM \"Overlay\" WHERE \"ViewId\" = ?"), {RecId}) == 0 &&
+         db->ExecuteSQL(QStringLiteral("DELETE FROM \"DataSeries\" WHERE \"ViewId\" = ?"), {RecId}) == 0 &&
+         db->ExecuteSQL(QStringLiteral("DELETE FROM \"View\" WHERE \"Id\" = ?"), {RecId}) == 0 &&
+         transaction.Commit();
+    if (!ok)
+        MsgBoxShow(db->LastError());
+    return ok;
+}
+
+int View::CreateIndicatorChart()
+{
+    return Host().InsertChart();
+}
+
+void View::Release()
+{
+    if (!m_dirty)
+        return;
+    if (MsgBoxShow(QStringLiteral("Do you want to save the changes to view ") + m_name + QStringLiteral("?"),
+                   MsgBox::YesNo) == MsgBox::Yes)
+        Save();
+}
+
+} // namespace korvale

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/ExplorerObject.h"
+#include "core/PropertySheet.h"
+
+#include <QString>
+#include <memory>
+
+namespace korvale {
+
+class DSCollection;
+class PSCollection;
+
+// A user's named chart layout: its data series, overlays, bar interval and study length,
+// stored as a row of table View with the rows of its series and overlays.
+class View : public ExplorerObject, public PropertySheet, public std::enable_shared_from_this<View>
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(QString Description READ Description WRITE SetDescription)
+    Q_PROPERTY(QString CurrentSymbol READ CurrentSymbol WRITE SetCurrentSymbol)
+    Q_PROPERTY(bool Dirty READ Dirty WRITE SetDirty)
+    Q_PROPERTY(qint32 StudyPeriods MEMBER StudyPeriods)
+    Q_PROPERTY(qint32 BarInterval MEMBER BarInterval)
+    Q_PROPERTY(QString Tag MEMBER Tag)
+
+public:
+    View();
+    ~View() override;
+
+    qint32 RecId = 0;
+    std::shared_ptr<korvale::DSCollection> DSCollection;
+    std::shared_ptr<korvale::PSCollection> PSCollection;
+    qint32 PortfolioId = 0;
+    qint32 StrategyId = 0;
+    QString Tag;
+    qint32 StudyPeriods = 0;
+    qint32 BarInterval = 0; // 0 Day, 1 Week, 2 Month
+
+    QString ImageKey() const override { return QStringLiteral("View"); }
+    QString Key() const override { return m_name; }
+    QString Class() const override { return QStringLiteral("KRLA.View.1"); }
+    QString Caption() const override { return m_name; }
+    // The view's free text (column Description), also its explorer description.
+    QString Description() const override { return m_description; }
+    void SetDescription(const QString &text) { m_description = text; }
+    QString Name() const override { return m_name; }
+    // Renames: a name another view has (compared without case) is refused with "Name is
+    // already in use."; otherwise the view is filed again under its new name in Views.
+    void SetName(const QString &name);
+    bool Dirty() const override { return m_dirty; }
+    void SetDirty(bool dirty) override { m_dirty = dirty; }
+    QString CurrentSymbol() const { return m_currentSymbol; }
+    // The symbol switch: loads the new main series and re-derives every data series.
+    void SetCurrentSymbol(const QString &symbol);
+
+    PropertyItems GetProperties() override;
+    void SetProperties(const PropertyItems &items) override;
+    QVariant SetProperty(const QString &name, const QVariant &value) override;
+
+    // Makes the view current and loads its series definitions, overlays and children.
+    void Read();
+    void ReadDataSeries();
+    void ReadOverlays();
+    void ReadOverlayPrices();
+    // Drops unkept series of the current view and refreshes the main window.
+    void Refresh();
+    // Writes the view, its series and overlays in one transaction; false (with a message)
+    // when it failed, leaving the stored rows as they were and the view dirty.
+    bool Save();
+    // Deletes the view and every row that belongs to it in one transaction.
+    bool Delete();
+    int CreateIndicatorChart();
+    // The point where the last holder lets go: a dirty view asks whether to save.
+    void Release();
+
+private:
+    bool saveRows();
+    bool saveOverlays();
+
+    QString m_name;
+    QString m_description;
+    QString m_currentSymbol;
+    bool m_dirty = false;
+};
+
+// The current view's row id, bar interval and study periods; all 0 without a current view.
+struct ViewSettings
+{
+    qint32 RecId = 0;
+    qint32 BarInterval = 0;
+    qint32 StudyPeriods = 0;
+};
+ViewSettings CurrentViewSettings();
+
+} // namespace korvale

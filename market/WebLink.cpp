@@ -1,0 +1,97 @@
+#include "market/WebLink.h"
+
+#include "core/DBConnection.h"
+#include "core/Global.h"
+#include "core/Globals.h"
+#include "market/FiledName.h"
+#include "market/WebLinks.h"
+#include "platform/DialogService.h"
+
+#include <QUrl>
+
+namespace korvale {
+
+QString WebLink::Description() const
+{
+    return GetKeyFromPath(Class()) + QLatin1Char(' ') + m_name;
+}
+
+void WebLink::SetName(const QString &name)
+{
+    RenameFiled(G().WebLinks.get(), m_name, name);
+}
+
+PropertyItems WebLink::GetProperties()
+{
+    PropertyItems items;
+    AddPropertyItem(items, QStringLiteral("Name"), PropertyType::Text, m_name, QStringLiteral("User provided unique name."));
+    AddPropertyItem(items, QStringLiteral("URL"), PropertyType::LongText, URL,
+                    QStringLiteral("Query string for web page.  Use [Symbol] as wildcard where current symbol is too "
+                                   "be inserted."));
+    return items;
+}
+
+void WebLink::SetProperties(const PropertyItems &items)
+{
+    for (const auto &entry : items)
+        SetProperty(entry.value->Name, entry.value->Value);
+    m_dirty = false;
+}
+
+QVariant WebLink::SetProperty(const QString &name, const QVariant &value)
+{
+    if (name == QLatin1String("Name"))
+        SetName(value.toString());
+    else if (name == QLatin1String("URL"))
+        URL = value.toString();
+    m_dirty = true;
+    return {};
+}
+
+bool WebLink::Save()
+{
+    DBConnection *db = G().MainConnection.get();
+    if (!db)
+        return false;
+    if (RecId == 0) {
+        const auto id = db->InsertRow(
+            QStringLiteral("INSERT INTO \"Weblink\" (\"UserId\", \"Name\", \"URL\") VALUES (?, ?, ?)"),
+            {G().CurrentUserId, m_name, URL});
+        if (!id)
+            return false;
+        RecId = qint32(*id);
+    } else if (db->ExecuteSQL(QStringLiteral("UPDATE \"Weblink\" SET \"Name\" = ?, \"URL\" = ? WHERE \"Id\" = ?"),
+                              {m_name, URL, RecId}) != 0) {
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}
+
+bool WebLink::Delete()
+{
+    if (RecId == 0)
+        return true;
+    DBConnection *db = G().MainConnection.get();
+    return db && db->ExecuteSQL(QStringLiteral("DELETE FROM \"Weblink\" WHERE \"Id\" = ?"), {RecId}) == 0;
+}
+
+QString WebLink::AddressFor(const QString &symbol) const
+{
+    QString address = URL;
+    const int at = int(address.indexOf(QLatin1String("[Symbol]")));
+    if (at >= 0)
+        address.replace(at, 8, QString::fromLatin1(QUrl::toPercentEncoding(symbol)));
+    return address;
+}
+
+bool WebLink::Open(const QString &symbol) const
+{
+    const QString address = AddressFor(symbol);
+    const QString scheme = QUrl(address).scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return false;
+    return Dialogs().OpenLink(address);
+}
+
+} // namespace korvale

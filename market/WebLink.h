@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/ExplorerObject.h"
+#include "core/PropertySheet.h"
+
+#include <QObject>
+
+namespace korvale {
+
+// A user's named address template for a web page about a security; "[Symbol]" in it stands
+// for the symbol being studied.
+class WebLink : public ExplorerObject, public PropertySheet
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(QString URL MEMBER URL)
+
+public:
+    qint32 RecId = 0;
+    QString URL;
+    bool Dirty() const override { return m_dirty; }
+    void SetDirty(bool dirty) override { m_dirty = dirty; }
+
+    QString ImageKey() const override { return QStringLiteral("WebLink"); }
+    QString Class() const override { return QStringLiteral("KRLA.WebLink.1"); }
+    QString Description() const override;
+    QString Key() const override { return m_name; }
+    QString Name() const override { return m_name; }
+    QString Caption() const override { return m_name; }
+    // A name another link has is refused with "Name is already in use."; otherwise the link
+    // is filed again under its new name in the global links.
+    void SetName(const QString &name);
+
+    PropertyItems GetProperties() override;
+    void SetProperties(const PropertyItems &items) override;
+    QVariant SetProperty(const QString &name, const QVariant &value) override;
+    // Writes the row (a new row's id becomes RecId); false when it could not be written.
+    bool Save();
+    // Deletes the row; the link stays in its collection with its RecId.
+    bool Delete();
+    // The address for a symbol: the first "[Symbol]" replaced by the percent-encoded symbol.
+    QString AddressFor(const QString &symbol) const;
+    // Opens the address for the symbol when it is an http or https address.
+    bool Open(const QString &symbol) const;
+
+private:
+    QString m_name;
+    bool m_dirty = false;
+};
+
+} // namespace korvale
