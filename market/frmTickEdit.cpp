@@ -1,0 +1,362 @@
+#include "market/frmTickEdit.h"
+
+#include "core/TwipRect.h"
+#include "market/PriceSeries.h"
+#include "platform/DialogService.h"
+#include "platform/FormRegistry.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace korvale {
+
+namespace {
+
+QPushButton *button(const char *caption, const char *toolTip)
+{
+    auto *result = new QPushButton(QString::fromLatin1(caption));
+    if (toolTip)
+        result->setToolTip(QString::fromLatin1(toolTip));
+    return result;
+}
+
+QLineEdit *valueBox(bool readOnly)
+{
+    auto *box = new QLineEdit;
+    box->setAlignment(Qt::AlignRight);
+    box->setReadOnly(readOnly);
+    if (readOnly)
+        box->setFocusPolicy(Qt::ClickFocus);
+    return box;
+}
+
+} // namespace
+
+frmTickEdit::frmTickEdit(QWidget *owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      Frame1(new QFrame), btnMoveFirst(new QPushButton), btnMovePrevious(new QPushButton),
+      btnMoveNext(new QPushButton), btnMoveLast(new QPushButton), txtPeriod(new QLineEdit),
+      lblAdjustedClose(new QLabel(QStringLiteral("Adjusted Close"))), txtMessage(new QLineEdit),
+      chkExcluded(new QCheckBox(QStringLiteral("Exclude"))),
+      btnAdd(button("&Add", "Add a price quote.")),
+      btnEdit(button("&Edit", "Edit current record.")), btnSave(button("&Save", "Save changes.")),
+      btnCancel(button("&Cancel", nullptr)), btnDelete(button("&Delete", "Delete a price quote.")),
+      btnAdjust(button("Ad&just", "Update prior adjusted close prices.")),
+      btnClose(button("Close", nullptr))
+{
+    setObjectName(QStringLiteral("frmTickEdit"));
+    setWindowTitle(QStringLiteral("Tick Editor"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    for (QLineEdit *&box : Adjusted)
+        box = valueBox(true);
+    for (QLineEdit *&box : Actual)
+        box = valueBox(false);
+    buildControls();
+
+    connect(btnMoveFirst, &QPushButton::clicked, this, [this] { navigate(1); });
+    connect(btnMovePrevious, &QPushButton::clicked, this, &frmTickEdit::stepPrevious);
+    // A press steps at once (see eventFilter) and the click that completes it steps again.
+    connect(btnMoveNext, &QPushButton::clicked, this, &frmTickEdit::stepNext);
+    connect(btnMoveLast, &QPushButton::clicked, this, [this] { navigate(m_editor.Count()); });
+    connect(txtPeriod, &QLineEdit::editingFinished, this, &frmTickEdit::applyTypedPeriod);
+    connect(btnAdd, &QPushButton::clicked, this, &frmTickEdit::btnAdd_Click);
+    connect(btnEdit, &QPushButton::clicked, this, [this] { LockPriceFields(true); });
+    connect(btnSave, &QPushButton::clicked, this, &frmTickEdit::btnSave_Click);
+    connect(btnCancel, &QPushButton::clicked, this, &frmTickEdit::btnCancel_Click);
+    connect(btnDelete, &QPushButton::clicked, this, &frmTickEdit::btnDelete_Click);
+    connect(btnAdjust, &QPushButton::clicked, this, &frmTickEdit::btnAdjust_Click);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+
+    // The window sees keys before its controls: Enter moves on like Tab, and the arrow keys
+    // step through the bars from the period box and the Next button.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+
+    const QSize design = TwipsToPixelRect(QRectF(0, 0, 4200, 3150)).size();
+    resize(design.expandedTo(sizeHint()));
+    showBar();
+    LockPriceFields(false);
+    RegisterForm(this);
+}
+
+frmTickEdit *frmTickEdit::Instance(QWidget *owner)
+{
+    if (auto *form = qobject_cast<frmTickEdit *>(FindForm(QStringLiteral("frmTickEdit"))))
+        return form;
+    return new frmTickEdit(owner);
+}
+
+void frmTickEdit::buildControls()
+{
+    QStyle *s = style();
+    btnMoveFirst->setIcon(s->standardIcon(QStyle::SP_MediaSkipBackward));
+    btnMovePrevious->setIcon(s->standardIcon(QStyle::SP_MediaSeekBackward));
+    btnMoveNext->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
+    btnMoveLast->setIcon(s->standardIcon(QStyle::SP_MediaSkipForward));
+    txtPeriod->setAlignment(Qt::AlignCenter);
+    auto *navigation = new QHBoxLayout(Frame1);
+    navigation->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *w : {static_cast<QWidget *>(btnMoveFirst),
+                       static_cast<QWidget *>(btnMovePrevious), static_cast<QWidget *>(txtPeriod),
+                       static_cast<QWidget *>(btnMoveNext), static_cast<QWidget *>(btnMoveLast)})
+        navigation->addWidget(w);
+
+    auto *values = new QGridLayout;
+    values->setVerticalSpacing(2);
+    values->addWidget(new QLabel(QStringLiteral("Adjusted")), 0, 1, Qt::AlignHCenter);
+    values->addWidget(new QLabel(QStringLiteral("Actual")), 0, 2, Qt::AlignHCenter);
+    const char *const captions[] = {"Date", "Open", "High", "Low", "Close", "Volume"};
+    for (int row = 0; row < 6; ++row) {
+        values->addWidget(new QLabel(QString::fromLatin1(captions[row])), row + 1, 0);
+        values->addWidget(Adjusted[std::size_t(row)], row + 1, 1);
+        values->addWidget(Actual[std::size_t(row)], row + 1, 2);
+    }
+    values->addWidget(lblAdjustedClose, 7, 0, 1, 2, Qt::AlignRight);
+    values->addWidget(Actual[std::size_t(TickBox::AdjustedClose)], 7, 2);
+    txtMessage->setReadOnly(true);
+    txtMessage->setFocusPolicy(Qt::NoFocus);
+    values->addWidget(txtMessage, 8, 0, 1, 3);
+    chkExcluded->hide();
+    values->addWidget(chkExcluded, 9, 0);
+
+    auto *commands = new QVBoxLayout;
+    for (QPushButton *b : {btnAdd, btnEdit, btnSave, btnCancel, btnDelete, btnAdjust, btnClose})
+        commands->addWidget(b);
+    commands->addStretch();
+
+    auto *body = new QHBoxLayout;
+    body->addLayout(values, 1);
+    body->addLayout(commands);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->addWidget(Frame1);
+    column->addLayout(body, 1);
+}
+
+void frmTickEdit::SetPriceSeries(std::shared_ptr<PriceSeries> series)
+{
+    m_editor.Series = std::move(series);
+    SetCurrentPeriod(1);
+}
+
+void frmTickEdit::SetCurrentPeriod(int n)
+{
+    if (!leaveBar() || !m_editor.ShowPeriod(n))
+        return;
+    txtPeriod->setText(QString::number(m_editor.Period));
+    showBar();
+    LockPriceFields(false);
+}
+
+bool frmTickEdit::SetCurrentPrice(const Price &bar)
+{
+    if (!leaveBar())
+        return false;
+    m_editor.Bar = bar;
+    showBar();
+    return true;
+}
+
+bool frmTickEdit::leaveBar()
+{
+    if (!m_editor.Bar.Dirty)
+        return true;
+    if (MsgBoxShow(QStringLiteral("Do you want to save the changes?"), MsgBox::YesNo) ==
+        MsgBox::Yes) {
+        if (!m_editor.Save(actualTexts()))
+            return false;
+    } else {
+        m_editor.Bar.Dirty = false;
+    }
+    LockPriceFields(false);
+    return true;
+}
+
+void frmTickEdit::showBar()
+{
+    const Price &bar = m_editor.Bar;
+    const TickTexts adjusted = TickEditor::AdjustedTexts(bar);
+    for (std::size_t i = 0; i < Adjusted.size(); ++i)
+        Adjusted[i]->setText(adjusted[i]);
+    const TickTexts actual = TickEditor::ActualTexts(bar);
+    for (std::size_t i = 0; i < Actual.size(); ++i)
+        Actual[i]->setText(actual[i]);
+    chkExcluded->setChecked(bar.Excluded());
+    txtMessage->setText(TickEditor::MessageText(bar));
+}
+
+TickTexts frmTickEdit::actualTexts() const
+{
+    TickTexts texts;
+    for (std::size_t i = 0; i < Actual.size(); ++i)
+        texts[i] = Actual[i]->text();
+    return texts;
+}
+
+void frmTickEdit::SetEditingAllowed(bool allowed)
+{
+    m_editingAllowed = allowed;
+    for (QPushButton *b : {btnEdit, btnDelete, btnAdd})
+        b->setEnabled(allowed);
+}
+
+// A bar built from today's quote has no price row of its own: it is not edited or deleted.
+void frmTickEdit::LockPriceFields(bool editing)
+{
+    const bool allowed = m_editingAllowed;
+    for (TickBox box : {TickBox::Date, TickBox::AdjustedClose})
+        Actual[std::size_t(box)]->setVisible(allowed && editing);
+    lblAdjustedClose->setVisible(allowed && editing);
+    for (TickBox box :
+         {TickBox::Open, TickBox::High, TickBox::Low, TickBox::Close, TickBox::Volume})
+        Actual[std::size_t(box)]->setEnabled(allowed && editing);
+    const bool ownRow = !m_editor.Bar.Intraday();
+    btnAdd->setEnabled(allowed && !editing);
+    btnEdit->setEnabled(allowed && !editing && ownRow);
+    btnDelete->setEnabled(allowed && !editing && ownRow);
+    btnSave->setEnabled(allowed && editing);
+    btnCancel->setEnabled(allowed && editing);
+    btnAdjust->setEnabled(allowed);
+}
+
+void frmTickEdit::navigate(int period)
+{
+    SetCurrentPeriod(period);
+    if (Chart) {
+        Chart->SetCurrentPeriod(CurrentPeriod());
+        Chart->PositionVCrossHair();
+    }
+}
+
+void frmTickEdit::stepPrevious()
+{
+    if (CurrentPeriod() > 1)
+        navigate(CurrentPeriod() - 1);
+}
+
+void frmTickEdit::stepNext()
+{
+    if (CurrentPeriod() < m_editor.Count())
+        navigate(CurrentPeriod() + 1);
+}
+
+// A number, kept within the bars; any other text (such as "New") is passed over.
+void frmTickEdit::applyTypedPeriod()
+{
+    bool ok = false;
+    const int period = txtPeriod->text().trimmed().toInt(&ok);
+    if (ok && m_editor.Count() > 0)
+        SetCurrentPeriod(std::clamp(period, 1, m_editor.Count()));
+}
+
+void frmTickEdit::btnAdd_Click()
+{
+    if (!leaveBar())
+        return;
+    m_editor.StartNewBar();
+    showBar();
+    txtPeriod->setText(QStringLiteral("New"));
+    LockPriceFields(true);
+}
+
+void frmTickEdit::btnSave_Click()
+{
+    if (!m_editor.Save(actualTexts()))
+        return;
+    SetCurrentPeriod(m_editor.Period);
+}
+
+void frmTickEdit::btnCancel_Click()
+{
+    m_editor.Bar.Dirty = false;
+    SetCurrentPeriod(m_editor.Period);
+}
+
+void frmTickEdit::btnDelete_Click()
+{
+    if (!m_editor.Delete())
+        return;
+    // The last bar stays on show with the values it had.
+    if (CurrentPeriod() < m_editor.Count())
+        SetCurrentPeriod(CurrentPeriod() + 1);
+}
+
+void frmTickEdit::btnAdjust_Click()
+{
+    if (m_editor.Adjust())
+        SetCurrentPeriod(m_editor.Period);
+}
+
+void frmTickEdit::leaveBox(QLineEdit *box)
+{
+    const auto it = std::find(Actual.begin(), Actual.end(), box);
+    const auto which = TickBox(it - Actual.begin());
+    m_editor.CheckBox(which, box->text());
+    if (which == TickBox::Close)
+        Actual[std::size_t(TickBox::AdjustedClose)]->setText(box->text());
+}
+
+bool frmTickEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    const bool actualBox = box && std::find(Actual.begin(), Actual.end(), box) != Actual.end();
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (actualBox || box == Adjusted[std::size_t(TickBox::Close)])
+            QTimer::singleShot(0, box, &QLineEdit::selectAll);
+        break;
+    case QEvent::FocusOut: {
+        // A message box taking the focus away is not leaving the box.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (actualBox && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            leaveBox(box);
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (watched == btnMoveNext)
+            stepNext();
+        break;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((watched == btnMoveNext || watched == txtPeriod) &&
+            (key == Qt::Key_Up || key == Qt::Key_Down)) {
+            if (key == Qt::Key_Up)
+                stepPrevious();
+            else
+                stepNext();
+            return true;
+        }
+        break;
+    }
+    case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmTickEdit::showEvent(QShowEvent *event)
+{
+    SetSeriesDirty(false);
+    QWidget::showEvent(event);
+}
+
+} // namespace korvale

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "market/TickEditor.h"
+
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace korvale {
+
+// What the tick editor needs of the chart window that opens it: the chart follows the bar the
+// editor shows. The main window implements it.
+class TickChart
+{
+public:
+    virtual ~TickChart() = default;
+    // Makes the period the chart's current period.
+    virtual void SetCurrentPeriod(int period) = 0;
+    // Moves the vertical crosshair to the chart's current period.
+    virtual void PositionVCrossHair() = 0;
+};
+
+// "Tick Editor": one bar of the chart's price series at a time, as held and as stored; steps
+// through the bars, corrects, adds and deletes daily price rows and adjusts a symbol's
+// earlier adjusted closes. One instance, not modal, owned by the main window. Edits stay
+// marked as changed until Save or Cancel; showing another bar first asks whether to save
+// them.
+class frmTickEdit : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmTickEdit(QWidget *owner = nullptr);
+    // The loaded window, or a new one owned by `owner`.
+    static frmTickEdit *Instance(QWidget *owner = nullptr);
+
+    // Set when a save or an adjustment changed the series; cleared each time the window is
+    // shown. The main window reloads the symbol when it finds it set.
+    bool SeriesDirty() const { return m_editor.SeriesDirty; }
+    void SetSeriesDirty(bool dirty) { m_editor.SeriesDirty = dirty; }
+    const std::shared_ptr<PriceSeries> &Series() const { return m_editor.Series; }
+    // Takes the series and shows its first bar.
+    void SetPriceSeries(std::shared_ptr<PriceSeries> series);
+    int CurrentPeriod() const { return m_editor.Period; }
+    // Shows bar n (the last bar for a larger n) with the fields locked.
+    void SetCurrentPeriod(int n);
+    const Price &CurrentPrice() const { return m_editor.Bar; }
+    // Shows a bar; false when the bar on show had changes that could not be saved.
+    bool SetCurrentPrice(const Price &bar);
+    bool EditingAllowed() const { return m_editingAllowed; }
+    void SetEditingAllowed(bool allowed);
+
+    // The chart that follows the editor; null when there is none.
+    TickChart *Chart = nullptr;
+
+    QFrame *Frame1;
+    QPushButton *btnMoveFirst;
+    QPushButton *btnMovePrevious;
+    QPushButton *btnMoveNext;
+    QPushButton *btnMoveLast;
+    QLineEdit *txtPeriod;
+    // The columns, in the order of TickBox: as held, and as stored (editable).
+    std::array<QLineEdit *, 6> Adjusted; // txtAdjDate ... txtAdjVolume
+    std::array<QLineEdit *, 7> Actual;   // txtActDate ... txtActVolume, txtAdjustedClose
+    QLabel *lblAdjustedClose;
+    QLineEdit *txtMessage;
+    QCheckBox *chkExcluded;
+    QPushButton *btnAdd;
+    QPushButton *btnEdit;
+    QPushButton *btnSave;
+    QPushButton *btnCancel;
+    QPushButton *btnDelete;
+    QPushButton *btnAdjust;
+    QPushButton *btnClose;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildControls();
+    void showBar();
+    // Before another bar is shown: a changed bar is saved or its changes dropped, as the
+    // person answers. False when the save was refused (the bar stays on show).
+    bool leaveBar();
+    void LockPriceFields(bool editing);
+    TickTexts actualTexts() const;
+    // A navigation step, which the chart follows.
+    void navigate(int period);
+    void stepPrevious();
+    void stepNext();
+    void applyTypedPeriod();
+    void btnAdd_Click();
+    void btnSave_Click();
+    void btnCancel_Click();
+    void btnDelete_Click();
+    void btnAdjust_Click();
+    void leaveBox(QLineEdit *box);
+
+    TickEditor m_editor;
+    bool m_editingAllowed = false;
+};
+
+} // namespace korvale

@@ -1,0 +1,490 @@
+#include "market/TickEditor.h"
+#include "core/tests/ControlsTestSupport.h"
+#include "market/frmTickEdit.h"
+#include "market/tests/MarketFixture.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace korvale;
+using korvale::testing::D;
+
+TEST(TickEditor, TheNextWeekdaySkipsTheWeekend)
+{
+    const struct
+    {
+        const char *day;
+        const char *next;
+    } cases[] = {{"2024-03-07", "2024-03-08"},
+                 {"2024-03-08", "2024-03-11"},
+                 {"2024-03-09", "2024-03-11"},
+                 {"2024-03-10", "2024-03-11"},
+                 {"2024-03-11", "2024-03-12"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(TickEditor::NextWeekday(D(c.day)), D(c.next)) << c.day;
+}
+
+TEST(TickEditor, TheColumnsShowTheBarAsHeldAndAsStored)
+{
+    Price bar;
+    bar.PeriodDate = D("2024-03-04");
+    bar.OpenPrice = 10;
+    bar.HighPrice = 11;
+    bar.LowPrice = 9;
+    bar.ClosePrice = 617.25f;
+    bar.ActualClose = 1234.5f;
+    bar.AdjustedClose = 617.25f;
+    bar.Volume = 1234567;
+    EXPECT_EQ(TickEditor::DisplayFactor(bar), 2.0);
+    EXPECT_EQ(TickEditor::AdjustedTexts(bar),
+              (TickTexts{"3/4/2024", "10.00", "11.00", "9.00", "617.25", "1234567", "617.25"}));
+    EXPECT_EQ(TickEditor::ActualTexts(bar),
+              (TickTexts{"3/4/2024", "20.00", "22.00", "18.00", "1,234.50", "1234567", "617.25"}));
+    bar.AdjustedClose = 0;
+    EXPECT_EQ(TickEditor::DisplayFactor(bar), 1.0);
+    bar.AdjustedClose = bar.ActualClose;
+    EXPECT_EQ(TickEditor::DisplayFactor(bar), 1.0);
+
+    EXPECT_EQ(TickEditor::MessageText(bar), "");
+    bar.SetMissing(true);
+    EXPECT_EQ(TickEditor::MessageText(bar), "Extrapolated data.");
+    bar.SetIntraday(true);
+    EXPECT_EQ(TickEditor::MessageText(bar), "Intraday data");
+}
+
+// The chart window as the editor sees it: it records where it was sent.
+class RecordingChart final : public TickChart
+{
+public:
+    QList<int> Periods;
+    int CrossHairMoves = 0;
+    void SetCurrentPeriod(int period) override { Periods << period; }
+    void PositionVCrossHair() override { ++CrossHairMoves; }
+};
+
+class TickEdit : public korvale::testing::MarketTest
+{
+protected:
+    TickEdit()
+    {
+        // IBM: Monday 4 March to Friday 8 March 2024, open 10+i ... close 11+i.
+        InsertWeekdays("IBM", D("2024-03-04"), 5);
+    }
+    ~TickEdit() override { delete form; }
+
+    void open(qint32 studyPeriods = 0)
+    {
+        series = Load("IBM", studyPeriods);
+        form = new frmTickEdit;
+        form->Chart = &chart;
+        form->SetEditingAllowed(true);
+        form->SetPriceSeries(series);
+        form->show();
+    }
+
+    QLineEdit *actual(TickBox box) { return form->Actual[std::size_t(box)]; }
+
+    // The person types into a box and leaves it with Tab.
+    void type(TickBox box, const QString &text)
+    {
+        actual(box)->setText(text);
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(actual(box), &leave);
+    }
+
+    QList<QStringList> ibmRows()
+    {
+        return Rows("SELECT \"Date\", \"OpenPrice\", \"HighPrice\", \"LowPrice\", \"ClosePrice\", "
+                    "\"Volume\", \"AdjustedClose\", \"Attributes\" FROM \"Price\" "
+                    "WHERE \"Symbol\" = 'IBM' ORDER BY \"Date\"");
+    }
+
+    QList<QDate> seriesDates() const
+    {
+        QList<QDate> dates;
+        for (const Price &bar : *series->Prices)
+            dates << bar.PeriodDate;
+        return dates;
+    }
+
+    std::shared_ptr<PriceSeries> series;
+    RecordingChart chart;
+    QPointer<frmTickEdit> form;
+};
+
+TEST_F(TickEdit, ShowsTheFirstBarWithTheFieldsLocked)
+{
+    open();
+    EXPECT_EQ(form->windowTitle(), "Tick Editor");
+    EXPECT_EQ(form->CurrentPeriod(), 1);
+    EXPECT_EQ(form->txtPeriod->text(), "1");
+    EXPECT_EQ(form->Adjusted[0]->text(), "3/4/2024");
+    EXPECT_EQ(form->Adjusted[4]->text(), "11.00");
+    EXPECT_EQ(actual(TickBox::Volume)->text(), "1000");
+    EXPECT_FALSE(actual(TickBox::Date)->isVisible());
+    EXPECT_FALSE(actual(TickBox::AdjustedClose)->isVisible());
+    EXPECT_FALSE(form->lblAdjustedClose->isVisible());
+    EXPECT_FALSE(actual(TickBox::Open)->isEnabled());
+    EXPECT_TRUE(form->btnAdd->isEnabled());
+    EXPECT_TRUE(form->btnEdit->isEnabled());
+    EXPECT_TRUE(form->btnDelete->isEnabled());
+    EXPECT_FALSE(form->btnSave->isEnabled());
+    EXPECT_FALSE(form->btnCancel->isEnabled());
+    EXPECT_TRUE(form->btnAdjust->isEnabled());
+    EXPECT_FALSE(form->chkExcluded->isVisible());
+
+    form->btnEdit->click();
+    EXPECT_TRUE(actual(TickBox::Date)->isVisible());
+    EXPECT_TRUE(actual(TickBox::Open)->isEnabled());
+    EXPECT_TRUE(form->btnSave->isEnabled());
+    EXPECT_FALSE(form->btnAdd->isEnabled());
+}
+
+TEST_F(TickEdit, WithoutEditingEverythingStaysLocked)
+{
+    open();
+    form->SetEditingAllowed(false);
+    form->SetCurrentPeriod(2);
+    for (QPushButton *b : {form->btnAdd, form->btnEdit, form->btnDelete, form->btnSave,
+                           form->btnCancel, form->btnAdjust})
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_FALSE(actual(TickBox::Date)->isVisible());
+}
+
+TEST_F(TickEdit, ANewWindowShowsTheLatestStoredDate)
+{
+    InsertWeekdays("MSFT", D("2024-03-11"), 2);
+    frmTickEdit window;
+    EXPECT_EQ(window.CurrentPrice().PeriodDate, D("2024-03-12"));
+    EXPECT_EQ(window.Adjusted[0]->text(), "3/12/2024");
+}
+
+TEST_F(TickEdit, AddAfterAFridayProposesMondayAndSavingItAddsTheCalendarDay)
+{
+    open();
+    form->btnAdd->click();
+    EXPECT_EQ(form->txtPeriod->text(), "New");
+    EXPECT_EQ(actual(TickBox::Date)->text(), "3/11/2024");
+    EXPECT_TRUE(actual(TickBox::Open)->isEnabled());
+    type(TickBox::Open, "20");
+    type(TickBox::High, "22.5");
+    type(TickBox::Low, "19.75");
+    type(TickBox::Close, "21.25");
+    EXPECT_EQ(actual(TickBox::AdjustedClose)->text(), "21.25");
+    type(TickBox::Volume, "1,500");
+    form->btnSave->click();
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+
+    EXPECT_EQ(Rows("SELECT * FROM \"Date\""),
+              (QList<QStringList>{{"45362", "2024-03-11", "11", "3", "2024", "2"}}));
+    EXPECT_EQ(ibmRows().last(),
+              (QStringList{"2024-03-11", "20", "22.5", "19.75", "21.25", "1500", "21.25", "0"}));
+    EXPECT_EQ(series->Prices->Count(), 6);
+    EXPECT_EQ(form->CurrentPeriod(), 6);
+    EXPECT_EQ(form->txtPeriod->text(), "6");
+    const Price &bar = series->Prices->Item(6);
+    EXPECT_EQ(bar.Symbol, "IBM");
+    EXPECT_EQ(bar.PeriodDate, D("2024-03-11"));
+    EXPECT_EQ(bar.ClosePrice, 21.25f);
+    EXPECT_EQ(bar.ActualClose, 21.25f);
+    EXPECT_EQ(bar.Volume, 1500.0);
+    EXPECT_FALSE(bar.Dirty);
+    EXPECT_TRUE(form->SeriesDirty());
+    EXPECT_FALSE(actual(TickBox::Open)->isEnabled());
+}
+
+TEST_F(TickEdit, ANewBarOnACalendarDayAlreadyStoredAddsNoCalendarRow)
+{
+    InsertWeekdays("MSFT", D("2024-03-04"), 5);
+    open();
+    form->btnAdd->click();
+    type(TickBox::Close, "20");
+    form->btnSave->click();
+    form->SetPriceSeries(Load("MSFT", 0));
+    form->btnAdd->click();
+    EXPECT_EQ(actual(TickBox::Date)->text(), "3/11/2024");
+    type(TickBox::Close, "30");
+    form->btnSave->click();
+    EXPECT_EQ(Rows("SELECT \"id\" FROM \"Date\""), QList<QStringList>{{"45362"}});
+    EXPECT_EQ(Rows("SELECT count(*) FROM \"Price\" WHERE \"Date\" = '2024-03-11'"),
+              QList<QStringList>{{"2"}});
+}
+
+TEST_F(TickEdit, ANewDateMovesTheRowAndTheBarInOneGo)
+{
+    open();
+    form->SetCurrentPeriod(2);
+    form->btnEdit->click();
+    type(TickBox::Date, "3/13/2024");
+    form->btnSave->click();
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+    EXPECT_EQ(seriesDates(), (QList<QDate>{D("2024-03-04"), D("2024-03-06"), D("2024-03-07"),
+                                           D("2024-03-08"), D("2024-03-13")}));
+    EXPECT_EQ(form->CurrentPeriod(), 5);
+    EXPECT_EQ(form->Adjusted[0]->text(), "3/13/2024");
+    QStringList dates;
+    for (const QStringList &row : ibmRows())
+        dates << row[0];
+    EXPECT_EQ(dates,
+              (QStringList{"2024-03-04", "2024-03-06", "2024-03-07", "2024-03-08", "2024-03-13"}));
+    EXPECT_EQ(ibmRows().last(),
+              (QStringList{"2024-03-13", "11", "13", "10", "12", "1001", "12", "0"}));
+    // A changed date of an existing bar is no new calendar day.
+    EXPECT_TRUE(Rows("SELECT * FROM \"Date\"").isEmpty());
+}
+
+TEST_F(TickEdit, ADateThatAnotherBarOrRowHasIsRefused)
+{
+    open(3); // the series holds 6 to 8 March; 4 and 5 March are stored too
+    const auto before = ibmRows();
+    form->SetCurrentPeriod(3);
+    form->btnEdit->click();
+    for (const char *date : {"3/6/2024", "3/4/2024"}) {
+        Dialogs.Prompts.clear();
+        type(TickBox::Date, date);
+        form->btnSave->click();
+        EXPECT_EQ(Dialogs.Messages(),
+                  QStringList{QString("There is already a price quote of IBM for ") + date + "."});
+        EXPECT_EQ(ibmRows(), before);
+        EXPECT_EQ(series->Prices->Item(3).PeriodDate, D("2024-03-08"));
+        EXPECT_TRUE(form->CurrentPrice().Dirty);
+    }
+}
+
+TEST_F(TickEdit, AZeroCloseIsRefusedBeforeAnythingIsWritten)
+{
+    open();
+    const auto before = ibmRows();
+    form->btnEdit->click();
+    type(TickBox::Close, "0");
+    type(TickBox::AdjustedClose, "5");
+    form->btnSave->click();
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"The close can not be 0."});
+    EXPECT_EQ(ibmRows(), before);
+    EXPECT_EQ(series->Prices->Item(1).ClosePrice, 11.0f);
+    EXPECT_TRUE(form->btnSave->isEnabled());
+}
+
+TEST_F(TickEdit, TextThatIsNoNumberIsReportedAndNotSaved)
+{
+    open();
+    const auto before = ibmRows();
+    form->btnEdit->click();
+    type(TickBox::High, "lots");
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Type mismatch"});
+    EXPECT_FALSE(form->CurrentPrice().Dirty);
+    form->btnSave->click();
+    EXPECT_EQ(Dialogs.Messages(), (QStringList{"Type mismatch", "High must be a number."}));
+    EXPECT_EQ(ibmRows(), before);
+}
+
+TEST_F(TickEdit, EditsStayChangedUntilSaveOrCancel)
+{
+    open();
+    form->btnEdit->click();
+    type(TickBox::Open, "10.5");
+    EXPECT_TRUE(form->CurrentPrice().Dirty);
+    type(TickBox::High, "12.00"); // unchanged
+    EXPECT_TRUE(form->CurrentPrice().Dirty);
+
+    // Stepping on asks; No drops the edit.
+    Dialogs.Answer(MsgBox::No);
+    form->btnMoveLast->click();
+    ASSERT_EQ(Dialogs.Prompts.size(), 1);
+    EXPECT_EQ(Dialogs.Prompts[0].text, "Do you want to save the changes?");
+    EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::YesNo);
+    EXPECT_EQ(form->CurrentPeriod(), 5);
+    EXPECT_EQ(ibmRows().first()[1], "10");
+
+    // Yes saves it with the boxes as they stand.
+    form->btnEdit->click();
+    type(TickBox::Volume, "2000");
+    Dialogs.Answer(MsgBox::Yes);
+    form->btnMoveFirst->click();
+    EXPECT_EQ(form->CurrentPeriod(), 1);
+    EXPECT_EQ(ibmRows().last()[5], "2000");
+
+    // Cancel drops the edit and shows the bar from memory.
+    form->btnEdit->click();
+    type(TickBox::Open, "99");
+    form->btnCancel->click();
+    EXPECT_FALSE(form->CurrentPrice().Dirty);
+    EXPECT_EQ(actual(TickBox::Open)->text(), "10.00");
+    EXPECT_FALSE(actual(TickBox::Open)->isEnabled());
+    EXPECT_EQ(Dialogs.Prompts.size(), 2);
+}
+
+TEST_F(TickEdit, APriceHeldWithMoreDecimalsCountsAsChangedWhenItsBoxIsLeft)
+{
+    InsertPrices("AMD", {{"2024-03-04", 1.2345, 1.3, 1.2, 1.25, 100, 1.25}});
+    open();
+    form->SetPriceSeries(Load("AMD", 0));
+    form->btnEdit->click();
+    type(TickBox::High, actual(TickBox::High)->text());
+    EXPECT_FALSE(form->CurrentPrice().Dirty);
+    type(TickBox::Open, actual(TickBox::Open)->text());
+    EXPECT_TRUE(form->CurrentPrice().Dirty);
+}
+
+TEST_F(TickEdit, DeleteAsksFirstAndLeavesTheBarAsAMissingDay)
+{
+    open();
+    Dialogs.Answer(MsgBox::No);
+    form->SetCurrentPeriod(2);
+    form->btnDelete->click();
+    ASSERT_EQ(Dialogs.Prompts.size(), 1);
+    EXPECT_EQ(Dialogs.Prompts[0].text,
+              "Do you want to delete the price quote of IBM for 3/5/2024?");
+    EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::YesNo | MsgBox::Question);
+    EXPECT_EQ(ibmRows().size(), 5);
+    EXPECT_EQ(form->CurrentPeriod(), 2);
+
+    form->btnDelete->click();
+    EXPECT_EQ(ibmRows().size(), 4);
+    const Price &bar = series->Prices->Item(2);
+    EXPECT_EQ(bar.Attributes, PriceFlag::Excluded | PriceFlag::Missing);
+    EXPECT_EQ(bar.ClosePrice, 0.0f);
+    EXPECT_EQ(bar.AdjustedClose, 0.0f);
+    EXPECT_EQ(bar.Volume, 0.0);
+    EXPECT_EQ(form->CurrentPeriod(), 3);
+    EXPECT_EQ(form->Adjusted[0]->text(), "3/6/2024");
+
+    // The last bar stays on show with the values it had.
+    form->SetCurrentPeriod(5);
+    form->btnDelete->click();
+    EXPECT_EQ(ibmRows().size(), 3);
+    EXPECT_EQ(form->CurrentPeriod(), 5);
+    EXPECT_EQ(form->Adjusted[4]->text(), "15.00");
+    EXPECT_TRUE(series->Prices->Item(5).Missing());
+}
+
+TEST_F(TickEdit, AdjustMultipliesTheEarlierAdjustedClosesAfterAskingTwice)
+{
+    open();
+    form->SetCurrentPeriod(2);
+    Dialogs.Answer("0.5");
+    Dialogs.Answer(MsgBox::OK);
+    form->btnAdjust->click();
+    ASSERT_EQ(Dialogs.Prompts.size(), 2);
+    EXPECT_EQ(Dialogs.Prompts[0].text,
+              "Enter the factor to that you want to use to modify adjusted close prices prior to "
+              "and including 3/5/2024 for symbol IBM.");
+    EXPECT_EQ(Dialogs.Prompts[1].text,
+              "Permanently change historical adjusted close price for IBM by a factor of 0.5 for "
+              "3/5/2024 and all dates prior?");
+    EXPECT_EQ(Dialogs.Prompts[1].style, MsgBox::OKCancel);
+    QStringList adjusted;
+    for (const QStringList &row : ibmRows())
+        adjusted << row[6];
+    EXPECT_EQ(adjusted, (QStringList{"5.5", "6", "13", "14", "15"}));
+    EXPECT_TRUE(form->SeriesDirty());
+    EXPECT_EQ(form->CurrentPeriod(), 2);
+    EXPECT_EQ(form->Adjusted[4]->text(), "6.00"); // read again: 12 halved
+}
+
+TEST_F(TickEdit, AdjustEndsWithoutAFactorOrWithoutConfirmation)
+{
+    open();
+    const auto before = ibmRows();
+    const QList<QList<QVariant>> answers = {{QVariant()},
+                                            {QString("")},
+                                            {QString("half"), MsgBox::OK},
+                                            {QString("0"), MsgBox::OK},
+                                            {QString("2"), MsgBox::Cancel}};
+    for (const auto &list : answers)
+        for (const QVariant &answer : list)
+            Dialogs.Answer(answer);
+    for (int i = 0; i < answers.size(); ++i)
+        form->btnAdjust->click();
+    EXPECT_EQ(Dialogs.Messages(),
+              (QStringList{"The factor must be a number greater than 0.",
+                           "The factor must be a number greater than 0.",
+                           "Permanently change historical adjusted close price for IBM by a factor "
+                           "of 2 for 3/4/2024 and all dates prior?"}));
+    EXPECT_EQ(ibmRows(), before);
+    EXPECT_FALSE(form->SeriesDirty());
+}
+
+TEST_F(TickEdit, OneClickOnNextStepsTwoBarsAndTheChartFollows)
+{
+    open();
+    QTest::mouseClick(form->btnMoveNext, Qt::LeftButton);
+    EXPECT_EQ(form->CurrentPeriod(), 3);
+    form->btnMovePrevious->click();
+    EXPECT_EQ(form->CurrentPeriod(), 2);
+    form->btnMoveLast->click();
+    form->btnMoveNext->click(); // nothing at the last bar
+    form->btnMoveFirst->click();
+    form->btnMovePrevious->click(); // nothing at the first bar
+    EXPECT_EQ(form->CurrentPeriod(), 1);
+    EXPECT_EQ(chart.Periods, (QList<int>{2, 3, 2, 5, 1}));
+    EXPECT_EQ(chart.CrossHairMoves, 5);
+}
+
+TEST_F(TickEdit, ThePeriodBoxTakesANumberWithinTheBarsAndTheArrowKeys)
+{
+    open();
+    const struct
+    {
+        const char *text;
+        int period;
+    } cases[] = {{"3", 3}, {"99", 5}, {"0", 1}, {"New", 1}, {" 4 ", 4}};
+    for (const auto &c : cases) {
+        form->txtPeriod->setText(c.text);
+        emit form->txtPeriod->editingFinished();
+        EXPECT_EQ(form->CurrentPeriod(), c.period) << c.text;
+    }
+    EXPECT_TRUE(chart.Periods.isEmpty());
+    QTest::keyClick(form->txtPeriod, Qt::Key_Up);
+    EXPECT_EQ(form->CurrentPeriod(), 3);
+    QTest::keyClick(form->txtPeriod, Qt::Key_Down);
+    QTest::keyClick(form->txtPeriod, Qt::Key_Down);
+    EXPECT_EQ(form->CurrentPeriod(), 5);
+    EXPECT_EQ(chart.Periods, (QList<int>{3, 4, 5}));
+}
+
+TEST_F(TickEdit, APeriodBeyondTheLastBarShowsTheLastBar)
+{
+    open();
+    form->SetCurrentPeriod(12);
+    EXPECT_EQ(form->CurrentPeriod(), 5);
+    EXPECT_EQ(form->txtPeriod->text(), "5");
+    EXPECT_EQ(form->Adjusted[0]->text(), "3/8/2024");
+}
+
+TEST_F(TickEdit, AnIntradayBarIsNeitherEditedNorDeleted)
+{
+    Fake.Intraday = true;
+    InsertQuote("IBM", "2024-03-11", "10:30", 20, 21, 19, 20.5, 700, 0.5, "2.5%", 20);
+    open();
+    form->btnMoveLast->click();
+    ASSERT_TRUE(form->CurrentPrice().Intraday());
+    EXPECT_EQ(form->txtMessage->text(), "Intraday data");
+    EXPECT_FALSE(form->btnEdit->isEnabled());
+    EXPECT_FALSE(form->btnDelete->isEnabled());
+    EXPECT_TRUE(form->btnAdd->isEnabled());
+}
+
+TEST_F(TickEdit, ShowingTheWindowClearsSeriesDirty)
+{
+    open();
+    form->SetSeriesDirty(true);
+    form->hide();
+    form->show();
+    EXPECT_FALSE(form->SeriesDirty());
+}
+
+TEST_F(TickEdit, RendersOffscreen)
+{
+    open();
+    const QImage image = form->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), form->size());
+    EXPECT_GE(form->width(), 280);
+    EXPECT_GE(form->height(), 210);
+}
