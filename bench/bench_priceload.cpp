@@ -41,7 +41,6 @@ public:
     int InsertChart() override { return 1; }
     void RefreshTreeView() override {}
     void RefreshPortfolioWindow() override {}
-    std::shared_ptr<korvale::Symbol> FollowedSymbol(const QString &) const override { return {}; }
     QDate Today() const override { return LastDay; }
 };
 

@@ -1,5 +1,6 @@
 #include "core/ProgramTables.h"
 
+#include "annotations/AnnotationTables.h"
 #include "core/CoreTables.h"
 #include "market/ViewTables.h"
 #include "market/MarketTables.h"
@@ -12,6 +13,7 @@ QList<TableDef> ProgramTables()
     tables << CoreTables();
     tables << ViewTables();
     tables << MarketTables();
+    tables << AnnotationTables();
     return tables;
 }
 
