@@ -1,5 +1,6 @@
 #include "core/Globals.h"
 
+#include "annotations/FollowList.h"
 #include "core/ConnectionString.h"
 #include "core/DBConnection.h"
 #include "core/ProgramTables.h"
@@ -139,6 +140,9 @@ bool InitializeApplication()
     g.CurrentView = std::make_shared<View>();
     g.ObjectCollections = std::make_unique<KeyedCollection<QObject *>>();
     KeyedCollection<QObject *> &registry = *g.ObjectCollections;
+    g.FollowList = std::make_shared<FollowList>();
+    g.FollowList->Read();
+    registry.Add(g.FollowList.get(), QStringLiteral("FollowList"));
     registry.Add(g.CurrentView->DSCollection.get(), QStringLiteral("DSCollection"));
     registry.Add(g.CurrentView->PSCollection.get(), QStringLiteral("PSCollection"));
     g.Views = std::make_shared<Views>();
@@ -148,6 +152,8 @@ bool InitializeApplication()
     g.WebLinks->Read();
     registry.Add(g.WebLinks.get(), QStringLiteral("Weblinks"));
 
+    g.ObjectClasses.RegisterCollection(QStringLiteral("FollowList"), QStringLiteral("FollowItem"),
+                                       [] { return G().FollowList; });
     g.ObjectClasses.RegisterCollection(QStringLiteral("DSCollection"), QStringLiteral("DataSeries"), [] {
         return G().CurrentView ? G().CurrentView->DSCollection : nullptr;
     });
@@ -162,8 +168,8 @@ bool InitializeApplication()
 void ShutdownApplication(QObject *keep)
 {
     Globals &g = G();
-    // Released in this order. A dirty view asks once whether to save; a dirty symbol and
-    // dirty web links save themselves.
+    // Released in this order. A dirty view asks once whether to save; a dirty symbol, changed
+    // follow items and dirty web links save themselves.
     std::vector<std::shared_ptr<View>> views;
     if (g.CurrentView)
         views.push_back(g.CurrentView);
@@ -180,6 +186,9 @@ void ShutdownApplication(QObject *keep)
     if (g.Symbols)
         g.Symbols->Release();
     g.Symbols.reset();
+    if (g.FollowList)
+        g.FollowList->Release();
+    g.FollowList.reset();
     if (g.WebLinks)
         g.WebLinks->Release();
     g.WebLinks.reset();

@@ -13,9 +13,12 @@
 namespace korvale {
 
 class DBConnection;
+class FollowItemDependant;
+class FollowList;
 class FormulaCompiler;
 class ScriptedSeriesSource;
 class SignalSeriesSource;
+class StrategyCatalog;
 class MarketHost;
 class PriceSeries;
 class Symbol;
@@ -53,6 +56,8 @@ public:
     bool ThemeClassic = false;
 
     std::shared_ptr<korvale::UndoStack> UndoStack;
+    // The current user's followed symbols: where the program finds a followed Symbol.
+    std::shared_ptr<korvale::FollowList> FollowList;
     // The symbols list, made by the price import window.
     std::shared_ptr<korvale::Symbols> Symbols;
     // The symbol the main window shows and the current view's main price series.
@@ -73,6 +78,10 @@ public:
     std::shared_ptr<SignalSeriesSource> SignalSeries;
     // Rows of other subsystems that a view reads, saves and deletes with its own.
     std::vector<std::shared_ptr<ViewChild>> ViewChildren;
+    // Rows of other subsystems that go when a follow item is deleted.
+    std::vector<std::shared_ptr<FollowItemDependant>> FollowItemDependants;
+    // The strategies of a view as the follow items offer them; none until one is set.
+    std::shared_ptr<korvale::StrategyCatalog> StrategyCatalog;
     // How object paths find the objects of each class; each subsystem registers its classes.
     ObjectClassRegistry ObjectClasses;
 };

@@ -1,5 +1,6 @@
 #include "core/ProgramTables.h"
 
+#include "annotations/AnnotationTables.h"
 #include "core/CoreTables.h"
 #include "market/ViewTables.h"
 #include "market/MarketTables.h"
@@ -14,6 +15,7 @@ QList<TableDef> ProgramTables()
     tables << ViewTables();
     tables << MarketTables();
     tables << PortfolioTables();
+    tables << AnnotationTables();
     return tables;
 }
 

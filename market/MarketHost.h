@@ -3,11 +3,8 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
-#include <memory>
 
 namespace korvale {
-
-class Symbol;
 
 // Pane kinds of the chart.
 namespace ChartNames {
@@ -17,7 +14,7 @@ inline const QString Indicator = QStringLiteral("IndicatorChart");
 } // namespace ChartNames
 
 // What the market data needs of the main window around it: its chart settings and panes, the
-// explorer, the follow list and the clock. The main window implements it and hands itself to
+// explorer and the clock. The main window implements it and hands itself to
 // Globals::MarketHost; tests fill in their own.
 class MarketHost
 {
@@ -46,15 +43,12 @@ public:
     virtual void RefreshTreeView() = 0;
     // Hands the chart's portfolio to the portfolio window when that is loaded.
     virtual void RefreshPortfolioWindow() = 0;
-
-    // The follow list's Symbol object of a ticker; null when the ticker is not followed.
-    virtual std::shared_ptr<korvale::Symbol> FollowedSymbol(const QString &ticker) const = 0;
     // The program's clock: today's date.
     virtual QDate Today() const = 0;
 };
 
 // A host without a window, for computations outside the program: nothing is drawn, one
-// indicator pane, no chart symbol, nothing followed, the real clock.
+// indicator pane, no chart symbol, the real clock.
 class HeadlessHost : public MarketHost
 {
 public:
@@ -68,7 +62,6 @@ public:
     int InsertChart() override { return 1; }
     void RefreshTreeView() override {}
     void RefreshPortfolioWindow() override {}
-    std::shared_ptr<korvale::Symbol> FollowedSymbol(const QString &) const override { return {}; }
     QDate Today() const override { return QDate::currentDate(); }
 };
 

@@ -1,5 +1,6 @@
 #include "market/PriceSeries.h"
 
+#include "annotations/FollowList.h"
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "market/MarketHost.h"
@@ -175,8 +176,10 @@ void PriceSeries::appendQuote(PriceBars &bars, int counter)
     bar.HighPrice = float(s * row.HighPrice);
     bar.LowPrice = float(s * row.LowPrice);
     bar.SetIntraday(true);
-    if (const auto followed = Host().FollowedSymbol(bar.Symbol))
-        followed->LastClose = bar.ClosePrice;
+    // The followed symbol's cached last close follows today's quote.
+    if (const Globals *g = GlobalsOrNull(); g && g->FollowList)
+        if (const auto followed = g->FollowList->GetSymbol(bar.Symbol))
+            followed->LastClose = bar.ClosePrice;
     LastIntradayDate = row.Date;
     LastIntradayTime = QTime::fromString(query->value(8).toString(), Qt::ISODate);
     LastChange = float(query->value(9).toDouble());

@@ -11,11 +11,18 @@
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 
+#include <QSqlQuery>
+
 namespace korvale {
 
 namespace {
 // The connection layer's generic failure, for an insert that failed without a row to adopt.
 constexpr long DatabaseError = -2147467259;
+
+float storedNumber(const QVariant &value)
+{
+    return value.isNull() ? 0.0f : float(value.toDouble());
+}
 } // namespace
 
 Symbol::Symbol(QObject *parent) : QObject(parent) {}
@@ -133,6 +140,33 @@ bool Symbol::UpdateLastPrice()
     LastVolume = float(row.Volume);
     Dirty = true;
     return true;
+}
+
+QString Symbol::StoredColumns()
+{
+    return QStringLiteral(
+        "\"Symbol\".\"Id\", \"Symbol\".\"Symbol\", \"Symbol\".\"SecurityName\", "
+        "\"Symbol\".\"EarningsDate\", \"Symbol\".\"LastPriceUpdate\", \"Symbol\".\"LastPeriodDate\", "
+        "\"Symbol\".\"LastVolume\", \"Symbol\".\"LastOpen\", \"Symbol\".\"LastHigh\", "
+        "\"Symbol\".\"LastLow\", \"Symbol\".\"LastClose\", \"Symbol\".\"LastAdjustedClose\"");
+}
+
+void Symbol::ReadStored(const QSqlQuery &row, int first)
+{
+    const auto column = [&row, first](int i) { return row.value(first + i); };
+    RecId = column(0).toInt();
+    m_ticker = column(1).toString();
+    m_name = column(2);
+    EarningsDate = ReadStoredDate(column(3));
+    LastPriceUpdate = ReadStoredDate(column(4));
+    m_lastPeriodDate = ReadStoredDate(column(5));
+    LastVolume = storedNumber(column(6));
+    LastOpen = storedNumber(column(7));
+    LastHigh = storedNumber(column(8));
+    LastLow = storedNumber(column(9));
+    LastClose = storedNumber(column(10));
+    LastAdjustedClose = storedNumber(column(11));
+    Dirty = false;
 }
 
 void Symbol::Release()

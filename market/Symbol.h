@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QVariant>
 
+class QSqlQuery;
+
 namespace korvale {
 
 // One security of table Symbol: its ticker, security name, next earnings date and a copy of
@@ -75,6 +77,13 @@ public:
     Q_INVOKABLE bool UpdateLastPrice();
     // The point where the symbol is let go: saves it when dirty; a failure is reported.
     void Release();
+
+    // The columns of table Symbol that ReadStored takes, in its order, each qualified by the
+    // table's name so that they can be selected beside another table's.
+    static QString StoredColumns();
+    // Fills the symbol from a row that holds StoredColumns() from column `first` on; NULL
+    // numbers read as 0 and NULL dates as day 0. The symbol is then clean.
+    void ReadStored(const QSqlQuery &row, int first = 0);
 
     QString Ticker() const { return m_ticker; }
     // Stores the value as text, then saves at once when the symbol is already dirty. Raises

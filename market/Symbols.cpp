@@ -2,7 +2,6 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
-#include "core/StoredDate.h"
 #include "core/UserProperties.h"
 #include "platform/VBConvert.h"
 #include "core/PropertyItem.h"
@@ -21,11 +20,6 @@ const QString userPropertiesName = QStringLiteral("UserProperties");
 bool isPosition(const QVariant &value)
 {
     return value.typeId() != QMetaType::QString && value.canConvert<int>();
-}
-
-float storedNumber(const QVariant &value)
-{
-    return value.isNull() ? 0.0f : float(value.toDouble());
 }
 
 } // namespace
@@ -83,10 +77,8 @@ bool Symbols::Read(bool allSymbols)
     if (auto definitions = ReadUserPropertyDefs(QStringLiteral("Symbol")))
         UserProperties = std::make_shared<PropertyItems>(std::move(*definitions));
     Globals &g = G();
-    QString sql = QStringLiteral("SELECT \"Id\", \"Symbol\", \"SecurityName\", \"EarningsDate\", "
-                                 "\"LastPriceUpdate\", \"LastPeriodDate\", "
-                                 "\"LastVolume\", \"LastOpen\", \"LastHigh\", \"LastLow\", "
-                                 "\"LastClose\", \"LastAdjustedClose\" FROM \"Symbol\"");
+    QString sql = QStringLiteral("SELECT ") + korvale::Symbol::StoredColumns() +
+                  QStringLiteral(" FROM \"Symbol\"");
     SqlParams params;
     if (!allSymbols) {
         // Only followed tickers that have a Symbol row, each once.
@@ -102,19 +94,7 @@ bool Symbols::Read(bool allSymbols)
     m_symbols.Clear();
     while (query->next()) {
         auto symbol = std::make_shared<korvale::Symbol>();
-        symbol->RecId = query->value(0).toInt();
-        symbol->SetTicker(query->value(1).toString());
-        symbol->SetName(query->value(2));
-        symbol->EarningsDate = ReadStoredDate(query->value(3));
-        symbol->LastPriceUpdate = ReadStoredDate(query->value(4));
-        symbol->SetLastPeriodDate(ReadStoredDate(query->value(5)));
-        symbol->LastVolume = storedNumber(query->value(6));
-        symbol->LastOpen = storedNumber(query->value(7));
-        symbol->LastHigh = storedNumber(query->value(8));
-        symbol->LastLow = storedNumber(query->value(9));
-        symbol->LastClose = storedNumber(query->value(10));
-        symbol->LastAdjustedClose = storedNumber(query->value(11));
-        symbol->Dirty = false;
+        symbol->ReadStored(*query);
         Add(std::move(symbol));
     }
     return true;

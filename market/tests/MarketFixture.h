@@ -7,12 +7,11 @@
 #include "market/Symbol.h"
 #include "testing/TestApp.h"
 
-#include <QHash>
 #include <array>
 
 namespace korvale::testing {
 
-// The chart window, follow list and clock as a test sets them; it records the panes redrawn.
+// The chart window and clock as a test sets them; it records the panes redrawn.
 class FakeMarketHost final : public MarketHost
 {
 public:
@@ -22,7 +21,6 @@ public:
     QObject *Selected = nullptr;
     int IndicatorPanes = 2;
     QStringList Refreshed; // "<pane>/<index>" per redraw of one pane
-    QHash<QString, std::shared_ptr<korvale::Symbol>> Followed;
     QDate Day = QDate(2024, 3, 15);
 
     qint16 RepPrice() const override { return Rep; }
@@ -38,10 +36,6 @@ public:
     int InsertChart() override { return ++IndicatorPanes; }
     void RefreshTreeView() override {}
     void RefreshPortfolioWindow() override {}
-    std::shared_ptr<korvale::Symbol> FollowedSymbol(const QString &ticker) const override
-    {
-        return Followed.value(ticker);
-    }
     QDate Today() const override { return Day; }
 };
 

@@ -30,10 +30,6 @@ protected:
     void follow(int userId, const QString &ticker)
     {
         ASSERT_EQ(
-            Db().ExecuteSQL(
-                "CREATE TABLE IF NOT EXISTS \"FollowItem\" (\"UserId\" INTEGER, \"Symbol\" TEXT)"),
-            0);
-        ASSERT_EQ(
             Db().ExecuteSQL("INSERT INTO \"FollowItem\" (\"UserId\", \"Symbol\") VALUES (?, ?)",
                             {userId, ticker}),
             0);
@@ -141,7 +137,8 @@ TEST_F(SymbolsList, AnEmptyTableGivesAnEmptyList)
 TEST_F(SymbolsList, AFailedQueryIsReportedAndKeepsTheList)
 {
     list.Add(symbol("IBM"));
-    EXPECT_FALSE(list.Read()); // no follow list table here
+    ASSERT_EQ(Db().ExecuteSQL("DROP TABLE \"FollowItem\""), 0);
+    EXPECT_FALSE(list.Read());
     EXPECT_EQ(list.Count(), 1);
     ASSERT_EQ(Dialogs.Messages().size(), 1);
     EXPECT_TRUE(Dialogs.Messages().first().contains("FollowItem"))

@@ -1,0 +1,207 @@
+#include "annotations/FollowList.h"
+
+#include "core/DBConnection.h"
+#include "core/Globals.h"
+#include "core/UserProperties.h"
+#include "market/Symbol.h"
+#include "platform/DialogService.h"
+#include "platform/Error.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace korvale {
+
+namespace {
+
+const QString userPropertiesName = QStringLiteral("UserProperties");
+
+bool isPosition(const QVariant &value)
+{
+    return value.typeId() != QMetaType::QString && value.canConvert<int>();
+}
+
+bool keyBefore(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+} // namespace
+
+FollowList::FollowList() = default;
+FollowList::~FollowList() = default;
+
+PropertyItems FollowList::GetProperties()
+{
+    PropertyItems sheet;
+    AddPropertyItem(sheet, userPropertiesName, PropertyType::Definitions,
+                    ItemsToVariant(UserProperties),
+                    QStringLiteral("User-defined custom properties."));
+    return sheet;
+}
+
+void FollowList::SetProperties(const PropertyItems &items)
+{
+    PropertySheet::SetProperties(items);
+    m_dirty = false;
+}
+
+QVariant FollowList::SetProperty(const QString &name, const QVariant &value)
+{
+    if (name != userPropertiesName)
+        return {};
+    const PropertyItemsPtr definitions = ItemsFromVariant(value);
+    if (!definitions) {
+        MsgBoxShow(QStringLiteral("Type mismatch"));
+        return {};
+    }
+    // Copies of definitions that were never stored would carry no Id for their values.
+    if (!SaveUserPropertyDefs(QStringLiteral("FollowItem"), *definitions))
+        return {};
+    UserProperties = definitions;
+    for (const auto &entry : m_items)
+        entry.value->UserProperties.reset();
+    return {};
+}
+
+int FollowList::insertPosition(const QString &key) const
+{
+    if (m_inKeyOrder) {
+        const auto greater = std::upper_bound(m_items.begin(), m_items.end(), key,
+                                              [](const QString &k, const Collection::Entry &e) {
+                                                  return keyBefore(k, e.value->Key());
+                                              });
+        return greater == m_items.end() ? 0 : int(greater - m_items.begin()) + 1;
+    }
+    for (int i = 1; i <= m_items.Count(); ++i)
+        if (keyBefore(key, m_items.Item(i)->Key()))
+            return i;
+    return 0;
+}
+
+void FollowList::Add(const ItemPtr &item, const QString &key)
+{
+    const QString itemKey = key.isEmpty() ? item->Key() : key;
+    if (m_items.Contains(itemKey))
+        return;
+    if (const int before = insertPosition(itemKey))
+        m_items.Add(item, itemKey, before);
+    else
+        m_items.Add(item, itemKey);
+}
+
+FollowList::ItemPtr FollowList::Item(const QVariant &indexKey) const
+{
+    if (isPosition(indexKey)) {
+        const int position = indexKey.toInt();
+        return position >= 1 && position <= Count() ? m_items.Item(position) : nullptr;
+    }
+    return m_items.Find(indexKey.toString()).value_or(nullptr);
+}
+
+void FollowList::Remove(const QVariant &indexKey)
+{
+    if (isPosition(indexKey))
+        m_items.Remove(indexKey.toInt());
+    else
+        m_items.Remove(indexKey.toString());
+}
+
+bool FollowList::Read()
+{
+    Release();
+    if (auto definitions = ReadUserPropertyDefs(QStringLiteral("FollowItem")))
+        UserProperties = std::make_shared<PropertyItems>(std::move(*definitions));
+    Globals &g = G();
+    // The item's columns, its own ticker, then the Symbol row's columns.
+    constexpr int tickerColumn = 13;
+    constexpr int symbolColumns = tickerColumn + 1;
+    auto query = g.MainConnection->GetRecordset(
+        QStringLiteral("SELECT ") + FollowItem::StoredColumns() +
+            QStringLiteral(", \"FollowItem\".\"Symbol\", ") + korvale::Symbol::StoredColumns() +
+            QStringLiteral(" FROM \"FollowItem\" LEFT JOIN \"Symbol\" ON \"Symbol\".\"Symbol\" = "
+                           "\"FollowItem\".\"Symbol\" WHERE \"FollowItem\".\"UserId\" = ? "
+                           "ORDER BY \"Symbol\".\"Symbol\""),
+        {g.CurrentUserId});
+    if (!query)
+        return false;
+    m_items.Clear();
+    m_inKeyOrder = true;
+    while (query->next()) {
+        auto item = std::make_shared<FollowItem>();
+        item->ReadStored(*query);
+        if (query->value(symbolColumns).isNull()) {
+            item->Symbol = query->value(tickerColumn).toString();
+        } else {
+            item->SymbolObject = std::make_shared<korvale::Symbol>();
+            item->SymbolObject->ReadStored(*query, symbolColumns);
+            item->Symbol = item->SymbolObject->Ticker();
+        }
+        item->SetKey(item->Symbol);
+        Add(item);
+    }
+    return true;
+}
+
+FollowList::ItemPtr FollowList::GetItem(const QString &ticker) const
+{
+    for (const auto &entry : m_items)
+        if (entry.value->Symbol == ticker)
+            return entry.value;
+    return nullptr;
+}
+
+std::shared_ptr<korvale::Symbol> FollowList::GetSymbol(const QString &ticker) const
+{
+    const ItemPtr item = GetItem(ticker);
+    return item ? item->SymbolObject : nullptr;
+}
+
+FollowList::ItemPtr FollowList::AddItem(const QString &ticker)
+{
+    if (ticker.isEmpty())
+        return nullptr;
+    auto rows = G().MainConnection->GetRecordset(
+        QStringLiteral("SELECT ") + korvale::Symbol::StoredColumns() +
+            QStringLiteral(" FROM \"Symbol\" WHERE \"Symbol\" = ?"),
+        {ticker});
+    if (!rows)
+        return nullptr;
+    auto symbol = std::make_shared<korvale::Symbol>();
+    if (rows->next()) {
+        symbol->ReadStored(*rows);
+    } else {
+        const QString upper = ticker.toUpper();
+        symbol->SetTicker(upper);
+        symbol->SetName(upper);
+        if (!symbol->Save())
+            return nullptr;
+    }
+    auto item = std::make_shared<FollowItem>();
+    item->SetDirty(true);
+    item->SymbolObject = symbol;
+    item->Symbol = ticker;
+    item->SetKey(symbol->Ticker());
+    // Appended, not sorted in: the item takes its place at the next Read.
+    try {
+        m_items.Add(item, item->Key());
+    } catch (const Error &e) {
+        MsgBoxShow(e.Description);
+        return nullptr;
+    }
+    if (!item->Save()) {
+        m_items.Remove(m_items.Count());
+        return nullptr;
+    }
+    if (m_items.Count() > 1 && keyBefore(item->Key(), m_items.Item(m_items.Count() - 1)->Key()))
+        m_inKeyOrder = false;
+    return item;
+}
+
+void FollowList::Release()
+{
+    for (const auto &entry : m_items)
+        entry.value->Release();
+}
+
+} // namespace korvale
