@@ -31,8 +31,8 @@ QLabel *label(const QString &text, QWidget *parent, const QRect &place)
 frmAbout::frmAbout(QWidget *parent)
     : QDialog(parent), lblTitle(new QLabel(this)), lblProductName(new QLabel(this)),
       lblBuild(new QLabel(this)),
-      lblAcknowledge(new QLabel(QStringLiteral("This program uses JScript\u00a9 and VBScript\u00a9 "
-                                               "engines from Microsoft Corporation."),
+      lblAcknowledge(new QLabel(QStringLiteral("Scripts run on the Qt JavaScript engine and on Korvale's "
+                                               "own VBScript interpreter."),
                                 this)),
       lblRights(new QLabel(QStringLiteral("Copyright \u00a9 the Korvale authors.  All rights "
                                           "reserved."),

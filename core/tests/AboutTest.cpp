@@ -106,8 +106,7 @@ TEST_F(AboutBox, ShowsTheProgramsNameAndVersion)
     EXPECT_EQ(about.lblProductName->text(), "Korvale");
     EXPECT_EQ(about.lblBuild->text(), "2.7.13");
     EXPECT_EQ(about.lblAcknowledge->text(),
-              "This program uses JScript\u00a9 and VBScript\u00a9 engines from Microsoft "
-              "Corporation.");
+              "Scripts run on the Qt JavaScript engine and on Korvale's own VBScript interpreter.");
     EXPECT_EQ(about.cmdSysInfo->text(), "System Info");
     EXPECT_EQ(about.cmdClose->text(), "Okay");
 }
