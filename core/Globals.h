@@ -13,7 +13,9 @@
 namespace korvale {
 
 class DBConnection;
+class DSFunctions;
 class FormulaCompiler;
+class ScriptEngine;
 class ScriptedSeriesSource;
 class SignalSeriesSource;
 class MarketHost;
@@ -71,6 +73,10 @@ public:
     std::shared_ptr<FormulaCompiler> DSCompiler;
     std::shared_ptr<ScriptedSeriesSource> ScriptedSeries;
     std::shared_ptr<SignalSeriesSource> SignalSeries;
+    // The indicator catalogue with the user's argument values.
+    std::shared_ptr<korvale::DSFunctions> DSFunctions;
+    // The script engine of the whole program.
+    std::shared_ptr<korvale::ScriptEngine> ScriptEngine;
     // Rows of other subsystems that a view reads, saves and deletes with its own.
     std::vector<std::shared_ptr<ViewChild>> ViewChildren;
     // How object paths find the objects of each class; each subsystem registers its classes.
