@@ -5,6 +5,8 @@
 #include "core/DBConnection.h"
 #include "core/ProgramTables.h"
 #include "core/UndoStack.h"
+#include "indicators/DSCompiler.h"
+#include "indicators/DSFunctions.h"
 #include "market/DSCollection.h"
 #include "market/PSCollection.h"
 #include "market/View.h"
@@ -19,6 +21,8 @@
 #include "platform/ProgramFolder.h"
 #include "platform/PropertyBag.h"
 #include "platform/SystemState.h"
+#include "scripting/ScriptEngine.h"
+#include "scripting/ScriptSeriesSource.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -145,6 +149,13 @@ bool InitializeApplication()
     registry.Add(g.FollowList.get(), QStringLiteral("FollowList"));
     registry.Add(g.CurrentView->DSCollection.get(), QStringLiteral("DSCollection"));
     registry.Add(g.CurrentView->PSCollection.get(), QStringLiteral("PSCollection"));
+    g.DSCompiler = std::make_shared<DSCompiler>();
+    g.ScriptEngine = CreateScriptEngine(QStringLiteral("JScript"));
+    g.ScriptedSeries = std::make_shared<ScriptSeriesSource>(g.ScriptEngine);
+    g.DSFunctions = std::make_shared<DSFunctions>();
+    g.DSFunctions->Read();
+    registry.Add(g.DSFunctions.get(), QStringLiteral("DSFunctions"), {},
+                 registry.IndexOf(QStringLiteral("DSCollection")));
     g.Views = std::make_shared<Views>();
     g.Views->Read();
     registry.Add(g.Views.get(), QStringLiteral("Views"));
@@ -160,6 +171,8 @@ bool InitializeApplication()
     g.ObjectClasses.RegisterCollection(QStringLiteral("PSCollection"), QStringLiteral("PriceSeries"), [] {
         return G().CurrentView ? G().CurrentView->PSCollection : nullptr;
     });
+    g.ObjectClasses.RegisterCollection(QStringLiteral("DSFunctions"), QStringLiteral("DSFunction"),
+                                       [] { return G().DSFunctions; });
     g.ObjectClasses.RegisterCollection(QStringLiteral("Views"), QStringLiteral("View"), [] { return G().Views; });
     g.ObjectClasses.RegisterCollection(QStringLiteral("WebLinks"), QStringLiteral("WebLink"), [] { return G().WebLinks; });
     return true;
@@ -183,6 +196,13 @@ void ShutdownApplication(QObject *keep)
     g.CurrentSymbol.reset();
     g.CurrentPriceSeries.reset();
     g.DSCompiler.reset();
+    // Argument values changed since the main window saved them are written when the
+    // catalogue is released.
+    if (g.DSFunctions)
+        g.DSFunctions->Save();
+    g.DSFunctions.reset();
+    g.ScriptedSeries.reset();
+    g.ScriptEngine.reset();
     if (g.Symbols)
         g.Symbols->Release();
     g.Symbols.reset();

@@ -13,9 +13,11 @@
 namespace korvale {
 
 class DBConnection;
+class DSFunctions;
 class FollowItemDependant;
 class FollowList;
 class FormulaCompiler;
+class ScriptEngine;
 class ScriptedSeriesSource;
 class SignalSeriesSource;
 class StrategyCatalog;
@@ -76,6 +78,10 @@ public:
     std::shared_ptr<FormulaCompiler> DSCompiler;
     std::shared_ptr<ScriptedSeriesSource> ScriptedSeries;
     std::shared_ptr<SignalSeriesSource> SignalSeries;
+    // The indicator catalogue with the user's argument values.
+    std::shared_ptr<korvale::DSFunctions> DSFunctions;
+    // The script engine of the whole program.
+    std::shared_ptr<korvale::ScriptEngine> ScriptEngine;
     // Rows of other subsystems that a view reads, saves and deletes with its own.
     std::vector<std::shared_ptr<ViewChild>> ViewChildren;
     // Rows of other subsystems that go when a follow item is deleted.

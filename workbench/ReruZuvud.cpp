@@ -4,6 +4,7 @@
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "core/SavedProperties.h"
+#include "indicators/DSFunctions.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/FormRegistry.h"
@@ -65,6 +66,8 @@ void ReruZuvud::writeWorkspaceFile(const QString &openForms) const
 
 bool ReruZuvud::QueryUnload()
 {
+    if (G().DSFunctions)
+        G().DSFunctions->Save();
     writeWindowStateFile();
     SaveSettings();
 

@@ -1,5 +1,7 @@
+#include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "core/Startup.h"
+#include "indicators/DSFunctions.h"
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
 #include "testing/TestHome.h"
@@ -91,4 +93,20 @@ TEST_F(MainWindowClose, CancelKeepsTheProgramRunningAndTheOldWorkspace)
     EXPECT_TRUE(PropertyBag::ReadFromProgramFolder("ReruZuvud").Contains("Left")); // written before the question
     tool->close();
     main->close();
+}
+
+TEST_F(MainWindowClose, ClosingSavesTheChangedIndicatorArguments)
+{
+    QPointer<ReruZuvud> main = start();
+    ASSERT_TRUE(Globals.DSFunctions);
+    DSFunction &rsi = *Globals.DSFunctions->Item("RSI");
+    rsi.SetProperty("Periods", 21);
+    ASSERT_TRUE(main->QueryUnload());
+    EXPECT_FALSE(rsi.Dirty());
+    EXPECT_EQ(Globals.MainConnection->Scalar("SELECT \"Value\" FROM \"SavedProperty\" WHERE \"ClassName\" = "
+                                             "'DSFunction' AND \"ObjectKey\" = 'RSI' AND \"PropertyName\" = 'Periods'"),
+              QVariant(QStringLiteral("21")));
+    main->close();
+    processDeletes();
+    EXPECT_TRUE(main.isNull());
 }

@@ -1,0 +1,189 @@
+#include "indicators/CalculatorSupport.h"
+#include "indicators/CompositeSeries.h"
+#include "indicators/DSCompiler.h"
+#include "indicators/IndicatorFunctions.h"
+
+#include "core/Globals.h"
+#include "market/DataSeries.h"
+#include "market/MarketHost.h"
+#include "market/PriceSeries.h"
+#include "market/SeriesStatistics.h"
+#include "platform/DialogService.h"
+#include "platform/Error.h"
+#include "scripting/ScriptEngine.h"
+
+namespace korvale {
+
+namespace {
+
+[[noreturn]] void raiseObjectNotSet()
+{
+    throw Error(91, QStringLiteral("Object variable or With block variable not set"));
+}
+
+const DataPoint &pointAt(const DataSeries &series, int position)
+{
+    if (position < 1 || position > series.Count())
+        throw Error(ErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    return series.Item(position);
+}
+
+// An auxiliary series that a calculator compiles; one the compiler could not make is the
+// runtime's missing object.
+SeriesPtr compiled(FormulaCompiler &compiler, const QString &formula)
+{
+    SeriesPtr series = compiler.Compile(formula);
+    if (!series)
+        raiseObjectNotSet();
+    return series;
+}
+
+float operate(float p1, float p2, const QString &operation, bool &excluded)
+{
+    excluded = false;
+    if (operation == QLatin1String("0"))
+        return p1 - p2;
+    if (operation == QLatin1String("1"))
+        return p1 + p2;
+    if (operation == QLatin1String("3"))
+        return p1 * p2;
+    if (operation == QLatin1String("2")) {
+        excluded = p2 == 0;
+        return excluded ? 0.0f : p1 / p2;
+    }
+    return 0;
+}
+
+SeriesPtr combine(const DataSeries &first, const DataSeries &second, const QString &operation)
+{
+    auto result = std::make_shared<DataSeries>();
+    result->DataPoints.reserve(std::size_t(first.Count()));
+    for (int i = 1; i <= first.Count(); ++i) {
+        const DataPoint &p1 = pointAt(first, i);
+        const DataPoint &p2 = pointAt(second, i);
+        if (p1.Excluded() || p2.Excluded()) {
+            result->Add(DataPoint::ExcludedPoint());
+            continue;
+        }
+        bool excluded = false;
+        const float value = operate(p1.Value, p2.Value, operation, excluded);
+        result->Add(excluded ? DataPoint::ExcludedPoint() : DataPoint::Included(value));
+    }
+    result->Formula =
+        FormulaText(QStringLiteral("MOPR"), first.Formula, {second.Formula, operation});
+    result->SetName(result->Formula);
+    result->Mean = DSAvg(*result);
+    result->StdDeviation = DSStdDev(*result);
+    return result;
+}
+
+} // namespace
+
+SeriesPtr CalcScripted(const QString &commandString)
+{
+    const qsizetype point = commandString.indexOf(QLatin1Char('.'));
+    const QString module = point < 0 ? QString() : commandString.left(point);
+    const QString statement = point < 0 ? commandString : commandString.mid(point + 1);
+    try {
+        ScriptEngine *engine = G().ScriptEngine.get();
+        if (!engine)
+            raiseObjectNotSet();
+        engine->ClearError();
+        if (module.isEmpty())
+            engine->ExecuteStatement(statement);
+        else
+            engine->Module(module).ExecuteStatement(statement);
+    } catch (const Error &e) {
+        MsgBoxShow(QStringLiteral("Error executing command.  Error(") + QString::number(e.Number) +
+                   QStringLiteral(") ") + e.Description);
+    }
+    return nullptr;
+}
+
+SeriesPtr CalcMOPR(const QString &dataSeries1, const QString &dataSeries2, const QString &operation)
+{
+    try {
+        const SeriesPtr first = SourceSeries(dataSeries1);
+        const SeriesPtr second = SourceSeries(dataSeries2);
+        if (!first || !second) {
+            MsgBoxShow(
+                QStringLiteral(
+                    "Cannot find one of the input data series.  Please check the input formulas."),
+                MsgBox::Exclamation);
+            return nullptr;
+        }
+        return combine(*first, *second, operation);
+    } catch (const Error &e) {
+        MsgBoxShow(e.Description);
+        return nullptr;
+    }
+}
+
+SeriesPtr CalcKLB(const QString &source, int emaPeriods, int atrPeriods, float atrOffset)
+{
+    const PriceSeries *current = G().CurrentPriceSeries.get();
+    if (!current)
+        raiseObjectNotSet();
+    const QString key = source == current->Symbol() ? QStringLiteral("?") : source;
+    DSCompiler compiler;
+    const SeriesPtr ema = compiled(
+        compiler, QStringLiteral("EMA(%1.%2,%3)").arg(key).arg(Host().RepPrice()).arg(emaPeriods));
+    const SeriesPtr atr =
+        compiled(compiler, QStringLiteral("ATR(%1,%2,2)").arg(key).arg(atrPeriods));
+
+    auto result = std::make_shared<DataSeries>();
+    result->DataPoints.reserve(std::size_t(ema->Count()));
+    for (int i = 1; i <= ema->Count(); ++i) {
+        // Excluded inputs hold 0 and enter the sum as they are.
+        const float offset = atrOffset * pointAt(*atr, i).Value;
+        result->Add(DataPoint::Included(pointAt(*ema, i).Value + offset));
+    }
+    result->Formula = FormulaText(QStringLiteral("KLB"), key, {emaPeriods, atrPeriods, atrOffset});
+    const QString label = atrOffset >= 0 ? QStringLiteral("Upper Keltner Band")
+                                         : QStringLiteral("Lower Keltner Band");
+    result->SetName(MakeSeriesCaption(label, Host().CurrentSeries()));
+    result->SetOrigin(1);
+    return result;
+}
+
+std::vector<DataPoint> PCFPoints(const DataSeries &prc, const DataSeries &vol, qint32 periods)
+{
+    std::vector<DataPoint> points;
+    points.reserve(std::size_t(prc.Count()));
+    for (int i = 1; i <= std::min(periods, qint32(prc.Count())); ++i)
+        points.push_back(DataPoint::ExcludedPoint());
+    // A period count below 1 reaches for a point before the first and raises.
+    const int first = periods >= prc.Count() ? prc.Count() + 1 : periods + 1;
+    for (int i = first; i <= prc.Count(); ++i) {
+        const float prcNow = pointAt(prc, i).Value;
+        const float prcBefore = pointAt(prc, i - 1).Value;
+        const float volNow = pointAt(vol, i).Value;
+        const float volBefore = pointAt(vol, i - 1).Value;
+        const float priceMove = volBefore * (prcNow - prcBefore);
+        const float volumeMove = prcBefore * (volNow - volBefore);
+        points.push_back(DataPoint::Included(priceMove + volumeMove));
+    }
+    return points;
+}
+
+SeriesPtr CalcPCF(const QString &source, qint32 periods, qint32 repPrice)
+{
+    const PriceSeries &prices = SourcePrices(source);
+    FormulaCompiler *compiler = G().DSCompiler.get();
+    if (!compiler)
+        raiseObjectNotSet();
+    // Both inputs come from the view's main price series, whatever the source.
+    const SeriesPtr prc =
+        compiled(*compiler, QStringLiteral("PRC(EMA(?.%1,%2), %2)").arg(repPrice).arg(periods));
+    const SeriesPtr vol = compiled(*compiler, QStringLiteral("EMA(?.Volume,%1)").arg(periods));
+
+    auto result = std::make_shared<DataSeries>();
+    result->DataPoints = PCFPoints(*prc, *vol, periods);
+    result->Formula = FormulaText(QStringLiteral("PCF"), prices.Key, {periods, repPrice});
+    result->Mean = DSAvg(*result);
+    result->StdDeviation = DSStdDev(*result);
+    result->SetName(MakeSeriesCaption(QStringLiteral("PCF"), &prices));
+    return result;
+}
+
+} // namespace korvale

@@ -1,0 +1,108 @@
+#include "indicators/IndicatorFunctions.h"
+#include "indicators/tests/IndicatorFixture.h"
+#include "scripting/ScriptEngine.h"
+#include "scripting/ScriptSeriesSource.h"
+
+using namespace korvale;
+using korvale::testing::IndicatorTest;
+
+namespace {
+
+class Scripted : public IndicatorTest
+{
+protected:
+    Scripted()
+    {
+        Globals.ScriptEngine = CreateScriptEngine("JScript");
+        Globals.ScriptedSeries = std::make_shared<ScriptSeriesSource>(Globals.ScriptEngine);
+        engine().AddCode("var marked = 0;");
+        engine().AddModule("Tools").AddCode("var marked = 0, calls = 0;\n"
+                                            "function Mark(n) { marked = n; }\n"
+                                            "function Closes() { calls += 1; return [1, 2, 3]; }");
+        LoadPrices(3);
+    }
+    ScriptEngine &engine() { return *Globals.ScriptEngine; }
+    int tools(const char *name) { return engine().Module("Tools").Eval(name).toInt(); }
+};
+
+} // namespace
+
+TEST_F(Scripted, TheCommandRunsInTheModuleNamedBeforeItsFirstPoint)
+{
+    EXPECT_EQ(CalcScripted("Tools.Mark(5)"), nullptr);
+    EXPECT_EQ(tools("marked"), 5);
+    EXPECT_EQ(CalcScripted("marked = 7"), nullptr);
+    EXPECT_EQ(engine().Eval("marked").toInt(), 7);
+    EXPECT_EQ(tools("marked"), 5);
+    EXPECT_EQ(Globals.DSFunctions->GetSeries("Scripted", {"", "Tools.Mark(6)"}), nullptr);
+    EXPECT_EQ(tools("marked"), 6);
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+    EXPECT_EQ(Formulas(), QStringList({}));
+}
+
+TEST_F(Scripted, AFailingCommandIsReportedWithItsNumberAndDescription)
+{
+    CalcScripted("Nowhere.Mark(1)");
+    CalcScripted("Tools.Missing()");
+    CalcScripted("Math.max(1, 2)"); // a member call needs its module in front
+    EXPECT_EQ(
+        Dialogs.Messages(),
+        QStringList({"Error executing command.  Error(5) Invalid procedure call or argument",
+                     "Error executing command.  Error(5022) Missing is not defined",
+                     "Error executing command.  Error(5) Invalid procedure call or argument"}));
+    EXPECT_EQ(Dialogs.Prompts[0].title, ProgramTitle());
+}
+
+TEST_F(Scripted, AModuleFunctionReturningNumbersBecomesADataSeries)
+{
+    const auto series = Globals.DSCompiler->Compile("=Tools.Closes");
+    ASSERT_TRUE(series);
+    EXPECT_EQ(Values(*series), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(series->Formula, QStringLiteral("=Tools.Closes"));
+    EXPECT_EQ(series->Name(), QStringLiteral("=Tools.Closes"));
+    EXPECT_FALSE(series->Keep);
+    EXPECT_EQ(Series().Item("=Tools.Closes"), series);
+    // Looked up in the view first without a word about the series not being there yet.
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+
+    EXPECT_EQ(Globals.DSCompiler->Compile("=Tools.Closes"), nullptr);
+    EXPECT_EQ(tools("calls"), 1);
+    const auto sum = Globals.DSCompiler->Compile("MOPR(=Tools.Closes,=Tools.Closes,1)");
+    ASSERT_TRUE(sum);
+    EXPECT_EQ(Values(*sum), QStringList({"2", "4", "6"}));
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+}
+
+TEST_F(Scripted, AScriptedCallIsCalledByNameAndNeverRunAsACommand)
+{
+    const auto series = Globals.DSCompiler->Compile("=Tools.Closes()");
+    ASSERT_TRUE(series);
+    EXPECT_EQ(series->Formula, QStringLiteral("=Tools.Closes()"));
+    EXPECT_EQ(Values(*series), QStringList({"1", "2", "3"}));
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+
+    EXPECT_EQ(Globals.DSCompiler->Compile("=Tools.Mark(9)"), nullptr);
+    EXPECT_EQ(tools("marked"), 0);
+    EXPECT_EQ(
+        Dialogs.Messages(),
+        QStringList(
+            {"The scripted series =Tools.Mark(9) does not name a script function.",
+             "The base series in the formula =Tools.Mark(9) appears to have been removed from the "
+             "view's collection."}));
+    EXPECT_EQ(Formulas(), QStringList({"=Tools.Closes()"}));
+}
+
+TEST_F(Scripted, TheViewsRederivationRunsTheScriptAgain)
+{
+    const auto stored = AddSeries("=Tools.Closes", {});
+    stored->Keep = true;
+    stored->SetColor(255);
+    AddSeries("?.Volume", {});
+    Series().Compile();
+    const auto derived = Series().Item("=Tools.Closes");
+    ASSERT_TRUE(derived);
+    EXPECT_NE(derived, stored);
+    EXPECT_EQ(Values(*derived), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(derived->Color(), 255);
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+}

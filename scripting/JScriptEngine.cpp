@@ -1,0 +1,180 @@
+#include "scripting/JScriptEngine.h"
+
+#include <QJSEngine>
+#include <QJSValueIterator>
+#include <QMetaMethod>
+#include <QSet>
+
+namespace korvale {
+
+namespace {
+
+// Every piece of user code runs inside one of these, so that whatever it throws (an Error
+// object or any other value) comes back as a value instead of vanishing into the engine.
+const QString EvalHelper = QStringLiteral("(function (code) {"
+                                          "  try { return { ok: true, value: (0, eval)(code) }; }"
+                                          "  catch (e) { return { ok: false, error: e }; }"
+                                          "})");
+const QString RunHelper = QStringLiteral(
+    "(function (scope, name, args) {"
+    "  try {"
+    "    var procedure = scope[name];"
+    "    if (typeof procedure !== 'function') throw new ReferenceError(name + ' is not defined');"
+    "    return { ok: true, value: procedure.apply(scope, args) };"
+    "  } catch (e) { return { ok: false, error: e }; }"
+    "})");
+// Makes each named member of an object reachable as a global name, read and written through.
+const QString MembersHelper = QStringLiteral("(function (scope, object, names) {"
+                                             "  names.forEach(function (n) {"
+                                             "    Object.defineProperty(scope, n, {"
+                                             "      get: function () { return object[n]; },"
+                                             "      set: function (v) { object[n] = v; },"
+                                             "      configurable: true });"
+                                             "  });"
+                                             "})");
+
+// The properties and public methods a class adds to QObject's own.
+QStringList memberNames(const QMetaObject &meta)
+{
+    QStringList names;
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta.propertyCount(); ++i)
+        names << QString::fromLatin1(meta.property(i).name());
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        const bool callable =
+            method.methodType() == QMetaMethod::Method || method.methodType() == QMetaMethod::Slot;
+        const QString name = QString::fromLatin1(method.name());
+        if (callable && method.access() == QMetaMethod::Public && !names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+QString lineOf(const QString &code, int line)
+{
+    const QStringList lines = code.split(QLatin1Char('\n'));
+    if (line < 1 || line > lines.size())
+        return {};
+    QString text = lines[line - 1];
+    if (text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    return text;
+}
+
+class JScriptModule final : public ScriptModule
+{
+public:
+    JScriptModule(ScriptEngine &engine, const QString &name) : ScriptModule(engine, name)
+    {
+        QJSValueIterator it(m_js.globalObject());
+        while (it.hasNext()) {
+            it.next();
+            m_hidden.insert(it.name());
+        }
+        m_eval = m_js.evaluate(EvalHelper);
+        m_run = m_js.evaluate(RunHelper);
+        m_members = m_js.evaluate(MembersHelper);
+    }
+
+    void AddCode(const QString &code) override { evaluate(code); }
+    void ExecuteStatement(const QString &statement) override { evaluate(statement); }
+    QVariant Eval(const QString &expression) override { return evaluate(expression).toVariant(); }
+
+    QVariant Run(const QString &procedure, const QVariantList &arguments) override
+    {
+        QJSValue args = m_js.newArray(uint(arguments.size()));
+        for (int i = 0; i < arguments.size(); ++i)
+            args.setProperty(quint32(i), m_js.toScriptValue(arguments[i]));
+        ScriptEngine::RunningScope running(engine());
+        return outcome(m_run.call({m_js.globalObject(), procedure, args}), {}).toVariant();
+    }
+
+    QList<ScriptProcedure> Procedures() const override
+    {
+        QList<ScriptProcedure> procedures;
+        QJSValueIterator it(m_js.globalObject());
+        while (it.hasNext()) {
+            it.next();
+            if (m_hidden.contains(it.name()) || !it.value().isCallable())
+                continue;
+            procedures.append({it.name(), it.value().property(QStringLiteral("length")).toInt()});
+        }
+        return procedures;
+    }
+
+    void Publish(const ScriptEngine::NamedObject &named)
+    {
+        if (!named.Object)
+            return;
+        // The program owns its objects; the script engine must never delete them.
+        QJSEngine::setObjectOwnership(named.Object, QJSEngine::CppOwnership);
+        const QJSValue wrapper = m_js.newQObject(named.Object);
+        m_js.globalObject().setProperty(named.Name, wrapper);
+        m_hidden.insert(named.Name);
+        if (!named.AddMembers)
+            return;
+        const QStringList members = memberNames(*named.Object->metaObject());
+        QJSValue names = m_js.newArray(uint(members.size()));
+        for (int i = 0; i < members.size(); ++i) {
+            names.setProperty(quint32(i), members[i]);
+            m_hidden.insert(members[i]);
+        }
+        m_members.call({m_js.globalObject(), wrapper, names});
+    }
+
+private:
+    QJSValue evaluate(const QString &code)
+    {
+        ScriptEngine::RunningScope running(engine());
+        return outcome(m_eval.call({code}), code);
+    }
+
+    // The value of a helper's result, or the failure it reports raised.
+    QJSValue outcome(const QJSValue &result, const QString &code)
+    {
+        if (result.property(QStringLiteral("ok")).toBool())
+            return result.property(QStringLiteral("value"));
+        const QJSValue thrown = result.property(QStringLiteral("error"));
+        ScriptError error;
+        if (thrown.isError()) {
+            error.Number = thrown.errorType() == QJSValue::SyntaxError
+                               ? ScriptErrorNumber::Syntax
+                               : ScriptErrorNumber::Uncaught;
+            error.Description = thrown.property(QStringLiteral("message")).toString();
+            error.Line = thrown.property(QStringLiteral("lineNumber")).toInt();
+            error.Text = lineOf(code, error.Line);
+        } else {
+            error.Number = ScriptErrorNumber::Uncaught;
+            error.Description = thrown.toString();
+        }
+        fail(error);
+    }
+
+    QJSEngine m_js;
+    QJSValue m_eval;
+    QJSValue m_run;
+    QJSValue m_members;
+    // Names of the global scope that are not the module's own procedures: the language's
+    // built-ins and the published objects and members.
+    QSet<QString> m_hidden;
+};
+
+} // namespace
+
+JScriptEngine::JScriptEngine()
+{
+    start();
+}
+
+std::unique_ptr<ScriptModule> JScriptEngine::newModule(const QString &name)
+{
+    return std::make_unique<JScriptModule>(*this, name);
+}
+
+void JScriptEngine::publish(ScriptModule &module, const NamedObject &object)
+{
+    // Every module of this engine was made by newModule.
+    static_cast<JScriptModule &>(module).Publish(object);
+}
+
+} // namespace korvale

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "platform/KeyedCollection.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace korvale {
+
+class ScriptEngine;
+
+// What the last script failure left behind: the number and description that travel with the
+// korvale::Error, the 1-based line of the code it happened on (0 when unknown) and that
+// line's text.
+struct ScriptError
+{
+    long Number = 0;
+    QString Description;
+    int Line = 0;
+    QString Text;
+};
+
+// Numbers of the failures a script itself causes.
+namespace ScriptErrorNumber {
+constexpr long Syntax = 1002;   // the code does not parse
+constexpr long Uncaught = 5022; // the code threw and nothing caught it
+} // namespace ScriptErrorNumber
+
+// A procedure that a module's code declares, with the number of arguments it takes.
+struct ScriptProcedure
+{
+    QString Name;
+    int NumArgs = 0;
+};
+
+// One module of an engine: a scope of its own for the code added to it. The engine's named
+// objects are visible in every module. A failure records the engine's Error, raises its
+// ErrorRaised event and reaches the caller as a korvale::Error with the same number and
+// description.
+class ScriptModule
+{
+public:
+    virtual ~ScriptModule() = default;
+
+    QString Name() const { return m_name; }
+    // Adds the code's declarations to the module and runs its top-level statements.
+    virtual void AddCode(const QString &code) = 0;
+    virtual void ExecuteStatement(const QString &statement) = 0;
+    // The value of an expression; arrays come back as a QVariantList, objects as QObject*,
+    // null as a null QVariant and undefined as an invalid QVariant.
+    virtual QVariant Eval(const QString &expression) = 0;
+    // Calls a procedure of the module by name; results as Eval gives them.
+    virtual QVariant Run(const QString &procedure, const QVariantList &arguments = {}) = 0;
+    virtual QList<ScriptProcedure> Procedures() const = 0;
+
+protected:
+    ScriptModule(ScriptEngine &engine, const QString &name) : m_engine(engine), m_name(name) {}
+
+    // Records the failure on the engine and raises it.
+    [[noreturn]] void fail(const ScriptError &error);
+    ScriptEngine &engine() const { return m_engine; }
+
+private:
+    ScriptEngine &m_engine;
+    QString m_name;
+};
+
+// The program's script engine: named program objects, modules of user code (the first is
+// "Global", where the engine's own AddCode, ExecuteStatement, Eval and Run go), and the
+// record of the last failure. Scripts reach only the objects given to them: they can't create
+// outside objects, touch files or start processes.
+class ScriptEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString GlobalModule = QStringLiteral("Global");
+
+    // The language this engine runs ("JScript").
+    virtual QString Language() const = 0;
+
+    // Drops every module and named object and starts again with an empty "Global" module.
+    // Refused with a korvale::Error while a script runs.
+    void Reset();
+    // Publishes a program object under a name in every module, present and future; with
+    // addMembers its properties and methods are also reachable without the name in front.
+    // The engine never takes ownership of the object.
+    void AddObject(const QString &name, QObject *object, bool addMembers = false);
+
+    // Adds a module; a name already taken raises the keyed collection's error.
+    ScriptModule &AddModule(const QString &name);
+    int ModuleCount() const { return m_modules.Count(); }
+    // A module by 1-based position or by name (without letter case); one the engine does not
+    // hold raises the keyed collection's error.
+    ScriptModule &Module(int index) const { return *m_modules.Item(index); }
+    ScriptModule &Module(const QString &name) const { return *m_modules.Item(name); }
+
+    // The "Global" module's operations.
+    void AddCode(const QString &code) { Module(GlobalModule).AddCode(code); }
+    void ExecuteStatement(const QString &statement)
+    {
+        Module(GlobalModule).ExecuteStatement(statement);
+    }
+    QVariant Eval(const QString &expression) { return Module(GlobalModule).Eval(expression); }
+    QVariant Run(const QString &procedure, const QVariantList &arguments = {})
+    {
+        return Module(GlobalModule).Run(procedure, arguments);
+    }
+    QList<ScriptProcedure> Procedures() const { return Module(GlobalModule).Procedures(); }
+
+    // The last failure; cleared by ClearError.
+    const ScriptError &Error() const { return m_error; }
+    void ClearError() { m_error = {}; }
+
+    // Counts a script as running for its lifetime, so that Reset is refused meanwhile.
+    class RunningScope
+    {
+    public:
+        explicit RunningScope(ScriptEngine &engine) : m_engine(engine) { ++engine.m_running; }
+        ~RunningScope() { --m_engine.m_running; }
+        RunningScope(const RunningScope &) = delete;
+        RunningScope &operator=(const RunningScope &) = delete;
+
+    private:
+        ScriptEngine &m_engine;
+    };
+
+    struct NamedObject
+    {
+        QString Name;
+        QPointer<QObject> Object;
+        bool AddMembers = false;
+    };
+    const QList<NamedObject> &NamedObjects() const { return m_namedObjects; }
+
+signals:
+    // A script failed; Error() tells how.
+    void ErrorRaised();
+
+protected:
+    ScriptEngine() = default;
+    // Call from the derived constructor: makes the "Global" module.
+    void start();
+    virtual std::unique_ptr<ScriptModule> newModule(const QString &name) = 0;
+    // Makes a named object reachable in a module that already exists.
+    virtual void publish(ScriptModule &module, const NamedObject &object) = 0;
+
+private:
+    friend class ScriptModule;
+
+    KeyedCollection<std::shared_ptr<ScriptModule>> m_modules;
+    QList<NamedObject> m_namedObjects;
+    ScriptError m_error;
+    int m_running = 0;
+};
+
+// A new engine of the named language ("JScript", compared without letter case); nullptr for a
+// language this program does not run.
+std::unique_ptr<ScriptEngine> CreateScriptEngine(const QString &language);
+
+} // namespace korvale

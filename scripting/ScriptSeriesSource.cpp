@@ -1,0 +1,106 @@
+#include "scripting/ScriptSeriesSource.h"
+
+#include "market/DataSeries.h"
+#include "market/SeriesStatistics.h"
+#include "platform/Error.h"
+#include "scripting/ScriptEngine.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace korvale {
+
+namespace {
+
+bool isName(const QString &text)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return name.match(text).hasMatch();
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return std::isfinite(value.toDouble());
+    default:
+        return false;
+    }
+}
+
+[[noreturn]] void raiseTypeMismatch()
+{
+    throw Error(ErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+}
+
+std::shared_ptr<DataSeries> seriesOfValues(const QVariantList &values)
+{
+    auto series = std::make_shared<DataSeries>();
+    series->DataPoints.reserve(values.size());
+    for (const QVariant &value : values)
+        series->Add(isNumber(value) ? DataPoint::Included(value.toFloat())
+                                    : DataPoint::ExcludedPoint());
+    series->Mean = DSAvg(*series);
+    series->StdDeviation = DSStdDev(*series);
+    return series;
+}
+
+std::shared_ptr<DataSeries> copyOfSeries(const QVariant &value)
+{
+    const auto *source = qobject_cast<const DataSeries *>(value.value<QObject *>());
+    if (!source)
+        raiseTypeMismatch();
+    auto series = std::make_shared<DataSeries>();
+    series->DataPoints = source->DataPoints;
+    series->SetName(source->Name());
+    series->Mean = source->Mean;
+    series->StdDeviation = source->StdDeviation;
+    series->SetOrigin(source->Origin());
+    return series;
+}
+
+} // namespace
+
+ScriptSeriesSource::ScriptSeriesSource(std::shared_ptr<ScriptEngine> engine)
+    : m_engine(std::move(engine))
+{
+}
+
+std::shared_ptr<DataSeries> ScriptSeriesSource::Evaluate(const QString &module,
+                                                         const QString &function)
+{
+    const QString formula =
+        QLatin1Char('=') + (module.isEmpty() ? function : module + QLatin1Char('.') + function);
+    QString procedure = function;
+    if (procedure.endsWith(QLatin1String("()")))
+        procedure.chop(2);
+    if ((!module.isEmpty() && !isName(module)) || !isName(procedure))
+        throw Error(ErrorNumber::InvalidProcedureCall,
+                    QStringLiteral("The scripted series ") + formula +
+                        QStringLiteral(" does not name a script function."));
+    if (!m_engine)
+        throw Error(ErrorNumber::ObjectRequired, QStringLiteral("Object required"));
+
+    ScriptModule &source = m_engine->Module(module.isEmpty() ? ScriptEngine::GlobalModule : module);
+    const QVariant result = source.Run(procedure);
+    if (!result.isValid() || result.isNull())
+        return nullptr;
+    std::shared_ptr<DataSeries> series;
+    if (result.typeId() == QMetaType::QVariantList)
+        series = seriesOfValues(result.toList());
+    else if (result.canConvert<QObject *>())
+        series = copyOfSeries(result);
+    else
+        raiseTypeMismatch();
+    series->Formula = formula;
+    if (series->Name().isEmpty())
+        series->SetName(formula);
+    return series;
+}
+
+} // namespace korvale

@@ -1,0 +1,167 @@
+#include "platform/Error.h"
+#include "scripting/ScriptEngine.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace korvale;
+
+namespace {
+
+// A program object as scripts see it: a property and a few methods.
+class Counter : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int Total MEMBER Total)
+
+public:
+    int Total = 0;
+    ScriptEngine *Engine = nullptr;
+    QString ResetFailure;
+
+    Q_INVOKABLE int Add(int amount) { return Total += amount; }
+    // Asks the engine to reset while the calling script still runs.
+    Q_INVOKABLE void ResetEngine()
+    {
+        try {
+            Engine->Reset();
+        } catch (const Error &e) {
+            ResetFailure = e.Description;
+        }
+    }
+};
+
+class JScript : public ::testing::Test
+{
+protected:
+    std::unique_ptr<ScriptEngine> engine = CreateScriptEngine("JScript");
+};
+
+} // namespace
+
+TEST(ScriptLanguages, JScriptIsKnownByNameAndOthersAreNot)
+{
+    ASSERT_TRUE(CreateScriptEngine("jscript"));
+    EXPECT_EQ(CreateScriptEngine("JScript")->Language(), QStringLiteral("JScript"));
+    EXPECT_EQ(CreateScriptEngine("VBScript"), nullptr);
+    EXPECT_EQ(CreateScriptEngine("Perl"), nullptr);
+}
+
+TEST_F(JScript, TheGlobalModuleRunsCodeStatementsAndProcedures)
+{
+    ASSERT_EQ(engine->ModuleCount(), 1);
+    EXPECT_EQ(engine->Module(1).Name(), QStringLiteral("Global"));
+    engine->AddCode(
+        "var hits = 0;\nfunction Scale(a, b) { return a * b; }\nfunction Tick() { hits += 1; }");
+    engine->ExecuteStatement("Tick(); Tick();");
+    EXPECT_EQ(engine->Eval("hits").toInt(), 2);
+    EXPECT_EQ(engine->Run("Scale", {6, 7}).toInt(), 42);
+    EXPECT_EQ(engine->Eval("[1, 2.5]").toList(), QVariantList({1, 2.5}));
+    EXPECT_FALSE(engine->Eval("undefined").isValid());
+
+    QStringList procedures;
+    for (const ScriptProcedure &p : engine->Procedures())
+        procedures << QStringLiteral("%1/%2").arg(p.Name).arg(p.NumArgs);
+    EXPECT_EQ(procedures, QStringList({"Scale/2", "Tick/0"}));
+}
+
+TEST_F(JScript, ModulesKeepTheirDeclarationsApart)
+{
+    ScriptModule &prices = engine->AddModule("Prices");
+    prices.AddCode("function Level() { return 5; }");
+    engine->AddCode("function Level() { return 1; }");
+    EXPECT_EQ(engine->Module("prices").Run("Level").toInt(), 5);
+    EXPECT_EQ(engine->Module(2).Name(), QStringLiteral("Prices"));
+    EXPECT_EQ(engine->Run("Level").toInt(), 1);
+    EXPECT_THROW(engine->AddModule("PRICES"), Error);
+    try {
+        engine->Module("Missing");
+        FAIL() << "a missing module must raise";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.Number, ErrorNumber::InvalidProcedureCall);
+    }
+}
+
+TEST_F(JScript, AFailureIsRecordedRaisedAndAnnounced)
+{
+    QSignalSpy announced(engine.get(), &ScriptEngine::ErrorRaised);
+    struct Case
+    {
+        QString code;
+        long number;
+        QString description;
+        int line;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {"var a = 1;\nmissing();", ScriptErrorNumber::Uncaught, "missing is not defined", 2,
+         "missing();"},
+        {"var b = 2;\r\nvar c = (;", ScriptErrorNumber::Syntax, "Expected token `)'", 2,
+         "var c = (;"},
+        {"throw 'stop'", ScriptErrorNumber::Uncaught, "stop", 0, ""},
+    };
+    for (const Case &c : cases) {
+        try {
+            engine->ExecuteStatement(c.code);
+            ADD_FAILURE() << "no error from " << c.code.toStdString();
+        } catch (const Error &e) {
+            EXPECT_EQ(e.Number, c.number) << c.code.toStdString();
+            EXPECT_EQ(e.Description, c.description);
+        }
+        EXPECT_EQ(engine->Error().Number, c.number);
+        EXPECT_EQ(engine->Error().Description, c.description);
+        EXPECT_EQ(engine->Error().Line, c.line) << c.code.toStdString();
+        EXPECT_EQ(engine->Error().Text, c.text);
+    }
+    EXPECT_EQ(announced.count(), 3);
+    engine->ClearError();
+    EXPECT_EQ(engine->Error().Number, 0);
+    EXPECT_THROW(engine->Run("NoSuchProcedure"), Error);
+    EXPECT_EQ(engine->Error().Description, QStringLiteral("NoSuchProcedure is not defined"));
+}
+
+TEST_F(JScript, NamedObjectsReachEveryModuleAndTheirMembersCanBeGlobal)
+{
+    Counter counter;
+    engine->AddObject("Counter", &counter, true);
+    ScriptModule &later = engine->AddModule("Later");
+    engine->ExecuteStatement("Counter.Add(2); Add(3); Total = Total + 10;");
+    later.ExecuteStatement("Add(1)");
+    EXPECT_EQ(counter.Total, 16);
+    EXPECT_TRUE(engine->Procedures().isEmpty()); // published members are not the module's own
+    EXPECT_THROW(engine->AddObject("Counter", &counter), Error);
+
+    Counter plain;
+    engine->AddObject("Plain", &plain);
+    EXPECT_EQ(engine->Eval("typeof Plain.Add").toString(), QStringLiteral("function"));
+    EXPECT_EQ(engine->Eval("typeof Total").toString(), QStringLiteral("number"));
+}
+
+TEST_F(JScript, ScriptsReachNothingButTheLanguageAndTheNamedObjects)
+{
+    for (const char *name : {"Qt", "XMLHttpRequest", "console", "print", "require", "process"})
+        EXPECT_EQ(engine->Eval(QStringLiteral("typeof %1").arg(name)).toString(),
+                  QStringLiteral("undefined"))
+            << name;
+}
+
+TEST_F(JScript, ResetDropsEverythingButIsRefusedWhileAScriptRuns)
+{
+    Counter counter;
+    counter.Engine = engine.get();
+    engine->AddObject("Counter", &counter);
+    engine->AddModule("Extra");
+    engine->AddCode("function Keep() { return 1; }");
+    engine->ExecuteStatement("Counter.ResetEngine()");
+    EXPECT_EQ(counter.ResetFailure,
+              QStringLiteral("The script engine can't be reset while a script is running."));
+    EXPECT_EQ(engine->ModuleCount(), 2);
+
+    engine->Reset();
+    EXPECT_EQ(engine->ModuleCount(), 1);
+    EXPECT_TRUE(engine->NamedObjects().isEmpty());
+    EXPECT_EQ(engine->Eval("typeof Keep + typeof Counter").toString(),
+              QStringLiteral("undefinedundefined"));
+}
+
+#include "JScriptEngineTest.moc"
