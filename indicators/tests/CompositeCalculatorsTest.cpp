@@ -1,4 +1,6 @@
+#include "indicators/CalculatorSupport.h"
 #include "indicators/CompositeSeries.h"
+#include "market/SeriesStatistics.h"
 #include "indicators/IndicatorFunctions.h"
 #include "indicators/tests/IndicatorFixture.h"
 
@@ -163,4 +165,23 @@ TEST_F(KeltnerBand, PCFOfAKeyTheViewDoesNotHoldRaises)
         EXPECT_EQ(e.Number, 91);
     }
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+}
+
+// PCF compiles its two auxiliary series on the main series and combines them point by point.
+TEST_F(IndicatorTest, PCFCombinesThePriceChangeAndTheVolumeAverageItCompiles)
+{
+    LoadPrices(20);
+    const SeriesPtr pcf = CalcPCF("?", 5, 0);
+    ASSERT_TRUE(pcf);
+    EXPECT_EQ(pcf->Formula, QStringLiteral("PCF(?,5,0)"));
+    EXPECT_EQ(pcf->Name(), QStringLiteral("PCF"));
+    const SeriesPtr prc = SourceSeries("PRC(EMA(?.0,5),5)");
+    const SeriesPtr volume = SourceSeries("EMA(?.Volume,5)");
+    ASSERT_TRUE(prc && volume);
+    EXPECT_FALSE(prc->Keep);
+    DataSeries expected;
+    expected.DataPoints = PCFPoints(*prc, *volume, 5);
+    EXPECT_EQ(IndicatorTest::Values(*pcf), IndicatorTest::Values(expected));
+    EXPECT_EQ(pcf->FirstIncludedPeriod(), 6);
+    EXPECT_EQ(pcf->Mean, DSAvg(*pcf));
 }

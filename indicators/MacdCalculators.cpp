@@ -1,0 +1,77 @@
+#include "indicators/IndicatorFunctions.h"
+
+#include "core/Globals.h"
+#include "indicators/CalculatorSupport.h"
+#include "indicators/MovingAverageCalculators.h"
+#include "indicators/ResultSeries.h"
+#include "indicators/kernels/MacdKernels.h"
+#include "market/DSCollection.h"
+#include "market/DataSeries.h"
+#include "market/View.h"
+#include "platform/DialogService.h"
+
+namespace korvale {
+
+namespace {
+
+// The average of a series by the smoothing code, 1 Simple, 2 Exponential. Any other code,
+// or an average that can't be formed, leaves nothing to subtract: a run-time error.
+SeriesPtr average(const DataSeries &source, int periods, int smoothing)
+{
+    SeriesPtr result;
+    if (smoothing == 1)
+        result = SimpleAverageOf(source, periods, 0, 0);
+    else if (smoothing == 2)
+        result = ExponentialAverageOf(source, periods);
+    if (!result)
+        throw ObjectNotSet();
+    return result;
+}
+
+} // namespace
+
+SeriesPtr CalcMACD(const QString &source, int periods1, int periods2, int smoothing,
+                   bool outputPercent)
+{
+    const SeriesPtr series = RequiredSeries(source);
+    const SeriesPtr shortAverage = average(*series, periods1, smoothing);
+    const SeriesPtr longAverage = average(*series, periods2, smoothing);
+    SeriesPtr result = NewResult(kernels::MacdLine(
+        shortAverage->DataPoints, longAverage->DataPoints, outputPercent, series->Count()));
+    SetIdentity(*result,
+                FormulaText(QStringLiteral("MACD"), series->Formula,
+                            {periods1, periods2, smoothing, outputPercent}),
+                QStringLiteral("MACD"), series.get());
+    SetOwnStatistics(*result, 0);
+    return result;
+}
+
+SeriesPtr CalcMACDh(const QString &source, int periods1, int periods2, int periods3, int smoothing,
+                    bool outputPercent)
+{
+    if (periods1 > periods2) {
+        MsgBoxShow(QStringLiteral("The MACD histogram needs Periods1 no greater than Periods2."));
+        return nullptr;
+    }
+    const SeriesPtr series = RequiredSeries(source);
+    // The MACD line joins the view, where the next histogram of the same line finds it.
+    const QString macdKey = FormulaText(QStringLiteral("MACD"), series->Formula,
+                                        {periods1, periods2, smoothing, outputPercent});
+    DSCollection &collection = *G().CurrentView->DSCollection;
+    SeriesPtr macd = FindSeriesByFormula(collection, macdKey);
+    if (!macd) {
+        macd = CalcMACD(series->Formula, periods1, periods2, smoothing, outputPercent);
+        collection.Add(macd);
+    }
+    const SeriesPtr signal = average(*macd, periods3, smoothing);
+    SeriesPtr result =
+        NewResult(kernels::MacdHistogram(macd->DataPoints, signal->DataPoints, series->Count()));
+    SetIdentity(*result,
+                FormulaText(QStringLiteral("MACDh"), series->Formula,
+                            {periods1, periods2, periods3, smoothing, outputPercent}),
+                QStringLiteral("MACDh"), series.get());
+    SetOwnStatistics(*result, 0);
+    return result;
+}
+
+} // namespace korvale

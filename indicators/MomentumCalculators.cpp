@@ -1,0 +1,72 @@
+#include "indicators/IndicatorFunctions.h"
+
+#include "core/Globals.h"
+#include "indicators/CalculatorSupport.h"
+#include "indicators/ResultSeries.h"
+#include "indicators/kernels/MomentumKernels.h"
+#include "market/DataSeries.h"
+#include "market/PriceSeries.h"
+#include "market/SeriesStatistics.h"
+#include "platform/DialogService.h"
+
+#include <algorithm>
+
+namespace korvale {
+
+SeriesPtr CalcOBV(const QString &source, int periods)
+{
+    if (!CurrentViewOrNull()) {
+        MsgBoxShow(QStringLiteral("The current view is empty."));
+        return nullptr;
+    }
+    const PriceSeries &prices = SourceBars(source);
+    const kernels::PriceColumns bars = ReadColumns(prices);
+    SeriesPtr result = CreatedResult(kernels::OnBalanceVolume(bars.close, bars.volume, periods));
+    SetIdentity(*result, FormulaText(QStringLiteral("OBV"), source, {periods}),
+                QStringLiteral("OBV"), &prices);
+    SetOwnStatistics(*result, 0);
+    return result;
+}
+
+SeriesPtr CalcPRC(const QString &source, int periods)
+{
+    const SeriesPtr series = RequiredSeries(source);
+    // Without a period the change is divided by 0; a negative one reads past the last point.
+    if (periods < 1 && kernels::FirstIncluded(series->DataPoints) > 0)
+        throw periods == 0 ? Overflow() : SubscriptOutOfRange();
+    SeriesPtr result = NewResult(kernels::PeriodRateOfChange(series->DataPoints, periods));
+    SetIdentity(*result, FormulaText(QStringLiteral("PRC"), series->Formula, {periods}),
+                QStringLiteral("PRC"), series.get());
+    SetOwnStatistics(*result);
+    return result;
+}
+
+SeriesPtr CalcRSI(const QString &source, int periods, bool normalize)
+{
+    const PriceSeries &prices = SourceBars(source);
+    const kernels::PriceColumns bars = ReadColumns(prices);
+    SeriesPtr result = NewResult(kernels::RelativeStrength(bars.close, periods));
+    SetIdentity(*result, FormulaText(QStringLiteral("RSI"), prices.Key, {periods, normalize}),
+                QStringLiteral("RSI"), &prices);
+    SetFixedStatistics(*result, 50, normalize ? DSStdDev(*result) : 100.0 / 6, 1);
+    return result;
+}
+
+SeriesPtr CalcRVI(const QString &source, qint32 sdPeriods, qint32 emaPeriods)
+{
+    const PriceSeries &prices = SourceBars(source);
+    const int bars = prices.Prices->Count();
+    // The deviation of a window needs two values: below that the moving window divides by 0
+    // (or, with a negative length, reads past the last bar) as soon as the data reaches it.
+    if (sdPeriods < 2 && bars >= std::max(2, sdPeriods + 2))
+        throw sdPeriods >= 0 ? DivisionByZero() : SubscriptOutOfRange();
+    const kernels::PriceColumns columns = ReadColumns(prices);
+    SeriesPtr result = NewResult(kernels::RelativeVolatility(columns.high, columns.low, sdPeriods));
+    // The smoothing periods only name the series.
+    SetIdentity(*result, FormulaText(QStringLiteral("RVI"), source, {sdPeriods, emaPeriods}),
+                QStringLiteral("RVI"), &prices);
+    SetFixedStatistics(*result, DSAvg(*result), 100.0 / 6, 1);
+    return result;
+}
+
+} // namespace korvale

@@ -1,0 +1,123 @@
+#include "indicators/ResultSeries.h"
+
+#include "core/Globals.h"
+#include "indicators/CalculatorSupport.h"
+#include "market/DSCollection.h"
+#include "market/DataSeries.h"
+#include "market/PriceSeries.h"
+#include "market/SeriesStatistics.h"
+#include "market/View.h"
+#include "platform/DialogService.h"
+
+namespace korvale {
+
+kernels::PriceColumns ReadColumns(const PriceSeries &prices)
+{
+    kernels::PriceColumns columns;
+    const std::vector<Price> &bars = prices.Prices->Bars();
+    const std::size_t n = bars.size();
+    columns.high.resize(n);
+    columns.low.resize(n);
+    columns.close.resize(n);
+    columns.volume.resize(n);
+    columns.excluded.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Price &bar = bars[i];
+        columns.high[i] = bar.HighPrice;
+        columns.low[i] = bar.LowPrice;
+        columns.close[i] = bar.ClosePrice;
+        columns.volume[i] = bar.Volume;
+        columns.excluded[i] = bar.Excluded();
+    }
+    return columns;
+}
+
+const PriceSeries &SourceBars(const QString &source)
+{
+    const PriceSeries &prices = SourcePrices(source);
+    if (!prices.Prices)
+        throw ObjectNotSet();
+    return prices;
+}
+
+SeriesPtr RequiredSeries(const QString &formula)
+{
+    SeriesPtr series = SourceSeries(formula);
+    if (!series)
+        throw ObjectNotSet();
+    return series;
+}
+
+SeriesPtr QuietSeries(const QString &formula)
+{
+    try {
+        return SourceSeries(formula);
+    } catch (const Error &) {
+        return nullptr;
+    }
+}
+
+SeriesPtr NewResult(kernels::Points points)
+{
+    auto series = std::make_shared<DataSeries>();
+    series->DataPoints = std::move(points);
+    return series;
+}
+
+SeriesPtr CreatedResult(kernels::Points points)
+{
+    const View *view = CurrentViewOrNull();
+    if (!view)
+        throw ObjectNotSet();
+    SeriesPtr series = view->DSCollection->CreateDataSeries();
+    series->DataPoints = std::move(points);
+    return series;
+}
+
+void SetIdentity(DataSeries &series, const QString &formula, const QString &label,
+                 const QObject *captionSource)
+{
+    series.Formula = formula;
+    series.SetName(MakeSeriesCaption(label, captionSource));
+}
+
+void SetOwnStatistics(DataSeries &series, std::optional<int> origin)
+{
+    SetFixedStatistics(series, DSAvg(series), DSStdDev(series), origin);
+}
+
+void SetFixedStatistics(DataSeries &series, double mean, double deviation,
+                        std::optional<int> origin)
+{
+    series.Mean = mean;
+    series.StdDeviation = deviation;
+    if (origin)
+        series.SetOrigin(*origin);
+}
+
+void ShowError(const Error &error)
+{
+    MsgBoxShow(error.Description);
+}
+
+Error ObjectNotSet()
+{
+    return Error(91, QStringLiteral("Object variable or With block variable not set"));
+}
+
+Error SubscriptOutOfRange()
+{
+    return Error(ErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+}
+
+Error DivisionByZero()
+{
+    return Error(11, QStringLiteral("Division by zero"));
+}
+
+Error Overflow()
+{
+    return Error(ErrorNumber::Overflow, QStringLiteral("Overflow"));
+}
+
+} // namespace korvale

@@ -1,0 +1,89 @@
+#include "indicators/IndicatorFunctions.h"
+
+#include "indicators/CalculatorSupport.h"
+#include "indicators/ResultSeries.h"
+#include "indicators/kernels/StochasticKernels.h"
+#include "market/DataSeries.h"
+#include "market/PriceSeries.h"
+
+namespace korvale {
+
+namespace {
+
+// A window that reaches back a negative number of bars starts past the end of the data.
+void checkLookBack(int periods)
+{
+    if (periods < 0)
+        throw SubscriptOutOfRange();
+}
+
+QString donchianLabel(int option)
+{
+    switch (option) {
+    case int(kernels::Channel::Upper):
+        return QStringLiteral("Upper Donchian");
+    case int(kernels::Channel::Lower):
+        return QStringLiteral("Lower Donchian");
+    case int(kernels::Channel::Middle):
+        return QStringLiteral("Mid Donchian");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+SeriesPtr CalcSTOC(const QString &source, int periods, int periods2, int periods3)
+{
+    const PriceSeries &prices = SourceBars(source);
+    checkLookBack(periods);
+    const kernels::PriceColumns bars = ReadColumns(prices);
+    SeriesPtr result = NewResult(kernels::StochasticK(bars.high, bars.low, bars.close, periods));
+    // The %D periods only name the series; the Insert menu smooths %K with them.
+    SetIdentity(*result,
+                FormulaText(QStringLiteral("STOC"), prices.Key, {periods, periods2, periods3}),
+                QStringLiteral("Stochastic %K"), &prices);
+    SetFixedStatistics(*result, 50, 100.0 / 6, 1);
+    return result;
+}
+
+SeriesPtr CalcSTOR(const QString &source, int periods, bool outputPercent)
+{
+    const PriceSeries &prices = SourceBars(source);
+    checkLookBack(periods);
+    const kernels::PriceColumns bars = ReadColumns(prices);
+    SeriesPtr result = NewResult(
+        kernels::StochasticRange(bars.high, bars.low, bars.close, periods, outputPercent));
+    SetIdentity(*result, FormulaText(QStringLiteral("STOR"), prices.Key, {periods, outputPercent}),
+                QStringLiteral("Stochastic Range"), &prices);
+    SetOwnStatistics(*result, 1);
+    return result;
+}
+
+SeriesPtr CalcDSTOC(const QString &source, int periods)
+{
+    const SeriesPtr series = RequiredSeries(source);
+    checkLookBack(periods);
+    SeriesPtr result = NewResult(kernels::DataStochastic(series->DataPoints, periods));
+    SetIdentity(*result, FormulaText(QStringLiteral("DSTOC"), series->Formula, {periods}),
+                QStringLiteral("DSTOC"), series.get());
+    SetFixedStatistics(*result, 50, 100.0 / 6, 1);
+    return result;
+}
+
+SeriesPtr CalcRNG(const QString &source, qint32 periods, int option)
+{
+    const PriceSeries &prices = SourceBars(source);
+    // The first computed point is bar `periods`, which must exist.
+    if (periods < 1 || periods > prices.Prices->Count())
+        throw SubscriptOutOfRange();
+    const kernels::PriceColumns bars = ReadColumns(prices);
+    SeriesPtr result =
+        NewResult(kernels::DonchianChannel(bars.high, bars.low, bars.excluded, periods, option));
+    SetIdentity(*result, FormulaText(QStringLiteral("RNG"), prices.Key, {periods, option}),
+                donchianLabel(option), &prices);
+    result->SetOrigin(1);
+    return result;
+}
+
+} // namespace korvale

@@ -1,0 +1,77 @@
+#include "indicators/IndicatorFunctions.h"
+
+#include "indicators/CalculatorSupport.h"
+#include "indicators/MovingAverageCalculators.h"
+#include "indicators/ResultSeries.h"
+#include "indicators/kernels/TrueRangeKernels.h"
+#include "market/DataSeries.h"
+#include "market/PriceSeries.h"
+
+namespace korvale {
+
+namespace {
+
+constexpr int SimpleSmoothing = 1;
+constexpr int ExponentialSmoothing = 2;
+
+struct DirectionalLine
+{
+    const char *code;
+    kernels::Direction direction;
+    qint32 color; // 0x00BBGGRR
+    double mean, deviation;
+};
+
+SeriesPtr directional(const DirectionalLine &line, const QString &source, int periods)
+{
+    const PriceSeries &prices = SourceBars(source);
+    const kernels::PriceColumns bars = ReadColumns(prices);
+    SeriesPtr result = CreatedResult(
+        kernels::DirectionalMovement(bars.high, bars.low, bars.excluded, periods, line.direction));
+    const QString code = QString::fromLatin1(line.code);
+    SetIdentity(*result, FormulaText(code, source, {periods}), code, &prices);
+    result->SetColor(line.color);
+    SetFixedStatistics(*result, line.mean, line.deviation, 1);
+    return result;
+}
+
+} // namespace
+
+SeriesPtr CalcATR(const QString &source, int periods, int smoothing)
+{
+    if (smoothing != SimpleSmoothing && smoothing != ExponentialSmoothing)
+        smoothing = SimpleSmoothing;
+    const PriceSeries &prices = SourceBars(source);
+    const kernels::PriceColumns bars = ReadColumns(prices);
+    // The ranges are smoothed as a series of their own that never joins the view.
+    DataSeries ranges;
+    ranges.Formula = QStringLiteral("ATR(temp)");
+    ranges.DataPoints = kernels::TrueRanges(bars.high, bars.low, bars.excluded);
+    SeriesPtr result = smoothing == SimpleSmoothing ? SimpleAverageOf(ranges, periods, 0, 0)
+                                                    : ExponentialAverageOf(ranges, periods);
+    if (!result)
+        throw ObjectNotSet();
+    SetIdentity(*result, FormulaText(QStringLiteral("ATR"), prices.Key, {periods, smoothing}),
+                QStringLiteral("ATR"), &prices);
+    SetOwnStatistics(*result, 1);
+    return result;
+}
+
+SeriesPtr CalcADX(const QString &source, int periods)
+{
+    return directional({"ADX", kernels::Direction::Index, 0, 40, 100.0 / 6}, source, periods);
+}
+
+SeriesPtr CalcDIpos(const QString &source, int periods)
+{
+    return directional({"DIpos", kernels::Direction::Positive, 0xFF00, 25, 100.0 / 12}, source,
+                       periods);
+}
+
+SeriesPtr CalcDIneg(const QString &source, int periods)
+{
+    return directional({"DIneg", kernels::Direction::Negative, 0xFF, 25, 100.0 / 12}, source,
+                       periods);
+}
+
+} // namespace korvale
