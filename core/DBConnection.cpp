@@ -174,6 +174,18 @@ long DBConnection::errorNumber(const QSqlError &error) const
     return ok && native != 0 ? native : UnspecifiedError;
 }
 
+bool DBConnection::prepareAndRun(QSqlQuery &query, const QString &sql, const SqlParams &params) const
+{
+    if (!query.prepare(sql))
+        return false;
+    // Booleans are stored as 0 and 1 in every database; PostgreSQL would refuse a boolean
+    // bound to a whole-number column.
+    const bool postgres = IsPostgreSQL();
+    for (const QVariant &p : params)
+        query.addBindValue(postgres && p.typeId() == QMetaType::Bool ? QVariant(int(p.toBool())) : p);
+    return query.exec();
+}
+
 std::optional<QSqlQuery> DBConnection::run(const QString &sql, const SqlParams &params)
 {
     if (!IsOpen()) {
@@ -183,14 +195,10 @@ std::optional<QSqlQuery> DBConnection::run(const QString &sql, const SqlParams &
     }
     QSqlQuery query(Connection());
     query.setForwardOnly(true);
-    if (!query.prepare(adapt(sql))) {
-        m_lastError = query.lastError().text();
-        m_lastErrorNumber = errorNumber(query.lastError());
-        return std::nullopt;
-    }
-    for (const QVariant &p : params)
-        query.addBindValue(p);
-    if (!query.exec()) {
+    // A statement without values runs as it is: some servers can't prepare every statement
+    // (PostgreSQL prepares no DDL).
+    const bool ok = params.isEmpty() ? query.exec(adapt(sql)) : prepareAndRun(query, adapt(sql), params);
+    if (!ok) {
         m_lastError = query.lastError().text();
         m_lastErrorNumber = errorNumber(query.lastError());
         return std::nullopt;

@@ -71,6 +71,7 @@ public:
 
 private:
     std::optional<QSqlQuery> run(const QString &sql, const SqlParams &params);
+    bool prepareAndRun(QSqlQuery &query, const QString &sql, const SqlParams &params) const;
     QString adapt(const QString &sql) const;
     long errorNumber(const QSqlError &error) const;
     void fail(const QString &description);

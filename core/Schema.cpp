@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace korvale {
 
@@ -113,6 +114,15 @@ bool EnsureTables(DBConnection &connection, const QList<TableDef> &tables)
         for (const QVariantList &row : t->seedRows)
             if (connection.ExecuteSQL(insert, row) != 0)
                 return false;
+        // Seed rows carry their ids; PostgreSQL's id generator must continue after them.
+        const bool hasId = std::any_of(t->columns.begin(), t->columns.end(),
+                                       [](const ColumnDef &c) { return c.type == ColumnType::Id; });
+        if (hasId && connection.IsPostgreSQL() &&
+            !connection.Scalar(QStringLiteral("SELECT setval(pg_get_serial_sequence('\"%1\"', 'id'), "
+                                              "(SELECT max(\"Id\") FROM \"%2\"))")
+                                   .arg(t->name.toLower(), t->name))
+                 .isValid())
+            return false;
     }
     if (connection.ExecuteSQL(QStringLiteral("DELETE FROM \"SchemaVersion\" WHERE \"Component\" = ?"),
                               {QStringLiteral("Korvale")}) != 0 ||
