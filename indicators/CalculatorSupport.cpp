@@ -35,10 +35,7 @@ SeriesPtr SourceSeries(const QString &formula)
 
 SeriesPtr FindSeriesByFormula(const DSCollection &collection, const QString &formula)
 {
-    for (const auto &entry : collection)
-        if (entry.value->Formula == formula)
-            return entry.value;
-    return nullptr;
+    return collection.FindByFormula(formula);
 }
 
 SeriesPtr FindSeriesByName(const DSCollection &collection, const QString &name)

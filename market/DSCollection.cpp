@@ -95,12 +95,12 @@ DSCollection::Series DSCollection::ItemNamed(const QString &name) const
     return nullptr;
 }
 
-bool DSCollection::SeriesExists(const QString &formula) const
+DSCollection::Series DSCollection::FindByFormula(const QString &formula) const
 {
     for (const auto &entry : m_items)
         if (entry.value->Formula == formula)
-            return true;
-    return false;
+            return entry.value;
+    return nullptr;
 }
 
 void DSCollection::RemoveUnkeptSeries()

@@ -52,7 +52,10 @@ public:
     // The first series whose Name equals `name` exactly; nullptr when none.
     Series ItemNamed(const QString &name) const;
     // True when some series has exactly that formula.
-    bool SeriesExists(const QString &formula) const;
+    bool SeriesExists(const QString &formula) const { return FindByFormula(formula) != nullptr; }
+    // The first series whose Formula equals the text exactly (case and blanks count); nullptr
+    // when none.
+    Series FindByFormula(const QString &formula) const;
     void RemoveUnkeptSeries();
     // True when some series' formula is built on the price series of that key.
     bool SourceInUse(const QString &source) const;

@@ -96,9 +96,7 @@ void View::Read()
 
 void View::ReadDataSeries()
 {
-    std::shared_ptr<DataSeries> volume;
-    if (DSCollection->SeriesExists(QStringLiteral("?.Volume")))
-        volume = DSCollection->Item(QStringLiteral("?.Volume"));
+    const std::shared_ptr<DataSeries> volume = DSCollection->FindByFormula(QStringLiteral("?.Volume"));
     DSCollection = std::make_shared<korvale::DSCollection>();
     if (volume)
         DSCollection->Add(volume);

@@ -47,11 +47,8 @@ void View::SetCurrentSymbol(const QString &symbol)
     if (PSCollection && g.CurrentPriceSeries) {
         if (PSCollection->Contains(QStringLiteral("?")))
             PSCollection->Remove(QStringLiteral("?"));
-        for (const auto &entry : *DSCollection)
-            if (entry.value->Formula == QLatin1String("?.Volume")) {
-                DSCollection->Remove(entry.value->Key());
-                break;
-            }
+        if (const auto volume = DSCollection->FindByFormula(QStringLiteral("?.Volume")))
+            DSCollection->Remove(volume->Key());
     }
     auto series = std::make_shared<PriceSeries>();
     series->SetSymbol(symbol);
