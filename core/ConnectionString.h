@@ -13,7 +13,12 @@ namespace korvale {
 class ConnectionString
 {
 public:
-    enum class Kind { SQLite, PostgreSQL, Odbc };
+    enum class Kind
+    {
+        SQLite,
+        PostgreSQL,
+        Odbc
+    };
 
     explicit ConnectionString(const QString &text);
 

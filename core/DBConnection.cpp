@@ -87,8 +87,9 @@ bool DBConnection::OpenConnection()
         break;
     }
     case ConnectionString::Kind::PostgreSQL:
-        db.setHostName(cs.value(QStringLiteral("Server")).isEmpty() ? cs.value(QStringLiteral("Host"))
-                                                                    : cs.value(QStringLiteral("Server")));
+        db.setHostName(cs.value(QStringLiteral("Server")).isEmpty()
+                           ? cs.value(QStringLiteral("Host"))
+                           : cs.value(QStringLiteral("Server")));
         if (cs.contains(QStringLiteral("Port")))
             db.setPort(cs.value(QStringLiteral("Port")).toInt());
         db.setDatabaseName(cs.value(QStringLiteral("Database")));
@@ -174,7 +175,8 @@ long DBConnection::errorNumber(const QSqlError &error) const
     return ok && native != 0 ? native : UnspecifiedError;
 }
 
-bool DBConnection::prepareAndRun(QSqlQuery &query, const QString &sql, const SqlParams &params) const
+bool DBConnection::prepareAndRun(QSqlQuery &query, const QString &sql,
+                                 const SqlParams &params) const
 {
     if (!query.prepare(sql))
         return false;
@@ -182,7 +184,8 @@ bool DBConnection::prepareAndRun(QSqlQuery &query, const QString &sql, const Sql
     // bound to a whole-number column.
     const bool postgres = IsPostgreSQL();
     for (const QVariant &p : params)
-        query.addBindValue(postgres && p.typeId() == QMetaType::Bool ? QVariant(int(p.toBool())) : p);
+        query.addBindValue(postgres && p.typeId() == QMetaType::Bool ? QVariant(int(p.toBool()))
+                                                                     : p);
     return query.exec();
 }
 
@@ -197,7 +200,8 @@ std::optional<QSqlQuery> DBConnection::run(const QString &sql, const SqlParams &
     query.setForwardOnly(true);
     // A statement without values runs as it is: some servers can't prepare every statement
     // (PostgreSQL prepares no DDL).
-    const bool ok = params.isEmpty() ? query.exec(adapt(sql)) : prepareAndRun(query, adapt(sql), params);
+    const bool ok =
+        params.isEmpty() ? query.exec(adapt(sql)) : prepareAndRun(query, adapt(sql), params);
     if (!ok) {
         m_lastError = query.lastError().text();
         m_lastErrorNumber = errorNumber(query.lastError());

@@ -109,7 +109,8 @@ QString GetLineAt(const QString &text, int position)
     const QString crlf = QStringLiteral("\r\n");
     // Start: just after the last CR LF that ends at or before the position.
     qsizetype s = 0;
-    for (qsizetype i = text.indexOf(crlf); i >= 0 && i + 2 <= position; i = text.indexOf(crlf, i + 1))
+    for (qsizetype i = text.indexOf(crlf); i >= 0 && i + 2 <= position;
+         i = text.indexOf(crlf, i + 1))
         s = i + 2;
     if (s >= text.size())
         return {};

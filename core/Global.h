@@ -37,10 +37,12 @@ int CountMonitors();
 
 namespace detail {
 
-template <typename T>
-const auto &deref(const T &x)
+template <typename T> const auto &deref(const T &x)
 {
-    if constexpr (requires { x.value; x.key; })
+    if constexpr (requires {
+                      x.value;
+                      x.key;
+                  })
         return deref(x.value); // an entry of a KeyedCollection
     else if constexpr (requires { *x; })
         return deref(*x);
@@ -48,8 +50,7 @@ const auto &deref(const T &x)
         return x;
 }
 
-template <typename T>
-QVariant member(const T &object, const char *name)
+template <typename T> QVariant member(const T &object, const char *name)
 {
     const QString n = QString::fromLatin1(name);
     if constexpr (std::is_base_of_v<QObject, T>)
@@ -67,8 +68,7 @@ QVariant member(const T &object, const char *name)
     return {};
 }
 
-template <typename Collection>
-QStringList members(const Collection &collection, const char *name)
+template <typename Collection> QStringList members(const Collection &collection, const char *name)
 {
     QStringList out;
     for (const auto &item : collection)
@@ -85,23 +85,20 @@ QString NewUniqueName(const Collection &collection, const QString &base)
     return NewUniqueName(detail::members(collection, "Name"), base);
 }
 
-template <typename Collection>
-QString NextKey(const Collection &collection, const QString &prefix)
+template <typename Collection> QString NextKey(const Collection &collection, const QString &prefix)
 {
     return NextKey(detail::members(collection, "Key"), prefix);
 }
 
 // 1-based position of the first item whose Key equals key; Count + 1 when none.
-template <typename Collection>
-int IndexOfKey(const Collection &collection, const QString &key)
+template <typename Collection> int IndexOfKey(const Collection &collection, const QString &key)
 {
     const QStringList keys = detail::members(collection, "Key");
     const int i = int(keys.indexOf(key));
     return i < 0 ? int(keys.size()) + 1 : i + 1;
 }
 
-template <typename Collection>
-bool KeyExists(const Collection &collection, const QString &key)
+template <typename Collection> bool KeyExists(const Collection &collection, const QString &key)
 {
     return detail::members(collection, "Key").contains(key);
 }
@@ -114,12 +111,18 @@ auto findItemBy(const Collection &collection, const char *name, const Value &val
     using Item = std::decay_t<decltype(*std::begin(collection))>;
     for (const auto &item : collection)
         if (member(deref(item), name).template value<Value>() == value) {
-            if constexpr (requires { item.value; item.key; })
+            if constexpr (requires {
+                              item.value;
+                              item.key;
+                          })
                 return item.value;
             else
                 return item;
         }
-    if constexpr (requires(Item i) { i.value; i.key; })
+    if constexpr (requires(Item i) {
+                      i.value;
+                      i.key;
+                  })
         return decltype(std::declval<Item>().value){};
     else
         return Item{};
@@ -134,8 +137,7 @@ auto FindItemByName(const Collection &collection, const QString &name)
 }
 
 // The first item whose RecId equals the id, or a null item.
-template <typename Collection>
-auto FindItemByRecId(const Collection &collection, qint64 id)
+template <typename Collection> auto FindItemByRecId(const Collection &collection, qint64 id)
 {
     return detail::findItemBy(collection, "RecId", id);
 }

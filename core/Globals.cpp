@@ -5,17 +5,17 @@
 #include "core/DBConnection.h"
 #include "core/ProgramTables.h"
 #include "core/UndoStack.h"
+#include "core/User.h"
 #include "indicators/DSCompiler.h"
 #include "indicators/DSFunctions.h"
 #include "market/DSCollection.h"
 #include "market/PSCollection.h"
-#include "market/View.h"
-#include "market/Views.h"
-#include "market/WebLinks.h"
-#include "core/User.h"
 #include "market/PriceSeries.h"
 #include "market/Symbol.h"
 #include "market/Symbols.h"
+#include "market/View.h"
+#include "market/Views.h"
+#include "market/WebLinks.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 #include "platform/ProgramFolder.h"
@@ -44,14 +44,16 @@ QString connectionFailureMessage(const QString &connectionString)
     const ConnectionString cs(connectionString);
     if (cs.kind() == ConnectionString::Kind::SQLite) {
         const QFileInfo file(cs.sqliteFile());
-        return QStringLiteral("Can not establish a connection to %1.  This file should be located in "
-                              "the program folder (%2).  Check that it exists and try again.")
+        return QStringLiteral(
+                   "Can not establish a connection to %1.  This file should be located in "
+                   "the program folder (%2).  Check that it exists and try again.")
             .arg(file.fileName(), file.absolutePath());
     }
     QString name = cs.value(QStringLiteral("Database"));
     if (name.isEmpty())
         name = cs.value(QStringLiteral("DSN"));
-    return QStringLiteral("Can not establish a connection to %1.  Check that it exists and try again.")
+    return QStringLiteral(
+               "Can not establish a connection to %1.  Check that it exists and try again.")
         .arg(name);
 }
 } // namespace
@@ -89,7 +91,9 @@ QString DefaultConnectionString()
     // The built-in database password is a setting of the program folder's configuration with
     // the original value as its default; SQLite itself ignores it.
     const QString password =
-        programConfig().value(QStringLiteral("Database/Password"), QStringLiteral("tulmir")).toString();
+        programConfig()
+            .value(QStringLiteral("Database/Password"), QStringLiteral("tulmir"))
+            .toString();
     return QStringLiteral("Driver=SQLite;Database=KorvaleDB.sqlite;DefaultDir=%1;Uid=;Pwd=%2;")
         .arg(ProgramFolder(), password);
 }
@@ -98,7 +102,8 @@ bool OpenDatabase()
 {
     Globals &g = G();
     const bool useDefault = g.ActiveConnectionString.isEmpty();
-    const QString connectionString = useDefault ? DefaultConnectionString() : g.ActiveConnectionString;
+    const QString connectionString =
+        useDefault ? DefaultConnectionString() : g.ActiveConnectionString;
     g.ActiveConnectionString = connectionString;
 
     g.MainConnection = std::make_shared<DBConnection>();
@@ -136,7 +141,8 @@ bool InitializeApplication()
     if (IsInternetConnected())
         g.InternetConnected = true;
     g.ThemeClassic = IsThemeClassic(GetRegistryValue(
-        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager"), QStringLiteral("ThemeActive")));
+        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager"),
+        QStringLiteral("ThemeActive")));
     g.CurrentUserId = 1;
     g.UndoStack = std::make_shared<UndoStack>();
     if (!g.MainConnection && !OpenDatabase())
@@ -165,16 +171,18 @@ bool InitializeApplication()
 
     g.ObjectClasses.RegisterCollection(QStringLiteral("FollowList"), QStringLiteral("FollowItem"),
                                        [] { return G().FollowList; });
-    g.ObjectClasses.RegisterCollection(QStringLiteral("DSCollection"), QStringLiteral("DataSeries"), [] {
-        return G().CurrentView ? G().CurrentView->DSCollection : nullptr;
-    });
-    g.ObjectClasses.RegisterCollection(QStringLiteral("PSCollection"), QStringLiteral("PriceSeries"), [] {
-        return G().CurrentView ? G().CurrentView->PSCollection : nullptr;
-    });
+    g.ObjectClasses.RegisterCollection(
+        QStringLiteral("DSCollection"), QStringLiteral("DataSeries"),
+        [] { return G().CurrentView ? G().CurrentView->DSCollection : nullptr; });
+    g.ObjectClasses.RegisterCollection(
+        QStringLiteral("PSCollection"), QStringLiteral("PriceSeries"),
+        [] { return G().CurrentView ? G().CurrentView->PSCollection : nullptr; });
     g.ObjectClasses.RegisterCollection(QStringLiteral("DSFunctions"), QStringLiteral("DSFunction"),
                                        [] { return G().DSFunctions; });
-    g.ObjectClasses.RegisterCollection(QStringLiteral("Views"), QStringLiteral("View"), [] { return G().Views; });
-    g.ObjectClasses.RegisterCollection(QStringLiteral("WebLinks"), QStringLiteral("WebLink"), [] { return G().WebLinks; });
+    g.ObjectClasses.RegisterCollection(QStringLiteral("Views"), QStringLiteral("View"),
+                                       [] { return G().Views; });
+    g.ObjectClasses.RegisterCollection(QStringLiteral("WebLinks"), QStringLiteral("WebLink"),
+                                       [] { return G().WebLinks; });
     return true;
 }
 

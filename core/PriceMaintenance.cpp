@@ -15,9 +15,12 @@ bool RefreshSymbolLastPrices()
     const QString latest = QStringLiteral(
         "(SELECT P.\"%1\" FROM \"Price\" AS P WHERE P.\"Symbol\" = \"Symbol\".\"Symbol\" "
         "ORDER BY P.\"Date\" DESC LIMIT 1)");
-    const QStringList columns{QStringLiteral("LastPeriodDate=Date"), QStringLiteral("LastVolume=Volume"),
-                              QStringLiteral("LastOpen=OpenPrice"),   QStringLiteral("LastHigh=HighPrice"),
-                              QStringLiteral("LastLow=LowPrice"),     QStringLiteral("LastClose=ClosePrice"),
+    const QStringList columns{QStringLiteral("LastPeriodDate=Date"),
+                              QStringLiteral("LastVolume=Volume"),
+                              QStringLiteral("LastOpen=OpenPrice"),
+                              QStringLiteral("LastHigh=HighPrice"),
+                              QStringLiteral("LastLow=LowPrice"),
+                              QStringLiteral("LastClose=ClosePrice"),
                               QStringLiteral("LastAdjustedClose=AdjustedClose")};
     QStringList assignments;
     for (const QString &pair : columns) {
@@ -26,9 +29,10 @@ bool RefreshSymbolLastPrices()
     }
     DBConnection::Transaction transaction(*db);
     return transaction.Active() &&
-           db->ExecuteSQL(QStringLiteral("UPDATE \"Symbol\" SET ") + assignments.join(QStringLiteral(", ")) +
-                          QStringLiteral(" WHERE EXISTS (SELECT 1 FROM \"Price\" AS P WHERE P.\"Symbol\" = "
-                                         "\"Symbol\".\"Symbol\")")) == 0 &&
+           db->ExecuteSQL(
+               QStringLiteral("UPDATE \"Symbol\" SET ") + assignments.join(QStringLiteral(", ")) +
+               QStringLiteral(" WHERE EXISTS (SELECT 1 FROM \"Price\" AS P WHERE P.\"Symbol\" = "
+                              "\"Symbol\".\"Symbol\")")) == 0 &&
            transaction.Commit();
 }
 
@@ -39,14 +43,16 @@ bool ApplySplitAdjustment(const QString &symbol, float factor, const QDate &date
         return false;
     DBConnection::Transaction transaction(*db);
     return transaction.Active() &&
-           db->ExecuteSQL(QStringLiteral("UPDATE \"Price\" SET \"AdjustedClose\" = \"AdjustedClose\" * ? "
-                                         "WHERE \"Symbol\" = ? AND \"Date\" <= ?"),
-                          {double(factor), symbol, StoredDate(date)}) == 0 &&
-           db->ExecuteSQL(QStringLiteral("UPDATE \"Position\" SET \"EnterPrice\" = \"EnterPrice\" * ?, "
-                                         "\"ExitPrice\" = \"ExitPrice\" * ?, \"Profit\" = \"Profit\" * ?, "
-                                         "\"Cost\" = \"Cost\" * ? WHERE \"Symbol\" = ? AND \"PortfolioId\" IN "
-                                         "(SELECT \"Id\" FROM \"Portfolio\" WHERE \"Protected\" = 0)"),
-                          {double(factor), double(factor), double(factor), double(factor), symbol}) == 0 &&
+           db->ExecuteSQL(
+               QStringLiteral("UPDATE \"Price\" SET \"AdjustedClose\" = \"AdjustedClose\" * ? "
+                              "WHERE \"Symbol\" = ? AND \"Date\" <= ?"),
+               {double(factor), symbol, StoredDate(date)}) == 0 &&
+           db->ExecuteSQL(
+               QStringLiteral("UPDATE \"Position\" SET \"EnterPrice\" = \"EnterPrice\" * ?, "
+                              "\"ExitPrice\" = \"ExitPrice\" * ?, \"Profit\" = \"Profit\" * ?, "
+                              "\"Cost\" = \"Cost\" * ? WHERE \"Symbol\" = ? AND \"PortfolioId\" IN "
+                              "(SELECT \"Id\" FROM \"Portfolio\" WHERE \"Protected\" = 0)"),
+               {double(factor), double(factor), double(factor), double(factor), symbol}) == 0 &&
            transaction.Commit();
 }
 

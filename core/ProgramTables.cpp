@@ -2,8 +2,8 @@
 
 #include "annotations/AnnotationTables.h"
 #include "core/CoreTables.h"
-#include "market/ViewTables.h"
 #include "market/MarketTables.h"
+#include "market/ViewTables.h"
 #include "portfolio/PortfolioTables.h"
 
 namespace korvale {

@@ -34,7 +34,9 @@ PropertiesForm::PropertiesForm(QWidget *parent)
     connect(btnOkay, &QPushButton::clicked, this, &PropertiesForm::btnOkay_Click);
     connect(btnCancel, &QPushButton::clicked, this, &PropertiesForm::btnCancel_Click);
     connect(ctlProperties, &PropertyGrid::PropertyChanged, this,
-            [this](const QString &name, const QVariant &oldValue) { m_replaced.append({name, oldValue}); });
+            [this](const QString &name, const QVariant &oldValue) {
+                m_replaced.append({name, oldValue});
+            });
     resize(320, 360);
     RegisterForm(this);
 }

@@ -62,8 +62,8 @@ std::shared_ptr<PropertyItem> NewPropertyItem(const QString &name, int dataType,
     return item;
 }
 
-PropertyItem &AddPropertyItem(PropertyItems &sheet, const QString &name, int dataType, const QVariant &value,
-                              const QString &description, bool readOnly)
+PropertyItem &AddPropertyItem(PropertyItems &sheet, const QString &name, int dataType,
+                              const QVariant &value, const QString &description, bool readOnly)
 {
     auto item = NewPropertyItem(name, dataType, value, description);
     item->ReadOnly = readOnly;

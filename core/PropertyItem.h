@@ -74,8 +74,9 @@ std::shared_ptr<PropertyItem> NewPropertyItem(const QString &name, int dataType,
                                               const QString &description = {});
 // Adds a new item to a property sheet under its name (the key the grid and SetProperty use)
 // and returns it for further settings.
-PropertyItem &AddPropertyItem(PropertyItems &sheet, const QString &name, int dataType, const QVariant &value,
-                              const QString &description = {}, bool readOnly = false);
+PropertyItem &AddPropertyItem(PropertyItems &sheet, const QString &name, int dataType,
+                              const QVariant &value, const QString &description = {},
+                              bool readOnly = false);
 // A copy of every item, under the same keys; the copies share nothing with the originals.
 PropertyItemsPtr CloneItems(const PropertyItems &items);
 

@@ -29,7 +29,8 @@ std::optional<PropertyItems> LoadSavedProperties(const QString &className, const
     return items;
 }
 
-bool SaveSavedProperties(const QString &className, const QString &objectKey, const PropertyItems &items)
+bool SaveSavedProperties(const QString &className, const QString &objectKey,
+                         const PropertyItems &items)
 {
     Globals &g = G();
     if (!g.MainConnection)
@@ -41,21 +42,24 @@ bool SaveSavedProperties(const QString &className, const QString &objectKey, con
     for (const auto &entry : items) {
         const PropertyItem &item = *entry.value;
         const QString value = vb::CStr(item.Value);
-        const long updated =
-            db.ExecuteSQL(QStringLiteral("UPDATE \"SavedProperty\" SET \"Value\" = ? WHERE \"ClassName\" = ? "
-                                         "AND \"ObjectKey\" = ? AND \"PropertyName\" = ? AND \"UserId\" = ?"),
-                          {value, className, objectKey, item.Name, g.CurrentUserId});
+        const long updated = db.ExecuteSQL(
+            QStringLiteral("UPDATE \"SavedProperty\" SET \"Value\" = ? WHERE \"ClassName\" = ? "
+                           "AND \"ObjectKey\" = ? AND \"PropertyName\" = ? AND \"UserId\" = ?"),
+            {value, className, objectKey, item.Name, g.CurrentUserId});
         if (updated != 0)
             return false;
-        const QVariant exists =
-            db.Scalar(QStringLiteral("SELECT 1 FROM \"SavedProperty\" WHERE \"ClassName\" = ? AND \"ObjectKey\" = ? "
-                                     "AND \"PropertyName\" = ? AND \"UserId\" = ?"),
-                      {className, objectKey, item.Name, g.CurrentUserId});
+        const QVariant exists = db.Scalar(
+            QStringLiteral(
+                "SELECT 1 FROM \"SavedProperty\" WHERE \"ClassName\" = ? AND \"ObjectKey\" = ? "
+                "AND \"PropertyName\" = ? AND \"UserId\" = ?"),
+            {className, objectKey, item.Name, g.CurrentUserId});
         if (exists.isValid())
             continue;
-        if (db.ExecuteSQL(QStringLiteral("INSERT INTO \"SavedProperty\" (\"UserId\", \"ClassName\", \"ObjectKey\", "
-                                         "\"PropertyName\", \"DataType\", \"Value\") VALUES (?, ?, ?, ?, ?, ?)"),
-                          {g.CurrentUserId, className, objectKey, item.Name, item.DataType, value}) != 0)
+        if (db.ExecuteSQL(
+                QStringLiteral(
+                    "INSERT INTO \"SavedProperty\" (\"UserId\", \"ClassName\", \"ObjectKey\", "
+                    "\"PropertyName\", \"DataType\", \"Value\") VALUES (?, ?, ?, ?, ?, ?)"),
+                {g.CurrentUserId, className, objectKey, item.Name, item.DataType, value}) != 0)
             return false;
     }
     return transaction.Commit();

@@ -11,9 +11,11 @@ namespace korvale {
 
 // The current user's items for the class and key, in stored order (empty when there are
 // none); nullopt when the query failed (its message has been shown).
-std::optional<PropertyItems> LoadSavedProperties(const QString &className, const QString &objectKey);
+std::optional<PropertyItems> LoadSavedProperties(const QString &className,
+                                                 const QString &objectKey);
 // Inserts or updates one row per item (the DataType of an existing row is kept), all in one
 // transaction; false when it failed, leaving the stored rows as they were.
-bool SaveSavedProperties(const QString &className, const QString &objectKey, const PropertyItems &items);
+bool SaveSavedProperties(const QString &className, const QString &objectKey,
+                         const PropertyItems &items);
 
 } // namespace korvale

@@ -10,10 +10,11 @@ namespace korvale {
 class DBConnection;
 
 // Tables are kept as data, so that one definition serves every database the program opens.
-enum class ColumnType {
-    Id,       // whole number given by the database on insert; the primary key
-    Integer,  // whole number (Integer, Long)
-    Real,     // Single or Double
+enum class ColumnType
+{
+    Id,      // whole number given by the database on insert; the primary key
+    Integer, // whole number (Integer, Long)
+    Real,    // Single or Double
     Text,
     Date,     // ISO text YYYY-MM-DD
     DateTime, // ISO text YYYY-MM-DD HH:MM:SS
@@ -24,7 +25,7 @@ struct ColumnDef
 {
     QString name;
     ColumnType type;
-    bool noCase = false;    // text compared without letter case
+    bool noCase = false; // text compared without letter case
     QVariant defaultValue = {};
 };
 

@@ -110,7 +110,8 @@ void LoadSettings()
     if (!g.MainConnection)
         return;
     // Of two rows of one key, the later one read wins.
-    auto rows = g.MainConnection->GetRecordset(QStringLiteral("SELECT \"Name\", \"Value\" FROM \"Setting\""));
+    auto rows = g.MainConnection->GetRecordset(
+        QStringLiteral("SELECT \"Name\", \"Value\" FROM \"Setting\""));
     if (!rows)
         return;
     while (rows->next())
@@ -128,8 +129,9 @@ bool SaveSettings()
     for (const auto &[name, value] : SettingRows(g.Settings)) {
         if (!ok)
             break;
-        ok = db.ExecuteSQL(QStringLiteral("INSERT INTO \"Setting\" (\"Name\", \"Value\") VALUES (?, ?)"),
-                           {name, value}) == 0;
+        ok = db.ExecuteSQL(
+                 QStringLiteral("INSERT INTO \"Setting\" (\"Name\", \"Value\") VALUES (?, ?)"),
+                 {name, value}) == 0;
     }
     if (ok)
         ok = transaction.Commit();

@@ -2,8 +2,8 @@
 
 namespace korvale {
 
-void UndoStack::Add(const QObject *pObj, const QString &pPropertyName, const QVariant &pPropertyValue,
-                    const QString &pAction)
+void UndoStack::Add(const QObject *pObj, const QString &pPropertyName,
+                    const QVariant &pPropertyValue, const QString &pAction)
 {
     if (Undos.size() >= Capacity)
         Undos.removeFirst();

@@ -22,8 +22,8 @@ class UndoStack
 public:
     static constexpr int Capacity = 25;
 
-    void Add(const QObject *pObj, const QString &pPropertyName = {}, const QVariant &pPropertyValue = {},
-             const QString &pAction = {});
+    void Add(const QObject *pObj, const QString &pPropertyName = {},
+             const QVariant &pPropertyValue = {}, const QString &pAction = {});
     // Removes the newest entry about that very object; nothing when there is none.
     void Remove(const QObject *pObj);
 

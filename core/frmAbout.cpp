@@ -31,9 +31,10 @@ QLabel *label(const QString &text, QWidget *parent, const QRect &place)
 frmAbout::frmAbout(QWidget *parent)
     : QDialog(parent), lblTitle(new QLabel(this)), lblProductName(new QLabel(this)),
       lblBuild(new QLabel(this)),
-      lblAcknowledge(new QLabel(QStringLiteral("Scripts run on the Qt JavaScript engine and on Korvale's "
-                                               "own VBScript interpreter."),
-                                this)),
+      lblAcknowledge(
+          new QLabel(QStringLiteral("Scripts run on the Qt JavaScript engine and on Korvale's "
+                                    "own VBScript interpreter."),
+                     this)),
       lblRights(new QLabel(QStringLiteral("Copyright \u00a9 the Korvale authors.  All rights "
                                           "reserved."),
                            this)),

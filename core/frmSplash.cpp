@@ -39,7 +39,8 @@ frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen)
     Background->setPixmap(startupPicture());
     Background->adjustSize();
     const QString labelStyle = QStringLiteral("color: #CCD6DD; background: transparent;");
-    lblVersion = new QLabel(QStringLiteral("Version %1").arg(QCoreApplication::applicationVersion()), this);
+    lblVersion =
+        new QLabel(QStringLiteral("Version %1").arg(QCoreApplication::applicationVersion()), this);
     lblVersion->setStyleSheet(labelStyle);
     lblVersion->adjustSize();
     lblCopyright = new QLabel(QStringLiteral("Copyright (c) the Korvale developers"), this);

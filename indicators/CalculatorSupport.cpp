@@ -43,7 +43,8 @@ SeriesPtr FindSeriesByName(const DSCollection &collection, const QString &name)
     return collection.ItemNamed(name);
 }
 
-QString FormulaText(const QString &code, const QString &source, std::initializer_list<QVariant> arguments)
+QString FormulaText(const QString &code, const QString &source,
+                    std::initializer_list<QVariant> arguments)
 {
     QString text = code + QLatin1Char('(') + source;
     for (const QVariant &argument : arguments) {

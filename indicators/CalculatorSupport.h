@@ -23,7 +23,8 @@ SeriesPtr FindSeriesByName(const DSCollection &collection, const QString &name);
 
 // A result's formula: code "(" source then "," and each argument ")", no blanks; whole
 // numbers in plain decimal, flags "True"/"False", Singles in their shortest text.
-QString FormulaText(const QString &code, const QString &source, std::initializer_list<QVariant> arguments);
+QString FormulaText(const QString &code, const QString &source,
+                    std::initializer_list<QVariant> arguments);
 
 // A series name unique in the current view: label, then "(" + the source's Name + ")" unless
 // there is no source, it is the current price series, or its Name begins with "?"; numbered

@@ -16,7 +16,8 @@ using SeriesPtr = std::shared_ptr<DataSeries>;
 
 // Scripted and composite calculators.
 SeriesPtr CalcScripted(const QString &commandString);
-SeriesPtr CalcMOPR(const QString &dataSeries1, const QString &dataSeries2, const QString &operation);
+SeriesPtr CalcMOPR(const QString &dataSeries1, const QString &dataSeries2,
+                   const QString &operation);
 SeriesPtr CalcKLB(const QString &source, int emaPeriods, int atrPeriods, float atrOffset);
 SeriesPtr CalcPCF(const QString &source, qint32 periods, qint32 repPrice);
 
@@ -44,7 +45,8 @@ SeriesPtr CalcSMSD(const QString &source, int periods);
 SeriesPtr CalcTRIX(const QString &source, int periods);
 
 // MACD oscillators.
-SeriesPtr CalcMACD(const QString &source, int periods1, int periods2, int smoothing, bool outputPercent);
+SeriesPtr CalcMACD(const QString &source, int periods1, int periods2, int smoothing,
+                   bool outputPercent);
 SeriesPtr CalcMACDh(const QString &source, int periods1, int periods2, int periods3, int smoothing,
                     bool outputPercent);
 

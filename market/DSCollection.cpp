@@ -134,7 +134,8 @@ void DSCollection::ClearData()
     }
 }
 
-DSCollection::Series DSCollection::CreateDataSeries(const QString &name, const QString &chartName, int chartIndex)
+DSCollection::Series DSCollection::CreateDataSeries(const QString &name, const QString &chartName,
+                                                    int chartIndex)
 {
     auto series = std::make_shared<DataSeries>();
     series->SetName(name.isEmpty() ? NewUniqueName(m_items, QStringLiteral("DataSeries")) : name);
@@ -219,8 +220,8 @@ void DSCollection::compileIndicators(const KeyedCollection<Series> &old)
 {
     for (const auto &entry : old) {
         const DataSeries &s = *entry.value;
-        if (s.Formula.isEmpty() || s.Formula == VolumeFormula || s.Formula.startsWith(QLatin1Char('=')) ||
-            s.Formula.startsWith(QLatin1Char('@')))
+        if (s.Formula.isEmpty() || s.Formula == VolumeFormula ||
+            s.Formula.startsWith(QLatin1Char('=')) || s.Formula.startsWith(QLatin1Char('@')))
             continue;
         Series n;
         if (SeriesExists(s.Formula)) {

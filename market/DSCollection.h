@@ -1,7 +1,7 @@
 #pragma once
 
-#include "market/DataSeries.h"
 #include "core/ExplorerObject.h"
+#include "market/DataSeries.h"
 #include "platform/KeyedCollection.h"
 
 #include <memory>
@@ -44,7 +44,8 @@ public:
     void Compile();
     // A new series (not added): named `name` or a new unique name, on the pane given. A pane
     // kind or indicator index that does not exist is reported and gives nullptr.
-    Series CreateDataSeries(const QString &name = {}, const QString &chartName = {}, int chartIndex = 0);
+    Series CreateDataSeries(const QString &name = {}, const QString &chartName = {},
+                            int chartIndex = 0);
     // The series of a script function "=" module "." function.
     Series GetScriptedDataSeries(const QString &formula);
     // Drops every series' values; the series stay.

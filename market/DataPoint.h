@@ -8,7 +8,13 @@ namespace korvale {
 // point live in side tables of the series, so that a point stays eight bytes.
 struct DataPoint
 {
-    enum Flag : qint32 { ExcludedBit = 1, HiddenBit = 2, FlaggedBit = 4, MissingBit = 8 };
+    enum Flag : qint32
+    {
+        ExcludedBit = 1,
+        HiddenBit = 2,
+        FlaggedBit = 4,
+        MissingBit = 8
+    };
 
     float Value = 0;
     qint32 Attributes = 0;

@@ -84,8 +84,7 @@ void DataSeries::SetPointTag(int position, const QString &tag)
 namespace {
 // The included value that `better` prefers over every other (ties keep the earlier); 0 when
 // no point is included.
-template <typename Better>
-float extreme(const std::vector<DataPoint> &points, Better better)
+template <typename Better> float extreme(const std::vector<DataPoint> &points, Better better)
 {
     bool found = false;
     float best = 0;
@@ -135,14 +134,14 @@ int DataSeries::FirstIncludedPeriod() const
 
 namespace {
 // The data series of the current view that share a pane with `self`.
-template <typename F>
-void forEachOnSamePane(const DataSeries &self, F f)
+template <typename F> void forEachOnSamePane(const DataSeries &self, F f)
 {
     const View *view = CurrentViewOrNull();
     if (!view || !view->DSCollection)
         return;
     for (const auto &entry : *view->DSCollection)
-        if (entry.value->ChartName() == self.ChartName() && entry.value->ChartIndex() == self.ChartIndex())
+        if (entry.value->ChartName() == self.ChartName() &&
+            entry.value->ChartIndex() == self.ChartIndex())
             f(*entry.value);
 }
 } // namespace
@@ -172,7 +171,8 @@ void DataSeries::SendBack()
 
 void DataSeries::Draw() const
 {
-    if (m_chartName != ChartNames::Price && m_chartName != ChartNames::Volume && m_chartName != ChartNames::Indicator)
+    if (m_chartName != ChartNames::Price && m_chartName != ChartNames::Volume &&
+        m_chartName != ChartNames::Indicator)
         return;
     Host().RefreshChart(m_chartName, m_chartIndex);
 }

@@ -14,27 +14,31 @@ PropertyItems DataSeries::GetProperties()
         GraphStyle = 0;
 
     PropertyItems items;
-    AddPropertyItem(items, QStringLiteral("Name"), PropertyType::Text, m_name, QStringLiteral("User provided unique name."),
+    AddPropertyItem(items, QStringLiteral("Name"), PropertyType::Text, m_name,
+                    QStringLiteral("User provided unique name."),
                     m_name == QLatin1String("Volume"));
-    AddPropertyItem(items, QStringLiteral("Color"), PropertyType::Color, m_color, QStringLiteral("Color used for line graphs."));
+    AddPropertyItem(items, QStringLiteral("Color"), PropertyType::Color, m_color,
+                    QStringLiteral("Color used for line graphs."));
     AddPropertyItem(items, QStringLiteral("Formula"), PropertyType::Text, Formula,
                     QStringLiteral("Formula used to derive series."), true)
         .Marked2 = true;
-    PropertyItem &style = AddPropertyItem(items, QStringLiteral("GraphStyle"), PropertyType::Choice, GraphStyle,
-                                          QStringLiteral("Style used to graph indicators."), pricePane);
+    PropertyItem &style =
+        AddPropertyItem(items, QStringLiteral("GraphStyle"), PropertyType::Choice, GraphStyle,
+                        QStringLiteral("Style used to graph indicators."), pricePane);
     style.AddOption(QStringLiteral("Line"), 0);
     style.AddOption(QStringLiteral("Histogram"), 1);
     style.AddOption(QStringLiteral("Point"), 2);
-    PropertyItem &visible =
-        AddPropertyItem(items, QStringLiteral("Visible"), PropertyType::YesNo, Visible, QStringLiteral("Display data series."));
+    PropertyItem &visible = AddPropertyItem(items, QStringLiteral("Visible"), PropertyType::YesNo,
+                                            Visible, QStringLiteral("Display data series."));
     visible.AddOption(QStringLiteral("Yes"), true);
     visible.AddOption(QStringLiteral("No"), false);
-    PropertyItem &origin = AddPropertyItem(items, QStringLiteral("Origin"), PropertyType::Choice, m_origin,
-                                           QStringLiteral("Origin used to calculate ordinate value."), ScaleType != 0);
+    PropertyItem &origin =
+        AddPropertyItem(items, QStringLiteral("Origin"), PropertyType::Choice, m_origin,
+                        QStringLiteral("Origin used to calculate ordinate value."), ScaleType != 0);
     origin.AddOption(QStringLiteral("Zero"), 0);
     origin.AddOption(QStringLiteral("Mean"), 1);
-    AddPropertyItem(items, QStringLiteral("Mean"), PropertyType::Number, Mean, QStringLiteral("Mean of the data series values."),
-                    true);
+    AddPropertyItem(items, QStringLiteral("Mean"), PropertyType::Number, Mean,
+                    QStringLiteral("Mean of the data series values."), true);
     AddPropertyItem(items, QStringLiteral("StdDeviation"), PropertyType::Number, StdDeviation,
                     QStringLiteral("Standard deviation of the data series values."), true);
     AddPropertyItem(items, QStringLiteral("Tag"), PropertyType::Text, Tag);

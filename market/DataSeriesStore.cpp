@@ -11,7 +11,8 @@ void DataSeries::Read()
     DBConnection *db = G().MainConnection.get();
     if (!db)
         return;
-    auto row = db->GetRecordset(QStringLiteral("SELECT * FROM \"DataSeries\" WHERE \"Id\" = ?"), {RecId});
+    auto row =
+        db->GetRecordset(QStringLiteral("SELECT * FROM \"DataSeries\" WHERE \"Id\" = ?"), {RecId});
     if (!row || !row->next())
         return;
     SetName(row->value(QStringLiteral("Name")).toString());
@@ -37,38 +38,32 @@ bool DataSeries::Save()
     DBConnection *db = G().MainConnection.get();
     if (!db)
         return false;
-    const SqlParams values{m_viewId,
-                           m_name,
-                           Formula,
-                           SubIndex,
-                           Visible,
-                           m_color,
-                           m_chartName,
-                           m_chartName == ChartNames::Indicator ? m_chartIndex : 0,
-                           GraphStyle,
-                           ScaleType,
-                           UpperLimit,
-                           LowerLimit,
-                           m_origin,
-                           ZOrder,
-                           Tag};
+    const SqlParams values{
+        m_viewId,   m_name,    Formula,     SubIndex,
+        Visible,    m_color,   m_chartName, m_chartName == ChartNames::Indicator ? m_chartIndex : 0,
+        GraphStyle, ScaleType, UpperLimit,  LowerLimit,
+        m_origin,   ZOrder,    Tag};
     if (RecId != 0) {
         SqlParams params = values;
         params << RecId;
-        if (db->ExecuteSQL(QStringLiteral("UPDATE \"DataSeries\" SET \"ViewId\" = ?, \"Name\" = ?, \"Formula\" = ?, "
-                                          "\"SubIndex\" = ?, \"Visible\" = ?, \"Color\" = ?, \"ChartName\" = ?, "
-                                          "\"ChartIndex\" = ?, \"GraphStyle\" = ?, \"ScaleType\" = ?, "
-                                          "\"UpperLimit\" = ?, \"LowerLimit\" = ?, \"Origin\" = ?, \"ZOrder\" = ?, "
-                                          "\"Tag\" = ? WHERE \"Id\" = ?"),
-                           params) != 0)
+        if (db->ExecuteSQL(
+                QStringLiteral(
+                    "UPDATE \"DataSeries\" SET \"ViewId\" = ?, \"Name\" = ?, \"Formula\" = ?, "
+                    "\"SubIndex\" = ?, \"Visible\" = ?, \"Color\" = ?, \"ChartName\" = ?, "
+                    "\"ChartIndex\" = ?, \"GraphStyle\" = ?, \"ScaleType\" = ?, "
+                    "\"UpperLimit\" = ?, \"LowerLimit\" = ?, \"Origin\" = ?, \"ZOrder\" = ?, "
+                    "\"Tag\" = ? WHERE \"Id\" = ?"),
+                params) != 0)
             return false;
     } else {
-        const auto id = db->InsertRow(
-            QStringLiteral("INSERT INTO \"DataSeries\" (\"ViewId\", \"Name\", \"Formula\", \"SubIndex\", \"Visible\", "
-                           "\"Color\", \"ChartName\", \"ChartIndex\", \"GraphStyle\", \"ScaleType\", \"UpperLimit\", "
-                           "\"LowerLimit\", \"Origin\", \"ZOrder\", \"Tag\") "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            values);
+        const auto id =
+            db->InsertRow(QStringLiteral("INSERT INTO \"DataSeries\" (\"ViewId\", \"Name\", "
+                                         "\"Formula\", \"SubIndex\", \"Visible\", "
+                                         "\"Color\", \"ChartName\", \"ChartIndex\", "
+                                         "\"GraphStyle\", \"ScaleType\", \"UpperLimit\", "
+                                         "\"LowerLimit\", \"Origin\", \"ZOrder\", \"Tag\") "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          values);
         if (!id)
             return false;
         RecId = qint32(*id);

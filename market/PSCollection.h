@@ -1,7 +1,7 @@
 #pragma once
 
-#include "market/PriceSeries.h"
 #include "core/ExplorerObject.h"
+#include "market/PriceSeries.h"
 #include "platform/KeyedCollection.h"
 
 #include <memory>
@@ -27,8 +27,9 @@ public:
     QString Caption() const override { return QStringLiteral("Price Series"); }
     QString Description() const override
     {
-        return QStringLiteral("Collection containing the price series of the symbol in use and any overlays of "
-                              "the current view.");
+        return QStringLiteral(
+            "Collection containing the price series of the symbol in use and any overlays of "
+            "the current view.");
     }
 
     // Adds the series under its Key; a series without a symbol is passed over, a key already

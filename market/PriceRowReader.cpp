@@ -1,9 +1,9 @@
 #include "market/PriceRowReader.h"
 
 #include "core/StoredDate.h"
-#include "platform/VBConvert.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
+#include "platform/VBConvert.h"
 
 #include <QVariant>
 

@@ -3,17 +3,17 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/PropertyItem.h"
 #include "core/StoredDate.h"
-#include "platform/VBConvert.h"
 #include "market/DataSeries.h"
 #include "market/MarketHost.h"
 #include "market/SeriesStatistics.h"
-#include "market/View.h"
-#include "core/PropertyItem.h"
 #include "market/Symbol.h"
+#include "market/View.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/VB.h"
+#include "platform/VBConvert.h"
 
 #include <algorithm>
 
@@ -33,8 +33,8 @@ bool isPosition(const QVariant &value)
 // A new data series of one value per bar, with the bars' Excluded flags and the values'
 // mean and deviation; not kept when a view recompiles.
 template <typename ValueOf>
-std::shared_ptr<DataSeries> deriveSeries(const PriceBars &bars, const QString &formula, const QString &name,
-                                         ValueOf valueOf)
+std::shared_ptr<DataSeries> deriveSeries(const PriceBars &bars, const QString &formula,
+                                         const QString &name, ValueOf valueOf)
 {
     auto series = std::make_shared<DataSeries>();
     series->Formula = formula;

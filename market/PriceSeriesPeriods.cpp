@@ -3,8 +3,8 @@
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "market/MarketHost.h"
-#include "market/View.h"
 #include "market/PriceRowReader.h"
+#include "market/View.h"
 
 // The weekly and monthly loaders: the stored rows of a symbol from a start date on, with its
 // newest quote, folded into one bar per calendar week (Sunday to Saturday) or month.

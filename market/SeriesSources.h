@@ -26,7 +26,8 @@ class ScriptedSeriesSource
 {
 public:
     virtual ~ScriptedSeriesSource() = default;
-    virtual std::shared_ptr<DataSeries> Evaluate(const QString &module, const QString &function) = 0;
+    virtual std::shared_ptr<DataSeries> Evaluate(const QString &module,
+                                                 const QString &function) = 0;
 };
 
 // The strategies of a view as sources of signal series.
@@ -36,7 +37,8 @@ public:
     virtual ~SignalSeriesSource() = default;
     virtual bool HasStrategy(const View &view, const QString &strategyName) = 0;
     // The strategy's signal series over the current prices; nullptr when it can't be made.
-    virtual std::shared_ptr<DataSeries> GetSignalSeries(const View &view, const QString &strategyName) = 0;
+    virtual std::shared_ptr<DataSeries> GetSignalSeries(const View &view,
+                                                        const QString &strategyName) = 0;
 };
 
 } // namespace korvale

@@ -2,14 +2,14 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/PropertyItem.h"
 #include "core/StoredDate.h"
-#include "platform/VB.h"
-#include "platform/VBConvert.h"
 #include "market/MarketHost.h"
 #include "market/PriceRowReader.h"
-#include "core/PropertyItem.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
+#include "platform/VB.h"
+#include "platform/VBConvert.h"
 
 #include <QSqlQuery>
 
@@ -146,7 +146,8 @@ QString Symbol::StoredColumns()
 {
     return QStringLiteral(
         "\"Symbol\".\"Id\", \"Symbol\".\"Symbol\", \"Symbol\".\"SecurityName\", "
-        "\"Symbol\".\"EarningsDate\", \"Symbol\".\"LastPriceUpdate\", \"Symbol\".\"LastPeriodDate\", "
+        "\"Symbol\".\"EarningsDate\", \"Symbol\".\"LastPriceUpdate\", "
+        "\"Symbol\".\"LastPeriodDate\", "
         "\"Symbol\".\"LastVolume\", \"Symbol\".\"LastOpen\", \"Symbol\".\"LastHigh\", "
         "\"Symbol\".\"LastLow\", \"Symbol\".\"LastClose\", \"Symbol\".\"LastAdjustedClose\"");
 }

@@ -2,12 +2,12 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
-#include "core/UserProperties.h"
-#include "platform/VBConvert.h"
 #include "core/PropertyItem.h"
+#include "core/UserProperties.h"
 #include "market/Symbol.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
+#include "platform/VBConvert.h"
 
 #include <algorithm>
 
@@ -30,7 +30,8 @@ PropertyItems Symbols::GetProperties() const
 {
     PropertyItems sheet;
     AddPropertyItem(sheet, QStringLiteral("Name"), PropertyType::Text, Name(), {}, true);
-    AddPropertyItem(sheet, userPropertiesName, PropertyType::Definitions, ItemsToVariant(UserProperties),
+    AddPropertyItem(sheet, userPropertiesName, PropertyType::Definitions,
+                    ItemsToVariant(UserProperties),
                     QStringLiteral("User-defined custom properties."));
     return sheet;
 }

@@ -35,11 +35,13 @@ void View::SetName(const QString &name)
 PropertyItems View::GetProperties()
 {
     PropertyItems items;
-    AddPropertyItem(items, QStringLiteral("Name"), PropertyType::Text, m_name, QStringLiteral("User provided unique name."));
+    AddPropertyItem(items, QStringLiteral("Name"), PropertyType::Text, m_name,
+                    QStringLiteral("User provided unique name."));
     AddPropertyItem(items, QStringLiteral("Description"), PropertyType::LongText, m_description,
                     QStringLiteral("Description."));
-    PropertyItem &interval = AddPropertyItem(items, QStringLiteral("BarInterval"), PropertyType::Choice, BarInterval,
-                                             QStringLiteral("Span of each time period"));
+    PropertyItem &interval =
+        AddPropertyItem(items, QStringLiteral("BarInterval"), PropertyType::Choice, BarInterval,
+                        QStringLiteral("Span of each time period"));
     interval.Marked = true;
     interval.AddOption(QStringLiteral("Day"), 0);
     interval.AddOption(QStringLiteral("Week"), 1);
@@ -96,15 +98,17 @@ void View::Read()
 
 void View::ReadDataSeries()
 {
-    const std::shared_ptr<DataSeries> volume = DSCollection->FindByFormula(QStringLiteral("?.Volume"));
+    const std::shared_ptr<DataSeries> volume =
+        DSCollection->FindByFormula(QStringLiteral("?.Volume"));
     DSCollection = std::make_shared<korvale::DSCollection>();
     if (volume)
         DSCollection->Add(volume);
     DBConnection *db = G().MainConnection.get();
     if (!db)
         return;
-    auto rows = db->GetRecordset(QStringLiteral("SELECT * FROM \"DataSeries\" WHERE \"ViewId\" = ? ORDER BY \"Id\""),
-                                 {RecId});
+    auto rows = db->GetRecordset(
+        QStringLiteral("SELECT * FROM \"DataSeries\" WHERE \"ViewId\" = ? ORDER BY \"Id\""),
+        {RecId});
     if (!rows)
         return;
     while (rows->next()) {
@@ -143,15 +147,18 @@ bool View::saveRows()
     Globals &g = G();
     DBConnection &db = *g.MainConnection;
     if (RecId == 0) {
-        const auto id = db.InsertRow(QStringLiteral("INSERT INTO \"View\" (\"UserId\", \"Name\") VALUES (?, ?)"),
-                                     {g.CurrentUserId, m_name});
+        const auto id = db.InsertRow(
+            QStringLiteral("INSERT INTO \"View\" (\"UserId\", \"Name\") VALUES (?, ?)"),
+            {g.CurrentUserId, m_name});
         if (!id)
             return false;
         RecId = qint32(*id);
     }
-    if (db.ExecuteSQL(QStringLiteral("UPDATE \"View\" SET \"Name\" = ?, \"Description\" = ?, \"BarInterval\" = ?, "
-                                     "\"Tag\" = ? WHERE \"Id\" = ?"),
-                      {m_name, m_description, BarInterval, Tag, RecId}) != 0)
+    if (db.ExecuteSQL(
+            QStringLiteral(
+                "UPDATE \"View\" SET \"Name\" = ?, \"Description\" = ?, \"BarInterval\" = ?, "
+                "\"Tag\" = ? WHERE \"Id\" = ?"),
+            {m_name, m_description, BarInterval, Tag, RecId}) != 0)
         return false;
 
     // Every stored series is written with this view's id (a view's first save gives it one),
@@ -169,8 +176,11 @@ bool View::saveRows()
         ids << s.RecId;
     }
     if (DSCollection->Count() > 0) {
-        const QString notIn = marks.isEmpty() ? QString() : QStringLiteral(" AND \"Id\" NOT IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"DataSeries\" WHERE \"ViewId\" = ?") + notIn, ids) != 0)
+        const QString notIn = marks.isEmpty() ? QString()
+                                              : QStringLiteral(" AND \"Id\" NOT IN (") +
+                                                    marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"DataSeries\" WHERE \"ViewId\" = ?") + notIn,
+                          ids) != 0)
             return false;
     }
     if (!saveOverlays())
@@ -209,8 +219,11 @@ bool View::Delete()
     bool ok = transaction.Active();
     for (const auto &child : G().ViewChildren)
         ok = ok && child->Delete(*this, *db);
-    ok = ok && db->ExecuteSQL(QStringLiteral("DELETE FROM \"Overlay\" WHERE \"ViewId\" = ?"), {RecId}) == 0 &&
-         db->ExecuteSQL(QStringLiteral("DELETE FROM \"DataSeries\" WHERE \"ViewId\" = ?"), {RecId}) == 0 &&
+    ok = ok &&
+         db->ExecuteSQL(QStringLiteral("DELETE FROM \"Overlay\" WHERE \"ViewId\" = ?"), {RecId}) ==
+             0 &&
+         db->ExecuteSQL(QStringLiteral("DELETE FROM \"DataSeries\" WHERE \"ViewId\" = ?"),
+                        {RecId}) == 0 &&
          db->ExecuteSQL(QStringLiteral("DELETE FROM \"View\" WHERE \"Id\" = ?"), {RecId}) == 0 &&
          transaction.Commit();
     if (!ok)
@@ -227,7 +240,8 @@ void View::Release()
 {
     if (!m_dirty)
         return;
-    if (MsgBoxShow(QStringLiteral("Do you want to save the changes to view ") + m_name + QStringLiteral("?"),
+    if (MsgBoxShow(QStringLiteral("Do you want to save the changes to view ") + m_name +
+                       QStringLiteral("?"),
                    MsgBox::YesNo) == MsgBox::Yes)
         Save();
 }

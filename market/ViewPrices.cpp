@@ -14,7 +14,8 @@ void View::ReadOverlays()
     DBConnection *db = G().MainConnection.get();
     if (!db)
         return;
-    auto rows = db->GetRecordset(QStringLiteral("SELECT * FROM \"Overlay\" WHERE \"ViewId\" = ?"), {RecId});
+    auto rows =
+        db->GetRecordset(QStringLiteral("SELECT * FROM \"Overlay\" WHERE \"ViewId\" = ?"), {RecId});
     if (!rows)
         return;
     while (rows->next()) {
@@ -87,9 +88,11 @@ bool View::saveOverlays()
             marks << QStringLiteral("?");
             params << entry.value->Symbol();
         }
-        if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"Overlay\" WHERE \"ViewId\" = ? AND \"Symbol\" NOT IN (") +
-                              marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                          params) != 0)
+        if (db.ExecuteSQL(
+                QStringLiteral(
+                    "DELETE FROM \"Overlay\" WHERE \"ViewId\" = ? AND \"Symbol\" NOT IN (") +
+                    marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                params) != 0)
             return false;
     }
     for (const auto &entry : *PSCollection) {
@@ -97,16 +100,21 @@ bool View::saveOverlays()
         if (entry.value == g.CurrentPriceSeries)
             continue;
         const bool exists =
-            db.Scalar(QStringLiteral("SELECT 1 FROM \"Overlay\" WHERE \"ViewId\" = ? AND \"Symbol\" = ?"),
+            db.Scalar(QStringLiteral(
+                          "SELECT 1 FROM \"Overlay\" WHERE \"ViewId\" = ? AND \"Symbol\" = ?"),
                       {RecId, s.Symbol()})
                 .isValid();
         const long result =
-            exists ? db.ExecuteSQL(QStringLiteral("UPDATE \"Overlay\" SET \"Symbol\" = ?, \"Color\" = ?, \"Visible\" = ?, "
-                                                  "\"Tag\" = ? WHERE \"ViewId\" = ? AND \"Symbol\" = ?"),
-                                   {s.Symbol(), s.Color, s.Visible(), s.Tag, RecId, s.Symbol()})
-                   : db.ExecuteSQL(QStringLiteral("INSERT INTO \"Overlay\" (\"ViewId\", \"Symbol\", \"Visible\", "
-                                                  "\"Color\", \"Tag\") VALUES (?, ?, ?, ?, ?)"),
-                                   {RecId, s.Symbol(), s.Visible(), s.Color, s.Tag});
+            exists
+                ? db.ExecuteSQL(
+                      QStringLiteral(
+                          "UPDATE \"Overlay\" SET \"Symbol\" = ?, \"Color\" = ?, \"Visible\" = ?, "
+                          "\"Tag\" = ? WHERE \"ViewId\" = ? AND \"Symbol\" = ?"),
+                      {s.Symbol(), s.Color, s.Visible(), s.Tag, RecId, s.Symbol()})
+                : db.ExecuteSQL(QStringLiteral(
+                                    "INSERT INTO \"Overlay\" (\"ViewId\", \"Symbol\", \"Visible\", "
+                                    "\"Color\", \"Tag\") VALUES (?, ?, ?, ?, ?)"),
+                                {RecId, s.Symbol(), s.Visible(), s.Color, s.Tag});
         if (result != 0)
             return false;
     }

@@ -41,7 +41,8 @@ void Views::Read()
     if (!g.MainConnection)
         return;
     auto rows = g.MainConnection->GetRecordset(
-        QStringLiteral("SELECT * FROM \"View\" WHERE \"UserId\" = ? ORDER BY \"Name\""), {g.CurrentUserId});
+        QStringLiteral("SELECT * FROM \"View\" WHERE \"UserId\" = ? ORDER BY \"Name\""),
+        {g.CurrentUserId});
     if (!rows)
         return;
     while (rows->next()) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "market/View.h"
 #include "core/ExplorerObject.h"
+#include "market/View.h"
 #include "platform/KeyedCollection.h"
 
 #include <memory>
@@ -22,7 +22,10 @@ public:
     QString Name() const override { return QStringLiteral("Views"); }
     QString Caption() const override { return QStringLiteral("Views"); }
     QString Class() const override { return QStringLiteral("KRLA.Views.1"); }
-    QString Description() const override { return QStringLiteral("Collection of all views available to the user."); }
+    QString Description() const override
+    {
+        return QStringLiteral("Collection of all views available to the user.");
+    }
 
     // Files the view under its name (a taken name gets a unique variant as its key); an
     // unnamed view is named from "View".

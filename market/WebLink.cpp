@@ -24,10 +24,13 @@ void WebLink::SetName(const QString &name)
 PropertyItems WebLink::GetProperties()
 {
     PropertyItems items;
-    AddPropertyItem(items, QStringLiteral("Name"), PropertyType::Text, m_name, QStringLiteral("User provided unique name."));
-    AddPropertyItem(items, QStringLiteral("URL"), PropertyType::LongText, URL,
-                    QStringLiteral("Query string for web page.  Use [Symbol] as wildcard where current symbol is too "
-                                   "be inserted."));
+    AddPropertyItem(items, QStringLiteral("Name"), PropertyType::Text, m_name,
+                    QStringLiteral("User provided unique name."));
+    AddPropertyItem(
+        items, QStringLiteral("URL"), PropertyType::LongText, URL,
+        QStringLiteral(
+            "Query string for web page.  Use [Symbol] as wildcard where current symbol is too "
+            "be inserted."));
     return items;
 }
 
@@ -55,13 +58,16 @@ bool WebLink::Save()
         return false;
     if (RecId == 0) {
         const auto id = db->InsertRow(
-            QStringLiteral("INSERT INTO \"Weblink\" (\"UserId\", \"Name\", \"URL\") VALUES (?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO \"Weblink\" (\"UserId\", \"Name\", \"URL\") VALUES (?, ?, ?)"),
             {G().CurrentUserId, m_name, URL});
         if (!id)
             return false;
         RecId = qint32(*id);
-    } else if (db->ExecuteSQL(QStringLiteral("UPDATE \"Weblink\" SET \"Name\" = ?, \"URL\" = ? WHERE \"Id\" = ?"),
-                              {m_name, URL, RecId}) != 0) {
+    } else if (db->ExecuteSQL(
+                   QStringLiteral(
+                       "UPDATE \"Weblink\" SET \"Name\" = ?, \"URL\" = ? WHERE \"Id\" = ?"),
+                   {m_name, URL, RecId}) != 0) {
         return false;
     }
     m_dirty = false;
@@ -73,7 +79,8 @@ bool WebLink::Delete()
     if (RecId == 0)
         return true;
     DBConnection *db = G().MainConnection.get();
-    return db && db->ExecuteSQL(QStringLiteral("DELETE FROM \"Weblink\" WHERE \"Id\" = ?"), {RecId}) == 0;
+    return db &&
+           db->ExecuteSQL(QStringLiteral("DELETE FROM \"Weblink\" WHERE \"Id\" = ?"), {RecId}) == 0;
 }
 
 QString WebLink::AddressFor(const QString &symbol) const

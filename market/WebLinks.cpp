@@ -53,7 +53,8 @@ void WebLinks::Read()
     if (!g.MainConnection)
         return;
     auto rows = g.MainConnection->GetRecordset(
-        QStringLiteral("SELECT * FROM \"Weblink\" WHERE \"UserId\" = ? ORDER BY \"Name\""), {g.CurrentUserId});
+        QStringLiteral("SELECT * FROM \"Weblink\" WHERE \"UserId\" = ? ORDER BY \"Name\""),
+        {g.CurrentUserId});
     if (!rows)
         return;
     while (rows->next()) {

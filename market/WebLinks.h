@@ -1,7 +1,7 @@
 #pragma once
 
-#include "market/WebLink.h"
 #include "core/ExplorerObject.h"
+#include "market/WebLink.h"
 #include "platform/KeyedCollection.h"
 
 #include <memory>
@@ -25,7 +25,8 @@ public:
     QString Class() const override { return QStringLiteral("KRLA.WebLinks.1"); }
     QString Description() const override
     {
-        return QStringLiteral("Links created by the user to web sites and pages specific to the current symbol.");
+        return QStringLiteral(
+            "Links created by the user to web sites and pages specific to the current symbol.");
     }
 
     // Files the link under its name; a taken name shows "<name> not added." and gives false.

@@ -9,7 +9,8 @@ namespace korvale {
 // Styles and answers of a message box, with the runtime's values so that stored and scripted
 // numbers keep their meaning.
 namespace MsgBox {
-enum Style : int {
+enum Style : int
+{
     OKOnly = 0,
     OKCancel = 1,
     AbortRetryIgnore = 2,
@@ -23,7 +24,16 @@ enum Style : int {
     DefaultButton2 = 256,
     DefaultButton3 = 512,
 };
-enum Result : int { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+enum Result : int
+{
+    OK = 1,
+    Cancel = 2,
+    Abort = 3,
+    Retry = 4,
+    Ignore = 5,
+    Yes = 6,
+    No = 7
+};
 constexpr int ButtonsMask = 7;
 } // namespace MsgBox
 

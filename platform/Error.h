@@ -13,7 +13,8 @@ class Error : public std::exception
 public:
     Error(long number, QString description)
         : Number(number), Description(std::move(description)), m_what(Description.toStdString())
-    {}
+    {
+    }
 
     const char *what() const noexcept override { return m_what.c_str(); }
 

@@ -12,8 +12,7 @@ namespace korvale {
 // The runtime's collection: items in insertion order, reached by 1-based position or by an
 // optional key. Keys compare without letter case. A missing key or position and a duplicate
 // key raise an Error with the runtime's number and text.
-template <typename T>
-class KeyedCollection
+template <typename T> class KeyedCollection
 {
 public:
     struct Entry
@@ -31,7 +30,8 @@ public:
     {
         if (!key.isEmpty() && Contains(key))
             throw Error(ErrorNumber::DuplicateKey,
-                        QStringLiteral("This key is already associated with an element of this collection"));
+                        QStringLiteral(
+                            "This key is already associated with an element of this collection"));
         std::size_t at = m_items.size();
         if (before) {
             checkIndex(*before);
@@ -128,7 +128,8 @@ private:
         auto it = m_index.constFind(fold(key));
         if (it != m_index.constEnd())
             return *it;
-        throw Error(ErrorNumber::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
+        throw Error(ErrorNumber::InvalidProcedureCall,
+                    QStringLiteral("Invalid procedure call or argument"));
     }
 
     std::vector<Entry> m_items;

@@ -79,7 +79,9 @@ int QtDialogService::MessageBox(const QString &text, int style, const QString &t
     }
     for (const Button &b : buttons)
         box.addButton(b.button);
-    const int defaultIndex = (style & MsgBox::DefaultButton3) ? 2 : (style & MsgBox::DefaultButton2) ? 1 : 0;
+    const int defaultIndex = (style & MsgBox::DefaultButton3)   ? 2
+                             : (style & MsgBox::DefaultButton2) ? 1
+                                                                : 0;
     if (defaultIndex < buttons.size())
         box.setDefaultButton(buttons[defaultIndex].button);
     box.exec();
@@ -95,9 +97,9 @@ std::optional<QString> QtDialogService::InputBox(const QString &prompt, const QS
                                                  const QString &defaultText, bool masked)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(parentWindow(), titleOrProgram(title), prompt,
-                                               masked ? QLineEdit::Password : QLineEdit::Normal,
-                                               defaultText, &ok);
+    const QString text =
+        QInputDialog::getText(parentWindow(), titleOrProgram(title), prompt,
+                              masked ? QLineEdit::Password : QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;

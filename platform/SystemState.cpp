@@ -13,7 +13,8 @@ constexpr uint RouteRejected = 0x200;
 
 // Reads a kernel route table and returns true when some line is a usable default route.
 // Columns are given by position: destination, flags and interface.
-bool hasDefaultRoute(const QString &table, int destination, int flags, int iface, const QString &zero)
+bool hasDefaultRoute(const QString &table, int destination, int flags, int iface,
+                     const QString &zero)
 {
     QFile file(table);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -37,7 +38,8 @@ bool hasDefaultRoute(const QString &table, int destination, int flags, int iface
 
 bool IsInternetConnected()
 {
-    return hasDefaultRoute(QStringLiteral("/proc/net/route"), 1, 3, 0, QStringLiteral("00000000")) ||
+    return hasDefaultRoute(QStringLiteral("/proc/net/route"), 1, 3, 0,
+                           QStringLiteral("00000000")) ||
            hasDefaultRoute(QStringLiteral("/proc/net/ipv6_route"), 0, 8, -1,
                            QString(32, QLatin1Char('0')));
 }

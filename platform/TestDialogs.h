@@ -14,7 +14,16 @@ namespace korvale {
 class TestDialogs final : public DialogService
 {
 public:
-    enum class Kind { Message, Input, OpenFile, SaveFile, Folder, Color, Link };
+    enum class Kind
+    {
+        Message,
+        Input,
+        OpenFile,
+        SaveFile,
+        Folder,
+        Color,
+        Link
+    };
 
     struct Prompt
     {

@@ -15,8 +15,8 @@ namespace korvale::vb {
 QDate ZeroDate();
 double DateToDayNumber(const QDate &date);
 double DateTimeToDayNumber(const QDateTime &dateTime);
-QDate DayNumberToDate(double dayNumber);          // whole part only
-QDateTime DayNumberToDateTime(double dayNumber);  // with the time of day, to the second
+QDate DayNumberToDate(double dayNumber);         // whole part only
+QDateTime DayNumberToDateTime(double dayNumber); // with the time of day, to the second
 // The date and the time of day (to the second) of a day number as plain wall-clock values, so
 // that no time zone or daylight-saving change can move them; an invalid date outside the
 // runtime's range (1 January 100 to 31 December 9999).
@@ -61,7 +61,13 @@ QString Format(const QVariant &value, const QString &pattern);
 
 // ---- Twips: 15 twips to a pixel at 96 dpi ----
 constexpr float TwipsPerPixel = 15.0f;
-inline float PixelsToTwips(float pixels) { return pixels * TwipsPerPixel; }
-inline float TwipsToPixels(float twips) { return twips / TwipsPerPixel; }
+inline float PixelsToTwips(float pixels)
+{
+    return pixels * TwipsPerPixel;
+}
+inline float TwipsToPixels(float twips)
+{
+    return twips / TwipsPerPixel;
+}
 
 } // namespace korvale::vb

@@ -52,14 +52,14 @@ std::optional<double> number(const QVariant &v)
     return std::nullopt;
 }
 
-template <typename T>
-std::optional<T> whole(const QVariant &value)
+template <typename T> std::optional<T> whole(const QVariant &value)
 {
     const auto n = number(value);
     if (!n)
         return std::nullopt;
     const double r = Round(*n);
-    if (!std::isfinite(r) || r < double(std::numeric_limits<T>::min()) || r > double(std::numeric_limits<T>::max()))
+    if (!std::isfinite(r) || r < double(std::numeric_limits<T>::min()) ||
+        r > double(std::numeric_limits<T>::max()))
         return std::nullopt;
     return T(r);
 }

@@ -7,7 +7,8 @@
 // What the numeric and the date halves of Format share; not part of the module's interface.
 namespace korvale::vb::format {
 
-// A quoted or backslash literal of a pattern at pos (pos moves past it); nullopt when there is none.
+// A quoted or backslash literal of a pattern at pos (pos moves past it); nullopt when there is
+// none.
 std::optional<QString> readLiteral(const QString &pattern, qsizetype &pos);
 // True when the pattern holds a digit placeholder (0 or #) outside literals.
 bool hasDigitPlaceholder(const QString &pattern);

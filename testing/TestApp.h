@@ -16,7 +16,8 @@ protected:
     TestApp()
     {
         if (!OpenDatabase())
-            ADD_FAILURE() << "the test database could not be opened: " << Dialogs.Messages().join('|').toStdString();
+            ADD_FAILURE() << "the test database could not be opened: "
+                          << Dialogs.Messages().join('|').toStdString();
     }
 
     DBConnection &Db() { return *Globals.MainConnection; }
@@ -31,7 +32,8 @@ protected:
         while (query->next()) {
             QStringList row;
             for (int i = 0; i < query->record().count(); ++i)
-                row << (query->value(i).isNull() ? QStringLiteral("<null>") : query->value(i).toString());
+                row << (query->value(i).isNull() ? QStringLiteral("<null>")
+                                                 : query->value(i).toString());
             rows << row;
         }
         return rows;

@@ -41,7 +41,8 @@ void ReruZuvud::Initialize()
     InitializeApplication();
     const Globals &g = G();
     if (!g.MainConnection || !g.MainConnection->IsOpen())
-        throw Error(ErrorNumber::ObjectRequired, QStringLiteral("Unable to make a database connection."));
+        throw Error(ErrorNumber::ObjectRequired,
+                    QStringLiteral("Unable to make a database connection."));
     LoadSavedProperties(WindowName, WindowName);
 }
 

@@ -37,7 +37,8 @@ TEST(Global, NewUniqueName)
 TEST(Global, NextKeyAndKeyLookups)
 {
     EXPECT_EQ(NextKey(QStringList{}, "Position"), QStringLiteral("Position1"));
-    EXPECT_EQ(NextKey(QStringList{"Position1", "Position7"}, "Position"), QStringLiteral("Position8"));
+    EXPECT_EQ(NextKey(QStringList{"Position1", "Position7"}, "Position"),
+              QStringLiteral("Position8"));
     EXPECT_THROW(NextKey(QStringList{"PositionX"}, "Position"), Error);
 
     KeyedCollection<std::shared_ptr<Named>> c;
@@ -59,8 +60,12 @@ TEST(Global, NextKeyAndKeyLookups)
 TEST(Global, TextHelpers)
 {
     const std::pair<QString, QString> keys[] = {
-        {"KRLA.Strategy.1", "Strategy"}, {"Strategy.S12", "S12"}, {"Strategy.12", "Strategy.12"},
-        {"Strategy", "Strategy"},        {"12.5", "12.5"},        {"DataSeries.SMA(?.0,20)", "SMA(?"},
+        {"KRLA.Strategy.1", "Strategy"},
+        {"Strategy.S12", "S12"},
+        {"Strategy.12", "Strategy.12"},
+        {"Strategy", "Strategy"},
+        {"12.5", "12.5"},
+        {"DataSeries.SMA(?.0,20)", "SMA(?"},
         {"FollowItem.AB", "AB"},
     };
     for (const auto &[path, key] : keys)
@@ -78,7 +83,8 @@ TEST(Global, TextHelpers)
 
     EXPECT_EQ(GetFileBaseName("C:\\Data\\Prices.csv"), QStringLiteral("Prices"));
     EXPECT_EQ(GetFileBaseName("D:Prices.csv"), QStringLiteral("Prices"));
-    EXPECT_EQ(GetFileBaseName("C:\\My.Data\\Prices"), QStringLiteral("My")); // the last point of the whole path
+    EXPECT_EQ(GetFileBaseName("C:\\My.Data\\Prices"),
+              QStringLiteral("My")); // the last point of the whole path
     EXPECT_EQ(GetFileBaseName("Prices"), QStringLiteral("Prices"));
 
     EXPECT_EQ(MonthAbbreviation(1), QStringLiteral("Jan"));

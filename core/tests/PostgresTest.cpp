@@ -41,11 +41,13 @@ TEST_F(Postgres, TheProgramsTablesAndStatementsWork)
 
     // Users: the seed row, a new id from the insert, names unique without case.
     DBConnection &live = *Globals.MainConnection; // LoadSettings opened it anew
-    EXPECT_EQ(live.Scalar("SELECT \"UserName\" FROM \"User\" WHERE \"Id\" = 1").toString(), QStringLiteral("Administrator"));
+    EXPECT_EQ(live.Scalar("SELECT \"UserName\" FROM \"User\" WHERE \"Id\" = 1").toString(),
+              QStringLiteral("Administrator"));
     const auto id = live.InsertRow("INSERT INTO \"User\" (\"UserName\") VALUES (?)", {"Dave"});
     ASSERT_TRUE(id.has_value()) << live.LastError().toStdString();
     EXPECT_GT(*id, 1);
-    EXPECT_FALSE(live.InsertRow("INSERT INTO \"User\" (\"UserName\") VALUES (?)", {"DAVE"}).has_value());
+    EXPECT_FALSE(
+        live.InsertRow("INSERT INTO \"User\" (\"UserName\") VALUES (?)", {"DAVE"}).has_value());
 
     // A view with a series: Booleans, reals and a transaction.
     Globals.Views = std::make_shared<Views>();
@@ -70,11 +72,15 @@ TEST_F(Postgres, TheProgramsTablesAndStatementsWork)
     EXPECT_EQ(back.UpperLimit, 70.5f);
 
     // A split in one transaction over prices and unprotected positions.
-    ASSERT_EQ(live.ExecuteSQL("INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"ClosePrice\", \"AdjustedClose\") "
-                              "VALUES ('IBM', '2024-03-07', 11, 11)"),
+    ASSERT_EQ(live.ExecuteSQL(
+                  "INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"ClosePrice\", \"AdjustedClose\") "
+                  "VALUES ('IBM', '2024-03-07', 11, 11)"),
               0);
-    ASSERT_EQ(live.ExecuteSQL("INSERT INTO \"Portfolio\" (\"UserId\", \"Name\", \"Protected\") VALUES (1, 'Open', ?)", {false}),
-              0);
+    ASSERT_EQ(
+        live.ExecuteSQL(
+            "INSERT INTO \"Portfolio\" (\"UserId\", \"Name\", \"Protected\") VALUES (1, 'Open', ?)",
+            {false}),
+        0);
     ASSERT_TRUE(ApplySplitAdjustment("ibm", 0.5f, QDate(2024, 3, 8)));
     EXPECT_EQ(live.Scalar("SELECT \"AdjustedClose\" FROM \"Price\"").toDouble(), 5.5);
 }

@@ -6,63 +6,84 @@ using namespace korvale;
 class PriceMaintenance : public korvale::testing::TestApp
 {
 protected:
-    void exec(const QString &sql) { ASSERT_EQ(Db().ExecuteSQL(sql), 0) << Db().LastError().toStdString(); }
+    void exec(const QString &sql)
+    {
+        ASSERT_EQ(Db().ExecuteSQL(sql), 0) << Db().LastError().toStdString();
+    }
 };
 
 TEST_F(PriceMaintenance, LastPricesFollowTheLatestRow)
 {
-    exec("INSERT INTO \"Symbol\" (\"Symbol\", \"LastClose\") VALUES ('IBM', 1), ('MSFT', 2), ('NONE', 3)");
-    exec("INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"OpenPrice\", \"HighPrice\", \"LowPrice\", \"ClosePrice\", "
+    exec("INSERT INTO \"Symbol\" (\"Symbol\", \"LastClose\") VALUES ('IBM', 1), ('MSFT', 2), "
+         "('NONE', 3)");
+    exec("INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"OpenPrice\", \"HighPrice\", \"LowPrice\", "
+         "\"ClosePrice\", "
          "\"Volume\", \"AdjustedClose\") VALUES "
-         "('IBM', '2024-03-07', 10, 12, 9, 11, 100, 11), ('IBM', '2024-03-08', 11, 13, 10, 12, 200, 6), "
+         "('IBM', '2024-03-07', 10, 12, 9, 11, 100, 11), ('IBM', '2024-03-08', 11, 13, 10, 12, "
+         "200, 6), "
          "('MSFT', '2024-03-06', 20, 22, 19, 21, 300, 21)");
     ASSERT_TRUE(RefreshSymbolLastPrices());
-    EXPECT_EQ(Rows("SELECT \"Symbol\", \"LastPeriodDate\", \"LastVolume\", \"LastOpen\", \"LastHigh\", \"LastLow\", "
+    EXPECT_EQ(Rows("SELECT \"Symbol\", \"LastPeriodDate\", \"LastVolume\", \"LastOpen\", "
+                   "\"LastHigh\", \"LastLow\", "
                    "\"LastClose\", \"LastAdjustedClose\" FROM \"Symbol\" ORDER BY \"Symbol\""),
-              (QList<QStringList>{{"IBM", "2024-03-08", "200", "11", "13", "10", "12", "6"},
-                                  {"MSFT", "2024-03-06", "300", "20", "22", "19", "21", "21"},
-                                  {"NONE", "<null>", "<null>", "<null>", "<null>", "<null>", "3", "<null>"}}));
+              (QList<QStringList>{
+                  {"IBM", "2024-03-08", "200", "11", "13", "10", "12", "6"},
+                  {"MSFT", "2024-03-06", "300", "20", "22", "19", "21", "21"},
+                  {"NONE", "<null>", "<null>", "<null>", "<null>", "<null>", "3", "<null>"}}));
 
     // After the latest day is deleted the day before becomes the last bar.
     exec("DELETE FROM \"Price\" WHERE \"Date\" = '2024-03-08'");
     ASSERT_TRUE(RefreshSymbolLastPrices());
-    EXPECT_EQ(Rows("SELECT \"LastPeriodDate\", \"LastClose\" FROM \"Symbol\" WHERE \"Symbol\" = 'IBM'"),
-              (QList<QStringList>{{"2024-03-07", "11"}}));
+    EXPECT_EQ(
+        Rows("SELECT \"LastPeriodDate\", \"LastClose\" FROM \"Symbol\" WHERE \"Symbol\" = 'IBM'"),
+        (QList<QStringList>{{"2024-03-07", "11"}}));
 }
 
 TEST_F(PriceMaintenance, ASplitHalvesAdjustedClosesAndUnprotectedPositions)
 {
     exec("INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"ClosePrice\", \"AdjustedClose\") VALUES "
-         "('IBM', '2024-03-07', 11, 11), ('IBM', '2024-03-08', 12, 12), ('IBM', '2024-03-11', 13, 13), "
+         "('IBM', '2024-03-07', 11, 11), ('IBM', '2024-03-08', 12, 12), ('IBM', '2024-03-11', 13, "
+         "13), "
          "('MSFT', '2024-03-07', 21, 21)");
-    exec("INSERT INTO \"Portfolio\" (\"Id\", \"UserId\", \"Name\", \"Protected\") VALUES (1, 1, 'Open', 0), "
+    exec("INSERT INTO \"Portfolio\" (\"Id\", \"UserId\", \"Name\", \"Protected\") VALUES (1, 1, "
+         "'Open', 0), "
          "(2, 1, 'Kept', 1)");
-    exec("INSERT INTO \"Position\" (\"PortfolioId\", \"Symbol\", \"EnterPrice\", \"ExitPrice\", \"Profit\", \"Cost\") "
-         "VALUES (1, 'IBM', 10, 20, 30, 40), (2, 'IBM', 10, 20, 30, 40), (1, 'MSFT', 10, 20, 30, 40)");
+    exec("INSERT INTO \"Position\" (\"PortfolioId\", \"Symbol\", \"EnterPrice\", \"ExitPrice\", "
+         "\"Profit\", \"Cost\") "
+         "VALUES (1, 'IBM', 10, 20, 30, 40), (2, 'IBM', 10, 20, 30, 40), (1, 'MSFT', 10, 20, 30, "
+         "40)");
     ASSERT_TRUE(ApplySplitAdjustment("IBM", 0.5f, QDate(2024, 3, 8)));
-    EXPECT_EQ(Rows("SELECT \"Symbol\", \"Date\", \"ClosePrice\", \"AdjustedClose\" FROM \"Price\" ORDER BY 1, 2"),
+    EXPECT_EQ(Rows("SELECT \"Symbol\", \"Date\", \"ClosePrice\", \"AdjustedClose\" FROM \"Price\" "
+                   "ORDER BY 1, 2"),
               (QList<QStringList>{{"IBM", "2024-03-07", "11", "5.5"},
                                   {"IBM", "2024-03-08", "12", "6"},
                                   {"IBM", "2024-03-11", "13", "13"},
                                   {"MSFT", "2024-03-07", "21", "21"}}));
-    EXPECT_EQ(Rows("SELECT \"PortfolioId\", \"Symbol\", \"EnterPrice\", \"ExitPrice\", \"Profit\", \"Cost\" "
+    EXPECT_EQ(Rows("SELECT \"PortfolioId\", \"Symbol\", \"EnterPrice\", \"ExitPrice\", \"Profit\", "
+                   "\"Cost\" "
                    "FROM \"Position\" ORDER BY 1, 2"),
               (QList<QStringList>{{"1", "IBM", "5", "10", "15", "20"},
                                   {"1", "MSFT", "10", "20", "30", "40"},
                                   {"2", "IBM", "10", "20", "30", "40"}}));
 
     // A symbol without price rows still adjusts its positions.
-    exec("INSERT INTO \"Position\" (\"PortfolioId\", \"Symbol\", \"EnterPrice\") VALUES (1, 'NEW', 8)");
+    exec("INSERT INTO \"Position\" (\"PortfolioId\", \"Symbol\", \"EnterPrice\") VALUES (1, 'NEW', "
+         "8)");
     ASSERT_TRUE(ApplySplitAdjustment("NEW", 0.25f, QDate(2024, 3, 8)));
-    EXPECT_EQ(Rows("SELECT \"EnterPrice\" FROM \"Position\" WHERE \"Symbol\" = 'NEW'"), (QList<QStringList>{{"2"}}));
+    EXPECT_EQ(Rows("SELECT \"EnterPrice\" FROM \"Position\" WHERE \"Symbol\" = 'NEW'"),
+              (QList<QStringList>{{"2"}}));
 }
 
 TEST_F(PriceMaintenance, AFailedPositionUpdateLeavesThePricesAsTheyWere)
 {
-    exec("INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"ClosePrice\", \"AdjustedClose\") VALUES ('IBM', '2024-03-07', 11, 11)");
-    exec("INSERT INTO \"Portfolio\" (\"Id\", \"UserId\", \"Name\", \"Protected\") VALUES (1, 1, 'Open', 0)");
-    exec("INSERT INTO \"Position\" (\"PortfolioId\", \"Symbol\", \"EnterPrice\") VALUES (1, 'IBM', 8)");
-    exec("CREATE TRIGGER refuse BEFORE UPDATE ON \"Position\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    exec("INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"ClosePrice\", \"AdjustedClose\") VALUES "
+         "('IBM', '2024-03-07', 11, 11)");
+    exec("INSERT INTO \"Portfolio\" (\"Id\", \"UserId\", \"Name\", \"Protected\") VALUES (1, 1, "
+         "'Open', 0)");
+    exec("INSERT INTO \"Position\" (\"PortfolioId\", \"Symbol\", \"EnterPrice\") VALUES (1, 'IBM', "
+         "8)");
+    exec("CREATE TRIGGER refuse BEFORE UPDATE ON \"Position\" BEGIN SELECT RAISE(ABORT, "
+         "'refused'); END");
     EXPECT_FALSE(ApplySplitAdjustment("IBM", 0.5f, QDate(2024, 3, 8)));
     EXPECT_EQ(Rows("SELECT \"AdjustedClose\" FROM \"Price\""), (QList<QStringList>{{"11"}}));
 }

@@ -19,39 +19,46 @@ class SavedProperties : public korvale::testing::TestApp
 protected:
     QList<QStringList> stored()
     {
-        return Rows("SELECT \"UserId\", \"ClassName\", \"ObjectKey\", \"PropertyName\", \"DataType\", \"Value\" "
+        return Rows("SELECT \"UserId\", \"ClassName\", \"ObjectKey\", \"PropertyName\", "
+                    "\"DataType\", \"Value\" "
                     "FROM \"SavedProperty\" ORDER BY \"UserId\", \"PropertyName\"");
     }
 };
 
 TEST_F(SavedProperties, InsertsThenUpdatesOnlyTheValue)
 {
-    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"SavedProperty\" VALUES (2, 'ReruZuvud', 'ReruZuvud', 'RepPrice', 1, '3')"), 0);
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"SavedProperty\" VALUES (2, 'ReruZuvud', 'ReruZuvud', "
+                              "'RepPrice', 1, '3')"),
+              0);
 
     PropertyItems items;
     items.Add(item("RepPrice", 0, PropertyType::Choice), "RepPrice");
     items.Add(item("Caption", QStringLiteral("Dave's view"), PropertyType::Text), "Caption");
     ASSERT_TRUE(SaveSavedProperties("ReruZuvud", "ReruZuvud", items));
-    EXPECT_EQ(stored(), (QList<QStringList>{{"1", "ReruZuvud", "ReruZuvud", "Caption", "0", "Dave's view"},
-                                            {"1", "ReruZuvud", "ReruZuvud", "RepPrice", "5", "0"},
-                                            {"2", "ReruZuvud", "ReruZuvud", "RepPrice", "1", "3"}}));
+    EXPECT_EQ(stored(),
+              (QList<QStringList>{{"1", "ReruZuvud", "ReruZuvud", "Caption", "0", "Dave's view"},
+                                  {"1", "ReruZuvud", "ReruZuvud", "RepPrice", "5", "0"},
+                                  {"2", "ReruZuvud", "ReruZuvud", "RepPrice", "1", "3"}}));
 
     items.Item("RepPrice")->Value = 4;
     items.Item("RepPrice")->DataType = PropertyType::Number; // the stored type stays
     items.Item("Caption")->Value = true;
     ASSERT_TRUE(SaveSavedProperties("ReruZuvud", "ReruZuvud", items));
-    EXPECT_EQ(stored(), (QList<QStringList>{{"1", "ReruZuvud", "ReruZuvud", "Caption", "0", "True"},
-                                            {"1", "ReruZuvud", "ReruZuvud", "RepPrice", "5", "4"},
-                                            {"2", "ReruZuvud", "ReruZuvud", "RepPrice", "1", "3"}}));
+    EXPECT_EQ(stored(),
+              (QList<QStringList>{{"1", "ReruZuvud", "ReruZuvud", "Caption", "0", "True"},
+                                  {"1", "ReruZuvud", "ReruZuvud", "RepPrice", "5", "4"},
+                                  {"2", "ReruZuvud", "ReruZuvud", "RepPrice", "1", "3"}}));
 }
 
 TEST_F(SavedProperties, LoadsTheCurrentUsersItemsOfOneObject)
 {
-    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"SavedProperty\" VALUES (1, 'DSFunction', 'SMA', 'Periods', 1, '20'), "
-                              "(1, 'DSFunction', 'SMA', 'Smoothing', 5, '1'), "
-                              "(1, 'DSFunction', 'EMA', 'Periods', 1, '12'), "
-                              "(2, 'DSFunction', 'SMA', 'Periods', 1, '50')"),
-              0);
+    ASSERT_EQ(
+        Db().ExecuteSQL(
+            "INSERT INTO \"SavedProperty\" VALUES (1, 'DSFunction', 'SMA', 'Periods', 1, '20'), "
+            "(1, 'DSFunction', 'SMA', 'Smoothing', 5, '1'), "
+            "(1, 'DSFunction', 'EMA', 'Periods', 1, '12'), "
+            "(2, 'DSFunction', 'SMA', 'Periods', 1, '50')"),
+        0);
     const auto items = LoadSavedProperties("DSFunction", "SMA");
     ASSERT_TRUE(items.has_value());
     ASSERT_EQ(items->Count(), 2);
@@ -69,7 +76,8 @@ TEST_F(SavedProperties, AFailedSaveKeepsEveryStoredRow)
     PropertyItems items;
     items.Add(item("A", 1, PropertyType::Number), "A");
     ASSERT_TRUE(SaveSavedProperties("C", "K", items));
-    ASSERT_EQ(Db().ExecuteSQL("CREATE TRIGGER refuse BEFORE INSERT ON \"SavedProperty\" WHEN NEW.\"PropertyName\" = 'C' "
+    ASSERT_EQ(Db().ExecuteSQL("CREATE TRIGGER refuse BEFORE INSERT ON \"SavedProperty\" WHEN "
+                              "NEW.\"PropertyName\" = 'C' "
                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
               0);
     items.Item("A")->Value = 2;

@@ -8,7 +8,9 @@ class Settings : public korvale::testing::TestApp
 protected:
     void insert(const QString &name, const QString &value)
     {
-        ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Setting\" (\"Name\", \"Value\") VALUES (?, ?)", {name, value}), 0);
+        ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Setting\" (\"Name\", \"Value\") VALUES (?, ?)",
+                                  {name, value}),
+                  0);
     }
 };
 
@@ -81,10 +83,10 @@ TEST_F(Settings, RoundTripOfEveryKey)
 
 TEST_F(Settings, ReadingFollowsTheKeyRules)
 {
-    insert("ProfileUser", "");        // empty text: 1
-    insert("MULTIUSER", "True");      // letter case differs: ignored
+    insert("ProfileUser", "");   // empty text: 1
+    insert("MULTIUSER", "True"); // letter case differs: ignored
     insert("AutoAdjust", "True");
-    insert("AutoAdjust", "False");    // the later row wins
+    insert("AutoAdjust", "False");         // the later row wins
     insert("DefaultStudyPeriods", "many"); // does not convert: unchanged
     insert("Unknown", "x");
     LoadSettings();
@@ -113,12 +115,16 @@ TEST_F(Settings, AFailedSaveKeepsTheStoredRowsAndSaysSo)
 {
     insert("PriceSource", "Feed");
     // A trigger refuses one of the inserts half way through the rewrite.
-    ASSERT_EQ(Db().ExecuteSQL("CREATE TRIGGER refuse BEFORE INSERT ON \"Setting\" WHEN NEW.\"Name\" = 'MultiUser' "
-                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              0);
+    ASSERT_EQ(
+        Db().ExecuteSQL(
+            "CREATE TRIGGER refuse BEFORE INSERT ON \"Setting\" WHEN NEW.\"Name\" = 'MultiUser' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+        0);
     Globals.Settings.PriceSource = "Other";
     EXPECT_FALSE(SaveSettings());
-    EXPECT_EQ(Rows("SELECT \"Name\", \"Value\" FROM \"Setting\""), (QList<QStringList>{{"PriceSource", "Feed"}}));
+    EXPECT_EQ(Rows("SELECT \"Name\", \"Value\" FROM \"Setting\""),
+              (QList<QStringList>{{"PriceSource", "Feed"}}));
     ASSERT_EQ(Dialogs.Messages().size(), 1);
-    EXPECT_TRUE(Dialogs.Messages()[0].startsWith("The settings could not be saved.  ")) << Dialogs.Messages()[0].toStdString();
+    EXPECT_TRUE(Dialogs.Messages()[0].startsWith("The settings could not be saved.  "))
+        << Dialogs.Messages()[0].toStdString();
 }

@@ -1,7 +1,7 @@
+#include "core/Startup.h"
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
-#include "core/Startup.h"
 #include "core/User.h"
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
@@ -67,9 +67,11 @@ TEST_F(Startup, AnUnusableFolderEndsWithStartupFailureAndNoMainWindow)
     EXPECT_EQ(Dialogs.Prompts.last().text, QStringLiteral("Unable to make a database connection."));
     EXPECT_EQ(Dialogs.Prompts.last().title, QStringLiteral("Startup Failure"));
     // The settings load and the second open each report the failure before that.
-    EXPECT_GE(Dialogs.Messages().count(
-                  "Can not establish a connection to KorvaleDB.sqlite.  This file should be located in the program "
-                  "folder (" + Path("blocker/home") + ").  Check that it exists and try again."),
+    EXPECT_GE(Dialogs.Messages().count("Can not establish a connection to KorvaleDB.sqlite.  This "
+                                       "file should be located in the program "
+                                       "folder (" +
+                                       Path("blocker/home") +
+                                       ").  Check that it exists and try again."),
               2);
 }
 
@@ -94,12 +96,15 @@ TEST(Theme, ClassicOnlyWhenTheValueIsZero)
 TEST_F(Startup, TheRegistryHoldsTheCollectionsBuiltSoFarInOrder)
 {
     ASSERT_TRUE(OpenDatabase());
-    ASSERT_EQ(Globals.MainConnection->ExecuteSQL("INSERT INTO \"View\" (\"UserId\", \"Name\") VALUES (1, 'Trend')"), 0);
+    ASSERT_EQ(Globals.MainConnection->ExecuteSQL(
+                  "INSERT INTO \"View\" (\"UserId\", \"Name\") VALUES (1, 'Trend')"),
+              0);
     ASSERT_TRUE(InitializeApplication());
     QStringList keys;
     for (const auto &entry : *Globals.ObjectCollections)
         keys << entry.key;
-    EXPECT_EQ(keys, QStringList({"FollowList", "DSCollection", "DSFunctions", "PSCollection", "Views", "Weblinks"}));
+    EXPECT_EQ(keys, QStringList({"FollowList", "DSCollection", "DSFunctions", "PSCollection",
+                                 "Views", "Weblinks"}));
     EXPECT_EQ(GetObjectPath(GetObjectFromPath("View.Trend")), QStringLiteral("View.Trend"));
     EXPECT_EQ(GetObjectFromPath("Views.Views"), Globals.ObjectCollections->Item("Views"));
     ShutdownApplication(nullptr);

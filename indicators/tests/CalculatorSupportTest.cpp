@@ -11,7 +11,8 @@ TEST(FormulaText, WritesEachArgumentInItsPlainForm)
     EXPECT_EQ(FormulaText("STOR", "?", {14, false}), QStringLiteral("STOR(?,14,False)"));
     EXPECT_EQ(FormulaText("KLB", "?", {20, 10, 2.5f}), QStringLiteral("KLB(?,20,10,2.5)"));
     EXPECT_EQ(FormulaText("SMA", "?.0", {20, 1, 0.1f}), QStringLiteral("SMA(?.0,20,1,0.1)"));
-    EXPECT_EQ(FormulaText("EMA", "SMA(?.1,20,0,0)", {10}), QStringLiteral("EMA(SMA(?.1,20,0,0),10)"));
+    EXPECT_EQ(FormulaText("EMA", "SMA(?.1,20,0,0)", {10}),
+              QStringLiteral("EMA(SMA(?.1,20,0,0),10)"));
 }
 
 class Captions : public korvale::testing::TestApp
@@ -45,6 +46,7 @@ TEST_F(Captions, LookupsCompareTheExactText)
     addNamed("Fast");
     EXPECT_EQ(SourceSeries("Fast-formula")->Name(), QStringLiteral("Fast"));
     EXPECT_EQ(SourceSeries("fast-formula"), nullptr);
-    EXPECT_EQ(FindSeriesByName(*Globals.CurrentView->DSCollection, "Fast")->Formula, QStringLiteral("Fast-formula"));
+    EXPECT_EQ(FindSeriesByName(*Globals.CurrentView->DSCollection, "Fast")->Formula,
+              QStringLiteral("Fast-formula"));
     EXPECT_THROW(SourcePrices("?"), Error);
 }

@@ -1,8 +1,8 @@
 #include "indicators/CalculatorSupport.h"
 #include "indicators/CompositeSeries.h"
-#include "market/SeriesStatistics.h"
 #include "indicators/IndicatorFunctions.h"
 #include "indicators/tests/IndicatorFixture.h"
+#include "market/SeriesStatistics.h"
 
 #include <cmath>
 

@@ -141,7 +141,8 @@ struct ExponentialCase
     std::vector<float> source, expected;
 };
 
-class ExponentialTable : public CalculatorTest, public ::testing::WithParamInterface<ExponentialCase>
+class ExponentialTable : public CalculatorTest,
+                         public ::testing::WithParamInterface<ExponentialCase>
 {
 };
 

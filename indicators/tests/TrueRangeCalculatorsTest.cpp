@@ -109,7 +109,8 @@ struct DirectionalCase
     std::vector<float> expected;
 };
 
-class DirectionalTable : public CalculatorTest, public ::testing::WithParamInterface<DirectionalCase>
+class DirectionalTable : public CalculatorTest,
+                         public ::testing::WithParamInterface<DirectionalCase>
 {
 protected:
     SeriesPtr run(const char *code, int periods)

@@ -7,7 +7,8 @@ using namespace korvale;
 
 namespace {
 
-std::shared_ptr<DataSeries> series(const QString &formula, const QString &name = {}, bool keep = true)
+std::shared_ptr<DataSeries> series(const QString &formula, const QString &name = {},
+                                   bool keep = true)
 {
     auto s = std::make_shared<DataSeries>();
     s->Formula = formula;
@@ -37,7 +38,10 @@ public:
 class FakeSignals : public SignalSeriesSource
 {
 public:
-    bool HasStrategy(const View &, const QString &name) override { return name == QLatin1String("Trend"); }
+    bool HasStrategy(const View &, const QString &name) override
+    {
+        return name == QLatin1String("Trend");
+    }
     std::shared_ptr<DataSeries> GetSignalSeries(const View &, const QString &) override
     {
         auto s = series("@Signal(Trend)", "signal");
@@ -105,7 +109,8 @@ TEST_F(DSCollectionTest, SaveWritesOnlyDirtyStoredSeries)
         collection().Add(s);
     }
     collection().Save();
-    EXPECT_EQ(Rows("SELECT \"Formula\" FROM \"DataSeries\""), (QList<QStringList>{{"SMA(?.0,20)"}}));
+    EXPECT_EQ(Rows("SELECT \"Formula\" FROM \"DataSeries\""),
+              (QList<QStringList>{{"SMA(?.0,20)"}}));
 }
 
 TEST_F(DSCollectionTest, CreateDataSeries)
@@ -124,8 +129,9 @@ TEST_F(DSCollectionTest, CreateDataSeries)
     EXPECT_EQ(collection().CreateDataSeries("X", "IndicatorChart"), nullptr);
     EXPECT_EQ(collection().CreateDataSeries("X", "IndicatorChart", 3), nullptr);
     EXPECT_EQ(collection().CreateDataSeries("X", "Pricechart"), nullptr);
-    EXPECT_EQ(Dialogs.Messages(), QStringList({"Invalid indicator chart index.", "Invalid indicator chart index.",
-                                               "Chart Pricechart does not exist."}));
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList({"Invalid indicator chart index.", "Invalid indicator chart index.",
+                           "Chart Pricechart does not exist."}));
 }
 
 TEST_F(DSCollectionTest, CompileCarriesTheVolumeSeriesAndRederivesTheRest)

@@ -1,5 +1,5 @@
-#include "market/DSCollection.h"
 #include "market/DataSeries.h"
+#include "market/DSCollection.h"
 #include "market/View.h"
 #include "testing/TestApp.h"
 
@@ -119,8 +119,8 @@ TEST_F(DataSeriesSheet, NineItemsInOrderWithTheirRules)
     QStringList names;
     for (const auto &e : items)
         names << e.value->Name;
-    EXPECT_EQ(names, QStringList({"Name", "Color", "Formula", "GraphStyle", "Visible", "Origin", "Mean",
-                                  "StdDeviation", "Tag"}));
+    EXPECT_EQ(names, QStringList({"Name", "Color", "Formula", "GraphStyle", "Visible", "Origin",
+                                  "Mean", "StdDeviation", "Tag"}));
     EXPECT_EQ(items.Item("GraphStyle")->Value.toInt(), 0);
     EXPECT_TRUE(items.Item("GraphStyle")->ReadOnly);
     EXPECT_EQ(s.GraphStyle, 0);
@@ -138,7 +138,8 @@ TEST_F(DataSeriesSheet, SetPropertyRules)
     DataSeries volume;
     volume.SetName("Volume");
     volume.SetProperty("Color", 255);
-    EXPECT_EQ(Dialogs.Messages(), QStringList({"The color property has no effect on the volume series."}));
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList({"The color property has no effect on the volume series."}));
     EXPECT_EQ(volume.Color(), 0);
     EXPECT_TRUE(volume.Dirty());
 
@@ -178,9 +179,11 @@ TEST_F(DataSeriesSheet, SaveInsertsOnceThenUpdatesAndReadRestores)
     EXPECT_FALSE(s.Dirty());
     s.SetColor(255);
     ASSERT_TRUE(s.Save());
-    EXPECT_EQ(Rows("SELECT \"Id\", \"ViewId\", \"Name\", \"ChartName\", \"ChartIndex\", \"Color\", \"UpperLimit\", "
+    EXPECT_EQ(Rows("SELECT \"Id\", \"ViewId\", \"Name\", \"ChartName\", \"ChartIndex\", \"Color\", "
+                   "\"UpperLimit\", "
                    "\"Visible\", \"Tag\" FROM \"DataSeries\""),
-              (QList<QStringList>{{"1", "7", "Dave's line", "PriceChart", "0", "255", "70.5", "1", "t"}}));
+              (QList<QStringList>{
+                  {"1", "7", "Dave's line", "PriceChart", "0", "255", "70.5", "1", "t"}}));
 
     DataSeries back;
     back.RecId = 1;

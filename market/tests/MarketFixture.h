@@ -2,9 +2,9 @@
 
 #include "core/DBConnection.h"
 #include "market/MarketHost.h"
-#include "market/View.h"
 #include "market/PriceSeries.h"
 #include "market/Symbol.h"
+#include "market/View.h"
 #include "testing/TestApp.h"
 
 #include <array>

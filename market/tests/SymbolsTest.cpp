@@ -1,5 +1,5 @@
-#include "market/tests/MarketFixture.h"
 #include "core/PropertyItem.h"
+#include "market/tests/MarketFixture.h"
 
 #include "market/Symbol.h"
 #include "market/Symbols.h"
@@ -89,9 +89,11 @@ TEST_F(SymbolsList, ReadsEverySymbolWithItsStoredValues)
             "('ibm', NULL, NULL, '1899-12-30', NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
             "('AAPL', 'Apple', NULL, NULL, NULL, 1, 1, 1, 1, 1, 1)"),
         0);
-    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"UserProperty\" (\"UserId\", \"ObjectClassName\", \"Name\", \"Type\", "
-                              "\"Index\") VALUES (1, 'Symbol', 'Sector', 0, 1), (1, 'FollowItem', 'Note', 0, 1)"),
-              0);
+    ASSERT_EQ(
+        Db().ExecuteSQL(
+            "INSERT INTO \"UserProperty\" (\"UserId\", \"ObjectClassName\", \"Name\", \"Type\", "
+            "\"Index\") VALUES (1, 'Symbol', 'Sector', 0, 1), (1, 'FollowItem', 'Note', 0, 1)"),
+        0);
     list.Add(symbol("OLD"));
     ASSERT_TRUE(list.Read(true));
     EXPECT_EQ(tickers(list), (QStringList{"AAPL=AAPL", "MSFT=MSFT", "ibm=ibm"}));

@@ -1,8 +1,8 @@
-#include "market/DSCollection.h"
 #include "market/View.h"
+#include "market/DSCollection.h"
+#include "market/PSCollection.h"
 #include "market/ViewChild.h"
 #include "market/Views.h"
-#include "market/PSCollection.h"
 #include "market/tests/MarketFixture.h"
 
 using namespace korvale;
@@ -97,9 +97,11 @@ TEST_F(ViewTest, SavingTwiceKeepsOneRowOfEachKind)
         ASSERT_TRUE(view->Save());
         EXPECT_FALSE(view->Dirty());
     }
-    EXPECT_EQ(Rows("SELECT \"Id\", \"UserId\", \"Name\" FROM \"View\""), (QList<QStringList>{{"1", "1", "Trend"}}));
+    EXPECT_EQ(Rows("SELECT \"Id\", \"UserId\", \"Name\" FROM \"View\""),
+              (QList<QStringList>{{"1", "1", "Trend"}}));
     EXPECT_EQ(view->RecId, 1);
-    EXPECT_EQ(Rows("SELECT \"ViewId\", \"Formula\" FROM \"DataSeries\""), (QList<QStringList>{{"1", "SMA(?.0,20)"}}));
+    EXPECT_EQ(Rows("SELECT \"ViewId\", \"Formula\" FROM \"DataSeries\""),
+              (QList<QStringList>{{"1", "SMA(?.0,20)"}}));
 
     // A series removed from the view loses its row at the next save.
     addSeries(*view, "EMA(?.0,5)");
@@ -141,11 +143,16 @@ class RecordingChild : public ViewChild
 {
 public:
     void Read(View &) override { Calls << "read"; }
-    bool Save(View &) override { Calls << "save"; return true; }
+    bool Save(View &) override
+    {
+        Calls << "save";
+        return true;
+    }
     bool Delete(View &view, DBConnection &db) override
     {
         Calls << "delete";
-        return db.ExecuteSQL("DELETE FROM \"Setting\" WHERE \"Value\" = ?", {QString::number(view.RecId)}) == 0;
+        return db.ExecuteSQL("DELETE FROM \"Setting\" WHERE \"Value\" = ?",
+                             {QString::number(view.RecId)}) == 0;
     }
     QStringList Calls;
 };
@@ -161,8 +168,12 @@ TEST_F(ViewTest, DeleteRemovesTheViewAndEverythingItOwns)
         addSeries(*v, "SMA(?.0,20)");
         ASSERT_TRUE(v->Save());
     }
-    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Overlay\" (\"ViewId\", \"Symbol\") VALUES (2, 'IBM'), (1, 'IBM')"), 0);
-    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Setting\" (\"Name\", \"Value\") VALUES ('x', '2'), ('y', '1')"), 0);
+    ASSERT_EQ(Db().ExecuteSQL(
+                  "INSERT INTO \"Overlay\" (\"ViewId\", \"Symbol\") VALUES (2, 'IBM'), (1, 'IBM')"),
+              0);
+    ASSERT_EQ(Db().ExecuteSQL(
+                  "INSERT INTO \"Setting\" (\"Name\", \"Value\") VALUES ('x', '2'), ('y', '1')"),
+              0);
     ASSERT_TRUE(gone->Delete());
     EXPECT_EQ(Rows("SELECT \"Id\" FROM \"View\""), (QList<QStringList>{{"1"}}));
     EXPECT_EQ(Rows("SELECT \"ViewId\" FROM \"DataSeries\""), (QList<QStringList>{{"1"}}));
@@ -250,8 +261,9 @@ TEST_F(ViewPrices, OverlaysAreSavedWithTheirTagAndReadBack)
     overlay->Tag = "peer";
     view->PSCollection->Add(overlay);
     ASSERT_TRUE(view->Save());
-    EXPECT_EQ(Rows("SELECT \"ViewId\", \"Symbol\", \"Visible\", \"Color\", \"Tag\" FROM \"Overlay\""),
-              (QList<QStringList>{{"1", "MSFT", "1", "255", "peer"}}));
+    EXPECT_EQ(
+        Rows("SELECT \"ViewId\", \"Symbol\", \"Visible\", \"Color\", \"Tag\" FROM \"Overlay\""),
+        (QList<QStringList>{{"1", "MSFT", "1", "255", "peer"}}));
 
     overlay->Color = 65280;
     ASSERT_TRUE(view->Save());

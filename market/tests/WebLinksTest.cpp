@@ -81,5 +81,6 @@ TEST_F(WebLinksTest, SaveReadAndDelete)
     const PropertyItems sheet = links().Item(1)->GetProperties();
     EXPECT_EQ(sheet.Count(), 2);
     EXPECT_EQ(sheet.Item("URL")->Description,
-              QStringLiteral("Query string for web page.  Use [Symbol] as wildcard where current symbol is too be inserted."));
+              QStringLiteral("Query string for web page.  Use [Symbol] as wildcard where current "
+                             "symbol is too be inserted."));
 }

@@ -12,7 +12,8 @@ TEST(TestDialogs, RecordsExactTextsTitlesAndStylesAndReplaysAnswers)
     dialogs.Answer(QStringLiteral("typed"));
 
     EXPECT_EQ(MsgBoxShow(QStringLiteral("Save workspace?"), MsgBox::YesNoCancel), MsgBox::No);
-    EXPECT_EQ(Dialogs().InputBox(QStringLiteral("New password:"), QStringLiteral("Reset Password"), {}, true),
+    EXPECT_EQ(Dialogs().InputBox(QStringLiteral("New password:"), QStringLiteral("Reset Password"),
+                                 {}, true),
               std::optional<QString>(QStringLiteral("typed")));
     // Unanswered: the first button of the style, and a cancelled input.
     EXPECT_EQ(MsgBoxShow(QStringLiteral("Unable to make a database connection."), MsgBox::OKOnly,
@@ -29,7 +30,8 @@ TEST(TestDialogs, RecordsExactTextsTitlesAndStylesAndReplaysAnswers)
     EXPECT_EQ(dialogs.Prompts[1].style, 1); // masked
     EXPECT_EQ(dialogs.Prompts[2].title, QStringLiteral("Startup Failure"));
     EXPECT_EQ(dialogs.Messages(),
-              QStringList({QStringLiteral("Save workspace?"), QStringLiteral("Unable to make a database connection."),
+              QStringList({QStringLiteral("Save workspace?"),
+                           QStringLiteral("Unable to make a database connection."),
                            QStringLiteral("Delete?")}));
 }
 

@@ -44,10 +44,12 @@ TEST(KeyedCollection, RaisesTheRuntimeErrors)
     const Case cases[] = {
         {[&] { c.Add(2, QStringLiteral("a")); }, 457,
          QStringLiteral("This key is already associated with an element of this collection")},
-        {[&] { (void)c.Item(QStringLiteral("B")); }, 5, QStringLiteral("Invalid procedure call or argument")},
+        {[&] { (void)c.Item(QStringLiteral("B")); }, 5,
+         QStringLiteral("Invalid procedure call or argument")},
         {[&] { (void)c.Item(2); }, 9, QStringLiteral("Subscript out of range")},
         {[&] { (void)c.Item(0); }, 9, QStringLiteral("Subscript out of range")},
-        {[&] { c.Remove(QStringLiteral("B")); }, 5, QStringLiteral("Invalid procedure call or argument")},
+        {[&] { c.Remove(QStringLiteral("B")); }, 5,
+         QStringLiteral("Invalid procedure call or argument")},
     };
     for (const Case &k : cases) {
         try {

@@ -1,5 +1,5 @@
-#include "platform/BinaryFile.h"
 #include "platform/PropertyBag.h"
+#include "platform/BinaryFile.h"
 #include "testing/TestHome.h"
 
 #include <QDate>

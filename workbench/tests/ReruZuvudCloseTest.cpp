@@ -32,7 +32,10 @@ protected:
         return w;
     }
     // Windows closed with delete-on-close go at the next turn of the event loop.
-    static void processDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void processDeletes()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     korvale::Globals Globals;
 };
 
@@ -48,7 +51,8 @@ TEST_F(MainWindowClose, OnlyTheMainWindowAsksNothingAndWritesTheWorkspace)
     EXPECT_EQ(bag.ReadProperty("OpenForms").toString(), QString());
     EXPECT_EQ(bag.ReadProperty("LastHistoryUpdate").toDate(), QDate(2026, 12, 11));
     const QString connection = bag.ReadProperty("LastDBConnection").toString();
-    EXPECT_TRUE(connection.startsWith("Driver=SQLite;Database=KorvaleDB.sqlite;")) << connection.toStdString();
+    EXPECT_TRUE(connection.startsWith("Driver=SQLite;Database=KorvaleDB.sqlite;"))
+        << connection.toStdString();
     EXPECT_FALSE(connection.contains("tulmir"));
     EXPECT_FALSE(connection.contains("Pwd", Qt::CaseInsensitive));
     EXPECT_TRUE(PropertyBag::ReadFromProgramFolder("ReruZuvud").Contains("Width"));
@@ -70,7 +74,9 @@ TEST_F(MainWindowClose, AVisibleToolWindowAsksToSaveTheWorkspace)
         processDeletes();
         ASSERT_EQ(Dialogs.Messages(), QStringList({"Save workspace?"}));
         EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::YesNoCancel);
-        EXPECT_EQ(PropertyBag::ReadFromProgramFolder("Startup").ReadProperty("OpenForms").toString(), c.openForms);
+        EXPECT_EQ(
+            PropertyBag::ReadFromProgramFolder("Startup").ReadProperty("OpenForms").toString(),
+            c.openForms);
         EXPECT_TRUE(main.isNull());
         EXPECT_TRUE(tool.isNull()); // unloaded by the shutdown
     }
@@ -90,7 +96,8 @@ TEST_F(MainWindowClose, CancelKeepsTheProgramRunningAndTheOldWorkspace)
     EXPECT_TRUE(Globals.MainConnection);
     EXPECT_EQ(PropertyBag::ReadFromProgramFolder("Startup").ReadProperty("OpenForms").toString(),
               QStringLiteral("ReruZuvud,"));
-    EXPECT_TRUE(PropertyBag::ReadFromProgramFolder("ReruZuvud").Contains("Left")); // written before the question
+    EXPECT_TRUE(PropertyBag::ReadFromProgramFolder("ReruZuvud")
+                    .Contains("Left")); // written before the question
     tool->close();
     main->close();
 }
@@ -103,8 +110,9 @@ TEST_F(MainWindowClose, ClosingSavesTheChangedIndicatorArguments)
     rsi.SetProperty("Periods", 21);
     ASSERT_TRUE(main->QueryUnload());
     EXPECT_FALSE(rsi.Dirty());
-    EXPECT_EQ(Globals.MainConnection->Scalar("SELECT \"Value\" FROM \"SavedProperty\" WHERE \"ClassName\" = "
-                                             "'DSFunction' AND \"ObjectKey\" = 'RSI' AND \"PropertyName\" = 'Periods'"),
+    EXPECT_EQ(Globals.MainConnection->Scalar(
+                  "SELECT \"Value\" FROM \"SavedProperty\" WHERE \"ClassName\" = "
+                  "'DSFunction' AND \"ObjectKey\" = 'RSI' AND \"PropertyName\" = 'Periods'"),
               QVariant(QStringLiteral("21")));
     main->close();
     processDeletes();
