@@ -42,8 +42,8 @@ public:
     // The owning set; set by the set that makes the function and valid while that set lives.
     korvale::FuzzySet *FuzzySet() const { return m_set; }
 
-    QString Key() const { return m_predicate; }
-    QString Predicate() const { return m_predicate; }
+    const QString &Key() const { return m_predicate; }
+    const QString &Predicate() const { return m_predicate; }
     // Renames through the owning set (which re-keys the function and renames the strategy
     // guards that carry the predicate); without a set the text is just stored.
     void SetPredicate(const QString &predicate);
