@@ -110,8 +110,7 @@ void BM_Defuzzify(benchmark::State &state)
     fiveFunctions(set, {"Strong Sell", "Sell", "Hold", "Buy", "Strong Buy"});
     set.SetDefuzzifier(true);
     set.DefuzzMethod = qint32(state.range(0));
-    const QStringList names{QStringLiteral("Sell"), QStringLiteral("Hold"),
-                            QStringLiteral("Buy")};
+    const QStringList names{QStringLiteral("Sell"), QStringLiteral("Hold"), QStringLiteral("Buy")};
     const std::array<float, 3> weights{1, 1, 0.5f};
     Sequence random;
     std::vector<std::array<float, 3>> grades(Values);

@@ -104,6 +104,11 @@ template <std::size_t N> MassMomentResult combine(const std::array<Piece, N> &pi
 
 } // namespace
 
+FuzzySet *FuzzyFunction::FuzzySet() const
+{
+    return m_set;
+}
+
 void FuzzyFunction::SetPredicate(const QString &predicate)
 {
     if (m_set)

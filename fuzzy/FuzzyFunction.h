@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 namespace korvale {
@@ -39,8 +40,8 @@ public:
     qint32 Color = 0; // 0x00BBGGRR
     qint32 FuncStyle = 0;
 
-    // The owning set; set by the set that makes the function and valid while that set lives.
-    korvale::FuzzySet *FuzzySet() const { return m_set; }
+    // The owning set, which makes the function; nullptr once that set is gone.
+    korvale::FuzzySet *FuzzySet() const;
 
     const QString &Key() const { return m_predicate; }
     const QString &Predicate() const { return m_predicate; }
@@ -57,7 +58,7 @@ public:
 private:
     friend class korvale::FuzzySet;
 
-    korvale::FuzzySet *m_set = nullptr;
+    QPointer<korvale::FuzzySet> m_set;
     QString m_predicate;
 };
 

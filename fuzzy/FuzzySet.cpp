@@ -23,13 +23,6 @@ FuzzyReferences *references()
 
 } // namespace
 
-FuzzySet::~FuzzySet()
-{
-    for (const auto &entry : Functions)
-        if (entry.value->m_set == this)
-            entry.value->m_set = nullptr;
-}
-
 QString FuzzySet::Description() const
 {
     return GetKeyFromPath(Class()) + QLatin1Char(' ') + Key();

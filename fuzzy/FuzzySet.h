@@ -37,9 +37,6 @@ public:
     // Keyed by predicate, without regard to letter case.
     using FunctionList = KeyedCollection<Function>;
 
-    FuzzySet() = default;
-    ~FuzzySet() override;
-
     qint32 RecId = 0; // 0 until stored
     qint32 ViewId = 0;
     FunctionList Functions;

@@ -216,3 +216,15 @@ TEST_F(FuzzyTest, EveryPropertyEditMarksTheSetDirty)
     EXPECT_EQ(Sets().Item("Swing"), set);
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }
+
+TEST_F(FuzzyTest, AFunctionOutlivingItsSetKnowsItIsGone)
+{
+    auto set = std::make_shared<FuzzySet>();
+    const auto kept = set->CreateFunction(FuncStyle::Triangle, "Flat");
+    set->Functions.Remove(1);
+    ASSERT_EQ(kept->FuzzySet(), set.get());
+    set.reset();
+    EXPECT_EQ(kept->FuzzySet(), nullptr);
+    kept->SetPredicate("Level"); // just stored
+    EXPECT_EQ(kept->Predicate(), QStringLiteral("Level"));
+}
