@@ -6,14 +6,6 @@
 #include "market/View.h"
 #include "testing/TestApp.h"
 
-#include <ostream>
-
-// Readable failure messages for texts and the rows built of them.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace korvale::testing {
 
 // The strategy engine's side of the renames: records each call.

@@ -1,8 +1,7 @@
 #include "fuzzy/FuzzyFunction.h"
+#include "testing/CaseName.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
 
 using namespace korvale;
 
@@ -31,11 +30,6 @@ struct GradeCase
     float value;
     float grade;
 };
-
-void PrintTo(const GradeCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class Confidence : public ::testing::TestWithParam<GradeCase>
 {
@@ -68,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         GradeCase{"RightShoulderRising", &RightShoulder, 0.5f, 0.5f},
         GradeCase{"RightShoulderAtB", &RightShoulder, 2, 1},
         GradeCase{"RightShoulderTop", &RightShoulder, 3, 1}),
-    [](const auto &info) { return std::string(info.param.name); });
+    korvale::testing::CaseName());
 
 TEST(FuzzyFunctionGrade, EdgesAreRoundedLinesSoTheRisingEdgeMayMissOneAtB)
 {
@@ -116,11 +110,6 @@ struct MassCase
     float centroid;
 };
 
-void PrintTo(const MassCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class MassMoment : public ::testing::TestWithParam<MassCase>
 {
 };
@@ -146,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MassCase{"TrapezoidNone", &Trapezoid, 0, 0, 0},
                       MassCase{"LeftShoulderNone", &LeftShoulder, 0, 0, 0},
                       MassCase{"RightShoulderNone", &RightShoulder, 0, 0, 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+    korvale::testing::CaseName());
 
 TEST(FuzzyFunctionMass, AnOffCentreTriangleWeighsItsPieces)
 {
