@@ -3,11 +3,10 @@
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "fuzzy/FuzzyOperators.h"
-#include "fuzzy/FuzzyReferences.h"
 #include "fuzzy/FuzzySets.h"
 #include "market/View.h"
 
-#include <algorithm>
+#include <vector>
 
 namespace korvale {
 
