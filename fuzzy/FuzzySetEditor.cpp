@@ -116,6 +116,11 @@ void FuzzySetEditor::Resize(float width, float height, float rowHeight, float tw
         return;
     m_control.Resize(float(layout.Control.width()), float(layout.Control.height()), rowHeight,
                      twipsPerPixel);
+    PlaceHistogram(layout, twipsPerPixel);
+}
+
+void FuzzySetEditor::PlaceHistogram(const FuzzySetEditorLayout &layout, float twipsPerPixel)
+{
     m_histogramRect =
         QRectF(layout.Control.left() + m_control.FunctionBoxLeft(), layout.HistogramTop,
                m_control.FunctionBoxWidth(), layout.HistogramHeight);

@@ -64,6 +64,9 @@ public:
     // the histogram; the control's bottom row is `rowHeight` high. Nothing when the area is
     // too small.
     void Resize(float width, float height, float rowHeight, float twipsPerPixel = 15);
+    // The histogram's part of that: placed over the function box of the control as it is now
+    // laid out, and drawn.
+    void PlaceHistogram(const FuzzySetEditorLayout &layout, float twipsPerPixel);
     // The histogram's place in the window, in twips (above the function box).
     QRectF HistogramRect() const { return m_histogramRect; }
 

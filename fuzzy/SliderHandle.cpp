@@ -41,7 +41,8 @@ void SliderHandle::Paint(QPainter &painter) const
 
 bool SliderHandle::HitTest(const QPointF &pixel) const
 {
-    return m_rect.contains(pixel);
+    // A little more than the picture, which is small to aim at with a mouse.
+    return m_rect.adjusted(-GripMargin, -2 * GripMargin, GripMargin, GripMargin).contains(pixel);
 }
 
 } // namespace korvale

@@ -319,6 +319,7 @@ TEST_F(FuzzyControlTest, LinesAndHandlesAreOverlayItemsOfTheirCanvases)
     EXPECT_NEAR(line->PixelStart().y(), 191 * 11.0 / 12, 1e-3);
     // The handle on B (value 0) is found under column 300 of the bar.
     EXPECT_EQ(Control.SliderAt(QPointF(300, 26)), 2);
+    EXPECT_EQ(Control.SliderAt(QPointF(306, 18)), 2) << "a little beside and above it too";
     EXPECT_EQ(Control.SliderAt(QPointF(300, 10)), 0);
     EXPECT_EQ(Control.SliderAt(QPointF(250, 26)), 0);
 }
