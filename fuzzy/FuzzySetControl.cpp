@@ -69,7 +69,13 @@ FuzzySetControl::FuzzySetControl(QObject *parent) : QObject(parent)
     }
 }
 
-FuzzySetControl::~FuzzySetControl() = default;
+FuzzySetControl::~FuzzySetControl()
+{
+    // The lines go with the control: the shown set's functions no longer list them.
+    if (m_set)
+        for (const auto &entry : m_set->Functions)
+            entry.value->Vectors.clear();
+}
 
 // ---- Properties ----
 

@@ -28,6 +28,16 @@ DSCollection *viewSeries()
     return view ? view->DSCollection.get() : nullptr;
 }
 
+// The names of a collection's items in its order; none without a collection.
+template <typename Collection> QStringList namesIn(const Collection *collection)
+{
+    QStringList names;
+    if (collection)
+        for (const auto &entry : *collection)
+            names << entry.value->Name();
+    return names;
+}
+
 // The view's set named `name` in any letter case, as the view's collection and the database
 // tell names apart; nullptr when none.
 FuzzySet *setNamed(const QString &name)
@@ -142,20 +152,12 @@ void FuzzySetEditor::showReadOut(float value)
 
 QStringList FuzzySetEditor::OpenItems()
 {
-    QStringList names;
-    if (const FuzzySets *sets = CurrentFuzzySets())
-        for (const auto &entry : *sets)
-            names << entry.value->Name();
-    return names;
+    return namesIn(CurrentFuzzySets());
 }
 
 QStringList FuzzySetEditor::ViewItems()
 {
-    QStringList names;
-    if (const DSCollection *series = viewSeries())
-        for (const auto &entry : *series)
-            names << entry.value->Name();
-    return names;
+    return namesIn(viewSeries());
 }
 
 bool FuzzySetEditor::SaveAsEnabled() const

@@ -1,17 +1,13 @@
 #include "fuzzy/frmFuzzySet.h"
 
+#include "core/FormSupport.h"
 #include "fuzzy/ctlFuzzySet.h"
 #include "platform/CanvasWidget.h"
-#include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
-#include "platform/ProgramFolder.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QUrl>
 
 namespace korvale {
 
@@ -60,9 +56,7 @@ frmFuzzySet::frmFuzzySet(QWidget *owner)
 
 frmFuzzySet *frmFuzzySet::Instance(QWidget *owner)
 {
-    if (auto *form = qobject_cast<frmFuzzySet *>(FindForm(QStringLiteral("frmFuzzySet"))))
-        return form;
-    return new frmFuzzySet(owner);
+    return LoadedOrNewForm<frmFuzzySet>(QStringLiteral("frmFuzzySet"), owner);
 }
 
 void frmFuzzySet::buildMenus()
@@ -110,7 +104,8 @@ void frmFuzzySet::buildMenus()
              [this, functions] { m_editor.InsertFullSet(functions); });
 
     mnuHelp = menuBar()->addAction(QStringLiteral("&Help"));
-    connect(mnuHelp, &QAction::triggered, this, &frmFuzzySet::showHelp);
+    connect(mnuHelp, &QAction::triggered, this,
+            [] { ShowHelpTopic(QStringLiteral("FuzzyLogicFundamentals.htm")); });
 }
 
 void frmFuzzySet::fillOpenAndView()
@@ -158,16 +153,6 @@ void frmFuzzySet::closeEvent(QCloseEvent *event)
         return;
     }
     QMainWindow::closeEvent(event);
-}
-
-void frmFuzzySet::showHelp()
-{
-    const QString topic = ProgramFile(QStringLiteral("help/FuzzyLogicFundamentals.htm"));
-    if (!QFileInfo::exists(topic)) {
-        MsgBoxShow(QStringLiteral("Help is not installed."));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(topic));
 }
 
 } // namespace korvale

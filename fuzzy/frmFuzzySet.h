@@ -67,7 +67,6 @@ private:
     void buildMenus();
     void fillOpenAndView();
     void layOut();
-    void showHelp();
 
     FuzzySetEditor m_editor;
 };

@@ -307,6 +307,25 @@ TEST_F(FuzzyControlTest, ShowingAnotherSetLeavesTheFirstAsItWas)
     EXPECT_EQ(second->Functions.Count(), 1);
 }
 
+TEST_F(FuzzyControlTest, AControlThatIsGoneLeavesNoLinesBehindInTheFunctions)
+{
+    const auto set = NewSet("Trend");
+    set->CreateFunction(FuncStyle::Triangle, "A");
+    set->CreateFunction(FuncStyle::LeftShoulder, "B");
+    {
+        FuzzySetControl earlier;
+        earlier.SetFuzzySet(set);
+        set->Functions.Item(1)->SetPredicate("C"); // A moves behind B
+    }
+    EXPECT_TRUE(set->Functions.Item(1)->Vectors.isEmpty());
+    Control.SetFuzzySet(set);
+    for (int i = 1; i <= 2; ++i)
+        for (const int index : set->Functions.Item(i)->Vectors)
+            EXPECT_NE(Control.Vector(index), nullptr) << i << ": " << index;
+    EXPECT_EQ(set->Functions.Item(1)->Vectors.size(), 3);
+    EXPECT_EQ(set->Functions.Item(2)->Vectors.size(), 4);
+}
+
 TEST_F(FuzzyControlTest, LinesAndHandlesAreOverlayItemsOfTheirCanvases)
 {
     const auto set = Show({{"Flat", FuncStyle::Triangle}});

@@ -5,19 +5,10 @@
 
 using namespace korvale;
 using korvale::testing::FuzzyEditorTest;
+using korvale::testing::Points;
+using korvale::testing::PointsOf;
 
 namespace {
-
-struct Points
-{
-    float a, b, c, d;
-    bool operator==(const Points &) const = default;
-};
-
-Points pointsOf(const FuzzyFunction &f)
-{
-    return {f.PointA, f.PointB, f.PointC, f.PointD};
-}
 
 constexpr float Unused = 1E+17f;
 
@@ -407,7 +398,7 @@ TEST_F(FuzzyEditorTest, FiveFunctionTemplateGivesItsPredicatesPointsAndColours)
         EXPECT_EQ(f.Predicate(), e.predicate);
         EXPECT_EQ(f.FuncStyle, e.style) << e.predicate;
         EXPECT_EQ(f.Color, e.color) << e.predicate;
-        EXPECT_EQ(pointsOf(f), e.points) << e.predicate;
+        EXPECT_EQ(PointsOf(f), e.points) << e.predicate;
         EXPECT_EQ(Lines(f).back().Color, quint32(e.color)) << "drawn in its colour";
     }
     EXPECT_EQ(Control.SelectedFunction(), set->Functions.Item(5));
@@ -419,10 +410,10 @@ TEST_F(FuzzyEditorTest, ThreeFunctionTemplateReplacesWhatTheSetHeld)
     const auto set = Show({{"Low", FuncStyle::Triangle}, {"Other", FuncStyle::Trapezoid}});
     Editor.InsertFullSet(3);
     EXPECT_EQ(Predicates(*set), QStringList({"Low", "High", "Medium"}));
-    EXPECT_EQ(pointsOf(*set->Functions.Item(3)), (Points{-1, -0.5f, 0.5f, 1}));
+    EXPECT_EQ(PointsOf(*set->Functions.Item(3)), (Points{-1, -0.5f, 0.5f, 1}));
     Editor.InsertFullSet(2);
     EXPECT_EQ(Predicates(*set), QStringList({"Negative", "Positive"}));
-    EXPECT_EQ(pointsOf(*set->Functions.Item(2)), (Points{-0.5f, 0.5f, Unused, Unused}));
+    EXPECT_EQ(PointsOf(*set->Functions.Item(2)), (Points{-0.5f, 0.5f, Unused, Unused}));
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }
 
