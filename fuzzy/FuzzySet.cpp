@@ -109,17 +109,17 @@ void FuzzySet::CopyFunctionsFrom(const FuzzySet &source)
         return;
     Functions.Clear();
     for (const auto &entry : source.Functions) {
-        const FuzzyFunction &original = *entry.value;
+        const FuzzyFunction &from = *entry.value;
         auto function = std::make_shared<FuzzyFunction>();
         function->m_set = this;
-        function->FuncStyle = original.FuncStyle;
-        function->Color = original.Color;
-        function->m_predicate = original.m_predicate;
-        function->Tag = original.Tag;
-        function->PointA = original.PointA;
-        function->PointB = original.PointB;
-        function->PointC = original.PointC;
-        function->PointD = original.PointD;
+        function->FuncStyle = from.FuncStyle;
+        function->Color = from.Color;
+        function->m_predicate = from.m_predicate;
+        function->Tag = from.Tag;
+        function->PointA = from.PointA;
+        function->PointB = from.PointB;
+        function->PointC = from.PointC;
+        function->PointD = from.PointD;
         Functions.Add(function, function->m_predicate);
     }
 }

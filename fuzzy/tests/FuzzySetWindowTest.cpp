@@ -143,11 +143,14 @@ TEST_F(FuzzySetWindow, ClosingWithChangesAsksAndCancelKeepsTheWindow)
     EXPECT_EQ(Dialogs.Prompts.last().title, "Save Changes?");
     EXPECT_EQ(Set->Functions.Count(), 0);
 
+    Window->activateWindow();
+    Control().tbxPredicate->setFocus();
     Dialogs.Answer(MsgBox::No);
     Window->mnuFileExit->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(Window.isNull());
     EXPECT_EQ(Set->Functions.Count(), 1) << "No drops the edits";
+    EXPECT_FALSE(Set->Dirty()) << "the predicate box going away is no edit";
 }
 
 TEST_F(FuzzySetWindow, TheKeyboardRenamesDeletesAndClearsTheSelection)
