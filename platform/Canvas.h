@@ -14,6 +14,8 @@
 
 namespace korvale {
 
+struct ScaleMapping;
+
 // A drawing surface in the spirit of a picture box: a retained image that drawing adds to,
 // a user scale over it, pen and text state, and overlay items (labels, lines) that lie over
 // the image as the controls of a control array would. Needs no widget: logic draws on it
@@ -170,10 +172,8 @@ private:
     void finishPainting();
     void touch();
     void addItem(std::unique_ptr<CanvasItem> item);
-    // Pixel rectangles of boxes: both corners' pixels included, empty when not placeable.
-    QRect pixelBox(float x1, float y1, float x2, float y2) const;
+    ScaleMapping mapping() const;
     const QStaticText &staticText(const QString &text);
-    void strokeLine(QPointF a, QPointF b, quint32 color);
 
     int m_index = 0;
     QImage m_image;
@@ -185,7 +185,6 @@ private:
     bool m_changeSignalled = false;
     QHash<QString, QStaticText> m_texts; // prepared texts of the current font
     std::vector<QPointF> m_pointBuffer;
-    std::vector<QRect> m_rectBuffer;
     std::vector<std::unique_ptr<CanvasItem>> m_items;
 };
 
