@@ -1,0 +1,67 @@
+#pragma once
+
+#include "market/DataSeries.h"
+#include "platform/Canvas.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace korvale {
+
+// Shapes of one kind gathered per colour, so that a pane draws each colour in one call.
+template <typename Shape> class ColourBatches
+{
+public:
+    void Add(quint32 colour, const Shape &shape)
+    {
+        auto found = std::find_if(m_batches.begin(), m_batches.end(),
+                                  [colour](const auto &batch) { return batch.first == colour; });
+        if (found == m_batches.end())
+            found = m_batches.insert(m_batches.end(), {colour, {}});
+        found->second.push_back(shape);
+    }
+    auto begin() const { return m_batches.begin(); }
+    auto end() const { return m_batches.end(); }
+
+private:
+    std::vector<std::pair<quint32, std::vector<Shape>>> m_batches;
+};
+
+// Draws a data series as a line over the periods first to last: a segment joins period j - 1
+// to period j when point j - 1 is not excluded, in the colour colourOf(j), each value placed
+// by place(value). Consecutive segments of one colour become one polyline. Only points of
+// the series are read.
+template <typename Place, typename ColourOf>
+void DrawSeriesLine(Canvas &pane, const DataSeries &series, int first, int last, Place place,
+                    ColourOf colourOf)
+{
+    std::vector<QPointF> run;
+    quint32 runColour = 0;
+    auto flush = [&] {
+        if (run.size() >= 2)
+            pane.Polyline(run, runColour);
+        run.clear();
+    };
+    const int to = std::min(last, series.Count());
+    for (int j = std::max(first + 1, 2); j <= to; ++j) {
+        const DataPoint &before = series.Item(j - 1);
+        if (before.Excluded()) {
+            flush();
+            continue;
+        }
+        const quint32 colour = colourOf(j);
+        if (!run.empty() && colour != runColour) {
+            const QPointF joint = run.back();
+            flush();
+            run.push_back(joint);
+        }
+        if (run.empty())
+            run.emplace_back(j - 1, place(before.Value));
+        runColour = colour;
+        run.emplace_back(j, place(series.Item(j).Value));
+    }
+    flush();
+}
+
+} // namespace korvale
