@@ -31,7 +31,8 @@ QString bareClass(const QObject *object)
 Chart::Chart(ChartHost *host, QObject *parent)
     : QObject(parent), m_host(host ? host : &g_noWindow),
       m_priceChart(makePane(ChartNames::Price, 0, ChartColours::White)),
-      m_volumeChart(makePane(ChartNames::Volume, 0, ChartColours::VolumeBackground)), m_redrawTimer(new QTimer(this))
+      m_volumeChart(makePane(ChartNames::Volume, 0, ChartColours::VolumeBackground)),
+      m_redrawTimer(new QTimer(this))
 {
     LoadIndicatorChart();
     IndicatorLabel(1)->SetCaption(QStringLiteral("Drag indicator onto chart."));
@@ -80,6 +81,17 @@ Canvas *Chart::LoadIndicatorChart()
     return pane;
 }
 
+Canvas *Chart::Pane(const QString &chartName, int chartIndex) const
+{
+    if (chartName == ChartNames::Price)
+        return m_priceChart;
+    if (chartName == ChartNames::Volume)
+        return m_volumeChart;
+    if (chartName == ChartNames::Indicator)
+        return IndicatorChart(chartIndex);
+    return nullptr;
+}
+
 Canvas *Chart::ObjectsChart(const QObject *object)
 {
     if (!object)
@@ -90,22 +102,14 @@ Canvas *Chart::ObjectsChart(const QObject *object)
     if (kind != QLatin1String("DataSeries") && kind != QLatin1String("TrendLine"))
         return nullptr;
     const QString chartName = object->property("ChartName").toString();
-    if (chartName == ChartNames::Price)
-        return m_priceChart;
-    if (chartName == ChartNames::Volume)
-        return m_volumeChart;
-    if (chartName != ChartNames::Indicator)
-        return nullptr;
     const int index = object->property("ChartIndex").toInt();
-    if (Canvas *pane = IndicatorChart(index))
-        return pane;
+    Canvas *pane = Pane(chartName, index);
     const QString key = object->property("Key").toString();
-    if (!m_missingPanesLogged.contains(key)) {
+    if (!pane && chartName == ChartNames::Indicator && !m_missingPanesLogged.contains(key)) {
         m_missingPanesLogged.insert(key);
-        qCWarning(chartLog) << "No indicator pane" << index << "for" << key
-                            << "- it is not drawn";
+        qCWarning(chartLog) << "No indicator pane" << index << "for" << key << "- it is not drawn";
     }
-    return nullptr;
+    return pane;
 }
 
 void Chart::RefreshChart(Canvas *pane, bool noCls)
@@ -152,9 +156,9 @@ void Chart::SetCurrentChart(Canvas *pane)
 void Chart::SetDragObject(QObject *object)
 {
     static const QStringList diagramClasses = {
-        QStringLiteral("DataSeries"), QStringLiteral("FuzzySet"),
+        QStringLiteral("DataSeries"),    QStringLiteral("FuzzySet"),
         QStringLiteral("FuzzyOperator"), QStringLiteral("Strategy"),
-        QStringLiteral("PriceSeries"), QStringLiteral("Macro")};
+        QStringLiteral("PriceSeries"),   QStringLiteral("Macro")};
     const bool forDiagram = object && diagramClasses.contains(bareClass(object));
     m_host->SetDiagramDragObject(forDiagram ? object : nullptr);
     m_dragObject = object;

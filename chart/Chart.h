@@ -51,6 +51,9 @@ public:
     CanvasLabel *IndicatorLabel(int index) const;
     // Adds indicator pane n + 1 with an empty label and returns it.
     Canvas *LoadIndicatorChart();
+    // The pane of a chart name ("PriceChart", "VolumeChart", or "IndicatorChart" with the
+    // index); nullptr for another name or an indicator pane that is not loaded.
+    Canvas *Pane(const QString &chartName, int chartIndex = 0) const;
     // The pane that shows a price series (the price pane) or a data series (by its
     // ChartName and ChartIndex); nullptr for anything else. A series whose indicator pane
     // is not loaded has none: that is logged once for the series, never shown.
@@ -110,8 +113,8 @@ private:
     void drawPriceAxis(const PriceAxis &axis);
     void drawOverlays(const PriceSeries &main, const View *view, const PeriodWindow &bars,
                       float barWidth, float basePrice);
-    void drawPriceSeries(const PriceSeries &main, const View *view,
-                         const PeriodWindow &bars, float basePrice);
+    void drawPriceSeries(const PriceSeries &main, const View *view, const PeriodWindow &bars,
+                         float basePrice);
     void drawCandles(const PriceSeries &main, const PeriodWindow &bars, float barWidth,
                      float basePrice);
 

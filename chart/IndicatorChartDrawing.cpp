@@ -23,8 +23,9 @@ std::vector<const DataSeries *> seriesOfPane(Chart &chart, const Canvas &pane, c
         if (series->Visible && chart.ObjectsChart(series) == &pane)
             ordered.push_back(series);
     }
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const DataSeries *a, const DataSeries *b) { return a->ZOrder < b->ZOrder; });
+    std::stable_sort(ordered.begin(), ordered.end(), [](const DataSeries *a, const DataSeries *b) {
+        return a->ZOrder < b->ZOrder;
+    });
     return ordered;
 }
 
@@ -93,29 +94,37 @@ void Chart::DrawIndicatorSeries(const DataSeries &series)
         break;
     case 1: {
         const float barWidth = BarWidth(pane->ScaleWidth(), first, last);
-        ColourBatches<QRectF> bars;
+        std::vector<CanvasShape> bars;
         for (int j = std::max(first + 1, 1); j <= to; ++j) {
             const DataPoint &point = series.Item(j);
             if (!point.Excluded())
-                bars.Add(colourOf(j), QRectF(QPointF(j - barWidth / 2, ordinate(point.Value)),
-                                             QPointF(j + barWidth / 2, 0)));
+                bars.push_back(
+                    {CanvasShape::FilledBox,
+                     QLineF(j - barWidth / 2, ordinate(point.Value), j + barWidth / 2, 0),
+                     colourOf(j)});
         }
-        for (const auto &[colour, boxes] : bars)
-            pane->FilledBoxes(boxes, colour);
+        pane->Shapes(bars);
         break;
     }
     case 2: {
+        // Outlined in each point's colour, in period order: one call per run of a colour.
         const float radius = pane->ScaleWidth() / 500;
-        ColourBatches<QPointF> points;
-        for (int j = std::max(first, 1); j <= to; ++j) {
-            const DataPoint &point = series.Item(j);
-            if (!point.Excluded())
-                points.Add(colourOf(j), QPointF(j, ordinate(point.Value)));
-        }
         pane->FillSolid = true;
         pane->FillColor = seriesColour;
-        for (const auto &[colour, centres] : points)
-            pane->Circles(centres, radius, colour);
+        std::vector<QPointF> run;
+        quint32 runColour = seriesColour;
+        for (int j = std::max(first, 1); j <= to; ++j) {
+            const DataPoint &point = series.Item(j);
+            if (point.Excluded())
+                continue;
+            if (colourOf(j) != runColour) {
+                pane->Circles(run, radius, runColour);
+                run.clear();
+                runColour = colourOf(j);
+            }
+            run.emplace_back(j, ordinate(point.Value));
+        }
+        pane->Circles(run, radius, runColour);
         pane->FillSolid = false;
         pane->FillColor = 0;
         break;

@@ -20,17 +20,17 @@ namespace {
 using namespace ChartColours;
 
 const QString SampleText = QStringLiteral("A");
-const QString MonthInitials[12] = {
-    QStringLiteral("J"), QStringLiteral("F"), QStringLiteral("M"), QStringLiteral("A"),
-    QStringLiteral("M"), QStringLiteral("J"), QStringLiteral("J"), QStringLiteral("A"),
-    QStringLiteral("S"), QStringLiteral("O"), QStringLiteral("N"), QStringLiteral("D")};
+const QString MonthInitials[12] = {QStringLiteral("J"), QStringLiteral("F"), QStringLiteral("M"),
+                                   QStringLiteral("A"), QStringLiteral("M"), QStringLiteral("J"),
+                                   QStringLiteral("J"), QStringLiteral("A"), QStringLiteral("S"),
+                                   QStringLiteral("O"), QStringLiteral("N"), QStringLiteral("D")};
 
-// A candle's wick and body on the axis, its body top being the higher of open and close.
+// A candle's wick and body (opposite corners) on the axis.
 struct Candle
 {
     bool Rising;
     QLineF Wick;
-    QRectF Body;
+    QLineF Body;
 };
 
 Candle candleOf(const Price &bar, int period, float barWidth, const PriceTransform &y)
@@ -40,7 +40,7 @@ Candle candleOf(const Price &bar, int period, float barWidth, const PriceTransfo
     const float bodyBottom = rising ? bar.OpenPrice : bar.ClosePrice;
     const float x = float(period);
     return {rising, QLineF(x, y(bar.HighPrice), x, y(bar.LowPrice)),
-            QRectF(QPointF(x - barWidth / 2, y(bodyTop)), QPointF(x + barWidth / 2, y(bodyBottom)))};
+            QLineF(x - barWidth / 2, y(bodyTop), x + barWidth / 2, y(bodyBottom))};
 }
 
 bool isPricePaneSeries(const DataSeries &series)
@@ -191,24 +191,20 @@ void Chart::drawOverlays(const PriceSeries &main, const View *view, const Period
         const OverlayLevel level =
             OverlayLevelOf(main, *overlay, State.FirstDisplayPeriod, basePrice);
         const PriceTransform y(State.PriceScale, level.Ratio, level.ReferenceLow);
-        std::vector<QLineF> wicks;
-        std::vector<QRectF> hollow;
-        std::vector<QRectF> solid;
+        const quint32 colour = quint32(overlay->Color);
+        std::vector<CanvasShape> shapes;
         const int last = std::min(bars.Last, overlay->Prices ? overlay->Prices->Count() : 0);
         for (int i = std::max(bars.First, 1); i <= last; ++i) {
             const Price &bar = *BarAt(*overlay, i);
             if (bar.Excluded())
                 continue;
             const Candle candle = candleOf(bar, i, barWidth, y);
-            wicks.push_back(candle.Wick);
-            (candle.Rising ? hollow : solid).push_back(candle.Body);
+            shapes.push_back({CanvasShape::Line, candle.Wick, colour});
+            shapes.push_back({CanvasShape::FilledBox, candle.Body, candle.Rising ? White : colour});
+            shapes.push_back({CanvasShape::Box, candle.Body, colour});
         }
         pane.ForeColor = Black;
-        pane.Lines(wicks, quint32(overlay->Color));
-        pane.FilledBoxes(hollow, White);
-        pane.FilledBoxes(solid, quint32(overlay->Color));
-        hollow.insert(hollow.end(), solid.begin(), solid.end());
-        pane.Boxes(hollow, quint32(overlay->Color));
+        pane.Shapes(shapes);
 
         for (const auto &series : *view->DSCollection) {
             const DataSeries &ds = *series.value;
@@ -226,32 +222,22 @@ void Chart::drawCandles(const PriceSeries &main, const PeriodWindow &bars, float
                         float basePrice)
 {
     const PriceTransform y = PriceTransform::Main(State.PriceScale, basePrice);
-    std::vector<QLineF> wicks;
-    std::vector<QLineF> risingWicks;
-    std::vector<QLineF> fallingWicks;
-    std::vector<QRectF> rising;
-    std::vector<QRectF> falling;
+    std::vector<CanvasShape> shapes;
     for (int i = std::max(bars.First, 1); i <= bars.Last; ++i) {
         const Price &bar = *BarAt(main, i);
         if (bar.Excluded())
             continue;
         const Candle candle = candleOf(bar, i, barWidth, y);
-        wicks.push_back(candle.Wick);
-        (candle.Rising ? rising : falling).push_back(candle.Body);
-        (candle.Rising ? risingWicks : fallingWicks).push_back(candle.Wick);
+        const quint32 colour = candle.Rising ? Rising : Falling;
+        shapes.push_back({CanvasShape::Line, candle.Wick, Black});
+        shapes.push_back({CanvasShape::FilledBox, candle.Body, colour});
+        if (State.Outlines)
+            shapes.push_back({CanvasShape::Box, candle.Body, Black});
+        else
+            shapes.push_back({CanvasShape::Line, candle.Wick, colour});
     }
-    Canvas &pane = *m_priceChart;
-    pane.ForeColor = Black;
-    pane.Lines(wicks, Black);
-    pane.FilledBoxes(rising, Rising);
-    pane.FilledBoxes(falling, Falling);
-    if (State.Outlines) {
-        pane.Boxes(rising, Black);
-        pane.Boxes(falling, Black);
-    } else {
-        pane.Lines(risingWicks, Rising);
-        pane.Lines(fallingWicks, Falling);
-    }
+    m_priceChart->ForeColor = Black;
+    m_priceChart->Shapes(shapes);
 }
 
 // Price-pane series of the main series (or of a symbol the view does not hold).

@@ -38,13 +38,16 @@ void drawMarks(Canvas &pane, const std::vector<int> &periods, quint32 colour,
 {
     const float width = SelectionMarkTwips * pane.ScaleWidth() / pane.Width();
     const float height = SelectionMarkTwips * pane.ScaleHeight() / pane.Height();
-    std::vector<QRectF> marks;
-    for (int period : periods)
-        if (const auto y = valueAt(period))
-            marks.emplace_back(QPointF(period - width / 2, *y - height / 2),
-                               QPointF(period + width / 2, *y + height / 2));
-    pane.FilledBoxes(marks, colour);
-    pane.Boxes(marks, Black);
+    std::vector<CanvasShape> marks;
+    for (int period : periods) {
+        if (const auto y = valueAt(period)) {
+            const QLineF corners(period - width / 2, *y - height / 2, period + width / 2,
+                                 *y + height / 2);
+            marks.push_back({CanvasShape::FilledBox, corners, colour});
+            marks.push_back({CanvasShape::Box, corners, Black});
+        }
+    }
+    pane.Shapes(marks);
 }
 
 } // namespace

@@ -4,29 +4,9 @@
 #include "platform/Canvas.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace korvale {
-
-// Shapes of one kind gathered per colour, so that a pane draws each colour in one call.
-template <typename Shape> class ColourBatches
-{
-public:
-    void Add(quint32 colour, const Shape &shape)
-    {
-        auto found = std::find_if(m_batches.begin(), m_batches.end(),
-                                  [colour](const auto &batch) { return batch.first == colour; });
-        if (found == m_batches.end())
-            found = m_batches.insert(m_batches.end(), {colour, {}});
-        found->second.push_back(shape);
-    }
-    auto begin() const { return m_batches.begin(); }
-    auto end() const { return m_batches.end(); }
-
-private:
-    std::vector<std::pair<quint32, std::vector<Shape>>> m_batches;
-};
 
 // Draws a data series as a line over the periods first to last: a segment joins period j - 1
 // to period j when point j - 1 is not excluded, in the colour colourOf(j), each value placed

@@ -43,23 +43,19 @@ void Chart::DrawVolumeChart(bool noCls)
     DrawVerticalGrid(pane);
 
     const float barWidth = BarWidth(m_priceChart->ScaleWidth(), shown.First, shown.Last);
-    std::vector<QRectF> rising;
-    std::vector<QRectF> falling;
+    std::vector<CanvasShape> shapes;
     for (int i = shown.First; i <= shown.Last; ++i) {
         const Price *bar = BarAt(*main, i);
         if (!bar || bar->Excluded())
             continue;
-        const QRectF box(QPointF(i - barWidth / 2, float(bar->Volume)),
-                         QPointF(i + barWidth / 2, 0));
-        (bar->ClosePrice > bar->OpenPrice ? rising : falling).push_back(box);
+        const QLineF box(i - barWidth / 2, float(bar->Volume), i + barWidth / 2, 0);
+        shapes.push_back(
+            {CanvasShape::FilledBox, box, bar->ClosePrice > bar->OpenPrice ? Rising : Falling});
+        if (State.Outlines)
+            shapes.push_back({CanvasShape::Box, box, Black});
     }
     pane.ForeColor = Black;
-    pane.FilledBoxes(rising, Rising);
-    pane.FilledBoxes(falling, Falling);
-    if (State.Outlines) {
-        pane.Boxes(rising, Black);
-        pane.Boxes(falling, Black);
-    }
+    pane.Shapes(shapes);
 
     const View *view = CurrentViewOrNull();
     if (!view)
@@ -73,8 +69,9 @@ void Chart::DrawVolumeChart(bool noCls)
             continue;
         const quint32 colour = quint32(ds.Color());
         if (ds.GraphStyle == 0) {
-            DrawSeriesLine(*target, ds, shown.First, shown.Last, [](float v) { return v; },
-                           [colour](int) { return colour; });
+            DrawSeriesLine(
+                *target, ds, shown.First, shown.Last, [](float v) { return v; },
+                [colour](int) { return colour; });
         } else if (ds.GraphStyle == 1) {
             // A bar shows point j; whether it is drawn depends on point j - 1.
             std::vector<QRectF> bars;

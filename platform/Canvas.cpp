@@ -19,6 +19,18 @@ QPen pen(quint32 color, Canvas::PenStyle style)
     return QPen(OleToColor(color), 0, style == Canvas::PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
 }
 
+// Boxes of one colour as shapes, each rectangle's corners (which may run in any direction)
+// their points.
+std::vector<CanvasShape> boxShapes(const std::vector<QRectF> &boxes, CanvasShape::Kind type,
+                                   quint32 color)
+{
+    std::vector<CanvasShape> shapes;
+    shapes.reserve(boxes.size());
+    for (const QRectF &box : boxes)
+        shapes.push_back({type, QLineF(box.topLeft(), box.bottomRight()), color});
+    return shapes;
+}
+
 // A colour as an opaque 32-bit pixel.
 QRgb pixelOf(quint32 color)
 {
@@ -275,36 +287,79 @@ void Canvas::Circle(float x, float y, float radius, quint32 color)
 // written straight into the image, far cheaper than through the painter; the painter
 // strokes what is sloped, dotted or round.
 
-void Canvas::Lines(const std::vector<QLineF> &segments, quint32 color)
+void Canvas::drawShape(QPainter &p, const ScaleMapping &map, PixelWriter &pixels,
+                       const CanvasShape &shape)
+{
+    const auto a = map.Pixel(shape.Points.x1(), shape.Points.y1());
+    const auto b = map.Pixel(shape.Points.x2(), shape.Points.y2());
+    if (!a || !b)
+        return;
+    const QRect box(QPoint(std::min(a->x(), b->x()), std::min(a->y(), b->y())),
+                    QPoint(std::max(a->x(), b->x()), std::max(a->y(), b->y())));
+    const bool solid = DrawStyle == PenStyle::Solid;
+    const QRgb value = pixelOf(shape.Color);
+    switch (shape.Type) {
+    case CanvasShape::Line:
+        if (a->x() != b->x() && a->y() != b->y()) {
+            p.setPen(pen(shape.Color, DrawStyle));
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.drawLine(PixelCentre(*a), PixelCentre(*b));
+        } else if (solid) {
+            pixels.Fill(box, value);
+        } else {
+            p.setPen(pen(shape.Color, DrawStyle));
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.drawLine(*a, *b);
+        }
+        break;
+    case CanvasShape::Box:
+        if (solid) {
+            pixels.Fill(box.left(), box.top(), box.right(), box.top(), value);
+            pixels.Fill(box.left(), box.bottom(), box.right(), box.bottom(), value);
+            pixels.Fill(box.left(), box.top(), box.left(), box.bottom(), value);
+            pixels.Fill(box.right(), box.top(), box.right(), box.bottom(), value);
+        } else {
+            p.setPen(pen(shape.Color, DrawStyle));
+            p.setBrush(Qt::NoBrush);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.drawRect(box.adjusted(0, 0, -1, -1));
+        }
+        break;
+    case CanvasShape::FilledBox:
+        pixels.Fill(box, value);
+        break;
+    }
+}
+
+void Canvas::Shapes(const std::vector<CanvasShape> &shapes)
 {
     QPainter *p = painter();
     if (!p)
         return;
     const ScaleMapping map = mapping();
     PixelWriter pixels(m_image);
-    const bool solid = DrawStyle == PenStyle::Solid;
-    const QRgb value = pixelOf(color);
-    std::vector<QLine> straight;
-    std::vector<QLineF> sloped;
-    for (const QLineF &s : segments) {
-        const auto a = map.Pixel(s.x1(), s.y1());
-        const auto b = map.Pixel(s.x2(), s.y2());
-        if (!a || !b)
-            continue;
-        if (a->x() != b->x() && a->y() != b->y())
-            sloped.emplace_back(PixelCentre(*a), PixelCentre(*b));
-        else if (solid)
-            pixels.Fill(std::min(a->x(), b->x()), std::min(a->y(), b->y()),
-                        std::max(a->x(), b->x()), std::max(a->y(), b->y()), value);
-        else
-            straight.emplace_back(*a, *b);
-    }
-    p->setPen(pen(color, DrawStyle));
-    p->setRenderHint(QPainter::Antialiasing, false);
-    p->drawLines(straight.data(), int(straight.size()));
-    p->setRenderHint(QPainter::Antialiasing, true);
-    p->drawLines(sloped.data(), int(sloped.size()));
+    for (const CanvasShape &shape : shapes)
+        drawShape(*p, map, pixels, shape);
     touch();
+}
+
+void Canvas::Lines(const std::vector<QLineF> &segments, quint32 color)
+{
+    std::vector<CanvasShape> shapes;
+    shapes.reserve(segments.size());
+    for (const QLineF &segment : segments)
+        shapes.push_back({CanvasShape::Line, segment, color});
+    Shapes(shapes);
+}
+
+void Canvas::Boxes(const std::vector<QRectF> &boxes, quint32 color)
+{
+    Shapes(boxShapes(boxes, CanvasShape::Box, color));
+}
+
+void Canvas::FilledBoxes(const std::vector<QRectF> &boxes, quint32 color)
+{
+    Shapes(boxShapes(boxes, CanvasShape::FilledBox, color));
 }
 
 // A dense solid line moves at most one pixel across between most of its points: such steps
@@ -353,48 +408,6 @@ void Canvas::Polyline(const std::vector<QPointF> &points, quint32 color)
         joined = true;
     }
     stroke();
-    touch();
-}
-
-void Canvas::Boxes(const std::vector<QRectF> &boxes, quint32 color)
-{
-    QPainter *p = painter();
-    if (!p)
-        return;
-    const ScaleMapping map = mapping();
-    PixelWriter pixels(m_image);
-    const QRgb value = pixelOf(color);
-    std::vector<QRect> dotted;
-    for (const QRectF &box : boxes) {
-        const auto r = map.Box(box.left(), box.top(), box.right(), box.bottom());
-        if (!r)
-            continue;
-        if (DrawStyle != PenStyle::Solid) {
-            dotted.push_back(r->adjusted(0, 0, -1, -1));
-            continue;
-        }
-        pixels.Fill(r->left(), r->top(), r->right(), r->top(), value);
-        pixels.Fill(r->left(), r->bottom(), r->right(), r->bottom(), value);
-        pixels.Fill(r->left(), r->top(), r->left(), r->bottom(), value);
-        pixels.Fill(r->right(), r->top(), r->right(), r->bottom(), value);
-    }
-    p->setRenderHint(QPainter::Antialiasing, false);
-    p->setPen(pen(color, DrawStyle));
-    p->setBrush(Qt::NoBrush);
-    p->drawRects(dotted.data(), int(dotted.size()));
-    touch();
-}
-
-void Canvas::FilledBoxes(const std::vector<QRectF> &boxes, quint32 color)
-{
-    if (!painter())
-        return;
-    const ScaleMapping map = mapping();
-    PixelWriter pixels(m_image);
-    const QRgb value = pixelOf(color);
-    for (const QRectF &box : boxes)
-        if (const auto r = map.Box(box.left(), box.top(), box.right(), box.bottom()))
-            pixels.Fill(*r, value);
     touch();
 }
 

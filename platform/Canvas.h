@@ -15,6 +15,22 @@
 namespace korvale {
 
 struct ScaleMapping;
+class PixelWriter;
+
+// One shape of a batch, in the canvas' scale: a line between two points, or the outline or
+// the filled box that has them as opposite corners.
+struct CanvasShape
+{
+    enum Kind
+    {
+        Line,
+        Box,
+        FilledBox
+    };
+    Kind Type;
+    QLineF Points;
+    quint32 Color;
+};
 
 // A drawing surface in the spirit of a picture box: a retained image that drawing adds to,
 // a user scale over it, pen and text state, and overlay items (labels, lines) that lie over
@@ -117,11 +133,13 @@ public:
     // Metrics of a font at the canvas' resolution.
     QFontMetricsF FontMetrics(const QFont &font) const { return QFontMetricsF(font, &m_image); }
 
-    // ---- Batches: many shapes of one colour in one call ----
+    // ---- Batches: many shapes in one call, drawn in their order ----
+    void Shapes(const std::vector<CanvasShape> &shapes);
     void Lines(const std::vector<QLineF> &segments, quint32 color);
-    void Polyline(const std::vector<QPointF> &points, quint32 color);
     void Boxes(const std::vector<QRectF> &boxes, quint32 color);
     void FilledBoxes(const std::vector<QRectF> &boxes, quint32 color);
+    // A line through the points.
+    void Polyline(const std::vector<QPointF> &points, quint32 color);
     void Circles(const std::vector<QPointF> &centres, float radius, quint32 color);
 
     // ---- The retained image ----
@@ -173,6 +191,8 @@ private:
     void touch();
     void addItem(std::unique_ptr<CanvasItem> item);
     ScaleMapping mapping() const;
+    void drawShape(QPainter &painter, const ScaleMapping &map, PixelWriter &pixels,
+                   const CanvasShape &shape);
     const QStaticText &staticText(const QString &text);
 
     int m_index = 0;

@@ -18,7 +18,10 @@ struct ScaleMapping
     qreal XFactor = 0;
     qreal YFactor = 0;
 
-    QPointF operator()(qreal x, qreal y) const { return {(x - Left) * XFactor, (y - Top) * YFactor}; }
+    QPointF operator()(qreal x, qreal y) const
+    {
+        return {(x - Left) * XFactor, (y - Top) * YFactor};
+    }
     // The whole pixel a point falls on; nothing for a point that can't be placed. Far-off
     // points are brought within a million pixels, so they still give shapes in the right
     // direction without overflowing integer geometry.

@@ -58,8 +58,8 @@ PriceSeries &ChartTest::SetHistory(std::vector<Price> bars, const QString &symbo
     return *series;
 }
 
-DataSeries &ChartTest::AddSeries(const QString &formula, const QString &chartName,
-                                 int chartIndex, const std::vector<float> &values, quint32 color)
+DataSeries &ChartTest::AddSeries(const QString &formula, const QString &chartName, int chartIndex,
+                                 const std::vector<float> &values, quint32 color)
 {
     auto series = std::make_shared<DataSeries>();
     series->Formula = formula;

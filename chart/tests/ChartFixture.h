@@ -92,7 +92,8 @@ protected:
         chart.State.DisplayPeriods = count;
     }
     // Makes the bars the current view's main price series.
-    PriceSeries &SetHistory(std::vector<Price> bars, const QString &symbol = QStringLiteral("MSFT"));
+    PriceSeries &SetHistory(std::vector<Price> bars,
+                            const QString &symbol = QStringLiteral("MSFT"));
     // Adds a kept, visible data series to the current view.
     DataSeries &AddSeries(const QString &formula, const QString &chartName, int chartIndex,
                           const std::vector<float> &values, quint32 color = 0xFF0000);

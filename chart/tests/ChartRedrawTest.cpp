@@ -13,7 +13,6 @@ using namespace korvale::testing::Colours;
 
 namespace {
 
-
 // A dialog service whose "let pending events through" runs a step of the test: an event
 // that arrives while the chart redraws.
 class EventsDuringRedraw : public DialogService
@@ -151,6 +150,33 @@ TEST_F(ChartRedrawTest, ASeriesOfZeroPricesPrintsNoData)
     Globals.CurrentPriceSeries.reset();
     chart.Redraw();
     EXPECT_EQ(pane.Image(), expected.Image());
+}
+
+TEST_F(ChartRedrawTest, RefreshChartRedrawsOnePaneAndTheMarksWhileDrawingIsOn)
+{
+    chart.Redraw();
+    chart.PriceChart()->Line(20.5f, 16.5f, 21.5f, 16.5f, Blue);
+    Globals.CurrentPriceSeries->SetSelected(true);
+    // Marks fall on periods 2, 6, ... 22, ...: on the close of period 22, 12.2.
+    chart.State.RedrawOn = false;
+    chart.RefreshChart(chart.VolumeChart());
+    EXPECT_NE(ColourAt(*chart.PriceChart(), 22, 12.2f), White);
+
+    chart.State.RedrawOn = true;
+    chart.RefreshChart(chart.VolumeChart());
+    EXPECT_EQ(ColourAt(*chart.PriceChart(), 22, 12.2f), White) << "the selected series' marks";
+    EXPECT_EQ(ColourAt(*chart.PriceChart(), 21, 16.5f), Blue) << "only the volume pane is new";
+    chart.RefreshChart(chart.PriceChart());
+    EXPECT_EQ(ColourAt(*chart.PriceChart(), 21, 16.5f), White);
+    EXPECT_EQ(Host.Redraws, 1);
+}
+
+TEST_F(ChartRedrawTest, APaneNoWiderThanItsLabelMarginStaysEmpty)
+{
+    chart.PriceChart()->Resize(QSize(36, PriceHeight)); // 540 twips
+    chart.Redraw();
+    EXPECT_EQ(CountOf(*chart.PriceChart(), White), 36 * PriceHeight);
+    EXPECT_EQ(Host.Redraws, 1);
 }
 
 TEST_F(ChartRedrawTest, WithoutClearingTheNewDrawingGoesOverTheOld)

@@ -34,8 +34,8 @@ protected:
     // The colour of the page's picture at a point of a pane's scale.
     quint32 shownAt(Canvas *pane, float x, float y)
     {
-        const QPoint at = page.PaneWidget(pane)->geometry().topLeft() +
-                          pane->ToPixel(x, y).toPoint();
+        const QPoint at =
+            page.PaneWidget(pane)->geometry().topLeft() + pane->ToPixel(x, y).toPoint();
         return ColorToOle(page.grab().toImage().pixelColor(at));
     }
 

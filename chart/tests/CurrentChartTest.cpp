@@ -54,6 +54,9 @@ TEST_F(CurrentChartTest, ObjectsChartFindsThePaneOfASeries)
     EXPECT_EQ(chart.ObjectsChart(&AddSeries("c", ChartNames::Indicator, 2, {})), second);
     EXPECT_EQ(chart.ObjectsChart(Globals.CurrentView.get()), nullptr);
     EXPECT_EQ(chart.ObjectsChart(nullptr), nullptr);
+    EXPECT_EQ(chart.ObjectsChart(&AddSeries("d", QStringLiteral("Elsewhere"), 0, {})), nullptr);
+    EXPECT_EQ(chart.Pane(ChartNames::Indicator, 2), second);
+    EXPECT_EQ(chart.Pane(ChartNames::Indicator, 3), nullptr);
 }
 
 QStringList g_warnings;

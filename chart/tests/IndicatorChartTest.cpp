@@ -8,7 +8,6 @@ using namespace korvale::testing::Colours;
 
 namespace {
 
-
 // 60 bars; the window shows periods 1 to 50. Series get Mean 50, StdDeviation 100 / 6 and
 // Origin 1, as a relative strength index: 100 on the top edge, 50 on the middle line.
 class IndicatorChartTest : public korvale::testing::ChartTest

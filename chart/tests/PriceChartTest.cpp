@@ -13,17 +13,13 @@ using korvale::testing::Bar;
 
 namespace {
 
-
 // 60 weekday bars from Monday 1 April 2024: period 1 spans 10 to 20, period 10 rises from 12
 // to 18, period 11 falls from 18 to 12, period 12 closes at its open; every other bar sits
 // at 15 with a high of 15.5 and a low of 14.5. The window shows periods 1 to 50.
 class PriceChartTest : public korvale::testing::ChartTest
 {
 protected:
-    PriceChartTest()
-    {
-        ShowPeriods(1, 50);
-    }
+    PriceChartTest() { ShowPeriods(1, 50); }
 
     static std::vector<Price> history(int count = 60, const QDate &from = QDate(2024, 4, 1))
     {

@@ -10,7 +10,6 @@ using namespace korvale::testing::Colours;
 
 namespace {
 
-
 // 200 bars closing at 10 + period / 20; the window shows periods 101 to 150.
 class SelectionMarksTest : public korvale::testing::ChartTest
 {
@@ -97,8 +96,7 @@ TEST_F(SelectionMarksTest, ASelectedIndicatorSeriesIsMarkedInItsColourAndNamedOn
     series.Keep = false; // not drawn, so that only its marks show
     series.SetSelected(true);
     drawAll();
-    EXPECT_EQ(markedPeriods(*chart.IndicatorChart(1), Blue,
-                            [](int i) { return float(i % 5) / 2; }),
+    EXPECT_EQ(markedPeriods(*chart.IndicatorChart(1), Blue, [](int i) { return float(i % 5) / 2; }),
               expected(102, 150, 4));
     EXPECT_EQ(chart.IndicatorLabel(1)->Caption(), "RSI(?,14)");
     EXPECT_EQ(chart.IndicatorLabel(1)->ForeColor(), Blue);

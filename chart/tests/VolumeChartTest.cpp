@@ -10,16 +10,12 @@ using korvale::testing::Bar;
 
 namespace {
 
-
 // 60 bars with a volume of 1,000 each, 2,000 at period 10; odd periods rise, even ones close
 // at their open. The window shows periods 1 to 50.
 class VolumeChartTest : public korvale::testing::ChartTest
 {
 protected:
-    VolumeChartTest()
-    {
-        ShowPeriods(1, 50);
-    }
+    VolumeChartTest() { ShowPeriods(1, 50); }
 
     static std::vector<Price> history()
     {
