@@ -1,0 +1,48 @@
+#include "workflow/model/Arc.h"
+
+#include "workflow/model/Context.h"
+#include "workflow/model/Elbow.h"
+#include "workflow/model/Vector.h"
+#include "workflow/model/Workflow.h"
+
+namespace plxr {
+
+Arc::Arc(std::shared_ptr<Context> context) : m_context(std::move(context)) {}
+
+Arc::~Arc() = default;
+
+void Arc::SetGuard(const QString &pstrGuard)
+{
+    m_guard = pstrGuard;
+    m_dirty = true;
+}
+
+std::shared_ptr<VectorCollection> Arc::Vectors() const
+{
+    const auto workflow = Workflow.lock();
+    if (!workflow)
+        return nullptr;
+    auto vectors = std::make_shared<VectorCollection>();
+    for (const auto &entry : workflow->Vectors)
+        if (entry.value->Arc.lock().get() == this)
+            vectors->Add(entry.value, entry.value->Key);
+    return vectors;
+}
+
+ElbowCollection Arc::Elbows() const
+{
+    ElbowCollection elbows;
+    const auto workflow = m_context->CurrentWorkflow.lock();
+    if (!workflow)
+        return elbows;
+    const auto belongs = [this](const std::weak_ptr<Vector> &segment) {
+        const auto v = segment.lock();
+        return v && v->Arc.lock().get() == this;
+    };
+    for (const auto &entry : workflow->Elbows)
+        if (belongs(entry.value->InVector) || belongs(entry.value->OutVector))
+            elbows.Add(entry.value, entry.value->Key);
+    return elbows;
+}
+
+} // namespace plxr

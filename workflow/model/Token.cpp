@@ -1,0 +1,117 @@
+#include "workflow/model/Token.h"
+
+#include "workflow/model/Place.h"
+#include "workflow/model/Plexaran.h"
+
+namespace plxr {
+
+struct Token::Extras
+{
+    QString hiddenTag;
+    QVariant nominalValue;
+    std::shared_ptr<QObject> object;
+    korvale::PropertyItemsPtr customProperties;
+};
+
+Token::Token() : DateCreated(QDateTime::currentDateTimeUtc()) {}
+
+Token::~Token() = default;
+
+Token::Extras &Token::extras()
+{
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
+QString Token::HiddenTag() const
+{
+    return m_extras ? m_extras->hiddenTag : QString();
+}
+
+void Token::SetHiddenTag(const QString &text)
+{
+    extras().hiddenTag = text;
+}
+
+QVariant Token::NominalValue() const
+{
+    return m_extras ? m_extras->nominalValue : QVariant();
+}
+
+void Token::SetNominalValue(const QVariant &value)
+{
+    extras().nominalValue = value;
+}
+
+std::shared_ptr<QObject> Token::Object() const
+{
+    return m_extras ? m_extras->object : nullptr;
+}
+
+void Token::SetObject(std::shared_ptr<QObject> object)
+{
+    extras().object = std::move(object);
+}
+
+korvale::PropertyItemsPtr Token::CustomProperties()
+{
+    if (m_emptyCustomProperties) {
+        m_emptyCustomProperties = false;
+        extras().customProperties = std::make_shared<korvale::PropertyItems>();
+    }
+    return m_extras ? m_extras->customProperties : nullptr;
+}
+
+void Token::SetCustomProperties(korvale::PropertyItemsPtr properties)
+{
+    m_emptyCustomProperties = false;
+    if (properties || m_extras)
+        extras().customProperties = std::move(properties);
+}
+
+void Token::SetEmptyCustomProperties()
+{
+    SetCustomProperties(nullptr);
+    m_emptyCustomProperties = true;
+}
+
+QVariant Token::GetProperties()
+{
+    return korvale::ItemsToVariant(CustomProperties());
+}
+
+QVariant Token::SetProperties(korvale::PropertyItemsPtr pcolProperties)
+{
+    SetCustomProperties(std::move(pcolProperties));
+    return {};
+}
+
+QVariant Token::SetProperty(const QString &pstrPropName, const QVariant &pvarValue)
+{
+    const korvale::PropertyItemsPtr properties = CustomProperties();
+    if (!properties) {
+        ShowMessage(ObjectNotSetError().Description);
+        return {};
+    }
+    for (const auto &entry : *properties)
+        if (entry.value->Name == pstrPropName) {
+            entry.value->Value = pvarValue;
+            break;
+        }
+    Dirty = true;
+    return {};
+}
+
+void Token::SetCaseEnabled(bool enabled)
+{
+    mblnCaseEnabled = enabled;
+    if (!enabled)
+        return;
+    const auto place = Place.lock();
+    if (!place)
+        throw ObjectNotSetError();
+    place->SetCaseEnabled(true);
+}
+
+} // namespace plxr
