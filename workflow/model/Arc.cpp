@@ -19,12 +19,11 @@ void Arc::SetGuard(const QString &pstrGuard)
 
 std::shared_ptr<VectorCollection> Arc::Vectors() const
 {
-    const auto workflow = Workflow.lock();
-    if (!workflow)
+    if (!Workflow)
         return nullptr;
     auto vectors = std::make_shared<VectorCollection>();
-    for (const auto &entry : workflow->Vectors)
-        if (entry.value->Arc.lock().get() == this)
+    for (const auto &entry : Workflow->Vectors)
+        if (entry.value->Arc == this)
             vectors->Add(entry.value, entry.value->Key);
     return vectors;
 }
@@ -32,12 +31,12 @@ std::shared_ptr<VectorCollection> Arc::Vectors() const
 ElbowCollection Arc::Elbows() const
 {
     ElbowCollection elbows;
-    const auto workflow = m_context->CurrentWorkflow.lock();
+    const plxr::Workflow *workflow = m_context->CurrentWorkflow;
     if (!workflow)
         return elbows;
     const auto belongs = [this](const std::weak_ptr<Vector> &segment) {
         const auto v = segment.lock();
-        return v && v->Arc.lock().get() == this;
+        return v && v->Arc == this;
     };
     for (const auto &entry : workflow->Elbows)
         if (belongs(entry.value->InVector) || belongs(entry.value->OutVector))

@@ -5,6 +5,7 @@
 #include "workflow/model/Object.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace plxr {
@@ -12,8 +13,8 @@ namespace plxr {
 // The directed connection between one place and one transition of a workflow: an input arc
 // of the transition runs from the place (plxInArc), an output arc into it (plxOutArc). Its
 // guard names the output choice of a selecting transition. Made by Workflow::CreateArc, held
-// by std::shared_ptr; its ends are not owned (the workflow owns its nodes).
-class Arc : public QObject, public plxr::Object, public std::enable_shared_from_this<Arc>
+// by std::shared_ptr; its workflow and ends are not owned (the workflow owns its nodes).
+class Arc : public QObject, public plxr::Object
 {
     Q_OBJECT
     Q_PROPERTY(QString Class READ Class CONSTANT)
@@ -28,9 +29,9 @@ public:
 
     // "Arc" and a number.
     QString Key;
-    std::weak_ptr<plxr::Workflow> Workflow;
-    std::weak_ptr<plxr::Transition> Transition;
-    std::weak_ptr<plxr::Place> Place;
+    QPointer<plxr::Workflow> Workflow;
+    QPointer<plxr::Transition> Transition;
+    QPointer<plxr::Place> Place;
     ArcDirectionConstant ArcDirection = ArcDirectionConstant(0);
     qint32 RecId = 0;
 

@@ -8,8 +8,7 @@ Context::Context() = default;
 
 bool Context::CaseTracking() const
 {
-    const auto workflow = CurrentWorkflow.lock();
-    return workflow && workflow->CaseTracking;
+    return CurrentWorkflow && CurrentWorkflow->CaseTracking;
 }
 
 void Context::SetDialogs(FiringDialogs *dialogs)

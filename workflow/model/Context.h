@@ -6,6 +6,8 @@
 #include "workflow/model/FiringQueue.h"
 #include "workflow/model/Forward.h"
 
+#include <QPointer>
+
 namespace plxr {
 
 class Diagram;
@@ -29,8 +31,6 @@ public:
     Diagram *CurrentDiagram = nullptr;
     // The pictures of places and connectors: the picture list of that control.
     const PictureList *CurrentImageList = nullptr;
-    // The workflow last attached to a control or read from the database.
-    std::weak_ptr<Workflow> CurrentWorkflow;
     // A UseModeConstant: how the controls of the context treat the net.
     qint32 CurrentUseMode = plxDesign;
     // The connector sides of the next new place or transition.
@@ -40,6 +40,9 @@ public:
     WorkCaseCollection TestCases;
     // Class identifiers of the library.
     ClassFactory Classes;
+
+    // The workflow last attached to a control or read from the database; not owned.
+    QPointer<Workflow> CurrentWorkflow;
 
     // The case-tracking switch of enabling and firing: CaseTracking of CurrentWorkflow; off
     // while no workflow is current.

@@ -29,7 +29,7 @@ public:
     // Switches the use mode of every control of the context; raises UseModeChange.
     virtual void SetUseMode(qint32 useMode) = 0;
     // Hands a programmed transition's Action to the host (the control's RunCommand event).
-    virtual void RunAction(const std::shared_ptr<Transition> &transition) = 0;
+    virtual void RunAction(Transition *transition) = 0;
 };
 
 } // namespace plxr

@@ -15,9 +15,7 @@ std::optional<QString> StandardFiringDialogs::Select(const QString &, const QStr
     return std::nullopt;
 }
 
-bool StandardFiringDialogs::DistributeOutput(const std::shared_ptr<plxr::Workflow> &,
-                                             const std::shared_ptr<Place> &,
-                                             const std::shared_ptr<Transition> &)
+bool StandardFiringDialogs::DistributeOutput(plxr::Workflow *, Place *, Transition *)
 {
     return false;
 }

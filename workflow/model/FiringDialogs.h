@@ -23,9 +23,8 @@ public:
     // The token selector of a distributing transition, for the workflow's tokens (of one place,
     // or of every place when place is null). It places any output itself and answers whether
     // it did.
-    virtual bool DistributeOutput(const std::shared_ptr<plxr::Workflow> &workflow,
-                                  const std::shared_ptr<Place> &place,
-                                  const std::shared_ptr<Transition> &transition) = 0;
+    virtual bool DistributeOutput(plxr::Workflow *workflow, Place *place,
+                                  Transition *transition) = 0;
 };
 
 // Without the diagram control: "Fire next?" titled "Step Testing" with OK and Cancel through
@@ -36,9 +35,7 @@ class StandardFiringDialogs final : public FiringDialogs
 public:
     bool ConfirmFireNext() override;
     std::optional<QString> Select(const QString &prompt, const QStringList &entries) override;
-    bool DistributeOutput(const std::shared_ptr<plxr::Workflow> &workflow,
-                          const std::shared_ptr<Place> &place,
-                          const std::shared_ptr<Transition> &transition) override;
+    bool DistributeOutput(plxr::Workflow *workflow, Place *place, Transition *transition) override;
 };
 
 } // namespace plxr

@@ -100,11 +100,32 @@ private:
     struct FoldedKey
     {
         QString text;
-        bool operator==(const FoldedKey &other) const
-        {
-            return text.compare(other.text, Qt::CaseInsensitive) == 0;
-        }
+        bool operator==(const FoldedKey &other) const { return sameKey(text, other.text); }
     };
+
+    // Keys compare as QString::compare without case does. Keys of one collection mostly share
+    // a kind word and differ in their number, so the comparison runs from the end; ASCII
+    // letters are compared here directly, since a key lookup runs with every firing.
+    static bool sameKey(const QString &a, const QString &b)
+    {
+        if (a.size() != b.size())
+            return false;
+        const QChar *x = a.constData();
+        const QChar *y = b.constData();
+        for (qsizetype i = a.size() - 1; i >= 0; --i) {
+            const char16_t c = x[i].unicode();
+            const char16_t d = y[i].unicode();
+            if (c == d)
+                continue;
+            if (c >= 0x80 || d >= 0x80)
+                return a.compare(b, Qt::CaseInsensitive) == 0;
+            const char16_t lower = c | 0x20;
+            if (lower != (d | 0x20) || lower < u'a' || lower > u'z')
+                return false;
+        }
+        return true;
+    }
+
     friend size_t qHash(const FoldedKey &key, size_t seed) noexcept
     {
         size_t h = seed;
@@ -134,7 +155,7 @@ private:
         if (m_index)
             return m_index->value(FoldedKey{key}, nullptr);
         for (const Entry &e : m_items)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
+            if (sameKey(e.key, key))
                 return &e;
         return nullptr;
     }

@@ -13,20 +13,18 @@ namespace plxr {
 
 namespace {
 
-std::shared_ptr<Transition> transitionOf(const Arc &arc)
+Transition &transitionOf(const Arc &arc)
 {
-    auto transition = arc.Transition.lock();
-    if (!transition)
+    if (!arc.Transition)
         throw ObjectNotSetError();
-    return transition;
+    return *arc.Transition;
 }
 
-std::shared_ptr<Place> placeOf(const Arc &arc)
+Place &placeOf(const Arc &arc)
 {
-    auto place = arc.Place.lock();
-    if (!place)
+    if (!arc.Place)
         throw ObjectNotSetError();
-    return place;
+    return *arc.Place;
 }
 
 } // namespace
@@ -37,7 +35,7 @@ Place::Place(std::shared_ptr<Context> context)
       m_outputPosition(m_context->DefaultOutputPosition)
 {
     if (const Diagram *diagram = m_context->CurrentDiagram) {
-        Workflow = diagram->Workflow();
+        Workflow = diagram->Workflow().get();
         m_top = diagram->CurrentY();
         m_left = diagram->CurrentX();
     }
@@ -57,7 +55,7 @@ void Place::SetTokenCount(float count)
 
 void Place::AddToken(const std::shared_ptr<Token> &pobjToken)
 {
-    const auto workflow = Workflow.lock();
+    plxr::Workflow *workflow = Workflow;
     if (!workflow)
         throw ObjectNotSetError();
     if (pobjToken->Key.isEmpty())
@@ -67,25 +65,23 @@ void Place::AddToken(const std::shared_ptr<Token> &pobjToken)
     m_tokens.Add(pobjToken, pobjToken->Key);
 
     const WorkCase *addedCase = pobjToken->WorkCase.get();
-    const auto self = shared_from_this();
-    pobjToken->Place = self;
+    if (pobjToken->Place != this)
+        pobjToken->Place = this;
     SetTokenCount(float(m_tokens.Count()));
 
     const bool tracking = m_context->CaseTracking();
     for (const auto &out : OutArcs) {
-        const auto transition = transitionOf(*out.value);
-        if (!completes(*transition, addedCase, tracking))
+        Transition &transition = transitionOf(*out.value);
+        if (!completes(transition, addedCase, tracking))
             continue;
-        for (const auto &in : transition->InArcs) {
-            const auto input = placeOf(*in.value);
-            for (const auto &held : input->Tokens())
+        for (const auto &in : transition.InArcs)
+            for (const auto &held : placeOf(*in.value).Tokens())
                 if (held.value->WorkCase.get() == addedCase)
                     held.value->SetCaseEnabled(true);
-        }
-        transition->SetEnabled(true);
+        transition.SetEnabled(true);
     }
 
-    emit workflow->TokenAdded(self, pobjToken);
+    emit workflow->TokenAdded(this, pobjToken);
     if (workflow->EndPlace().get() == this)
         emit CaseFinished(pobjToken);
 }
@@ -95,9 +91,8 @@ void Place::AddToken(const std::shared_ptr<Token> &pobjToken)
 bool Place::completes(const Transition &transition, const WorkCase *addedCase, bool tracking) const
 {
     for (const auto &in : transition.InArcs) {
-        const auto input = placeOf(*in.value);
         bool found = false;
-        for (const auto &held : input->Tokens()) {
+        for (const auto &held : placeOf(*in.value).Tokens()) {
             const WorkCase *workCase = held.value->WorkCase.get();
             if (!tracking || !workCase || workCase == addedCase) {
                 found = true;
@@ -121,7 +116,7 @@ void Place::RemoveToken(const std::shared_ptr<Token> &pobjToken)
 
     const bool tracking = m_context->CaseTracking();
     for (const auto &out : OutArcs)
-        enableAnew(*transitionOf(*out.value), tracking);
+        enableAnew(transitionOf(*out.value), tracking);
 }
 
 // With case tracking an input place qualifies while one of its tokens is case-enabled (and
@@ -130,17 +125,17 @@ void Place::enableAnew(Transition &transition, bool tracking)
 {
     int qualifying = 0;
     for (const auto &in : transition.InArcs) {
-        const auto place = placeOf(*in.value);
+        Place &place = placeOf(*in.value);
         bool qualifies = false;
         if (tracking) {
-            for (const auto &held : place->Tokens())
+            for (const auto &held : place.Tokens())
                 if (held.value->CaseEnabled()) {
                     qualifies = true;
                     break;
                 }
-            place->SetCaseEnabled(qualifies);
+            place.SetCaseEnabled(qualifies);
         } else {
-            qualifies = !place->Tokens().IsEmpty();
+            qualifies = !place.Tokens().IsEmpty();
         }
         qualifying += qualifies ? 1 : 0;
     }
@@ -157,7 +152,7 @@ void Place::SetCaseEnabled(bool enabled)
 
 void Place::Draw()
 {
-    if (Workflow.expired() || !m_visible || m_context->CurrentUseMode == plxRun)
+    if (!Workflow || !m_visible || m_context->CurrentUseMode == plxRun)
         return;
     if (Image)
         ShowPicture(*Image, m_context->CurrentImageList,

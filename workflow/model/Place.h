@@ -7,6 +7,7 @@
 #include "workflow/model/Object.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace plxr {
@@ -35,7 +36,7 @@ public:
 
     // Key in the workflow's Places, given by whoever adds the place there.
     QString Key;
-    std::weak_ptr<plxr::Workflow> Workflow;
+    QPointer<plxr::Workflow> Workflow;
     // Arcs from transitions into the place and from the place into transitions, by arc key.
     ArcCollection InArcs;
     ArcCollection OutArcs;

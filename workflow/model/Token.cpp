@@ -13,7 +13,7 @@ struct Token::Extras
     korvale::PropertyItemsPtr customProperties;
 };
 
-Token::Token() : DateCreated(QDateTime::currentDateTimeUtc()) {}
+Token::Token() : m_created(QDateTime::currentMSecsSinceEpoch()) {}
 
 Token::~Token() = default;
 
@@ -22,6 +22,40 @@ Token::Extras &Token::extras()
     if (!m_extras)
         m_extras = std::make_unique<Extras>();
     return *m_extras;
+}
+
+namespace {
+
+QDateTime fromNumber(qint64 msecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+}
+
+} // namespace
+
+QDateTime Token::DateCreated() const
+{
+    return m_created == NoDate ? QDateTime() : fromNumber(m_created);
+}
+
+void Token::SetDateCreated(const QDateTime &date)
+{
+    m_created = date.isValid() ? date.toMSecsSinceEpoch() : NoDate;
+}
+
+QDateTime Token::DateConsumed() const
+{
+    return m_consumed == NoDate ? QDateTime() : fromNumber(m_consumed);
+}
+
+void Token::SetDateConsumed(const QDateTime &date)
+{
+    m_consumed = date.isValid() ? date.toMSecsSinceEpoch() : NoDate;
+}
+
+void Token::SetDateConsumedNow()
+{
+    m_consumed = QDateTime::currentMSecsSinceEpoch();
 }
 
 QString Token::HiddenTag() const
@@ -108,10 +142,9 @@ void Token::SetCaseEnabled(bool enabled)
     mblnCaseEnabled = enabled;
     if (!enabled)
         return;
-    const auto place = Place.lock();
-    if (!place)
+    if (!Place)
         throw ObjectNotSetError();
-    place->SetCaseEnabled(true);
+    Place->SetCaseEnabled(true);
 }
 
 } // namespace plxr

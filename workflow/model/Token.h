@@ -7,8 +7,10 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <limits>
 
 namespace plxr {
 
@@ -29,13 +31,10 @@ public:
     QString Name;
     std::shared_ptr<plxr::WorkCase> WorkCase;
     // The place that holds the token, or held it last.
-    std::weak_ptr<plxr::Place> Place;
+    QPointer<plxr::Place> Place;
     // The transition whose firing made the token; none for a token that starts a case.
-    std::weak_ptr<Transition> CreateTransition;
-    std::weak_ptr<Transition> ConsumeTransition;
-    // Times in UTC; DateConsumed is null until a transition consumes the token.
-    QDateTime DateCreated;
-    QDateTime DateConsumed;
+    QPointer<Transition> CreateTransition;
+    QPointer<Transition> ConsumeTransition;
     qint32 CreateUserId = 0;
     qint32 ConsumeUserId = 0;
     // Copied from a finished sub-workflow token to the tokens it produces.
@@ -45,6 +44,14 @@ public:
     // Set by SetProperty.
     bool Dirty = false;
     TokenStatusConstant Status = qzQueued;
+
+    // Times in UTC, to the millisecond; DateConsumed is null until a transition consumes the
+    // token. Kept as numbers: a firing stamps two of them.
+    QDateTime DateCreated() const;
+    void SetDateCreated(const QDateTime &date);
+    QDateTime DateConsumed() const;
+    void SetDateConsumed(const QDateTime &date);
+    void SetDateConsumedNow();
 
     // Not used by the library; kept for the host.
     QString HiddenTag() const;
@@ -80,6 +87,9 @@ private:
     struct Extras;
     Extras &extras();
 
+    static constexpr qint64 NoDate = std::numeric_limits<qint64>::min();
+    qint64 m_created;
+    qint64 m_consumed = NoDate;
     std::unique_ptr<Extras> m_extras;
     bool m_emptyCustomProperties = false;
 };

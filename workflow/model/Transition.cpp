@@ -15,7 +15,7 @@ Transition::Transition(std::shared_ptr<Context> context)
       m_outputPosition(m_context->DefaultOutputPosition)
 {
     if (const Diagram *diagram = m_context->CurrentDiagram) {
-        Workflow = diagram->Workflow();
+        Workflow = diagram->Workflow().get();
         m_top = diagram->CurrentY();
         m_left = diagram->CurrentX();
     }
@@ -27,18 +27,25 @@ void Transition::SetEnabled(bool enabled)
 {
     m_enabled = enabled;
     Draw();
-    const auto workflow = Workflow.lock();
-    if (!workflow)
-        throw ObjectNotSetError();
-    TransitionQueue &queue = workflow->FiringStack;
-    if (enabled) {
-        if (!queue.Contains(Key))
-            queue.Add(shared_from_this(), Key);
-    } else if (queue.Contains(Key)) {
-        queue.Remove(Key);
+    TransitionQueue &queue = workflow().FiringStack;
+    const int queued = queue.IndexOf(Key);
+    if (!enabled) {
+        if (queued)
+            queue.Remove(queued);
+        return;
     }
-    if (enabled && m_triggerType == plxAutomatic)
-        m_context->Firings().FireAutomatic(shared_from_this());
+    const auto self = shared_from_this();
+    if (!queued)
+        queue.AddUnique(self, Key);
+    if (m_triggerType == plxAutomatic)
+        m_context->Firings().FireAutomatic(self);
+}
+
+plxr::Workflow &Transition::workflow() const
+{
+    if (!Workflow)
+        throw ObjectNotSetError();
+    return *Workflow;
 }
 
 void Transition::PullTrigger()
@@ -75,18 +82,15 @@ void Transition::setSubflow(const std::shared_ptr<plxr::Workflow> &subflow)
 void Transition::subflowCaseFinished(const std::shared_ptr<Token> &finished)
 {
     try {
-        const auto workflow = Workflow.lock();
-        if (!workflow)
-            throw ObjectNotSetError();
-        const auto self = shared_from_this();
+        plxr::Workflow &own = workflow();
         for (const auto &out : OutArcs) {
-            const auto place = out.value->Place.lock();
-            const auto token = workflow->CreateToken(place, self, finished->WorkCase);
+            plxr::Place *place = out.value->Place;
+            const auto token = own.CreateToken(place, this, finished->WorkCase);
             token->Tag = finished->Tag;
             token->SetCustomProperties(finished->CustomProperties());
             place->AddToken(token);
         }
-        m_context->Firings().FireNext(workflow);
+        m_context->Firings().FireNext(own.shared_from_this());
     } catch (const korvale::Error &e) {
         ShowMessage(e.Description);
     }

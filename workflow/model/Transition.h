@@ -6,8 +6,9 @@
 #include "workflow/model/Object.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
-#include <vector>
+#include <QVarLengthArray>
 
 namespace plxr {
 
@@ -47,7 +48,7 @@ public:
     qint32 RecId = 0;
     // Id of the workflow embedded as sub-workflow (0: none); set by the host.
     qint32 SubflowId = 0;
-    std::weak_ptr<plxr::Workflow> Workflow;
+    QPointer<plxr::Workflow> Workflow;
     // Input arcs (from places) and output arcs (to places), by arc key.
     ArcCollection InArcs;
     ArcCollection OutArcs;
@@ -134,7 +135,7 @@ signals:
                     const std::shared_ptr<plxr::Transition> &pobjTransition);
 
 private:
-    using Tokens = std::vector<std::shared_ptr<Token>>;
+    using Tokens = QVarLengthArray<std::shared_ptr<Token>, 4>;
 
     void selectByPosition(Tokens &consumption) const;
     bool selectByCase(std::shared_ptr<WorkCase> &chosen, Tokens &consumption) const;
@@ -145,6 +146,7 @@ private:
     bool placeOutput(const std::shared_ptr<WorkCase> &chosen, bool tracking);
     bool selectOutput(const std::shared_ptr<WorkCase> &chosen, bool tracking);
     void produce(const Arc &arc, const std::shared_ptr<WorkCase> &chosen);
+    plxr::Workflow &workflow() const;
     void consume(const Tokens &consumption, bool tracking);
     void setSubflow(const std::shared_ptr<plxr::Workflow> &subflow);
     void subflowCaseFinished(const std::shared_ptr<Token> &finished);

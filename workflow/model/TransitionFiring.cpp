@@ -29,16 +29,16 @@ template <typename Step> void attempt(bool skipFailures, Step &&step)
     }
 }
 
-std::shared_ptr<Place> placeOf(const Arc &arc)
+Place &placeOf(const Arc &arc)
 {
-    auto place = arc.Place.lock();
-    if (!place)
+    if (!arc.Place)
         throw ObjectNotSetError();
-    return place;
+    return *arc.Place;
 }
 
 // The consumption list holds one token per input place, keyed by token key.
-void select(std::vector<std::shared_ptr<Token>> &consumption, const std::shared_ptr<Token> &token)
+void select(QVarLengthArray<std::shared_ptr<Token>, 4> &consumption,
+            const std::shared_ptr<Token> &token)
 {
     for (const auto &chosen : consumption)
         if (chosen->Key.compare(token->Key, Qt::CaseInsensitive) == 0)
@@ -87,11 +87,11 @@ void Transition::Fire(const std::shared_ptr<WorkCase> &pobjWorkcase)
 void Transition::selectByPosition(Tokens &consumption) const
 {
     for (const auto &in : InArcs) {
-        const auto place = placeOf(*in.value);
-        const TokenCollection &tokens = place->Tokens();
-        if (place->SelectionType == plxSelectionTypeFIFO)
+        const Place &place = placeOf(*in.value);
+        const TokenCollection &tokens = place.Tokens();
+        if (place.SelectionType == plxSelectionTypeFIFO)
             select(consumption, tokens.Item(1));
-        else if (place->SelectionType == plxSelectionTypeLIFO)
+        else if (place.SelectionType == plxSelectionTypeLIFO)
             select(consumption, tokens.Item(tokens.Count()));
     }
 }
@@ -101,10 +101,10 @@ void Transition::selectByPosition(Tokens &consumption) const
 // choice, which ends the firing.
 bool Transition::selectByCase(std::shared_ptr<WorkCase> &chosen, Tokens &consumption) const
 {
-    std::vector<std::shared_ptr<Place>> places;
+    std::vector<const Place *> places;
     for (const auto &in : InArcs)
-        attempt(true, [&] { places.push_back(placeOf(*in.value)); });
-    std::shared_ptr<Place> fewest;
+        attempt(true, [&] { places.push_back(&placeOf(*in.value)); });
+    const Place *fewest = nullptr;
     for (const auto &place : places)
         if (!fewest || place->Tokens().Count() < fewest->Tokens().Count())
             fewest = place;
@@ -181,7 +181,7 @@ void Transition::startSubflow(const std::shared_ptr<plxr::Workflow> &subflow,
     bool started = false;
     attempt(tracking, [&] {
         const auto start = subflow->StartPlace;
-        const auto token = subflow->CreateToken(start, shared_from_this(), chosen);
+        const auto token = subflow->CreateToken(start.get(), this, chosen);
         if (!consumption.empty())
             token->Tag = consumption.front()->Tag;
         start->AddToken(token);
@@ -201,10 +201,8 @@ bool Transition::placeOutput(const std::shared_ptr<WorkCase> &chosen, bool track
     case plxSelect:
         return selectOutput(chosen, tracking);
     case plxDistribute:
-        attempt(tracking, [&] {
-            placed =
-                m_context->Dialogs().DistributeOutput(Workflow.lock(), nullptr, shared_from_this());
-        });
+        attempt(tracking,
+                [&] { placed = m_context->Dialogs().DistributeOutput(Workflow, nullptr, this); });
         return placed;
     case plxProgrammed:
         if (Action.isEmpty()) {
@@ -215,7 +213,7 @@ bool Transition::placeOutput(const std::shared_ptr<WorkCase> &chosen, bool track
             Diagram *diagram = m_context->CurrentDiagram;
             if (!diagram)
                 throw ObjectNotSetError();
-            diagram->RunAction(shared_from_this());
+            diagram->RunAction(this);
             placed = true;
         });
         return placed;
@@ -264,23 +262,20 @@ bool Transition::selectOutput(const std::shared_ptr<WorkCase> &chosen, bool trac
 
 void Transition::produce(const Arc &arc, const std::shared_ptr<WorkCase> &chosen)
 {
-    const auto workflow = Workflow.lock();
-    if (!workflow)
-        throw ObjectNotSetError();
-    const auto place = arc.Place.lock();
-    place->AddToken(workflow->CreateToken(place, shared_from_this(), chosen));
+    plxr::Place *place = arc.Place;
+    const auto token = workflow().CreateToken(place, this, chosen);
+    place->AddToken(token);
 }
 
 void Transition::consume(const Tokens &consumption, bool tracking)
 {
     for (const auto &token : consumption)
         attempt(tracking, [&] {
-            token->ConsumeTransition = weak_from_this();
-            const auto place = token->Place.lock();
-            if (!place)
+            token->ConsumeTransition = this;
+            if (!token->Place)
                 throw ObjectNotSetError();
-            place->RemoveToken(token);
-            token->DateConsumed = QDateTime::currentDateTimeUtc();
+            token->Place->RemoveToken(token);
+            token->SetDateConsumedNow();
         });
 }
 

@@ -3,6 +3,7 @@
 #include "workflow/model/Forward.h"
 #include "workflow/model/Object.h"
 
+#include <QPointer>
 #include <QString>
 
 namespace plxr {
@@ -13,7 +14,7 @@ class Vector final : public Object
 public:
     // "Vector" and a number.
     QString Key;
-    std::weak_ptr<plxr::Arc> Arc;
+    QPointer<plxr::Arc> Arc;
     // The previous and the next segment of the chain; none at the ends.
     std::weak_ptr<Vector> InVector;
     std::weak_ptr<Vector> OutVector;

@@ -23,19 +23,16 @@ const QString TokenPrefix = QStringLiteral("Token");
 // "Token" and the number, made in one allocation: a firing makes a key per token.
 QString tokenKey(qint64 number)
 {
-    char16_t digits[20];
-    int count = 0;
+    char16_t text[32];
+    char16_t *const end = text + 32;
+    char16_t *start = end;
     do {
-        digits[count++] = char16_t(u'0' + number % 10);
+        *--start = char16_t(u'0' + number % 10);
         number /= 10;
     } while (number > 0);
-    QString key(TokenPrefix.size() + count, Qt::Uninitialized);
-    QChar *out = key.data();
-    for (const QChar c : TokenPrefix)
-        *out++ = c;
-    while (count > 0)
-        *out++ = QChar(digits[--count]);
-    return key;
+    start -= TokenPrefix.size();
+    std::copy_n(TokenPrefix.utf16(), TokenPrefix.size(), start);
+    return QString(reinterpret_cast<const QChar *>(start), end - start);
 }
 
 } // namespace
@@ -128,19 +125,18 @@ QVariant Workflow::SetProperty(const QString &pstrPropertyName, const QVariant &
     return {};
 }
 
-std::shared_ptr<Arc> Workflow::CreateArc(const std::shared_ptr<Place> &pobjPlace,
-                                         const std::shared_ptr<Transition> &pobjTransition,
+std::shared_ptr<Arc> Workflow::CreateArc(Place *pobjPlace, Transition *pobjTransition,
                                          ArcDirectionConstant pintDirection)
 {
     auto arc = std::make_shared<Arc>(m_context);
     auto segment = std::make_shared<Vector>();
-    arc->Workflow = weak_from_this();
+    arc->Workflow = this;
     arc->Place = pobjPlace;
     arc->Transition = pobjTransition;
     arc->ArcDirection = pintDirection;
     arc->Key = korvale::NextKey(Arcs, QStringLiteral("Arc"));
     segment->Key = korvale::NextKey(Vectors, QStringLiteral("Vector"));
-    segment->Arc = arc;
+    segment->Arc = arc.get();
     Arcs.Add(arc, arc->Key);
     Vectors.Add(segment, segment->Key);
     if (pintDirection != plxInArc && pintDirection != plxOutArc)
@@ -185,10 +181,8 @@ QString Workflow::NextTokenKey()
     return tokenKey(nextTokenNumber());
 }
 
-std::shared_ptr<Token>
-Workflow::CreateToken(const std::shared_ptr<Place> &pobjPlace,
-                      const std::shared_ptr<Transition> &pobjCreateTransition,
-                      const std::shared_ptr<WorkCase> &pobjWorkcase)
+std::shared_ptr<Token> Workflow::CreateToken(Place *pobjPlace, Transition *pobjCreateTransition,
+                                             const std::shared_ptr<WorkCase> &pobjWorkcase)
 {
     if (!pobjPlace)
         throw ObjectNotSetError();
@@ -223,13 +217,13 @@ void Workflow::z_StartCase(const std::shared_ptr<WorkCase> &pobjCase)
         if (entry.value->InArcs.IsEmpty())
             sources.push_back(entry.value);
     for (const auto &place : sources) {
-        const auto token = CreateToken(place, nullptr, pobjCase);
-        token->DateCreated = QDateTime::currentDateTimeUtc();
+        const auto token = CreateToken(place.get(), nullptr, pobjCase);
+        token->SetDateCreated(QDateTime::currentDateTimeUtc());
         place->AddToken(token);
     }
 }
 
-void Workflow::FireNext(const std::shared_ptr<Transition> &pobjTransition)
+void Workflow::FireNext(Transition *pobjTransition)
 {
     if (m_context->CurrentUseMode == plxStepTest && !m_context->Dialogs().ConfirmFireNext()) {
         if (Diagram *diagram = m_context->CurrentDiagram)
@@ -239,14 +233,19 @@ void Workflow::FireNext(const std::shared_ptr<Transition> &pobjTransition)
         return;
     }
     try {
-        std::shared_ptr<Transition> transition = pobjTransition;
+        // The queue may hold the last reference to the transition it gives up.
+        std::shared_ptr<Transition> queued;
+        Transition *transition = pobjTransition;
         if (!transition) {
             if (FiringStack.IsEmpty())
                 throw ObjectNotSetError();
-            transition = FiringStack.Item(1);
+            queued = FiringStack.Item(1);
+            transition = queued.get();
         }
-        if (FiringStack.Contains(transition->Key))
-            FiringStack.Remove(transition->Key);
+        if (const int at = FiringStack.IndexOf(transition->Key)) {
+            queued = FiringStack.Item(at);
+            FiringStack.Remove(at);
+        }
         transition->Fire();
     } catch (const korvale::Error &e) {
         if (!IsNotFoundError(e))
@@ -260,13 +259,12 @@ void Workflow::endPlaceCaseFinished(const std::shared_ptr<Token> &token)
 {
     try {
         if (!KeepHistory) {
-            const auto place = token->Place.lock();
-            if (!place)
+            if (!token->Place)
                 throw ObjectNotSetError();
-            place->RemoveToken(token);
+            token->Place->RemoveToken(token);
         }
-        if (const auto parent = SubflowTransition.lock())
-            finishInParent(*parent, token);
+        if (SubflowTransition)
+            finishInParent(*SubflowTransition, token);
         else
             emit CaseFinished(token);
     } catch (const korvale::Error &e) {
@@ -277,16 +275,15 @@ void Workflow::endPlaceCaseFinished(const std::shared_ptr<Token> &token)
 // One token per output arc of the parent transition, in the parent's own workflow, of the
 // finished token's case, with its Tag and custom properties (the same collection); all are
 // made first, then added in arc order.
-void Workflow::finishInParent(const Transition &parent, const std::shared_ptr<Token> &token)
+void Workflow::finishInParent(Transition &parent, const std::shared_ptr<Token> &token)
 {
-    const auto workflow = parent.Workflow.lock();
+    Workflow *workflow = parent.Workflow;
     if (!workflow)
         throw ObjectNotSetError();
-    const auto parentShared = std::const_pointer_cast<Transition>(parent.shared_from_this());
-    std::vector<std::pair<std::shared_ptr<Place>, std::shared_ptr<Token>>> output;
+    std::vector<std::pair<Place *, std::shared_ptr<Token>>> output;
     for (const auto &out : parent.OutArcs) {
-        const auto place = out.value->Place.lock();
-        const auto made = workflow->CreateToken(place, parentShared, token->WorkCase);
+        Place *place = out.value->Place;
+        const auto made = workflow->CreateToken(place, &parent, token->WorkCase);
         made->Tag = token->Tag;
         made->SetCustomProperties(token->CustomProperties());
         output.emplace_back(place, made);

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -16,7 +17,9 @@ namespace plxr {
 // One Petri net: the container of its places, transitions, arcs with their segments and bend
 // points, notes and tokens. It knows where a case starts and ends, keeps the queue of enabled
 // transitions (FiringStack) and fires them (FireNext). Members are keyed by their kind and a
-// number ("Place3", "Arc1"); a key never changes. Held by std::shared_ptr; it owns its members.
+// number ("Place3", "Arc1"); a key never changes. Held by std::shared_ptr; it owns its members,
+// which point back to it without owning it. Nodes are passed to its members as plain pointers,
+// as Qt passes objects: the workflow's collections own them.
 class Workflow : public QObject,
                  public plxr::Object,
                  public korvale::PropertySheet,
@@ -78,7 +81,7 @@ public:
     qint16 Status = 0;
     // The transition of a parent workflow in which this workflow is embedded; the host sets
     // it. A finished case then makes the parent transition's output itself.
-    std::weak_ptr<Transition> SubflowTransition;
+    QPointer<Transition> SubflowTransition;
 
     QString Class() const override { return QStringLiteral("PLXR.Workflow.1"); }
     // The workflow keeps no caption: always the empty text.
@@ -112,8 +115,7 @@ public:
     // A new arc between the place and the transition, keyed "Arc" and the next number, with
     // its first segment keyed "Vector" and the next number, linked to both ends by
     // direction (to neither for a value that is no ArcDirectionConstant).
-    std::shared_ptr<Arc> CreateArc(const std::shared_ptr<Place> &pobjPlace,
-                                   const std::shared_ptr<Transition> &pobjTransition,
+    std::shared_ptr<Arc> CreateArc(Place *pobjPlace, Transition *pobjTransition,
                                    ArcDirectionConstant pintDirection);
     // Removes the arc, its segments and bend points from the workflow's collections and
     // clears the caller's reference; the arc's ends keep it (the diagram control unlinks).
@@ -121,8 +123,7 @@ public:
 
     // A new token for the place, keyed "Token" and the next number, in Tokens but in no place
     // yet (Place::AddToken puts it there). It gets copies of the place's TokenProperties.
-    std::shared_ptr<Token> CreateToken(const std::shared_ptr<Place> &pobjPlace,
-                                       const std::shared_ptr<Transition> &pobjCreateTransition = {},
+    std::shared_ptr<Token> CreateToken(Place *pobjPlace, Transition *pobjCreateTransition = nullptr,
                                        const std::shared_ptr<WorkCase> &pobjWorkcase = {});
     // The key CreateToken gives next (NextKey of Tokens and "Token"), at no cost while the
     // keys of Tokens are the ones CreateToken gave.
@@ -134,20 +135,19 @@ public:
     // step testing the person is asked first, and Cancel switches to design mode. Failures
     // are shown in a message box, except a collection's not-found failure (an input place
     // without tokens), which stops the firing silently.
-    void FireNext(const std::shared_ptr<Transition> &pobjTransition = nullptr);
+    void FireNext(Transition *pobjTransition = nullptr);
 
 signals:
     // Raised by every Place::AddToken after it stored the token (and fired what that
     // enabled); a diagram control passes it on to its host.
-    void TokenAdded(const std::shared_ptr<plxr::Place> &pobjPlace,
-                    const std::shared_ptr<plxr::Token> &pobjToken);
+    void TokenAdded(plxr::Place *pobjPlace, const std::shared_ptr<plxr::Token> &pobjToken);
     // A token reached the end place of a workflow that runs on its own (no SubflowTransition).
     void CaseFinished(const std::shared_ptr<plxr::Token> &pobjToken);
 
 private:
     qint64 nextTokenNumber();
     void endPlaceCaseFinished(const std::shared_ptr<Token> &token);
-    void finishInParent(const Transition &parent, const std::shared_ptr<Token> &token);
+    void finishInParent(Transition &parent, const std::shared_ptr<Token> &token);
 
     std::shared_ptr<Context> m_context;
     std::shared_ptr<Place> m_endPlace;

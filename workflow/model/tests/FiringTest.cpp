@@ -27,16 +27,16 @@ TEST(Fire, TakesTheOldestTokenOfEachInputAndProducesIntoEveryOutput)
     const auto b1 = net.Put(net.q);
     const QDateTime before = QDateTime::currentDateTimeUtc();
 
-    net.workflow->FireNext(net.t);
+    net.workflow->FireNext(net.t.get());
 
     EXPECT_EQ(KeysIn(*net.p), QStringList{"Token2"});
     EXPECT_TRUE(net.q->Tokens().IsEmpty());
     EXPECT_EQ(KeysIn(*net.r), QStringList{"Token4"});
     EXPECT_EQ(KeysIn(*net.s), QStringList{"Token5"});
-    EXPECT_EQ(net.r->Tokens().Item(1)->CreateTransition.lock(), net.t);
-    EXPECT_EQ(a1->ConsumeTransition.lock(), net.t);
-    EXPECT_EQ(b1->ConsumeTransition.lock(), net.t);
-    EXPECT_GE(a1->DateConsumed, before);
+    EXPECT_EQ(net.r->Tokens().Item(1)->CreateTransition.data(), net.t.get());
+    EXPECT_EQ(a1->ConsumeTransition.data(), net.t.get());
+    EXPECT_EQ(b1->ConsumeTransition.data(), net.t.get());
+    EXPECT_GE(a1->DateConsumed(), before);
     EXPECT_EQ(net.workflow->Tokens.Count(), 5); // consumed tokens stay in the workflow
     EXPECT_FALSE(net.t->Enabled());             // Q ran out
     EXPECT_TRUE(Queued(*net.workflow).isEmpty());
@@ -67,7 +67,7 @@ TEST(Fire, AnEmptyInputPlaceFailsBeforeAnythingChanges)
     EXPECT_EQ(net.workflow->Tokens.Count(), 1);
 
     // Through FireNext the same firing stops silently.
-    net.workflow->FireNext(net.t);
+    net.workflow->FireNext(net.t.get());
     EXPECT_TRUE(net.messages.Prompts.isEmpty());
     EXPECT_EQ(KeysIn(*net.p), QStringList{"Token1"});
 }
@@ -91,7 +91,7 @@ TEST(FireNext, FiresTheOldestQueuedTransitionAndTakesItOffTheQueue)
     EXPECT_TRUE(q->Tokens().IsEmpty());
     EXPECT_EQ(Queued(*net.workflow), QStringList{a->Key});
     // A fired while queued leaves the queue, and its remaining token queues it again.
-    net.workflow->FireNext(a);
+    net.workflow->FireNext(a.get());
     EXPECT_EQ(p->Tokens().Count(), 1);
     EXPECT_EQ(Queued(*net.workflow), QStringList{a->Key});
 }
@@ -115,7 +115,7 @@ TEST(FireNext, CancelInStepTestingSwitchesToDesignAndFiresNothing)
     net.context->CurrentUseMode = plxStepTest;
     net.messages.Answer(korvale::MsgBox::Cancel);
 
-    net.workflow->FireNext(net.t);
+    net.workflow->FireNext(net.t.get());
 
     ASSERT_EQ(net.messages.Prompts.size(), 1);
     EXPECT_EQ(net.messages.Prompts[0].text, QStringLiteral("Fire next?"));
@@ -132,11 +132,11 @@ TEST(FireNext, CancelInStepTestingSwitchesToDesignAndFiresNothing)
     net.context->CurrentDiagram = &diagram;
     net.context->CurrentUseMode = plxStepTest;
     net.messages.Answer(korvale::MsgBox::Cancel);
-    net.workflow->FireNext(net.t);
+    net.workflow->FireNext(net.t.get());
     EXPECT_EQ(diagram.useModes, QList<qint32>{plxDesign});
     net.context->CurrentUseMode = plxStepTest;
     net.messages.Answer(korvale::MsgBox::OK);
-    net.workflow->FireNext(net.t);
+    net.workflow->FireNext(net.t.get());
     EXPECT_EQ(net.r->Tokens().Count(), 1);
     EXPECT_EQ(net.context->CurrentUseMode, plxStepTest);
 }
@@ -199,12 +199,12 @@ TEST(Fire, TheUserPicksTheCaseAmongThoseInEveryInputPlace)
     net.Put(net.q, x);
 
     net.dialogs.SelectAnswers = {std::nullopt, QStringLiteral("WorkCase2")};
-    net.workflow->FireNext(net.t); // cancelled
+    net.workflow->FireNext(net.t.get()); // cancelled
     EXPECT_EQ(net.p->Tokens().Count(), 3);
     EXPECT_EQ(net.q->Tokens().Count(), 3);
     EXPECT_TRUE(net.r->Tokens().IsEmpty());
 
-    net.workflow->FireNext(net.t);
+    net.workflow->FireNext(net.t.get());
     ASSERT_EQ(net.dialogs.Selections.size(), 2);
     EXPECT_EQ(net.dialogs.Selections[0].prompt, QStringLiteral("Select workcase for consumption."));
     EXPECT_EQ(net.dialogs.Selections[0].entries, (QStringList{"WorkCase1", "WorkCase2"}));
@@ -232,13 +232,13 @@ TEST(Fire, SelectOutputGoesToThePlacesOfTheGuardPicked)
         const auto t = net.AddTransition(QStringLiteral("T"));
         t->SetOutputType(plxSelect);
         net.Connect({in}, t, {});
-        net.workflow->CreateArc(yes, t, plxOutArc)->SetGuard(QStringLiteral("yes"));
-        net.workflow->CreateArc(no, t, plxOutArc)->SetGuard(QStringLiteral("no"));
-        net.workflow->CreateArc(other, t, plxOutArc);
+        net.workflow->CreateArc(yes.get(), t.get(), plxOutArc)->SetGuard(QStringLiteral("yes"));
+        net.workflow->CreateArc(no.get(), t.get(), plxOutArc)->SetGuard(QStringLiteral("no"));
+        net.workflow->CreateArc(other.get(), t.get(), plxOutArc);
         net.Put(in);
         net.dialogs.SelectAnswers = {pick.entry};
 
-        net.workflow->FireNext(t);
+        net.workflow->FireNext(t.get());
 
         ASSERT_EQ(net.dialogs.Selections.size(), 1);
         EXPECT_EQ(net.dialogs.Selections[0].prompt, QStringLiteral("Select ouputs:"));
@@ -259,7 +259,7 @@ TEST(Fire, BroadcastWithoutOutputArcsConsumesNothing)
     const auto t = net.AddTransition(QStringLiteral("T"));
     net.Connect({p}, t, {});
     net.Put(p);
-    net.workflow->FireNext(t);
+    net.workflow->FireNext(t.get());
     EXPECT_EQ(p->Tokens().Count(), 1);
     EXPECT_EQ(net.workflow->Tokens.Count(), 1);
 }
@@ -271,19 +271,19 @@ TEST(Fire, DistributeConsumesTheInputsOnlyWhenTheTokenSelectorPlacedOutput)
     net.Put(net.p);
     net.Put(net.q);
 
-    net.workflow->FireNext(net.t);
+    net.workflow->FireNext(net.t.get());
     ASSERT_EQ(net.dialogs.Distributions.size(), 1);
-    EXPECT_EQ(net.dialogs.Distributions[0].workflow, net.workflow);
+    EXPECT_EQ(net.dialogs.Distributions[0].workflow, net.workflow.get());
     EXPECT_EQ(net.dialogs.Distributions[0].place, nullptr);
-    EXPECT_EQ(net.dialogs.Distributions[0].transition, net.t);
+    EXPECT_EQ(net.dialogs.Distributions[0].transition, net.t.get());
     EXPECT_EQ(net.p->Tokens().Count(), 1);
     EXPECT_EQ(net.q->Tokens().Count(), 1);
 
     net.dialogs.Distribute = [&] {
-        net.r->AddToken(net.workflow->CreateToken(net.r, net.t));
+        net.r->AddToken(net.workflow->CreateToken(net.r.get(), net.t.get()));
         return true;
     };
-    net.workflow->FireNext(net.t);
+    net.workflow->FireNext(net.t.get());
     EXPECT_TRUE(net.p->Tokens().IsEmpty());
     EXPECT_TRUE(net.q->Tokens().IsEmpty());
     EXPECT_EQ(net.r->Tokens().Count(), 1);
@@ -297,7 +297,7 @@ TEST(Fire, ProgrammedOutputNeedsAnAction)
     net.Put(net.p);
     net.Put(net.q);
 
-    net.workflow->FireNext(net.t);
+    net.workflow->FireNext(net.t.get());
     ASSERT_EQ(net.messages.Prompts.size(), 1);
     EXPECT_EQ(net.messages.Prompts[0].text,
               QStringLiteral("Programmed output must be performed by a Action."));
@@ -309,7 +309,7 @@ TEST(Fire, ProgrammedOutputNeedsAnAction)
     FakeDiagram diagram;
     net.context->CurrentDiagram = &diagram;
     net.t->Action = QStringLiteral("=Buy");
-    net.workflow->FireNext(net.t);
+    net.workflow->FireNext(net.t.get());
     EXPECT_EQ(diagram.actions, QStringList{"=Buy"});
     EXPECT_TRUE(net.p->Tokens().IsEmpty());
     EXPECT_TRUE(net.r->Tokens().IsEmpty());

@@ -22,8 +22,8 @@ TEST(CreateToken, KeysTokensInTheWorkflowAndPutsThemNowhere)
     TestNet net;
     const auto p = net.AddPlace(QStringLiteral("P"));
     const QDateTime before = QDateTime::currentDateTimeUtc();
-    const auto first = net.workflow->CreateToken(p);
-    const auto second = net.workflow->CreateToken(p);
+    const auto first = net.workflow->CreateToken(p.get());
+    const auto second = net.workflow->CreateToken(p.get());
     EXPECT_EQ(first->Key, QStringLiteral("Token1"));
     EXPECT_EQ(first->Name, QStringLiteral("Token1"));
     EXPECT_EQ(second->Key, QStringLiteral("Token2"));
@@ -31,9 +31,9 @@ TEST(CreateToken, KeysTokensInTheWorkflowAndPutsThemNowhere)
     EXPECT_EQ(net.workflow->Tokens.Item(QStringLiteral("token2")), second);
     EXPECT_TRUE(p->Tokens().IsEmpty());
     EXPECT_EQ(p->TokenCount(), 0);
-    EXPECT_EQ(first->Place.lock(), p);
-    EXPECT_GE(first->DateCreated, before);
-    EXPECT_FALSE(first->DateConsumed.isValid());
+    EXPECT_EQ(first->Place.data(), p.get());
+    EXPECT_GE(first->DateCreated(), before);
+    EXPECT_FALSE(first->DateConsumed().isValid());
     EXPECT_EQ(errorNumberOf([&] { net.workflow->CreateToken(nullptr); }), ObjectVariableNotSet);
 }
 
@@ -41,11 +41,11 @@ TEST(CreateToken, FollowsKeysTheHostFiledAndRefusesKeysWithoutANumber)
 {
     TestNet net;
     const auto p = net.AddPlace(QStringLiteral("P"));
-    net.workflow->CreateToken(p);
+    net.workflow->CreateToken(p.get());
     auto filed = std::make_shared<Token>();
     filed->Key = QStringLiteral("Token50");
     net.workflow->Tokens.Add(filed, filed->Key);
-    EXPECT_EQ(net.workflow->CreateToken(p)->Key, QStringLiteral("Token51"));
+    EXPECT_EQ(net.workflow->CreateToken(p.get())->Key, QStringLiteral("Token51"));
     net.workflow->Tokens.Remove(QStringLiteral("Token51"));
     EXPECT_EQ(net.workflow->NextTokenKey(), QStringLiteral("Token51"));
     net.workflow->Tokens.Remove(QStringLiteral("Token50"));
@@ -54,7 +54,7 @@ TEST(CreateToken, FollowsKeysTheHostFiledAndRefusesKeysWithoutANumber)
     auto odd = std::make_shared<Token>();
     odd->Key = QStringLiteral("TokenX");
     net.workflow->Tokens.Add(odd, odd->Key);
-    EXPECT_EQ(errorNumberOf([&] { net.workflow->CreateToken(p); }),
+    EXPECT_EQ(errorNumberOf([&] { net.workflow->CreateToken(p.get()); }),
               korvale::ErrorNumber::TypeMismatch);
 }
 
@@ -67,8 +67,8 @@ TEST(CreateToken, GivesEachTokenItsOwnCopiesOfThePlacesTokenProperties)
     p->TokenProperties->Add(size); // read from the database without keys
     p->TokenProperties->Add(korvale::NewPropertyItem(QStringLiteral("Side"), 0, "Buy"));
 
-    const auto a = net.workflow->CreateToken(p);
-    const auto b = net.workflow->CreateToken(p);
+    const auto a = net.workflow->CreateToken(p.get());
+    const auto b = net.workflow->CreateToken(p.get());
     ASSERT_EQ(a->CustomProperties()->Count(), 2);
     EXPECT_EQ(a->CustomProperties()->KeyAt(1), QStringLiteral("Size"));
     EXPECT_EQ(a->CustomProperties()->Item(QStringLiteral("Size"))->Options.Count(), 1);
@@ -79,14 +79,14 @@ TEST(CreateToken, GivesEachTokenItsOwnCopiesOfThePlacesTokenProperties)
 
     const auto bare = net.AddPlace(QStringLiteral("Bare"));
     bare->TokenProperties = nullptr;
-    EXPECT_EQ(net.workflow->CreateToken(bare)->CustomProperties(), nullptr);
+    EXPECT_EQ(net.workflow->CreateToken(bare.get())->CustomProperties(), nullptr);
 }
 
 TEST(Token, SetPropertyMarksTheTokenChangedWhetherOrNotANameMatches)
 {
     TestNet net;
     const auto p = net.AddPlace(QStringLiteral("P"));
-    const auto token = net.workflow->CreateToken(p); // the place has no token properties
+    const auto token = net.workflow->CreateToken(p.get()); // the place has no token properties
     ASSERT_NE(token->CustomProperties(), nullptr);
     token->SetProperty(QStringLiteral("Missing"), 1);
     EXPECT_TRUE(token->Dirty);
@@ -133,7 +133,7 @@ TEST(AddToken, NamesAnUnkeyedTokenAndRefusesAKeyThePlaceHolds)
     EXPECT_EQ(loose->Name, QStringLiteral("Token2"));
     EXPECT_FALSE(net.workflow->Tokens.Contains(QStringLiteral("Token2")));
     EXPECT_EQ(p->TokenCount(), 2);
-    EXPECT_EQ(loose->Place.lock(), p);
+    EXPECT_EQ(loose->Place.data(), p.get());
 
     auto twin = std::make_shared<Token>();
     twin->Key = QStringLiteral("token1");
@@ -225,7 +225,7 @@ TEST(RemoveToken, AnUnkeyedTokenTakesTheOldestAndAMissingOneFails)
     const auto stranger = std::make_shared<Token>();
     p->RemoveToken(stranger);
     EXPECT_EQ(KeysIn(*p), QStringList{"Token2"});
-    EXPECT_EQ(oldest->Place.lock(), p); // the removed token still names its place
+    EXPECT_EQ(oldest->Place.data(), p.get()); // the removed token still names its place
 
     stranger->Key = QStringLiteral("Token9");
     EXPECT_EQ(errorNumberOf([&] { p->RemoveToken(stranger); }),
@@ -299,7 +299,7 @@ TEST(CaseEnabled, ATokenThatBecomesCaseEnabledShowsItsPlaceEnabled)
     const auto p = net.AddPlace(QStringLiteral("P"));
     auto *image = new FakeImage;
     p->Image.reset(image);
-    const auto token = net.workflow->CreateToken(p);
+    const auto token = net.workflow->CreateToken(p.get());
 
     token->SetCaseEnabled(true);
     EXPECT_TRUE(p->CaseEnabled());
@@ -327,7 +327,7 @@ TEST(StartCase, PutsATokenOfTheCaseIntoEverySourcePlace)
     ASSERT_EQ(b->Tokens().Count(), 1);
     EXPECT_TRUE(inner->Tokens().IsEmpty());
     EXPECT_EQ(a->Tokens().Item(1)->WorkCase, workCase);
-    EXPECT_TRUE(a->Tokens().Item(1)->CreateTransition.expired());
+    EXPECT_TRUE(a->Tokens().Item(1)->CreateTransition.isNull());
     EXPECT_EQ(net.workflow->Tokens.Count(), 2);
 }
 
@@ -339,7 +339,7 @@ TEST(TokenAdded, IsRaisedAfterTheTokenIsStoredAndBeforeTheCaseFinishes)
     net.workflow->KeepHistory = true;
     QStringList events;
     QObject::connect(net.workflow.get(), &Workflow::TokenAdded,
-                     [&](const std::shared_ptr<Place> &place, const std::shared_ptr<Token> &token) {
+                     [&](Place *place, const std::shared_ptr<Token> &token) {
                          events << "added " + place->Name() + ' ' + token->Key + ' ' +
                                        QString::number(place->Tokens().Count());
                      });

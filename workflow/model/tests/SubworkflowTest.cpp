@@ -38,16 +38,16 @@ TEST(Subworkflow, AFinishedCaseMakesTheEmbeddingTransitionsOutput)
     net.dialogs.SelectAnswers = {QStringLiteral("WorkCase1")};
     QStringList started;
     QObject::connect(net.sub.get(), &Workflow::TokenAdded,
-                     [&](const std::shared_ptr<Place> &place, const std::shared_ptr<Token> &token) {
-                         if (place == net.start)
+                     [&](Place *place, const std::shared_ptr<Token> &token) {
+                         if (place == net.start.get())
                              started << token->WorkCase->Name + '/' +
-                                            token->CreateTransition.lock()->Name();
+                                            token->CreateTransition.data()->Name();
                      });
     int finished = 0;
     QObject::connect(net.sub.get(), &Workflow::CaseFinished,
                      [&](const std::shared_ptr<Token> &) { ++finished; });
 
-    net.workflow->FireNext(net.run);
+    net.workflow->FireNext(net.run.get());
 
     EXPECT_EQ(net.run->Subflow(), net.sub);
     EXPECT_EQ(started, QStringList{"WorkCase1/Run"});
@@ -55,10 +55,10 @@ TEST(Subworkflow, AFinishedCaseMakesTheEmbeddingTransitionsOutput)
     EXPECT_TRUE(net.end->Tokens().IsEmpty()); // no history kept
     // The input was consumed when the case started.
     EXPECT_TRUE(net.in->Tokens().IsEmpty());
-    EXPECT_EQ(input->ConsumeTransition.lock(), net.run);
+    EXPECT_EQ(input->ConsumeTransition.data(), net.run.get());
     ASSERT_EQ(net.out->Tokens().Count(), 1);
     const auto made = net.out->Tokens().Item(1);
-    EXPECT_EQ(made->CreateTransition.lock(), net.run);
+    EXPECT_EQ(made->CreateTransition.data(), net.run.get());
     EXPECT_EQ(made->WorkCase, workCase);
     EXPECT_TRUE(net.workflow->Tokens.Contains(made->Key));
     // Nothing was left to fire next in either workflow, and nobody is told so.
@@ -67,7 +67,7 @@ TEST(Subworkflow, AFinishedCaseMakesTheEmbeddingTransitionsOutput)
     // Each further firing starts another case.
     net.Put(net.in, workCase);
     net.dialogs.SelectAnswers = {QStringLiteral("WorkCase1")};
-    net.workflow->FireNext(net.run);
+    net.workflow->FireNext(net.run.get());
     EXPECT_EQ(finished, 2);
     EXPECT_EQ(net.out->Tokens().Count(), 2);
 }
@@ -87,7 +87,7 @@ TEST(Subworkflow, TheTagOfTheTokenTakenTravelsThroughTheSubworkflow)
     run->SetObject(sub);
     net.Put(in)->Tag = QStringLiteral("order 7");
 
-    net.workflow->FireNext(run);
+    net.workflow->FireNext(run.get());
 
     ASSERT_EQ(out->Tokens().Count(), 1);
     EXPECT_EQ(out->Tokens().Item(1)->Tag, QStringLiteral("order 7"));
@@ -100,7 +100,7 @@ TEST(Subworkflow, AFinishedCaseSharesItsCustomPropertiesWithTheOutput)
     auto size = korvale::NewPropertyItem(QStringLiteral("Size"), 1, 5);
     net.end->TokenProperties->Add(size, size->Name);
     net.Put(net.in);
-    net.workflow->FireNext(net.run);
+    net.workflow->FireNext(net.run.get());
     ASSERT_EQ(net.out->Tokens().Count(), 1);
     const auto properties = net.out->Tokens().Item(1)->CustomProperties();
     ASSERT_NE(properties, nullptr);
@@ -113,7 +113,7 @@ TEST(Subworkflow, KeptHistoryLeavesTheFinishedTokenInTheEndPlace)
     Embedded net;
     net.sub->KeepHistory = true;
     net.Put(net.in);
-    net.workflow->FireNext(net.run);
+    net.workflow->FireNext(net.run.get());
     EXPECT_EQ(net.end->Tokens().Count(), 1);
     EXPECT_EQ(net.out->Tokens().Count(), 1);
 }
@@ -121,7 +121,7 @@ TEST(Subworkflow, KeptHistoryLeavesTheFinishedTokenInTheEndPlace)
 TEST(Subworkflow, ANamedParentGetsItsOutputInItsOwnWorkflowAndNoCaseFinishedIsRaised)
 {
     Embedded net;
-    net.sub->SubflowTransition = net.run;
+    net.sub->SubflowTransition = net.run.get();
     // The diagram shows another workflow whose tokens would collide with the parent's keys.
     TestNet shown;
     FakeDiagram diagram;
@@ -129,21 +129,21 @@ TEST(Subworkflow, ANamedParentGetsItsOutputInItsOwnWorkflowAndNoCaseFinishedIsRa
     net.context->CurrentDiagram = &diagram;
     const auto elsewhere = shown.AddPlace(QStringLiteral("Elsewhere"));
     for (int i = 0; i < 3; ++i)
-        shown.workflow->CreateToken(elsewhere);
+        shown.workflow->CreateToken(elsewhere.get());
     int raised = 0;
     QObject::connect(net.sub.get(), &Workflow::CaseFinished,
                      [&](const std::shared_ptr<Token> &) { ++raised; });
     net.Put(net.in);
     net.Put(net.in); // a second token keeps Run enabled: nothing else fires it
 
-    net.workflow->FireNext(net.run);
+    net.workflow->FireNext(net.run.get());
 
     EXPECT_EQ(raised, 0);
     ASSERT_EQ(net.out->Tokens().Count(), 1);
     const auto made = net.out->Tokens().Item(1);
     EXPECT_EQ(made->Key, QStringLiteral("Token3"));
     EXPECT_TRUE(net.workflow->Tokens.Contains(QStringLiteral("Token3")));
-    EXPECT_EQ(made->CreateTransition.lock(), net.run);
+    EXPECT_EQ(made->CreateTransition.data(), net.run.get());
     EXPECT_EQ(shown.workflow->Tokens.Count(), 3);
     EXPECT_EQ(net.in->Tokens().Count(), 1);
 }
@@ -153,7 +153,7 @@ TEST(Subworkflow, WithoutAStartPlaceTheFiringIsReportedAndNothingMoves)
     Embedded net;
     net.sub->StartPlace = nullptr;
     net.Put(net.in);
-    net.workflow->FireNext(net.run);
+    net.workflow->FireNext(net.run.get());
     EXPECT_EQ(net.messages.Messages(),
               QStringList{"Object variable or With block variable not set"});
     EXPECT_EQ(net.in->Tokens().Count(), 1);

@@ -39,9 +39,9 @@ public:
     int FireNextQuestions = 0;
     struct Distribution
     {
-        std::shared_ptr<plxr::Workflow> workflow;
-        std::shared_ptr<plxr::Place> place;
-        std::shared_ptr<plxr::Transition> transition;
+        plxr::Workflow *workflow;
+        plxr::Place *place;
+        plxr::Transition *transition;
     };
     QList<Distribution> Distributions;
 
@@ -63,9 +63,8 @@ public:
         SelectAnswers.pop_front();
         return answer;
     }
-    bool DistributeOutput(const std::shared_ptr<plxr::Workflow> &workflow,
-                          const std::shared_ptr<plxr::Place> &place,
-                          const std::shared_ptr<plxr::Transition> &transition) override
+    bool DistributeOutput(plxr::Workflow *workflow, plxr::Place *place,
+                          plxr::Transition *transition) override
     {
         Distributions.append({workflow, place, transition});
         return Distribute();
@@ -118,10 +117,7 @@ public:
         useModes.append(mode);
         context->CurrentUseMode = mode;
     }
-    void RunAction(const std::shared_ptr<Transition> &transition) override
-    {
-        actions.append(transition->Action);
-    }
+    void RunAction(Transition *transition) override { actions.append(transition->Action); }
 
     Context *context = nullptr;
     std::shared_ptr<plxr::Workflow> shown;
@@ -140,7 +136,7 @@ class TestNet
 public:
     TestNet()
     {
-        context->CurrentWorkflow = workflow;
+        context->CurrentWorkflow = workflow.get();
         context->SetDialogs(&dialogs);
     }
 
@@ -149,7 +145,7 @@ public:
     {
         const auto &wf = owner ? owner : workflow;
         auto place = std::make_shared<Place>(context);
-        place->Workflow = wf;
+        place->Workflow = wf.get();
         place->Key = korvale::NextKey(wf->Places, QStringLiteral("Place"));
         place->SetName(name);
         wf->Places.Add(place, place->Key);
@@ -161,7 +157,7 @@ public:
     {
         const auto &wf = owner ? owner : workflow;
         auto transition = std::make_shared<Transition>(context);
-        transition->Workflow = wf;
+        transition->Workflow = wf.get();
         transition->Key = korvale::NextKey(wf->Transitions, QStringLiteral("Transition"));
         transition->SetName(name);
         transition->SetTriggerType(trigger);
@@ -174,17 +170,17 @@ public:
                  const std::shared_ptr<Transition> &transition,
                  const std::vector<std::shared_ptr<Place>> &outputs)
     {
-        const auto wf = transition->Workflow.lock();
+        Workflow *wf = transition->Workflow;
         for (const auto &p : inputs)
-            wf->CreateArc(p, transition, plxInArc);
+            wf->CreateArc(p.get(), transition.get(), plxInArc);
         for (const auto &p : outputs)
-            wf->CreateArc(p, transition, plxOutArc);
+            wf->CreateArc(p.get(), transition.get(), plxOutArc);
     }
 
     std::shared_ptr<Token> Put(const std::shared_ptr<Place> &place,
                                const std::shared_ptr<WorkCase> &workCase = nullptr)
     {
-        const auto token = place->Workflow.lock()->CreateToken(place, nullptr, workCase);
+        const auto token = place->Workflow->CreateToken(place.get(), nullptr, workCase);
         place->AddToken(token);
         return token;
     }

@@ -48,19 +48,19 @@ TEST(Workflow, CreateArcKeysTheArcAndItsSegmentIndependently)
     TestNet net;
     const auto p = net.AddPlace(QStringLiteral("P"));
     const auto t = net.AddTransition(QStringLiteral("T"));
-    const auto first = net.workflow->CreateArc(p, t, plxInArc);
+    const auto first = net.workflow->CreateArc(p.get(), t.get(), plxInArc);
     EXPECT_EQ(first->Key, QStringLiteral("Arc1"));
     ASSERT_EQ(net.workflow->Vectors.Count(), 1);
     EXPECT_EQ(net.workflow->Vectors.KeyAt(1), QStringLiteral("Vector1"));
-    EXPECT_EQ(net.workflow->Vectors.Item(1)->Arc.lock(), first);
+    EXPECT_EQ(net.workflow->Vectors.Item(1)->Arc.data(), first.get());
 
     // With Arc1 and Arc3 present (Arc2 removed), the next arc is Arc4.
-    net.workflow->CreateArc(p, t, plxOutArc);
-    auto third = net.workflow->CreateArc(p, t, plxOutArc);
+    net.workflow->CreateArc(p.get(), t.get(), plxOutArc);
+    auto third = net.workflow->CreateArc(p.get(), t.get(), plxOutArc);
     auto second = net.workflow->Arcs.Item(QStringLiteral("Arc2"));
     net.workflow->z_RemoveArc(second);
     EXPECT_EQ(third->Key, QStringLiteral("Arc3"));
-    EXPECT_EQ(net.workflow->CreateArc(p, t, plxInArc)->Key, QStringLiteral("Arc4"));
+    EXPECT_EQ(net.workflow->CreateArc(p.get(), t.get(), plxInArc)->Key, QStringLiteral("Arc4"));
     EXPECT_EQ(net.workflow->Vectors.KeyAt(net.workflow->Vectors.Count()),
               QStringLiteral("Vector4"));
 }
@@ -70,9 +70,9 @@ TEST(Workflow, CreateArcLinksBothEndsByDirection)
     TestNet net;
     const auto p = net.AddPlace(QStringLiteral("P"));
     const auto t = net.AddTransition(QStringLiteral("T"));
-    const auto in = net.workflow->CreateArc(p, t, plxInArc);
-    const auto out = net.workflow->CreateArc(p, t, plxOutArc);
-    const auto neither = net.workflow->CreateArc(p, t, ArcDirectionConstant(0));
+    const auto in = net.workflow->CreateArc(p.get(), t.get(), plxInArc);
+    const auto out = net.workflow->CreateArc(p.get(), t.get(), plxOutArc);
+    const auto neither = net.workflow->CreateArc(p.get(), t.get(), ArcDirectionConstant(0));
 
     EXPECT_EQ(t->InArcs.Item(1), in);
     EXPECT_EQ(p->OutArcs.Item(1), in);
@@ -101,12 +101,12 @@ TEST(Workflow, RemoveArcTakesItsSegmentsAndBendPointsAndLeavesItsEndsAlone)
     TestNet net;
     const auto p = net.AddPlace(QStringLiteral("P"));
     const auto t = net.AddTransition(QStringLiteral("T"));
-    auto arc = net.workflow->CreateArc(p, t, plxInArc);
-    const auto other = net.workflow->CreateArc(p, t, plxOutArc);
+    auto arc = net.workflow->CreateArc(p.get(), t.get(), plxInArc);
+    const auto other = net.workflow->CreateArc(p.get(), t.get(), plxOutArc);
     // A second segment of the arc, joined to the first by a bend point.
     auto second = std::make_shared<Vector>();
     second->Key = QStringLiteral("Vector3");
-    second->Arc = arc;
+    second->Arc = arc.get();
     net.workflow->Vectors.Add(second, second->Key);
     auto elbow = std::make_shared<Elbow>();
     elbow->Key = QStringLiteral("Elbow1");
@@ -175,14 +175,14 @@ TEST(Workflow, NewPlacesAndTransitionsTakeTheDiagramsWorkflowAndPosition)
 
     const Place place(net.context);
     const Transition transition(net.context);
-    EXPECT_EQ(place.Workflow.lock(), net.workflow);
+    EXPECT_EQ(place.Workflow.data(), net.workflow.get());
     EXPECT_EQ(place.Left(), 1200);
     EXPECT_EQ(place.Top(), 450);
     EXPECT_EQ(place.InputPosition(), plxTop);
     EXPECT_EQ(place.OutputPosition(), plxRight);
     EXPECT_EQ(place.CaptionOffsetTop(), -200);
     EXPECT_EQ(place.EnabledImageKey, QStringLiteral("PlaceGreen"));
-    EXPECT_EQ(transition.Workflow.lock(), net.workflow);
+    EXPECT_EQ(transition.Workflow.data(), net.workflow.get());
     EXPECT_EQ(transition.Left(), 1200);
     EXPECT_EQ(transition.TriggerType(), plxUser);
     EXPECT_EQ(transition.OutputType(), plxBroadcast);
