@@ -3,7 +3,6 @@
 #include "platform/VB.h"
 #include "workflow/model/Arc.h"
 #include "workflow/model/Context.h"
-#include "workflow/model/Diagram.h"
 #include "workflow/model/Plexaran.h"
 #include "workflow/model/Token.h"
 #include "workflow/model/Transition.h"
@@ -30,15 +29,9 @@ Place &placeOf(const Arc &arc)
 } // namespace
 
 Place::Place(std::shared_ptr<Context> context)
-    : TokenProperties(std::make_shared<korvale::PropertyItems>()), m_context(std::move(context)),
-      m_inputPosition(m_context->DefaultInputPosition),
-      m_outputPosition(m_context->DefaultOutputPosition)
+    : Node(std::move(context), QStringLiteral("PlaceGreen"), QStringLiteral("Place")),
+      TokenProperties(std::make_shared<korvale::PropertyItems>())
 {
-    if (const Diagram *diagram = m_context->CurrentDiagram) {
-        Workflow = diagram->Workflow().get();
-        m_top = diagram->CurrentY();
-        m_left = diagram->CurrentX();
-    }
 }
 
 Place::~Place() = default;

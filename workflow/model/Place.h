@@ -1,90 +1,37 @@
 #pragma once
 
 #include "core/PropertyItem.h"
-#include "workflow/model/Canvas.h"
 #include "workflow/model/Enumerations.h"
-#include "workflow/model/Forward.h"
-#include "workflow/model/Object.h"
-
-#include <QObject>
-#include <QPointer>
-#include <QString>
+#include "workflow/model/Node.h"
 
 namespace plxr {
 
 // A place of a workflow net: it holds tokens, oldest first. Adding a token enables the
 // transitions downstream whose input places all hold a qualifying token; removing one
 // re-evaluates them. The place of a workflow's EndPlace reports every token that reaches it
-// as a finished case. Held by std::shared_ptr; its workflow is not owned.
-class Place : public QObject, public plxr::Object, public std::enable_shared_from_this<Place>
+// as a finished case. Held by std::shared_ptr.
+class Place : public Node, public std::enable_shared_from_this<Place>
 {
     Q_OBJECT
-    Q_PROPERTY(QString Class READ Class CONSTANT)
-    Q_PROPERTY(QString Key MEMBER Key)
-    Q_PROPERTY(QString Name READ Name WRITE SetName)
-    Q_PROPERTY(qint32 RecId MEMBER RecId)
-    Q_PROPERTY(QString Tag MEMBER Tag)
-    Q_PROPERTY(QString Description MEMBER Description)
     Q_PROPERTY(float TokenValue MEMBER TokenValue)
     Q_PROPERTY(float TokenCount READ TokenCount WRITE SetTokenCount)
 
 public:
-    // A new place of the workflow that the context's current diagram shows, at the diagram's
-    // current position, with the context's default connector sides; hidden, without tokens.
+    // A new place, as every node starts (Node), with the pictures "PlaceGreen" and "Place",
+    // an empty collection of token properties and no tokens.
     explicit Place(std::shared_ptr<Context> context);
     ~Place() override;
 
-    // Key in the workflow's Places, given by whoever adds the place there.
-    QString Key;
-    QPointer<plxr::Workflow> Workflow;
-    // Arcs from transitions into the place and from the place into transitions, by arc key.
-    ArcCollection InArcs;
-    ArcCollection OutArcs;
-    // The node picture and the labels of the diagram, given by the diagram control.
-    std::unique_ptr<CanvasImage> Image;
-    QString EnabledImageKey = QStringLiteral("PlaceGreen");
-    QString DisabledImageKey = QStringLiteral("Place");
-    QString Tag;
-    QString HiddenTag;
+    // Shows the number of tokens.
+    std::unique_ptr<CanvasLabel> CountLabel;
     // The properties every token made in this place receives copies of.
     korvale::PropertyItemsPtr TokenProperties;
-    QString Description;
-    std::unique_ptr<CanvasLabel> CaptionLabel;
-    std::unique_ptr<CanvasLabel> CountLabel;
-    std::unique_ptr<CanvasImage> InConnector;
-    std::unique_ptr<CanvasImage> OutConnector;
-    float CaptionHeight = 0;
-    float CaptionWidth = 0;
     // A number the host keeps on the place while it evaluates a net itself.
     float TokenValue = 0;
     // Which token a firing transition takes when case tracking is off.
     SelectionTypes SelectionType = plxSelectionTypeFIFO;
-    // Id of the place's row; 0 until saved.
-    qint32 RecId = 0;
 
     QString Class() const override { return QStringLiteral("PLXR.Place.1"); }
-
-    QString Name() const { return m_name; }
-    void SetName(const QString &name) { m_name = name; }
-    QString Caption() const { return m_caption; }
-    float CaptionOffsetLeft() const { return m_captionOffsetLeft; }
-    float CaptionOffsetTop() const { return m_captionOffsetTop; }
-    bool Visible() const { return m_visible; }
-    void SetVisible(bool visible) { m_visible = visible; }
-    bool Selected() const { return m_selected; }
-    // Position of the node picture's top left corner, in twips.
-    float Top() const { return m_top; }
-    float Left() const { return m_left; }
-    // ConnectorPosition values.
-    qint16 InputPosition() const { return m_inputPosition; }
-    qint16 OutputPosition() const { return m_outputPosition; }
-    // A host object linked to the place.
-    std::shared_ptr<QObject> Object() const { return m_object; }
-    void SetObject(std::shared_ptr<QObject> object) { m_object = std::move(object); }
-
-    // Changed since read or saved; setting it does not touch the workflow.
-    bool Dirty() const { return m_dirty; }
-    void SetDirty(bool dirty) { m_dirty = dirty; }
 
     // The number of tokens, as of the last AddToken or RemoveToken. Setting it shows the value
     // on the count label and redraws the place, unless the place is hidden or the context
@@ -125,21 +72,8 @@ private:
     bool completes(const Transition &transition, const WorkCase *addedCase, bool tracking) const;
     static void enableAnew(Transition &transition, bool tracking);
 
-    std::shared_ptr<Context> m_context;
-    QString m_name;
-    QString m_caption;
-    float m_captionOffsetLeft = 0;
-    float m_captionOffsetTop = -200;
-    bool m_visible = false;
-    bool m_selected = false;
-    float m_top = 0;
-    float m_left = 0;
-    qint16 m_inputPosition;
-    qint16 m_outputPosition;
     TokenCollection m_tokens;
     float m_tokenCount = 0;
-    bool m_dirty = false;
-    std::shared_ptr<QObject> m_object;
     bool m_caseEnabled = false;
 };
 

@@ -11,14 +11,8 @@
 namespace plxr {
 
 Transition::Transition(std::shared_ptr<Context> context)
-    : m_context(std::move(context)), m_inputPosition(m_context->DefaultInputPosition),
-      m_outputPosition(m_context->DefaultOutputPosition)
+    : Node(std::move(context), QStringLiteral("TransitionEnabled"), QStringLiteral("Transition"))
 {
-    if (const Diagram *diagram = m_context->CurrentDiagram) {
-        Workflow = diagram->Workflow().get();
-        m_top = diagram->CurrentY();
-        m_left = diagram->CurrentX();
-    }
 }
 
 Transition::~Transition() = default;

@@ -1,13 +1,8 @@
 #pragma once
 
-#include "workflow/model/Canvas.h"
 #include "workflow/model/Enumerations.h"
-#include "workflow/model/Forward.h"
-#include "workflow/model/Object.h"
+#include "workflow/model/Node.h"
 
-#include <QObject>
-#include <QPointer>
-#include <QString>
 #include <QVarLengthArray>
 
 namespace plxr {
@@ -20,57 +15,30 @@ using RoleCollection = korvale::KeyedCollection<std::shared_ptr<QObject>>;
 // token and then waits on its workflow's FiringStack; firing takes one token of each input
 // place, places output by its OutputType and consumes the inputs, or starts the workflow
 // embedded in it as a sub-workflow, whose finished cases produce the output later. Held by
-// std::shared_ptr; its workflow is not owned, its sub-workflow is.
-class Transition : public QObject,
-                   public plxr::Object,
-                   public std::enable_shared_from_this<Transition>
+// std::shared_ptr; its sub-workflow is owned.
+class Transition : public Node, public std::enable_shared_from_this<Transition>
 {
     Q_OBJECT
-    Q_PROPERTY(QString Class READ Class CONSTANT)
-    Q_PROPERTY(QString Key MEMBER Key)
-    Q_PROPERTY(QString Name READ Name WRITE SetName)
-    Q_PROPERTY(qint32 RecId MEMBER RecId)
-    Q_PROPERTY(QString Tag MEMBER Tag)
     Q_PROPERTY(QString Action MEMBER Action)
-    Q_PROPERTY(QString Description MEMBER Description)
     Q_PROPERTY(qint32 ComputationLevel MEMBER ComputationLevel)
     Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
 
 public:
-    // A new transition of the workflow that the context's current diagram shows, at the
-    // diagram's current position, with the context's default connector sides; user-triggered,
-    // broadcasting, hidden and not enabled.
+    // A new transition, as every node starts (Node), with the pictures "TransitionEnabled"
+    // and "Transition": user-triggered, broadcasting and not enabled.
     explicit Transition(std::shared_ptr<Context> context);
     ~Transition() override;
 
-    // Key in the workflow's Transitions, given by whoever adds the transition there.
-    QString Key;
-    qint32 RecId = 0;
     // Id of the workflow embedded as sub-workflow (0: none); set by the host.
     qint32 SubflowId = 0;
-    QPointer<plxr::Workflow> Workflow;
-    // Input arcs (from places) and output arcs (to places), by arc key.
-    ArcCollection InArcs;
-    ArcCollection OutArcs;
     std::shared_ptr<RoleCollection> Roles;
     std::unique_ptr<CanvasImage> RolesImage;
     std::unique_ptr<CanvasElement> RolesList;
     // Class and name of the host object the transition stands for.
     QString ObjectClassName;
     QString ObjectName;
-    QString Description;
-    std::unique_ptr<CanvasImage> Image;
-    QString EnabledImageKey = QStringLiteral("TransitionEnabled");
-    QString DisabledImageKey = QStringLiteral("Transition");
-    QString Tag;
-    QString HiddenTag;
-    std::unique_ptr<CanvasLabel> CaptionLabel;
-    float CaptionHeight = 0;
-    float CaptionWidth = 0;
     // The host command that programmed output runs.
     QString Action;
-    std::unique_ptr<CanvasImage> InConnector;
-    std::unique_ptr<CanvasImage> OutConnector;
     double Duration = 0;
     double DurationStdDev = 0;
     // The evaluation level the host gives the transition; not used by the library.
@@ -78,34 +46,13 @@ public:
 
     QString Class() const override { return QStringLiteral("PLXR.Transition.1"); }
 
-    QString Name() const { return m_name; }
-    void SetName(const QString &name) { m_name = name; }
-    QString Caption() const { return m_caption; }
-    float CaptionOffsetTop() const { return m_captionOffsetTop; }
-    float CaptionOffsetLeft() const { return m_captionOffsetLeft; }
-    bool Visible() const { return m_visible; }
-    void SetVisible(bool visible) { m_visible = visible; }
-    bool Selected() const { return m_selected; }
-    // Position of the node picture's top left corner, in twips.
-    float Top() const { return m_top; }
-    float Left() const { return m_left; }
-    // ConnectorPosition values.
-    qint16 InputPosition() const { return m_inputPosition; }
-    qint16 OutputPosition() const { return m_outputPosition; }
     TriggerTypes TriggerType() const { return m_triggerType; }
     void SetTriggerType(TriggerTypes type) { m_triggerType = type; }
     OutputTypes OutputType() const { return m_outputType; }
     void SetOutputType(OutputTypes type) { m_outputType = type; }
-    // The embedded object: a host object, or the Workflow to run as sub-workflow.
-    std::shared_ptr<QObject> Object() const { return m_object; }
-    void SetObject(std::shared_ptr<QObject> object) { m_object = std::move(object); }
     // The embedded workflow once a firing has started it; the transition then receives its
     // CaseFinished.
     std::shared_ptr<plxr::Workflow> Subflow() const { return m_subflow; }
-
-    // Changed since read or saved.
-    bool Dirty() const { return m_dirty; }
-    void SetDirty(bool dirty) { m_dirty = dirty; }
 
     bool Enabled() const { return m_enabled; }
     // Stores the value and redraws; an enabled transition joins its workflow's FiringStack
@@ -151,22 +98,9 @@ private:
     void setSubflow(const std::shared_ptr<plxr::Workflow> &subflow);
     void subflowCaseFinished(const std::shared_ptr<Token> &finished);
 
-    std::shared_ptr<Context> m_context;
-    QString m_name;
-    QString m_caption;
-    float m_captionOffsetTop = -200;
-    float m_captionOffsetLeft = 0;
-    bool m_visible = false;
-    bool m_selected = false;
-    float m_top = 0;
-    float m_left = 0;
-    qint16 m_inputPosition;
-    qint16 m_outputPosition;
     TriggerTypes m_triggerType = plxUser;
     OutputTypes m_outputType = plxBroadcast;
     bool m_enabled = false;
-    bool m_dirty = false;
-    std::shared_ptr<QObject> m_object;
     std::shared_ptr<plxr::Workflow> m_subflow;
 };
 

@@ -3,22 +3,6 @@
 using namespace plxr;
 using namespace plxr::testing;
 
-namespace {
-
-// P and Q into T, T into R and S.
-struct Join : TestNet
-{
-    std::shared_ptr<Place> p = AddPlace(QStringLiteral("P"));
-    std::shared_ptr<Place> q = AddPlace(QStringLiteral("Q"));
-    std::shared_ptr<Place> r = AddPlace(QStringLiteral("R"));
-    std::shared_ptr<Place> s = AddPlace(QStringLiteral("S"));
-    std::shared_ptr<Transition> t = AddTransition(QStringLiteral("T"));
-
-    Join() { Connect({p, q}, t, {r, s}); }
-};
-
-} // namespace
-
 TEST(Fire, TakesTheOldestTokenOfEachInputAndProducesIntoEveryOutput)
 {
     Join net;
@@ -47,8 +31,7 @@ TEST(Fire, ALifoPlaceGivesItsNewestToken)
     Join net;
     net.p->SelectionType = plxSelectionTypeLIFO;
     net.Put(net.p);
-    net.Put(net.p);
-    net.Put(net.q);
+    net.Ready();
     net.t->PullTrigger();
     EXPECT_EQ(KeysIn(*net.p), QStringList{"Token1"});
 }
@@ -57,12 +40,7 @@ TEST(Fire, AnEmptyInputPlaceFailsBeforeAnythingChanges)
 {
     Join net;
     net.Put(net.p);
-    try {
-        net.t->Fire();
-        ADD_FAILURE() << "no error";
-    } catch (const korvale::Error &e) {
-        EXPECT_EQ(e.Number, korvale::ErrorNumber::SubscriptOutOfRange);
-    }
+    EXPECT_EQ(ErrorNumberOf([&] { net.t->Fire(); }), korvale::ErrorNumber::SubscriptOutOfRange);
     EXPECT_EQ(KeysIn(*net.p), QStringList{"Token1"});
     EXPECT_EQ(net.workflow->Tokens.Count(), 1);
 
@@ -110,8 +88,7 @@ TEST(FireNext, CancelInStepTestingSwitchesToDesignAndFiresNothing)
 {
     Join net;
     net.context->SetDialogs(nullptr); // the standard question, through the dialog service
-    net.Put(net.p);
-    net.Put(net.q);
+    net.Ready();
     net.context->CurrentUseMode = plxStepTest;
     net.messages.Answer(korvale::MsgBox::Cancel);
 
@@ -268,8 +245,7 @@ TEST(Fire, DistributeConsumesTheInputsOnlyWhenTheTokenSelectorPlacedOutput)
 {
     Join net;
     net.t->SetOutputType(plxDistribute);
-    net.Put(net.p);
-    net.Put(net.q);
+    net.Ready();
 
     net.workflow->FireNext(net.t.get());
     ASSERT_EQ(net.dialogs.Distributions.size(), 1);
@@ -294,8 +270,7 @@ TEST(Fire, ProgrammedOutputNeedsAnAction)
 {
     Join net;
     net.t->SetOutputType(plxProgrammed);
-    net.Put(net.p);
-    net.Put(net.q);
+    net.Ready();
 
     net.workflow->FireNext(net.t.get());
     ASSERT_EQ(net.messages.Prompts.size(), 1);
@@ -319,11 +294,6 @@ TEST(Fire, WithoutAWorkflowEnablingFailsAfterDrawing)
 {
     TestNet net;
     Transition loose(net.context);
-    try {
-        loose.SetEnabled(true);
-        ADD_FAILURE() << "no error";
-    } catch (const korvale::Error &e) {
-        EXPECT_EQ(e.Number, ObjectVariableNotSet);
-    }
+    EXPECT_EQ(ErrorNumberOf([&] { loose.SetEnabled(true); }), ObjectVariableNotSet);
     EXPECT_TRUE(loose.Enabled());
 }

@@ -1,8 +1,10 @@
 #include "workflow/model/KeyedQueue.h"
+#include "workflow/model/tests/TestNet.h"
 
 #include <gtest/gtest.h>
 
 using plxr::KeyedQueue;
+using plxr::testing::ErrorNumberOf;
 
 namespace {
 
@@ -12,16 +14,6 @@ QStringList keysOf(const KeyedQueue<int> &queue)
     for (const auto &entry : queue)
         keys << entry.key;
     return keys;
-}
-
-long errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const korvale::Error &e) {
-        return e.Number;
-    }
-    return 0;
 }
 
 } // namespace
@@ -42,10 +34,10 @@ TEST_P(KeyedQueueSizes, KeepsTheCollectionContract)
     EXPECT_EQ(queue.Item(QStringLiteral("TOKEN2")), 2);
     EXPECT_EQ(queue.IndexOf(QStringLiteral("token%1").arg(count)), count);
     EXPECT_EQ(queue.IndexOf(QStringLiteral("Token0")), 0);
-    EXPECT_EQ(errorOf([&] { queue.Add(0, QStringLiteral("token1")); }), 457);
-    EXPECT_EQ(errorOf([&] { (void)queue.Item(QStringLiteral("Other")); }), 5);
-    EXPECT_EQ(errorOf([&] { (void)queue.Item(count + 1); }), 9);
-    EXPECT_EQ(errorOf([&] { queue.Remove(QStringLiteral("Other")); }), 5);
+    EXPECT_EQ(ErrorNumberOf([&] { queue.Add(0, QStringLiteral("token1")); }), 457);
+    EXPECT_EQ(ErrorNumberOf([&] { (void)queue.Item(QStringLiteral("Other")); }), 5);
+    EXPECT_EQ(ErrorNumberOf([&] { (void)queue.Item(count + 1); }), 9);
+    EXPECT_EQ(ErrorNumberOf([&] { queue.Remove(QStringLiteral("Other")); }), 5);
 
     queue.Remove(QStringLiteral("Token1"));             // the oldest
     queue.Remove(QStringLiteral("Token%1").arg(count)); // the newest

@@ -3,20 +3,6 @@
 using namespace plxr;
 using namespace plxr::testing;
 
-namespace {
-
-long errorNumberOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const korvale::Error &e) {
-        return e.Number;
-    }
-    return 0;
-}
-
-} // namespace
-
 TEST(CreateToken, KeysTokensInTheWorkflowAndPutsThemNowhere)
 {
     TestNet net;
@@ -34,7 +20,7 @@ TEST(CreateToken, KeysTokensInTheWorkflowAndPutsThemNowhere)
     EXPECT_EQ(first->Place.data(), p.get());
     EXPECT_GE(first->DateCreated(), before);
     EXPECT_FALSE(first->DateConsumed().isValid());
-    EXPECT_EQ(errorNumberOf([&] { net.workflow->CreateToken(nullptr); }), ObjectVariableNotSet);
+    EXPECT_EQ(ErrorNumberOf([&] { net.workflow->CreateToken(nullptr); }), ObjectVariableNotSet);
 }
 
 TEST(CreateToken, FollowsKeysTheHostFiledAndRefusesKeysWithoutANumber)
@@ -54,7 +40,7 @@ TEST(CreateToken, FollowsKeysTheHostFiledAndRefusesKeysWithoutANumber)
     auto odd = std::make_shared<Token>();
     odd->Key = QStringLiteral("TokenX");
     net.workflow->Tokens.Add(odd, odd->Key);
-    EXPECT_EQ(errorNumberOf([&] { net.workflow->CreateToken(p.get()); }),
+    EXPECT_EQ(ErrorNumberOf([&] { net.workflow->CreateToken(p.get()); }),
               korvale::ErrorNumber::TypeMismatch);
 }
 
@@ -137,12 +123,12 @@ TEST(AddToken, NamesAnUnkeyedTokenAndRefusesAKeyThePlaceHolds)
 
     auto twin = std::make_shared<Token>();
     twin->Key = QStringLiteral("token1");
-    EXPECT_EQ(errorNumberOf([&] { p->AddToken(twin); }), korvale::ErrorNumber::DuplicateKey);
+    EXPECT_EQ(ErrorNumberOf([&] { p->AddToken(twin); }), korvale::ErrorNumber::DuplicateKey);
     EXPECT_EQ(p->TokenCount(), 2);
     EXPECT_EQ(KeysIn(*p), (QStringList{"Token1", "Token2"}));
 
     Place homeless(net.context);
-    EXPECT_EQ(errorNumberOf([&] { homeless.AddToken(std::make_shared<Token>()); }),
+    EXPECT_EQ(ErrorNumberOf([&] { homeless.AddToken(std::make_shared<Token>()); }),
               ObjectVariableNotSet);
 }
 
@@ -164,12 +150,11 @@ TEST(AddToken, EnablesTransitionsSharingAPlaceInTheOrderOfItsArcs)
 
 TEST(AddToken, WithCaseTrackingAJoinWaitsForTokensOfOneCase)
 {
-    TestNet net;
+    Join net;
     net.workflow->CaseTracking = true;
-    const auto p = net.AddPlace(QStringLiteral("P"));
-    const auto q = net.AddPlace(QStringLiteral("Q"));
-    const auto t = net.AddTransition(QStringLiteral("T"));
-    net.Connect({p, q}, t, {});
+    const auto &p = net.p;
+    const auto &q = net.q;
+    const auto &t = net.t;
     const auto caseA = net.Case(QStringLiteral("A"));
     const auto caseB = net.Case(QStringLiteral("B"));
 
@@ -196,11 +181,10 @@ TEST(AddToken, WithCaseTrackingAJoinWaitsForTokensOfOneCase)
 
 TEST(RemoveToken, TheLastTokenOfAnInputPlaceDisablesAndUnqueues)
 {
-    TestNet net;
-    const auto p = net.AddPlace(QStringLiteral("P"));
-    const auto q = net.AddPlace(QStringLiteral("Q"));
-    const auto t = net.AddTransition(QStringLiteral("T"));
-    net.Connect({p, q}, t, {});
+    Join net;
+    const auto &p = net.p;
+    const auto &q = net.q;
+    const auto &t = net.t;
     net.Put(p);
     EXPECT_FALSE(t->Enabled()); // Q still empty
     const auto onlyInQ = net.Put(q);
@@ -228,22 +212,21 @@ TEST(RemoveToken, AnUnkeyedTokenTakesTheOldestAndAMissingOneFails)
     EXPECT_EQ(oldest->Place.data(), p.get()); // the removed token still names its place
 
     stranger->Key = QStringLiteral("Token9");
-    EXPECT_EQ(errorNumberOf([&] { p->RemoveToken(stranger); }),
+    EXPECT_EQ(ErrorNumberOf([&] { p->RemoveToken(stranger); }),
               korvale::ErrorNumber::InvalidProcedureCall);
     EXPECT_EQ(p->TokenCount(), 1);
     p->RemoveToken(std::make_shared<Token>());
-    EXPECT_EQ(errorNumberOf([&] { p->RemoveToken(std::make_shared<Token>()); }),
+    EXPECT_EQ(ErrorNumberOf([&] { p->RemoveToken(std::make_shared<Token>()); }),
               korvale::ErrorNumber::SubscriptOutOfRange);
 }
 
 TEST(RemoveToken, WithCaseTrackingAPlaceStaysEnabledWhileACaseEnabledTokenRemains)
 {
-    TestNet net;
+    Join net;
     net.workflow->CaseTracking = true;
-    const auto p = net.AddPlace(QStringLiteral("P"));
-    const auto q = net.AddPlace(QStringLiteral("Q"));
-    const auto t = net.AddTransition(QStringLiteral("T"));
-    net.Connect({p, q}, t, {});
+    const auto &p = net.p;
+    const auto &q = net.q;
+    const auto &t = net.t;
     const auto caseA = net.Case(QStringLiteral("A"));
     const auto a1 = net.Put(p, caseA);
     const auto b1 = net.Put(p, net.Case(QStringLiteral("B")));
@@ -310,7 +293,7 @@ TEST(CaseEnabled, ATokenThatBecomesCaseEnabledShowsItsPlaceEnabled)
     EXPECT_EQ(image->picture, QStringLiteral("Place"));
 
     p->EnabledImageKey = QStringLiteral("Missing");
-    EXPECT_EQ(errorNumberOf([&] { p->SetCaseEnabled(true); }), 35601);
+    EXPECT_EQ(ErrorNumberOf([&] { p->SetCaseEnabled(true); }), 35601);
     EXPECT_EQ(image->picture, QStringLiteral("Place"));
 }
 

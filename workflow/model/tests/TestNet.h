@@ -198,6 +198,36 @@ public:
     std::shared_ptr<Workflow> workflow = std::make_shared<Workflow>(context);
 };
 
+// A join: P and Q into T, T into R and S.
+struct Join : TestNet
+{
+    std::shared_ptr<Place> p = AddPlace(QStringLiteral("P"));
+    std::shared_ptr<Place> q = AddPlace(QStringLiteral("Q"));
+    std::shared_ptr<Place> r = AddPlace(QStringLiteral("R"));
+    std::shared_ptr<Place> s = AddPlace(QStringLiteral("S"));
+    std::shared_ptr<Transition> t = AddTransition(QStringLiteral("T"));
+
+    Join() { Connect({p, q}, t, {r, s}); }
+
+    // A token in each input place: T is enabled.
+    void Ready()
+    {
+        Put(p);
+        Put(q);
+    }
+};
+
+// The number of the Error the call raises; 0 when it raises none.
+inline long ErrorNumberOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const korvale::Error &e) {
+        return e.Number;
+    }
+    return 0;
+}
+
 // The keys of the tokens a place holds, oldest first.
 inline QStringList KeysIn(const Place &place)
 {
