@@ -125,6 +125,11 @@ struct CaseChoice
     const char *firstCase;
 };
 
+void PrintTo(const CaseChoice &choice, std::ostream *out)
+{
+    *out << choice.name;
+}
+
 class AutomaticCaseChoice : public ::testing::TestWithParam<CaseChoice>
 {
 };
