@@ -3,6 +3,8 @@
 #include "workflow/model/Place.h"
 #include "workflow/model/Plexaran.h"
 
+#include <ctime>
+
 namespace plxr {
 
 struct Token::Extras
@@ -13,7 +15,25 @@ struct Token::Extras
     korvale::PropertyItemsPtr customProperties;
 };
 
-Token::Token() : m_created(QDateTime::currentMSecsSinceEpoch()) {}
+namespace {
+
+// Now, from the kernel's coarse clock: a few milliseconds fine and read without a system call
+// or a hardware counter, which matters when every firing stamps two tokens.
+qint64 nowMSecs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+QDateTime fromNumber(qint64 msecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+}
+
+} // namespace
+
+Token::Token() : m_created(nowMSecs()) {}
 
 Token::~Token() = default;
 
@@ -23,15 +43,6 @@ Token::Extras &Token::extras()
         m_extras = std::make_unique<Extras>();
     return *m_extras;
 }
-
-namespace {
-
-QDateTime fromNumber(qint64 msecs)
-{
-    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
-}
-
-} // namespace
 
 QDateTime Token::DateCreated() const
 {
@@ -55,7 +66,7 @@ void Token::SetDateConsumed(const QDateTime &date)
 
 void Token::SetDateConsumedNow()
 {
-    m_consumed = QDateTime::currentMSecsSinceEpoch();
+    m_consumed = nowMSecs();
 }
 
 QString Token::HiddenTag() const

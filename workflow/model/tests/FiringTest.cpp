@@ -9,7 +9,8 @@ TEST(Fire, TakesTheOldestTokenOfEachInputAndProducesIntoEveryOutput)
     const auto a1 = net.Put(net.p);
     net.Put(net.p);
     const auto b1 = net.Put(net.q);
-    const QDateTime before = QDateTime::currentDateTimeUtc();
+    // Stamps come from a coarse clock, a few milliseconds behind a fine one.
+    const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-20);
 
     net.workflow->FireNext(net.t.get());
 
@@ -21,6 +22,7 @@ TEST(Fire, TakesTheOldestTokenOfEachInputAndProducesIntoEveryOutput)
     EXPECT_EQ(a1->ConsumeTransition.data(), net.t.get());
     EXPECT_EQ(b1->ConsumeTransition.data(), net.t.get());
     EXPECT_GE(a1->DateConsumed(), before);
+    EXPECT_LE(a1->DateConsumed(), QDateTime::currentDateTimeUtc());
     EXPECT_EQ(net.workflow->Tokens.Count(), 5); // consumed tokens stay in the workflow
     EXPECT_FALSE(net.t->Enabled());             // Q ran out
     EXPECT_TRUE(Queued(*net.workflow).isEmpty());

@@ -7,7 +7,8 @@ TEST(CreateToken, KeysTokensInTheWorkflowAndPutsThemNowhere)
 {
     TestNet net;
     const auto p = net.AddPlace(QStringLiteral("P"));
-    const QDateTime before = QDateTime::currentDateTimeUtc();
+    // Stamps come from a coarse clock, a few milliseconds behind a fine one.
+    const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-20);
     const auto first = net.workflow->CreateToken(p.get());
     const auto second = net.workflow->CreateToken(p.get());
     EXPECT_EQ(first->Key, QStringLiteral("Token1"));
@@ -19,6 +20,7 @@ TEST(CreateToken, KeysTokensInTheWorkflowAndPutsThemNowhere)
     EXPECT_EQ(p->TokenCount(), 0);
     EXPECT_EQ(first->Place.data(), p.get());
     EXPECT_GE(first->DateCreated(), before);
+    EXPECT_LE(first->DateCreated(), QDateTime::currentDateTimeUtc());
     EXPECT_FALSE(first->DateConsumed().isValid());
     EXPECT_EQ(ErrorNumberOf([&] { net.workflow->CreateToken(nullptr); }), ObjectVariableNotSet);
 }
