@@ -45,7 +45,7 @@ public:
     bool Dirty = false;
     TokenStatusConstant Status = qzQueued;
 
-    // Times in UTC, to the millisecond; DateConsumed is null until a transition consumes the
+    // Times in UTC, to a few milliseconds; DateConsumed is null until a transition consumes the
     // token. Kept as numbers: a firing stamps two of them.
     QDateTime DateCreated() const;
     void SetDateCreated(const QDateTime &date);
