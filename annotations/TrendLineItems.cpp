@@ -33,6 +33,8 @@ Qt::PenStyle penStyle(int borderStyle)
 StyledLine::StyledLine(Canvas *canvas, const QString &name, int index)
     : CanvasLine(canvas, name, index)
 {
+    // A new control has no place yet: it shows once the line is drawn.
+    SetVisible(false);
 }
 
 void StyledLine::SetBorderStyle(int style)

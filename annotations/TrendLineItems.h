@@ -6,7 +6,7 @@ namespace korvale {
 
 // A line control as trend lines use it: a canvas line with the border styles of a line
 // control. Style 0 is transparent (the line is there but shows nothing), 1 solid, 2 dash,
-// 3 dot, 4 dash-dot, 5 dash-dot-dot; other codes draw solid.
+// 3 dot, 4 dash-dot, 5 dash-dot-dot; other codes draw solid. A new one is hidden.
 class StyledLine : public CanvasLine
 {
 public:

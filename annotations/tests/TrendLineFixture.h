@@ -74,6 +74,14 @@ protected:
         return closes;
     }
 
+    // Mid-prices 1, 3, 2, 4 on periods 1 to 4 (then 9, 9): their least-squares line runs
+    // from 1.3 to 3.7 and leaves squared residuals of 1.8 about itself, of 5 about their
+    // mean 2.5.
+    std::shared_ptr<PriceSeries> ShowZigzag()
+    {
+        return Show(Series(QStringLiteral("AAA"), {1, 3, 2, 4, 9, 9}));
+    }
+
     // Makes a series the application's current price series, as the chart shows it.
     std::shared_ptr<PriceSeries> Show(std::shared_ptr<PriceSeries> series)
     {

@@ -16,13 +16,6 @@ protected:
     {
         EXPECT_THROW(line.SetX1(x1), Error);
     }
-
-    // Mid-prices 1, 3, 2, 4 on periods 1 to 4: their least-squares line runs from 1.3 to 3.7
-    // and leaves squared residuals of 1.8 about itself, of 5 about the mean 2.5.
-    std::shared_ptr<PriceSeries> ShowZigzag()
-    {
-        return Show(Series(QStringLiteral("AAA"), {1, 3, 2, 4, 9, 9}));
-    }
 };
 
 TEST_F(TrendLineStatistics, FitOfPricesOnAStraightLineFindsThem)

@@ -271,6 +271,9 @@ TEST_F(TrendLineModel, VisibleHidesTheControlAndTheHandles)
     auto *a = pane->AddItem<LineHandle>(QStringLiteral("LineHandle"), 1);
     auto *b = pane->AddItem<LineHandle>(QStringLiteral("LineHandle"), 2);
     line->SetHandles(a, b);
+    EXPECT_FALSE(line->Visible()); // a new control shows once the line is drawn
+    line->SetVisible(true);
+    EXPECT_TRUE(control->Visible());
     line->SetVisible(false);
     EXPECT_FALSE(control->Visible());
     EXPECT_FALSE(a->Visible());
