@@ -4,6 +4,7 @@
 #include "platform/Colors.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace korvale {
@@ -49,7 +50,8 @@ void StyledLine::Paint(QPainter &painter) const
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(OleToColor(BorderColor()), BorderWidth(), penStyle(m_style)));
+    // A weight below 1 draws the thinnest line.
+    painter.setPen(QPen(OleToColor(BorderColor()), std::max(BorderWidth(), 1), penStyle(m_style)));
     painter.drawLine(PixelStart() + QPointF(0.5, 0.5), PixelEnd() + QPointF(0.5, 0.5));
     painter.restore();
 }
