@@ -1,7 +1,9 @@
 #include "platform/Canvas.h"
 
+#include "platform/CanvasRaster.h"
 #include "platform/Colors.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvale {
@@ -9,37 +11,30 @@ namespace korvale {
 namespace {
 
 constexpr float TwipsPerInch = 1440;
-// Pixel positions are kept within this bound, so that a far-off point of a scale still
-// gives a line in the right direction and never overflows integer geometry.
-constexpr qreal PixelLimit = 1e6;
 // Prepared texts kept for reuse; the cache starts again when it grows past this.
 constexpr int TextCacheLimit = 512;
 
-bool placeable(const QPointF &p)
-{
-    return std::isfinite(p.x()) && std::isfinite(p.y());
-}
-
-QPointF bounded(const QPointF &p)
-{
-    return {qBound(-PixelLimit, p.x(), PixelLimit), qBound(-PixelLimit, p.y(), PixelLimit)};
-}
-
-QPoint wholePixel(const QPointF &p)
-{
-    return {qRound(p.x()), qRound(p.y())};
-}
-
-// The centre of the pixel a point falls on, where antialiased strokes are placed.
-QPointF pixelCentre(const QPointF &p)
-{
-    return p + QPointF(0.5, 0.5);
-}
-
 QPen pen(quint32 color, Canvas::PenStyle style)
 {
-    return QPen(OleToColor(color), 0,
-                style == Canvas::PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+    return QPen(OleToColor(color), 0, style == Canvas::PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+}
+
+// Boxes of one colour as shapes, each rectangle's corners (which may run in any direction)
+// their points.
+std::vector<CanvasShape> boxShapes(const std::vector<QRectF> &boxes, CanvasShape::Kind type,
+                                   quint32 color)
+{
+    std::vector<CanvasShape> shapes;
+    shapes.reserve(boxes.size());
+    for (const QRectF &box : boxes)
+        shapes.push_back({type, QLineF(box.topLeft(), box.bottomRight()), color});
+    return shapes;
+}
+
+// A colour as an opaque 32-bit pixel.
+QRgb pixelOf(quint32 color)
+{
+    return OleToColor(color).rgba();
 }
 
 } // namespace
@@ -137,13 +132,17 @@ void Canvas::SetScaleHeight(float value)
     setUserScale(&Scale::Height, value);
 }
 
-QPointF Canvas::ToPixel(float x, float y) const
+ScaleMapping Canvas::mapping() const
 {
     const Scale s = scale();
     const qreal nan = std::nan("");
-    const qreal px = s.Width == 0 ? nan : (qreal(x) - s.Left) * m_image.width() / s.Width;
-    const qreal py = s.Height == 0 ? nan : (qreal(y) - s.Top) * m_image.height() / s.Height;
-    return {px, py};
+    return {s.Left, s.Top, s.Width == 0 ? nan : m_image.width() / qreal(s.Width),
+            s.Height == 0 ? nan : m_image.height() / qreal(s.Height)};
+}
+
+QPointF Canvas::ToPixel(float x, float y) const
+{
+    return mapping()(x, y);
 }
 
 float Canvas::ScaleX(qreal pixelX) const
@@ -196,11 +195,11 @@ const QStaticText &Canvas::staticText(const QString &text)
 
 void Canvas::Print(const QString &text)
 {
-    const QPointF at = ToPixel(CurrentX, CurrentY);
-    if (QPainter *p = painter(); p && placeable(at)) {
+    const auto at = mapping().Pixel(CurrentX, CurrentY);
+    if (QPainter *p = painter(); p && at) {
         p->setFont(m_font);
         p->setPen(OleToColor(ForeColor));
-        p->drawStaticText(wholePixel(bounded(at)), staticText(text));
+        p->drawStaticText(*at, staticText(text));
         touch();
     }
     CurrentX = ScaleLeft();
@@ -246,26 +245,6 @@ void Canvas::Cls()
     CurrentY = 0;
 }
 
-void Canvas::strokeLine(QPointF a, QPointF b, quint32 color)
-{
-    QPainter *p = painter();
-    if (!p || !placeable(a) || !placeable(b))
-        return;
-    a = bounded(a);
-    b = bounded(b);
-    p->setPen(pen(color, DrawStyle));
-    const QPoint wa = wholePixel(a);
-    const QPoint wb = wholePixel(b);
-    if (wa.x() == wb.x() || wa.y() == wb.y()) {
-        p->setRenderHint(QPainter::Antialiasing, false);
-        p->drawLine(wa, wb);
-    } else {
-        p->setRenderHint(QPainter::Antialiasing, true);
-        p->drawLine(pixelCentre(a), pixelCentre(b));
-    }
-    touch();
-}
-
 void Canvas::Line(float x1, float y1, float x2, float y2)
 {
     Line(x1, y1, x2, y2, ForeColor);
@@ -273,21 +252,9 @@ void Canvas::Line(float x1, float y1, float x2, float y2)
 
 void Canvas::Line(float x1, float y1, float x2, float y2, quint32 color)
 {
-    strokeLine(ToPixel(x1, y1), ToPixel(x2, y2), color);
+    Lines({QLineF(x1, y1, x2, y2)}, color);
     CurrentX = x2;
     CurrentY = y2;
-}
-
-QRect Canvas::pixelBox(float x1, float y1, float x2, float y2) const
-{
-    const QPointF a = ToPixel(x1, y1);
-    const QPointF b = ToPixel(x2, y2);
-    if (!placeable(a) || !placeable(b))
-        return {};
-    const QPoint wa = wholePixel(bounded(a));
-    const QPoint wb = wholePixel(bounded(b));
-    return QRect(QPoint(std::min(wa.x(), wb.x()), std::min(wa.y(), wb.y())),
-                 QPoint(std::max(wa.x(), wb.x()), std::max(wa.y(), wb.y())));
 }
 
 void Canvas::Box(float x1, float y1, float x2, float y2)
@@ -316,13 +283,88 @@ void Canvas::Circle(float x, float y, float radius, quint32 color)
     CurrentY = y;
 }
 
-void Canvas::Lines(const std::vector<QLineF> &segments, quint32 color)
+// Solid whole-pixel shapes (bars, wicks, grid lines, the steep stretches of dense lines) are
+// written straight into the image, far cheaper than through the painter; the painter
+// strokes what is sloped, dotted or round.
+
+void Canvas::drawShape(QPainter &p, const ScaleMapping &map, PixelWriter &pixels,
+                       const CanvasShape &shape)
 {
-    for (const QLineF &s : segments)
-        strokeLine(ToPixel(float(s.x1()), float(s.y1())), ToPixel(float(s.x2()), float(s.y2())),
-                   color);
+    const auto a = map.Pixel(shape.Points.x1(), shape.Points.y1());
+    const auto b = map.Pixel(shape.Points.x2(), shape.Points.y2());
+    if (!a || !b)
+        return;
+    const QRect box(QPoint(std::min(a->x(), b->x()), std::min(a->y(), b->y())),
+                    QPoint(std::max(a->x(), b->x()), std::max(a->y(), b->y())));
+    const bool solid = DrawStyle == PenStyle::Solid;
+    const QRgb value = pixelOf(shape.Color);
+    switch (shape.Type) {
+    case CanvasShape::Line:
+        if (a->x() != b->x() && a->y() != b->y()) {
+            p.setPen(pen(shape.Color, DrawStyle));
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.drawLine(PixelCentre(*a), PixelCentre(*b));
+        } else if (solid) {
+            pixels.Fill(box, value);
+        } else {
+            p.setPen(pen(shape.Color, DrawStyle));
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.drawLine(*a, *b);
+        }
+        break;
+    case CanvasShape::Box:
+        if (solid) {
+            pixels.Fill(box.left(), box.top(), box.right(), box.top(), value);
+            pixels.Fill(box.left(), box.bottom(), box.right(), box.bottom(), value);
+            pixels.Fill(box.left(), box.top(), box.left(), box.bottom(), value);
+            pixels.Fill(box.right(), box.top(), box.right(), box.bottom(), value);
+        } else {
+            p.setPen(pen(shape.Color, DrawStyle));
+            p.setBrush(Qt::NoBrush);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.drawRect(box.adjusted(0, 0, -1, -1));
+        }
+        break;
+    case CanvasShape::FilledBox:
+        pixels.Fill(box, value);
+        break;
+    }
 }
 
+void Canvas::Shapes(const std::vector<CanvasShape> &shapes)
+{
+    QPainter *p = painter();
+    if (!p)
+        return;
+    const ScaleMapping map = mapping();
+    PixelWriter pixels(m_image);
+    for (const CanvasShape &shape : shapes)
+        drawShape(*p, map, pixels, shape);
+    touch();
+}
+
+void Canvas::Lines(const std::vector<QLineF> &segments, quint32 color)
+{
+    std::vector<CanvasShape> shapes;
+    shapes.reserve(segments.size());
+    for (const QLineF &segment : segments)
+        shapes.push_back({CanvasShape::Line, segment, color});
+    Shapes(shapes);
+}
+
+void Canvas::Boxes(const std::vector<QRectF> &boxes, quint32 color)
+{
+    Shapes(boxShapes(boxes, CanvasShape::Box, color));
+}
+
+void Canvas::FilledBoxes(const std::vector<QRectF> &boxes, quint32 color)
+{
+    Shapes(boxShapes(boxes, CanvasShape::FilledBox, color));
+}
+
+// A dense solid line moves at most one pixel across between most of its points: such steps
+// are filled as the columns an aliased line covers, and only the longer stretches are
+// stroked antialiased. A point that can't be placed breaks the line.
 void Canvas::Polyline(const std::vector<QPointF> &points, quint32 color)
 {
     QPainter *p = painter();
@@ -330,73 +372,60 @@ void Canvas::Polyline(const std::vector<QPointF> &points, quint32 color)
         return;
     p->setPen(pen(color, DrawStyle));
     p->setRenderHint(QPainter::Antialiasing, true);
-    // A point that can't be placed breaks the line in two.
-    auto flush = [&] {
+    const ScaleMapping map = mapping();
+    PixelWriter pixels(m_image);
+    const bool solid = DrawStyle == PenStyle::Solid;
+    const QRgb value = pixelOf(color);
+    auto stroke = [&] {
         if (m_pointBuffer.size() >= 2)
             p->drawPolyline(m_pointBuffer.data(), int(m_pointBuffer.size()));
         m_pointBuffer.clear();
     };
+    auto column = [&](int x, int y1, int y2) {
+        pixels.Fill(x, std::min(y1, y2), x, std::max(y1, y2), value);
+    };
     m_pointBuffer.clear();
+    bool joined = false; // the previous point was placed
+    QPoint previous;
     for (const QPointF &point : points) {
-        const QPointF px = ToPixel(float(point.x()), float(point.y()));
-        if (placeable(px))
-            m_pointBuffer.push_back(pixelCentre(bounded(px)));
-        else
-            flush();
+        const auto at = map.Pixel(point.x(), point.y());
+        if (!at) {
+            stroke();
+            joined = false;
+            continue;
+        }
+        if (solid && joined && std::abs(at->x() - previous.x()) <= 1) {
+            stroke();
+            const int middle = (previous.y() + at->y()) / 2;
+            column(previous.x(), previous.y(), middle);
+            column(at->x(), middle, at->y());
+        } else {
+            if (m_pointBuffer.empty() && joined)
+                m_pointBuffer.push_back(PixelCentre(previous));
+            m_pointBuffer.push_back(PixelCentre(*at));
+        }
+        previous = *at;
+        joined = true;
     }
-    flush();
-    touch();
-}
-
-void Canvas::Boxes(const std::vector<QRectF> &boxes, quint32 color)
-{
-    QPainter *p = painter();
-    if (!p)
-        return;
-    m_rectBuffer.clear();
-    for (const QRectF &box : boxes) {
-        const QRect r = pixelBox(float(box.left()), float(box.top()), float(box.right()),
-                                 float(box.bottom()));
-        if (!r.isNull())
-            m_rectBuffer.push_back(r.adjusted(0, 0, -1, -1));
-    }
-    p->setRenderHint(QPainter::Antialiasing, false);
-    p->setPen(pen(color, DrawStyle));
-    p->setBrush(Qt::NoBrush);
-    p->drawRects(m_rectBuffer.data(), int(m_rectBuffer.size()));
-    touch();
-}
-
-void Canvas::FilledBoxes(const std::vector<QRectF> &boxes, quint32 color)
-{
-    QPainter *p = painter();
-    if (!p)
-        return;
-    const QColor fill = OleToColor(color);
-    for (const QRectF &box : boxes) {
-        const QRect r = pixelBox(float(box.left()), float(box.top()), float(box.right()),
-                                 float(box.bottom()));
-        if (!r.isNull())
-            p->fillRect(r, fill);
-    }
+    stroke();
     touch();
 }
 
 void Canvas::Circles(const std::vector<QPointF> &centres, float radius, quint32 color)
 {
     QPainter *p = painter();
-    const Scale s = scale();
-    if (!p || s.Width == 0)
+    if (!p)
         return;
-    const qreal r = std::abs(qreal(radius) * m_image.width() / s.Width);
+    const ScaleMapping map = mapping();
+    const qreal r = std::abs(radius * map.XFactor);
+    if (!std::isfinite(r))
+        return;
     p->setRenderHint(QPainter::Antialiasing, true);
     p->setPen(pen(color, DrawStyle));
     p->setBrush(FillSolid ? QBrush(OleToColor(FillColor)) : QBrush(Qt::NoBrush));
-    for (const QPointF &centre : centres) {
-        const QPointF at = ToPixel(float(centre.x()), float(centre.y()));
-        if (placeable(at))
-            p->drawEllipse(pixelCentre(bounded(at)), r, r);
-    }
+    for (const QPointF &centre : centres)
+        if (const auto at = map.Pixel(centre.x(), centre.y()))
+            p->drawEllipse(PixelCentre(*at), r, r);
     p->setBrush(Qt::NoBrush);
     touch();
 }

@@ -14,6 +14,24 @@
 
 namespace korvale {
 
+struct ScaleMapping;
+class PixelWriter;
+
+// One shape of a batch, in the canvas' scale: a line between two points, or the outline or
+// the filled box that has them as opposite corners.
+struct CanvasShape
+{
+    enum Kind
+    {
+        Line,
+        Box,
+        FilledBox
+    };
+    Kind Type;
+    QLineF Points;
+    quint32 Color;
+};
+
 // A drawing surface in the spirit of a picture box: a retained image that drawing adds to,
 // a user scale over it, pen and text state, and overlay items (labels, lines) that lie over
 // the image as the controls of a control array would. Needs no widget: logic draws on it
@@ -115,11 +133,13 @@ public:
     // Metrics of a font at the canvas' resolution.
     QFontMetricsF FontMetrics(const QFont &font) const { return QFontMetricsF(font, &m_image); }
 
-    // ---- Batches: many shapes of one colour in one call ----
+    // ---- Batches: many shapes in one call, drawn in their order ----
+    void Shapes(const std::vector<CanvasShape> &shapes);
     void Lines(const std::vector<QLineF> &segments, quint32 color);
-    void Polyline(const std::vector<QPointF> &points, quint32 color);
     void Boxes(const std::vector<QRectF> &boxes, quint32 color);
     void FilledBoxes(const std::vector<QRectF> &boxes, quint32 color);
+    // A line through the points.
+    void Polyline(const std::vector<QPointF> &points, quint32 color);
     void Circles(const std::vector<QPointF> &centres, float radius, quint32 color);
 
     // ---- The retained image ----
@@ -170,10 +190,10 @@ private:
     void finishPainting();
     void touch();
     void addItem(std::unique_ptr<CanvasItem> item);
-    // Pixel rectangles of boxes: both corners' pixels included, empty when not placeable.
-    QRect pixelBox(float x1, float y1, float x2, float y2) const;
+    ScaleMapping mapping() const;
+    void drawShape(QPainter &painter, const ScaleMapping &map, PixelWriter &pixels,
+                   const CanvasShape &shape);
     const QStaticText &staticText(const QString &text);
-    void strokeLine(QPointF a, QPointF b, quint32 color);
 
     int m_index = 0;
     QImage m_image;
@@ -185,7 +205,6 @@ private:
     bool m_changeSignalled = false;
     QHash<QString, QStaticText> m_texts; // prepared texts of the current font
     std::vector<QPointF> m_pointBuffer;
-    std::vector<QRect> m_rectBuffer;
     std::vector<std::unique_ptr<CanvasItem>> m_items;
 };
 

@@ -149,10 +149,9 @@ bool CanvasLine::HitTest(const QPointF &pixel) const
     const QPointF d = m_end - m_start;
     const qreal lengthSquared = QPointF::dotProduct(d, d);
     // The nearest point of the segment: its projection, kept between the ends.
-    const qreal t =
-        lengthSquared == 0
-            ? 0
-            : qBound(0.0, QPointF::dotProduct(pixel - m_start, d) / lengthSquared, 1.0);
+    const qreal t = lengthSquared == 0
+                        ? 0
+                        : qBound(0.0, QPointF::dotProduct(pixel - m_start, d) / lengthSquared, 1.0);
     const QPointF nearest = m_start + t * d;
     const QPointF away = pixel - nearest;
     const qreal reach = HitTolerance + m_width / 2.0;

@@ -11,7 +11,8 @@ namespace korvale {
 // positions in its scale, the runtime's button and shift masks (buttons 1 left, 2 right,
 // 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt) and key codes (27 Esc, 46 Delete, 37-40 arrows,
 // letters and digits as their capitals' codes). The canvas belongs to its owner; the widget
-// gives it its own size in pixels at the screen's resolution.
+// gives it its own size in pixels at the screen's resolution. Keys without a runtime code
+// (RuntimeKeys.h) go on to the parent as usual.
 class CanvasWidget : public QWidget
 {
     Q_OBJECT
@@ -19,9 +20,6 @@ public:
     explicit CanvasWidget(Canvas *canvas, QWidget *parent = nullptr);
 
     Canvas *canvas() const { return m_canvas; }
-
-    // The runtime's key code of a Qt key; 0 for keys it has none for.
-    static int RuntimeKeyCode(int qtKey);
 
 signals:
     void Click();
@@ -47,8 +45,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void forwardMouse(QMouseEvent *event,
-                      void (CanvasWidget::*signal)(int, int, float, float),
+    void forwardMouse(QMouseEvent *event, void (CanvasWidget::*signal)(int, int, float, float),
                       Qt::MouseButtons buttons);
 
     QPointer<Canvas> m_canvas;

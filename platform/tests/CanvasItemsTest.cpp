@@ -1,5 +1,6 @@
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
+#include "platform/tests/CanvasFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,7 @@ namespace {
 
 constexpr quint32 Red = RGB(255, 0, 0);
 
-class CanvasItemsTest : public ::testing::Test
-{
-protected:
-    CanvasItemsTest()
-    {
-        canvas.Resize(QSize(100, 60));
-        canvas.SetScaleLeft(0);
-        canvas.SetScaleWidth(10);
-        canvas.SetScaleTop(3);
-        canvas.SetScaleHeight(-6);
-    }
-
-    Canvas canvas{QStringLiteral("Pane")};
-};
+using CanvasItemsTest = korvale::testing::ScaledCanvasTest;
 
 TEST_F(CanvasItemsTest, ItemsAreFoundByNameAndIndexAndReplacedByTheSame)
 {

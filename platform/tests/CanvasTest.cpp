@@ -1,5 +1,6 @@
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
+#include "platform/tests/CanvasFixture.h"
 
 #include <QSignalSpy>
 #include <QtMath>
@@ -19,31 +20,10 @@ quint32 pixel(Canvas &canvas, int x, int y)
     return ColorToOle(canvas.Image().pixelColor(x, y));
 }
 
-// A 100 x 60 pixel canvas with x from 0 to 10 and y from +3 at the top to -3 at the bottom:
-// ten pixels a unit across, ten pixels a unit down.
-class CanvasTest : public ::testing::Test
+class CanvasTest : public korvale::testing::ScaledCanvasTest
 {
 protected:
-    CanvasTest()
-    {
-        canvas.Resize(QSize(100, 60));
-        canvas.SetScaleLeft(0);
-        canvas.SetScaleWidth(10);
-        canvas.SetScaleTop(3);
-        canvas.SetScaleHeight(-6);
-    }
-
-    int countOf(quint32 color)
-    {
-        const QImage &image = canvas.Image();
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                n += ColorToOle(image.pixelColor(x, y)) == color;
-        return n;
-    }
-
-    Canvas canvas{QStringLiteral("Pane")};
+    int countOf(quint32 color) { return korvale::testing::CountOf(canvas.Image(), color); }
 };
 
 TEST(CanvasScale, WithoutAUserScaleTheScaleIsTheSizeInTwips)

@@ -1,6 +1,7 @@
-#include "platform/Canvas.h"
 #include "platform/CanvasWidget.h"
+#include "platform/Canvas.h"
 #include "platform/Colors.h"
+#include "platform/RuntimeKeys.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -90,12 +91,12 @@ TEST_F(CanvasWidgetTest, ForwardsKeysAsRuntimeKeyCodes)
 TEST(CanvasWidgetKeys, RuntimeKeyCodes)
 {
     const std::pair<int, int> cases[] = {
-        {Qt::Key_A, 65},     {Qt::Key_Z, 90},      {Qt::Key_0, 48},    {Qt::Key_F1, 112},
-        {Qt::Key_F12, 123},  {Qt::Key_Return, 13}, {Qt::Key_Left, 37}, {Qt::Key_Down, 40},
+        {Qt::Key_A, 65},      {Qt::Key_Z, 90},      {Qt::Key_0, 48},    {Qt::Key_F1, 112},
+        {Qt::Key_F12, 123},   {Qt::Key_Return, 13}, {Qt::Key_Left, 37}, {Qt::Key_Down, 40},
         {Qt::Key_Delete, 46}, {Qt::Key_Escape, 27}, {Qt::Key_Meta, 0},
     };
     for (const auto &[key, code] : cases)
-        EXPECT_EQ(CanvasWidget::RuntimeKeyCode(key), code) << key;
+        EXPECT_EQ(RuntimeKeyCode(key), code) << key;
 }
 
 TEST_F(CanvasWidgetTest, TakesTheFocusWhenTheCanvasAsks)
