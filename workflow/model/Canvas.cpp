@@ -9,7 +9,7 @@ void ShowPicture(CanvasImage &image, const PictureList *list, const QString &key
     if (!list)
         throw ObjectNotSetError();
     if (!list->Contains(key))
-        throw korvale::Error(35601, QStringLiteral("Element not found"));
+        throw korvale::Error(ElementNotFound, QStringLiteral("Element not found"));
     image.SetPicture(*list, key);
 }
 

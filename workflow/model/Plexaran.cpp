@@ -25,6 +25,11 @@ korvale::Error ObjectNotSetError()
                           QStringLiteral("Object variable or With block variable not set"));
 }
 
+korvale::Error ObjectRequiredError()
+{
+    return korvale::Error(korvale::ErrorNumber::ObjectRequired, QStringLiteral("Object required"));
+}
+
 bool IsNotFoundError(const korvale::Error &error)
 {
     return error.Number == korvale::ErrorNumber::InvalidProcedureCall ||
