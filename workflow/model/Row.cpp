@@ -2,6 +2,8 @@
 
 #include "platform/Error.h"
 
+#include <QSqlRecord>
+
 namespace plxr {
 
 RowValues::RowValues(const QVariantMap &values)
@@ -20,6 +22,19 @@ QVariant RowValues::Value(const QString &column) const
                 "Item cannot be found in the collection corresponding to the requested name "
                 "or ordinal."));
     return *it;
+}
+
+std::vector<RowValues> ReadRows(QSqlQuery &query)
+{
+    std::vector<RowValues> rows;
+    while (query.next()) {
+        const QSqlRecord record = query.record();
+        QVariantMap values;
+        for (int i = 0; i < record.count(); ++i)
+            values.insert(record.fieldName(i), query.value(i));
+        rows.emplace_back(values);
+    }
+    return rows;
 }
 
 } // namespace plxr
