@@ -15,7 +15,6 @@ namespace korvale {
 
 namespace {
 
-constexpr long ObjectVariableNotSet = 91;
 const QString missingSymbol = QStringLiteral("<missing>");
 
 // A NULL column can't be converted: the field keeps what it had.
@@ -38,8 +37,7 @@ QObject *FollowItem::symbolObject() const
 korvale::Symbol &FollowItem::symbolRecord() const
 {
     if (!SymbolObject)
-        throw Error(ObjectVariableNotSet,
-                    QStringLiteral("Object variable or With block variable not set"));
+        throw Error(ErrorNumber::ObjectVariableNotSet);
     return *SymbolObject;
 }
 

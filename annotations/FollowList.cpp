@@ -52,7 +52,7 @@ QVariant FollowList::SetProperty(const QString &name, const QVariant &value)
         return {};
     const PropertyItemsPtr definitions = ItemsFromVariant(value);
     if (!definitions) {
-        MsgBoxShow(QStringLiteral("Type mismatch"));
+        MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch));
         return {};
     }
     // Copies of definitions that were never stored would carry no Id for their values.

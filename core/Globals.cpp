@@ -16,7 +16,9 @@
 #include "market/View.h"
 #include "market/Views.h"
 #include "market/WebLinks.h"
+#include "platform/Check.h"
 #include "platform/DialogService.h"
+#include "platform/Error.h"
 #include "platform/FormRegistry.h"
 #include "platform/ProgramFolder.h"
 #include "platform/PropertyBag.h"
@@ -60,7 +62,8 @@ QString connectionFailureMessage(const QString &connectionString)
 
 Globals::Globals()
 {
-    Q_ASSERT_X(!g_current, "Globals", "only one set of globals at a time");
+    // A second set replaces the first as the current one.
+    KORVALE_CHECK_X(!g_current, "only one set of globals at a time");
     g_current = this;
 }
 
@@ -72,7 +75,8 @@ Globals::~Globals()
 
 Globals &G()
 {
-    Q_ASSERT_X(g_current, "G()", "no globals: make a korvale::Globals first");
+    if (!KORVALE_CHECK_X(g_current, "no globals: make a korvale::Globals first"))
+        throw Error(ErrorNumber::ObjectVariableNotSet);
     return *g_current;
 }
 

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "platform/DialogService.h"
+#include "platform/Error.h"
 #include "platform/VB.h"
 
 #include <QCryptographicHash>
@@ -159,7 +160,7 @@ void User::SetProperty(const QString &name, const QVariant &value)
         if (name != QLatin1String(field))
             continue;
         if (!value.isNull() && !value.canConvert<QString>()) {
-            MsgBoxShow(QStringLiteral("Type mismatch"));
+            MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch));
             return;
         }
         setProperty(field, vb::CStr(value));

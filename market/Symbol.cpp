@@ -16,8 +16,6 @@
 namespace korvale {
 
 namespace {
-// The connection layer's generic failure, for an insert that failed without a row to adopt.
-constexpr long DatabaseError = -2147467259;
 
 float storedNumber(const QVariant &value)
 {
@@ -77,7 +75,7 @@ bool Symbol::Save()
                               "SELECT \"Id\" FROM \"Symbol\" WHERE \"Symbol\" = ? ORDER BY \"Id\""),
                           {m_ticker});
             if (!stored.isValid())
-                throw Error(DatabaseError, failure);
+                throw Error(ErrorNumber::Unspecified, failure);
             RecId = stored.toInt();
         }
     }

@@ -50,7 +50,7 @@ void Symbols::SetProperty(const QString &name, const QVariant &value)
         return;
     const PropertyItemsPtr definitions = ItemsFromVariant(value);
     if (!definitions) {
-        MsgBoxShow(QStringLiteral("Type mismatch"));
+        MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch));
         return;
     }
     UserProperties = definitions;

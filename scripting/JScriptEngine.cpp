@@ -1,5 +1,7 @@
 #include "scripting/JScriptEngine.h"
 
+#include "platform/Error.h"
+
 #include <QJSEngine>
 #include <QJSValueIterator>
 #include <QMetaMethod>
@@ -138,13 +140,13 @@ private:
         ScriptError error;
         if (thrown.isError()) {
             error.Number = thrown.errorType() == QJSValue::SyntaxError
-                               ? ScriptErrorNumber::Syntax
-                               : ScriptErrorNumber::Uncaught;
+                               ? ErrorNumber::SyntaxError
+                               : ErrorNumber::UncaughtException;
             error.Description = thrown.property(QStringLiteral("message")).toString();
             error.Line = thrown.property(QStringLiteral("lineNumber")).toInt();
             error.Text = lineOf(code, error.Line);
         } else {
-            error.Number = ScriptErrorNumber::Uncaught;
+            error.Number = ErrorNumber::UncaughtException;
             error.Description = thrown.toString();
         }
         fail(error);
