@@ -1,6 +1,7 @@
 #include "core/Settings.h"
 
 #include "core/DBConnection.h"
+#include "core/Database.h"
 #include "core/Globals.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"

@@ -8,10 +8,10 @@
 //         return {};
 //
 // KORVALE_CHECK_X adds a text that says what went wrong.
-#define KORVALE_CHECK(condition)                                                                 \
-    (static_cast<bool>(condition) ||                                                             \
+#define KORVALE_CHECK(condition)                                                                   \
+    (static_cast<bool>(condition) ||                                                               \
      ::korvale::CheckFailed(#condition, nullptr, __FILE__, __LINE__))
-#define KORVALE_CHECK_X(condition, what)                                                         \
+#define KORVALE_CHECK_X(condition, what)                                                           \
     (static_cast<bool>(condition) || ::korvale::CheckFailed(#condition, what, __FILE__, __LINE__))
 
 namespace korvale {

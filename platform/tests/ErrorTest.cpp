@@ -1,5 +1,5 @@
-#include "platform/Check.h"
 #include "platform/Error.h"
+#include "platform/Check.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,0 +1,122 @@
+#include "annotations/tests/FollowFixture.h"
+#include "market/tests/MarketFixture.h"
+
+#include "core/ObjectPaths.h"
+#include "indicators/DSCompiler.h"
+#include "indicators/DSFunctions.h"
+#include "market/Symbols.h"
+#include "scripting/ScriptEngine.h"
+#include "testing/TestApp.h"
+#include "workbench/Application.h"
+
+// The composition: what InitializeApplication makes, reads and registers of each subsystem,
+// and what ShutdownApplication releases and saves.
+
+using namespace korvale;
+
+using IndicatorStartup = korvale::testing::TestApp;
+
+class FollowListTest : public korvale::testing::FollowTest
+{
+};
+
+class SymbolsList : public korvale::testing::MarketTest
+{
+protected:
+    static std::shared_ptr<korvale::Symbol> symbol(const QString &ticker)
+    {
+        auto s = std::make_shared<korvale::Symbol>();
+        s->SetTicker(ticker);
+        return s;
+    }
+};
+
+TEST_F(IndicatorStartup, TheCatalogueIsCreatedReadRegisteredAndSavedWhenReleased)
+{
+    ASSERT_EQ(
+        Db().ExecuteSQL("INSERT INTO \"SavedProperty\" (\"UserId\", \"ClassName\", \"ObjectKey\", "
+                        "\"PropertyName\", \"DataType\", \"Value\") VALUES (1, 'DSFunction', "
+                        "'RSI', 'Periods', 1, '21')"),
+        0);
+    ASSERT_TRUE(InitializeApplication());
+    ASSERT_TRUE(Globals.DSFunctions);
+    EXPECT_EQ(Globals.DSFunctions->Item("RSI")->PropertyValue("Periods"),
+              QVariant(QStringLiteral("21")));
+    EXPECT_EQ(Globals.ObjectCollections->Item("DSFunctions"), Globals.DSFunctions.get());
+    EXPECT_EQ(Globals.ObjectCollections->IndexOf("DSFunctions"),
+              Globals.ObjectCollections->IndexOf("DSCollection") + 1);
+    EXPECT_EQ(GetObjectFromPath("DSFunction.rsi"), Globals.DSFunctions->Item("RSI").get());
+    EXPECT_EQ(GetObjectFromPath("DSFunctions.DSFunctions"), Globals.DSFunctions.get());
+    EXPECT_EQ(GetCollectionForClass("DSFunction"), Globals.DSFunctions.get());
+    EXPECT_TRUE(dynamic_cast<DSCompiler *>(Globals.DSCompiler.get()));
+    ASSERT_TRUE(Globals.ScriptEngine);
+    EXPECT_EQ(Globals.ScriptEngine->Language(), QStringLiteral("JScript"));
+    EXPECT_TRUE(Globals.ScriptedSeries);
+
+    Globals.DSFunctions->Item("EMA")->SetProperty("Periods", 12);
+    ShutdownApplication(nullptr);
+    EXPECT_FALSE(Globals.DSFunctions);
+    EXPECT_FALSE(Globals.ScriptEngine);
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(Rows("SELECT \"ObjectKey\", \"PropertyName\", \"Value\" FROM \"SavedProperty\" ORDER "
+                   "BY \"ObjectKey\""),
+              QList<QStringList>({{"EMA", "Periods", "12"}, {"RSI", "Periods", "21"}}));
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+}
+
+TEST_F(FollowListTest, TheApplicationReadsAndRegistersTheListFirst)
+{
+    InsertSymbol("IBM");
+    InsertFollowRow(1, "IBM");
+    ASSERT_TRUE(InitializeApplication());
+    ASSERT_TRUE(Globals.FollowList);
+    EXPECT_EQ(Globals.ObjectCollections->KeyAt(1), QStringLiteral("FollowList"));
+    EXPECT_EQ(Globals.ObjectCollections->Item(1), Globals.FollowList.get());
+    const auto ibm = Globals.FollowList->Item("IBM");
+    ASSERT_NE(ibm, nullptr);
+    EXPECT_EQ(GetObjectFromPath("FollowItem.ibm"), ibm.get());
+    EXPECT_EQ(GetObjectPath(ibm.get()), QStringLiteral("FollowItem.IBM"));
+    EXPECT_EQ(GetObjectFromPath("FollowList.FollowList"), Globals.FollowList.get());
+    EXPECT_EQ(GetCollectionForClass("FollowItem"), Globals.FollowList.get());
+    EXPECT_EQ(GetObjectFromPath("FollowItem.GE"), nullptr);
+
+    // Shutdown is the last save point of a changed item.
+    ibm->SetProperty("Rating", 3);
+    ShutdownApplication(nullptr);
+    EXPECT_FALSE(Globals.FollowList);
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(Rows("SELECT \"Rating\" FROM \"FollowItem\""), (QList<QStringList>{{"3"}}));
+}
+
+TEST_F(SymbolsList, ShutdownReleasesTheMarketGlobalsAndSavesADirtyCurrentSymbol)
+{
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Symbol\" (\"Symbol\") VALUES ('IBM'), ('MSFT')"), 0);
+    Globals.Symbols = std::make_shared<Symbols>();
+    ASSERT_TRUE(Globals.Symbols->Read(true));
+    Globals.Symbols->Item("IBM")->SetProperty("Name", "International");
+    Globals.CurrentSymbol = symbol("AAPL");
+    Globals.CurrentSymbol->Dirty = true;
+    Globals.CurrentPriceSeries = std::make_shared<PriceSeries>();
+    std::weak_ptr<PriceSeries> series = Globals.CurrentPriceSeries;
+    ShutdownApplication(nullptr);
+    EXPECT_FALSE(Globals.Symbols);
+    EXPECT_FALSE(Globals.CurrentSymbol);
+    EXPECT_TRUE(series.expired());
+    ASSERT_TRUE(Globals.MainConnection == nullptr);
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(
+        Rows("SELECT \"Symbol\", \"SecurityName\" FROM \"Symbol\" ORDER BY 1"),
+        (QList<QStringList>{{"AAPL", "<null>"}, {"IBM", "International"}, {"MSFT", "<null>"}}));
+}
+
+TEST_F(FollowListTest, TheListIsTheFollowedSymbolsOfTheMarketData)
+{
+    InsertSymbol("IBM");
+    InsertFollowRow(1, "IBM");
+    ASSERT_TRUE(InitializeApplication());
+    ASSERT_TRUE(Globals.FollowedSymbols);
+    EXPECT_EQ(Globals.FollowedSymbols->GetSymbol("IBM"), Globals.FollowList->GetSymbol("IBM"));
+    EXPECT_TRUE(Globals.FollowedSymbols->GetSymbol("IBM"));
+    ShutdownApplication(nullptr);
+    EXPECT_FALSE(Globals.FollowedSymbols);
+}
