@@ -16,6 +16,7 @@ namespace korvale {
 class DBConnection;
 class DSFunctions;
 class FollowedSymbols;
+class PriceSplitDependant;
 class FollowItemDependant;
 class FollowList;
 class FormulaCompiler;
@@ -93,6 +94,8 @@ public:
     std::vector<std::shared_ptr<ViewChild>> ViewChildren;
     // Rows of other subsystems that go when a follow item is deleted.
     std::vector<std::shared_ptr<FollowItemDependant>> FollowItemDependants;
+    // Rows of other subsystems that a split of a symbol adjusts with its prices.
+    std::vector<std::shared_ptr<PriceSplitDependant>> PriceSplitDependants;
     // The strategies of a view as the follow items offer them; none until one is set.
     std::shared_ptr<korvale::StrategyCatalog> StrategyCatalog;
     // How object paths find the objects of each class; each subsystem registers its classes.

@@ -233,4 +233,13 @@ bool SaveUserPropertyValues(const QString &className, qint64 objectId, const Pro
     return true;
 }
 
+bool DeleteUserPropertyValues(DBConnection &connection, const QString &className, qint64 objectId)
+{
+    return connection.ExecuteSQL(
+               QStringLiteral("DELETE FROM \"UserPropertyValue\" WHERE \"ObjectId\" = ? AND "
+                              "\"PropertyId\" IN (SELECT \"Id\" FROM \"UserProperty\" WHERE "
+                              "\"ObjectClassName\" = ? AND \"UserId\" = ?)"),
+               {objectId, className, G().CurrentUserId}) == 0;
+}
+
 } // namespace korvale

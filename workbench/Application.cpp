@@ -18,6 +18,7 @@
 #include "market/WebLinks.h"
 #include "platform/FormRegistry.h"
 #include "platform/SystemState.h"
+#include "portfolio/PositionSplits.h"
 #include "scripting/ScriptEngine.h"
 #include "scripting/ScriptSeriesSource.h"
 
@@ -75,6 +76,12 @@ void createViews(Globals &g)
                                        [] { return G().Views; });
 }
 
+// What the portfolios keep of the market data's rows.
+void registerPortfolios(Globals &g)
+{
+    g.PriceSplitDependants = {std::make_shared<PositionSplits>()};
+}
+
 void createWebLinks(Globals &g)
 {
     g.WebLinks = std::make_shared<WebLinks>();
@@ -116,6 +123,7 @@ bool InitializeApplication()
     createIndicatorEngine(g);
     createViews(g);
     createWebLinks(g);
+    registerPortfolios(g);
     return true;
 }
 
@@ -155,6 +163,7 @@ void ShutdownApplication(QObject *keep)
         g.WebLinks->Release();
     g.WebLinks.reset();
     g.Views.reset();
+    g.PriceSplitDependants.clear();
     for (const auto &view : views)
         view->Release();
     g.ObjectCollections.reset();

@@ -4,6 +4,7 @@
 #include "core/ObjectPaths.h"
 #include "indicators/DSCompiler.h"
 #include "indicators/DSFunctions.h"
+#include "market/PriceMaintenance.h"
 #include "market/Symbols.h"
 #include "scripting/ScriptEngine.h"
 #include "testing/TestApp.h"
@@ -119,4 +120,21 @@ TEST_F(FollowListTest, TheListIsTheFollowedSymbolsOfTheMarketData)
     EXPECT_TRUE(Globals.FollowedSymbols->GetSymbol("IBM"));
     ShutdownApplication(nullptr);
     EXPECT_FALSE(Globals.FollowedSymbols);
+}
+
+using SplitStartup = korvale::testing::TestApp;
+
+TEST_F(SplitStartup, ASplitAdjustsThePositionsOfUnprotectedPortfolios)
+{
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Portfolio\" (\"Id\", \"UserId\", \"Name\", "
+                              "\"Protected\") VALUES (1, 1, 'Open', 0)"),
+              0);
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Position\" (\"PortfolioId\", \"Symbol\", "
+                              "\"EnterPrice\") VALUES (1, 'IBM', 8)"),
+              0);
+    ASSERT_TRUE(InitializeApplication());
+    ASSERT_TRUE(ApplySplitAdjustment("IBM", 0.5f, QDate(2024, 3, 8)));
+    EXPECT_EQ(Rows("SELECT \"EnterPrice\" FROM \"Position\""), (QList<QStringList>{{"4"}}));
+    ShutdownApplication(nullptr);
+    EXPECT_TRUE(Globals.PriceSplitDependants.empty());
 }
