@@ -4,8 +4,7 @@
 
 namespace korvale {
 
-bool PositionSplits::AdjustForSplit(const QString &symbol, float factor,
-                                    DBConnection &connection)
+bool PositionSplits::AdjustForSplit(const QString &symbol, float factor, DBConnection &connection)
 {
     const double f = factor;
     return connection.ExecuteSQL(

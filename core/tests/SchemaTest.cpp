@@ -7,10 +7,9 @@
 using namespace korvale;
 
 namespace {
-const TableDef note{.name = "Note",
-                    .columns = {{"Id", ColumnType::Id},
-                                {"Text", ColumnType::Text},
-                                {"Value", ColumnType::Real}}};
+const TableDef note{
+    .name = "Note",
+    .columns = {{"Id", ColumnType::Id}, {"Text", ColumnType::Text}, {"Value", ColumnType::Real}}};
 } // namespace
 
 TEST(TableDef, StatementsQuoteEveryNameAndBindEveryValue)

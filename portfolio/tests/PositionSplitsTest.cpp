@@ -1,5 +1,5 @@
-#include "market/PriceMaintenance.h"
 #include "portfolio/PositionSplits.h"
+#include "market/PriceMaintenance.h"
 #include "testing/TestApp.h"
 
 using namespace korvale;
@@ -8,7 +8,10 @@ using namespace korvale;
 class PriceMaintenance : public korvale::testing::TestApp
 {
 protected:
-    PriceMaintenance() { Globals.PriceSplitDependants.push_back(std::make_shared<PositionSplits>()); }
+    PriceMaintenance()
+    {
+        Globals.PriceSplitDependants.push_back(std::make_shared<PositionSplits>());
+    }
 
     void exec(const QString &sql)
     {
