@@ -2,6 +2,7 @@
 // alone with common arguments, then all of them in one run as a view recomputing its
 // catalogue would. The "per_bar" counter is the time per bar (a figure like 4.2n is 4.2 ns);
 // every calculator should stay linear in the bars for fixed arguments.
+#include "bench/GeneratedHistory.h"
 #include "core/Globals.h"
 #include "indicators/IndicatorFunctions.h"
 #include "market/DSCollection.h"
@@ -13,8 +14,6 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -26,39 +25,6 @@ constexpr int Bars = 100000;
 // The data-series calculators read the closes, as the chart's representative price.
 const QString Closes = QStringLiteral("?.0");
 const QString MacdLine = QStringLiteral("MACD(?.0,12,26,2,False)");
-
-// Weekdays from 1990 on: a random walk of the close with a fixed pseudo-random step, highs
-// and lows around it, volumes between 100,000 and 150,000.
-std::shared_ptr<PriceSeries> history()
-{
-    std::vector<Price> bars;
-    bars.reserve(Bars);
-    std::uint32_t seed = 2024;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return double(seed >> 8) / double(1u << 24);
-    };
-    double close = 40;
-    for (QDate day(1990, 1, 1); int(bars.size()) < Bars; day = day.addDays(1)) {
-        if (day.dayOfWeek() >= Qt::Saturday)
-            continue;
-        Price bar;
-        bar.PeriodDate = bar.PeriodEndDate = day;
-        const double open = close;
-        close = std::max(1.0, close * (1 + (next() - 0.5) * 0.04));
-        bar.OpenPrice = float(open);
-        bar.HighPrice = float(std::max(open, close) * (1 + next() * 0.01));
-        bar.LowPrice = float(std::min(open, close) * (1 - next() * 0.01));
-        bar.ClosePrice = bar.ActualClose = bar.AdjustedClose = float(close);
-        bar.Volume = 100000 + std::floor(next() * 50000);
-        bars.push_back(bar);
-    }
-    auto series = std::make_shared<PriceSeries>();
-    series->Key = QStringLiteral("?");
-    series->SetSymbol(QStringLiteral("BENCH"));
-    series->Prices = std::make_shared<PriceBars>(std::move(bars));
-    return series;
-}
 
 struct Calculator
 {
@@ -137,7 +103,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Globals globals;
     globals.CurrentView = std::make_shared<View>();
-    globals.CurrentPriceSeries = history();
+    globals.CurrentPriceSeries = GeneratedHistory(Bars);
     globals.CurrentView->PSCollection->Add(globals.CurrentPriceSeries);
     globals.CurrentView->DSCollection->Add(globals.CurrentPriceSeries->GetRepPrices(0));
 

@@ -1,6 +1,7 @@
 #include "indicators/CalculatorSupport.h"
 #include "indicators/CompositeSeries.h"
 #include "indicators/DSCompiler.h"
+#include "indicators/IndicatorChoices.h"
 #include "indicators/IndicatorFunctions.h"
 
 #include "core/Globals.h"
@@ -38,16 +39,23 @@ SeriesPtr compiled(FormulaCompiler &compiler, const QString &formula)
     return series;
 }
 
+// The operation's text is its choices::Operation code exactly as the formula writes it; any
+// other text gives 0.
+bool isOperation(const QString &text, choices::Operation operation)
+{
+    return text == QString::number(int(operation));
+}
+
 float operate(float p1, float p2, const QString &operation, bool &excluded)
 {
     excluded = false;
-    if (operation == QLatin1String("0"))
+    if (isOperation(operation, choices::Operation::Subtract))
         return p1 - p2;
-    if (operation == QLatin1String("1"))
+    if (isOperation(operation, choices::Operation::Add))
         return p1 + p2;
-    if (operation == QLatin1String("3"))
+    if (isOperation(operation, choices::Operation::Multiply))
         return p1 * p2;
-    if (operation == QLatin1String("2")) {
+    if (isOperation(operation, choices::Operation::Divide)) {
         excluded = p2 == 0;
         return excluded ? 0.0f : p1 / p2;
     }
@@ -128,8 +136,10 @@ SeriesPtr CalcKLB(const QString &source, int emaPeriods, int atrPeriods, float a
     DSCompiler compiler;
     const SeriesPtr ema = compiled(
         compiler, QStringLiteral("EMA(%1.%2,%3)").arg(key).arg(Host().RepPrice()).arg(emaPeriods));
-    const SeriesPtr atr =
-        compiled(compiler, QStringLiteral("ATR(%1,%2,2)").arg(key).arg(atrPeriods));
+    const SeriesPtr atr = compiled(compiler, QStringLiteral("ATR(%1,%2,%3)")
+                                                 .arg(key)
+                                                 .arg(atrPeriods)
+                                                 .arg(int(choices::Smoothing::Exponential)));
 
     auto result = std::make_shared<DataSeries>();
     result->DataPoints.reserve(std::size_t(ema->Count()));

@@ -4,8 +4,11 @@
 #include "core/Globals.h"
 #include "core/SavedProperties.h"
 #include "indicators/ArgumentSets.h"
+#include "indicators/IndicatorTable.h"
+#include "market/DSCollection.h"
 #include "market/DataSeries.h"
 #include "market/SeriesStatistics.h"
+#include "market/View.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
 
@@ -13,52 +16,15 @@ namespace korvale {
 
 namespace {
 
-struct CatalogueEntry
-{
-    const char *code;
-    const char *description;
-};
-
-// The catalogue in its order; Bollinger Bands has no calculator of its own (its command
-// compiles SMA formulas), and PCF is computed but not listed.
-constexpr CatalogueEntry Catalogue[] = {
-    {"Scripted", "Scripted indicator"},
-    {"Bollinger Bands", "Bollinger Bands"},
-    {"ADX", "Directional Movement Index"},
-    {"ATR", "Average True Range"},
-    {"CCI", "Commodity Channel Index"},
-    {"CMF", "Chaikin Money Flow"},
-    {"DIneg", "Negative directional index"},
-    {"DIpos", "Positive directional index"},
-    {"DSTOC", "Data series stochastic"},
-    {"EMA", "Exponential Moving Avg"},
-    {"KLB", "Keltner Band"},
-    {"LREGm", "Slope of linear regression line"},
-    {"LREGe", "Error against regression line"},
-    {"LREGr", "Correlation of linear regression line"},
-    {"MACD", "Moving averages convergence and divergence."},
-    {"MACDh", "Moving averages convergence and divergence histogram."},
-    {"MOPR", "Math operation."},
-    {"OBV", "Modified on-balance volume"},
-    {"PRC", "Percent rate of change"},
-    {"RNG", "High, low or high/low average in a range."},
-    {"ROC", "Rate of change."},
-    {"RSI", "Relative Strength Index"},
-    {"RVI", "Relative volitility index."},
-    {"SMA", "Simple Moving Avg"},
-    {"SMSD", "Simple Moving Standard Deviation"},
-    {"STOC", "Stochastic"},
-    {"STOR", "Stochastic range."},
-    {"TRIX", "Triple-smoothed Exponential Moving Average "},
-};
-
 const QString ClassName = QStringLiteral("DSFunction");
 
 } // namespace
 
 DSFunctions::DSFunctions()
 {
-    for (const CatalogueEntry &row : Catalogue) {
+    for (const IndicatorDescriptor &row : IndicatorTable()) {
+        if (!row.description)
+            continue;
         auto entry = std::make_shared<DSFunction>();
         entry->SetName(QString::fromLatin1(row.code));
         entry->SetDescription(QString::fromLatin1(row.description));
@@ -66,6 +32,20 @@ DSFunctions::DSFunctions()
         Add(entry);
         entry->Arguments = GetArguments(entry->Name());
     }
+}
+
+SeriesPtr DSFunctions::GetSeries(const QString &code, const QStringList &parm)
+{
+    const IndicatorDescriptor *row = FindIndicator(code);
+    if (!row || !row->calculator) {
+        MsgBoxShow(QStringLiteral("Can't find a calculation for ") + code);
+        return nullptr;
+    }
+    SeriesPtr result = row->calculator(parm, FormulaConversions(*row));
+    const View *view = CurrentViewOrNull();
+    if (result && view && !view->DSCollection->SeriesExists(result->Formula))
+        view->DSCollection->Add(result);
+    return result;
 }
 
 PropertyItemsPtr DSFunctions::GetArguments(const QString &code) const

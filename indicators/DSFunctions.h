@@ -12,8 +12,9 @@ namespace korvale {
 
 class DataSeries;
 
-// The indicator catalogue: one entry per indicator code in a fixed order, each with its
-// description and the user's current argument values, kept per user in table SavedProperty.
+// The indicator catalogue: one entry per listed code of the indicator table, in its order,
+// each with its description and the user's current argument values, kept per user in table
+// SavedProperty.
 // It is an explorer folder, the store the insert commands read argument values from, and the
 // dispatcher that turns a code and its argument texts into a computed series. Entries are
 // keyed by code without letter case; every other comparison of codes is exact.

@@ -3,12 +3,13 @@
 #include <QString>
 #include <memory>
 
-// The calculators of the indicator catalogue, one per code. Each takes its source text first,
-// then its converted arguments; finds its input in the current view (a price series by key,
-// "?" the main series; or a data series by exact formula); returns a new DataSeries with one
-// point per period, the leading periods it can't compute excluded, its Formula written as
-// CODE(source,arg,...) and its Name from MakeSeriesCaption. It does not add the result to the
-// view. On a failure it shows its own message and returns nullptr, or raises korvale::Error.
+// The calculators of the indicator table (IndicatorTable.cpp), one per code. Each takes its
+// source text first, then its converted arguments; finds its input in the current view (a
+// price series by key, "?" the main series; or a data series by exact formula); returns a new
+// DataSeries with one point per period, the leading periods it can't compute excluded, its
+// Formula written as CODE(source,arg,...) and its Name from MakeSeriesCaption. It does not add
+// the result to the view. On a failure it shows its own message and returns nullptr, or
+// raises korvale::Error.
 namespace korvale {
 
 class DataSeries;

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "indicators/CalculatorSupport.h"
+#include "indicators/IndicatorChoices.h"
 #include "indicators/MovingAverageCalculators.h"
 #include "indicators/ResultSeries.h"
 #include "indicators/kernels/MacdKernels.h"
@@ -14,14 +15,14 @@ namespace korvale {
 
 namespace {
 
-// The average of a series by the smoothing code, 1 Simple, 2 Exponential. Any other code,
-// or an average that can't be formed, leaves nothing to subtract: a run-time error.
+// The average of a series by the choices::Smoothing code. Any other code, or an average
+// that can't be formed, leaves nothing to subtract: a run-time error.
 SeriesPtr average(const DataSeries &source, int periods, int smoothing)
 {
     SeriesPtr result;
-    if (smoothing == 1)
-        result = SimpleAverageOf(source, periods, 0, 0);
-    else if (smoothing == 2)
+    if (smoothing == int(choices::Smoothing::Simple))
+        result = SimpleAverageOf(source, periods, int(choices::Offset::None), 0);
+    else if (smoothing == int(choices::Smoothing::Exponential))
         result = ExponentialAverageOf(source, periods);
     if (!result)
         throw ObjectNotSet();

@@ -31,7 +31,7 @@ void checkWindow(const DataSeries &source, int periods, int offsetType)
         throw Overflow();
     if (periods < 0)
         throw SubscriptOutOfRange();
-    if (offsetType != int(kernels::Offset::StdDev) || first + periods - 1 > source.Count())
+    if (offsetType != int(choices::Offset::StdDev) || first + periods - 1 > source.Count())
         return;
     const qint64 divisor = qint64(periods) * (periods - 1);
     if (divisor == 0)

@@ -2,6 +2,7 @@
 
 #include "core/Global.h"
 #include "indicators/CalculatorSupport.h"
+#include "indicators/IndicatorChoices.h"
 #include "indicators/ResultSeries.h"
 #include "indicators/kernels/RateOfChangeKernels.h"
 #include "market/DataSeries.h"
@@ -71,7 +72,8 @@ SeriesPtr CalcCMF(const QString &source, int periods, int smoothing)
     const PriceSeries &prices = SourceBars(source);
     checkLookBack(periods);
     const kernels::PriceColumns bars = ReadColumns(prices);
-    SeriesPtr result = NewResult(kernels::MoneyFlow(bars, periods, smoothing == 2));
+    SeriesPtr result = NewResult(
+        kernels::MoneyFlow(bars, periods, smoothing == int(choices::Smoothing::Exponential)));
     SetIdentity(*result, FormulaText(QStringLiteral("CMF"), prices.Key, {periods, smoothing}),
                 QStringLiteral("CMF"), &prices);
     SetOwnStatistics(*result);

@@ -20,11 +20,11 @@ void checkLookBack(int periods)
 QString donchianLabel(int option)
 {
     switch (option) {
-    case int(kernels::Channel::Upper):
+    case int(choices::Range::HighestHigh):
         return QStringLiteral("Upper Donchian");
-    case int(kernels::Channel::Lower):
+    case int(choices::Range::LowestLow):
         return QStringLiteral("Lower Donchian");
-    case int(kernels::Channel::Middle):
+    case int(choices::Range::Average):
         return QStringLiteral("Mid Donchian");
     default:
         return {};

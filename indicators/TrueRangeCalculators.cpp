@@ -1,6 +1,7 @@
 #include "indicators/IndicatorFunctions.h"
 
 #include "indicators/CalculatorSupport.h"
+#include "indicators/IndicatorChoices.h"
 #include "indicators/MovingAverageCalculators.h"
 #include "indicators/ResultSeries.h"
 #include "indicators/kernels/TrueRangeKernels.h"
@@ -11,8 +12,8 @@ namespace korvale {
 
 namespace {
 
-constexpr int SimpleSmoothing = 1;
-constexpr int ExponentialSmoothing = 2;
+constexpr int SimpleSmoothing = int(choices::Smoothing::Simple);
+constexpr int ExponentialSmoothing = int(choices::Smoothing::Exponential);
 
 struct DirectionalLine
 {
@@ -47,8 +48,9 @@ SeriesPtr CalcATR(const QString &source, int periods, int smoothing)
     DataSeries ranges;
     ranges.Formula = QStringLiteral("ATR(temp)");
     ranges.DataPoints = kernels::TrueRanges(bars.high, bars.low, bars.excluded);
-    SeriesPtr result = smoothing == SimpleSmoothing ? SimpleAverageOf(ranges, periods, 0, 0)
-                                                    : ExponentialAverageOf(ranges, periods);
+    SeriesPtr result = smoothing == SimpleSmoothing
+                           ? SimpleAverageOf(ranges, periods, int(choices::Offset::None), 0)
+                           : ExponentialAverageOf(ranges, periods);
     if (!result)
         throw ObjectNotSet();
     SetIdentity(*result, FormulaText(QStringLiteral("ATR"), prices.Key, {periods, smoothing}),

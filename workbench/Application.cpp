@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/UndoStack.h"
 #include "core/User.h"
+#include "fuzzy/FuzzyLogic.h"
 #include "indicators/DSCompiler.h"
 #include "indicators/DSFunctions.h"
 #include "market/DSCollection.h"
@@ -121,6 +122,7 @@ bool InitializeApplication()
     createFollowList(g);
     registerViewCollections(g);
     createIndicatorEngine(g);
+    RegisterFuzzy(g);
     createViews(g);
     createWebLinks(g);
     registerPortfolios(g);
@@ -130,6 +132,7 @@ bool InitializeApplication()
 void ShutdownApplication(QObject *keep)
 {
     Globals &g = G();
+    ReleaseFuzzy(g);
     // Released in this order. A dirty view asks once whether to save; a dirty symbol, changed
     // follow items and dirty web links save themselves.
     std::vector<std::shared_ptr<View>> views;

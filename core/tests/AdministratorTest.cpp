@@ -20,11 +20,6 @@
 
 using namespace korvale;
 
-inline void PrintTo(const QRectF &r, std::ostream *out)
-{
-    *out << "QRectF(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ')';
-}
-
 namespace {
 
 // The panes as designed: client area 10065 by 5805 twips.

@@ -2,27 +2,8 @@
 
 #include "core/PropertySheet.h"
 
-#include <QRect>
 #include <QString>
 #include <QVariant>
-#include <ostream>
-
-// Readable failure messages for Qt values.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QVariant &value, std::ostream *out)
-{
-    *out << value.typeName() << '(' << value.toString().toStdString() << ')';
-}
-
-inline void PrintTo(const QRect &rect, std::ostream *out)
-{
-    *out << "QRect(" << rect.x() << ", " << rect.y() << ", " << rect.width() << ", "
-         << rect.height() << ')';
-}
 
 namespace korvale::testing {
 

@@ -18,11 +18,6 @@
 
 using namespace korvale;
 
-inline void PrintTo(const QRectF &r, std::ostream *out)
-{
-    *out << "QRectF(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ')';
-}
-
 TEST(SettingsLayout, TheCommandBarSitsAtTheBottomAndTheFramesInsideTheTabStrip)
 {
     const SettingsLayout layout = ArrangeSettings({6900, 5250}, QRectF(0, 0, 6000, 600), 360);

@@ -57,13 +57,13 @@ Points SimpleAverage(PointSpan source, int periods, int offsetType, float amount
     auto point = [&](int i) {
         const double mean = double(sum) / periods;
         switch (offsetType) {
-        case int(Offset::None):
+        case int(choices::Offset::None):
             out[i - 1] = Checked(mean);
             break;
-        case int(Offset::Percent):
+        case int(choices::Offset::Percent):
             out[i - 1] = Checked(percentFactor * mean);
             break;
-        case int(Offset::StdDev):
+        case int(choices::Offset::StdDev):
             out[i - 1] = Checked(mean + amount * std::sqrt(window.Variance(periods)));
             break;
         default:

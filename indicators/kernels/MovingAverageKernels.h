@@ -1,20 +1,15 @@
 #pragma once
 
+#include "indicators/IndicatorChoices.h"
 #include "indicators/kernels/KernelSupport.h"
 
 namespace korvale::kernels {
 
-enum class Offset
-{
-    None = 0,
-    Percent = 1,
-    StdDev = 2
-};
-
 // The simple moving average of `periods` values from the series' first included point on,
-// its running sum in Single, optionally shifted: by `amount` percent, or by `amount` sample
-// deviations of the window (sums in Double; a window of equal values has deviation 0). Any
-// other offset type gives included points of value 0. Needs 1 <= periods <= the count.
+// its running sum in Single, optionally shifted by the choices::Offset code: by `amount`
+// percent, or by `amount` sample deviations of the window (sums in Double; a window of equal
+// values has deviation 0). Any other code gives included points of value 0. Needs
+// 1 <= periods <= the count.
 Points SimpleAverage(PointSpan source, int periods, int offsetType, float amount);
 
 // The sample deviation of the last `periods` values (the leading points count whatever

@@ -109,13 +109,13 @@ Points DonchianChannel(Floats high, Floats low, Flags excluded, int periods, int
         if (!lowest.Empty() && lowest.Value() < lo)
             lo = lowest.Value();
         switch (option) {
-        case int(Channel::Upper):
+        case int(choices::Range::HighestHigh):
             out[i - 1] = Checked(hi);
             break;
-        case int(Channel::Lower):
+        case int(choices::Range::LowestLow):
             out[i - 1] = Checked(lo);
             break;
-        case int(Channel::Middle):
+        case int(choices::Range::Average):
             out[i - 1] = Checked((lo + hi) / 2);
             break;
         default:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "indicators/IndicatorChoices.h"
 #include "indicators/kernels/KernelSupport.h"
 
 namespace korvale::kernels {
@@ -17,17 +18,11 @@ Points StochasticRange(Floats high, Floats low, Floats close, int periods, bool 
 // included point on, in Single; a window whose values are all equal gives 0.
 Points DataStochastic(PointSpan source, int periods);
 
-enum class Channel
-{
-    Upper = 0,
-    Lower = 1,
-    Middle = 2
-};
-
-// The Donchian line of the window of `periods` bars ending at each bar: the highest high,
-// the lowest low that is not 0 (the bar's own low always counts), or their mean. Points
-// before bar `periods` are excluded, and so are the excluded bars from there to the first
-// included one; any other `option` gives included points of value 0.
+// The Donchian line (the choices::Range code `option`) of the window of `periods` bars
+// ending at each bar: the highest high, the lowest low that is not 0 (the bar's own low
+// always counts), or their mean. Points before bar `periods` are excluded, and so are the
+// excluded bars from there to the first included one; any other code gives included points
+// of value 0.
 Points DonchianChannel(Floats high, Floats low, Flags excluded, int periods, int option);
 
 } // namespace korvale::kernels

@@ -1,4 +1,5 @@
 #include "indicators/tests/CalculatorFixture.h"
+#include "testing/CaseName.h"
 
 using namespace korvale;
 using namespace korvale::testing;
@@ -12,6 +13,7 @@ const std::vector<float> Rising = {1, 2, 3, 4, 6};
 
 struct MacdCase
 {
+    const char *name;
     int periods1, periods2, smoothing;
     bool percent;
     std::vector<float> source, expected;
@@ -40,18 +42,32 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MacdTable,
     ::testing::Values(
         // From the long average's first value: 2.5-2, 3.5-3, 5-4.3333.
-        MacdCase{2, 3, 1, false, Rising, {X, X, 0.5f, 0.5f, 2 / 3.0f}},
+        MacdCase{
+            "DifferenceOfSimpleAverages", 2, 3, 1, false, Rising, {X, X, 0.5f, 0.5f, 2 / 3.0f}},
         // As a fraction of the short average: 0.5/2.5, 0.5/3.5, 0.6667/5.
-        MacdCase{2, 3, 1, true, Rising, {X, X, 0.2f, 0.5f / 3.5f, 2 / 15.0f}},
+        MacdCase{"FractionOfTheShortAverage",
+                 2,
+                 3,
+                 1,
+                 true,
+                 Rising,
+                 {X, X, 0.2f, 0.5f / 3.5f, 2 / 15.0f}},
         // Exponential: no point excluded, the first is 0.
-        MacdCase{5, 9, 2, false, Rising, {0, 0.25f, 0.5625f, 0.859375f, 1.36328125f}},
+        MacdCase{"ExponentialAverages",
+                 5,
+                 9,
+                 2,
+                 false,
+                 Rising,
+                 {0, 0.25f, 0.5625f, 0.859375f, 1.36328125f}},
         // Equal periods: 0 wherever computed.
-        MacdCase{2, 2, 1, false, Rising, {X, 0, 0, 0, 0}},
+        MacdCase{"EqualPeriods", 2, 2, 1, false, Rising, {X, 0, 0, 0, 0}},
         // A short average longer than the long one: no value until both have one.
-        MacdCase{3, 2, 1, false, Rising, {X, X, -0.5f, -0.5f, -2 / 3.0f}},
+        MacdCase{"ShortLongerThanLong", 3, 2, 1, false, Rising, {X, X, -0.5f, -0.5f, -2 / 3.0f}},
         // 3, -3, 3, 0: short 0, 0, 1.5; long 1, 0. A short average of 0 leaves no fraction;
         // a long average of 0 gives 0.
-        MacdCase{2, 3, 1, true, {3, -3, 3, 0}, {X, X, X, 0}}));
+        MacdCase{"AveragesOfZero", 2, 3, 1, true, {3, -3, 3, 0}, {X, X, X, 0}}),
+    CaseName());
 
 TEST_F(CalculatorTest, MacdNeedsAKnownSmoothingAndSource)
 {
@@ -64,6 +80,7 @@ TEST_F(CalculatorTest, MacdNeedsAKnownSmoothingAndSource)
 
 struct HistogramCase
 {
+    const char *name;
     int periods1, periods2, periods3, smoothing;
     std::vector<float> expected;
 };
@@ -92,11 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HistogramTable,
     ::testing::Values(
         // MACD -, -, 0.5, 0.5, 0.6667; its average over 2 from point 4: 0.5, 0.5833.
-        HistogramCase{2, 3, 2, 1, {X, X, X, 0, 2 / 3.0f - (0.5f + 2 / 3.0f) / 2}},
+        HistogramCase{"SimpleSignal", 2, 3, 2, 1, {X, X, X, 0, 2 / 3.0f - (0.5f + 2 / 3.0f) / 2}},
         // MACD 0, 0.25, 0.5625, 0.859375, 1.36328125; signal over 5 (alpha 0.5): 0, 0.125,
         // 0.34375, 0.6015625, 0.982421875.
-        HistogramCase{5, 9, 5, 2, {0, 0.125f, 0.21875f, 0.2578125f, 0.380859375f}},
-        HistogramCase{2, 2, 2, 1, {X, X, 0, 0, 0}}));
+        HistogramCase{
+            "ExponentialSignal", 5, 9, 5, 2, {0, 0.125f, 0.21875f, 0.2578125f, 0.380859375f}},
+        HistogramCase{"EqualPeriods", 2, 2, 2, 1, {X, X, 0, 0, 0}}),
+    CaseName());
 
 TEST_F(CalculatorTest, HistogramKeepsItsMacdLineInTheView)
 {

@@ -1,4 +1,5 @@
 #include "indicators/tests/CalculatorFixture.h"
+#include "testing/CaseName.h"
 
 #include "platform/TestDialogs.h"
 
@@ -91,6 +92,7 @@ TEST_F(CalculatorTest, RelativeStrengthNormalizedHasItsOwnDeviation)
 
 struct StrengthCase
 {
+    const char *name;
     int periods;
     std::vector<float> closes, expected;
 };
@@ -108,11 +110,13 @@ TEST_P(StrengthTable, Values)
 INSTANTIATE_TEST_SUITE_P(Cases, StrengthTable,
                          ::testing::Values(
                              // Rising closes: nothing goes down -> 100 from point P on.
-                             StrengthCase{3, {1, 2, 3, 4, 5}, {X, X, 100, 100, 100}},
+                             StrengthCase{
+                                 "RisingCloses", 3, {1, 2, 3, 4, 5}, {X, X, 100, 100, 100}},
                              // Falling closes: u stays 0 -> 0.
-                             StrengthCase{3, {5, 4, 3, 2, 1}, {X, X, 0, 0, 0}},
+                             StrengthCase{"FallingCloses", 3, {5, 4, 3, 2, 1}, {X, X, 0, 0, 0}},
                              // Periods 1: each bar alone; 100 unless the close fell.
-                             StrengthCase{1, {10, 11, 10, 10}, {100, 100, 0, 100}}));
+                             StrengthCase{"OnePeriod", 1, {10, 11, 10, 10}, {100, 100, 0, 100}}),
+                         CaseName());
 
 TEST_F(CalculatorTest, RelativeVolatilityIndexesTheDeviationsOfHighsAndLows)
 {

@@ -1,4 +1,5 @@
 #include "indicators/tests/CalculatorFixture.h"
+#include "testing/CaseName.h"
 
 #include <cmath>
 
@@ -12,6 +13,7 @@ const std::vector<float> Gapped = {X, X, 3, 6, 9, X, 12};
 
 struct AverageCase
 {
+    const char *name;
     int offsetType;
     float amount;
     const char *formula;
@@ -46,21 +48,25 @@ TEST_P(SimpleAverageTable, AveragesFromTheFirstIncludedPoint)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimpleAverageTable,
     ::testing::Values(
-        AverageCase{0, 0, "SMA(SRC,3,0,0)", {X, X, X, X, 6, 5, 7}},
-        AverageCase{1, 10, "SMA(SRC,3,1,10)", {X, X, X, X, 6.6f, 5.5f, 7.7f}},
-        AverageCase{2,
+        AverageCase{"NoOffset", 0, 0, "SMA(SRC,3,0,0)", {X, X, X, X, 6, 5, 7}},
+        AverageCase{"PercentOffset", 1, 10, "SMA(SRC,3,1,10)", {X, X, X, X, 6.6f, 5.5f, 7.7f}},
+        AverageCase{"DeviationsAbove",
+                    2,
                     2,
                     "SMA(SRC,3,2,2)",
                     {X, X, X, X, 12, 5 + 2 * std::sqrt(21.0f), 7 + 2 * std::sqrt(39.0f)}},
-        AverageCase{2,
+        AverageCase{"DeviationsBelow",
+                    2,
                     -2,
                     "SMA(SRC,3,2,-2)",
                     {X, X, X, X, 0, 5 - 2 * std::sqrt(21.0f), 7 - 2 * std::sqrt(39.0f)}},
-        AverageCase{2,
+        AverageCase{"FractionalDeviations",
+                    2,
                     2.5f,
                     "SMA(SRC,3,2,2.5)",
                     {X, X, X, X, 13.5f, 5 + 2.5f * std::sqrt(21.0f), 7 + 2.5f * std::sqrt(39.0f)}},
-        AverageCase{7, 1, "SMA(SRC,3,7,1)", {X, X, X, X, 0, 0, 0}}));
+        AverageCase{"UnknownOffsetType", 7, 1, "SMA(SRC,3,7,1)", {X, X, X, X, 0, 0, 0}}),
+    CaseName());
 
 TEST_F(CalculatorTest, SimpleAverageEdges)
 {
@@ -137,6 +143,7 @@ TEST_F(CalculatorTest, MovingDeviationEdges)
 
 struct ExponentialCase
 {
+    const char *name;
     int periods;
     std::vector<float> source, expected;
 };
@@ -161,11 +168,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ExponentialTable,
     ::testing::Values(
         // Alpha 2/(5-1) = 0.5, seeded with 4: 4, 0.5*4+0.5*8 = 6, (excluded) 6, 0.5*6+0.5*10.
-        ExponentialCase{5, {X, 4, 8, X, 10}, {X, 4, 6, 6, 8}},
+        ExponentialCase{"AlphaOneHalf", 5, {X, 4, 8, X, 10}, {X, 4, 6, 6, 8}},
         // Alpha 2: 2*v - previous: 4, 16-4 = 12, 12-12 = 0.
-        ExponentialCase{2, {4, 8, 6}, {4, 12, 0}},
+        ExponentialCase{"AlphaTwo", 2, {4, 8, 6}, {4, 12, 0}},
         // Alpha 1: the source at every included point.
-        ExponentialCase{1, {X, 2, X, 5}, {X, 2, 2, 5}}, ExponentialCase{3, {X, X}, {X, X}}));
+        ExponentialCase{"AlphaOne", 1, {X, 2, X, 5}, {X, 2, 2, 5}},
+        ExponentialCase{"AllExcluded", 3, {X, X}, {X, X}}),
+    CaseName());
 
 TEST_F(CalculatorTest, ExponentialAverageOfAMissingSourceFails)
 {

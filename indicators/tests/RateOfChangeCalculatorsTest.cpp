@@ -1,4 +1,5 @@
 #include "indicators/tests/CalculatorFixture.h"
+#include "testing/CaseName.h"
 
 using namespace korvale;
 using namespace korvale::testing;
@@ -92,6 +93,7 @@ const std::vector<Bar> FlowBars = {
 
 struct FlowCase
 {
+    const char *name;
     int periods, smoothing;
     std::vector<Bar> bars;
     std::vector<float> expected;
@@ -121,17 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MoneyFlowTable,
     ::testing::Values(
         // Windows 2-3: (200-300)/500; 3-4: -300/300 (bar 4 skipped); 4-5: 50/100.
-        FlowCase{2, 1, FlowBars, {X, X, -0.2f, -1, 0.5f}},
+        FlowCase{"SimpleWindows", 2, 1, FlowBars, {X, X, -0.2f, -1, 0.5f}},
         // Exponential over 2 (alpha 2), restarted for each window: bar 2 gives 400/400,
         // then bar 3: -400-600 = -1000 over -400+600 = 200 -> -5; window 3-4: -600/600;
         // window 4-5: 100/200.
-        FlowCase{2, 2, FlowBars, {X, X, -5, -1, 0.5f}},
+        FlowCase{"ExponentialWindows", 2, 2, FlowBars, {X, X, -5, -1, 0.5f}},
         // An excluded first bar moves the start: points 1-3 excluded.
-        FlowCase{2, 1, firstExcluded(FlowBars), {X, X, X, -1, 0.5f}},
+        FlowCase{"FirstBarExcluded", 2, 1, firstExcluded(FlowBars), {X, X, X, -1, 0.5f}},
         // Bars without a range carry no flow and no volume: 0.
-        FlowCase{2, 1, {{5, 5, 5}, {6, 6, 6}, {7, 7, 7}, {8, 8, 8}}, {X, X, 0, 0}},
+        FlowCase{
+            "BarsWithoutRange", 2, 1, {{5, 5, 5}, {6, 6, 6}, {7, 7, 7}, {8, 8, 8}}, {X, X, 0, 0}},
         // The data ends before the first window does.
-        FlowCase{5, 1, FlowBars, {X, X, X, X, X}}));
+        FlowCase{"DataShorterThanTheWindow", 5, 1, FlowBars, {X, X, X, X, X}}),
+    CaseName());
 
 TEST_F(CalculatorTest, RateOfChangeFamilyOnALongHistory)
 {

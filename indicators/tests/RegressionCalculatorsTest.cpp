@@ -1,4 +1,5 @@
 #include "indicators/tests/CalculatorFixture.h"
+#include "testing/CaseName.h"
 
 using namespace korvale;
 using namespace korvale::testing;
@@ -7,6 +8,7 @@ namespace {
 
 struct RegressionCase
 {
+    const char *name;
     const char *code;
     std::vector<float> source;
     int periods;
@@ -45,20 +47,22 @@ const std::vector<float> Gapped = {X, X, 1, 3, 2, 5};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegressionTable,
-    ::testing::Values(RegressionCase{"LREGm", Line, 3, {X, X, X, 2, 2, 2}},
-                      RegressionCase{"LREGe", Line, 3, {X, X, X, 0, 0, 0}},
-                      RegressionCase{"LREGr", Line, 3, {X, X, X, 1, 1, 1}},
-                      RegressionCase{"LREGm", Gapped, 3, {X, X, X, X, X, 1}},
-                      RegressionCase{"LREGe", Gapped, 3, {X, X, X, X, X, 2 / 3.0f}},
-                      RegressionCase{"LREGr", Gapped, 3, {X, X, X, X, X, 3 / 7.0f}},
-                      // Equal values: no slope, no error, and a determination that divides
-                      // by zero, so excluded.
-                      RegressionCase{"LREGm", {4, 4, 4, 4}, 2, {X, X, 0, 0}},
-                      RegressionCase{"LREGe", {4, 4, 4, 4}, 2, {X, X, 0, 0}},
-                      RegressionCase{"LREGr", {4, 4, 4, 4}, 2, {X, X, X, X}},
-                      // One period fits nothing: every point excluded.
-                      RegressionCase{"LREGe", {1, 2, 3}, 1, {X, X, X}},
-                      RegressionCase{"LREGr", {1, 2, 3}, 1, {X, X, X}}));
+    ::testing::Values(
+        RegressionCase{"SlopeOfALine", "LREGm", Line, 3, {X, X, X, 2, 2, 2}},
+        RegressionCase{"ErrorOfALine", "LREGe", Line, 3, {X, X, X, 0, 0, 0}},
+        RegressionCase{"DeterminationOfALine", "LREGr", Line, 3, {X, X, X, 1, 1, 1}},
+        RegressionCase{"SlopeWithGaps", "LREGm", Gapped, 3, {X, X, X, X, X, 1}},
+        RegressionCase{"ErrorWithGaps", "LREGe", Gapped, 3, {X, X, X, X, X, 2 / 3.0f}},
+        RegressionCase{"DeterminationWithGaps", "LREGr", Gapped, 3, {X, X, X, X, X, 3 / 7.0f}},
+        // Equal values: no slope, no error, and a determination that divides
+        // by zero, so excluded.
+        RegressionCase{"SlopeOfEqualValues", "LREGm", {4, 4, 4, 4}, 2, {X, X, 0, 0}},
+        RegressionCase{"ErrorOfEqualValues", "LREGe", {4, 4, 4, 4}, 2, {X, X, 0, 0}},
+        RegressionCase{"DeterminationOfEqualValues", "LREGr", {4, 4, 4, 4}, 2, {X, X, X, X}},
+        // One period fits nothing: every point excluded.
+        RegressionCase{"ErrorOfOnePeriod", "LREGe", {1, 2, 3}, 1, {X, X, X}},
+        RegressionCase{"DeterminationOfOnePeriod", "LREGr", {1, 2, 3}, 1, {X, X, X}}),
+    CaseName());
 
 TEST_F(CalculatorTest, RegressionScalesAndNames)
 {

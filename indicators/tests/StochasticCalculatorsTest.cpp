@@ -1,4 +1,5 @@
 #include "indicators/tests/CalculatorFixture.h"
+#include "testing/CaseName.h"
 
 using namespace korvale;
 using namespace korvale::testing;
@@ -33,6 +34,7 @@ TEST_F(CalculatorTest, StochasticPlacesTheCloseInItsWindow)
 
 struct RangeCase
 {
+    const char *name;
     bool percent;
     const char *formula;
     std::vector<float> expected;
@@ -56,10 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StochasticRangeTable,
     ::testing::Values(
         // Spans 12-8, 12-9, 12-9, 12-0, 11-0, 11-0, 11-11; close 0 at bar 10: excluded.
-        RangeCase{false, "STOR(?,2,False)", {X, X, 4, 3, 3, 12, 11, 11, 0, X}},
+        RangeCase{"Span", false, "STOR(?,2,False)", {X, X, 4, 3, 3, 12, 11, 11, 0, X}},
         // The same over the close: 4/12, 3/9, 3/10.5, 12/10, 11/11, 11/11, 0/11.
-        RangeCase{
-            true, "STOR(?,2,True)", {X, X, 1 / 3.0f, 1 / 3.0f, 3 / 10.5f, 1.2f, 1, 1, 0, X}}));
+        RangeCase{"SpanOverTheClose",
+                  true,
+                  "STOR(?,2,True)",
+                  {X, X, 1 / 3.0f, 1 / 3.0f, 3 / 10.5f, 1.2f, 1, 1, 0, X}}),
+    CaseName());
 
 TEST_F(CalculatorTest, StochasticRangeOfOneBarIsItsSpanOrItsFraction)
 {
@@ -109,8 +114,9 @@ const std::vector<Bar> ChannelBars = {
 
 struct ChannelCase
 {
-    int periods, option;
     const char *name;
+    int periods, option;
+    const char *label;
     std::vector<float> expected;
 };
 
@@ -124,7 +130,7 @@ TEST_P(ChannelTable, FollowsTheWindowsExtremes)
     const ChannelCase &c = GetParam();
     SeriesPtr r = CalcRNG("?", c.periods, c.option);
     EXPECT_EQ(r->Formula, QStringLiteral("RNG(?,%1,%2)").arg(c.periods).arg(c.option));
-    EXPECT_EQ(r->Name(), QString::fromLatin1(c.name));
+    EXPECT_EQ(r->Name(), QString::fromLatin1(c.label));
     ExpectPoints(*r, c.expected);
     EXPECT_EQ(r->Origin(), 1);
     EXPECT_EQ(r->Mean, 0);
@@ -136,14 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Periods 3: points 1-2 lead, bars 3 and 4 are excluded, bar 5 is the first value.
         // Windows 3-5 and 4-6: highs 12,9,13 -> 13 and 9,13,8 -> 13.
-        ChannelCase{3, 0, "Upper Donchian", {X, X, X, X, 13, 13}},
+        ChannelCase{"HighestHigh", 3, 0, "Upper Donchian", {X, X, X, X, 13, 13}},
         // Lows 9,7,10 -> 7 and 7,10,6 -> 6.
-        ChannelCase{3, 1, "Lower Donchian", {X, X, X, X, 7, 6}},
+        ChannelCase{"LowestLow", 3, 1, "Lower Donchian", {X, X, X, X, 7, 6}},
         // (7+13)/2 and (6+13)/2.
-        ChannelCase{3, 2, "Mid Donchian", {X, X, X, X, 10, 9.5f}},
-        ChannelCase{3, 5, "", {X, X, X, X, 0, 0}},
+        ChannelCase{"Average", 3, 2, "Mid Donchian", {X, X, X, X, 10, 9.5f}},
+        ChannelCase{"UnknownOption", 3, 5, "", {X, X, X, X, 0, 0}},
         // Periods 2 from bar 2: its own low of 0 stands; in window 2-3 it is passed over (9).
-        ChannelCase{2, 1, "Lower Donchian", {X, 0, 9, 7, 7, 6}}));
+        ChannelCase{"OwnLowOfZero", 2, 1, "Lower Donchian", {X, 0, 9, 7, 7, 6}}),
+    CaseName());
 
 TEST_F(CalculatorTest, ChannelNeedsBarPeriods)
 {

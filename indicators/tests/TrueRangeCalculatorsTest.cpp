@@ -1,4 +1,5 @@
 #include "indicators/tests/CalculatorFixture.h"
+#include "testing/CaseName.h"
 
 using namespace korvale;
 using namespace korvale::testing;
@@ -15,6 +16,7 @@ const std::vector<Bar> GappedBars = {
 // (bar 6 engulfs bar 5) 14-8=6.
 struct AtrCase
 {
+    const char *name;
     int periods, smoothing;
     const char *formula;
     std::vector<float> expected;
@@ -37,16 +39,18 @@ TEST_P(AtrTable, SmoothsTheRangesOfIncludedBars)
     EXPECT_FALSE(atr->Keep);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AtrTable,
-                         ::testing::Values(
-                             // Simple over 2 from the first range (point 2): the excluded points'
-                             // stored 0 counts: (3+0)/2, (0+0)/2, (0+3)/2, (3+6)/2.
-                             AtrCase{2, 1, "ATR(?,2,1)", {X, X, 1.5f, 0, 1.5f, 4.5f}},
-                             // Smoothing 3 is taken as simple, and so keyed.
-                             AtrCase{2, 3, "ATR(?,2,1)", {X, X, 1.5f, 0, 1.5f, 4.5f}},
-                             // Exponential over 5 (alpha 0.5) seeded with range 2 = 3, carried over
-                             // the excluded points: 3, 3, 3, 0.5*3+0.5*3 = 3, 0.5*3+0.5*6 = 4.5.
-                             AtrCase{5, 2, "ATR(?,5,2)", {X, 3, 3, 3, 3, 4.5f}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AtrTable,
+    ::testing::Values(
+        // Simple over 2 from the first range (point 2): the excluded points'
+        // stored 0 counts: (3+0)/2, (0+0)/2, (0+3)/2, (3+6)/2.
+        AtrCase{"Simple", 2, 1, "ATR(?,2,1)", {X, X, 1.5f, 0, 1.5f, 4.5f}},
+        // Smoothing 3 is taken as simple, and so keyed.
+        AtrCase{"UnknownSmoothingIsSimple", 2, 3, "ATR(?,2,1)", {X, X, 1.5f, 0, 1.5f, 4.5f}},
+        // Exponential over 5 (alpha 0.5) seeded with range 2 = 3, carried over
+        // the excluded points: 3, 3, 3, 0.5*3+0.5*3 = 3, 0.5*3+0.5*6 = 4.5.
+        AtrCase{"Exponential", 5, 2, "ATR(?,5,2)", {X, 3, 3, 3, 3, 4.5f}}),
+    CaseName());
 
 TEST_F(CalculatorTest, AtrStatisticsAreItsOwnAndNoHelperStaysInTheView)
 {
@@ -103,6 +107,7 @@ const std::vector<Bar> TrendBars = {{10, 8, 9},  {12, 9, 11}, {11, 7, 8},
 
 struct DirectionalCase
 {
+    const char *name;
     const char *code;
     int periods;
     std::vector<Bar> bars;
@@ -143,37 +148,56 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DirectionalTable,
     ::testing::Values(
         // Periods 3: alpha 1, each bar alone: DI+ = 100*2/4, 0, 100*2/6, 0, 0.
-        DirectionalCase{"DIpos", 3, TrendBars, {X, 50, 0, 100.0f / 3, 0, 0}},
+        DirectionalCase{"PositiveOverThree", "DIpos", 3, TrendBars, {X, 50, 0, 100.0f / 3, 0, 0}},
         // DI- = 0, 100*2/5, 0, 0, 100*2/8.
-        DirectionalCase{"DIneg", 3, TrendBars, {X, 0, 40, 0, 0, 25}},
+        DirectionalCase{"NegativeOverThree", "DIneg", 3, TrendBars, {X, 0, 40, 0, 0, 25}},
         // ADX with alpha 1 is the bar's DX: 100, 100, 100, (no movement) 0, 100.
-        DirectionalCase{"ADX", 3, TrendBars, {X, 100, 100, 100, 0, 100}},
+        DirectionalCase{"IndexOverThree", "ADX", 3, TrendBars, {X, 100, 100, 100, 0, 100}},
         // Periods 5, alpha 0.5: +DM 1, 0.5, 1.25, 0.625, 0.3125 over TR 2, 3.5, 4.75, 4.875,
         // 6.4375 -> 50, 14.2857, 26.3158, 12.8205, 4.8544.
-        DirectionalCase{"DIpos",
+        DirectionalCase{"PositiveOverFive",
+                        "DIpos",
                         5,
                         TrendBars,
                         {X, 50, 50 / 3.5f, 125 / 4.75f, 62.5f / 4.875f, 31.25f / 6.4375f}},
         // -DM 0, 1, 0.5, 0.25, 1.125 over TR 2, 3.5, 4.75, 4.875, 6.4375.
-        DirectionalCase{
-            "DIneg", 5, TrendBars, {X, 0, 100 / 3.5f, 50 / 4.75f, 25 / 4.875f, 112.5f / 6.4375f}},
+        DirectionalCase{"NegativeOverFive",
+                        "DIneg",
+                        5,
+                        TrendBars,
+                        {X, 0, 100 / 3.5f, 50 / 4.75f, 25 / 4.875f, 112.5f / 6.4375f}},
         // DX 100, 33.3333 (14.29 vs 28.57), 42.8571 (26.32 vs 10.53); ADX = 0.5*prev + 0.5*DX:
         // 50, 41.6667, 42.2619.
-        DirectionalCase{"ADX",
+        DirectionalCase{"IndexOverFive",
+                        "ADX",
                         5,
                         std::vector<Bar>(TrendBars.begin(), TrendBars.begin() + 4),
                         {X, 50, 125 / 3.0f, 42.261905f}},
         // Bar 3 excluded: points 3 and 4 excluded. Bar 5 against bar 4: no movement, TR 5:
         // +DM 0.5, TR 0.5*2+0.5*5 = 3.5, DX 100, ADX = 0.5*0 + 0.5*100 = 50 (restarted).
         // Bar 6: -DM 1, +DM 0.25, TR 5.75: DI+ 4.3478, DI- 17.3913, DX 60, ADX 55.
-        DirectionalCase{"ADX", 5, withExcluded(TrendBars, 3), {X, 50, X, X, 50, 55}},
         DirectionalCase{
-            "DIpos", 5, withExcluded(TrendBars, 3), {X, 50, X, X, 50 / 3.5f, 25 / 5.75f}},
+            "IndexAfterAnExcludedBar", "ADX", 5, withExcluded(TrendBars, 3), {X, 50, X, X, 50, 55}},
+        DirectionalCase{"PositiveAfterAnExcludedBar",
+                        "DIpos",
+                        5,
+                        withExcluded(TrendBars, 3),
+                        {X, 50, X, X, 50 / 3.5f, 25 / 5.75f}},
         // Periods 2, alpha 2: TR s = -s + 2*TR: 8, then -8+2*4 = 0: excluded.
-        DirectionalCase{"DIpos", 2, {{10, 8, 9}, {12, 9, 11}, {12, 8, 9}}, {X, 50, X}},
+        DirectionalCase{"PositiveWithRangeOfZero",
+                        "DIpos",
+                        2,
+                        {{10, 8, 9}, {12, 9, 11}, {12, 8, 9}},
+                        {X, 50, X}},
         // Identical bars: every true range is 0, every point excluded.
-        DirectionalCase{"ADX", 14, {{5, 5, 5}, {5, 5, 5}, {5, 5, 5}, {5, 5, 5}}, {X, X, X, X}},
-        DirectionalCase{"DIneg", 14, {{5, 5, 5}, {5, 5, 5}, {5, 5, 5}}, {X, X, X}}));
+        DirectionalCase{"IndexOfIdenticalBars",
+                        "ADX",
+                        14,
+                        {{5, 5, 5}, {5, 5, 5}, {5, 5, 5}, {5, 5, 5}},
+                        {X, X, X, X}},
+        DirectionalCase{
+            "NegativeOfIdenticalBars", "DIneg", 14, {{5, 5, 5}, {5, 5, 5}, {5, 5, 5}}, {X, X, X}}),
+    CaseName());
 
 TEST_F(CalculatorTest, DirectionalLinesCarryTheirColoursAndScales)
 {

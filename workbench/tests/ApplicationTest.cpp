@@ -2,6 +2,10 @@
 #include "market/tests/MarketFixture.h"
 
 #include "core/ObjectPaths.h"
+#include "fuzzy/FuzzyLogic.h"
+#include "fuzzy/FuzzyOperators.h"
+#include "fuzzy/FuzzySet.h"
+#include "fuzzy/FuzzySets.h"
 #include "indicators/DSCompiler.h"
 #include "indicators/DSFunctions.h"
 #include "market/PriceMaintenance.h"
@@ -137,4 +141,40 @@ TEST_F(SplitStartup, ASplitAdjustsThePositionsOfUnprotectedPortfolios)
     EXPECT_EQ(Rows("SELECT \"EnterPrice\" FROM \"Position\""), (QList<QStringList>{{"4"}}));
     ShutdownApplication(nullptr);
     EXPECT_TRUE(Globals.PriceSplitDependants.empty());
+}
+
+using FuzzyLogicTest = korvale::testing::TestApp;
+
+TEST_F(FuzzyLogicTest, StartUpRegistersTheOperatorsAndTheCurrentViewsSets)
+{
+    ASSERT_TRUE(InitializeApplication());
+    FuzzyLogic *logic = CurrentFuzzyLogic();
+    ASSERT_NE(logic, nullptr);
+    KeyedCollection<QObject *> &registry = *Globals.ObjectCollections;
+    EXPECT_EQ(registry.IndexOf("FuzzyOperators"), registry.IndexOf("DSFunctions") + 1);
+    EXPECT_EQ(registry.IndexOf("FuzzySets"), registry.IndexOf("DSFunctions") + 2);
+    EXPECT_EQ(registry.Item("FuzzyOperators"), logic->Operators.get());
+    EXPECT_EQ(registry.Item("FuzzySets"), CurrentFuzzySets());
+
+    EXPECT_EQ(GetObjectFromPath("FuzzyOperators.FuzzyOperators"), logic->Operators.get());
+    EXPECT_EQ(GetObjectFromPath("FuzzyOperator.FuzzyNOT"), logic->Operators->Item(3).get());
+    EXPECT_EQ(GetObjectFromPath("FuzzyOperator.FuzzyXOR"), nullptr);
+    EXPECT_EQ(GetCollectionForClass("FuzzyOperator"), logic->Operators.get());
+    auto set = std::make_shared<FuzzySet>();
+    set->SetName("Trend");
+    CurrentFuzzySets()->Add(set);
+    EXPECT_EQ(GetObjectFromPath("FuzzySet.trend"), set.get());
+    EXPECT_EQ(GetObjectPath(set.get()), QStringLiteral("FuzzySet.Trend"));
+    EXPECT_EQ(GetCollectionForClass("FuzzySet"), CurrentFuzzySets());
+    EXPECT_EQ(GetObjectFromPath("FuzzySets.FuzzySets"), CurrentFuzzySets());
+
+    // Shutdown saves the dirty sets and lets the fuzzy logic go.
+    set->SetDirty(true);
+    ShutdownApplication(nullptr);
+    EXPECT_EQ(CurrentFuzzyLogic(), nullptr);
+    EXPECT_TRUE(Globals.ViewChildren.empty());
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(Rows("SELECT \"ViewId\", \"Name\" FROM \"FuzzySet\""),
+              QList<QStringList>({{"0", "Trend"}}));
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }
