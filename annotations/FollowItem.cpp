@@ -20,24 +20,11 @@ namespace {
 
 const QString missingSymbol = QStringLiteral("<missing>");
 
-// The item's own columns that it reads back: not its owner, ticker or archive flag.
-const QStringList readColumns{QStringLiteral("Id"),
-                              QStringLiteral("Rating"),
-                              QStringLiteral("Description"),
-                              QStringLiteral("Comments"),
-                              QStringLiteral("Exclude"),
-                              QStringLiteral("Flag"),
-                              QStringLiteral("PrefStrategyId"),
-                              QStringLiteral("LastStrategy"),
-                              QStringLiteral("LastSignal"),
-                              QStringLiteral("LastSignalDate"),
-                              QStringLiteral("LastAction"),
-                              QStringLiteral("LastActionDate"),
-                              QStringLiteral("Tag")};
-// The columns Save writes, in the order of their values.
-const QStringList writtenColumns{QStringLiteral("Description"),
+const QString archivedColumn = QStringLiteral("Archived");
+// The item's own columns that Save writes, in the order of their values.
+const QStringList writtenColumns{QStringLiteral("Rating"),
+                                 QStringLiteral("Description"),
                                  QStringLiteral("Comments"),
-                                 QStringLiteral("Rating"),
                                  QStringLiteral("Exclude"),
                                  QStringLiteral("Flag"),
                                  QStringLiteral("PrefStrategyId"),
@@ -46,8 +33,16 @@ const QStringList writtenColumns{QStringLiteral("Description"),
                                  QStringLiteral("LastSignalDate"),
                                  QStringLiteral("LastAction"),
                                  QStringLiteral("LastActionDate"),
-                                 QStringLiteral("Archived"),
-                                 QStringLiteral("Tag")};
+                                 QStringLiteral("Tag"),
+                                 archivedColumn};
+
+// The columns it reads back: its Id and what it writes but the archive flag.
+QStringList readColumns()
+{
+    QStringList columns = QStringList{QStringLiteral("Id")} + writtenColumns;
+    columns.removeOne(archivedColumn);
+    return columns;
+}
 
 // A NULL column can't be converted: the field keeps what it had.
 template <typename T> void readUnlessNull(const QVariant &column, T &field)
@@ -90,7 +85,7 @@ QDate FollowItem::EarningsDate() const
 
 QString FollowItem::StoredColumns()
 {
-    return FollowItemTable().SelectList(readColumns);
+    return FollowItemTable().SelectList(readColumns());
 }
 
 void FollowItem::ReadStored(const StoredRow &row)
@@ -178,9 +173,9 @@ bool FollowItem::writeRow()
     // An empty strategy name is stored as "none".
     const QString lastStrategy = LastStrategy.isEmpty() ? QStringLiteral("none") : LastStrategy;
     if (db.ExecuteSQL(FollowItemTable().UpdateStatement(writtenColumns),
-                      {m_description, Comments, int(Rating), Exclude, Flag, PrefStrategyId,
+                      {int(Rating), m_description, Comments, Exclude, Flag, PrefStrategyId,
                        lastStrategy, LastSignal, StoredDate(LastSignalDate), LastAction,
-                       StoredDate(LastActionDate), Archived, Tag, RecId}) != 0) {
+                       StoredDate(LastActionDate), Tag, Archived, RecId}) != 0) {
         MsgBoxShow(db.LastError());
         return false;
     }

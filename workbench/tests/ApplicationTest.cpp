@@ -25,16 +25,7 @@ class FollowListTest : public korvale::testing::FollowTest
 {
 };
 
-class SymbolsList : public korvale::testing::MarketTest
-{
-protected:
-    static std::shared_ptr<korvale::Symbol> symbol(const QString &ticker)
-    {
-        auto s = std::make_shared<korvale::Symbol>();
-        s->SetTicker(ticker);
-        return s;
-    }
-};
+using SymbolsList = korvale::testing::MarketTest;
 
 TEST_F(IndicatorStartup, TheCatalogueIsCreatedReadRegisteredAndSavedWhenReleased)
 {
@@ -99,7 +90,8 @@ TEST_F(SymbolsList, ShutdownReleasesTheMarketGlobalsAndSavesADirtyCurrentSymbol)
     Globals.Symbols = std::make_shared<Symbols>();
     ASSERT_TRUE(Globals.Symbols->Read(true));
     Globals.Symbols->Item("IBM")->SetProperty("Name", "International");
-    Globals.CurrentSymbol = symbol("AAPL");
+    Globals.CurrentSymbol = std::make_shared<korvale::Symbol>();
+    Globals.CurrentSymbol->SetTicker("AAPL");
     Globals.CurrentSymbol->Dirty = true;
     Globals.CurrentPriceSeries = std::make_shared<PriceSeries>();
     std::weak_ptr<PriceSeries> series = Globals.CurrentPriceSeries;
