@@ -198,6 +198,8 @@ bool FollowItem::Delete(PriceHistory history)
     }
     for (const auto &dependant : g.FollowItemDependants)
         ok = ok && dependant->Delete(*this, db);
+    ok = ok && db.ExecuteSQL(QStringLiteral("DELETE FROM \"TrendLine\" WHERE \"FollowItemId\" = ?"),
+                             {RecId}) == 0;
     ok = ok && DeleteUserPropertyValues(db, QStringLiteral("FollowItem"), RecId);
     if (!ok || !transaction.Commit()) {
         MsgBoxShow(db.LastError());

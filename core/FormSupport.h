@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 #include "platform/VB.h"
 
@@ -7,16 +8,18 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <initializer_list>
+#include <utility>
 
 namespace korvale {
 
-// The loaded window of a class that has one instance for the run, or a new one (which
-// registers itself as it is made).
-template <typename Form> Form *LoadedOrNewForm(const QString &name)
+// The loaded window of a class that has one instance for the run, or a new one made with
+// `args` (which registers itself as it is made).
+template <typename Form, typename... Args>
+Form *LoadedOrNewForm(const QString &name, Args &&...args)
 {
     if (auto *form = qobject_cast<Form *>(FindForm(name)))
         return form;
-    return new Form;
+    return new Form(std::forward<Args>(args)...);
 }
 
 // Buttons along the right of a bar that reaches under the window's right border by

@@ -99,21 +99,29 @@ std::shared_ptr<FuzzySet> FuzzySet::Clone(const QString &newName) const
     copy->DefuzzMethod = DefuzzMethod;
     copy->Tag = Tag;
     copy->m_dirty = m_dirty;
-    for (const auto &entry : Functions) {
-        const FuzzyFunction &source = *entry.value;
-        auto function = std::make_shared<FuzzyFunction>();
-        function->m_set = copy.get();
-        function->FuncStyle = source.FuncStyle;
-        function->Color = source.Color;
-        function->m_predicate = source.m_predicate;
-        function->Tag = source.Tag;
-        function->PointA = source.PointA;
-        function->PointB = source.PointB;
-        function->PointC = source.PointC;
-        function->PointD = source.PointD;
-        copy->Functions.Add(function, function->m_predicate);
-    }
+    copy->CopyFunctionsFrom(*this);
     return copy;
+}
+
+void FuzzySet::CopyFunctionsFrom(const FuzzySet &source)
+{
+    if (&source == this)
+        return;
+    Functions.Clear();
+    for (const auto &entry : source.Functions) {
+        const FuzzyFunction &from = *entry.value;
+        auto function = std::make_shared<FuzzyFunction>();
+        function->m_set = this;
+        function->FuncStyle = from.FuncStyle;
+        function->Color = from.Color;
+        function->m_predicate = from.m_predicate;
+        function->Tag = from.Tag;
+        function->PointA = from.PointA;
+        function->PointB = from.PointB;
+        function->PointC = from.PointC;
+        function->PointD = from.PointD;
+        Functions.Add(function, function->m_predicate);
+    }
 }
 
 int FuzzySet::positionOf(const FuzzyFunction &function) const

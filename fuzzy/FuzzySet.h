@@ -71,6 +71,9 @@ public:
     // An unsaved fuzzifier copy with copies of every function, named "Copy of <name>" when no
     // name is given.
     std::shared_ptr<FuzzySet> Clone(const QString &newName = {}) const;
+    // Replaces the functions with copies of another set's functions (style, colour, predicate,
+    // tag and points) in its order; marks nothing dirty.
+    void CopyFunctionsFrom(const FuzzySet &source);
     // Renames a function of this set (FuzzyFunction::SetPredicate): refused with
     // "<predicate> is already in use." when another function holds it (in any letter case)
     // or the function holds it already. The function moves to the end of Functions, the set

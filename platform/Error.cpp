@@ -31,6 +31,8 @@ QString ErrorText(long number)
         return QStringLiteral("Syntax error");
     case ErrorNumber::UncaughtException:
         return QStringLiteral("Exception thrown and not caught");
+    case ErrorNumber::ElementNotFound:
+        return QStringLiteral("Element not found");
     case ErrorNumber::Unspecified:
         return QStringLiteral("Unspecified error");
     default:

@@ -24,6 +24,7 @@ constexpr long DuplicateKey = 457;        // "This key is already associated wit
                                           // this collection"
 constexpr long SyntaxError = 1002;        // "Syntax error": script code that does not parse
 constexpr long UncaughtException = 5022;  // "Exception thrown and not caught"
+constexpr long ElementNotFound = 35601;   // "Element not found": a key an image list lacks
 constexpr long Unspecified = -2147467259; // "Unspecified error": the data layer's failure
 } // namespace ErrorNumber
 

@@ -8,6 +8,18 @@
 
 namespace korvale::testing {
 
+// The four points of a function, compared exactly.
+struct Points
+{
+    float a, b, c, d;
+    bool operator==(const Points &) const = default;
+};
+
+inline Points PointsOf(const FuzzyFunction &f)
+{
+    return {f.PointA, f.PointB, f.PointC, f.PointD};
+}
+
 // The strategy engine's side of the renames: records each call.
 class FakeFuzzyReferences final : public FuzzyReferences
 {

@@ -2,21 +2,8 @@
 
 using namespace korvale;
 using korvale::testing::FuzzyTest;
-
-namespace {
-
-struct Points
-{
-    float a, b, c, d;
-    bool operator==(const Points &) const = default;
-};
-
-Points pointsOf(const FuzzyFunction &f)
-{
-    return {f.PointA, f.PointB, f.PointC, f.PointD};
-}
-
-} // namespace
+using korvale::testing::Points;
+using korvale::testing::PointsOf;
 
 TEST_F(FuzzyTest, CreateFunctionGivesEachStyleItsDefaultPoints)
 {
@@ -34,7 +21,7 @@ TEST_F(FuzzyTest, CreateFunctionGivesEachStyleItsDefaultPoints)
     for (const auto &[style, points] : cases) {
         const QString predicate = QStringLiteral("P%1").arg(++n);
         const auto f = set.CreateFunction(style, predicate);
-        EXPECT_EQ(pointsOf(*f), points) << style;
+        EXPECT_EQ(PointsOf(*f), points) << style;
         EXPECT_EQ(f->FuncStyle, style);
         EXPECT_EQ(f->Color, 0);
         EXPECT_EQ(f->Predicate(), predicate);
@@ -94,7 +81,7 @@ TEST_F(FuzzyTest, CloneCopiesTheFunctionsIntoAnUnsavedFuzzifier)
     const auto lowCopy = copy->Functions.Item("low");
     EXPECT_NE(lowCopy, low);
     EXPECT_EQ(lowCopy->FuzzySet(), copy.get());
-    EXPECT_EQ(pointsOf(*lowCopy), pointsOf(*low));
+    EXPECT_EQ(PointsOf(*lowCopy), PointsOf(*low));
     EXPECT_EQ(lowCopy->Color, 0xFF0000);
     EXPECT_EQ(lowCopy->Tag, QStringLiteral("low tag"));
     EXPECT_EQ(lowCopy->FuncStyle, FuncStyle::LeftShoulder);

@@ -22,6 +22,7 @@ TEST(Error, EachNumberCarriesTheRuntimesText)
         {457, "This key is already associated with an element of this collection"},
         {1002, "Syntax error"},
         {5022, "Exception thrown and not caught"},
+        {35601, "Element not found"},
         {-2147467259, "Unspecified error"},
         {1, "Application-defined or object-defined error"},
     };
