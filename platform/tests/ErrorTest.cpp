@@ -11,21 +11,34 @@ TEST(Error, EachNumberCarriesTheRuntimesText)
     const std::pair<long, const char *> cases[] = {
         {5, "Invalid procedure call or argument"},
         {6, "Overflow"},
+        {7, "Out of memory"},
         {9, "Subscript out of range"},
+        {10, "This array is fixed or temporarily locked"},
         {11, "Division by zero"},
         {13, "Type mismatch"},
+        {18, "User interrupt occurred"},
+        {28, "Out of stack space"},
+        {35, "Sub or Function not defined"},
+        {70, "Permission denied"},
         {91, "Object variable or With block variable not set"},
         {94, "Invalid use of Null"},
         {424, "Object required"},
         {438, "Object doesn't support this property or method"},
         {450, "Wrong number of arguments or invalid property assignment"},
+        {451, "Object not a collection"},
         {457, "This key is already associated with an element of this collection"},
+        {500, "Variable is undefined"},
+        {501, "Illegal assignment"},
         {1002, "Syntax error"},
+        {1041, "Name redefined"},
         {5022, "Exception thrown and not caught"},
         {35601, "Element not found"},
         {-2147467259, "Unspecified error"},
         {1, "Application-defined or object-defined error"},
+        {440, "Application-defined or object-defined error"},
     };
+    EXPECT_EQ(ErrorText(1, QStringLiteral("Unknown runtime error")),
+              QStringLiteral("Unknown runtime error"));
     for (const auto &[number, text] : cases) {
         EXPECT_EQ(ErrorText(number), QString::fromLatin1(text)) << number;
         const Error e(number);
