@@ -49,6 +49,9 @@ QString ErrorText(long number, const QString &otherwise)
         return QStringLiteral("Syntax error");
     case ErrorNumber::NameRedefined:
         return QStringLiteral("Name redefined");
+    case ErrorNumber::ColumnNotFound:
+        return QStringLiteral("Item cannot be found in the collection corresponding to the "
+                              "requested name or ordinal.");
     case ErrorNumber::UncaughtException:
         return QStringLiteral("Exception thrown and not caught");
     case ErrorNumber::ElementNotFound:

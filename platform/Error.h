@@ -32,6 +32,8 @@ constexpr long DuplicateKey = 457;        // "This key is already associated wit
                                           // this collection"
 constexpr long VariableUndefined = 500;   // "Variable is undefined"
 constexpr long IllegalAssignment = 501;   // "Illegal assignment"
+constexpr long ColumnNotFound = 3265;     // "Item cannot be found in the collection
+                                          // corresponding to the requested name or ordinal."
 constexpr long UncaughtException = 5022;  // "Exception thrown and not caught"
 constexpr long ElementNotFound = 35601;   // "Element not found": a key an image list lacks
 constexpr long Unspecified = -2147467259; // "Unspecified error": the data layer's failure

@@ -31,6 +31,8 @@ TEST(Error, EachNumberCarriesTheRuntimesText)
         {501, "Illegal assignment"},
         {1002, "Syntax error"},
         {1041, "Name redefined"},
+        {3265, "Item cannot be found in the collection corresponding to the requested name or "
+               "ordinal."},
         {5022, "Exception thrown and not caught"},
         {35601, "Element not found"},
         {-2147467259, "Unspecified error"},

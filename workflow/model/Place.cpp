@@ -147,13 +147,61 @@ void Place::Draw()
 {
     if (!Workflow || !m_visible || m_context->CurrentUseMode == plxRun)
         return;
-    if (Image)
-        ShowPicture(*Image, m_context->CurrentImageList,
-                    m_tokens.IsEmpty() ? DisabledImageKey : EnabledImageKey);
-    if (CountLabel) {
-        const QString count = CountLabel->Caption();
-        CountLabel->SetVisible(!count.isEmpty() && count != QLatin1String("0"));
+    showPicture(Image.get(), m_context->CurrentImageList,
+                m_tokens.IsEmpty() ? DisabledImageKey : EnabledImageKey);
+    drawPicturePosition();
+    drawCaption();
+    drawCount();
+    drawConnectors(true);
+    drawArcs();
+}
+
+// The count stands centred 75 twips under the node picture, and only while it counts.
+void Place::drawCount()
+{
+    if (!CountLabel)
+        return;
+    CanvasLabel &count = *CountLabel;
+    if (Image) {
+        count.SetTop(Image->Top() + Image->Height() + 75);
+        count.SetLeft(
+            float(double(Image->Left()) + (double(Image->Width()) - double(count.Width())) / 2));
     }
+    count.BringToFront();
+    const QString caption = count.Caption();
+    count.SetVisible(!caption.isEmpty() && caption != QLatin1String("0"));
+}
+
+void Place::SetName(const QString &name)
+{
+    if (Workflow && !nameIsFree(Workflow->Places, name)) {
+        ShowMessage(
+            QStringLiteral("There is already another place on this workflow with that name."));
+        return;
+    }
+    m_name = name;
+}
+
+void Place::SetVisible(bool visible)
+{
+    m_visible = visible;
+    if (!Image)
+        return;
+    showElements(visible);
+    if (!Workflow)
+        throw ObjectNotSetError();
+    for (const auto &entry : Workflow->Arcs)
+        if (entry.value->Place == this)
+            entry.value->SetVisible(visible);
+    if (visible)
+        Draw();
+}
+
+void Place::SetInputPosition(qint16 position)
+{
+    m_inputPosition = position;
+    m_context->DefaultInputPosition = position;
+    Draw();
 }
 
 } // namespace plxr

@@ -59,10 +59,35 @@ public:
     bool CaseEnabled() const { return m_caseEnabled; }
     void SetCaseEnabled(bool enabled);
 
-    // Redraws the node: nothing without a workflow, while hidden or in run mode; the picture
-    // is the enabled one while the place holds a token; the count label shows while it counts
-    // more than 0.
-    void Draw();
+    // Nothing without a workflow, while hidden or in run mode (plxRun). Every picture comes
+    // from the context's CurrentImageList: the node's under EnabledImageKey while the place
+    // holds a token, else under DisabledImageKey; then the caption (fitted to its text when
+    // its remembered width is below 30 twips), the count label 75 twips under the picture
+    // (shown unless it reads "" or "0"), the connectors on their sides and the arcs.
+    void Draw() override;
+
+    // Without a workflow the name is taken as it is; a name another place of the workflow
+    // has (exact comparison) is refused with a message. Neither marks nor draws.
+    void SetName(const QString &name) override;
+    // Stores the flag. With its picture the place shows or hides the picture, the caption,
+    // the connectors that show now and every arc of the workflow that ends at it, and draws
+    // itself when shown; a place with a picture but no caption label or workflow raises the
+    // object-not-set Error. Not a change of the place.
+    void SetVisible(bool visible) override;
+    // As a node's, without marking the place dirty.
+    void SetInputPosition(qint16 position) override;
+
+    // Name, Caption, Description, SelectionType, Object, InputPosition, OutputPosition, Tag
+    // and TokenProperties (the collection itself).
+    // As for every node (Node::SetProperties and SetProperty), and SetProperty also takes
+    // SelectionType and TokenProperties.
+    korvale::PropertyItems GetProperties() override;
+
+    // A new place of the context's current diagram with this one's caption and its size and
+    // offsets, selection type, picture keys, sides (which become the defaults), position,
+    // description, tag and copies of its token properties; dirty, hidden, without key, name,
+    // object, tokens, arcs or canvas elements.
+    std::shared_ptr<Place> Clone();
 
 signals:
     // A token reached the place while it is its workflow's EndPlace.
@@ -71,6 +96,9 @@ signals:
 private:
     bool completes(const Transition &transition, const WorkCase *addedCase, bool tracking) const;
     static void enableAnew(Transition &transition, bool tracking);
+
+    void drawCount();
+    bool applyProperty(const QString &name, const QVariant &value) override;
 
     TokenCollection m_tokens;
     float m_tokenCount = 0;

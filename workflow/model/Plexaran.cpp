@@ -24,6 +24,11 @@ korvale::Error ObjectNotSetError()
     return korvale::Error(korvale::ErrorNumber::ObjectVariableNotSet);
 }
 
+korvale::Error ObjectRequiredError()
+{
+    return korvale::Error(korvale::ErrorNumber::ObjectRequired, QStringLiteral("Object required"));
+}
+
 bool IsNotFoundError(const korvale::Error &error)
 {
     return error.Number == korvale::ErrorNumber::InvalidProcedureCall ||

@@ -1,5 +1,6 @@
 #include "workflow/model/Transition.h"
 
+#include "core/Global.h"
 #include "workflow/model/Arc.h"
 #include "workflow/model/Context.h"
 #include "workflow/model/Diagram.h"
@@ -47,17 +48,59 @@ void Transition::PullTrigger()
     Fire();
 }
 
-// Drawing skips what it cannot do: a missing picture list or picture leaves the node as it is.
 void Transition::Draw()
 {
-    if (!m_visible || !Image)
+    if (!m_visible)
         return;
     const Diagram *diagram = m_context->CurrentDiagram;
-    try {
-        ShowPicture(*Image, diagram ? diagram->ImageList() : nullptr,
-                    m_enabled ? EnabledImageKey : DisabledImageKey);
-    } catch (const korvale::Error &) {
+    showPicture(Image.get(), diagram ? diagram->ImageList() : nullptr,
+                m_enabled ? EnabledImageKey : DisabledImageKey);
+    drawPicturePosition();
+    drawCaption();
+    drawConnectors(false);
+    drawArcs();
+    drawRoles();
+}
+
+// The expander sits inside the node picture at its lower left corner, the tree hangs under it.
+void Transition::drawRoles()
+{
+    if (!Image)
+        return;
+    if (RolesImage) {
+        RolesImage->SetLeft(Image->Left());
+        RolesImage->SetTop(Image->Top() + Image->Height() - RolesImage->Height());
+        RolesImage->BringToFront();
     }
+    if (RolesList) {
+        RolesList->SetLeft(m_left);
+        RolesList->SetTop(Image->Top() + Image->Height());
+        RolesList->BringToFront();
+    }
+}
+
+void Transition::SetName(const QString &name)
+{
+    if (Workflow) {
+        if (name.isEmpty()) {
+            m_name = korvale::NewUniqueName(Workflow->Transitions, QStringLiteral("Transition"));
+            m_dirty = true;
+            return;
+        }
+        if (!nameIsFree(Workflow->Transitions, name)) {
+            ShowMessage(QStringLiteral(
+                "There is already another transition on this workflow with that name."));
+            return;
+        }
+    }
+    m_name = name;
+    m_dirty = true;
+}
+
+void Transition::SetVisible(bool visible)
+{
+    m_visible = visible;
+    showElements(visible);
 }
 
 void Transition::setSubflow(const std::shared_ptr<plxr::Workflow> &subflow)

@@ -7,9 +7,12 @@
 
 namespace plxr {
 
+class Row;
+
 // The role items shown in a transition's roles tree: host objects with Key, Caption and
 // ImageKey, shared by a transition and its copies.
 using RoleCollection = korvale::KeyedCollection<std::shared_ptr<QObject>>;
+using RolesPtr = std::shared_ptr<RoleCollection>;
 
 // The active node of a workflow net. It is enabled while each input place holds a suitable
 // token and then waits on its workflow's FiringStack; firing takes one token of each input
@@ -20,6 +23,9 @@ class Transition : public Node, public std::enable_shared_from_this<Transition>
 {
     Q_OBJECT
     Q_PROPERTY(QString Action MEMBER Action)
+    Q_PROPERTY(QString ObjectClassName MEMBER ObjectClassName)
+    Q_PROPERTY(QString ObjectName MEMBER ObjectName)
+    Q_PROPERTY(qint32 SubflowId MEMBER SubflowId)
     Q_PROPERTY(qint32 ComputationLevel MEMBER ComputationLevel)
     Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
 
@@ -31,9 +37,12 @@ public:
 
     // Id of the workflow embedded as sub-workflow (0: none); set by the host.
     qint32 SubflowId = 0;
-    std::shared_ptr<RoleCollection> Roles;
+    // The role items, or null; SetProperty("Roles") takes a RolesPtr in a QVariant.
+    RolesPtr Roles;
+    // The expander of the roles tree at the node picture's lower left corner, and the tree
+    // under the picture; given by the diagram control.
     std::unique_ptr<CanvasImage> RolesImage;
-    std::unique_ptr<CanvasElement> RolesList;
+    std::unique_ptr<CanvasBox> RolesList;
     // Class and name of the host object the transition stands for.
     QString ObjectClassName;
     QString ObjectName;
@@ -72,8 +81,39 @@ public:
     // StartPlace, the selected tokens are consumed, and its finished cases make the output.
     void Fire(const std::shared_ptr<WorkCase> &pobjWorkcase = nullptr);
 
-    // Redraws the node: nothing while hidden; the picture is the enabled one while Enabled.
-    void Draw();
+    // Nothing while hidden. The picture is the one of the diagram's ImageList under
+    // EnabledImageKey while Enabled, else under DisabledImageKey; then the caption (fitted to
+    // its text when its remembered width is below 30 twips), the connectors on their sides,
+    // the arcs, and the roles expander and tree.
+    void Draw() override;
+
+    // Without a workflow the name is taken as it is. The empty text gives "Transition" and
+    // one more than the highest number after it among the workflow's transitions. A name
+    // another transition of the workflow has (exact comparison) is refused with a message.
+    // Marks the transition dirty unless refused.
+    void SetName(const QString &name) override;
+    // Shows or hides the picture, the caption and the connectors that show now; neither draws
+    // nor marks. A transition without its picture or caption label raises the object-not-set
+    // Error.
+    void SetVisible(bool visible) override;
+
+    // Name, Caption, Description, OutputType, TriggerType, ObjectClassName, ObjectName,
+    // InputPosition, OutputPosition and Tag. As for every node (Node::SetProperties and
+    // SetProperty), and: SetProperties stores OutputType and TriggerType directly too;
+    // SetProperty also takes Roles, OutputType, TriggerType and Action, and reports a name it
+    // does not handle with "Object doesn't have a property <name>.".
+    korvale::PropertyItems GetProperties() override;
+
+    // A new transition of the context's current diagram with this one's caption and its size
+    // and offsets, object, picture keys, position, tag, durations, sides (which become the
+    // defaults), types, sub-workflow id, action and the same Roles; dirty, hidden, without
+    // key, name, description, arcs or canvas elements.
+    std::shared_ptr<Transition> Clone();
+    // Reads a row of table Transition straight into the fields (no redraw, no dirty mark, no
+    // name test). A Null where the table allows none raises the conversion's Error; the fields
+    // read before keep their new values. A SubflowId other than 0 reads that workflow through
+    // the current diagram as the embedded Object.
+    void AssignValues(const Row &pRecordSet);
 
 signals:
     // Declared for clients and never raised: programmed output reaches the host through the
@@ -98,10 +138,20 @@ private:
     void setSubflow(const std::shared_ptr<plxr::Workflow> &subflow);
     void subflowCaseFinished(const std::shared_ptr<Token> &finished);
 
+    void drawRoles();
+    bool storeDirectly(const QString &name, const QVariant &value) override;
+    bool applyProperty(const QString &name, const QVariant &value) override;
+    void unknownProperty(const QString &name) override;
+
     TriggerTypes m_triggerType = plxUser;
     OutputTypes m_outputType = plxBroadcast;
     bool m_enabled = false;
     std::shared_ptr<plxr::Workflow> m_subflow;
 };
 
+// A role collection carried in a QVariant, by reference.
+QVariant RolesToVariant(RolesPtr roles);
+
 } // namespace plxr
+
+Q_DECLARE_METATYPE(plxr::RolesPtr)

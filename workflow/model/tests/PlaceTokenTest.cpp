@@ -252,6 +252,7 @@ TEST(TokenCount, ShowsOnTheCountLabelOfAVisiblePlaceOutsideRunMode)
     auto *image = new FakeImage;
     p->CountLabel.reset(label);
     p->Image.reset(image);
+    p->CaptionLabel = std::make_unique<FakeLabel>();
 
     net.Put(p); // hidden: the count changes, the label does not
     EXPECT_EQ(p->TokenCount(), 1);

@@ -6,12 +6,16 @@
 #include "workflow/model/Canvas.h"
 #include "workflow/model/Context.h"
 #include "workflow/model/Diagram.h"
+#include "workflow/model/Elbow.h"
+#include "workflow/model/Notation.h"
 #include "workflow/model/Place.h"
 #include "workflow/model/Plexaran.h"
 #include "workflow/model/Token.h"
 #include "workflow/model/Transition.h"
+#include "workflow/model/Vector.h"
 #include "workflow/model/WorkCase.h"
 #include "workflow/model/Workflow.h"
+#include "workflow/model/tests/FakeCanvas.h"
 
 #include <QSet>
 #include <deque>
@@ -71,38 +75,6 @@ public:
     }
 };
 
-// Canvas elements that remember what they show.
-class FakeImage final : public CanvasImage
-{
-public:
-    bool Visible() const override { return visible; }
-    void SetVisible(bool v) override { visible = v; }
-    void SetPicture(const PictureList &, const QString &key) override { picture = key; }
-
-    bool visible = false;
-    QString picture;
-};
-
-class FakeLabel final : public CanvasLabel
-{
-public:
-    bool Visible() const override { return visible; }
-    void SetVisible(bool v) override { visible = v; }
-    QString Caption() const override { return caption; }
-    void SetCaption(const QString &c) override { caption = c; }
-
-    bool visible = false;
-    QString caption;
-};
-
-class FakePictures final : public PictureList
-{
-public:
-    bool Contains(const QString &key) const override { return keys.contains(key); }
-    QSet<QString> keys{QStringLiteral("Place"), QStringLiteral("PlaceGreen"),
-                       QStringLiteral("Transition"), QStringLiteral("TransitionEnabled")};
-};
-
 // A diagram control that records what the model asks of it.
 class FakeDiagram final : public Diagram
 {
@@ -118,6 +90,27 @@ public:
         context->CurrentUseMode = mode;
     }
     void RunAction(Transition *transition) override { actions.append(transition->Action); }
+    std::unique_ptr<CanvasLine> NewLineControl() override
+    {
+        auto line = std::make_unique<FakeLine>();
+        lines.append(line.get());
+        return line;
+    }
+    std::unique_ptr<CanvasImage> NewHandleControl() override
+    {
+        auto handle = std::make_unique<FakeImage>(handleSize, handleSize);
+        handle->visible = true;
+        handles.append(handle.get());
+        return handle;
+    }
+    void ClearCurrentControl() override { ++currentControlClears; }
+    bool FocusFrameVisible() const override { return frameVisible; }
+    void RefitFocusFrame() override { ++frameRefits; }
+    std::shared_ptr<plxr::Workflow> ReadWorkflow(qint32 recId) override
+    {
+        reads.append(recId);
+        return stored.value(recId);
+    }
 
     Context *context = nullptr;
     std::shared_ptr<plxr::Workflow> shown;
@@ -127,6 +120,16 @@ public:
     QList<bool> dirtyCalls;
     QList<qint32> useModes;
     QStringList actions;
+    // Elements handed out, in order; they belong to the objects that took them.
+    QList<FakeLine *> lines;
+    QList<FakeImage *> handles;
+    float handleSize = 90;
+    int currentControlClears = 0;
+    bool frameVisible = false;
+    int frameRefits = 0;
+    // The workflows ReadWorkflow finds, by id, and the ids it was asked for.
+    QHash<qint32, std::shared_ptr<plxr::Workflow>> stored;
+    QList<qint32> reads;
 };
 
 // A workflow in a context of its own, made current, with helpers that add nodes the way the
@@ -196,6 +199,57 @@ public:
     ScriptedDialogs dialogs;
     std::shared_ptr<Context> context = std::make_shared<Context>();
     std::shared_ptr<Workflow> workflow = std::make_shared<Workflow>(context);
+};
+
+// A net shown by a fake diagram control: the diagram is current, its pictures are the
+// context's, and Lay gives a node its canvas elements as the control does (node pictures 480
+// twips square, connectors 240 by 120, hidden).
+struct DiagramNet : TestNet
+{
+    DiagramNet()
+    {
+        diagram.context = context.get();
+        diagram.shown = workflow;
+        context->CurrentDiagram = &diagram;
+        context->CurrentImageList = &diagram.pictures;
+    }
+    ~DiagramNet() { context->CurrentDiagram = nullptr; }
+
+    template <typename NodeType> NodeType &Lay(NodeType &node)
+    {
+        node.Image = std::make_unique<FakeImage>(480, 480);
+        node.InConnector = std::make_unique<FakeImage>(240, 120);
+        node.OutConnector = std::make_unique<FakeImage>(240, 120);
+        node.CaptionLabel = std::make_unique<FakeLabel>();
+        if constexpr (std::is_same_v<NodeType, Place>)
+            node.CountLabel = std::make_unique<FakeLabel>();
+        return node;
+    }
+    // Labels and lines for an arc, with its segments chained and bend points between them,
+    // as the control lays an arc out.
+    void Lay(Arc &arc)
+    {
+        arc.CaptionLabel = std::make_unique<FakeLabel>();
+        arc.WeightLabel = std::make_unique<FakeLabel>();
+        std::shared_ptr<Vector> previous;
+        for (const auto &entry : *arc.Vectors()) {
+            const auto &segment = entry.value;
+            segment->LineControl = diagram.NewLineControl();
+            if (previous) {
+                previous->OutVector = segment;
+                segment->InVector = previous;
+                auto elbow = std::make_shared<Elbow>(*context);
+                elbow->InVector = previous;
+                elbow->OutVector = segment;
+                elbow->SetTop(previous->Y2() - elbow->Handle->Height() / 2);
+                elbow->SetLeft(previous->X2() - elbow->Handle->Width() / 2);
+                arc.Workflow->Elbows.Add(elbow, elbow->Key);
+            }
+            previous = segment;
+        }
+    }
+
+    FakeDiagram diagram;
 };
 
 // A join: P and Q into T, T into R and S.

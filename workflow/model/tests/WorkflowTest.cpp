@@ -108,8 +108,10 @@ TEST(Workflow, RemoveArcTakesItsSegmentsAndBendPointsAndLeavesItsEndsAlone)
     second->Key = QStringLiteral("Vector3");
     second->Arc = arc.get();
     net.workflow->Vectors.Add(second, second->Key);
-    auto elbow = std::make_shared<Elbow>();
-    elbow->Key = QStringLiteral("Elbow1");
+    FakeDiagram diagram;
+    diagram.shown = net.workflow;
+    net.context->CurrentDiagram = &diagram;
+    auto elbow = std::make_shared<Elbow>(*net.context);
     elbow->InVector = net.workflow->Vectors.Item(QStringLiteral("Vector1"));
     elbow->OutVector = second;
     net.workflow->Elbows.Add(elbow, elbow->Key);
@@ -149,8 +151,10 @@ TEST(Workflow, VisibleShowsAndDrawsEveryNode)
     const auto p = net.AddPlace(QStringLiteral("P"));
     const auto t = net.AddTransition(QStringLiteral("T"));
     net.Connect({p}, t, {});
-    p->Image = std::make_unique<FakeImage>();
-    t->Image = std::make_unique<FakeImage>();
+    for (Node *node : {static_cast<Node *>(p.get()), static_cast<Node *>(t.get())}) {
+        node->Image = std::make_unique<FakeImage>();
+        node->CaptionLabel = std::make_unique<FakeLabel>();
+    }
     net.Put(p);
     EXPECT_FALSE(net.workflow->Visible());
 
