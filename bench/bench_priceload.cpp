@@ -2,10 +2,13 @@
 // the daily series as the chart loads it, its weekly and monthly bars, and, for scale, the
 // bare reading of the same rows.
 #include "core/DBConnection.h"
+#include "core/Database.h"
 #include "core/Globals.h"
 #include "market/MarketHost.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
+#include "workbench/Application.h"
+#include "workbench/ProgramTables.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -183,6 +186,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("KORVALE_HOME", home.path().toUtf8());
     Globals globals;
+    globals.Tables = ProgramTables();
     globals.MarketHost = &host;
     globals.CurrentView = std::make_shared<View>();
     if (!OpenDatabase()) {

@@ -19,13 +19,13 @@ namespace {
 
 [[noreturn]] void raiseObjectNotSet()
 {
-    throw Error(91, QStringLiteral("Object variable or With block variable not set"));
+    throw Error(ErrorNumber::ObjectVariableNotSet);
 }
 
 const DataPoint &pointAt(const DataSeries &series, int position)
 {
     if (position < 1 || position > series.Count())
-        throw Error(ErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        throw Error(ErrorNumber::SubscriptOutOfRange);
     return series.Item(position);
 }
 

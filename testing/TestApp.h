@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/DBConnection.h"
+#include "core/Database.h"
 #include "core/Globals.h"
 #include "testing/QueryRows.h"
 #include "testing/TestHome.h"
+#include "workbench/ProgramTables.h"
 
 namespace korvale::testing {
 
@@ -14,6 +16,7 @@ class TestApp : public TestHome
 protected:
     TestApp()
     {
+        Globals.Tables = ProgramTables();
         if (!OpenDatabase())
             ADD_FAILURE() << "the test database could not be opened: "
                           << Dialogs.Messages().join('|').toStdString();
