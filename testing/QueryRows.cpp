@@ -4,8 +4,7 @@
 
 namespace korvale::testing {
 
-QList<QStringList> QueryRows(DBConnection &connection, const QString &sql,
-                             const SqlParams &params)
+QList<QStringList> QueryRows(DBConnection &connection, const QString &sql, const SqlParams &params)
 {
     QList<QStringList> rows;
     auto query = connection.GetRecordset(sql, params);

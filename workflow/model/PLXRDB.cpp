@@ -11,6 +11,7 @@
 #include "workflow/model/Transition.h"
 #include "workflow/model/Vector.h"
 #include "workflow/model/Workflow.h"
+#include "workflow/model/WorkflowTables.h"
 
 // The persistence object, its connection and the loading of workflows and token properties.
 namespace plxr {
@@ -48,11 +49,17 @@ QString numbered(const char *kind, int number)
     return QLatin1String(kind) + QString::number(number);
 }
 
-// The rows of a query, read whole; nullopt when it failed (shown).
-std::optional<std::vector<RowValues>> queryRows(korvale::DBConnection &db, const QString &sql,
-                                                const korvale::SqlParams &params)
+// The rows of one of the library's tables that the condition picks, every column, read
+// whole; nullopt when the query failed (shown).
+std::optional<std::vector<RowValues>> selectRows(korvale::DBConnection &db, const char *table,
+                                                 const char *condition,
+                                                 const korvale::SqlParams &params)
 {
-    auto query = db.GetRecordset(sql, params);
+    const QString name = QLatin1String(table);
+    auto query =
+        db.GetRecordset(QStringLiteral(R"(SELECT %1 FROM "%2" WHERE %3)")
+                            .arg(WorkflowTable(name).SelectList(), name, QLatin1String(condition)),
+                        params);
     if (!query)
         return std::nullopt;
     return ReadRows(*query);
@@ -62,11 +69,7 @@ std::optional<std::vector<RowValues>> queryRows(korvale::DBConnection &db, const
 // query has been shown and raises the object-not-set Error.
 std::vector<RowValues> partRows(korvale::DBConnection &db, const char *table, qint32 workflowId)
 {
-    auto rows = queryRows(
-        db,
-        QStringLiteral(R"(SELECT * FROM "%1" WHERE "WorkflowId" = ? ORDER BY "Id")")
-            .arg(QLatin1String(table)),
-        {workflowId});
+    auto rows = selectRows(db, table, R"("WorkflowId" = ? ORDER BY "Id")", {workflowId});
     if (!rows)
         throw ObjectNotSetError();
     return std::move(*rows);
@@ -141,9 +144,7 @@ void loadPlaces(PLXRDB &store, korvale::DBConnection &db, const std::shared_ptr<
 // segment. The diagram chains them and makes their bend points when it draws the arc.
 void loadSegments(korvale::DBConnection &db, Workflow &workflow, Arc &arc)
 {
-    const auto rows = queryRows(
-        db, QStringLiteral(R"(SELECT * FROM "Vector" WHERE "ArcId" = ? ORDER BY "Id")"),
-        {arc.RecId});
+    const auto rows = selectRows(db, "Vector", R"("ArcId" = ? ORDER BY "Id")", {arc.RecId});
     if (!rows)
         return;
     const auto segments = arc.Vectors();
@@ -176,9 +177,10 @@ void loadArc(korvale::DBConnection &db, Workflow &workflow, const Row &row)
     std::shared_ptr<Transition> transition;
     ArcDirectionConstant direction;
     try {
-        place = korvale::FindItemByRecId(workflow.Places, ToLong(row.Value(QStringLiteral("PlaceId"))));
-        transition =
-            korvale::FindItemByRecId(workflow.Transitions, ToLong(row.Value(QStringLiteral("TransitionId"))));
+        place =
+            korvale::FindItemByRecId(workflow.Places, ToLong(row.Value(QStringLiteral("PlaceId"))));
+        transition = korvale::FindItemByRecId(workflow.Transitions,
+                                              ToLong(row.Value(QStringLiteral("TransitionId"))));
         direction = ArcDirectionConstant(ToLong(row.Value(QStringLiteral("ArcDirection"))));
     } catch (const korvale::Error &) {
         return;
@@ -201,9 +203,7 @@ void loadArc(korvale::DBConnection &db, Workflow &workflow, const Row &row)
 
 void loadArcs(korvale::DBConnection &db, Workflow &workflow)
 {
-    const auto rows = queryRows(
-        db, QStringLiteral(R"(SELECT * FROM "Arc" WHERE "WorkflowId" = ? ORDER BY "Id")"),
-        {workflow.RecId});
+    const auto rows = selectRows(db, "Arc", R"("WorkflowId" = ? ORDER BY "Id")", {workflow.RecId});
     if (rows)
         for (const RowValues &row : *rows)
             loadArc(db, workflow, row);
@@ -249,8 +249,7 @@ std::shared_ptr<Workflow> PLXRDB::ReadWorkflow(qint32 pRecId)
     context->CurrentWorkflow = workflow.get();
     if (!readable())
         return nullptr;
-    const auto header = queryRows(
-        *m_connection, QStringLiteral(R"(SELECT * FROM "Workflow" WHERE "Id" = ?)"), {pRecId});
+    const auto header = selectRows(*m_connection, "Workflow", R"("Id" = ?)", {pRecId});
     if (!header || header->empty())
         return nullptr;
 
@@ -285,11 +284,8 @@ korvale::PropertyItemsPtr PLXRDB::ReadTokenProperties(qint32 plngPlaceRecId)
 {
     if (!readable())
         return nullptr;
-    const auto rows = queryRows(
-        *m_connection,
-        QStringLiteral(
-            R"(SELECT * FROM "TokenProperty" WHERE "PlaceId" = ? ORDER BY "Index", "Id")"),
-        {plngPlaceRecId});
+    const auto rows = selectRows(*m_connection, "TokenProperty",
+                                 R"("PlaceId" = ? ORDER BY "Index", "Id")", {plngPlaceRecId});
     if (!rows)
         return nullptr;
     auto items = std::make_shared<korvale::PropertyItems>();
@@ -319,10 +315,8 @@ std::optional<korvale::PropertyOptions> PLXRDB::ReadPropertyOptions(qint64 plngP
 {
     if (!readable())
         return std::nullopt;
-    const auto rows = queryRows(
-        *m_connection,
-        QStringLiteral(R"(SELECT * FROM "PropertyOption" WHERE "PropertyId" = ? ORDER BY "Id")"),
-        {plngPropertyRecId});
+    const auto rows = selectRows(*m_connection, "PropertyOption",
+                                 R"("PropertyId" = ? ORDER BY "Id")", {plngPropertyRecId});
     if (!rows)
         return std::nullopt;
     korvale::PropertyOptions options;

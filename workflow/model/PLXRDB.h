@@ -96,10 +96,8 @@ private:
     bool writable() const;
     // A connection is set and open: readers without one read nothing, silently.
     bool readable() const;
-    std::shared_ptr<Workflow> readWorkflow(const std::shared_ptr<Context> &context,
-                                           qint32 recId);
 
-    void saveTokenValues(WriteSession &session, Token &token, qint64 tokenRow);
+    static void saveTokenValues(WriteSession &session, Token &token, qint64 tokenRow);
     // Delete what hangs on the places that the SQL yields (a sub-query, or marks of bound
     // ids): their token properties with options and values, their tokens with values, and
     // the work cases no other token refers to; or on the token properties it yields: their

@@ -37,8 +37,8 @@ qint64 saveWorkflowRow(WriteSession &session, Workflow &workflow)
     // A workflow whose row another user deleted meanwhile is stored anew.
     const bool stored =
         workflow.RecId != 0 &&
-        !session.Ids(QStringLiteral(R"(SELECT "Id" FROM "Workflow" WHERE "Id" = ?)"),
-                     {workflow.RecId})
+        !session
+             .Ids(QStringLiteral(R"(SELECT "Id" FROM "Workflow" WHERE "Id" = ?)"), {workflow.RecId})
              .isEmpty();
     if (stored) {
         if (workflow.Dirty())
@@ -242,8 +242,7 @@ long PLXRDB::SaveWorkFlow(Workflow &pWorkflow)
         };
         const RowIds arcs = MirrorRows(
             session, arcRows, pWorkflow.Arcs, recIdOf<Arc>,
-            [&](const Arc &a) { return arcColumns(a, id, places, transitions); },
-            storePart<Arc>);
+            [&](const Arc &a) { return arcColumns(a, id, places, transitions); }, storePart<Arc>);
         saveSegments(session, pWorkflow, id, arcs);
         MirrorRows(
             session, owned("Notation"), pWorkflow.Notations, recIdOf<Notation>,
@@ -258,15 +257,14 @@ long PLXRDB::DeleteWorkflow(qint32 pRecId)
     if (!writable())
         return NoConnection;
     WriteSession session(*m_connection);
-    deletePlaceRecords(session,
-                       QStringLiteral(R"(SELECT "Id" FROM "Place" WHERE "WorkflowId" = ?)"),
-                       {pRecId});
+    deletePlaceRecords(
+        session, QStringLiteral(R"(SELECT "Id" FROM "Place" WHERE "WorkflowId" = ?)"), {pRecId});
     session.Run(QStringLiteral(R"(DELETE FROM "Vector" WHERE "ArcId" IN (%1))").arg(WorkflowArcs),
                 {pRecId});
     for (const char *table : {"Arc", "Place", "Transition", "Notation"})
-        session.Run(QStringLiteral(R"(DELETE FROM "%1" WHERE "WorkflowId" = ?)")
-                        .arg(QLatin1String(table)),
-                    {pRecId});
+        session.Run(
+            QStringLiteral(R"(DELETE FROM "%1" WHERE "WorkflowId" = ?)").arg(QLatin1String(table)),
+            {pRecId});
     session.Run(QStringLiteral(R"(DELETE FROM "Workflow" WHERE "Id" = ?)"), {pRecId});
     return session.Commit();
 }

@@ -52,7 +52,7 @@ Columns tokenColumns(const Token &token)
 long notStored(const QString &what)
 {
     ShowMessage(what + QStringLiteral(" is not stored yet; save it first."));
-    return UnspecifiedFailure;
+    return korvale::ErrorNumber::Unspecified;
 }
 
 } // namespace
@@ -221,8 +221,7 @@ void PLXRDB::saveTokenValues(WriteSession &session, Token &token, qint64 tokenRo
         qint64 row = stored.take(definition->Id);
         if (korvale::SamePropertyValue(definition->Value, property->Value)) {
             if (row != 0)
-                session.Run(QStringLiteral(R"(DELETE FROM "PropertyValue" WHERE "Id" = ?)"),
-                            {row});
+                session.Run(QStringLiteral(R"(DELETE FROM "PropertyValue" WHERE "Id" = ?)"), {row});
             session.AfterCommit([property] { property->Id = 0; });
             continue;
         }

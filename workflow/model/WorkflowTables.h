@@ -9,5 +9,8 @@ namespace plxr {
 // PropertyOption, Workcase, Token, PropertyValue). A host creates them when missing together
 // with its own (korvale::EnsureTables).
 QList<korvale::TableDef> WorkflowTables();
+// One of those tables by name, for the statements of its rows; an unknown name fails a check
+// and gives a table without columns.
+const korvale::TableDef &WorkflowTable(const QString &name);
 
 } // namespace plxr

@@ -1,24 +1,11 @@
 #include "workflow/model/WriteSession.h"
 
 #include "workflow/model/Plexaran.h"
+#include "workflow/model/WorkflowTables.h"
 
 #include <QSqlError>
 
 namespace plxr {
-
-namespace {
-
-QString quoted(const char *identifier)
-{
-    return QLatin1Char('"') + QLatin1String(identifier) + QLatin1Char('"');
-}
-
-QString quoted(const QString &identifier)
-{
-    return QLatin1Char('"') + identifier + QLatin1Char('"');
-}
-
-} // namespace
 
 QVariant StoredText(const QString &text)
 {
@@ -44,13 +31,13 @@ WriteSession::WriteSession(korvale::DBConnection &connection) : m_connection(con
 {
     // A connection that was closed is opened again, as a failing statement would have done.
     if (!connection.IsOpen() && !connection.OpenConnection()) {
-        fail(UnspecifiedFailure, true);
+        fail(korvale::ErrorNumber::Unspecified, true);
         return;
     }
     m_transaction.emplace(connection);
     if (!m_transaction->Active()) {
         ShowMessage(connection.Connection().lastError().text());
-        fail(UnspecifiedFailure, true);
+        fail(korvale::ErrorNumber::Unspecified, true);
     }
 }
 
@@ -60,7 +47,7 @@ void WriteSession::fail(long number, bool shown)
 {
     if (m_failure != 0)
         return;
-    m_failure = number != 0 ? number : UnspecifiedFailure;
+    m_failure = number != 0 ? number : korvale::ErrorNumber::Unspecified;
     if (!shown)
         ShowMessage(m_connection.LastError());
 }
@@ -76,24 +63,30 @@ bool WriteSession::Run(const QString &sql, const korvale::SqlParams &params)
     return true;
 }
 
+namespace {
+
+// The columns' names, and their values in the same order.
+std::pair<QStringList, korvale::SqlParams> split(const Columns &columns)
+{
+    QStringList names;
+    korvale::SqlParams values;
+    for (const Column &column : columns) {
+        names << QLatin1String(column.name);
+        values << column.value;
+    }
+    return {names, values};
+}
+
+} // namespace
+
 qint64 WriteSession::InsertRow(const QString &table, const Columns &columns)
 {
     if (!Ok())
         return 0;
-    QStringList names;
-    korvale::SqlParams values;
-    for (const Column &column : columns) {
-        names << quoted(column.name);
-        values << column.value;
-    }
-    const auto id = m_connection.InsertRow(QStringLiteral("INSERT INTO ") + quoted(table) +
-                                               QStringLiteral(" (") +
-                                               names.join(QStringLiteral(", ")) +
-                                               QStringLiteral(") VALUES (") +
-                                               Marks(names.size()) + QLatin1Char(')'),
-                                           values);
+    const auto [names, values] = split(columns);
+    const auto id = m_connection.InsertRow(WorkflowTable(table).InsertStatement(names), values);
     if (!id) {
-        fail(UnspecifiedFailure, false);
+        fail(korvale::ErrorNumber::Unspecified, false);
         return 0;
     }
     return *id;
@@ -101,16 +94,9 @@ qint64 WriteSession::InsertRow(const QString &table, const Columns &columns)
 
 bool WriteSession::UpdateRow(const QString &table, const Columns &columns, qint64 id)
 {
-    QStringList assignments;
-    korvale::SqlParams values;
-    for (const Column &column : columns) {
-        assignments << quoted(column.name) + QStringLiteral(" = ?");
-        values << column.value;
-    }
+    auto [names, values] = split(columns);
     values << id;
-    return Run(QStringLiteral("UPDATE ") + quoted(table) + QStringLiteral(" SET ") +
-                   assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE \"Id\" = ?"),
-               values);
+    return Run(WorkflowTable(table).UpdateStatement(names), values);
 }
 
 std::optional<QSqlQuery> WriteSession::Query(const QString &sql, const korvale::SqlParams &params)
@@ -119,7 +105,7 @@ std::optional<QSqlQuery> WriteSession::Query(const QString &sql, const korvale::
         return std::nullopt;
     auto rows = m_connection.GetRecordset(sql, params);
     if (!rows)
-        fail(UnspecifiedFailure, true); // the connection has shown why
+        fail(korvale::ErrorNumber::Unspecified, true); // the connection has shown why
     return rows;
 }
 
@@ -144,7 +130,7 @@ long WriteSession::Commit()
         return m_failure;
     }
     if (!m_transaction->Commit()) {
-        fail(UnspecifiedFailure, false);
+        fail(korvale::ErrorNumber::Unspecified, false);
         return m_failure;
     }
     for (const auto &action : m_afterCommit)

@@ -20,10 +20,6 @@ struct Column
 };
 using Columns = std::vector<Column>;
 
-// The result of a failure that carries no error number of its own (the connection layer's
-// generic failure).
-constexpr long UnspecifiedFailure = -2147467259;
-
 // Text as the tables store it: an empty text is stored empty, never as Null (the loaders
 // refuse a Null name, guard or picture key).
 QVariant StoredText(const QString &text);
@@ -47,7 +43,8 @@ public:
 
     // Runs a statement; false on failure.
     bool Run(const QString &sql, const korvale::SqlParams &params = {});
-    // Adds a row to the table; the Id the database gave it, or 0 on failure.
+    // Adds a row to the library's table of that name (WorkflowTable); the Id the database
+    // gave it, or 0 on failure.
     qint64 InsertRow(const QString &table, const Columns &columns);
     // Writes the columns into the table's row of that Id; false on failure.
     bool UpdateRow(const QString &table, const Columns &columns, qint64 id);
@@ -98,10 +95,9 @@ RowIds MirrorRows(WriteSession &session, const OwnedRows &rows, const Collection
                   Stored stored, ColumnsOf columnsOf, Store store)
 {
     RowIds written;
-    const QList<qint64> existing =
-        session.Ids(QStringLiteral(R"(SELECT "Id" FROM "%1" WHERE "%2" = ?)")
-                        .arg(rows.table, rows.ownerColumn),
-                    {rows.owner});
+    const QList<qint64> existing = session.Ids(
+        QStringLiteral(R"(SELECT "Id" FROM "%1" WHERE "%2" = ?)").arg(rows.table, rows.ownerColumn),
+        {rows.owner});
     QSet<qint64> unclaimed(existing.begin(), existing.end());
     for (const auto &entry : objects)
         if (unclaimed.remove(stored(*entry.value)))

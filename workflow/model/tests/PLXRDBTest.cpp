@@ -134,7 +134,8 @@ TEST_P(WorkflowStore, ANewWorkflowInAnEmptyTableGetsId1AndAGuid)
 
 TEST_P(WorkflowStore, ARoundTripGivesBackKeysValuesAndGeometry)
 {
-    ASSERT_EQ(Store->SaveWorkFlow(*Net.workflow), 0) << Net.messages.Messages().join('|').toStdString();
+    ASSERT_EQ(Store->SaveWorkFlow(*Net.workflow), 0)
+        << Net.messages.Messages().join('|').toStdString();
     EXPECT_FALSE(Net.workflow->Dirty());
     EXPECT_FALSE(buy->Dirty());
     EXPECT_NE(ohara->RecId, 0);
@@ -304,21 +305,21 @@ TEST_P(WorkflowStore, DeleteWorkflowLeavesNoRowOfItInAnyTable)
     Net.Lay(*in);
     in->InsertVector(in->Vectors()->Item(1).get());
     ASSERT_EQ(Store->SaveWorkFlow(*Net.workflow), 0);
-    for (const char *table : {"Vector", "TokenProperty", "PropertyOption", "Workcase", "Token",
-                              "PropertyValue"})
+    for (const char *table :
+         {"Vector", "TokenProperty", "PropertyOption", "Workcase", "Token", "PropertyValue"})
         ASSERT_GT(Count(QLatin1String(table)), 0) << table;
 
     ASSERT_EQ(Store->DeleteWorkflow(id), 0);
-    EXPECT_TRUE(Rows(QStringLiteral("SELECT \"Id\" FROM \"Workflow\" WHERE \"Id\" = ?"), {id})
-                    .isEmpty());
+    EXPECT_TRUE(
+        Rows(QStringLiteral("SELECT \"Id\" FROM \"Workflow\" WHERE \"Id\" = ?"), {id}).isEmpty());
     for (const char *table : {"Transition", "Place", "Arc", "Notation"})
         EXPECT_TRUE(Rows(QStringLiteral("SELECT \"Id\" FROM \"%1\" WHERE \"WorkflowId\" = ?")
                              .arg(QLatin1String(table)),
                          {id})
                         .isEmpty())
             << table;
-    for (const char *table : {"Vector", "TokenProperty", "PropertyOption", "Workcase", "Token",
-                              "PropertyValue"})
+    for (const char *table :
+         {"Vector", "TokenProperty", "PropertyOption", "Workcase", "Token", "PropertyValue"})
         EXPECT_EQ(Count(QLatin1String(table)), 0) << table;
     EXPECT_EQ(Count(QStringLiteral("Workflow")), 1);
     EXPECT_EQ(Count(QStringLiteral("Arc")), 1);
@@ -407,13 +408,12 @@ TEST_P(WorkflowStoreRules, RemovedPartsLoseTheirRowsAndWhatHangsOnThem)
     Net.workflow->Transitions.Remove(hold->Key);
     Net.workflow->SetDirty(true);
     ASSERT_EQ(Store->SaveWorkFlow(*Net.workflow), 0);
-    EXPECT_TRUE(Rows(QStringLiteral("SELECT \"Id\" FROM \"Place\" WHERE \"Id\" = ?"), {startId})
-                    .isEmpty());
-    EXPECT_TRUE(Rows(QStringLiteral("SELECT \"Id\" FROM \"Arc\" WHERE \"Id\" = ?"), {inId})
-                    .isEmpty());
     EXPECT_TRUE(
-        Rows(QStringLiteral("SELECT \"Id\" FROM \"Transition\" WHERE \"Id\" = ?"), {holdId})
-            .isEmpty());
+        Rows(QStringLiteral("SELECT \"Id\" FROM \"Place\" WHERE \"Id\" = ?"), {startId}).isEmpty());
+    EXPECT_TRUE(
+        Rows(QStringLiteral("SELECT \"Id\" FROM \"Arc\" WHERE \"Id\" = ?"), {inId}).isEmpty());
+    EXPECT_TRUE(Rows(QStringLiteral("SELECT \"Id\" FROM \"Transition\" WHERE \"Id\" = ?"), {holdId})
+                    .isEmpty());
     EXPECT_EQ(Count(QStringLiteral("Vector")), 0);
     EXPECT_EQ(Count(QStringLiteral("TokenProperty")), 0);
     EXPECT_EQ(Count(QStringLiteral("PropertyOption")), 0);
@@ -460,10 +460,10 @@ TEST_P(WorkflowStoreRules, ReadingAMissingIdYieldsNothingAndArcsWithoutTheirEnds
     EXPECT_EQ(bare->EndPlace(), nullptr);
 
     ASSERT_EQ(Store->SaveWorkFlow(*Net.workflow), 0);
-    ASSERT_EQ(Connection->ExecuteSQL(
-                  QStringLiteral("UPDATE \"Arc\" SET \"PlaceId\" = 999 WHERE \"Id\" = ?"),
-                  {in->RecId}),
-              0);
+    ASSERT_EQ(
+        Connection->ExecuteSQL(
+            QStringLiteral("UPDATE \"Arc\" SET \"PlaceId\" = 999 WHERE \"Id\" = ?"), {in->RecId}),
+        0);
     const auto back = Headless->ReadWorkflow(Net.workflow->RecId);
     ASSERT_TRUE(back);
     ASSERT_EQ(back->Arcs.Count(), 2);
@@ -482,8 +482,8 @@ TEST_P(WorkflowStoreRules, ANullInAPlaceRowFailsTheReadWithItsError)
         EXPECT_EQ(e.Number, korvale::ErrorNumber::InvalidUseOfNull);
     }
     // A Null selection type and caption height are allowed.
-    ASSERT_EQ(Connection->ExecuteSQL(QStringLiteral(
-                  "UPDATE \"Place\" SET \"CtlTop\" = 1, \"SelectionType\" = NULL")),
+    ASSERT_EQ(Connection->ExecuteSQL(
+                  QStringLiteral("UPDATE \"Place\" SET \"CtlTop\" = 1, \"SelectionType\" = NULL")),
               0);
     const auto back = Headless->ReadWorkflow(Net.workflow->RecId);
     ASSERT_TRUE(back);

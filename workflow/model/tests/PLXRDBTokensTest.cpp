@@ -60,7 +60,8 @@ TEST_P(TokenStore, PropertiesStoredWithIndex312LoadAs123WithTheirOwnOptions)
         "\"Description\", \"Type\", \"Value\", \"Attributes\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     const QVariant null(QMetaType::fromType<QString>());
     const auto c = Connection->InsertRow(insert, {start->RecId, "C", 3, "Cc", "third", 0, "", 0});
-    const auto a = Connection->InsertRow(insert, {start->RecId, "A", 1, "Aa", "first", 7, "True", 4});
+    const auto a =
+        Connection->InsertRow(insert, {start->RecId, "A", 1, "Aa", "first", 7, "True", 4});
     const auto b = Connection->InsertRow(insert, {start->RecId, "B", 2, "Bb", null, 1, "5", 0});
     ASSERT_TRUE(a && b && c);
     const QString option = QStringLiteral(
@@ -79,14 +80,14 @@ TEST_P(TokenStore, PropertiesStoredWithIndex312LoadAs123WithTheirOwnOptions)
             options << o.value->Prompt + QLatin1Char('=') + o.value->Value.toString();
         read << QStringLiteral("%1 %2 %3 %4 [%5] %6 %7 %8 {%9} %10")
                     .arg(entry.key, QString::number(item.Index), item.Caption, item.Name,
-                         item.Description, QString::number(item.DataType),
-                         item.Value.toString(), QString::number(item.Attributes),
-                         options.join(QLatin1Char(',')), item.Dirty ? "dirty" : "clean");
+                         item.Description, QString::number(item.DataType), item.Value.toString(),
+                         QString::number(item.Attributes), options.join(QLatin1Char(',')),
+                         item.Dirty ? "dirty" : "clean");
         EXPECT_NE(item.Id, 0);
     }
-    EXPECT_EQ(read, (QStringList{"A 1 Aa A [first] 7 True 4 {Yes=True,No=False} clean",
-                                 "B 2 Bb B [] 1 5 0 {Five=5} clean",
-                                 "C 3 Cc C [third] 0  0 {} clean"}));
+    EXPECT_EQ(read,
+              (QStringList{"A 1 Aa A [first] 7 True 4 {Yes=True,No=False} clean",
+                           "B 2 Bb B [] 1 5 0 {Five=5} clean", "C 3 Cc C [third] 0  0 {} clean"}));
     EXPECT_EQ(items->Item(1)->Id, *a);
 
     const auto none = Store->ReadTokenProperties(end->RecId);
@@ -106,12 +107,12 @@ TEST_P(TokenStore, SavingPropertiesKeepsTheirIdsAndTakesOptionsAndValuesOfRemove
     EXPECT_NE(colourId, 0);
     EXPECT_FALSE(size->Dirty);
     const QString placeId = Text(start->RecId);
-    EXPECT_EQ(PropertyRows(),
-              (QList<QStringList>{
-                  {Text(sizeId), placeId, "Size", "1", "Lot size", "Lots", "1", "1", "0"},
-                  {Text(colourId), placeId, "Colour", "2", "", "", "0", "red", "0"}}));
-    EXPECT_EQ(OptionRows(), (QList<QStringList>{{Text(sizeId), "One", "1"},
-                                                {Text(sizeId), "Two", "2"}}));
+    EXPECT_EQ(
+        PropertyRows(),
+        (QList<QStringList>{{Text(sizeId), placeId, "Size", "1", "Lot size", "Lots", "1", "1", "0"},
+                            {Text(colourId), placeId, "Colour", "2", "", "", "0", "red", "0"}}));
+    EXPECT_EQ(OptionRows(),
+              (QList<QStringList>{{Text(sizeId), "One", "1"}, {Text(sizeId), "Two", "2"}}));
 
     // Saved again: the same rows, the options once.
     ASSERT_EQ(Store->SaveTokenProperties(*start), 0);
@@ -133,10 +134,9 @@ TEST_P(TokenStore, SavingPropertiesKeepsTheirIdsAndTakesOptionsAndValuesOfRemove
     EXPECT_EQ(colour->Id, colourId);
     EXPECT_NE(rating->Id, 0);
     EXPECT_EQ(PropertyRows(),
-              (QList<QStringList>{{Text(colourId), placeId, "Colour", "2", "O'Brien's colour", "",
-                                   "0", "red", "0"},
-                                  {Text(rating->Id), placeId, "Rating", "0", "", "", "0", "A",
-                                   "0"}}));
+              (QList<QStringList>{
+                  {Text(colourId), placeId, "Colour", "2", "O'Brien's colour", "", "0", "red", "0"},
+                  {Text(rating->Id), placeId, "Rating", "0", "", "", "0", "A", "0"}}));
     EXPECT_EQ(OptionRows(), (QList<QStringList>{{Text(colourId), "Blue", "blue"}}));
     EXPECT_TRUE(ValueRows().isEmpty());
     EXPECT_TRUE(Net.messages.Messages().isEmpty());
@@ -150,9 +150,8 @@ TEST_P(TokenStore, RecordsOfAnObjectWithoutARowAreRefused)
     EXPECT_NE(Store->SaveTokenProperties(*added), 0);
     Token loose;
     EXPECT_NE(Store->SaveTokenPropertyValues(loose), 0);
-    EXPECT_EQ(Net.messages.Messages(),
-              (QStringList{"Place New is not stored yet; save it first.",
-                           "Token  is not stored yet; save it first."}));
+    EXPECT_EQ(Net.messages.Messages(), (QStringList{"Place New is not stored yet; save it first.",
+                                                    "Token  is not stored yet; save it first."}));
     EXPECT_EQ(Count(QStringLiteral("TokenProperty")), 0);
     EXPECT_EQ(added->TokenProperties->Item(1)->Id, 0);
 }
@@ -169,7 +168,8 @@ TEST_P(TokenStore, AWorkCaseGetsItsRowOnceAndIsRewrittenOnlyWhenChanged)
 
     first.OrderItemId = 18; // not marked: nothing is written
     ASSERT_EQ(Store->SaveWorkcase(first), 0);
-    const QString rows = QStringLiteral("SELECT \"Id\", \"OrderItemId\" FROM \"Workcase\" ORDER BY \"Id\"");
+    const QString rows =
+        QStringLiteral("SELECT \"Id\", \"OrderItemId\" FROM \"Workcase\" ORDER BY \"Id\"");
     EXPECT_EQ(Rows(rows), (QList<QStringList>{{"1", "17"}, {"2", "0"}}));
     first.Dirty = true;
     ASSERT_EQ(Store->SaveWorkcase(first), 0);
@@ -203,11 +203,10 @@ TEST_P(TokenStore, SaveTokenStoresTheTokensOfItsCaseInItsWorkflow)
         "\"DateConsumed\", \"ConsumeTransitionId\", \"CreateUserId\", \"ConsumeUserId\", \"Tag\" "
         "FROM \"Token\" ORDER BY \"Id\"");
     const QString a = Text(caseA->RecId), b = Text(buy->RecId);
-    EXPECT_EQ(Rows(rows), (QList<QStringList>{
-                              {Text(start->RecId), a, "2024-03-07 09:30:15", "0", "<null>", "0",
-                               "3", "0", ""},
-                              {Text(end->RecId), a, "2024-03-07 09:31:00", b,
-                               "2024-03-08 10:00:00", b, "0", "0", "It's done"}}));
+    EXPECT_EQ(Rows(rows), (QList<QStringList>{{Text(start->RecId), a, "2024-03-07 09:30:15", "0",
+                                               "<null>", "0", "3", "0", ""},
+                                              {Text(end->RecId), a, "2024-03-07 09:31:00", b,
+                                               "2024-03-08 10:00:00", b, "0", "0", "It's done"}}));
 
     // A changed token is rewritten; one not marked is left as it is.
     second->Tag = QStringLiteral("Rewritten");

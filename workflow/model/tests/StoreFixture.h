@@ -49,7 +49,8 @@ protected:
             Connection->DBConnectionString =
                 QStringLiteral("Driver=SQLite;Database=") + m_dir.filePath("workflows.sqlite");
         }
-        ASSERT_TRUE(Connection->OpenConnection()) << Net.messages.Messages().join('|').toStdString();
+        ASSERT_TRUE(Connection->OpenConnection())
+            << Net.messages.Messages().join('|').toStdString();
         ASSERT_TRUE(korvale::EnsureTables(*Connection, WorkflowTables()))
             << Connection->LastError().toStdString();
         Store->SetConnection(Connection);

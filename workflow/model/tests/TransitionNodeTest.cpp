@@ -562,7 +562,8 @@ TEST(TransitionAssignValues, ASubflowIdWithoutADiagramOrALoadRaisesObjectNotSet)
     const auto t = net.AddTransition(QStringLiteral("T"));
     QVariantMap row = transitionRow();
     row["SubflowId"] = 31;
-    EXPECT_EQ(ErrorNumberOf([&] { t->AssignValues(RowValues(row)); }), ObjectVariableNotSet);
+    EXPECT_EQ(ErrorNumberOf([&] { t->AssignValues(RowValues(row)); }),
+              korvale::ErrorNumber::ObjectVariableNotSet);
     EXPECT_EQ(t->SubflowId, 31);
 }
 
