@@ -6,6 +6,7 @@
 #include "market/MarketTables.h"
 #include "market/ViewTables.h"
 #include "portfolio/PortfolioTables.h"
+#include "workflow/model/WorkflowTables.h"
 
 namespace korvale {
 
@@ -18,6 +19,7 @@ QList<TableDef> ProgramTables()
     tables << PortfolioTables();
     tables << AnnotationTables();
     tables << FuzzyTables();
+    tables << plxr::WorkflowTables();
     return tables;
 }
 
