@@ -1,6 +1,7 @@
 #include "core/ProgramTables.h"
 
 #include "annotations/AnnotationTables.h"
+#include "annotations/NewsTables.h"
 #include "core/CoreTables.h"
 #include "fuzzy/FuzzyTables.h"
 #include "market/MarketTables.h"
@@ -18,6 +19,7 @@ QList<TableDef> ProgramTables()
     tables << PortfolioTables();
     tables << AnnotationTables();
     tables << FuzzyTables();
+    tables << NewsTables();
     return tables;
 }
 
