@@ -23,7 +23,8 @@ BarLine BarLine::On(const TrendLine &line, const PriceSeries &series)
 bool IsBreakoutLine(const TrendLine &line)
 {
     return line.ChartName == ChartNames::Price && line.Active &&
-           (line.LineType() == LineTypeCode::Resistance || line.LineType() == LineTypeCode::Support);
+           (line.LineType() == LineTypeCode::Resistance ||
+            line.LineType() == LineTypeCode::Support);
 }
 
 QDate EarliestBreakoutStart(const TrendLines &lines)
@@ -36,8 +37,7 @@ QDate EarliestBreakoutStart(const TrendLines &lines)
     return earliest;
 }
 
-int FirstBreakingBar(const TrendLine &line, const BarLine &onBars, const PriceBars &bars,
-                     int first)
+int FirstBreakingBar(const TrendLine &line, const BarLine &onBars, const PriceBars &bars, int first)
 {
     const bool support = line.LineType() == LineTypeCode::Support;
     for (int i = std::max(first, 1); i <= bars.Count(); ++i) {

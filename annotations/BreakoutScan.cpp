@@ -31,13 +31,12 @@ QString lineRole(const TrendLine &line)
 }
 
 // True when News holds the item, or NewsImport has it staged already.
-bool alreadyHeld(DBConnection &db, const QString &symbol, const QString &title,
-                 const QString &day)
+bool alreadyHeld(DBConnection &db, const QString &symbol, const QString &title, const QString &day)
 {
     const QString match =
         QStringLiteral("WHERE \"Symbol\" = ? AND \"Title\" = ? AND \"PubDateString\" = ?");
-    const QVariant held = db.Scalar(
-        QStringLiteral("SELECT COUNT(*) FROM \"News\" %1").arg(match), {symbol, title, day});
+    const QVariant held = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"News\" %1").arg(match),
+                                    {symbol, title, day});
     const QVariant staged = db.Scalar(
         QStringLiteral("SELECT COUNT(*) FROM \"NewsImport\" %1").arg(match), {symbol, title, day});
     return held.toInt() > 0 || staged.toInt() > 0;
@@ -48,7 +47,7 @@ bool alreadyHeld(DBConnection &db, const QString &symbol, const QString &title,
 QString BreakoutTitle(const QString &symbol, const TrendLine &line, const QDate &day)
 {
     const QString direction = line.LineType() == LineTypeCode::Support ? QStringLiteral("below ")
-                                                                      : QStringLiteral("above ");
+                                                                       : QStringLiteral("above ");
     return QStringLiteral("On ") + vb::CStr(day) + QLatin1Char(' ') + symbol +
            QStringLiteral(" broke ") + direction + lineRole(line) + QLatin1Char('.');
 }

@@ -28,8 +28,8 @@ class BreakoutScan
 public:
     struct Outcome
     {
-        int Reported = 0;    // news items staged by this run
-        QStringList Failed;  // breaks that could not be stored, with the reason
+        int Reported = 0;   // news items staged by this run
+        QStringList Failed; // breaks that could not be stored, with the reason
         bool Cancelled = false;
     };
 
@@ -43,8 +43,7 @@ public:
 
 private:
     void scanItem(FollowItem &item, Outcome &outcome);
-    void report(const FollowItem &item, const TrendLine &line, const QDate &day,
-                Outcome &outcome);
+    void report(const FollowItem &item, const TrendLine &line, const QDate &day, Outcome &outcome);
 };
 
 // The news title of a break: "On 3/14/2005 XYZ broke above long term Resistance."

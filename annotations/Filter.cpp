@@ -35,8 +35,7 @@ void Filter::Read()
     while (rows->next()) {
         const QString name = rows->value(1).toString();
         if (!items->Contains(name)) {
-            PropertyItem &item =
-                AddPropertyItem(*items, name, rows->value(2).toInt(), All);
+            PropertyItem &item = AddPropertyItem(*items, name, rows->value(2).toInt(), All);
             item.AddOption(All, All);
             item.AddOption(QString(), QString());
         }

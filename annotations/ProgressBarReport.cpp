@@ -104,8 +104,7 @@ bool ProgressBarReport::eventFilter(QObject *watched, QEvent *event)
     if (!m_running || !isInput(*event))
         return QObject::eventFilter(watched, event);
     // Esc may come as a shortcut test before it comes as a key press: either asks to stop.
-    const bool key =
-        event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
     if (key && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
         m_cancelled = true;
     return true;

@@ -13,9 +13,9 @@ namespace korvale {
 
 // The progress of a long command on a window's progress bar and message label. While the
 // command runs it holds the wait pointer and lets pending window messages through now and
-// then (every EventInterval), so that the bar is painted and the window stays drawn; of the person's input it takes
-// only Esc (or Cancel()), which asks the command to stop, and swallows the rest, so that no
-// other command starts meanwhile. The main window makes one over its status bar.
+// then (every EventInterval), so that the bar is painted and the window stays drawn; of the
+// person's input it takes only Esc (or Cancel()), which asks the command to stop, and swallows the
+// rest, so that no other command starts meanwhile. The main window makes one over its status bar.
 class ProgressBarReport : public QObject, public ProgressReport
 {
     Q_OBJECT

@@ -153,7 +153,8 @@ QStringList TrendReport::Row(FollowItem &item)
             rateText(figures.shortRate),
             formatted(figures.risk / lastClose, "##.0%"),
             formatted(figures.reward / lastClose, "##.0%"),
-            figures.risk == 0 ? QStringLiteral("0") : formatted(figures.reward / figures.risk, "#.0"),
+            figures.risk == 0 ? QStringLiteral("0")
+                              : formatted(figures.reward / figures.risk, "#.0"),
             position,
             dateText(item.LastActionDate),
             item.LastSignal,

@@ -63,8 +63,8 @@ frmFilter::frmFilter(QWidget *owner)
 QWidget *frmFilter::generalPage()
 {
     auto *page = new QWidget;
-    cboAlgorithm->addItems({QStringLiteral("<All>"), QStringLiteral("Breakouts"),
-                            QStringLiteral("Gaps")});
+    cboAlgorithm->addItems(
+        {QStringLiteral("<All>"), QStringLiteral("Breakouts"), QStringLiteral("Gaps")});
     chkOpenPositions->setToolTip(
         QStringLiteral("Include only follow items with open positions in loaded portfolio."));
     chkResetCustom->setToolTip(

@@ -95,8 +95,8 @@ void frmReport::RefreshList()
     auto *header = new QTreeWidgetItem;
     for (int c = 0; c < columns.size(); ++c) {
         header->setText(c, columns[c].Caption);
-        header->setTextAlignment(c, Qt::AlignVCenter | (columns[c].RightAligned ? Qt::AlignRight
-                                                                                : Qt::AlignLeft));
+        header->setTextAlignment(c, Qt::AlignVCenter |
+                                        (columns[c].RightAligned ? Qt::AlignRight : Qt::AlignLeft));
     }
     List->setHeaderItem(header);
     for (int c = 0; c < columns.size(); ++c)
@@ -163,7 +163,8 @@ void frmReport::Export()
 {
     const QString file = Dialogs().SaveFileName(
         QStringLiteral("Export"),
-        QStringLiteral("Comma delimited values (*.csv *.CSV);;All Files(*.*) (*);;Directories (*.)"),
+        QStringLiteral(
+            "Comma delimited values (*.csv *.CSV);;All Files(*.*) (*);;Directories (*.)"),
         ProgramFile(windowTitle() + QStringLiteral(".csv")));
     if (file.isEmpty())
         return;

@@ -65,11 +65,10 @@ TEST_F(Breakouts, ABrokenLineBecomesOneNewsItem)
     EXPECT_EQ(outcome.Reported, 1);
     EXPECT_FALSE(outcome.Cancelled);
     EXPECT_EQ(Staged(),
-              (QList<QStringList>{
-                  {"XYZ", "2005-03-20 14:05:09", "3/14/2005",
-                   "On 3/14/2005 XYZ broke above long term Resistance.",
-                   "Breakout submitted by Korvale at 3/20/2005 2:05:09 PM for Top.", "Korvale",
-                   "<null>", "<null>"}}));
+              (QList<QStringList>{{"XYZ", "2005-03-20 14:05:09", "3/14/2005",
+                                   "On 3/14/2005 XYZ broke above long term Resistance.",
+                                   "Breakout submitted by Korvale at 3/20/2005 2:05:09 PM for Top.",
+                                   "Korvale", "<null>", "<null>"}}));
     EXPECT_TRUE(Dialogs.Messages().isEmpty());
 }
 
@@ -97,18 +96,19 @@ TEST_P(BreakoutTitles, NameTheLineByItsSetUpElseItsTermAndType)
 
 INSTANTIATE_TEST_SUITE_P(
     Roles, BreakoutTitles,
-    ::testing::Values(
-        RoleCase{"PlainSupport", LineTypeCode::Support, 0, 0, "On 1/5/2024 AB broke below Support."},
-        RoleCase{"PlainResistance", LineTypeCode::Resistance, 0, 0,
-                 "On 1/5/2024 AB broke above Resistance."},
-        RoleCase{"ShortTermSupport", LineTypeCode::Support, TrendTermCode::Short, 0,
-                 "On 1/5/2024 AB broke below short term Support."},
-        RoleCase{"IntermediateResistance", LineTypeCode::Resistance, TrendTermCode::Intermediate,
-                 0, "On 1/5/2024 AB broke above intermediate term Resistance."},
-        RoleCase{"StopBeforeTerm", LineTypeCode::Support, TrendTermCode::Long,
-                 TradeSetupCode::Stop, "On 1/5/2024 AB broke below stop."},
-        RoleCase{"Target", LineTypeCode::Resistance, 0, TradeSetupCode::Target,
-                 "On 1/5/2024 AB broke above target."}),
+    ::testing::Values(RoleCase{"PlainSupport", LineTypeCode::Support, 0, 0,
+                               "On 1/5/2024 AB broke below Support."},
+                      RoleCase{"PlainResistance", LineTypeCode::Resistance, 0, 0,
+                               "On 1/5/2024 AB broke above Resistance."},
+                      RoleCase{"ShortTermSupport", LineTypeCode::Support, TrendTermCode::Short, 0,
+                               "On 1/5/2024 AB broke below short term Support."},
+                      RoleCase{"IntermediateResistance", LineTypeCode::Resistance,
+                               TrendTermCode::Intermediate, 0,
+                               "On 1/5/2024 AB broke above intermediate term Resistance."},
+                      RoleCase{"StopBeforeTerm", LineTypeCode::Support, TrendTermCode::Long,
+                               TradeSetupCode::Stop, "On 1/5/2024 AB broke below stop."},
+                      RoleCase{"Target", LineTypeCode::Resistance, 0, TradeSetupCode::Target,
+                               "On 1/5/2024 AB broke above target."}),
     CaseName());
 
 // AAA from Monday 1 January 2024, ten flat bars (low 9, high 11), and the lines below.
@@ -294,9 +294,9 @@ TEST_F(Breakouts, AFailedInsertIsReportedAndTheScanGoesOn)
     EXPECT_TRUE(outcome.Failed[0].startsWith(
         "On 1/5/2024 AAA broke below Support. (Floor's edge): refused"))
         << outcome.Failed[0].toStdString();
-    EXPECT_EQ(Dialogs.Messages(),
-              QStringList{"These breakouts could not be stored as news items:\n" +
-                          outcome.Failed[0]});
+    EXPECT_EQ(
+        Dialogs.Messages(),
+        QStringList{"These breakouts could not be stored as news items:\n" + outcome.Failed[0]});
     EXPECT_EQ(Titles("NewsImport"), QStringList{"On 1/5/2024 BBB broke below Support."});
 }
 

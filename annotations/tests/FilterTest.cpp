@@ -16,8 +16,8 @@ protected:
     void SetUp() override
     {
         Follow({QStringLiteral("AAA"), QStringLiteral("BBB"), QStringLiteral("CCC")});
-        for (const QString &symbol : {QStringLiteral("AAA"), QStringLiteral("BBB"),
-                                      QStringLiteral("CCC")})
+        for (const QString &symbol :
+             {QStringLiteral("AAA"), QStringLiteral("BBB"), QStringLiteral("CCC")})
             InsertFlatWeekdays(symbol, QDate(2024, 1, 1), 10);
     }
 
@@ -117,7 +117,8 @@ TEST_P(Gaps, CompareTheLastBarWithTheOneBefore)
     Follow({QStringLiteral("GAP"), QStringLiteral("NEXT")});
     InsertBars(QStringLiteral("GAP"), GetParam().bars);
     // The item after it is still screened: a gap up on its last bar.
-    InsertBars(QStringLiteral("NEXT"), {{"2024-01-02", 10, 10.4, 10, 10}, {"2024-01-03", 11, 12, 11, 11}});
+    InsertBars(QStringLiteral("NEXT"),
+               {{"2024-01-02", 10, 10.4, 10, 10}, {"2024-01-03", 11, 12, 11, 11}});
     FilterScreen::Conditions gaps;
     gaps.Algorithm = QStringLiteral("Gaps");
     ASSERT_TRUE(FilterScreen(GlobalFilter()).Apply(gaps));
@@ -127,32 +128,33 @@ TEST_P(Gaps, CompareTheLastBarWithTheOneBefore)
 
 INSTANTIATE_TEST_SUITE_P(
     LastTwoBars, Gaps,
-    ::testing::Values(
-        GapCase{"LowAboveThePreviousHigh",
-                {{"2024-01-01", 9, 12, 9, 11}, {"2024-01-02", 10, 10.4, 10, 10}, {"2024-01-03", 11, 11, 10.5, 11}},
-                true},
-        GapCase{"LowOnThePreviousHigh",
-                {{"2024-01-02", 10, 10.4, 10, 10}, {"2024-01-03", 11, 11, 10.4, 11}},
-                false},
-        GapCase{"HighBelowThePreviousLow",
-                {{"2024-01-02", 10, 11, 10, 10}, {"2024-01-03", 9, 9.9, 9, 9}},
-                true},
-        GapCase{"HighOnThePreviousLow",
-                {{"2024-01-02", 10, 11, 10, 10}, {"2024-01-03", 9, 10, 9, 9}},
-                false},
-        GapCase{"OverlappingBars",
-                {{"2024-01-02", 10, 11, 9, 10}, {"2024-01-03", 10, 12, 10, 11}},
-                false},
-        GapCase{"OneBar", {{"2024-01-03", 11, 11, 10.5, 11}}, false},
-        GapCase{"NoBars", {}, false}),
+    ::testing::Values(GapCase{"LowAboveThePreviousHigh",
+                              {{"2024-01-01", 9, 12, 9, 11},
+                               {"2024-01-02", 10, 10.4, 10, 10},
+                               {"2024-01-03", 11, 11, 10.5, 11}},
+                              true},
+                      GapCase{"LowOnThePreviousHigh",
+                              {{"2024-01-02", 10, 10.4, 10, 10}, {"2024-01-03", 11, 11, 10.4, 11}},
+                              false},
+                      GapCase{"HighBelowThePreviousLow",
+                              {{"2024-01-02", 10, 11, 10, 10}, {"2024-01-03", 9, 9.9, 9, 9}},
+                              true},
+                      GapCase{"HighOnThePreviousLow",
+                              {{"2024-01-02", 10, 11, 10, 10}, {"2024-01-03", 9, 10, 9, 9}},
+                              false},
+                      GapCase{"OverlappingBars",
+                              {{"2024-01-02", 10, 11, 9, 10}, {"2024-01-03", 10, 12, 10, 11}},
+                              false},
+                      GapCase{"OneBar", {{"2024-01-03", 11, 11, 10.5, 11}}, false},
+                      GapCase{"NoBars", {}, false}),
     CaseName());
 
 TEST_F(FilterTest, BreakoutsKeepItemsWhoseSupportOrResistanceLineWasBroken)
 {
-    Line broken;            // flat at 9.5: the lows of 9 break it from its end, 1/5, on
+    Line broken; // flat at 9.5: the lows of 9 break it from its end, 1/5, on
     broken.y1 = broken.y2 = 9.5;
     InsertLine("AAA", broken);
-    Line onTheLine;         // flat at 11 against highs of 11
+    Line onTheLine; // flat at 11 against highs of 11
     onTheLine.lineType = LineTypeCode::Resistance;
     onTheLine.y1 = onTheLine.y2 = 11;
     InsertLine("BBB", onTheLine);

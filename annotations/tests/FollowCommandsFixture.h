@@ -111,14 +111,14 @@ protected:
     void InsertBars(const QString &symbol, const QList<Bar> &bars)
     {
         for (const Bar &b : bars)
-            ASSERT_EQ(Db().ExecuteSQL(
-                          QStringLiteral("INSERT INTO \"Price\" (\"Symbol\", \"Date\", "
-                                         "\"OpenPrice\", \"HighPrice\", \"LowPrice\", "
-                                         "\"ClosePrice\", \"Volume\", \"AdjustedClose\") "
-                                         "VALUES (?, ?, ?, ?, ?, ?, 1000, ?)"),
-                          {symbol, QString::fromLatin1(b.day), b.open, b.high, b.low, b.close,
-                           b.close}),
-                      0)
+            ASSERT_EQ(
+                Db().ExecuteSQL(
+                    QStringLiteral("INSERT INTO \"Price\" (\"Symbol\", \"Date\", "
+                                   "\"OpenPrice\", \"HighPrice\", \"LowPrice\", "
+                                   "\"ClosePrice\", \"Volume\", \"AdjustedClose\") "
+                                   "VALUES (?, ?, ?, ?, ?, ?, 1000, ?)"),
+                    {symbol, QString::fromLatin1(b.day), b.open, b.high, b.low, b.close, b.close}),
+                0)
                 << Db().LastError().toStdString();
     }
 

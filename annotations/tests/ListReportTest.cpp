@@ -26,7 +26,7 @@ QStringList firstColumn(const ListReport &list)
 TEST(ListReport, ExportWritesQuotedCaptionsThenBareSymbolsAndQuotedCells)
 {
     EXPECT_EQ(symbolsAndRisk({{"XYZ", "12%"}}).Csv(), QByteArray("\"Symbol\",\"Risk\"\r\n"
-                                                                "XYZ,\"12%\"\r\n"));
+                                                                 "XYZ,\"12%\"\r\n"));
 }
 
 TEST(ListReport, ExportDoublesQuotesAndQuotesAFirstTextThatNeedsIt)
@@ -50,8 +50,8 @@ TEST(ListReport, ExportOfAListWithoutRowsWritesTheCaptionsOnly)
 
 TEST(ListReport, SortingComparesTextsWithoutCaseAndKeepsTheOrderOfEqualTexts)
 {
-    ListReport list = symbolsAndRisk(
-        {{"B", "9%"}, {"a", "10%"}, {"C", "9%"}, {"D", ""}, {"E", "10%"}});
+    ListReport list =
+        symbolsAndRisk({{"B", "9%"}, {"a", "10%"}, {"C", "9%"}, {"D", ""}, {"E", "10%"}});
     list.SortBy(1);
     // Numbers are texts: "10%" before "9%".
     EXPECT_EQ(firstColumn(list), (QStringList{"D", "a", "E", "B", "C"}));

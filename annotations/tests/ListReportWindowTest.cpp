@@ -96,7 +96,8 @@ TEST_F(ListReportWindow, ClosingWritesThePlaceSizeAndReportNameForTheNextStart)
 
 TEST_F(ListReportWindow, ASavedLeftBeyondTheScreenPutsTheWindowAtTheLeftEdge)
 {
-    const float screen = vb::PixelsToTwips(float(QGuiApplication::primaryScreen()->geometry().width()));
+    const float screen =
+        vb::PixelsToTwips(float(QGuiApplication::primaryScreen()->geometry().width()));
     PropertyBag bag;
     bag.WriteProperty(QStringLiteral("Left"), screen - 999);
     bag.WriteProperty(QStringLiteral("Top"), 600.0f);
@@ -178,7 +179,8 @@ TEST_F(ListReportWindow, AnExportThatCannotBeWrittenSaysWhy)
     Dialogs.Answer(file);
     OpenWithRows({{"XYZ", "12%"}}).Export();
     ASSERT_EQ(Dialogs.Messages().size(), 1);
-    EXPECT_TRUE(Dialogs.Messages()[0].startsWith("The list could not be exported to " + file + ": "))
+    EXPECT_TRUE(
+        Dialogs.Messages()[0].startsWith("The list could not be exported to " + file + ": "))
         << Dialogs.Messages()[0].toStdString();
     EXPECT_FALSE(QFile::exists(file));
 }

@@ -28,7 +28,6 @@ protected:
         Bar->hide();
         Window.show();
         Report.EventInterval = 0; // every step lets the window through
-
     }
 
     static void Post(QWidget *to, QEvent *event) { QCoreApplication::postEvent(to, event); }

@@ -62,15 +62,13 @@ TEST_F(TrendReportTest, TheTwelveColumns)
                          .arg(c.Key, c.Caption)
                          .arg(c.Width)
                          .arg(c.RightAligned ? "right" : "left");
-    EXPECT_EQ(described, (QStringList{"Symbol|Symbol|800|left", "LongTrend|Long |800|right",
-                                      "IntermidiateTrend|Interm.|800|right",
-                                      "ShortTrend|Short|800|right", "Risk|Risk|800|right",
-                                      "Reward|Reward|800|right", "R:R|R:R|600|right",
-                                      "SignalPosition|SgnlPos|800|left",
-                                      "ActionDate|PosnDate|1100|right",
-                                      "CurrentSignal|LastSgnl|800|left",
-                                      "SignalDate|SgnlDate|1100|right",
-                                      "Strategy|Strategy|2000|left"}));
+    EXPECT_EQ(described,
+              (QStringList{"Symbol|Symbol|800|left", "LongTrend|Long |800|right",
+                           "IntermidiateTrend|Interm.|800|right", "ShortTrend|Short|800|right",
+                           "Risk|Risk|800|right", "Reward|Reward|800|right", "R:R|R:R|600|right",
+                           "SignalPosition|SgnlPos|800|left", "ActionDate|PosnDate|1100|right",
+                           "CurrentSignal|LastSgnl|800|left", "SignalDate|SgnlDate|1100|right",
+                           "Strategy|Strategy|2000|left"}));
 }
 
 TEST_F(TrendReportTest, RatesRiskRewardAndTheLastSignals)
@@ -115,8 +113,7 @@ TEST_F(TrendReportTest, ACloseBelowTheStopGivesANegativeRiskAndRatio)
     List().AddItem(QStringLiteral("LOW"));
     InsertLine("LOW", SetupLine(TradeSetupCode::Stop, 11, "2024-01-02", 11));
     InsertLine("LOW", SetupLine(TradeSetupCode::Target, 50, "2024-01-02", 50));
-    EXPECT_EQ(Row(QStringLiteral("LOW")).mid(4, 3),
-              (QStringList{"-10.0%", "400.0%", "-40.0"}));
+    EXPECT_EQ(Row(QStringLiteral("LOW")).mid(4, 3), (QStringList{"-10.0%", "400.0%", "-40.0"}));
 }
 
 TEST_F(TrendReportTest, ATargetWithoutAStopHasNoRatio)
@@ -207,9 +204,8 @@ TEST_F(TrendReportTest, FillEmptiesTheListAndAddsARowPerItemInListOrder)
     ASSERT_EQ(list.Rows().size(), 2);
     EXPECT_EQ(list.Rows()[0][0], "XYZ");
     EXPECT_EQ(list.Rows()[1][0], "ABC");
-    EXPECT_EQ(progress.Calls,
-              (QStringList{"message Calculating XYZ", "value 1", "message Calculating ABC",
-                           "value 2"}));
+    EXPECT_EQ(progress.Calls, (QStringList{"message Calculating XYZ", "value 1",
+                                           "message Calculating ABC", "value 2"}));
 }
 
 TEST_F(TrendReportTest, FillKeepsTheOrderTheWindowSortsBy)
