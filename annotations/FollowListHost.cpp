@@ -5,25 +5,11 @@
 
 namespace korvale {
 
-namespace {
-
-// Used when no main window has set itself as the host.
-class WindowlessListHost final : public FollowListHost
+ProgressReport &WindowlessListHost::Progress()
 {
-public:
-    void SaveTrendlines() override {}
-    qint32 StudyPeriods() const override { return 0; }
-    bool Visible() const override { return false; }
-    void SetSymbol(const QString &) override {}
-    void ShowExplorer() override {}
-    QList<PositionState> PortfolioPositions() const override { return {}; }
-    ProgressReport &Progress() override { return m_progress; }
-
-private:
-    SilentProgress m_progress;
-};
-
-} // namespace
+    static SilentProgress silent;
+    return silent;
+}
 
 FollowListHost &ListHost()
 {

@@ -39,8 +39,21 @@ public:
     virtual ProgressReport &Progress() = 0;
 };
 
-// The host of the current globals; without one, a host without a window: nothing to save,
-// no study periods, invisible, no portfolio, silent progress.
+// A host without a window, for commands run outside the program: nothing to save, no study
+// periods, invisible, no portfolio, silent progress.
+class WindowlessListHost : public FollowListHost
+{
+public:
+    void SaveTrendlines() override {}
+    qint32 StudyPeriods() const override { return 0; }
+    bool Visible() const override { return false; }
+    void SetSymbol(const QString &) override {}
+    void ShowExplorer() override {}
+    QList<PositionState> PortfolioPositions() const override { return {}; }
+    ProgressReport &Progress() override;
+};
+
+// The host of the current globals; a windowless host when there is none.
 FollowListHost &ListHost();
 
 } // namespace korvale

@@ -25,11 +25,11 @@ void TrendlinesReport()
     auto *form = LoadedOrNewForm<frmReport>(WindowName);
     form->setWindowTitle(QStringLiteral("Trends and Signals"));
     form->ReportName = TrendReportName;
-    TrendReport::Fill(form->Report(), progress);
+    const bool completed = TrendReport::Fill(form->Report(), progress);
     form->RefreshList();
     form->show();
     host.ShowExplorer();
-    progress.SetMessage(QStringLiteral("Done"));
+    progress.SetMessage(completed ? QStringLiteral("Done") : QStringLiteral("Cancelled"));
     progress.End();
 }
 

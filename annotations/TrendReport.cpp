@@ -85,7 +85,7 @@ QList<ListColumn> TrendReport::Columns()
     };
 }
 
-void TrendReport::Fill(ListReport &list, ProgressReport &progress)
+bool TrendReport::Fill(ListReport &list, ProgressReport &progress)
 {
     ListHost().SaveTrendlines();
     list.ClearRows();
@@ -94,13 +94,16 @@ void TrendReport::Fill(ListReport &list, ProgressReport &progress)
         list.AddColumn(column);
     const FollowList *follow = G().FollowList.get();
     if (!follow)
-        return;
+        return true;
     int row = 0;
     for (const auto &entry : *follow) {
+        if (progress.Cancelled())
+            return false;
         list.AddRow(Row(*entry.value));
         progress.SetMessage(QStringLiteral("Calculating ") + entry.value->Symbol);
         progress.SetValue(++row);
     }
+    return true;
 }
 
 QStringList TrendReport::Row(FollowItem &item)

@@ -26,8 +26,9 @@ public:
 
     // Saves the chart's lines, then empties the list (rows, then columns), adds the columns
     // and one row per follow item in list order, telling the progress "Calculating " and the
-    // symbol and the number of rows made.
-    static void Fill(ListReport &list, ProgressReport &progress);
+    // symbol and the number of rows made. False when the person stopped it (Esc): the list
+    // then holds the rows made so far.
+    static bool Fill(ListReport &list, ProgressReport &progress);
 
     // The row of one follow item, one text per column; its lines are read anew.
     static QStringList Row(FollowItem &item);

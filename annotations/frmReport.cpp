@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace korvale {
 
 namespace {
@@ -99,8 +101,6 @@ void frmReport::RefreshList()
                                         (columns[c].RightAligned ? Qt::AlignRight : Qt::AlignLeft));
     }
     List->setHeaderItem(header);
-    for (int c = 0; c < columns.size(); ++c)
-        List->setColumnWidth(c, pixels(columns[c].Width));
 
     QList<QTreeWidgetItem *> items;
     const QList<QStringList> &rows = m_report.Rows();
@@ -112,6 +112,12 @@ void frmReport::RefreshList()
         items << item;
     }
     List->addTopLevelItems(items);
+    // The widths are the report's; a column whose caption or texts need more in this font
+    // gets what they need, so that no date or caption is cut short.
+    for (int c = 0; c < columns.size(); ++c) {
+        List->resizeColumnToContents(c);
+        List->setColumnWidth(c, std::max(pixels(columns[c].Width), List->columnWidth(c)));
+    }
     List->header()->setSortIndicatorShown(m_report.SortColumn().has_value());
     if (m_report.SortColumn())
         List->header()->setSortIndicator(*m_report.SortColumn(), Qt::AscendingOrder);

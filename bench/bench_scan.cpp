@@ -40,19 +40,11 @@ public:
     QDate Today() const override { return LastDay; }
 };
 
-class BenchListHost final : public FollowListHost
+// The chart's study periods are the benchmark's argument.
+class BenchListHost final : public WindowlessListHost
 {
 public:
-    void SaveTrendlines() override {}
     qint32 StudyPeriods() const override { return g_studyPeriods; }
-    bool Visible() const override { return false; }
-    void SetSymbol(const QString &) override {}
-    void ShowExplorer() override {}
-    QList<PositionState> PortfolioPositions() const override { return {}; }
-    ProgressReport &Progress() override { return m_progress; }
-
-private:
-    SilentProgress m_progress;
 };
 
 BenchHost host;
@@ -176,6 +168,5 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    ShutdownApplication(nullptr);
     return 0;
 }

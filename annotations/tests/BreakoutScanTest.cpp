@@ -27,6 +27,20 @@ protected:
                     "ORDER BY \"Title\"");
     }
 
+    // AAA (on the chart) and BBB with ten flat bars from Monday 1 January 2024 (low 9) and a
+    // support line each, flat at 9.5 from 1/1 to 1/5: both broken on 1/5.
+    void TwoBrokenLines(const QString &name = QStringLiteral("Line"))
+    {
+        Follow({QStringLiteral("AAA"), QStringLiteral("BBB")});
+        Line line;
+        line.name = name;
+        line.y1 = line.y2 = 9.5;
+        for (const QString &symbol : {QStringLiteral("AAA"), QStringLiteral("BBB")}) {
+            InsertFlatWeekdays(symbol, QDate(2024, 1, 1), 10);
+            InsertLine(symbol, line);
+        }
+    }
+
     QStringList Titles(const QString &table)
     {
         QStringList titles;
@@ -146,35 +160,69 @@ TEST_F(BreakoutBars, TheEndBarIsTestedAndAPriceOnTheLineIsNoBreak)
     EXPECT_EQ(Titles("NewsImport"), QStringList{"On 1/5/2024 AAA broke below short term Support."});
 }
 
-TEST_F(BreakoutBars, AnEndAfterTheLastBarTestsTheLastBarAgainstTheEndValue)
+struct OneLineCase
 {
-    // Ends on 1/31, after the last bar (1/12): the ends are placed on bars 1 and 10, so the
-    // line rises from 8 to 9.5 over them and only the last bar is tested, at 9.5.
+    const char *name;
+    const char *x1Date;
+    double y1;
+    const char *x2Date;
+    double y2;
+    qint32 studyPeriods;
+    QStringList titles;
+};
+
+class OneLine : public BreakoutBars, public ::testing::WithParamInterface<OneLineCase>
+{
+};
+
+TEST_P(OneLine, IsTestedFromItsEndBarOn)
+{
+    const OneLineCase &c = GetParam();
+    Window.Periods = c.studyPeriods;
     Line line;
-    line.y1 = 8;
-    line.x2Date = "2024-01-31";
-    line.y2 = 9.5;
+    line.x1Date = c.x1Date;
+    line.y1 = c.y1;
+    line.x2Date = c.x2Date;
+    line.y2 = c.y2;
     InsertLine(QStringLiteral("AAA"), line);
 
-    Scan();
-
-    EXPECT_EQ(Titles("NewsImport"), QStringList{"On 1/12/2024 AAA broke below Support."});
+    EXPECT_EQ(Scan().Reported, c.titles.size());
+    EXPECT_EQ(Titles("NewsImport"), c.titles);
 }
 
-TEST_F(BreakoutBars, AnchorsOnOneBarMakeAFlatLineAtTheStartValue)
-{
-    // Both ends on Saturday and Sunday fall on Monday 1/8: flat at 9.5, broken on 1/8.
-    Line line;
-    line.x1Date = "2024-01-06";
-    line.y1 = 9.5;
-    line.x2Date = "2024-01-07";
-    line.y2 = 20;
-    InsertLine(QStringLiteral("AAA"), line);
-
-    Scan();
-
-    EXPECT_EQ(Titles("NewsImport"), QStringList{"On 1/8/2024 AAA broke below Support."});
-}
+INSTANTIATE_TEST_SUITE_P(
+    SupportLines, OneLine,
+    ::testing::Values(
+        // Flat at 9.5 from 1/1 to 1/5: the lows of 9 break it on 1/5, and only then.
+        OneLineCase{"OnlyTheFirstBreakIsReported",
+                    "2024-01-01",
+                    9.5,
+                    "2024-01-05",
+                    9.5,
+                    0,
+                    {"On 1/5/2024 AAA broke below Support."}},
+        // Ends on 1/31, after the last bar (1/12): the ends are placed on bars 1 and 10, so
+        // the line rises from 8 to 9.5 over them and only the last bar is tested, at 9.5.
+        OneLineCase{"AnEndAfterTheLastBarTestsTheLastBarAtTheEndValue",
+                    "2024-01-01",
+                    8,
+                    "2024-01-31",
+                    9.5,
+                    0,
+                    {"On 1/12/2024 AAA broke below Support."}},
+        // Both ends, on Saturday and Sunday, fall on Monday 1/8: flat at 9.5, broken on 1/8.
+        OneLineCase{"AnchorsOnOneBarMakeAFlatLineAtTheStartValue",
+                    "2024-01-06",
+                    9.5,
+                    "2024-01-07",
+                    20,
+                    0,
+                    {"On 1/8/2024 AAA broke below Support."}},
+        // With 20 study periods the ten bars are padded in front with days of no prices
+        // (lows of 0), dated 12/18/2023 to 12/29/2023; the line's ends fall on such days.
+        OneLineCase{
+            "BarsWithoutPricesOfTheirOwnBreakNothing", "2023-12-18", 8, "2023-12-20", 8, 20, {}}),
+    CaseName());
 
 TEST_F(BreakoutBars, LinesThatAreNotActiveSupportOrResistanceOnThePricePaneAreNotScanned)
 {
@@ -199,33 +247,6 @@ TEST_F(BreakoutBars, LinesThatAreNotActiveSupportOrResistanceOnThePricePaneAreNo
     EXPECT_EQ(Window.Bar.Calls, (QStringList{"begin 1", "message Done", "end"}));
 }
 
-TEST_F(BreakoutBars, BarsWithoutPricesOfTheirOwnBreakNothing)
-{
-    // With 20 study periods the ten bars are padded in front with days of no prices (lows of
-    // 0), dated 12/18/2023 to 12/29/2023; the line's ends fall on such days.
-    Window.Periods = 20;
-    Line line;
-    line.x1Date = "2023-12-18";
-    line.y1 = 8;
-    line.x2Date = "2023-12-20";
-    line.y2 = 8;
-    InsertLine(QStringLiteral("AAA"), line);
-
-    Scan();
-
-    EXPECT_TRUE(Titles("NewsImport").isEmpty());
-}
-
-TEST_F(BreakoutBars, OnlyTheFirstBreakOfALineIsReported)
-{
-    Line line;
-    line.y1 = line.y2 = 9.5;
-    InsertLine(QStringLiteral("AAA"), line);
-
-    EXPECT_EQ(Scan().Reported, 1);
-    EXPECT_EQ(Titles("NewsImport"), QStringList{"On 1/5/2024 AAA broke below Support."});
-}
-
 TEST_F(BreakoutBars, TheScanLeavesTheFollowItemsFlagsAsTheyAre)
 {
     const auto item = List().Item(QStringLiteral("AAA"));
@@ -244,13 +265,7 @@ TEST_F(BreakoutBars, TheScanLeavesTheFollowItemsFlagsAsTheyAre)
 
 TEST_F(Breakouts, ASecondRunAddsNoHeadlineForTheSameBreaks)
 {
-    Follow({QStringLiteral("AAA"), QStringLiteral("BBB")});
-    InsertFlatWeekdays(QStringLiteral("AAA"), QDate(2024, 1, 1), 10);
-    InsertFlatWeekdays(QStringLiteral("BBB"), QDate(2024, 1, 1), 10);
-    Line line;
-    line.y1 = line.y2 = 9.5;
-    InsertLine(QStringLiteral("AAA"), line);
-    InsertLine(QStringLiteral("BBB"), line);
+    TwoBrokenLines();
 
     EXPECT_EQ(Scan().Reported, 2);
     EXPECT_EQ(Scan().Reported, 0);
@@ -273,14 +288,7 @@ TEST_F(Breakouts, ASecondRunAddsNoHeadlineForTheSameBreaks)
 
 TEST_F(Breakouts, AFailedInsertIsReportedAndTheScanGoesOn)
 {
-    Follow({QStringLiteral("AAA"), QStringLiteral("BBB")});
-    InsertFlatWeekdays(QStringLiteral("AAA"), QDate(2024, 1, 1), 10);
-    InsertFlatWeekdays(QStringLiteral("BBB"), QDate(2024, 1, 1), 10);
-    Line line;
-    line.name = QStringLiteral("Floor's edge");
-    line.y1 = line.y2 = 9.5;
-    InsertLine(QStringLiteral("AAA"), line);
-    InsertLine(QStringLiteral("BBB"), line);
+    TwoBrokenLines(QStringLiteral("Floor's edge"));
     ASSERT_EQ(Db().ExecuteSQL("CREATE TRIGGER \"RefuseAAA\" BEFORE INSERT ON \"NewsImport\" "
                               "WHEN NEW.\"Symbol\" = 'AAA' BEGIN SELECT RAISE(ABORT, 'refused'); "
                               "END"),
@@ -319,13 +327,7 @@ TEST_F(Breakouts, ProgressSavesTheChartFirstAndStepsForEachItemWithLines)
 
 TEST_F(Breakouts, EscStopsTheScanBetweenItemsAndHandsOnWhatWasFound)
 {
-    Follow({QStringLiteral("AAA"), QStringLiteral("BBB")});
-    InsertFlatWeekdays(QStringLiteral("AAA"), QDate(2024, 1, 1), 10);
-    InsertFlatWeekdays(QStringLiteral("BBB"), QDate(2024, 1, 1), 10);
-    Line line;
-    line.y1 = line.y2 = 9.5;
-    InsertLine(QStringLiteral("AAA"), line);
-    InsertLine(QStringLiteral("BBB"), line);
+    TwoBrokenLines();
     Window.Bar.CancelAfterValues = 1;
 
     const BreakoutScan::Outcome outcome = Scan();

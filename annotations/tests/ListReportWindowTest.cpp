@@ -248,6 +248,17 @@ TEST_F(ListReportWindow, ExitHidesTheWindowAndKeepsItLoaded)
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("frmReport.bag"))));
 }
 
+TEST_F(ListReportWindow, AColumnTooNarrowForItsTextsWidensAndAWideOneKeepsItsWidth)
+{
+    frmReport &form = Open();
+    form.Report().AddColumn({QStringLiteral("Symbol"), QStringLiteral("Symbol"), 150, false});
+    form.Report().AddColumn({QStringLiteral("Note"), QStringLiteral("Note"), 3000, false});
+    form.Report().AddRow({QStringLiteral("A rather long symbol text"), QStringLiteral("x")});
+    form.RefreshList();
+    EXPECT_GT(form.List->columnWidth(0), 10);
+    EXPECT_EQ(form.List->columnWidth(1), 200);
+}
+
 TEST_F(ListReportWindow, TheWindowDrawsItsRows)
 {
     frmReport &form = OpenWithRows({{"XYZ", "12%"}});

@@ -196,7 +196,7 @@ TEST_F(TrendReportTest, FillEmptiesTheListAndAddsARowPerItemInListOrder)
     list.AddRow({QStringLiteral("stale")});
     FakeProgress progress;
 
-    TrendReport::Fill(list, progress);
+    EXPECT_TRUE(TrendReport::Fill(list, progress));
 
     EXPECT_EQ(Window.Saves, 1);
     ASSERT_EQ(list.Columns().size(), 12);
@@ -206,6 +206,20 @@ TEST_F(TrendReportTest, FillEmptiesTheListAndAddsARowPerItemInListOrder)
     EXPECT_EQ(list.Rows()[1][0], "ABC");
     EXPECT_EQ(progress.Calls, (QStringList{"message Calculating XYZ", "value 1",
                                            "message Calculating ABC", "value 2"}));
+}
+
+TEST_F(TrendReportTest, EscStopsTheReportWithTheRowsMadeSoFar)
+{
+    AddSymbol(QStringLiteral("ABC"), 20);
+    List().AddItem(QStringLiteral("ABC"));
+    ListReport list;
+    FakeProgress progress;
+    progress.CancelAfterValues = 1;
+
+    EXPECT_FALSE(TrendReport::Fill(list, progress));
+
+    ASSERT_EQ(list.Rows().size(), 1);
+    EXPECT_EQ(list.Rows()[0][0], "XYZ");
 }
 
 TEST_F(TrendReportTest, FillKeepsTheOrderTheWindowSortsBy)
