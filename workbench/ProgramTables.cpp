@@ -1,6 +1,7 @@
 #include "workbench/ProgramTables.h"
 
 #include "annotations/AnnotationTables.h"
+#include "annotations/NewsTables.h"
 #include "core/CoreTables.h"
 #include "fuzzy/FuzzyTables.h"
 #include "market/MarketTables.h"
@@ -20,6 +21,7 @@ QList<TableDef> ProgramTables()
     tables << AnnotationTables();
     tables << FuzzyTables();
     tables << plxr::WorkflowTables();
+    tables << NewsTables();
     return tables;
 }
 
