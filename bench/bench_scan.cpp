@@ -14,9 +14,11 @@
 #include "annotations/TrendReport.h"
 #include "bench/GeneratedPrices.h"
 #include "core/DBConnection.h"
+#include "core/Database.h"
 #include "core/Globals.h"
 #include "market/MarketHost.h"
 #include "market/View.h"
+#include "workbench/ProgramTables.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -155,6 +157,7 @@ int main(int argc, char **argv)
     globals.MarketHost = &host;
     globals.FollowListHost = &listHost;
     globals.CurrentView = std::make_shared<View>();
+    globals.Tables = ProgramTables();
     if (!OpenDatabase()) {
         std::fprintf(stderr, "the benchmark database could not be opened\n");
         return 1;
