@@ -43,8 +43,11 @@ void ChartWidget::PlacePanes(const QList<QRect> &panes)
 {
     delete m_layout;
     m_layout = nullptr;
-    for (std::size_t i = 0; i < m_panes.size() && i < std::size_t(panes.size()); ++i)
+    for (std::size_t i = 0; i < m_panes.size() && i < std::size_t(panes.size()); ++i) {
         m_panes[i]->setGeometry(panes[qsizetype(i)]);
+        // Hidden while a deferred redraw waits, the pane is drawn before it is shown.
+        m_panes[i]->SyncCanvasSize();
+    }
 }
 
 void ChartWidget::addPane(Canvas *pane, int stretch)

@@ -12,9 +12,8 @@ namespace {
 
 void helpTopic(ReruZuvud &window, const char *name, const char *topic)
 {
-    window.Commands().SetCommand(QString::fromLatin1(name), [topic] {
-        Dialogs().ShowHelpTopic(QString::fromLatin1(topic));
-    });
+    window.Commands().SetCommand(QString::fromLatin1(name),
+                                 [topic] { Dialogs().ShowHelpTopic(QString::fromLatin1(topic)); });
 }
 
 void onlineHelp()

@@ -65,6 +65,7 @@ MainClientArea::MainClientArea(Chart &chart, CommandActions &actions, QWidget *p
     TabStrip->setObjectName(QStringLiteral("TabStrip"));
     TabStrip->setShape(QTabBar::RoundedSouth);
     TabStrip->setDrawBase(false);
+    TabStrip->setExpanding(false);
     TabStrip->addTab(QStringLiteral("Charts"));
     TabStrip->setTabData(0, QStringLiteral("Charts"));
     TabStrip->setTabToolTip(0, QStringLiteral("View Technical Charts"));
@@ -79,13 +80,9 @@ MainClientArea::MainClientArea(Chart &chart, CommandActions &actions, QWidget *p
     Geometry = DesignGeometry(ToolbarWidth());
     Geometry.TabStrip.setHeight(vb::PixelsToTwips(float(TabStrip->sizeHint().height())));
     Geometry.HScroll.setHeight(ctlHScroll::ControlHeight);
+    // The keyboard goes through the controls in the order they are made: the panes, the
+    // scroll bar, the tabs, the tree and the grid.
     Apply();
-
-    // The keyboard goes from the toolbar over the chart to the explorer.
-    setTabOrder(ToolbarMain, HScroll);
-    setTabOrder(HScroll, TabStrip);
-    setTabOrder(TabStrip, TreeView);
-    setTabOrder(TreeView, ctlProperties);
 }
 
 SplitterBar *MainClientArea::HDivider(int index) const
@@ -118,8 +115,7 @@ void MainClientArea::matchDividers()
         m_hDividers.pop_back();
     }
     while (m_hDividers.size() < Geometry.HDivider.size()) {
-        auto *divider =
-            new SplitterBar(Qt::Horizontal, QStringLiteral("HDivider"), this);
+        auto *divider = new SplitterBar(Qt::Horizontal, QStringLiteral("HDivider"), this);
         divider->setProperty("Index", int(m_hDividers.size()));
         divider->show();
         m_hDividers.push_back(divider);
@@ -133,8 +129,8 @@ void MainClientArea::Apply()
     ToolbarMain->setGeometry(0, 0, ToolbarMain->sizeHint().width(), height());
 
     // The chart page spans the panes; each pane is placed within it.
-    const QRect page = TwipsToPixelRect(
-        QRectF(g.PriceChart.left(), 0, g.PriceChart.width(), g.HScroll.top()));
+    const QRect page =
+        TwipsToPixelRect(QRectF(g.PriceChart.left(), 0, g.PriceChart.width(), g.HScroll.top()));
     ChartPage->setGeometry(page);
     QList<QRect> panes{TwipsToPixelRect(g.PriceChart), TwipsToPixelRect(g.VolumeChart)};
     for (const QRectF &pane : g.IndicatorChart)

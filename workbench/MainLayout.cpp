@@ -79,9 +79,9 @@ void placePanes(MainGeometry &g, float tb, float cw)
     for (std::size_t i = 1; i <= panes; ++i) {
         const QRectF &above = g.HDivider[i];
         const float top = bottom(above);
-        const float height = i < panes ? float(g.HDivider[i + 1].top()) - top
-                                       : float(g.HScroll.top() - above.top()) - BarThickness -
-                                             GapAboveScroll;
+        const float height =
+            i < panes ? float(g.HDivider[i + 1].top()) - top
+                      : float(g.HScroll.top() - above.top()) - BarThickness - GapAboveScroll;
         place(g.IndicatorChart[i - 1], tb, top, cw, height);
     }
     place(g.Hcrosshair, float(g.PriceChart.left()), float(g.Hcrosshair.top()),
@@ -114,8 +114,8 @@ MainGeometry DesignGeometry(float toolbarWidth)
     g.VDivider = QRectF(splitterLeft, 0, DesignSplitterWidth, DesignHeight);
     g.TreeView = QRectF(explorerLeft, 0, DesignExplorerWidth, DesignTreeHeight);
     // The splitter reaches under the window's border, as the layout makes it.
-    g.HRDivider = QRectF(explorerLeft, DesignTreeHeight, DesignExplorerWidth + ThemeWidthExtra,
-                         BarThickness);
+    g.HRDivider =
+        QRectF(explorerLeft, DesignTreeHeight, DesignExplorerWidth + ThemeWidthExtra, BarThickness);
     const float gridTop = DesignTreeHeight + BarThickness;
     g.ctlProperties = QRectF(explorerLeft, gridTop, DesignExplorerWidth, DesignHeight - gridTop);
 

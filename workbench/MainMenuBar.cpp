@@ -6,13 +6,55 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 
 namespace korvale {
+
+namespace {
+
+// The letter an "&" marks in a caption, lower-cased; a null character when there is none.
+QChar markedKey(const QString &caption)
+{
+    const qsizetype at = caption.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < caption.size() ? caption[at + 1].toLower() : QChar();
+}
+
+// Every entry gets a key that chooses it within its menu: the first letter of its caption
+// that no other entry of the menu has taken (those whose caption marks one keep theirs).
+QHash<QString, QString> keyedCaptions()
+{
+    QHash<QString, QSet<QChar>> taken;
+    for (const MenuItemDef &def : MainMenuTable())
+        if (const QChar key = markedKey(def.Caption); !key.isNull())
+            taken[def.Parent].insert(key);
+    QHash<QString, QString> captions;
+    for (const MenuItemDef &def : MainMenuTable()) {
+        QString caption = def.Caption;
+        if (markedKey(caption).isNull() &&
+            (def.Kind == MenuItemDef::Item || def.Kind == MenuItemDef::Menu)) {
+            QSet<QChar> &used = taken[def.Parent];
+            for (qsizetype i = 0; i < caption.size(); ++i) {
+                const QChar key = caption[i].toLower();
+                if (key.isLetterOrNumber() && !used.contains(key)) {
+                    used.insert(key);
+                    caption.insert(i, QLatin1Char('&'));
+                    break;
+                }
+            }
+        }
+        captions.insert(def.Name, caption);
+    }
+    return captions;
+}
+
+} // namespace
 
 MainMenuBar::MainMenuBar(QMenuBar *bar, CommandActions &actions, QWidget *owner)
     : QObject(bar), m_bar(bar), m_actions(actions)
 {
+    const QHash<QString, QString> captions = keyedCaptions();
     for (const MenuItemDef &def : MainMenuTable()) {
+        const QString caption = captions.value(def.Name);
         QMenu *parent = def.Parent.isEmpty() ? nullptr : m_menus.value(def.Parent);
         if (!KORVALE_CHECK_X(def.Parent.isEmpty() || parent, qPrintable(def.Name)))
             continue;
@@ -20,7 +62,7 @@ MainMenuBar::MainMenuBar(QMenuBar *bar, CommandActions &actions, QWidget *owner)
         switch (def.Kind) {
         case MenuItemDef::Menu:
         case MenuItemDef::Popup: {
-            auto *menu = new QMenu(def.Caption, parent ? static_cast<QWidget *>(parent) : owner);
+            auto *menu = new QMenu(caption, parent ? static_cast<QWidget *>(parent) : owner);
             menu->setObjectName(def.Name);
             menu->setToolTipsVisible(true);
             if (parent)
@@ -36,7 +78,7 @@ MainMenuBar::MainMenuBar(QMenuBar *bar, CommandActions &actions, QWidget *owner)
             break;
         case MenuItemDef::Item:
         case MenuItemDef::List:
-            action = parent->addAction(def.Caption);
+            action = parent->addAction(caption);
             action->setCheckable(def.Checkable);
             if (!def.Shortcut.isEmpty())
                 action->setShortcut(QKeySequence(def.Shortcut));
@@ -83,7 +125,10 @@ void MainMenuBar::SetList(const QString &listName, const QStringList &captions,
     const qsizetype after = shown.indexOf(m_actions.Action(listName)) + 1;
     QAction *before = after < shown.size() ? shown[after] : nullptr;
     for (int i = 0; i < captions.size(); ++i) {
-        auto *entry = new QAction(captions[i], list->Menu);
+        // A caption is shown as it is: its "&" marks no key.
+        QString caption = captions[i];
+        auto *entry =
+            new QAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")), list->Menu);
         connect(entry, &QAction::triggered, this, [choose, i] { choose(i + 1); });
         list->Menu->insertAction(before, entry);
         list->Entries.append(entry);

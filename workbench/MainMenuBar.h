@@ -19,7 +19,8 @@ class CommandActions;
 // The main window's menus, built from MainMenuTable(): the menus of the bar in table order,
 // their submenus, and the popup menus the chart and the explorer show at the pointer. Every
 // entry's action is filed in `actions` under the entry's name, where the subsystems set the
-// commands, and the window and the commands switch Enabled, Visible and Checked.
+// commands, and the window and the commands switch Enabled, Visible and Checked. Each entry
+// can be chosen from the keyboard by a letter of its caption.
 class MainMenuBar : public QObject
 {
     Q_OBJECT

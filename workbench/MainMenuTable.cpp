@@ -66,7 +66,7 @@ QList<MenuItemDef> fileMenu()
         item("mnuStdFileImport", "mnuStdFile", "Import Prices..."),
         item("mnuStdFileExport", "mnuStdFile", "Export Data..."),
         separator("mnuStdFileSep4", "mnuStdFile"),
-        item("mnuStdFileExit", "mnuStdFile", "Exit"),
+        item("mnuStdFileExit", "mnuStdFile", "E&xit"),
     };
 }
 

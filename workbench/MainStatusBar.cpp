@@ -52,8 +52,7 @@ QLabel *MainStatusBar::Panel(const QString &key) const
 
 QLabel *MainStatusBar::Panel(int index) const
 {
-    return index >= 1 && index <= int(m_panels.size()) ? m_panels[std::size_t(index - 1)]
-                                                        : nullptr;
+    return index >= 1 && index <= int(m_panels.size()) ? m_panels[std::size_t(index - 1)] : nullptr;
 }
 
 void MainStatusBar::SetPanelText(const QString &key, const QString &text)

@@ -75,8 +75,8 @@ void drawIcon(QPainter &p, const QString &key)
         p.drawRect(QRectF(2, 17, 4, 4));
         p.drawRect(QRectF(18, 3, 4, 4));
     } else if (key == QLatin1String("Note")) {
-        p.drawPolygon(QPolygonF({QPointF(5, 3), QPointF(15, 3), QPointF(19, 7), QPointF(19, 21),
-                                 QPointF(5, 21)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(5, 3), QPointF(15, 3), QPointF(19, 7), QPointF(19, 21), QPointF(5, 21)}));
         for (const float y : {9.0f, 13.0f, 17.0f})
             p.drawLine(QPointF(8, y), QPointF(16, y));
     } else if (key == QLatin1String("Portfolio")) {

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/TwipRect.h"
 #include "core/ctlHScroll.h"
+#include "market/View.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 #include "workbench/CommandActions.h"
@@ -69,6 +70,12 @@ ReruZuvud::~ReruZuvud()
 void ReruZuvud::DisplayProgressBar(bool on)
 {
     m_status->DisplayProgressBar(on);
+}
+
+void ReruZuvud::RefreshStatusBar()
+{
+    if (const View *view = CurrentViewOrNull())
+        m_status->SetPanelText(StatusKeys::View, view->Name());
 }
 
 void ReruZuvud::RefreshWindowsMenu()

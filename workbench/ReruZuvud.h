@@ -85,6 +85,10 @@ public:
     // ---- Status bar ----
     // Lays the progress bar over its panel and shows it, or hides it.
     void DisplayProgressBar(bool on);
+    // Writes the current view's name into panel "View"; with no view the panel keeps its
+    // text. The panels "Portfolio" and "Strategy" are written here as well once the window
+    // has a current portfolio and strategy to name.
+    void RefreshStatusBar();
     // Rebuilds the Window menu's list of windows.
     void RefreshWindowsMenu();
 

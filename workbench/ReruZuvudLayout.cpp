@@ -71,6 +71,9 @@ void ReruZuvud::paneLoaded()
     korvale::DistributeDividers(geometry);
     m_client->Apply();
     m_client->HDivider(m_client->HDividerCount() - 1)->setVisible(m_chartView == 0);
+    // The keyboard reaches the new pane after the one above it.
+    const std::vector<QWidget *> panes = m_client->Panes();
+    setTabOrder(panes[panes.size() - 2], panes.back());
     withoutDeferredRedraw(m_chart.State, [this] { Form_Resize(); });
 }
 

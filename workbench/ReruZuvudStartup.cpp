@@ -166,8 +166,8 @@ void ReruZuvud::Form_Activate()
         m_onScreenChecked = true;
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
             const QRectF window = PixelsToTwipRect(frameGeometry());
-            const QRectF moved = KeepOnScreen(
-                window, PixelsToTwipSize(screen->geometry().size()), CountMonitors());
+            const QRectF moved =
+                KeepOnScreen(window, PixelsToTwipSize(screen->geometry().size()), CountMonitors());
             if (moved != window)
                 move(TwipsToPixelRect(moved).topLeft());
         }

@@ -16,8 +16,7 @@ QStringList entriesOf(const QString &parent)
     for (const MenuItemDef &def : MainMenuTable())
         if (def.Parent == parent)
             entries << def.Name + QLatin1Char(' ') +
-                           (def.Kind == MenuItemDef::Separator ? QStringLiteral("-")
-                                                               : def.Caption);
+                           (def.Kind == MenuItemDef::Separator ? QStringLiteral("-") : def.Caption);
     return entries;
 }
 
@@ -35,8 +34,8 @@ TEST(MainMenuTable, TheMenuBarInItsOrder)
     for (const MenuItemDef &def : MainMenuTable())
         if (def.Kind == MenuItemDef::Menu && def.Parent.isEmpty())
             bar << PlainCaption(def.Caption);
-    EXPECT_EQ(bar, QStringList({"File", "Edit", "View", "Insert", "Tools", "Strategy",
-                                "Portfolio", "Links", "Administer", "Window", "Help"}));
+    EXPECT_EQ(bar, QStringList({"File", "Edit", "View", "Insert", "Tools", "Strategy", "Portfolio",
+                                "Links", "Administer", "Window", "Help"}));
 }
 
 TEST(MainMenuTable, EveryNameOnceAndEveryParentAMenuBeforeItsEntries)
@@ -49,8 +48,8 @@ TEST(MainMenuTable, EveryNameOnceAndEveryParentAMenuBeforeItsEntries)
         EXPECT_TRUE(def.Parent.isEmpty() || menus.contains(def.Parent)) << def.Name.toStdString();
         if (def.Kind == MenuItemDef::Menu || def.Kind == MenuItemDef::Popup)
             menus.insert(def.Name);
-        EXPECT_EQ(def.Kind == MenuItemDef::Popup, def.Parent.isEmpty() &&
-                                                      def.Kind != MenuItemDef::Menu)
+        EXPECT_EQ(def.Kind == MenuItemDef::Popup,
+                  def.Parent.isEmpty() && def.Kind != MenuItemDef::Menu)
             << def.Name.toStdString();
     }
     // The sibling program is not part of this build.
@@ -64,29 +63,29 @@ TEST(MainMenuTable, TheWindowHelpAndAdministerMenus)
                            "mnuStdWindowWindow Window1"}));
     EXPECT_EQ(find("mnuStdWindowWindow")->Kind, MenuItemDef::List);
     EXPECT_FALSE(find("mnuStdWindowWindow")->Visible);
-    EXPECT_EQ(entriesOf("mnuStdHelp"),
-              QStringList({"mnuStdHelpTopics Topics", "mnuStdHelpContents Contents",
-                           "mnuStdHelpIndex Index", "mnuStdHelpSep2 -",
-                           "mnuStdHelpWebsite Online Help", "mnuStdHelpSep3 -",
-                           "mnuStdHelpAbout About"}));
+    EXPECT_EQ(
+        entriesOf("mnuStdHelp"),
+        QStringList({"mnuStdHelpTopics Topics", "mnuStdHelpContents Contents",
+                     "mnuStdHelpIndex Index", "mnuStdHelpSep2 -", "mnuStdHelpWebsite Online Help",
+                     "mnuStdHelpSep3 -", "mnuStdHelpAbout About"}));
     EXPECT_EQ(entriesOf("mnuStdAdminister"), QStringList({"mnuStdAdministerUsers Users..."}));
 }
 
 TEST(MainMenuTable, TheEditMenuAndItsClearSubmenu)
 {
-    EXPECT_EQ(entriesOf("mnuStdEdit"),
-              QStringList({"mnuStdEditUndo Undo", "mnuStdEditSepCopy -", "mnuStdEditCopy Copy",
-                           "mnuStdEditPaste Paste", "mnuStdEditClear Clear",
-                           "mnuStdEditRemove Remove", "mnuStdEditDelete Delete",
-                           "mnuStdEditSelectAll Select All",
-                           "mnuStdEditExtendTrendlines Extend Trendlines",
-                           "mnuStdEditSeperator1 -", "mnuStdEditTickData Tick Data..."}));
-    EXPECT_EQ(entriesOf("mnuStdEditClear"),
-              QStringList({"mnuStdEditClearTrendLines Trend Lines",
-                           "mnuStdEditClearFibonacci Fibonacci Lines",
-                           "mnuStdEditClearDataSeries Data Series",
-                           "mnuStdEditClearOverlays Overlays", "mnuStdEditClearSep1 -",
-                           "mnuStdEditClearChart Chart"}));
+    EXPECT_EQ(
+        entriesOf("mnuStdEdit"),
+        QStringList({"mnuStdEditUndo Undo", "mnuStdEditSepCopy -", "mnuStdEditCopy Copy",
+                     "mnuStdEditPaste Paste", "mnuStdEditClear Clear", "mnuStdEditRemove Remove",
+                     "mnuStdEditDelete Delete", "mnuStdEditSelectAll Select All",
+                     "mnuStdEditExtendTrendlines Extend Trendlines", "mnuStdEditSeperator1 -",
+                     "mnuStdEditTickData Tick Data..."}));
+    EXPECT_EQ(
+        entriesOf("mnuStdEditClear"),
+        QStringList({"mnuStdEditClearTrendLines Trend Lines",
+                     "mnuStdEditClearFibonacci Fibonacci Lines",
+                     "mnuStdEditClearDataSeries Data Series", "mnuStdEditClearOverlays Overlays",
+                     "mnuStdEditClearSep1 -", "mnuStdEditClearChart Chart"}));
 }
 
 TEST(MainMenuTable, TheStrategyMenuKeepsItsDesignStates)
@@ -122,7 +121,7 @@ TEST(MainMenuTable, TheViewExchangeLiesBetweenTheSecondAndThirdSeparators)
     EXPECT_EQ(file.mid(second + 1, 3),
               QStringList({"mnuStdFileImportView Import View...",
                            "mnuStdFileExportView Export View", "mnuStdFileSep3 -"}));
-    EXPECT_EQ(file.last(), QStringLiteral("mnuStdFileExit Exit"));
+    EXPECT_EQ(file.last(), QStringLiteral("mnuStdFileExit E&xit"));
 }
 
 } // namespace

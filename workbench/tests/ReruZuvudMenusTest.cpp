@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
+#include <QSet>
 
 // The Window, Help and Administer menus of the main window.
 
@@ -49,11 +51,12 @@ TEST_F(MainWindowMenus, TheWindowListShowsTheVisibleWindowsAndCascadeNeedsTwo)
     EXPECT_FALSE(Main->Commands().Action("mnuStdWindowCascade")->isEnabled());
     EXPECT_FALSE(Main->Commands().Visible("mnuStdWindowWindow")) << "the placeholder";
 
-    QWidget *news = toolWindow("NewsFeed", "News");
+    QWidget *news = toolWindow("NewsFeed", "News & Quotes");
     QWidget *hidden = toolWindow("frmFilter", "Follow List Filter");
     hidden->hide();
     Main->RefreshWindowsMenu();
-    EXPECT_EQ(windowList(), QStringList({"Korvale Didorovo", "News"}));
+    // A window's caption shows as it is, its "&" no key.
+    EXPECT_EQ(windowList(), QStringList({"Korvale Didorovo", "News && Quotes"}));
     EXPECT_TRUE(Main->Commands().Action("mnuStdWindowCascade")->isEnabled());
     // Opening the menu rebuilds the list.
     news->hide();
@@ -74,7 +77,7 @@ TEST_F(MainWindowMenus, TheWindowListShowsTheVisibleWindowsAndCascadeNeedsTwo)
 TEST_F(MainWindowMenus, CascadePlacesTheVisibleWindowsStepByStep)
 {
     ASSERT_TRUE(Start());
-    QWidget *news = toolWindow("NewsFeed", "News");
+    QWidget *news = toolWindow("NewsFeed", "News & Quotes");
     QWidget *hidden = toolWindow("frmFilter", "Follow List Filter");
     hidden->hide();
     QWidget *report = toolWindow("frmReport", "Trends and Signals");
@@ -133,6 +136,44 @@ TEST_F(MainWindowMenus, UsersOpensOneAdministrationWindow)
     for (QObject *form : LoadedForms())
         loaded += form->objectName() == "frmAdministrator";
     EXPECT_EQ(loaded, 1);
+}
+
+// Every entry of a menu can be chosen by a letter of its own, marked in its caption; an entry
+// whose letters the others have all taken goes without.
+TEST_F(MainWindowMenus, EveryEntryHasAKeyOfItsOwnWithinItsMenu)
+{
+    ASSERT_TRUE(Start());
+    QList<QWidget *> menus{Main->menuBar()};
+    for (QMenu *menu : Main->findChildren<QMenu *>())
+        menus << menu;
+    // The window list shows the windows' captions as they are.
+    const QList<QAction *> windows = Main->Menus().ListEntries("mnuStdWindowWindow");
+    for (const QWidget *menu : menus) {
+        QSet<QChar> keys;
+        QStringList unmarked;
+        for (const QAction *entry : menu->actions()) {
+            if (entry->isSeparator() || !entry->isVisible() || windows.contains(entry))
+                continue;
+            const QString caption = entry->text();
+            const qsizetype at = caption.indexOf(QLatin1Char('&'));
+            if (at < 0) {
+                unmarked << caption;
+                continue;
+            }
+            const QChar key = caption[at + 1].toLower();
+            EXPECT_FALSE(keys.contains(key))
+                << caption.toStdString() << " in " << menu->objectName().toStdString();
+            keys.insert(key);
+        }
+        for (const QString &caption : unmarked)
+            for (const QChar c : caption)
+                EXPECT_TRUE(!c.isLetterOrNumber() || keys.contains(c.toLower()))
+                    << caption.toStdString() << " could take " << QString(c).toStdString();
+    }
+    EXPECT_EQ(Main->Menus().Menu("mnuStdFile")->actions().last()->text(), "E&xit");
+    EXPECT_EQ(Main->Commands().Action("mnuStdEditSelectAll")->text(), "&Select All");
+    EXPECT_EQ(Main->Commands().Action("mnuStdInsertIndicatorScripted")->text(), "Scripted")
+        << "its letters are taken by the indicators above it";
 }
 
 TEST_F(MainWindowMenus, ExitClosesTheProgram)

@@ -150,4 +150,19 @@ TEST_F(MainWindowStart, WithoutAUsableConnectionTheWindowUnloadsItselfSilently)
     delete main;
 }
 
+// The candles of the symbol shown are drawn on the price pane once the window is up.
+TEST_F(MainWindowStart, TheChartPageShowsTheSymbolOnTheCurrentView)
+{
+    Follow("IBM", 400);
+    ASSERT_TRUE(Start());
+    QWidget *price = Main->Controls().Panes()[0];
+    ASSERT_TRUE(price->isVisible());
+    const QImage shown = price->grab().toImage();
+    int coloured = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            coloured += shown.pixelColor(x, y) != Qt::white;
+    EXPECT_GT(coloured, shown.width() * 10) << "candles, grid and axis";
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/PropertyGrid.h"
 #include "core/TwipRect.h"
 #include "core/ctlHScroll.h"
+#include "market/View.h"
 #include "platform/CanvasWidget.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
@@ -61,8 +62,8 @@ TEST_F(MainWindow, ShowsTheMenuBarTheToolbarTheExplorerAndTheSixPanels)
         if (menu->isVisible())
             bar << menu->text().remove('&');
     // Administer only with MultiUser.
-    EXPECT_EQ(bar, QStringList({"File", "Edit", "View", "Insert", "Tools", "Strategy",
-                                "Portfolio", "Links", "Window", "Help"}));
+    EXPECT_EQ(bar, QStringList({"File", "Edit", "View", "Insert", "Tools", "Strategy", "Portfolio",
+                                "Links", "Window", "Help"}));
 
     const MainClientArea &c = Main->Controls();
     EXPECT_TRUE(c.ToolbarMain->isVisible());
@@ -84,8 +85,8 @@ TEST_F(MainWindow, ShowsTheMenuBarTheToolbarTheExplorerAndTheSixPanels)
         EXPECT_TRUE(panel->isVisible());
         panels << panel->objectName();
     }
-    EXPECT_EQ(panels, QStringList({"MessagePanel", "ProgessPanel", "View", "Portfolio",
-                                   "Strategy", "CurrentDate"}));
+    EXPECT_EQ(panels, QStringList({"MessagePanel", "ProgessPanel", "View", "Portfolio", "Strategy",
+                                   "CurrentDate"}));
     EXPECT_FALSE(Main->Status().ProgressBar()->isVisible());
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }
@@ -97,8 +98,8 @@ TEST_F(MainWindow, ItemsWithoutACommandAreDisabled)
     for (const char *offered : {"mnuStdFileExit", "mnuStdHelpAbout", "mnuStdHelpTopics",
                                 "mnuStdAdministerUsers", "mnuStdToolsReportsTechnical"})
         EXPECT_TRUE(commands.Action(offered)->isEnabled()) << offered;
-    for (const char *later : {"mnuStdFileSave", "mnuStdEditUndo", "mnuStdInsertChart",
-                              "mnuStdPortfolioView", "ZoomIn"})
+    for (const char *later :
+         {"mnuStdFileSave", "mnuStdEditUndo", "mnuStdInsertChart", "mnuStdPortfolioView", "ZoomIn"})
         EXPECT_FALSE(commands.Action(later)->isEnabled()) << later;
     // Its own switch stays on, so that the item comes alive once its command is set.
     EXPECT_TRUE(commands.Enabled("mnuStdFileSave"));
@@ -122,8 +123,8 @@ TEST_F(MainWindow, RendersAtTwoSizesWithoutOverlappingControls)
             EXPECT_TRUE(c.rect().contains(inside)) << name.toStdString();
             for (qsizetype j = i + 1; j < shown.size(); ++j)
                 EXPECT_FALSE(rect.intersects(shown[j].second))
-                    << name.toStdString() << " overlaps " << shown[j].first.toStdString()
-                    << " at " << size.width() << "x" << size.height();
+                    << name.toStdString() << " overlaps " << shown[j].first.toStdString() << " at "
+                    << size.width() << "x" << size.height();
         }
         EXPECT_EQ(c.TabStrip->geometry().bottom(), c.height() - 1) << "down to the status bar";
         EXPECT_EQ(c.ctlProperties->geometry().bottom(), c.height() - 1);
@@ -280,6 +281,43 @@ TEST_F(MainWindow, TheWindowIsTheHostOfTheChartMarketTrendLinesAndFollowList)
     Close();
     EXPECT_EQ(Globals.MarketHost, nullptr);
     EXPECT_EQ(Globals.FollowListHost, nullptr);
+}
+
+// Tab goes from pane to pane, then to the scroll bar, the tabs, the tree and the grid.
+TEST_F(MainWindow, TheKeyboardGoesThroughTheControlsInPlaceOrder)
+{
+    ASSERT_TRUE(Start());
+    MainClientArea &c = Main->Controls();
+    Main->InsertChart();
+    QStringList order;
+    QWidget *widget = c.Panes()[0];
+    for (int i = 0; i < 8; ++i) {
+        order << (c.ctlProperties->isAncestorOf(widget) ? QStringLiteral("ctlProperties")
+                                                        : widget->objectName());
+        do
+            widget = widget->nextInFocusChain();
+        while (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible());
+    }
+    EXPECT_EQ(order, QStringList({"PriceChart", "VolumeChart", "IndicatorChart", "IndicatorChart",
+                                  "HScroll", "TabStrip", "TreeView", "ctlProperties"}));
+}
+
+TEST_F(MainWindow, TheStatusBarNamesTheCurrentView)
+{
+    ASSERT_TRUE(Start());
+    MainStatusBar &status = Main->Status();
+    status.SetPanelText(QStringLiteral("Portfolio"), QStringLiteral("Growth"));
+    Globals.CurrentView->SetName(QStringLiteral("Trend"));
+    Main->RefreshStatusBar();
+    EXPECT_EQ(status.PanelText(QStringLiteral("View")), QStringLiteral("Trend"));
+    EXPECT_EQ(status.PanelText(QStringLiteral("Portfolio")), QStringLiteral("Growth"))
+        << "no current portfolio: the panel keeps its text";
+
+    // A long name widens its panel; the others move along.
+    const int before = status.Panel(QStringLiteral("Portfolio"))->x();
+    Globals.CurrentView->SetName(QStringLiteral("Momentum and breakouts of the large caps"));
+    Main->RefreshStatusBar();
+    EXPECT_GT(status.Panel(QStringLiteral("Portfolio"))->x(), before);
 }
 
 } // namespace

@@ -26,15 +26,18 @@ TEST_P(SplitOpenFormsCases, NamesEndAtTheirCommas)
     EXPECT_EQ(SplitOpenForms(QString::fromLatin1(GetParam().Text)), GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StartupForms, SplitOpenFormsCases,
-    ::testing::Values(SplitCase{"Empty", "", {}},
-                      SplitCase{"AsWritten", "ReruZuvud,NewsFeed,YahooReport,",
-                                {"ReruZuvud", "NewsFeed", "YahooReport"}},
-                      SplitCase{"LastWithoutComma", "NewsFeed,frmReport",
-                                {"NewsFeed", "frmReport"}},
-                      SplitCase{"EmptyName", "A,,B,", {"A", "", "B"}}),
-    [](const ::testing::TestParamInfo<SplitCase> &info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(StartupForms, SplitOpenFormsCases,
+                         ::testing::Values(SplitCase{"Empty", "", {}},
+                                           SplitCase{"AsWritten",
+                                                     "ReruZuvud,NewsFeed,YahooReport,",
+                                                     {"ReruZuvud", "NewsFeed", "YahooReport"}},
+                                           SplitCase{"LastWithoutComma",
+                                                     "NewsFeed,frmReport",
+                                                     {"NewsFeed", "frmReport"}},
+                                           SplitCase{"EmptyName", "A,,B,", {"A", "", "B"}}),
+                         [](const ::testing::TestParamInfo<SplitCase> &info) {
+                             return info.param.Name;
+                         });
 
 TEST(StartupForms, OpensTheRegisteredWindowsInListOrderAndPassesOverTheRest)
 {

@@ -1,5 +1,5 @@
-#include "workbench/UserPermissions.h"
 #include "workbench/WindowList.h"
+#include "workbench/UserPermissions.h"
 
 #include "core/User.h"
 
