@@ -74,6 +74,7 @@ bool ReruZuvud::Form_Initialize()
 
     chooseSymbol();
     chooseView();
+    RefreshStatusBar();
     SetChartView(0);
     m_chart.MakeCurrentChart(m_chart.PriceChart());
     ApplyUserPermissions();

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/ctlHScroll.h"
 #include "market/PriceSeries.h"
+#include "market/View.h"
 #include "platform/FormRegistry.h"
 #include "platform/ProgramFolder.h"
 #include "platform/PropertyBag.h"
@@ -148,6 +149,16 @@ TEST_F(MainWindowStart, WithoutAUsableConnectionTheWindowUnloadsItselfSilently)
         EXPECT_NE(prompt.text, QStringLiteral("Unable to make a database connection."));
     }
     delete main;
+}
+
+TEST_F(MainWindowStart, TheStatusBarNamesTheViewItStartsOn)
+{
+    View saved;
+    saved.SetName(QStringLiteral("Trend"));
+    ASSERT_TRUE(saved.Save());
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Globals.CurrentView->Name(), QStringLiteral("Trend"));
+    EXPECT_EQ(Main->Status().PanelText(QStringLiteral("View")), QStringLiteral("Trend"));
 }
 
 // The candles of the symbol shown are drawn on the price pane once the window is up.
