@@ -144,7 +144,7 @@ void Chart::SetCurrentPeriod(int period)
 
 void Chart::SetCurrentChart(Canvas *pane)
 {
-    m_currentChart = pane;
+    MakeCurrentChart(pane);
     QString text;
     if (pane && (pane->Name() == ChartNames::Price || pane->Name() == ChartNames::Volume))
         text = pane->Name();

@@ -98,6 +98,8 @@ public:
     // Makes a pane current and names it in the status bar ("PriceChart", "VolumeChart",
     // "IndicatorChart(3)"; empty for nothing).
     void SetCurrentChart(Canvas *pane);
+    // Makes a pane current without naming it (the main window's start-up).
+    void MakeCurrentChart(Canvas *pane) { m_currentChart = pane; }
     QObject *DragObject() const { return m_dragObject; }
     // Stores the object being dragged; data series, fuzzy sets and operators, strategies,
     // price series and macros are also handed to the strategy diagram.

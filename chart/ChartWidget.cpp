@@ -39,10 +39,24 @@ CanvasWidget *ChartWidget::PaneWidget(const Canvas *pane) const
     return nullptr;
 }
 
+void ChartWidget::PlacePanes(const QList<QRect> &panes)
+{
+    delete m_layout;
+    m_layout = nullptr;
+    for (std::size_t i = 0; i < m_panes.size() && i < std::size_t(panes.size()); ++i) {
+        m_panes[i]->setGeometry(panes[qsizetype(i)]);
+        // Hidden while a deferred redraw waits, the pane is drawn before it is shown.
+        m_panes[i]->SyncCanvasSize();
+    }
+}
+
 void ChartWidget::addPane(Canvas *pane, int stretch)
 {
     auto *widget = new CanvasWidget(pane, this);
-    m_layout->addWidget(widget, stretch);
+    if (m_layout)
+        m_layout->addWidget(widget, stretch);
+    else
+        widget->show();
     m_panes.push_back(widget);
     connect(widget, &CanvasWidget::Click, this, [this, pane] { m_chart.SetCurrentChart(pane); });
 }

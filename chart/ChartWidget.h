@@ -13,7 +13,9 @@ class Chart;
 
 // The chart page's panes on screen: the price pane, the volume pane and the indicator panes
 // of a Chart, stacked top to bottom, each a CanvasWidget over the chart's canvas. A click on
-// a pane makes it the chart's current pane. Panes the chart loads later are added below.
+// a pane makes it the chart's current pane. Panes the chart loads later are added below. By
+// itself the page shares its height among the panes; a host that places them (the main
+// window, between its dividers) takes that over with PlacePanes.
 class ChartWidget : public QWidget
 {
     Q_OBJECT
@@ -26,6 +28,11 @@ public:
     Chart &chart() const { return m_chart; }
     // The widget that shows a pane of the chart; nullptr for another canvas.
     CanvasWidget *PaneWidget(const Canvas *pane) const;
+    // The pane widgets in the chart's order: price, volume, indicator 1 to n.
+    const std::vector<CanvasWidget *> &PaneWidgets() const { return m_panes; }
+    // Places the panes, in the chart's order, at these rectangles of the page; the page no
+    // longer places them itself.
+    void PlacePanes(const QList<QRect> &panes);
 
 private:
     void addPane(Canvas *pane, int stretch);

@@ -57,6 +57,7 @@ const SettingDef settingDefs[] = {
     {QStringLiteral("ScriptLanguage"), &S::ScriptLanguage, K::Text},
     {QStringLiteral("CheckPricesOnStart"), &S::CheckPricesOnStart, K::YesNo},
     {QStringLiteral("IntradayAutoUpdate"), &S::IntradayAutoUpdate, K::YesNo},
+    {QStringLiteral("HelpSiteAddress"), &S::HelpSiteAddress, K::Text},
 };
 
 template <typename T> T &field(ProgramSettings &s, const SettingDef &def)

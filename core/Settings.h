@@ -25,6 +25,8 @@ struct ProgramSettings
     QString ScriptLanguage;
     bool CheckPricesOnStart = false;
     bool IntradayAutoUpdate = false;
+    // The base address of the online help; Help > Online Help opens its page "/KorvaleHelp".
+    QString HelpSiteAddress;
 };
 
 class DBConnection;

@@ -35,6 +35,12 @@ void CanvasWidget::resizeEvent(QResizeEvent *event)
         m_canvas->Resize(size(), logicalDpiX());
 }
 
+void CanvasWidget::SyncCanvasSize()
+{
+    if (m_canvas && m_canvas->PixelSize() != size())
+        m_canvas->Resize(size(), logicalDpiX());
+}
+
 void CanvasWidget::forwardMouse(QMouseEvent *event,
                                 void (CanvasWidget::*signal)(int, int, float, float),
                                 Qt::MouseButtons buttons)

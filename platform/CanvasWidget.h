@@ -20,6 +20,9 @@ public:
     explicit CanvasWidget(Canvas *canvas, QWidget *parent = nullptr);
 
     Canvas *canvas() const { return m_canvas; }
+    // Gives the canvas the widget's size now. A hidden widget hears of a new size only when
+    // it is shown; a host that moves it while hidden and draws before showing it calls this.
+    void SyncCanvasSize();
 
 signals:
     void Click();

@@ -1,21 +1,22 @@
 #include "workbench/ReruZuvud.h"
 
-#include "core/ConnectionString.h"
-#include "core/DBConnection.h"
+#include "chart/ChartWidget.h"
 #include "core/Globals.h"
-#include "core/SavedProperties.h"
-#include "indicators/DSFunctions.h"
+#include "core/TwipRect.h"
+#include "core/ctlHScroll.h"
+#include "market/View.h"
 #include "platform/DialogService.h"
-#include "platform/Error.h"
 #include "platform/FormRegistry.h"
-#include "platform/PropertyBag.h"
-#include "platform/WindowState.h"
-#include "workbench/Application.h"
+#include "workbench/CommandActions.h"
+#include "workbench/MainClientArea.h"
+#include "workbench/MainMenuBar.h"
+#include "workbench/MainStatusBar.h"
+#include "workbench/MainWindowCommands.h"
+#include "workbench/WindowMenu.h"
 
-#include <QCloseEvent>
-#include <QFile>
+#include <QKeyEvent>
 #include <QMenuBar>
-#include <QWidget>
+#include <QTabBar>
 
 namespace korvale {
 
@@ -23,91 +24,78 @@ namespace {
 const QString WindowName = QStringLiteral("ReruZuvud");
 }
 
-ReruZuvud::ReruZuvud(QWidget *parent) : QMainWindow(parent)
+ReruZuvud::ReruZuvud(QWidget *parent)
+    : QMainWindow(parent), m_chart(this), m_commands(new CommandActions(this)),
+      m_client(new MainClientArea(m_chart, *m_commands, this)), m_status(new MainStatusBar(this)),
+      m_menus(new MainMenuBar(menuBar(), *m_commands, this))
 {
     setObjectName(WindowName);
     setWindowTitle(ProgramTitle());
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(1024, 720);
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuStdFileExit = file->addAction(QStringLiteral("E&xit"));
-    mnuStdFileExit->setObjectName(QStringLiteral("mnuStdFileExit"));
-    connect(mnuStdFileExit, &QAction::triggered, this, &QWidget::close);
+    setCentralWidget(m_client);
+    setStatusBar(m_status);
+    const QSize client = TwipsToPixelRect(QRectF(QPointF(), DesignClientSize())).size();
+    resize(client.width(), client.height() + menuBar()->sizeHint().height() + m_status->height());
+
+    connect(m_client, &MainClientArea::Resized, this, &ReruZuvud::Form_Resize);
+    connect(&m_chart, &Chart::IndicatorChartLoaded, this, &ReruZuvud::paneLoaded);
+    connect(m_client->HScroll, &ctlHScroll::Change, this, &ReruZuvud::HScroll_Change);
+    connect(m_client->TabStrip, &QTabBar::currentChanged, this,
+            [this](int index) { SetChartView(index == 0 ? 0 : 1); });
+    connectSplitters();
+    m_commands->SetCommand(QStringLiteral("mnuStdFileExit"), [this] { close(); });
+    RegisterMainWindowCommands(*this);
+
+    if (Globals *g = GlobalsOrNull()) {
+        g->MarketHost = this;
+        g->TrendLineHost = this;
+        g->FollowListHost = this;
+    }
     RegisterForm(this);
 }
 
-void ReruZuvud::Initialize()
+ReruZuvud::~ReruZuvud()
 {
-    ReadWindowGeometry(this, PropertyBag::ReadFromProgramFolder(WindowName), false);
-    InitializeApplication();
-    const Globals &g = G();
-    if (!g.MainConnection || !g.MainConnection->IsOpen())
-        throw Error(ErrorNumber::ObjectRequired,
-                    QStringLiteral("Unable to make a database connection."));
-    LoadSavedProperties(WindowName, WindowName);
-}
-
-void ReruZuvud::writeWindowStateFile() const
-{
-    PropertyBag bag;
-    if (!isMinimized() && !isMaximized())
-        WriteWindowGeometry(this, bag);
-    bag.WriteToProgramFolder(WindowName);
-}
-
-void ReruZuvud::writeWorkspaceFile(const QString &openForms) const
-{
-    PropertyBag bag;
-    bag.WriteProperty(QStringLiteral("OpenForms"), openForms);
-    // The connection string is kept for the record only, never with its password.
-    bag.WriteProperty(QStringLiteral("LastDBConnection"),
-                      ConnectionString(G().ActiveConnectionString).withoutPassword());
-    bag.WriteProperty(QStringLiteral("LastHistoryUpdate"), G().LastHistoryUpdate);
-    bag.WriteToProgramFolder(QStringLiteral("Startup"));
-}
-
-bool ReruZuvud::QueryUnload()
-{
-    if (G().DSFunctions)
-        G().DSFunctions->Save();
-    writeWindowStateFile();
-    SaveSettings();
-
-    const QList<QObject *> forms = LoadedForms();
-    bool otherVisible = false;
-    for (QObject *form : forms)
-        if (form != this && form->property("visible").toBool())
-            otherVisible = true;
-    QString openForms;
-    if (otherVisible) {
-        const int answer = MsgBoxShow(QStringLiteral("Save workspace?"), MsgBox::YesNoCancel);
-        if (answer == MsgBox::Cancel)
-            return false;
-        if (answer == MsgBox::Yes)
-            for (QObject *form : forms)
-                if (form->property("visible").toBool())
-                    openForms += form->objectName() + QLatin1Char(',');
+    if (Globals *g = GlobalsOrNull()) {
+        if (g->MarketHost == this)
+            g->MarketHost = nullptr;
+        if (g->TrendLineHost == this)
+            g->TrendLineHost = nullptr;
+        if (g->FollowListHost == this)
+            g->FollowListHost = nullptr;
     }
-    writeWorkspaceFile(openForms);
-    return true;
+    m_chart.SetHost(nullptr);
 }
 
-void ReruZuvud::Unload()
+void ReruZuvud::DisplayProgressBar(bool on)
 {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    ShutdownApplication(this);
+    m_status->DisplayProgressBar(on);
 }
 
-void ReruZuvud::closeEvent(QCloseEvent *event)
+void ReruZuvud::RefreshStatusBar()
 {
-    if (!m_unloaded && !QueryUnload()) {
-        event->ignore();
-        return;
-    }
-    Unload();
-    event->accept();
+    if (const View *view = CurrentViewOrNull())
+        m_status->SetPanelText(StatusKeys::View, view->Name());
+}
+
+void ReruZuvud::RefreshWindowsMenu()
+{
+    korvale::RefreshWindowsMenu(*this);
+}
+
+void ReruZuvud::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+// Esc asks a long loop to stop; the window's other keys are the controls' business.
+void ReruZuvud::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        m_cancelRequest = true;
+    QMainWindow::keyPressEvent(event);
 }
 
 } // namespace korvale

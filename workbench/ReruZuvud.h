@@ -1,36 +1,189 @@
 #pragma once
 
-#include <QMainWindow>
+#include "annotations/FollowListHost.h"
+#include "annotations/TrendLineHost.h"
+#include "chart/Chart.h"
+#include "chart/ChartHost.h"
+#include "market/MarketHost.h"
+#include "workbench/StartupForms.h"
 
-class QAction;
+#include <QMainWindow>
+#include <memory>
 
 namespace korvale {
 
-// The main window of the workbench.
-class ReruZuvud : public QMainWindow
+class CommandActions;
+class MainClientArea;
+class MainMenuBar;
+class MainStatusBar;
+
+// The main window of the workbench: the toolbar along its left edge, the chart column (the
+// chart page's panes with the dividers between them, the scroll bar, the tab strip, and the
+// strategy page's diagram over them), the explorer column (tree, splitter, property grid),
+// the menu bar and the six-panel status bar. One instance for the run; closing it ends the
+// program.
+//
+// The window is spread over files by what they do: the shell and its events here and in
+// ReruZuvud.cpp, the start-up in ReruZuvudStartup.cpp, the closing in ReruZuvudClose.cpp,
+// the layout and the splitters in ReruZuvudLayout.cpp, the pages in ReruZuvudPages.cpp, the
+// symbol shown in ReruZuvudSymbol.cpp, and what other subsystems ask of it (the host
+// interfaces) in ReruZuvudHosts.cpp. Menu commands live with their subsystems' code and are
+// set by name on Commands() (MainWindowCommands.cpp lists who sets them).
+class ReruZuvud : public QMainWindow,
+                  public ChartHost,
+                  public MarketHost,
+                  public TrendLineHost,
+                  public FollowListHost
 {
     Q_OBJECT
+    Q_PROPERTY(QString Class READ Class CONSTANT)
 public:
     explicit ReruZuvud(QWidget *parent = nullptr);
+    ~ReruZuvud() override;
 
-    // Reads the window-state file, creates the application globals and checks the database
-    // connection; raises korvale::Error when the window can't be used.
-    void Initialize();
+    QString Class() const { return QStringLiteral("KRLA.ReruZuvud.1"); }
 
-    // The closing sequence. QueryUnload saves the layout and the settings and asks whether
-    // to keep the workspace; false when the person cancelled. Unload saves the window's own
-    // state and shuts the application down.
+    // ---- The window's parts ----
+    korvale::Chart &chart() { return m_chart; }
+    MainClientArea &Controls() const { return *m_client; }
+    MainStatusBar &Status() const { return *m_status; }
+    MainMenuBar &Menus() const { return *m_menus; }
+    // The menu items and toolbar buttons by name: where commands are set and switched.
+    CommandActions &Commands() const { return *m_commands; }
+    // How the start-up reopens the tool windows of the last workspace, by window name.
+    StartupForms &StartupWindows() { return m_startupWindows; }
+
+    // ---- Start-up (ReruZuvudStartup.cpp) ----
+    // The window's initialisation. False when the database connections can't be used: the
+    // window has then unloaded itself and shut the application down, and the program ends.
+    // An error of a later step reaches the caller as korvale::Error.
+    bool Form_Initialize();
+    // True while Form_Initialize runs: the symbol and view switches leave to it what it
+    // does itself.
+    bool Initializing() const { return m_initializing; }
+
+    // ---- Closing (ReruZuvudClose.cpp) ----
+    // Saves the layout and the settings and asks whether to keep the workspace; false when
+    // the person cancelled the close.
     bool QueryUnload();
+    // Saves the window's own state and the view's changes, lets go of what the window holds
+    // and shuts the application down.
     void Unload();
 
-    QAction *mnuStdFileExit;
+    // ---- Layout (ReruZuvudLayout.cpp) ----
+    // Lays the controls out for the window's size (also after the set of panes changed).
+    void Form_Resize();
+    // Gives every indicator pane the same height, then lays the window out.
+    void DistributeDividers();
+
+    // ---- Pages (ReruZuvudPages.cpp) ----
+    // 0 while the chart page is up, 1 while the strategy page is.
+    int ChartView() const override { return m_chartView; }
+    // Switches the page (even to the one that is up); any other value is only stored.
+    void SetChartView(int page);
+
+    // ---- Status bar ----
+    // Lays the progress bar over its panel and shows it, or hides it.
+    void DisplayProgressBar(bool on);
+    // Writes the current view's name into panel "View"; with no view the panel keeps its
+    // text. The panels "Portfolio" and "Strategy" are written here as well once the window
+    // has a current portfolio and strategy to name.
+    void RefreshStatusBar();
+    // Rebuilds the Window menu's list of windows.
+    void RefreshWindowsMenu();
+
+    // ---- The symbol shown (ReruZuvudSymbol.cpp) ----
+    QString Symbol() const { return m_symbolText; }
+    // Switches the chart to a symbol (the same one reloads it).
+    void SetSymbol(const QString &symbol) override;
+    // The scroll bar moved: the chart shows the periods from its value on.
+    void HScroll_Change();
+
+    // Esc asks the long loops over the follow list to stop at their next item.
+    bool CancelRequest() const { return m_cancelRequest; }
+    void SetCancelRequest(bool cancel) { m_cancelRequest = cancel; }
+
+    // ---- ChartHost ----
+    bool WindowVisible() const override;
+    void SetStatusPanel(const QString &text) override;
+    void SetDiagramDragObject(QObject *object) override;
+    void DisableControls() override;
+    void EnableControls() override;
+    void CurrentPeriodChanged(int period) override;
+    void HideCrossHairs() override;
+    void DrawCrossHairs() override;
+    void DrawTrades() override;
+    void DrawNotes() override;
+    void ReanchorTrendlines() override;
+    void ClearMarkers() override;
+    void RefreshToolbar() override;
+    void RefreshScrollBar() override;
+
+    // ---- MarketHost ----
+    qint16 RepPrice() const override { return m_repPrice; }
+    bool UseIntraday() const override { return m_useIntraday; }
+    QString ChartSymbol() const override { return m_symbolText; }
+    QObject *CurrentSeries() const override;
+    void RefreshChart(const QString &chartName, int chartIndex) override;
+    void Redraw() override;
+    int MaxIndicatorChartIndex() const override;
+    int InsertChart() override;
+    void RefreshTreeView() override;
+    void RefreshPortfolioWindow() override;
+    QDate Today() const override;
+
+    // ---- TrendLineHost ----
+    PriceScaling PriceScale() const override;
+    qint32 LineColor() const override { return m_lineColor; }
+    float TrendlineOffset() const override { return m_trendlineOffset; }
+    const TrendLines *Trendlines() const override { return m_trendlines.get(); }
+
+    // ---- FollowListHost ----
+    void SaveTrendlines() override;
+    qint32 StudyPeriods() const override;
+    bool Visible() const override;
+    void ShowExplorer() override;
+    QList<PositionState> PortfolioPositions() const override;
+    ProgressReport &Progress() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Start-up
+    void readWindowStateFile();
+    void chooseSymbol();
+    void chooseView();
+    void ApplyUserPermissions();
+    void OpenStartupForms();
+    void Form_Activate();
+    // Closing
     void writeWindowStateFile() const;
     void writeWorkspaceFile(const QString &openForms) const;
+    // Layout
+    void connectSplitters();
+    void paneLoaded();
+    QSizeF outerSize() const;
+
+    korvale::Chart m_chart;
+    CommandActions *m_commands;
+    MainClientArea *m_client;
+    MainStatusBar *m_status;
+    MainMenuBar *m_menus;
+    StartupForms m_startupWindows;
+    std::unique_ptr<TrendLines> m_trendlines;
+
+    QString m_symbolText;
+    qint16 m_repPrice = 0;
+    bool m_useIntraday = false;
+    qint32 m_lineColor = 0;
+    float m_trendlineOffset = 0;
+    int m_chartView = 0;
+    bool m_initializing = false;
+    bool m_cancelRequest = false;
+    bool m_onScreenChecked = false;
     bool m_unloaded = false;
 };
 

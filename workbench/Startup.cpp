@@ -41,7 +41,10 @@ ReruZuvud *RunStartup()
 
     auto main = std::make_unique<ReruZuvud>();
     try {
-        main->Initialize();
+        // False: the connections could not be used and the window has shut the program
+        // down; there is nothing more to report.
+        if (!main->Form_Initialize())
+            return nullptr;
     } catch (const Error &e) {
         MsgBoxShow(e.Description, MsgBox::OKOnly, QStringLiteral("Error Loading ReruZuvud"));
         return nullptr;

@@ -66,6 +66,20 @@ TEST_F(ChartWidgetTest, PanesAreStackedPriceVolumeIndicators)
     EXPECT_EQ(second->PixelSize(), page.PaneWidget(second)->size());
 }
 
+TEST_F(ChartWidgetTest, AHostCanPlaceThePanesItself)
+{
+    const QList<QRect> places{QRect(0, 0, 600, 200), QRect(0, 210, 600, 90),
+                              QRect(0, 310, 600, 150)};
+    page.PlacePanes(places);
+    page.resize(600, 480); // the page no longer shares its height itself
+    QCoreApplication::processEvents();
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(page.PaneWidgets()[i]->geometry(), places[qsizetype(i)]);
+    EXPECT_EQ(chart.VolumeChart()->PixelSize(), QSize(600, 90));
+    Canvas *second = chart.LoadIndicatorChart();
+    EXPECT_TRUE(page.PaneWidget(second)->isVisible());
+}
+
 TEST_F(ChartWidgetTest, AClickMakesThePaneCurrent)
 {
     QTest::mouseClick(page.PaneWidget(chart.VolumeChart()), Qt::LeftButton);

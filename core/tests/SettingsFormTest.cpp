@@ -56,6 +56,7 @@ protected:
         s.ScriptLanguage = "JScript";
         s.CheckPricesOnStart = true;
         s.IntradayAutoUpdate = false;
+        s.HelpSiteAddress = "https://help.example";
     }
 
     QList<std::pair<QString, QString>> storedRows()

@@ -43,6 +43,7 @@ TEST_F(Settings, RoundTripOfEveryKey)
     s.ScriptLanguage = "JScript";
     s.CheckPricesOnStart = true;
     s.IntradayAutoUpdate = true;
+    s.HelpSiteAddress = "https://help.example";
     ASSERT_TRUE(SaveSettings());
 
     EXPECT_EQ(Rows("SELECT \"Name\", \"Value\" FROM \"Setting\""),
@@ -61,7 +62,8 @@ TEST_F(Settings, RoundTripOfEveryKey)
                                   {"MultiUser", "True"},
                                   {"ScriptLanguage", "JScript"},
                                   {"CheckPricesOnStart", "True"},
-                                  {"IntradayAutoUpdate", "True"}}));
+                                  {"IntradayAutoUpdate", "True"},
+                                  {"HelpSiteAddress", "https://help.example"}}));
 
     const ProgramSettings saved = s;
     s = ProgramSettings();
@@ -79,6 +81,7 @@ TEST_F(Settings, RoundTripOfEveryKey)
                 s.IntradayAutoUpdate);
     EXPECT_EQ(s.PriceSource, saved.PriceSource);
     EXPECT_EQ(s.ScriptLanguage, saved.ScriptLanguage);
+    EXPECT_EQ(s.HelpSiteAddress, saved.HelpSiteAddress);
 }
 
 TEST_F(Settings, ReadingFollowsTheKeyRules)
@@ -99,7 +102,7 @@ TEST_F(Settings, ReadingFollowsTheKeyRules)
     EXPECT_TRUE(Rows("SELECT * FROM \"Setting\" WHERE \"Name\" = 'Unknown'").isEmpty());
     EXPECT_EQ(Rows("SELECT \"Name\", \"Value\" FROM \"Setting\" WHERE \"Name\" = 'MultiUser'"),
               (QList<QStringList>{{"MultiUser", "False"}}));
-    EXPECT_EQ(Rows("SELECT count(*) FROM \"Setting\""), (QList<QStringList>{{"16"}}));
+    EXPECT_EQ(Rows("SELECT count(*) FROM \"Setting\""), (QList<QStringList>{{"17"}}));
 }
 
 TEST_F(Settings, GetSettingValueReadsOneRow)

@@ -1,13 +1,19 @@
 #include "core/DBConnection.h"
+#include "core/Database.h"
 #include "core/Globals.h"
 #include "indicators/DSFunctions.h"
+#include "market/DSCollection.h"
+#include "market/View.h"
+#include "market/Views.h"
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
 #include "testing/TestHome.h"
+#include "workbench/MainClientArea.h"
 #include "workbench/ReruZuvud.h"
 #include "workbench/Startup.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPointer>
 #include <QWidget>
 
@@ -117,4 +123,64 @@ TEST_F(MainWindowClose, ClosingSavesTheChangedIndicatorArguments)
     main->close();
     processDeletes();
     EXPECT_TRUE(main.isNull());
+}
+
+TEST_F(MainWindowClose, TheWindowStateFileHoldsTheSevenKeys)
+{
+    QPointer<ReruZuvud> main = start();
+    main->chart().State.ScaleZoom = -0.3f;
+    const float splitter = float(main->Controls().Geometry.VDivider.left());
+    main->close();
+    processDeletes();
+    const PropertyBag bag = PropertyBag::ReadFromProgramFolder("ReruZuvud");
+    EXPECT_EQ(bag.Count(), 7);
+    for (const char *key : {"Left", "Width", "Top", "Height", "HRDividerTop"})
+        EXPECT_TRUE(bag.Contains(key)) << key;
+    EXPECT_EQ(bag.ReadProperty("VDividerLeft").toFloat(), splitter);
+    EXPECT_EQ(bag.ReadProperty("ScaleZoom").toFloat(), -0.3f);
+}
+
+TEST_F(MainWindowClose, WhileMaximisedTheFileHoldsNoKeyAndTheNextStartKeepsTheDesign)
+{
+    QPointer<ReruZuvud> main = start();
+    main->showMaximized();
+    QCoreApplication::processEvents();
+    main->close();
+    processDeletes();
+    EXPECT_EQ(PropertyBag::ReadFromProgramFolder("ReruZuvud").Count(), 0);
+    EXPECT_TRUE(QFile::exists(Path("ReruZuvud.bag")));
+
+    main = start();
+    const MainGeometry design = DesignGeometry(main->Controls().ToolbarWidth());
+    EXPECT_EQ(main->Controls().Geometry.VDivider.left(), design.VDivider.left());
+    EXPECT_EQ(main->chart().State.ScaleZoom, 0);
+    main->close();
+    processDeletes();
+}
+
+TEST_F(MainWindowClose, AChangedViewIsSavedWithoutAQuestionAndWithoutItsUnkeptSeries)
+{
+    QPointer<ReruZuvud> main = start();
+    ASSERT_TRUE(Globals.MainConnection);
+    ASSERT_EQ(Globals.MainConnection->ExecuteSQL(
+                  "INSERT INTO \"View\" (\"UserId\", \"Name\") VALUES (1, 'Trend')"),
+              0);
+    Globals.Views->Read();
+    auto view = Globals.Views->Item(QStringLiteral("Trend"));
+    ASSERT_TRUE(view);
+    Globals.CurrentView = view;
+    auto series = std::make_shared<DataSeries>();
+    series->Formula = "SMA(?.0,20)";
+    series->SetName("Fast");
+    series->Keep = false;
+    view->DSCollection->Add(series);
+    view->SetDescription("Moving averages");
+    view->SetDirty(true);
+    main->close();
+    processDeletes();
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(Globals.MainConnection->Scalar("SELECT \"Description\" FROM \"View\""),
+              QVariant(QStringLiteral("Moving averages")));
+    EXPECT_EQ(Globals.MainConnection->Scalar("SELECT count(*) FROM \"DataSeries\"").toInt(), 0);
 }

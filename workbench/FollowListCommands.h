@@ -1,0 +1,11 @@
+#pragma once
+
+namespace korvale {
+
+class ReruZuvud;
+
+// The main window's commands over the whole follow list: Tools > Reports > "Trends and
+// Signals", and the list report window reopened with the last workspace.
+void RegisterFollowListCommands(ReruZuvud &window);
+
+} // namespace korvale

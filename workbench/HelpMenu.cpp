@@ -1,0 +1,44 @@
+#include "workbench/HelpMenu.h"
+
+#include "core/Globals.h"
+#include "core/frmAbout.h"
+#include "platform/DialogService.h"
+#include "workbench/CommandActions.h"
+#include "workbench/ReruZuvud.h"
+
+namespace korvale {
+
+namespace {
+
+void helpTopic(ReruZuvud &window, const char *name, const char *topic)
+{
+    window.Commands().SetCommand(QString::fromLatin1(name),
+                                 [topic] { Dialogs().ShowHelpTopic(QString::fromLatin1(topic)); });
+}
+
+void onlineHelp()
+{
+    const QString site = G().Settings.HelpSiteAddress;
+    if (site.isEmpty()) {
+        MsgBoxShow(QStringLiteral("No address of the online help is set (setting "
+                                  "HelpSiteAddress)."));
+        return;
+    }
+    Dialogs().OpenLink(site + QStringLiteral("/KorvaleHelp"));
+}
+
+} // namespace
+
+void RegisterHelpMenu(ReruZuvud &window)
+{
+    helpTopic(window, "mnuStdHelpTopics", "UsingTheMainForm.htm");
+    helpTopic(window, "mnuStdHelpContents", "Contents.htm");
+    helpTopic(window, "mnuStdHelpIndex", "Index.htm");
+    window.Commands().SetCommand(QStringLiteral("mnuStdHelpWebsite"), onlineHelp);
+    window.Commands().SetCommand(QStringLiteral("mnuStdHelpAbout"), [&window] {
+        frmAbout about(&window);
+        about.exec();
+    });
+}
+
+} // namespace korvale

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace korvale {
+
+class ReruZuvud;
+
+// The Help menu: the help topics from the program folder's help, the online help at the
+// address of the setting HelpSiteAddress, and About.
+void RegisterHelpMenu(ReruZuvud &window);
+
+} // namespace korvale

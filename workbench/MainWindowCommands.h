@@ -1,0 +1,12 @@
+#pragma once
+
+namespace korvale {
+
+class ReruZuvud;
+
+// Sets the commands of the main window's menus: each subsystem's part of the window offers a
+// Register...(ReruZuvud &) that sets its items' commands, opening rules and start-up openers,
+// and is called from here once, as the window is made.
+void RegisterMainWindowCommands(ReruZuvud &window);
+
+} // namespace korvale

@@ -1,0 +1,109 @@
+// Closing the main window, which ends the program: the window-state file "ReruZuvud.bag", the
+// settings, the workspace file "Startup.bag", and the unload that lets go of everything.
+#include "workbench/ReruZuvud.h"
+
+#include "core/ConnectionString.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "indicators/DSFunctions.h"
+#include "market/DSCollection.h"
+#include "market/View.h"
+#include "platform/DialogService.h"
+#include "platform/FormRegistry.h"
+#include "platform/PropertyBag.h"
+#include "platform/WindowState.h"
+#include "workbench/Application.h"
+#include "workbench/MainClientArea.h"
+
+#include <QCloseEvent>
+
+namespace korvale {
+
+namespace {
+const QString WindowName = QStringLiteral("ReruZuvud");
+}
+
+// Every key only while the window is neither minimised nor maximised (nor full screen);
+// otherwise the file holds none, and the next start keeps the design geometry.
+void ReruZuvud::writeWindowStateFile() const
+{
+    PropertyBag bag;
+    if (windowState() == Qt::WindowNoState) {
+        WriteWindowGeometry(this, bag);
+        const MainGeometry &geometry = m_client->Geometry;
+        bag.WriteProperty(QStringLiteral("VDividerLeft"), float(geometry.VDivider.left()));
+        bag.WriteProperty(QStringLiteral("HRDividerTop"), float(geometry.HRDivider.top()));
+        bag.WriteProperty(QStringLiteral("ScaleZoom"), m_chart.State.ScaleZoom);
+    }
+    bag.WriteToProgramFolder(WindowName);
+}
+
+void ReruZuvud::writeWorkspaceFile(const QString &openForms) const
+{
+    PropertyBag bag;
+    bag.WriteProperty(QStringLiteral("OpenForms"), openForms);
+    // The connection string is kept for the record only, never with its password.
+    bag.WriteProperty(QStringLiteral("LastDBConnection"),
+                      ConnectionString(G().ActiveConnectionString).withoutPassword());
+    bag.WriteProperty(QStringLiteral("LastHistoryUpdate"), G().LastHistoryUpdate);
+    bag.WriteToProgramFolder(QStringLiteral("Startup"));
+}
+
+bool ReruZuvud::QueryUnload()
+{
+    if (G().DSFunctions)
+        G().DSFunctions->Save();
+    if (QObject *editor = FindForm(QStringLiteral("frmScripting")))
+        QMetaObject::invokeMethod(editor, "close", Qt::DirectConnection);
+    writeWindowStateFile();
+    SaveSettings();
+
+    const QList<QObject *> forms = LoadedForms();
+    bool otherVisible = false;
+    for (QObject *form : forms)
+        if (form != this && form->property("visible").toBool())
+            otherVisible = true;
+    QString openForms;
+    if (otherVisible) {
+        const int answer = MsgBoxShow(QStringLiteral("Save workspace?"), MsgBox::YesNoCancel);
+        if (answer == MsgBox::Cancel)
+            return false;
+        if (answer == MsgBox::Yes)
+            for (QObject *form : forms)
+                if (form->property("visible").toBool())
+                    openForms += form->objectName() + QLatin1Char(',');
+    }
+    writeWorkspaceFile(openForms);
+    return true;
+}
+
+// Each step goes on whatever the one before it did, so that the program always ends.
+void ReruZuvud::Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    SaveTrendlines();
+    if (const std::shared_ptr<View> view = G().CurrentView) {
+        view->DSCollection->RemoveUnkeptSeries();
+        if (view->Dirty())
+            view->Save();
+    }
+    m_trendlines.reset();
+    m_chart.MakeCurrentChart(nullptr);
+    m_chart.SetDragObject(nullptr);
+    ShutdownApplication(this);
+    Dialogs().DoEvents();
+}
+
+void ReruZuvud::closeEvent(QCloseEvent *event)
+{
+    if (!m_unloaded && !QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    Unload();
+    event->accept();
+}
+
+} // namespace korvale

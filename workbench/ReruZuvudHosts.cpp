@@ -1,0 +1,144 @@
+// What the other subsystems ask of the main window: the chart (ChartHost), the market data
+// (MarketHost), the trend lines (TrendLineHost) and the commands over the follow list
+// (FollowListHost).
+#include "workbench/ReruZuvud.h"
+
+#include "annotations/TrendLine.h"
+#include "chart/ChartData.h"
+#include "core/ctlHScroll.h"
+#include "workbench/MainClientArea.h"
+#include "workbench/MainStatusBar.h"
+#include "workbench/MainToolbar.h"
+
+#include <QTreeWidget>
+
+namespace korvale {
+
+// ---- ChartHost ----
+
+bool ReruZuvud::WindowVisible() const
+{
+    return isVisible();
+}
+
+void ReruZuvud::SetStatusPanel(const QString &text)
+{
+    m_status->SetPanelText(StatusKeys::Message, text);
+}
+
+// The strategy page takes no drops until its diagram is there.
+void ReruZuvud::SetDiagramDragObject(QObject *) {}
+
+// The chart's current period has no read-out of its own yet.
+void ReruZuvud::CurrentPeriodChanged(int) {}
+
+void ReruZuvud::HideCrossHairs()
+{
+    m_client->Hcrosshair->hide();
+    m_client->Vcrosshair->hide();
+}
+
+// The crosshair, the markers and the chart's trend lines are placed by the chart's tools,
+// which the window has none of yet.
+void ReruZuvud::DrawCrossHairs() {}
+void ReruZuvud::DrawTrades() {}
+void ReruZuvud::DrawNotes() {}
+void ReruZuvud::ReanchorTrendlines() {}
+void ReruZuvud::ClearMarkers() {}
+
+void ReruZuvud::RefreshToolbar()
+{
+    m_client->ToolbarMain->update();
+}
+
+void ReruZuvud::RefreshScrollBar()
+{
+    m_client->HScroll->Refresh();
+}
+
+// ---- MarketHost ----
+
+// No series is selected on the chart yet.
+QObject *ReruZuvud::CurrentSeries() const
+{
+    return nullptr;
+}
+
+void ReruZuvud::RefreshChart(const QString &chartName, int chartIndex)
+{
+    m_chart.RefreshChart(m_chart.Pane(chartName, chartIndex));
+}
+
+void ReruZuvud::Redraw()
+{
+    m_chart.Redraw();
+}
+
+int ReruZuvud::MaxIndicatorChartIndex() const
+{
+    return m_chart.IndicatorChartCount();
+}
+
+// A new indicator pane below the others, with its divider; the indicator panes share their
+// area equally.
+int ReruZuvud::InsertChart()
+{
+    return m_chart.LoadIndicatorChart()->Index();
+}
+
+// The explorer shows no objects yet.
+void ReruZuvud::RefreshTreeView() {}
+// There is no portfolio window yet.
+void ReruZuvud::RefreshPortfolioWindow() {}
+
+QDate ReruZuvud::Today() const
+{
+    return QDate::currentDate();
+}
+
+// ---- TrendLineHost ----
+
+// The percent scale's base price comes with the crosshair's read-out; until then it is 0.
+PriceScaling ReruZuvud::PriceScale() const
+{
+    return {m_chart.State.PriceScale, 0};
+}
+
+// ---- FollowListHost ----
+
+void ReruZuvud::SaveTrendlines()
+{
+    if (!m_trendlines)
+        return;
+    for (const auto &entry : *m_trendlines)
+        if (entry.value->Dirty())
+            entry.value->Save();
+}
+
+qint32 ReruZuvud::StudyPeriods() const
+{
+    return m_chart.State.StudyPeriods;
+}
+
+bool ReruZuvud::Visible() const
+{
+    return isVisible();
+}
+
+void ReruZuvud::ShowExplorer()
+{
+    m_client->TreeView->show();
+}
+
+// No portfolio's trades are shown yet.
+QList<PositionState> ReruZuvud::PortfolioPositions() const
+{
+    return {};
+}
+
+ProgressReport &ReruZuvud::Progress()
+{
+    return m_status->Progress();
+}
+
+} // namespace korvale

@@ -1,0 +1,71 @@
+// The chart column's two pages: the chart's panes with their dividers and scroll bar, and the
+// strategy page's diagram; and the hiding of the main controls around a deferred redraw.
+#include "workbench/ReruZuvud.h"
+
+#include "core/PropertyGrid.h"
+#include "core/ctlHScroll.h"
+#include "workbench/CommandActions.h"
+#include "workbench/MainClientArea.h"
+#include "workbench/SplitterBar.h"
+
+#include <QTreeWidget>
+
+namespace korvale {
+
+namespace {
+
+// The toolbar buttons that act on the chart's panes.
+const QStringList ChartButtons = {QStringLiteral("ZoomIn"),  QStringLiteral("ZoomOut"),
+                                  QStringLiteral("Pointer"), QStringLiteral("Crosshairs"),
+                                  QStringLiteral("Line"),    QStringLiteral("Note")};
+const QString TickData = QStringLiteral("mnuStdEditTickData");
+
+} // namespace
+
+void ReruZuvud::SetChartView(int page)
+{
+    m_chartView = page;
+    MainClientArea &c = *m_client;
+    if (page == 1) {
+        m_commands->SetEnabled(TickData, false);
+        for (const QString &key : ChartButtons)
+            m_commands->SetEnabled(key, false);
+        for (QWidget *pane : c.Panes())
+            pane->hide();
+        for (int i = 1; i < c.HDividerCount(); ++i)
+            c.HDivider(i)->hide();
+        c.HScroll->hide();
+        c.Plexaran->show();
+        c.Plexaran->raise();
+        c.ctlProperties->Clear();
+    } else if (page == 0) {
+        m_commands->SetEnabled(TickData, true);
+        for (const QString &key : ChartButtons)
+            m_commands->SetEnabled(key, key != QLatin1String("Note") || m_chart.State.ViewNotes);
+        m_chart.Redraw(false);
+        for (QWidget *pane : c.Panes())
+            pane->show();
+        for (int i = 1; i < c.HDividerCount(); ++i)
+            c.HDivider(i)->show();
+        c.HScroll->show();
+        c.Plexaran->hide();
+    }
+}
+
+void ReruZuvud::DisableControls()
+{
+    m_client->TreeView->hide();
+    m_client->ctlProperties->hide();
+    for (QWidget *pane : m_client->Panes())
+        pane->hide();
+}
+
+void ReruZuvud::EnableControls()
+{
+    m_client->TreeView->show();
+    m_client->ctlProperties->show();
+    for (QWidget *pane : m_client->Panes())
+        pane->show();
+}
+
+} // namespace korvale

@@ -1,0 +1,180 @@
+// The main window's start-up: its initialisation, the reopening of the last workspace's
+// windows, the menu items the user's rights switch, and the first activation.
+#include "workbench/ReruZuvud.h"
+
+#include "annotations/FollowItem.h"
+#include "annotations/FollowList.h"
+#include "core/DBConnection.h"
+#include "core/Global.h"
+#include "core/Globals.h"
+#include "core/TwipRect.h"
+#include "core/User.h"
+#include "market/PriceSeries.h"
+#include "market/Symbol.h"
+#include "market/View.h"
+#include "market/Views.h"
+#include "platform/DialogService.h"
+#include "platform/ProgramFolder.h"
+#include "platform/PropertyBag.h"
+#include "platform/WindowState.h"
+#include "workbench/Application.h"
+#include "workbench/CommandActions.h"
+#include "workbench/MainClientArea.h"
+#include "workbench/UserPermissions.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <optional>
+
+namespace korvale {
+
+namespace {
+
+const QString WindowName = QStringLiteral("ReruZuvud");
+
+// A value of the window-state file as a Single; nothing when the key is missing or its text
+// does not convert, so that the design value stays.
+std::optional<float> singleValue(const PropertyBag &bag, const QString &key)
+{
+    const QVariant value = bag.ReadProperty(key);
+    bool ok = false;
+    const float number = value.toFloat(&ok);
+    if (!value.isValid() || !ok)
+        return std::nullopt;
+    return number;
+}
+
+bool usable(const std::shared_ptr<DBConnection> &connection)
+{
+    return connection && connection->IsOpen();
+}
+
+} // namespace
+
+bool ReruZuvud::Form_Initialize()
+{
+    // The window-state file: the geometry, the splitters and the price pane's zoom.
+    readWindowStateFile();
+    m_chart.State.RedrawOn = false;
+
+    Globals &g = G();
+    m_chart.State.ViewGrid = true;
+    g.CurrentPriceSeries = std::make_shared<PriceSeries>();
+    m_initializing = true;
+    m_trendlines = std::make_unique<TrendLines>();
+
+    InitializeApplication();
+    // Without a usable connection the program ends, saving what it can.
+    if (!usable(g.MainConnection) || !usable(g.PriceConnection)) {
+        Unload();
+        return false;
+    }
+    m_chart.State.FirstDisplayPeriod = 1;
+
+    chooseSymbol();
+    chooseView();
+    RefreshStatusBar();
+    SetChartView(0);
+    m_chart.MakeCurrentChart(m_chart.PriceChart());
+    ApplyUserPermissions();
+    m_chart.State.TimeRedraw = true;
+
+    // The symbol loads its prices and derives every series of the view; the chart is then
+    // drawn from the scroll bar's place.
+    SetSymbol(m_symbolText);
+    m_chart.State.RedrawOn = true;
+    HScroll_Change();
+
+    m_initializing = false;
+    if (g.CurrentView)
+        g.CurrentView->SetDirty(false);
+    QDir::setCurrent(ProgramFolder());
+    OpenStartupForms();
+    m_chart.State.TimeRedraw = true;
+    return true;
+}
+
+void ReruZuvud::readWindowStateFile()
+{
+    const PropertyBag bag = PropertyBag::ReadFromProgramFolder(WindowName);
+    ReadWindowGeometry(this, bag, false);
+    MainGeometry &geometry = m_client->Geometry;
+    if (const auto left = singleValue(bag, QStringLiteral("VDividerLeft")))
+        geometry.VDivider.moveLeft(*left);
+    if (const auto top = singleValue(bag, QStringLiteral("HRDividerTop")))
+        geometry.HRDivider.moveTop(*top);
+    m_chart.State.ScaleZoom = singleValue(bag, QStringLiteral("ScaleZoom")).value_or(0);
+}
+
+// The symbol of the window's symbol text when it is followed, else the first follow item's.
+void ReruZuvud::chooseSymbol()
+{
+    Globals &g = G();
+    if (!g.FollowList)
+        return;
+    g.CurrentSymbol = g.FollowList->GetSymbol(m_symbolText);
+    if (g.CurrentSymbol || g.FollowList->Count() == 0)
+        return;
+    g.CurrentSymbol = g.FollowList->Item(1)->SymbolObject;
+    if (g.CurrentSymbol)
+        m_symbolText = g.CurrentSymbol->Ticker();
+}
+
+// Without a current view (the saved one is gone) the first view, or a new one.
+void ReruZuvud::chooseView()
+{
+    Globals &g = G();
+    if (g.CurrentView)
+        return;
+    if (g.Views && g.Views->Count() > 0)
+        g.CurrentView = g.Views->Item(1);
+    else
+        g.CurrentView = std::make_shared<View>();
+}
+
+// The user whose rights decide is the current one; the start-up loads that user only after
+// the window, so until then the rights are read from a user loaded for the purpose. A user
+// that can't be loaded has no rights.
+void ReruZuvud::ApplyUserPermissions()
+{
+    const Globals &g = G();
+    std::shared_ptr<User> user = g.CurrentUser;
+    if (!user && g.Settings.MultiUser)
+        user = LoadUser(g.CurrentUserId);
+    const auto allowed = [&user](qint32 permission) {
+        return user && user->GetPermission(permission);
+    };
+    for (const PermissionSwitch &change : UserPermissionSwitches(g.Settings.MultiUser, allowed)) {
+        if (change.Visible)
+            m_commands->SetVisible(change.Item, change.Value);
+        else
+            m_commands->SetEnabled(change.Item, change.Value);
+    }
+}
+
+void ReruZuvud::OpenStartupForms()
+{
+    const PropertyBag bag = PropertyBag::ReadFromProgramFolder(QStringLiteral("Startup"));
+    m_startupWindows.Open(bag.ReadProperty(QStringLiteral("OpenForms")).toString());
+}
+
+// At the first activation a window that lies off a single screen is pulled back onto it; at
+// every activation the Window menu is brought up to date.
+void ReruZuvud::Form_Activate()
+{
+    if (!m_onScreenChecked) {
+        m_onScreenChecked = true;
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRectF window = PixelsToTwipRect(frameGeometry());
+            const QRectF moved =
+                KeepOnScreen(window, PixelsToTwipSize(screen->geometry().size()), CountMonitors());
+            if (moved != window)
+                move(TwipsToPixelRect(moved).topLeft());
+        }
+    }
+    Dialogs().DoEvents();
+    RefreshWindowsMenu();
+}
+
+} // namespace korvale

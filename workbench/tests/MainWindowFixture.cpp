@@ -1,0 +1,46 @@
+#include "workbench/tests/MainWindowFixture.h"
+
+#include "workbench/Startup.h"
+
+#include <QCoreApplication>
+
+namespace korvale::testing {
+
+MainWindowTest::~MainWindowTest()
+{
+    Close();
+}
+
+ReruZuvud *MainWindowTest::Start()
+{
+    Main = RunStartup();
+    EXPECT_FALSE(Main.isNull()) << Dialogs.Messages().join('|').toStdString();
+    if (Main)
+        Settle();
+    return Main;
+}
+
+void MainWindowTest::Follow(const QString &ticker, int bars)
+{
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Symbol\" (\"Symbol\") VALUES (?)", {ticker}), 0);
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"FollowItem\" (\"UserId\", \"Symbol\") VALUES (1, ?)",
+                              {ticker}),
+              0);
+    InsertWeekdays(ticker, QDate(2024, 1, 2), bars);
+}
+
+void MainWindowTest::Settle()
+{
+    QCoreApplication::processEvents();
+    if (Main && Main->chart().RedrawPending())
+        Main->chart().RedrawTimer_Timer();
+}
+
+void MainWindowTest::Close()
+{
+    if (Main)
+        Main->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace korvale::testing

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "market/tests/MarketFixture.h"
+
+#include "workbench/ReruZuvud.h"
+
+#include <QPointer>
+
+namespace korvale::testing {
+
+// The main window started the way the program starts it, on a test database that may hold
+// follow items and prices first. The window is closed at the end of the test if it is still
+// open.
+class MainWindowTest : public MarketTest
+{
+protected:
+    ~MainWindowTest() override;
+
+    // Runs the start-up; the window is shown.
+    ReruZuvud *Start();
+    // Follows a ticker with `bars` weekdays of prices from 2 January 2024 on.
+    void Follow(const QString &ticker, int bars);
+    // Lets the window's events run and the deferred redraw fire now.
+    void Settle();
+    // Closes the window (it is then deleted).
+    void Close();
+
+    QPointer<ReruZuvud> Main;
+};
+
+} // namespace korvale::testing

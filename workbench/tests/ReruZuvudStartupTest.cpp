@@ -1,0 +1,179 @@
+#include "workbench/tests/MainWindowFixture.h"
+
+#include "core/Database.h"
+#include "core/Settings.h"
+#include "core/ctlHScroll.h"
+#include "market/PriceSeries.h"
+#include "market/View.h"
+#include "platform/FormRegistry.h"
+#include "platform/ProgramFolder.h"
+#include "platform/PropertyBag.h"
+#include "workbench/CommandActions.h"
+#include "workbench/MainClientArea.h"
+#include "workbench/MainStatusBar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTreeWidget>
+
+// The main window's start-up: the window-state file, the symbol and view it starts on, the
+// user's rights, and the windows of the last workspace.
+
+using namespace korvale;
+
+namespace {
+
+using MainWindowStart = korvale::testing::MainWindowTest;
+
+TEST_F(MainWindowStart, WithoutUsableKeysTheDesignStands)
+{
+    PropertyBag bag;
+    bag.WriteProperty("ScaleZoom", QStringLiteral("wide")); // does not convert
+    ASSERT_TRUE(bag.WriteToProgramFolder("ReruZuvud"));
+    ASSERT_TRUE(Start());
+    const MainGeometry design = DesignGeometry(Main->Controls().ToolbarWidth());
+    EXPECT_EQ(Main->Controls().Geometry.VDivider.left(), design.VDivider.left());
+    EXPECT_EQ(Main->Controls().Geometry.HRDivider.top(), design.HRDivider.top());
+    EXPECT_EQ(Main->chart().State.ScaleZoom, 0);
+    EXPECT_FALSE(Main->Initializing());
+    EXPECT_TRUE(Main->chart().State.RedrawOn);
+    EXPECT_TRUE(Main->chart().State.TimeRedraw);
+    EXPECT_EQ(QDir::current().absolutePath(), QDir(ProgramFolder()).absolutePath());
+    // The price pane is current without being named in the status bar.
+    EXPECT_EQ(Main->chart().CurrentChart(), Main->chart().PriceChart());
+    EXPECT_EQ(Main->Status().PanelText(QStringLiteral("MessagePanel")), QString());
+}
+
+TEST_F(MainWindowStart, TheWindowStateFileMovesTheWindowAndItsSplitters)
+{
+    PropertyBag bag;
+    bag.WriteProperty("Left", 1500.0f);
+    bag.WriteProperty("Width", 9000.0f);
+    bag.WriteProperty("Top", 750.0f);
+    bag.WriteProperty("Height", 6000.0f);
+    bag.WriteProperty("VDividerLeft", 6000.0f);
+    bag.WriteProperty("HRDividerTop", 2000.0f);
+    bag.WriteProperty("ScaleZoom", 0.25f);
+    ASSERT_TRUE(bag.WriteToProgramFolder("ReruZuvud"));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Main->geometry(), QRect(100, 50, 600, 400));
+    EXPECT_EQ(Main->Controls().Geometry.VDivider.left(), 6000);
+    EXPECT_EQ(Main->Controls().Geometry.HRDivider.top(), 2000);
+    EXPECT_EQ(Main->chart().State.ScaleZoom, 0.25f);
+    EXPECT_EQ(Main->Controls().TreeView->x(), (6000 + 60) / 15);
+}
+
+TEST_F(MainWindowStart, TheFirstFollowItemIsChartedWithTheMostRecentPeriodsShown)
+{
+    Follow("IBM", 400);
+    Follow("AAPL", 100);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Main->Symbol(), QStringLiteral("AAPL")) << "the list is in ticker order";
+    ASSERT_TRUE(Globals.CurrentSymbol);
+    EXPECT_EQ(Globals.CurrentSymbol->Ticker(), QStringLiteral("AAPL"));
+    EXPECT_EQ(Globals.CurrentView->CurrentSymbol(), QStringLiteral("AAPL"));
+
+    Main->SetSymbol("IBM");
+    ASSERT_TRUE(Globals.CurrentPriceSeries);
+    const int bars = Globals.CurrentPriceSeries->Prices->Count();
+    EXPECT_GE(bars, 250);
+    const ChartState &state = Main->chart().State;
+    EXPECT_EQ(state.StudyPeriods, 250);
+    EXPECT_EQ(Main->Controls().HScroll->Max(), bars - 250 + 1);
+    EXPECT_EQ(state.FirstDisplayPeriod, bars - 250 + 1);
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+}
+
+TEST_F(MainWindowStart, AnEmptyFollowListLeavesTheSymbolUnset)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Main->Symbol(), QString());
+    EXPECT_FALSE(Globals.CurrentSymbol);
+    EXPECT_EQ(Main->Controls().HScroll->Max(), 1);
+}
+
+TEST_F(MainWindowStart, AdministerShowsOnlyWithMultiUserAndTheRight)
+{
+    Globals.Settings.MultiUser = true;
+    ASSERT_TRUE(SaveSettings());
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Main->Commands().Visible("mnuStdAdminister"));
+    EXPECT_TRUE(Main->Commands().Enabled("mnuStdFileImport"));
+    Close();
+
+    // The seed user without rights.
+    ASSERT_TRUE(OpenDatabase());
+    ASSERT_EQ(Globals.MainConnection->ExecuteSQL(
+                  "UPDATE \"User\" SET \"Permissions\" = 0 WHERE \"Id\" = 1"),
+              0);
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Main->Commands().Visible("mnuStdAdminister"));
+    for (const char *item : {"mnuStdFileNewSymbol", "mnuStdFileImport", "mnuStdEditTickData",
+                             "mnuCrosshairTickData", "mnuStdToolsUtilities"})
+        EXPECT_FALSE(Main->Commands().Enabled(item)) << item;
+}
+
+TEST_F(MainWindowStart, TheWorkspacesWindowsReopenAndUnknownOnesArePassedOver)
+{
+    PropertyBag workspace;
+    workspace.WriteProperty("OpenForms", QStringLiteral("ReruZuvud,IntradayChart,frmReport,"));
+    ASSERT_TRUE(workspace.WriteToProgramFolder("Startup"));
+    ASSERT_TRUE(Start());
+    QObject *report = FindForm("frmReport");
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->property("visible").toBool());
+    EXPECT_FALSE(IsFormLoaded("IntradayChart"));
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+}
+
+TEST_F(MainWindowStart, WithoutAUsableConnectionTheWindowUnloadsItselfSilently)
+{
+    // The program folder lies below a plain file: the database can't be opened.
+    QFile blocker(Path("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("KORVALE_HOME", Path("blocker/home").toUtf8());
+    Globals.MainConnection.reset();
+    Globals.PriceConnection.reset();
+    Globals.ActiveConnectionString.clear();
+    Dialogs.Prompts.clear();
+
+    auto *main = new ReruZuvud;
+    EXPECT_FALSE(main->Form_Initialize());
+    EXPECT_FALSE(Globals.MainConnection);
+    EXPECT_FALSE(Globals.ObjectCollections) << "the application was shut down";
+    // Only the database's own messages; the window adds none.
+    EXPECT_FALSE(Dialogs.Prompts.isEmpty());
+    for (const auto &prompt : Dialogs.Prompts) {
+        EXPECT_NE(prompt.title, QStringLiteral("Error Loading ReruZuvud"));
+        EXPECT_NE(prompt.text, QStringLiteral("Unable to make a database connection."));
+    }
+    delete main;
+}
+
+TEST_F(MainWindowStart, TheStatusBarNamesTheViewItStartsOn)
+{
+    View saved;
+    saved.SetName(QStringLiteral("Trend"));
+    ASSERT_TRUE(saved.Save());
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Globals.CurrentView->Name(), QStringLiteral("Trend"));
+    EXPECT_EQ(Main->Status().PanelText(QStringLiteral("View")), QStringLiteral("Trend"));
+}
+
+// The candles of the symbol shown are drawn on the price pane once the window is up.
+TEST_F(MainWindowStart, TheChartPageShowsTheSymbolOnTheCurrentView)
+{
+    Follow("IBM", 400);
+    ASSERT_TRUE(Start());
+    QWidget *price = Main->Controls().Panes()[0];
+    ASSERT_TRUE(price->isVisible());
+    const QImage shown = price->grab().toImage();
+    int coloured = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            coloured += shown.pixelColor(x, y) != Qt::white;
+    EXPECT_GT(coloured, shown.width() * 10) << "candles, grid and axis";
+}
+
+} // namespace

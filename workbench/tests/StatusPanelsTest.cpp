@@ -1,0 +1,56 @@
+#include "workbench/StatusPanels.h"
+
+#include <gtest/gtest.h>
+
+// The status bar's panels along bars of several widths.
+
+using namespace korvale;
+
+namespace {
+
+std::vector<float> texts(float viewText)
+{
+    return {0, 0, viewText, 0, 0, 0};
+}
+
+TEST(StatusPanels, SixPanelsKeyedInOrder)
+{
+    QStringList keys;
+    QStringList tips;
+    for (const StatusPanel &panel : StatusPanels()) {
+        keys << panel.Key;
+        tips << panel.ToolTip;
+    }
+    EXPECT_EQ(keys, QStringList({"MessagePanel", "ProgessPanel", "View", "Portfolio", "Strategy",
+                                 "CurrentDate"}));
+    EXPECT_EQ(tips, QStringList({"Message", "Progress", "View", "Portfolio", "Strategy",
+                                 "Selected date."}));
+}
+
+TEST(StatusPanels, TheMessagePanelTakesWhatTheOthersLeave)
+{
+    // The others: 2,540 + 2,822 + 2,822 + 2,822 + 1,764 = 12,770.
+    const std::vector<PanelSpan> spans = PlaceStatusPanels(20000, texts(1000));
+    ASSERT_EQ(spans.size(), 6u);
+    EXPECT_EQ(spans[0].Left, 0);
+    EXPECT_EQ(spans[0].Width, 20000 - 12770);
+    EXPECT_EQ(spans[1].Left, 7230);
+    EXPECT_EQ(spans[1].Width, 2540);
+    EXPECT_EQ(spans[2].Width, 2822);
+    EXPECT_EQ(spans[5].Left, 20000 - 1764);
+}
+
+TEST(StatusPanels, TheMessagePanelKeepsItsLeastWidthAndTheViewGrowsWithItsText)
+{
+    const std::vector<PanelSpan> narrow = PlaceStatusPanels(15000, texts(4000));
+    EXPECT_EQ(narrow[0].Width, 5292);
+    EXPECT_EQ(narrow[2].Width, 4000);
+    EXPECT_EQ(narrow[3].Left, 5292 + 2540 + 4000);
+}
+
+TEST(StatusPanels, TheProgressBarLiesInsideItsPanel)
+{
+    EXPECT_EQ(ProgressBarPlace(PanelSpan{7230, 2540}, 330), QRectF(7260, 60, 2480, 270));
+}
+
+} // namespace
