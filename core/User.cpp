@@ -170,6 +170,12 @@ void User::SetProperty(const QString &name, const QVariant &value)
     }
 }
 
+QString DuplicateUserNameMessage(const QString &userName)
+{
+    return QStringLiteral("Another user already has the name ") + userName +
+           QStringLiteral(".  Please choose another name.");
+}
+
 bool User::Save()
 {
     const auto connection = G().MainConnection;
@@ -181,8 +187,7 @@ bool User::Save()
               QStringLiteral("SELECT \"Id\" FROM \"User\" WHERE \"UserName\" = ? AND \"Id\" <> ?"),
               {UserName, RecId})
             .isValid()) {
-        MsgBoxShow(QStringLiteral("Another user already has the name ") + UserName +
-                   QStringLiteral(".  Please choose another name."));
+        MsgBoxShow(DuplicateUserNameMessage(UserName));
         return false;
     }
     const SqlParams fields{UserName,     CommonName,  FirstName,  LastName,

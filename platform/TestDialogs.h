@@ -29,7 +29,8 @@ public:
     struct Prompt
     {
         Kind kind;
-        QString text;  // message, prompt, link, or the help file shown
+        QString text;  // message, prompt, link, the help file shown, or where a file or
+                       // folder chooser starts
         QString title; // as shown: the program's title when none was given
         int style = 0;
     };

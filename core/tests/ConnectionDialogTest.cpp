@@ -2,6 +2,7 @@
 #include "core/OdbcDataSources.h"
 #include "core/frmConnection.h"
 #include "core/tests/ControlsTestSupport.h"
+#include "platform/ProgramFolder.h"
 #include "testing/TestApp.h"
 
 #include <QCloseEvent>
@@ -332,6 +333,9 @@ TEST_F(ConnectionDialog, TheBrowseButtonShowsWhileTheDatabaseBoxHasTheFocus)
     EXPECT_TRUE(dialog.btnEclipse->isVisible());
     Dialogs.Answer(database());
     dialog.btnEclipse->click();
+    ASSERT_EQ(Dialogs.Prompts.size(), 1);
+    EXPECT_EQ(Dialogs.Prompts[0].kind, TestDialogs::Kind::OpenFile);
+    EXPECT_EQ(Dialogs.Prompts[0].text, ProgramFolder()); // not the working directory
     EXPECT_EQ(dialog.txtDatabase->text(), database());
     EXPECT_TRUE(dialog.txtDatabase->hasFocus());
     dialog.txtUID->setFocus();
