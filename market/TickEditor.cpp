@@ -8,7 +8,6 @@
 #include "market/PriceSeries.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
-#include "platform/VBConvert.h"
 
 namespace korvale {
 
@@ -34,13 +33,21 @@ struct ActualValues
     double Open = 0, High = 0, Low = 0, Close = 0, Volume = 0, AdjustedClose = 0;
 };
 
+// What is wrong with a box whose text does not convert, naming the box.
+QString unconvertedMessage(TickBox box)
+{
+    if (box == TickBox::Date)
+        return QStringLiteral("Date must be a date.");
+    return QString::fromLatin1(BoxNames[int(box)]) + QStringLiteral(" must be a number.");
+}
+
 std::optional<ActualValues> convert(const TickTexts &texts)
 {
     ActualValues values;
     if (const auto date = vb::ParseDate(texts[0]))
         values.Date = date->date();
     else {
-        MsgBoxShow(QStringLiteral("Date must be a date."));
+        MsgBoxShow(unconvertedMessage(TickBox::Date), MsgBox::Exclamation);
         return std::nullopt;
     }
     double *numbers[] = {&values.Open,  &values.High,   &values.Low,
@@ -48,7 +55,7 @@ std::optional<ActualValues> convert(const TickTexts &texts)
     for (int i = 0; i < 6; ++i) {
         const auto number = vb::ParseNumber(texts[i + 1]);
         if (!number) {
-            MsgBoxShow(QString::fromLatin1(BoxNames[i + 1]) + QStringLiteral(" must be a number."));
+            MsgBoxShow(unconvertedMessage(TickBox(i + 1)), MsgBox::Exclamation);
             return std::nullopt;
         }
         *numbers[i] = *number;
@@ -150,7 +157,7 @@ bool TickEditor::CheckBox(TickBox box, const QString &text)
     if (box == TickBox::Date) {
         const auto date = vb::ParseDate(text);
         if (!date) {
-            MsgBoxShow(vb::ConversionError(text));
+            MsgBoxShow(unconvertedMessage(box), MsgBox::Exclamation);
             return false;
         }
         Bar.Dirty = Bar.Dirty || date->date() != Bar.PeriodDate;
@@ -158,7 +165,7 @@ bool TickEditor::CheckBox(TickBox box, const QString &text)
     }
     const auto number = vb::ParseNumber(text);
     if (!number) {
-        MsgBoxShow(vb::ConversionError(text));
+        MsgBoxShow(unconvertedMessage(box), MsgBox::Exclamation);
         return false;
     }
     // Compared at the precision the bar holds: a price typed as shown is no change, one held

@@ -12,9 +12,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStackedWidget>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -123,8 +123,8 @@ void checkGroupTitle(const QGroupBox &group, QStringList &problems)
         option.subControls |= QStyle::SC_GroupBoxCheckBox;
     if (group.isFlat())
         option.features |= QStyleOptionFrame::Flat;
-    const QRect label =
-        group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
+    const QRect label = group.style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                      QStyle::SC_GroupBoxLabel, &group);
     if (label.left() < 0 || label.right() >= group.width())
         problems << QStringLiteral("%1: its caption needs %2 px, the box is %3 px wide")
                         .arg(describe(group))
@@ -136,7 +136,8 @@ void checkText(const QWidget &widget, QStringList &problems)
 {
     if (const auto *label = qobject_cast<const QLabel *>(&widget))
         checkLabel(*label, problems);
-    else if (qobject_cast<const QCheckBox *>(&widget) || qobject_cast<const QRadioButton *>(&widget))
+    else if (qobject_cast<const QCheckBox *>(&widget) ||
+             qobject_cast<const QRadioButton *>(&widget))
         checkIndicatorButton(*static_cast<const QAbstractButton *>(&widget), problems);
     else if (const auto *button = qobject_cast<const QPushButton *>(&widget))
         checkPushButton(*button, problems);
@@ -174,6 +175,13 @@ bool background(const QWidget &widget)
            widget.geometry().contains(widget.parentWidget()->rect());
 }
 
+// A caption written onto a picture: a label that lets the mouse through to what it lies on.
+bool overlayCaption(const QWidget &widget)
+{
+    return qobject_cast<const QLabel *>(&widget) &&
+           widget.testAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
 // A control a person sees, and where it is in the window.
 struct Shown
 {
@@ -203,7 +211,8 @@ public:
                 const Shown &a = m_shown[i];
                 const Shown &b = m_shown[j];
                 if (a.inWindow.intersects(b.inWindow) && !a.widget->isAncestorOf(b.widget) &&
-                    !b.widget->isAncestorOf(a.widget))
+                    !b.widget->isAncestorOf(a.widget) && !overlayCaption(*a.widget) &&
+                    !overlayCaption(*b.widget))
                     Problems << QStringLiteral("%1 overlaps %2")
                                     .arg(describe(*a.widget), describe(*b.widget));
             }

@@ -13,7 +13,8 @@ namespace korvale::testing {
 // one that does not hold it; and a control cut off by the edge, frame or caption of what
 // holds it. One line a problem, naming the control; empty when all is well.
 // Plain holders (borderless frames and widgets) show nothing of their own, so only what they
-// hold is checked, and a picture filling its parent is a background. The inner parts of
+// hold is checked; a picture filling its parent is a background, and a label that lets the
+// mouse through is a caption written onto what lies under it. The inner parts of
 // composite controls (scroll areas, lists, spin and combo boxes, tab bars) are Qt's own and
 // are not checked; the current page of a tab widget and the content of a scroll area are.
 QStringList LayoutProblems(const QWidget &window);
