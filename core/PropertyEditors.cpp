@@ -26,7 +26,7 @@ namespace {
 // The runtime's conversion failure, shown when a typed text is not of the item's kind.
 void ShowTypeMismatch()
 {
-    MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch));
+    MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch), MsgBox::Exclamation);
 }
 
 bool ToBoolean(const QVariant &value)

@@ -25,12 +25,15 @@ std::shared_ptr<DBConnection> open(const std::optional<QString> &connectionStrin
 
 bool ApplyPendingConnections(const PendingConnections &pending)
 {
+    if (!pending.Main && !pending.Workflow)
+        return true;
+    const WaitCursor busy; // opening a server's database, and making its tables, takes a while
     const auto main = open(pending.Main);
     if (main && !main->IsOpen())
         return false;
     // The main database gets the program's tables it lacks, as at start-up.
     if (main && !EnsureTables(*main, G().Tables)) {
-        MsgBoxShow(main->LastError());
+        MsgBoxShow(main->LastError(), MsgBox::Critical);
         return false;
     }
     const auto workflow = open(pending.Workflow);

@@ -162,7 +162,7 @@ void User::SetProperty(const QString &name, const QVariant &value)
         if (name != QLatin1String(field))
             continue;
         if (!value.isNull() && !value.canConvert<QString>()) {
-            MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch));
+            MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch), MsgBox::Exclamation);
             return;
         }
         setProperty(field, vb::CStr(value));
@@ -187,7 +187,7 @@ bool User::Save()
               QStringLiteral("SELECT \"Id\" FROM \"User\" WHERE \"UserName\" = ? AND \"Id\" <> ?"),
               {UserName, RecId})
             .isValid()) {
-        MsgBoxShow(DuplicateUserNameMessage(UserName));
+        MsgBoxShow(DuplicateUserNameMessage(UserName), MsgBox::Exclamation);
         return false;
     }
     const SqlParams fields{UserName,     CommonName,  FirstName,  LastName,
@@ -195,7 +195,7 @@ bool User::Save()
     if (RecId == 0) {
         const auto id = db.InsertRow(UserTable().InsertStatement(writtenColumns), fields);
         if (!id) {
-            MsgBoxShow(db.LastError());
+            MsgBoxShow(db.LastError(), MsgBox::Critical);
             return false;
         }
         RecId = qint32(*id);
@@ -206,7 +206,8 @@ bool User::Save()
             return false;
         if (*changed == 0) {
             MsgBoxShow(QStringLiteral("The user ") + UserName +
-                       QStringLiteral(" no longer exists."));
+                           QStringLiteral(" no longer exists."),
+                       MsgBox::Exclamation);
             return false;
         }
     }
@@ -217,7 +218,7 @@ bool User::Save()
 bool User::Delete()
 {
     if (RecId == DefaultUserId) {
-        MsgBoxShow(QStringLiteral("You can not delete the default user."));
+        MsgBoxShow(QStringLiteral("You can not delete the default user."), MsgBox::Exclamation);
         return false;
     }
     const auto connection = G().MainConnection;
@@ -270,7 +271,8 @@ bool ChangePassword(qint32 userId, const QString &password)
         return false;
     if (*changed == 0) {
         MsgBoxShow(QStringLiteral("The password was not changed: there is no user with the Id ") +
-                   QString::number(userId) + QLatin1Char('.'));
+                       QString::number(userId) + QLatin1Char('.'),
+                   MsgBox::Exclamation);
         return false;
     }
     return true;

@@ -91,7 +91,7 @@ bool ResetPassword(const User &user)
                                .value_or(QString());
     if (answer.isEmpty()) {
         MsgBoxShow(QStringLiteral("Reset failed.  Password can not be a null string."),
-                   MsgBox::OKOnly, title);
+                   MsgBox::Exclamation, title);
         return false;
     }
     return ChangePassword(user.RecId, answer);

@@ -77,7 +77,7 @@ frmAbout::frmAbout(QWidget *parent)
 
 void frmAbout::cmdSysInfo_Click()
 {
-    MsgBoxShow(SystemInfoText(ReadSystemInfo(), ProgramFolder()));
+    MsgBoxShow(SystemInfoText(ReadSystemInfo(), ProgramFolder()), MsgBox::Information);
 }
 
 } // namespace korvale

@@ -183,9 +183,13 @@ void frmODBCLogon::cmdTest_Click()
                                cboDrivers->currentText(), txtServer->text(), txtUID->text()});
     DBConnection connection;
     connection.DBConnectionString = WithPassword(tested, txtPWD->text());
-    connection.OpenConnection();
+    {
+        const WaitCursor busy; // a server may take its time to answer
+        connection.OpenConnection();
+    }
     if (!connection.IsOpen()) {
-        MsgBoxShow(QStringLiteral("The connection attempt was not successful."));
+        MsgBoxShow(QStringLiteral("The connection attempt was not successful."),
+                   MsgBox::Exclamation);
         return;
     }
     successful = true;
@@ -196,7 +200,7 @@ void frmODBCLogon::cmdTest_Click()
     m_connectionString = tested;
     m_testedPassword = txtPWD->text();
     connection.Close();
-    MsgBoxShow(QStringLiteral("Connection test was successful."));
+    MsgBoxShow(QStringLiteral("Connection test was successful."), MsgBox::Information);
     cmdRegister->setEnabled(true);
 }
 

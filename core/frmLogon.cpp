@@ -283,12 +283,14 @@ void MultiUser_frmLogOn::cmdConfirm_Click()
     const QString password = txtNewPassword->text();
     if (password.size() < 6) {
         MsgBoxShow(QStringLiteral("A password must be at least six characters long.  Please try "
-                                  "another password."));
+                                  "another password."),
+                   MsgBox::Exclamation);
         return;
     }
     if (password != txtRepeatPassword->text()) {
         MsgBoxShow(QStringLiteral("The new password and the confirming password do not match.  "
-                                  "Please try again."));
+                                  "Please try again."),
+                   MsgBox::Exclamation);
         cmdConfirm->setEnabled(false);
         return;
     }

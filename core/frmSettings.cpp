@@ -349,7 +349,7 @@ QLineEdit *frmSettings::unconvertibleBox() const
     };
     for (const auto &check : checks) {
         if (!converts(check.box->text(), check.conversion)) {
-            MsgBoxShow(QString::fromLatin1(check.message));
+            MsgBoxShow(QString::fromLatin1(check.message), MsgBox::Exclamation);
             return check.box;
         }
     }

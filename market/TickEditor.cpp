@@ -201,7 +201,7 @@ bool TickEditor::Save(const TickTexts &actual)
     if (!values)
         return false;
     if (values->Close == 0) {
-        MsgBoxShow(QStringLiteral("The close can not be 0."));
+        MsgBoxShow(QStringLiteral("The close can not be 0."), MsgBox::Exclamation);
         return false;
     }
     const QDate former = Bar.PeriodDate;
@@ -210,7 +210,8 @@ bool TickEditor::Save(const TickTexts &actual)
     if ((IsNew || moved) &&
         (rowThere || (Series && Series->Prices && Series->Prices->Index(values->Date) != 0))) {
         MsgBoxShow(QStringLiteral("There is already a price quote of ") + symbol() +
-                   QStringLiteral(" for ") + vb::CStr(values->Date) + QLatin1Char('.'));
+                       QStringLiteral(" for ") + vb::CStr(values->Date) + QLatin1Char('.'),
+                   MsgBox::Exclamation);
         return false;
     }
 
@@ -263,7 +264,8 @@ bool TickEditor::Save(const TickTexts &actual)
     if (ok)
         ok = transaction.Commit();
     if (!ok) {
-        MsgBoxShow(QStringLiteral("The price quote could not be saved.  ") + db.LastError());
+        MsgBoxShow(QStringLiteral("The price quote could not be saved.  ") + db.LastError(),
+                   MsgBox::Critical);
         return false;
     }
 
@@ -298,7 +300,8 @@ bool TickEditor::Delete()
     DBConnection &db = *G().MainConnection;
     if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"Price\" WHERE \"Symbol\" = ? AND \"Date\" = ?"),
                       {symbol(), StoredDate(Bar.PeriodDate)}) != 0) {
-        MsgBoxShow(QStringLiteral("The price quote could not be deleted.  ") + db.LastError());
+        MsgBoxShow(QStringLiteral("The price quote could not be deleted.  ") + db.LastError(),
+                   MsgBox::Critical);
         return false;
     }
     // The bar stays in the series, as a day without data.
@@ -329,7 +332,8 @@ bool TickEditor::Adjust()
         return false;
     const auto factor = vb::ParseNumber(answer);
     if (!factor || float(*factor) <= 0) {
-        MsgBoxShow(QStringLiteral("The factor must be a number greater than 0."));
+        MsgBoxShow(QStringLiteral("The factor must be a number greater than 0."),
+                   MsgBox::Exclamation);
         return false;
     }
     if (MsgBoxShow(QStringLiteral("Permanently change historical adjusted close price for ") +
@@ -337,9 +341,13 @@ bool TickEditor::Adjust()
                        QStringLiteral(" for ") + date + QStringLiteral(" and all dates prior?"),
                    MsgBox::OKCancel) != MsgBox::OK)
         return false;
+    // Every earlier row of the symbol, and the prices of its positions, change; then the
+    // series is read again.
+    const WaitCursor busy;
     if (!ApplySplitAdjustment(ticker, float(*factor), Bar.PeriodDate)) {
         MsgBoxShow(QStringLiteral("The adjusted closes could not be changed.  ") +
-                   G().MainConnection->LastError());
+                       G().MainConnection->LastError(),
+                   MsgBox::Critical);
         return false;
     }
     Series->Read();

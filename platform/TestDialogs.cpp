@@ -90,6 +90,8 @@ std::optional<quint32> TestDialogs::ChooseColor(quint32)
 
 void TestDialogs::SetWaitCursor(bool on)
 {
+    if (on && WaitCursorDepth == 0)
+        ++WaitCursorShown;
     WaitCursorDepth += on ? 1 : -1;
 }
 

@@ -44,6 +44,8 @@ public:
 
     QList<Prompt> Prompts;
     int WaitCursorDepth = 0;
+    // How often the wait cursor came up (its depth went from 0 to 1).
+    int WaitCursorShown = 0;
     int EventsLetThrough = 0;
     QStringList OpenedLinks;
 

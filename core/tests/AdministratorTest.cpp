@@ -289,7 +289,7 @@ TEST_F(Administration, AnEmptyOrCancelledPasswordResetIsRefused)
         EXPECT_EQ(Dialogs.Prompts[0].title, "Reset Password");
         EXPECT_EQ(Dialogs.Prompts[1].text, "Reset failed.  Password can not be a null string.");
         EXPECT_EQ(Dialogs.Prompts[1].title, "Reset Password");
-        EXPECT_EQ(Dialogs.Prompts[1].style, MsgBox::OKOnly);
+        EXPECT_EQ(Dialogs.Prompts[1].style, MsgBox::Exclamation);
     }
 }
 

@@ -263,6 +263,9 @@ TEST_F(ConnectionDialog, ASuccessfulTestKeepsTheStringWithoutItsPassword)
     fillForFile(database(), "hunter22");
     dialog.cmdTest->click();
     EXPECT_EQ(Dialogs.Messages(), QStringList{"Connection test was successful."});
+    EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::OKOnly | MsgBox::Information);
+    EXPECT_EQ(Dialogs.WaitCursorShown, 1); // while the connection opened
+    EXPECT_EQ(Dialogs.WaitCursorDepth, 0);
     EXPECT_TRUE(dialog.successful);
     EXPECT_TRUE(dialog.cmdRegister->isEnabled());
     const QString tested = "DRIVER=SQLite;DATABASE=" + database() + ";UID=;";

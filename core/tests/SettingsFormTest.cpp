@@ -258,7 +258,10 @@ TEST_F(SettingsForm, AnAcceptedMainConnectionTakesEffectAtOkayOnce)
     EXPECT_FALSE(form.Restart);
     EXPECT_EQ(Globals.Settings.DBConnectionString, "DRIVER=SQLite;DATABASE=main.sqlite;UID=;");
 
+    const int waits = Dialogs.WaitCursorShown;
     form.cmdOkay->click();
+    EXPECT_EQ(Dialogs.WaitCursorShown, waits + 1); // while the new database opened
+    EXPECT_EQ(Dialogs.WaitCursorDepth, 0);
     EXPECT_TRUE(form.Restart);
     ASSERT_NE(Globals.MainConnection, original);
     EXPECT_TRUE(Globals.MainConnection->IsOpen());

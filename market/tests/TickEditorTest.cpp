@@ -391,6 +391,9 @@ TEST_F(TickEdit, AdjustMultipliesTheEarlierAdjustedClosesAfterAskingTwice)
     EXPECT_TRUE(form->SeriesDirty());
     EXPECT_EQ(form->CurrentPeriod(), 2);
     EXPECT_EQ(form->Adjusted[4]->text(), "6.00"); // read again: 12 halved
+    // The wait cursor showed while the rows changed, and is gone.
+    EXPECT_EQ(Dialogs.WaitCursorShown, 1);
+    EXPECT_EQ(Dialogs.WaitCursorDepth, 0);
 }
 
 TEST_F(TickEdit, AdjustEndsWithoutAFactorOrWithoutConfirmation)
@@ -407,6 +410,7 @@ TEST_F(TickEdit, AdjustEndsWithoutAFactorOrWithoutConfirmation)
             Dialogs.Answer(answer);
     for (int i = 0; i < answers.size(); ++i)
         form->btnAdjust->click();
+    EXPECT_EQ(Dialogs.WaitCursorShown, 0);
     EXPECT_EQ(Dialogs.Messages(),
               (QStringList{"The factor must be a number greater than 0.",
                            "The factor must be a number greater than 0.",

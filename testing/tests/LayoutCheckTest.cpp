@@ -74,9 +74,9 @@ TEST_F(Placed, AControlOverTheCaptionOrPastTheEdgeOfItsFrameIsCutOff)
 {
     auto *group = add(new QGroupBox("Permissions"), QRect(10, 10, 200, 150));
     auto *caption = new QCheckBox("Administer", group);
-    caption->setGeometry(8, 2, 120, 24);                      // over the caption line
+    caption->setGeometry(8, 2, 120, 24); // over the caption line
     auto *edge = new QPushButton("Update", group);
-    edge->setGeometry(120, 120, 100, 30); // past the right and bottom edges
+    edge->setGeometry(120, 120, 100, 30);                      // past the right and bottom edges
     add(new QPushButton("Outside"), QRect(350, 280, 100, 30)); // past the window's edge
     const QStringList problems = LayoutProblems(window);
     ASSERT_EQ(problems.size(), 3) << problems.join('\n').toStdString();
