@@ -87,7 +87,8 @@ BreakoutScan::Outcome BreakoutScan::Run()
     progress.End();
     if (!outcome.Failed.isEmpty())
         MsgBoxShow(QStringLiteral("These breakouts could not be stored as news items:\n") +
-                   outcome.Failed.join(QLatin1Char('\n')));
+                       outcome.Failed.join(QLatin1Char('\n')),
+                   MsgBox::Critical);
     return outcome;
 }
 

@@ -126,7 +126,7 @@ bool FollowItem::Save()
             if (!SymbolObject->Save())
                 return false;
         } catch (const Error &e) {
-            MsgBoxShow(e.Description);
+            MsgBoxShow(e.Description, MsgBox::Exclamation);
             return false;
         }
     }
@@ -134,7 +134,7 @@ bool FollowItem::Save()
     const qint32 storedId = RecId;
     DBConnection::Transaction transaction(db);
     if (!transaction.Active()) {
-        MsgBoxShow(db.LastError());
+        MsgBoxShow(db.LastError(), MsgBox::Critical);
         return false;
     }
     if (writeRow() &&
@@ -143,7 +143,7 @@ bool FollowItem::Save()
             m_dirty = false;
             return true;
         }
-        MsgBoxShow(db.LastError());
+        MsgBoxShow(db.LastError(), MsgBox::Critical);
     }
     RecId = storedId; // a row inserted here was rolled back
     return false;
@@ -158,7 +158,7 @@ bool FollowItem::writeRow()
             FollowItemTable().InsertStatement({QStringLiteral("UserId"), QStringLiteral("Symbol")}),
             {g.CurrentUserId, Symbol});
         if (!id) {
-            MsgBoxShow(db.LastError());
+            MsgBoxShow(db.LastError(), MsgBox::Critical);
             return false;
         }
         RecId = qint32(*id);
@@ -167,7 +167,8 @@ bool FollowItem::writeRow()
                     .isValid()) {
         MsgBoxShow(
             QStringLiteral("The row of follow item %1 no longer exists; the item was not saved.")
-                .arg(Symbol));
+                .arg(Symbol),
+            MsgBox::Exclamation);
         return false;
     }
     // An empty strategy name is stored as "none".
@@ -176,7 +177,7 @@ bool FollowItem::writeRow()
                       {int(Rating), m_description, Comments, Exclude, Flag, PrefStrategyId,
                        lastStrategy, LastSignal, StoredDate(LastSignalDate), LastAction,
                        StoredDate(LastActionDate), Tag, Archived, RecId}) != 0) {
-        MsgBoxShow(db.LastError());
+        MsgBoxShow(db.LastError(), MsgBox::Critical);
         return false;
     }
     return true;
@@ -202,7 +203,7 @@ bool FollowItem::Delete(PriceHistory history)
                              {RecId}) == 0;
     ok = ok && DeleteUserPropertyValues(db, QStringLiteral("FollowItem"), RecId);
     if (!ok || !transaction.Commit()) {
-        MsgBoxShow(db.LastError());
+        MsgBoxShow(db.LastError(), MsgBox::Critical);
         return false;
     }
     for (const auto &dependant : g.FollowItemDependants)

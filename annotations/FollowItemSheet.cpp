@@ -76,16 +76,17 @@ PropertyItems FollowItem::GetProperties()
             if (sheet.Contains(name)) {
                 MsgBoxShow(
                     QStringLiteral("There is more than one FollowItem property with the name ") +
-                    name +
-                    QStringLiteral(
-                        ".  Remove or rename this property in the Custom Properties list."));
+                        name +
+                        QStringLiteral(
+                            ".  Remove or rename this property in the Custom Properties list."),
+                    MsgBox::Exclamation);
                 continue;
             }
             sheet.Add(entry.value, name);
         }
         return sheet;
     } catch (const Error &e) {
-        MsgBoxShow(e.Description);
+        MsgBoxShow(e.Description, MsgBox::Exclamation);
         return {};
     }
 }
@@ -138,7 +139,7 @@ QVariant FollowItem::SetProperty(const QString &name, const QVariant &value)
             setUserProperty(name, value);
         m_dirty = true;
     } catch (const Error &e) {
-        MsgBoxShow(e.Description);
+        MsgBoxShow(e.Description, MsgBox::Exclamation);
     }
     return {};
 }

@@ -53,7 +53,7 @@ QVariant FollowList::SetProperty(const QString &name, const QVariant &value)
         return {};
     const PropertyItemsPtr definitions = ItemsFromVariant(value);
     if (!definitions) {
-        MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch));
+        MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch), MsgBox::Exclamation);
         return {};
     }
     // Copies of definitions that were never stored would carry no Id for their values.
@@ -185,7 +185,7 @@ FollowList::ItemPtr FollowList::AddItem(const QString &ticker)
     try {
         m_items.Add(item, item->Key());
     } catch (const Error &e) {
-        MsgBoxShow(e.Description);
+        MsgBoxShow(e.Description, MsgBox::Exclamation);
         return nullptr;
     }
     if (!item->Save()) {

@@ -138,7 +138,7 @@ QVariant TrendLine::SetProperty(const QString &name, const QVariant &value)
             Tag = vb::CString(value);
         }
     } catch (const Error &e) {
-        MsgBoxShow(e.Description);
+        MsgBoxShow(e.Description, MsgBox::Exclamation);
         return {};
     }
     Draw();
@@ -162,7 +162,8 @@ bool TrendLine::FailsUniqueTest(const QString &name, const QVariant &value) cons
         MsgBoxShow(term ? QStringLiteral("There already is a ") + other->TrendTermName() +
                               QStringLiteral(" term trendline.")
                         : QStringLiteral("There already is a ") + other->TradeSetupName() +
-                              QStringLiteral(" set up."));
+                              QStringLiteral(" set up."),
+                   MsgBox::Exclamation);
         return true;
     }
     return false;

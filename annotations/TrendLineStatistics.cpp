@@ -66,7 +66,8 @@ void TrendLine::Fit()
     const int n = last - first + 1;
     if (!bars || n < 2) {
         MsgBoxShow(QStringLiteral("The line must span at least two periods with prices to be "
-                                  "fitted."));
+                                  "fitted."),
+                   MsgBox::Exclamation);
         return;
     }
     double sumX = 0;

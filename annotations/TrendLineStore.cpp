@@ -144,7 +144,8 @@ bool TrendLine::Save()
         const QString why = FollowItemId != 0 || symbol.isEmpty()
                                 ? QStringLiteral("its symbol is not in the follow list")
                                 : QStringLiteral("%1 is not in the follow list").arg(symbol);
-        MsgBoxShow(QStringLiteral("The trend line %1 was not saved: %2.").arg(m_name, why));
+        MsgBoxShow(QStringLiteral("The trend line %1 was not saved: %2.").arg(m_name, why),
+                   MsgBox::Exclamation);
         return false;
     }
     if (!writeRow(item->RecId))
@@ -199,7 +200,7 @@ bool TrendLine::writeRow(qint32 followItemId)
                              marks + QLatin1Char(')'),
                          SqlParams{followItemId} + settings);
         if (!id) {
-            MsgBoxShow(db.LastError());
+            MsgBoxShow(db.LastError(), MsgBox::Critical);
             return false;
         }
         RecId = qint32(*id);
@@ -209,14 +210,15 @@ bool TrendLine::writeRow(qint32 followItemId)
              .isValid()) {
         MsgBoxShow(
             QStringLiteral("The row of trend line %1 no longer exists; the line was not saved.")
-                .arg(m_name));
+                .arg(m_name),
+            MsgBox::Exclamation);
         return false;
     }
     if (db.ExecuteSQL(QStringLiteral("UPDATE \"TrendLine\" SET ") +
                           columns.join(QStringLiteral(" = ?, ")) +
                           QStringLiteral(" = ? WHERE \"Id\" = ?"),
                       settings + SqlParams{RecId}) != 0) {
-        MsgBoxShow(db.LastError());
+        MsgBoxShow(db.LastError(), MsgBox::Critical);
         return false;
     }
     return true;
@@ -230,7 +232,7 @@ bool TrendLine::Delete()
         deleted = db.ExecuteSQL(QStringLiteral("DELETE FROM \"TrendLine\" WHERE \"Id\" = ?"),
                                 {RecId}) == 0;
         if (!deleted)
-            MsgBoxShow(db.LastError());
+            MsgBoxShow(db.LastError(), MsgBox::Critical);
     }
     m_dirty = false;
     return deleted;

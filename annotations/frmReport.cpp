@@ -177,8 +177,9 @@ void frmReport::Export()
     QSaveFile out(file);
     const QByteArray text = m_report.Csv();
     if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
-        MsgBoxShow(QStringLiteral("The list could not be exported to %1: %2")
-                       .arg(file, out.errorString()));
+        MsgBoxShow(
+            QStringLiteral("The list could not be exported to %1: %2").arg(file, out.errorString()),
+            MsgBox::Critical);
 }
 
 } // namespace korvale

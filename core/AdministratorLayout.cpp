@@ -34,10 +34,11 @@ AdministratorLayout ArrangeAdministrator(const QSizeF &window, AdministratorLayo
     return c;
 }
 
-std::optional<float> DraggedDividerLeft(float dividerLeft, float x, float windowWidth)
+std::optional<float> DraggedDividerLeft(float dividerLeft, float x, float windowWidth,
+                                        float rightReserve)
 {
     const float left = dividerLeft + x;
-    if (left > 1000 && left < windowWidth - 3200)
+    if (left > DividerLeftReserve && left < windowWidth - rightReserve)
         return left;
     return std::nullopt;
 }

@@ -24,9 +24,15 @@ struct AdministratorLayout
 // negative (a very small window) stays where it was, and the later steps go on from there.
 AdministratorLayout ArrangeAdministrator(const QSizeF &window, AdministratorLayout current);
 
+// What the divider leaves on its left and (as designed) on its right at the least, in twips.
+constexpr float DividerLeftReserve = 1000;
+constexpr float DividerRightReserve = 3200;
+
 // Dragging the divider: its new left for a mouse at x (relative to the divider), or nullopt
-// when that would come within 1000 twips of the window's left or 3200 of its right.
-std::optional<float> DraggedDividerLeft(float dividerLeft, float x, float windowWidth);
+// when that would come within 1000 twips of the window's left or `rightReserve` (3200 as
+// designed, more where the right pane's content needs it) of its right.
+std::optional<float> DraggedDividerLeft(float dividerLeft, float x, float windowWidth,
+                                        float rightReserve = DividerRightReserve);
 
 // The right pane's width once the divider has been dropped.
 float RightFrameWidthAfterDrag(float windowWidth, const QRectF &divider);

@@ -39,7 +39,7 @@ DBConnection::~DBConnection()
 void DBConnection::fail(const QString &description)
 {
     m_lastError = description;
-    MsgBoxShow(description);
+    MsgBoxShow(description, MsgBox::Critical);
 }
 
 bool DBConnection::OpenConnection()
@@ -214,7 +214,7 @@ std::optional<QSqlQuery> DBConnection::GetRecordset(const QString &sql, const Sq
 {
     auto query = run(sql, params);
     if (!query)
-        MsgBoxShow(m_lastError);
+        MsgBoxShow(m_lastError, MsgBox::Critical);
     return query;
 }
 

@@ -69,13 +69,13 @@ bool OpenDatabase()
     g.MainConnection->AllowCreate = useDefault;
     g.MainConnection->OpenConnection();
     if (!g.MainConnection->IsOpen()) {
-        MsgBoxShow(connectionFailureMessage(connectionString));
+        MsgBoxShow(connectionFailureMessage(connectionString), MsgBox::Critical);
         return false;
     }
     if (!EnsureTables(*g.MainConnection, g.Tables)) {
-        MsgBoxShow(g.MainConnection->LastError());
+        MsgBoxShow(g.MainConnection->LastError(), MsgBox::Critical);
         g.MainConnection->Close();
-        MsgBoxShow(connectionFailureMessage(connectionString));
+        MsgBoxShow(connectionFailureMessage(connectionString), MsgBox::Critical);
         return false;
     }
     g.PriceConnection = g.MainConnection;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TwipRect.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 #include "platform/VB.h"
@@ -7,6 +8,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -32,6 +34,31 @@ inline void ArrangeButtonRow(QFrame *bar, float hiddenTwips,
     row->addStretch();
     for (QPushButton *button : buttons)
         row->addWidget(button);
+}
+
+// The client size of a window laid out by its layout: the designed size (twips) where that
+// holds the content at the person's font, larger where the content needs more room.
+inline QSize DesignedOrContentSize(const QWidget &window, const QSizeF &designTwips)
+{
+    QSize size = TwipsToPixelRect(QRectF(QPointF(), designTwips))
+                     .size()
+                     .expandedTo(window.minimumSizeHint());
+    if (window.hasHeightForWidth())
+        size.setHeight(std::max(size.height(), window.heightForWidth(size.width())));
+    return size;
+}
+
+// Fixes the size of a dialog that the person does not resize: as designed, or as large as
+// its content needs at the person's font.
+inline void FixDesignedOrContentSize(QWidget &window, const QSizeF &designTwips)
+{
+    // What changed since the layouts last ran (a control shown, a minimum set) counts.
+    for (QWidget *holder : window.findChildren<QWidget *>())
+        if (holder->layout())
+            holder->updateGeometry();
+    if (QLayout *layout = window.layout())
+        layout->invalidate();
+    window.setFixedSize(DesignedOrContentSize(window, designTwips));
 }
 
 } // namespace korvale

@@ -128,7 +128,8 @@ void MemoForm::btnOpenLink_Click()
     if (link.isEmpty())
         return;
     if (!IsOpenableLink(link)) {
-        MsgBoxShow(QStringLiteral("Only http, https and mailto links can be opened."));
+        MsgBoxShow(QStringLiteral("Only http, https and mailto links can be opened."),
+                   MsgBox::Exclamation);
         return;
     }
     Dialogs().OpenLink(link);

@@ -57,7 +57,8 @@ QObject *GetObjectByClassAndKey(const QString &className, const QString &key)
     const ObjectClass *objectClass = G().ObjectClasses.Find(className);
     if (!objectClass) {
         MsgBoxShow(QStringLiteral("Can't find object ") + className + QLatin1Char('.') + key +
-                   QLatin1Char('.'));
+                       QLatin1Char('.'),
+                   MsgBox::Exclamation);
         return nullptr;
     }
     return objectClass->Lookup ? objectClass->Lookup(key) : nullptr;
@@ -71,7 +72,7 @@ QObject *GetCollectionForClass(const QString &className)
     try {
         return objectClass->Collection();
     } catch (const Error &e) {
-        MsgBoxShow(e.Description);
+        MsgBoxShow(e.Description, MsgBox::Exclamation);
         return nullptr;
     }
 }

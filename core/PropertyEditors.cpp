@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -25,7 +26,7 @@ namespace {
 // The runtime's conversion failure, shown when a typed text is not of the item's kind.
 void ShowTypeMismatch()
 {
-    MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch));
+    MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch), MsgBox::Exclamation);
 }
 
 bool ToBoolean(const QVariant &value)
@@ -56,6 +57,7 @@ void PropertyEditor::Adopt(QWidget *inner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(inner);
     inner->installEventFilter(this);
+    inner->setFocusPolicy(Qt::ClickFocus);
     setFocusProxy(inner);
     if (!m_item->ReadOnly)
         return;
@@ -71,6 +73,19 @@ bool PropertyEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn)
         emit Entered();
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+        Commit();
+        const bool back = key->key() == Qt::Key_Backtab || key->modifiers() & Qt::ShiftModifier;
+        emit Stepped(back ? -1 : 1);
+        return true;
+    }
+    // An Esc with nothing to put back is left to the window (a dialog closes).
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && Revert())
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 
@@ -87,6 +102,7 @@ TextPropertyEditor::TextPropertyEditor(std::shared_ptr<PropertyItem> item, QWidg
 {
     Adopt(Edit);
     connect(Edit, &QLineEdit::editingFinished, this, &TextPropertyEditor::Commit);
+    connect(Edit, &QLineEdit::textEdited, this, &PropertyEditor::Changing);
 }
 
 void TextPropertyEditor::ShowValue(const QVariant &value)
@@ -104,6 +120,14 @@ void TextPropertyEditor::Commit()
         Report(*value);
     // What the grid took, or the value kept when the text was wrong or meant the same.
     ShowValue(m_shown);
+}
+
+bool TextPropertyEditor::Revert()
+{
+    if (Edit->text() == Display(m_shown))
+        return false;
+    ShowValue(m_shown);
+    return true;
 }
 
 std::optional<QVariant> TextPropertyEditor::Convert(const QString &text) const
@@ -165,18 +189,32 @@ LongTextPropertyEditor::LongTextPropertyEditor(std::shared_ptr<PropertyItem> ite
 {
     Edit->setTabChangesFocus(true);
     Adopt(Edit);
+    connect(Edit, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_showing)
+            emit Changing();
+    });
 }
 
 void LongTextPropertyEditor::ShowValue(const QVariant &value)
 {
     m_shown = value;
+    m_showing = true;
     Edit->setPlainText(vb::CStr(value));
+    m_showing = false;
 }
 
 void LongTextPropertyEditor::Commit()
 {
     if (!Item()->ReadOnly && Edit->toPlainText() != vb::CStr(m_shown))
         Report(Edit->toPlainText());
+}
+
+bool LongTextPropertyEditor::Revert()
+{
+    if (Edit->toPlainText() == vb::CStr(m_shown))
+        return false;
+    ShowValue(m_shown);
+    return true;
 }
 
 bool LongTextPropertyEditor::eventFilter(QObject *watched, QEvent *event)

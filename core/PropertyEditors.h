@@ -15,7 +15,10 @@ class QPushButton;
 namespace korvale {
 
 // The editor of one property item in the grid. It shows a value and reports the person's
-// new value with Edited; the grid decides what happens with it.
+// new value with Edited; the grid decides what happens with it. Tab and Shift+Tab take what
+// was typed and ask the grid for the next or previous row (Stepped); Esc puts back the value
+// shown before the person started typing. The editor is not in the window's Tab chain of its
+// own: the grid moves the focus from row to row.
 class PropertyEditor : public QWidget
 {
     Q_OBJECT
@@ -28,11 +31,17 @@ public:
     // Takes what the person typed so far as the new value (text editors; others report at
     // once).
     virtual void Commit() {}
+    // Shows the value again in place of what the person typed; false when nothing was typed.
+    virtual bool Revert() { return false; }
 
 signals:
     void Edited(const QVariant &newValue);
     // The editor got the input focus: the grid shows the item's description.
     void Entered();
+    // The person typed into the editor: a new value is on its way.
+    void Changing();
+    // Tab (1) or Shift+Tab (-1) was pressed, after what was typed was taken.
+    void Stepped(int direction);
 
 protected:
     // Makes `inner` fill the editor and report its focus.
@@ -55,6 +64,7 @@ public:
     explicit TextPropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent = nullptr);
     void ShowValue(const QVariant &value) override;
     void Commit() override;
+    bool Revert() override;
 
     QLineEdit *Edit;
 
@@ -95,11 +105,15 @@ public:
     explicit LongTextPropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent = nullptr);
     void ShowValue(const QVariant &value) override;
     void Commit() override;
+    bool Revert() override;
 
     QPlainTextEdit *Edit;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_showing = false;
 };
 
 // A drop-down of the item's options (types 5 and 6, and any item with options); an empty

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
@@ -24,9 +25,17 @@ PropertyGrid::PropertyGrid(QWidget *parent)
     Table->setSelectionMode(QAbstractItemView::SingleSelection);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The grid hands the focus to the editors; the table itself never holds it.
+    Table->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     connect(Table, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row >= 0 && row < m_items.Count())
             showDescription(*m_items.Item(row + 1));
+    });
+    // A click on a row's name puts the focus into its value.
+    connect(Table, &QTableWidget::cellPressed, this, [this](int row) {
+        if (PropertyEditor *editor = focusableEditor(row))
+            editor->setFocus(Qt::MouseFocusReason);
     });
 
     m_footer->setObjectName(QStringLiteral("Footer"));
@@ -117,8 +126,12 @@ void PropertyGrid::rebuild()
     for (int row = 0; row < Table->rowCount(); ++row)
         if (auto *editor = qobject_cast<PropertyEditor *>(Table->cellWidget(row, 1)))
             editor->Commit();
-    if (Table->isAncestorOf(QApplication::focusWidget()))
+    // The person keeps typing in the same row of the new rows.
+    int focusedRow = -1;
+    if (Table->isAncestorOf(QApplication::focusWidget())) {
+        focusedRow = Table->currentRow();
         Table->setFocus(); // not left in an editor that is about to go
+    }
     Table->setRowCount(0); // Qt deletes the old editors later, never under their own signals
     --m_busy;
     m_rebuildPending = false; // the rows below come from the latest subject
@@ -144,12 +157,22 @@ void PropertyGrid::rebuild()
             Table->selectRow(row);
             showDescription(*item);
         });
+        connect(editor, &PropertyEditor::Changing, this, [this, editor] { markEditing(editor); });
+        connect(editor, &PropertyEditor::Stepped, this, [this, editor](int direction) {
+            const int row = rowOf(editor);
+            if (row >= 0)
+                focusRow(row + direction, direction,
+                         direction > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        });
         Table->setCellWidget(row, 1, editor);
         if (item->DataType == PropertyType::LongText && item->Options.IsEmpty())
             Table->setRowHeight(row, 3 * fontMetrics().lineSpacing() + 8);
     }
     relabel();
     m_footer->setText(m_footerText);
+    updateGeometry();
+    if (PropertyEditor *editor = focusableEditor(focusedRow))
+        editor->setFocus(Qt::OtherFocusReason);
 }
 
 void PropertyGrid::rebuildLater()
@@ -181,6 +204,93 @@ void PropertyGrid::applyEdit(PropertyEditor *editor, const QVariant &newValue)
     editor->ShowValue(item->Value);
     if (--m_busy == 0 && m_rebuildPending)
         rebuildLater();
+}
+
+void PropertyGrid::markEditing(PropertyEditor *editor)
+{
+    const std::shared_ptr<PropertyItem> item = editor->Item();
+    if (!m_shownSubject || item->ReadOnly || rowOf(editor) < 0)
+        return;
+    m_shownSubject->SetDirty(true);
+    emit PropertyEditing(item->Name);
+}
+
+int PropertyGrid::rowOf(const PropertyEditor *editor) const
+{
+    for (int row = 0; row < Table->rowCount(); ++row)
+        if (Table->cellWidget(row, 1) == editor)
+            return row;
+    return -1;
+}
+
+PropertyEditor *PropertyGrid::focusableEditor(int row) const
+{
+    if (row < 0 || row >= Table->rowCount())
+        return nullptr;
+    auto *editor = qobject_cast<PropertyEditor *>(Table->cellWidget(row, 1));
+    QWidget *inner = editor ? editor->focusProxy() : nullptr;
+    return inner && inner->isEnabled() && inner->focusPolicy() != Qt::NoFocus ? editor : nullptr;
+}
+
+void PropertyGrid::focusRow(int row, int direction, Qt::FocusReason reason)
+{
+    for (; row >= 0 && row < Table->rowCount(); row += direction) {
+        if (PropertyEditor *editor = focusableEditor(row)) {
+            Table->selectRow(row);
+            Table->scrollToItem(Table->item(row, 0));
+            editor->setFocus(reason);
+            return;
+        }
+    }
+    focusOutside(direction);
+}
+
+void PropertyGrid::focusOutside(int direction)
+{
+    QWidget *next = this;
+    while (true) {
+        next = direction > 0 ? next->nextInFocusChain() : next->previousInFocusChain();
+        if (next == this || next == window())
+            return;
+        if (!isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isEnabled() &&
+            next->isVisible()) {
+            next->setFocus(direction > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+// Coming into the grid by Tab (or Shift+Tab) leads to the highlighted row, else to the first
+// (or last) one; a grid with nothing to edit passes the focus on.
+void PropertyGrid::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    const int direction = event->reason() == Qt::BacktabFocusReason ? -1 : 1;
+    if (PropertyEditor *editor = focusableEditor(Table->currentRow())) {
+        editor->setFocus(event->reason());
+        return;
+    }
+    const int first = direction > 0 ? 0 : Table->rowCount() - 1;
+    for (int row = first; row >= 0 && row < Table->rowCount(); row += direction)
+        if (focusableEditor(row)) {
+            focusRow(row, direction, event->reason());
+            return;
+        }
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        focusOutside(direction);
+}
+
+QSize PropertyGrid::sizeHint() const
+{
+    const QSize base = QWidget::sizeHint();
+    int rows = 0;
+    for (int row = 0; row < Table->rowCount(); ++row)
+        rows += Table->rowHeight(row);
+    const int frame = 2 * Table->frameWidth();
+    int height = Table->horizontalHeader()->sizeHint().height() + rows + frame;
+    if (m_footer->isVisibleTo(this))
+        height += layout()->spacing() + m_footer->minimumSizeHint().height();
+    return QSize(base.width(), std::max(base.height(), height));
 }
 
 void PropertyGrid::showDescription(const PropertyItem &item)

@@ -20,6 +20,12 @@ class PropertyEditor;
 // A host may assign a new subject (or the same one again) from its PropertyChanged or
 // ApplyObject handler: the grid then rebuilds its rows at the next turn of the event loop,
 // after the editor that raised the edit has finished.
+//
+// Keyboard: the focus sits in the editor of the highlighted row. Tab and Shift+Tab take what
+// was typed and move the focus and the highlight to the next or previous row that can be
+// edited, and out of the grid past the last or first one; Enter takes a typed line, Esc puts
+// the shown value back. Typing marks the subject changed at once (PropertyEditing); the value
+// itself is taken on Tab, Enter, or when the focus leaves the row.
 class PropertyGrid : public QWidget
 {
     Q_OBJECT
@@ -50,6 +56,9 @@ public:
     int DisplayMode() const { return m_displayMode; }
     void SetDisplayMode(int displayMode);
 
+    // Room for the footer and every row, so that a window can show them all.
+    QSize sizeHint() const override;
+
     // The items shown, and the editor of the item with a name (null when there is none).
     const PropertyItems &Items() const { return m_items; }
     PropertyEditor *Editor(const QString &name) const;
@@ -67,11 +76,27 @@ signals:
     void PropertyChanged(const QString &name, const QVariant &oldValue);
     // The host is asked to store the edited object.
     void ApplyObject(korvale::PropertySheetPtr object);
+    // The person is typing a new value of the property; the subject is already marked
+    // changed.
+    void PropertyEditing(const QString &name);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void rebuild();
     void rebuildLater();
     void applyEdit(PropertyEditor *editor, const QVariant &newValue);
+    void markEditing(PropertyEditor *editor);
+    // The row of an editor of the rows shown, or -1.
+    int rowOf(const PropertyEditor *editor) const;
+    // The editor of a row when the person can put the focus there, else null.
+    PropertyEditor *focusableEditor(int row) const;
+    // Moves the focus to the first row that can take it from `row` on, in `direction`; out
+    // of the grid when there is none.
+    void focusRow(int row, int direction, Qt::FocusReason reason);
+    // Gives the focus to the control before or after the grid in the window's Tab order.
+    void focusOutside(int direction);
     void showDescription(const PropertyItem &item);
     QString label(const PropertyItem &item) const;
     void relabel();

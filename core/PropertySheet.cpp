@@ -17,7 +17,7 @@ bool ApplyProperty(PropertySheet &sheet, const QString &name, const QVariant &va
         sheet.SetProperty(name, value);
         return true;
     } catch (const Error &e) {
-        MsgBoxShow(e.Description);
+        MsgBoxShow(e.Description, MsgBox::Exclamation);
         return false;
     }
 }

@@ -179,7 +179,8 @@ bool SaveSettings()
     if (ok)
         ok = transaction.Commit();
     if (!ok)
-        MsgBoxShow(QStringLiteral("The settings could not be saved.  ") + db.LastError());
+        MsgBoxShow(QStringLiteral("The settings could not be saved.  ") + db.LastError(),
+                   MsgBox::Critical);
     return ok;
 }
 

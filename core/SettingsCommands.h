@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QRectF>
-#include <QSizeF>
 #include <QString>
 #include <optional>
 
@@ -24,16 +22,5 @@ bool ApplyPendingConnections(const PendingConnections &pending);
 
 // "Connected database: " and the last part of the database's path (after either separator).
 QString ConnectedDatabaseCaption(const QString &catalog);
-
-// Where the settings dialog's parts go for its outer size (twips): the command bar along the
-// bottom, the tab strip above it and the frames inside the tab strip under its tab row.
-struct SettingsLayout
-{
-    QRectF CommandFrame;
-    QRectF TabStrip;
-    QRectF Frame;
-};
-SettingsLayout ArrangeSettings(const QSizeF &window, const QRectF &commandFrame,
-                               float tabRowHeight);
 
 } // namespace korvale

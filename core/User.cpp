@@ -162,12 +162,18 @@ void User::SetProperty(const QString &name, const QVariant &value)
         if (name != QLatin1String(field))
             continue;
         if (!value.isNull() && !value.canConvert<QString>()) {
-            MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch));
+            MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch), MsgBox::Exclamation);
             return;
         }
         setProperty(field, vb::CStr(value));
         return;
     }
+}
+
+QString DuplicateUserNameMessage(const QString &userName)
+{
+    return QStringLiteral("Another user already has the name ") + userName +
+           QStringLiteral(".  Please choose another name.");
 }
 
 bool User::Save()
@@ -181,8 +187,7 @@ bool User::Save()
               QStringLiteral("SELECT \"Id\" FROM \"User\" WHERE \"UserName\" = ? AND \"Id\" <> ?"),
               {UserName, RecId})
             .isValid()) {
-        MsgBoxShow(QStringLiteral("Another user already has the name ") + UserName +
-                   QStringLiteral(".  Please choose another name."));
+        MsgBoxShow(DuplicateUserNameMessage(UserName), MsgBox::Exclamation);
         return false;
     }
     const SqlParams fields{UserName,     CommonName,  FirstName,  LastName,
@@ -190,7 +195,7 @@ bool User::Save()
     if (RecId == 0) {
         const auto id = db.InsertRow(UserTable().InsertStatement(writtenColumns), fields);
         if (!id) {
-            MsgBoxShow(db.LastError());
+            MsgBoxShow(db.LastError(), MsgBox::Critical);
             return false;
         }
         RecId = qint32(*id);
@@ -201,7 +206,8 @@ bool User::Save()
             return false;
         if (*changed == 0) {
             MsgBoxShow(QStringLiteral("The user ") + UserName +
-                       QStringLiteral(" no longer exists."));
+                           QStringLiteral(" no longer exists."),
+                       MsgBox::Exclamation);
             return false;
         }
     }
@@ -212,7 +218,7 @@ bool User::Save()
 bool User::Delete()
 {
     if (RecId == DefaultUserId) {
-        MsgBoxShow(QStringLiteral("You can not delete the default user."));
+        MsgBoxShow(QStringLiteral("You can not delete the default user."), MsgBox::Exclamation);
         return false;
     }
     const auto connection = G().MainConnection;
@@ -265,7 +271,8 @@ bool ChangePassword(qint32 userId, const QString &password)
         return false;
     if (*changed == 0) {
         MsgBoxShow(QStringLiteral("The password was not changed: there is no user with the Id ") +
-                   QString::number(userId) + QLatin1Char('.'));
+                       QString::number(userId) + QLatin1Char('.'),
+                   MsgBox::Exclamation);
         return false;
     }
     return true;

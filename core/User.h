@@ -90,6 +90,9 @@ std::shared_ptr<User> LoadUser(const QVariant &idOrName);
 // Sets the password of the user with the Id, stored as a salted hash. False, with the
 // reason shown, when the statement failed or no user has that Id.
 bool ChangePassword(qint32 userId, const QString &password);
+
+// Why a user can't take a name that another user has.
+QString DuplicateUserNameMessage(const QString &userName);
 // The user whose UserName is userName when the password matches the stored hash; nullptr
 // otherwise (also for a user who has no password yet). The name is never read as an Id.
 std::shared_ptr<User> VerifyPassword(const QString &userName, const QString &password);

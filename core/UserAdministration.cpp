@@ -4,6 +4,7 @@
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "core/User.h"
+#include "core/UserSheet.h"
 #include "platform/DialogService.h"
 
 namespace korvale {
@@ -32,6 +33,18 @@ bool UserAdministration::Load()
 std::shared_ptr<User> UserAdministration::Find(const QString &key) const
 {
     return m_users.Find(key).value_or(nullptr);
+}
+
+PropertySheetPtr UserAdministration::Sheet(const std::shared_ptr<User> &user) const
+{
+    const User *edited = user.get();
+    return std::make_shared<UserSheet>(user, [this, edited](const QString &userName) {
+        for (const auto &entry : m_users)
+            if (entry.value.get() != edited &&
+                entry.value->UserName.compare(userName, Qt::CaseInsensitive) == 0)
+                return DuplicateUserNameMessage(userName);
+        return QString();
+    });
 }
 
 std::shared_ptr<User> UserAdministration::AddNewUser()
@@ -78,7 +91,7 @@ bool ResetPassword(const User &user)
                                .value_or(QString());
     if (answer.isEmpty()) {
         MsgBoxShow(QStringLiteral("Reset failed.  Password can not be a null string."),
-                   MsgBox::OKOnly, title);
+                   MsgBox::Exclamation, title);
         return false;
     }
     return ChangePassword(user.RecId, answer);

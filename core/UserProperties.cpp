@@ -21,7 +21,8 @@ const QString DefinitionColumns =
 bool failed(const QString &reason, const char *what)
 {
     MsgBoxShow(QStringLiteral("Error: ") + reason + QStringLiteral(" trying to save ") +
-               QLatin1String(what) + QLatin1Char('.'));
+                   QLatin1String(what) + QLatin1Char('.'),
+               MsgBox::Critical);
     return false;
 }
 

@@ -1,10 +1,15 @@
 #include "core/UserSheet.h"
 
 #include "core/User.h"
+#include "platform/Error.h"
+#include "platform/VB.h"
 
 namespace korvale {
 
-UserSheet::UserSheet(std::shared_ptr<User> user) : m_user(std::move(user)) {}
+UserSheet::UserSheet(std::shared_ptr<User> user, NameCheck checkName)
+    : m_user(std::move(user)), m_checkName(std::move(checkName))
+{
+}
 
 PropertyItems UserSheet::GetProperties()
 {
@@ -13,6 +18,11 @@ PropertyItems UserSheet::GetProperties()
 
 QVariant UserSheet::SetProperty(const QString &name, const QVariant &value)
 {
+    if (m_checkName && name == QLatin1String("UserName")) {
+        const QString refusal = m_checkName(vb::CStr(value));
+        if (!refusal.isEmpty())
+            throw Error(ErrorNumber::ObjectError, refusal);
+    }
     m_user->SetProperty(name, value);
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "core/PropertySheet.h"
 
+#include <functional>
 #include <memory>
 
 namespace korvale {
@@ -13,7 +14,12 @@ class User;
 class UserSheet final : public PropertySheet
 {
 public:
-    explicit UserSheet(std::shared_ptr<User> user);
+    // Says why a new user name is refused; empty when it is taken.
+    using NameCheck = std::function<QString(const QString &userName)>;
+
+    // A user name that `checkName` refuses is not written: the reason is raised as an error,
+    // which the grid shows, and the user keeps the name.
+    explicit UserSheet(std::shared_ptr<User> user, NameCheck checkName = {});
 
     const std::shared_ptr<User> &Subject() const { return m_user; }
 
@@ -25,6 +31,7 @@ public:
 
 private:
     std::shared_ptr<User> m_user;
+    NameCheck m_checkName;
 };
 
 } // namespace korvale

@@ -1,32 +1,18 @@
 #include "core/frmAbout.h"
 
+#include "core/FormSupport.h"
 #include "core/SystemInfo.h"
-#include "core/TwipRect.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVersionNumber>
 
 namespace korvale {
-
-namespace {
-
-QRect pixels(float left, float top, float width, float height)
-{
-    return TwipsToPixelRect(QRectF(left, top, width, height));
-}
-
-QLabel *label(const QString &text, QWidget *parent, const QRect &place)
-{
-    auto *result = new QLabel(text, parent);
-    result->setGeometry(place);
-    return result;
-}
-
-} // namespace
 
 frmAbout::frmAbout(QWidget *parent)
     : QDialog(parent), lblTitle(new QLabel(this)), lblProductName(new QLabel(this)),
@@ -43,7 +29,6 @@ frmAbout::frmAbout(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Korvale Didorovo"));
-    setFixedSize(TwipsToPixelRect(QRectF(0, 0, 5730, 3045)).size());
 
     const QString product = QCoreApplication::applicationName();
     const QVersionNumber version =
@@ -57,23 +42,34 @@ frmAbout::frmAbout(QWidget *parent)
     lblTitle->setFont(titleFont);
     lblProductName->setText(product);
     lblBuild->setText(majorMinor + QLatin1Char('.') + QString::number(version.microVersion()));
-
-    lblTitle->setGeometry(pixels(240, 120, 5250, 480));
-    label(QStringLiteral("Product Name:"), this, pixels(240, 720, 1320, 255));
-    lblProductName->setGeometry(pixels(1620, 720, 3870, 255));
-    label(QStringLiteral("Build:"), this, pixels(240, 1020, 1320, 255));
-    lblBuild->setGeometry(pixels(1620, 1020, 3870, 255));
-    lblAcknowledge->setGeometry(pixels(240, 1380, 5250, 480));
     lblAcknowledge->setWordWrap(true);
     lblAcknowledge->setAutoFillBackground(true);
     QPalette grey = lblAcknowledge->palette();
     grey.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     lblAcknowledge->setPalette(grey);
-    lblRights->setGeometry(pixels(240, 1950, 5250, 435));
     lblRights->setWordWrap(true);
-    cmdSysInfo->setGeometry(pixels(2640, 2520, 1380, 375));
-    cmdClose->setGeometry(pixels(4110, 2520, 1380, 375));
     cmdClose->setDefault(true);
+
+    // The designed places: the title on top, the facts in two columns, the acknowledgement
+    // and the rights below, the buttons bottom right.
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(16, 8, 16, 10);
+    grid->setHorizontalSpacing(4);
+    grid->addWidget(lblTitle, 0, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Product Name:"), this), 1, 0);
+    grid->addWidget(lblProductName, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Build:"), this), 2, 0);
+    grid->addWidget(lblBuild, 2, 1);
+    grid->addWidget(lblAcknowledge, 3, 0, 1, 2);
+    grid->addWidget(lblRights, 4, 0, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSysInfo);
+    buttons->addWidget(cmdClose);
+    grid->addLayout(buttons, 5, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(4, 1);
+    FixDesignedOrContentSize(*this, QSizeF(5730, 3045));
 
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
@@ -81,7 +77,7 @@ frmAbout::frmAbout(QWidget *parent)
 
 void frmAbout::cmdSysInfo_Click()
 {
-    MsgBoxShow(SystemInfoText(ReadSystemInfo(), ProgramFolder()));
+    MsgBoxShow(SystemInfoText(ReadSystemInfo(), ProgramFolder()), MsgBox::Information);
 }
 
 } // namespace korvale

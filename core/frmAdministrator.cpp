@@ -3,13 +3,13 @@
 #include "core/PropertyGrid.h"
 #include "core/TwipRect.h"
 #include "core/User.h"
-#include "core/UserSheet.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenuBar>
@@ -76,19 +76,28 @@ frmAdministrator::frmAdministrator(QWidget *parent)
     VDivider->setAutoFillBackground(true);
     VDivider->installEventFilter(this);
 
+    // The boxes one below the other under the frame's caption, the button to their right.
+    auto *permissions = new QGridLayout(PermissionsFrame);
+    permissions->setContentsMargins(8, 4, 8, 6);
+    permissions->setVerticalSpacing(2);
     const QList<QCheckBox *> boxes{chkAdminister, chkAddSymbol, chkDeleteSymbol, chkEditPriceData};
     for (int i = 0; i < boxes.size(); ++i) {
-        // Wide enough for the captions in the program's font, clear of the button.
-        boxes[i]->setGeometry(pixels(120, 210 + 290 * float(i), 1800, 315));
+        permissions->addWidget(boxes[i], i, 0);
         connect(boxes[i], &QCheckBox::clicked, btnUpdate, [this] { btnUpdate->setEnabled(true); });
     }
-    btnUpdate->setGeometry(pixels(1950, 210, 915, 405));
+    permissions->addWidget(btnUpdate, 0, 1, 2, 1, Qt::AlignTop);
+    permissions->setColumnStretch(2, 1);
+    permissions->setRowStretch(4, 1);
     btnUpdate->setEnabled(false);
 
-    // Design places; the layout moves them as soon as the window has its size.
+    // Design places, or as large as the permissions need at the person's font; the layout
+    // moves them as soon as the window has its size.
+    const QSize permissionsRoom = PermissionsFrame->minimumSizeHint();
+    const int rightWidth = std::max(pixels(0, 0, 3435, 0).width(), permissionsRoom.width());
     VDivider->setGeometry(pixels(6435, 0, 45, 5055));
-    RightFrame->setGeometry(pixels(6480, 0, 3435, 5055));
-    PermissionsFrame->setGeometry(pixels(0, 3540, 3435, 1515));
+    RightFrame->setGeometry(VDivider->geometry().right() + 1, 0, rightWidth, VDivider->height());
+    PermissionsFrame->setGeometry(
+        0, 0, rightWidth, std::max(pixels(0, 0, 0, 1515).height(), permissionsRoom.height()));
 
     connect(lvwUsers->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         lvwUsers->setSortingEnabled(true);
@@ -100,7 +109,12 @@ frmAdministrator::frmAdministrator(QWidget *parent)
             &frmAdministrator::ctlProperties_PropertyChanged);
     connect(btnUpdate, &QPushButton::clicked, this, &frmAdministrator::btnUpdate_Click);
 
-    const QSize clientSize = TwipsToPixelRect(QRectF(0, 0, 10065, 5805)).size();
+    // Everything shows down to the smallest size: the narrowest user list the divider allows,
+    // the right pane as it is, the permissions under a grid with room for a few rows.
+    const int smallestList = pixels(0, 0, DividerLeftReserve, 0).width();
+    client->setMinimumSize(smallestList + VDivider->width() + RightFrame->width(),
+                           PermissionsFrame->height() + ctlProperties->minimumSizeHint().height());
+    const QSize clientSize = pixels(0, 0, 10065, 5805).size().expandedTo(client->minimumSize());
     resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
     RegisterForm(this);
 
@@ -135,7 +149,7 @@ void frmAdministrator::SetSelectedUser(std::shared_ptr<User> user)
 {
     m_selectedUser = std::move(user);
     if (m_selectedUser)
-        ctlProperties->SetSubject(std::make_shared<UserSheet>(m_selectedUser));
+        ctlProperties->SetSubject(m_users.Sheet(m_selectedUser));
     else
         ctlProperties->Clear();
     ShowPermissions();
@@ -183,6 +197,9 @@ void frmAdministrator::FillUserList()
         row->setIcon(0, picture);
         lvwUsers->addTopLevelItem(row);
     }
+    // Every name shows in full.
+    for (int column = 0; column < lvwUsers->columnCount(); ++column)
+        lvwUsers->resizeColumnToContents(column);
     lvwUsers->setCurrentItem(nullptr);
     m_filling = false;
 }
@@ -239,6 +256,16 @@ void frmAdministrator::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
+// What the divider must leave on its right: the pane's room for the permissions at the
+// person's font, with the border, or the designed 3200 twips where that is more.
+float frmAdministrator::rightPaneReserve() const
+{
+    return std::max(
+        DividerRightReserve,
+        vb::PixelsToTwips(float(PermissionsFrame->minimumSizeHint().width() + VDivider->width())) +
+            FrameWidth);
+}
+
 QSizeF frmAdministrator::outerSize() const
 {
     return PixelsToTwipSize(centralWidget()->size()) + QSizeF(FrameWidth, FrameHeight);
@@ -293,7 +320,7 @@ bool frmAdministrator::divider_MouseEvent(QEvent *event)
         const QRectF divider = PixelsToTwipRect(VDivider->geometry());
         if (const auto left = DraggedDividerLeft(float(divider.left()),
                                                  vb::PixelsToTwips(float(mouse->position().x())),
-                                                 float(outerSize().width())))
+                                                 float(outerSize().width()), rightPaneReserve()))
             VDivider->move(qRound(vb::TwipsToPixels(*left)), VDivider->y());
         return true;
     }

@@ -75,6 +75,7 @@ private:
     void selectRow(const QString &key);
     void layoutControls();
     QSizeF outerSize() const;
+    float rightPaneReserve() const;
     // The permission boxes with their bits, in the order they are read and written.
     QList<std::pair<QCheckBox *, qint32>> permissionBoxes() const;
     bool divider_MouseEvent(QEvent *event);

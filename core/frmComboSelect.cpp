@@ -1,10 +1,11 @@
 #include "core/frmComboSelect.h"
 
-#include "core/TwipRect.h"
+#include "core/FormSupport.h"
 #include "platform/FormRegistry.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -17,9 +18,12 @@ frmComboSelect::frmComboSelect(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmComboSelect"));
     setWindowTitle(QStringLiteral("Select"));
-    setFixedSize(TwipsToPixelRect(QRectF(0, 0, 2070, 315)).size());
     ComboBox->setObjectName(QStringLiteral("ComboBox"));
-    ComboBox->setGeometry(TwipsToPixelRect(QRectF(0, 0, 2115, 315)));
+    // The list fills the window, whose size is as designed or as tall as the list needs.
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ComboBox);
+    FixDesignedOrContentSize(*this, QSizeF(2070, 315));
     // A typed text stays text: it neither adds an entry nor completes to one.
     ComboBox->setEditable(true);
     ComboBox->setInsertPolicy(QComboBox::NoInsert);

@@ -1,9 +1,10 @@
 #include "core/frmConnection.h"
 
 #include "core/DBConnection.h"
+#include "core/FormSupport.h"
 #include "core/OdbcDataSources.h"
-#include "core/TwipRect.h"
 #include "platform/DialogService.h"
+#include "platform/ProgramFolder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,7 +55,6 @@ frmODBCLogon::frmODBCLogon(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmODBCLogon"));
     setWindowTitle(QStringLiteral("ODBC Logon"));
-    setFixedSize(TwipsToPixelRect(QRectF(0, 0, 4740, 3300)).size());
 
     txtPWD->setEchoMode(QLineEdit::Password);
     btnEclipse->setFixedWidth(24);
@@ -70,6 +70,7 @@ frmODBCLogon::frmODBCLogon(QWidget *parent)
     databaseRow->addWidget(btnEclipse);
 
     auto *grid = new QGridLayout(ValuesFrame);
+    grid->setContentsMargins(8, 4, 8, 6);
     grid->setVerticalSpacing(2);
     const auto addRow = [grid](int row, QLabel *label, QWidget *field, QWidget *buddy) {
         label->setBuddy(buddy);
@@ -91,11 +92,14 @@ frmODBCLogon::frmODBCLogon(QWidget *parent)
     for (QPushButton *button : {cmdTest, cmdCancel, cmdRegister})
         buttons->addWidget(button);
     auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 6, 8, 8);
+    column->setSpacing(6);
     column->addWidget(ValuesFrame);
     column->addLayout(buttons);
 
     cmdTest->setDefault(true);
     cmdRegister->setEnabled(false);
+    FixDesignedOrContentSize(*this, QSizeF(4740, 3300));
 
     connect(cboDSNList, &QComboBox::editTextChanged, this, &frmODBCLogon::applyServerRule);
     connect(cboDrivers, &QComboBox::editTextChanged, this, &frmODBCLogon::applyServerRule);
@@ -158,12 +162,12 @@ void frmODBCLogon::applyServerRule()
     lblServer->setEnabled(enabled);
 }
 
+// The chooser starts in the program folder, where the program keeps its own database.
 void frmODBCLogon::btnEclipse_Click()
 {
-    const QString file =
-        Dialogs().OpenFileName(QStringLiteral("Database"),
-                               QStringLiteral("SQLite Database (*.sqlite *.db);;All Files (*)"),
-                               QStringLiteral("*.sqlite"));
+    const QString file = Dialogs().OpenFileName(
+        QStringLiteral("Database"),
+        QStringLiteral("SQLite Database (*.sqlite *.db);;All Files (*)"), ProgramFolder());
     if (file.isEmpty())
         return;
     txtDatabase->setText(file);
@@ -179,9 +183,13 @@ void frmODBCLogon::cmdTest_Click()
                                cboDrivers->currentText(), txtServer->text(), txtUID->text()});
     DBConnection connection;
     connection.DBConnectionString = WithPassword(tested, txtPWD->text());
-    connection.OpenConnection();
+    {
+        const WaitCursor busy; // a server may take its time to answer
+        connection.OpenConnection();
+    }
     if (!connection.IsOpen()) {
-        MsgBoxShow(QStringLiteral("The connection attempt was not successful."));
+        MsgBoxShow(QStringLiteral("The connection attempt was not successful."),
+                   MsgBox::Exclamation);
         return;
     }
     successful = true;
@@ -192,7 +200,7 @@ void frmODBCLogon::cmdTest_Click()
     m_connectionString = tested;
     m_testedPassword = txtPWD->text();
     connection.Close();
-    MsgBoxShow(QStringLiteral("Connection test was successful."));
+    MsgBoxShow(QStringLiteral("Connection test was successful."), MsgBox::Information);
     cmdRegister->setEnabled(true);
 }
 

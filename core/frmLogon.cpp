@@ -1,9 +1,9 @@
 #include "core/frmLogon.h"
 
 #include "core/Database.h"
+#include "core/FormSupport.h"
 #include "core/Globals.h"
 #include "core/PropertyGrid.h"
-#include "core/TwipRect.h"
 #include "core/User.h"
 #include "core/UserSheet.h"
 #include "platform/DialogService.h"
@@ -66,15 +66,24 @@ MultiUser_frmLogOn::MultiUser_frmLogOn(QWidget *parent)
 
     if (!G().MainConnection)
         OpenDatabase();
-    // The frames lie on top of one another and fill the window's client area.
-    const QRect frame = TwipsToPixelRect(QRectF(0, 0, FrameSizeWidth, FrameSizeHeight));
+    // The frames lie on top of one another and fill the window's client area; the window
+    // has the frames' designed size, or the size the frame shown needs at the person's font.
+    auto *stack = new QGridLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
     for (QFrame *f : {LoginFrame, ProfileFrame, PasswordFrame})
-        f->setGeometry(frame);
-    setFixedSize(frame.size());
+        stack->addWidget(f, 0, 0);
     ProfileFrame->hide();
     PasswordFrame->hide();
     cmdEnter->hide();
     ctlProperties->SetDialogStyle(false);
+    fitToFrame();
+}
+
+void MultiUser_frmLogOn::fitToFrame()
+{
+    // The profile shows every row of the grid.
+    ctlProperties->setMinimumHeight(ctlProperties->sizeHint().height());
+    FixDesignedOrContentSize(*this, QSizeF(FrameSizeWidth, FrameSizeHeight));
 }
 
 void MultiUser_frmLogOn::buildLoginFrame()
@@ -126,6 +135,9 @@ void MultiUser_frmLogOn::buildProfileFrame()
     column->addWidget(ctlProperties, 1);
     column->addLayout(buttonRow({cmdChangePassword, cmdSave, cmdCancel}));
 
+    // Save is offered as soon as the person types, before the value is taken.
+    connect(ctlProperties, &PropertyGrid::PropertyEditing, cmdSave,
+            [this] { cmdSave->setEnabled(true); });
     connect(ctlProperties, &PropertyGrid::PropertyChanged, cmdSave,
             [this] { cmdSave->setEnabled(true); });
     connect(cmdSave, &QPushButton::clicked, this, &MultiUser_frmLogOn::cmdSave_Click);
@@ -167,6 +179,7 @@ void MultiUser_frmLogOn::Activate()
         LoginFrame->show();
         ProfileFrame->hide();
         PasswordFrame->hide();
+        fitToFrame();
     } else {
         showFrame(PasswordFrame, QStringLiteral("Change Password"));
         if (G().CurrentUser)
@@ -181,6 +194,7 @@ void MultiUser_frmLogOn::showFrame(QFrame *frame, const QString &caption)
     for (QFrame *f : {LoginFrame, ProfileFrame, PasswordFrame})
         f->setVisible(f == frame);
     setWindowTitle(caption);
+    fitToFrame();
 }
 
 bool MultiUser_frmLogOn::eventFilter(QObject *watched, QEvent *event)
@@ -269,12 +283,14 @@ void MultiUser_frmLogOn::cmdConfirm_Click()
     const QString password = txtNewPassword->text();
     if (password.size() < 6) {
         MsgBoxShow(QStringLiteral("A password must be at least six characters long.  Please try "
-                                  "another password."));
+                                  "another password."),
+                   MsgBox::Exclamation);
         return;
     }
     if (password != txtRepeatPassword->text()) {
         MsgBoxShow(QStringLiteral("The new password and the confirming password do not match.  "
-                                  "Please try again."));
+                                  "Please try again."),
+                   MsgBox::Exclamation);
         cmdConfirm->setEnabled(false);
         return;
     }

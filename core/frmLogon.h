@@ -59,6 +59,8 @@ private:
     void buildProfileFrame();
     void buildPasswordFrame();
     void Activate();
+    // Gives the window the size of the frame shown.
+    void fitToFrame();
     // Shows one of the three frames under its caption.
     void showFrame(QFrame *frame, const QString &caption);
     void cmdSubmit_Click();

@@ -4,7 +4,6 @@
 #include "core/FormSupport.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
-#include "core/TwipRect.h"
 #include "core/frmConnection.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
@@ -12,12 +11,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cfloat>
@@ -26,12 +23,17 @@ namespace korvale {
 
 namespace {
 
-constexpr int CommandFrameHeight = 40;
-
 template <typename Widget> Widget *named(Widget *widget, const char *settingKey)
 {
     widget->setObjectName(QString::fromLatin1(settingKey));
     return widget;
+}
+
+// The string of a connection that is open, without its password; empty otherwise.
+QString InUse(const std::shared_ptr<DBConnection> &connection)
+{
+    return connection && connection->IsOpen() ? PasswordFree(connection->DBConnectionString)
+                                              : QString();
 }
 
 QComboBox *editableList(QStringList entries, const char *settingKey)
@@ -102,21 +104,23 @@ frmSettings::frmSettings(QWidget *parent)
     setObjectName(QStringLiteral("frmSettings"));
     setWindowTitle(QStringLiteral("Korvale Settings"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPixelRect(QRectF(0, 0, 6840, 4890)).size());
 
-    // The tab strip shows the tabs; the frames lie over it, one visible at a time.
-    TabStrip->addTab(new QWidget, QStringLiteral("General"));
-    TabStrip->addTab(new QWidget, QStringLiteral("Connection Strings"));
+    // One page a frame: the tab strip shows the frame of the tab chosen (Ctrl+Tab too).
     Frame = {buildGeneralFrame(), buildConnectionFrame()};
-    for (QWidget *frame : Frame) {
-        frame->setParent(this);
-        frame->hide();
-    }
-    CommandFrame->setGeometry(0, 0, width(), CommandFrameHeight);
+    TabStrip->addTab(Frame[0], QStringLiteral("General"));
+    TabStrip->addTab(Frame[1], QStringLiteral("Connection Strings"));
     ArrangeButtonRow(CommandFrame, 0, {cmdOkay, cmdCancel, cmdHelp});
+    CommandFrame->layout()->setContentsMargins(0, 6, 0, 6); // in line with the tab strip
     cmdOkay->setDefault(true);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 4, 8, 0);
+    column->setSpacing(0);
+    column->addWidget(TabStrip, 1);
+    column->addWidget(CommandFrame);
+    setTabOrderAsShown();
+    // Fixed: as designed (6840 by 4890 twips), or as large as the content needs at the font.
+    FixDesignedOrContentSize(*this, QSizeF(6840, 4890));
 
-    connect(TabStrip, &QTabWidget::currentChanged, this, &frmSettings::TabStrip_Click);
     connect(MultiUser, &QCheckBox::toggled, RestrictMembership, &QWidget::setEnabled);
     connect(cmdOkay, &QPushButton::clicked, this, &frmSettings::cmdOkay_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -138,14 +142,37 @@ QWidget *frmSettings::buildGeneralFrame()
     auto *frame = new QFrame;
     frame->setFrameShape(QFrame::NoFrame);
     auto *grid = new QGridLayout(frame);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(3);
     const auto caption = [](const char *text) { return new QLabel(QString::fromLatin1(text)); };
     grid->addWidget(IntradayAutoUpdate, 0, 0, 1, 3);
     grid->addWidget(CheckPricesOnStart, 1, 0, 1, 3);
     grid->addWidget(AutoAdjust, 2, 0, 1, 3);
-    // The fields with their labels on the right, the multi-user group on the left.
+
+    // The multi-user group in its rectangle on the left.
+    auto *multiUserBox = new QFrame;
+    multiUserBox->setFrameShape(QFrame::Box);
+    auto *group = new QGridLayout(multiUserBox);
+    group->setContentsMargins(4, 3, 4, 4);
+    group->setVerticalSpacing(2);
+    auto *profileLabel = caption("Template Profile");
+    group->addWidget(MultiUser, 0, 0);
+    group->addWidget(RestrictMembership, 1, 0);
+    group->addWidget(profileLabel, 2, 0);
+    group->addWidget(ProfileUser, 3, 0);
+    // Room for a user's number.
+    ProfileUser->setMinimumWidth(ProfileUser->fontMetrics().horizontalAdvance(QString(9, '0')));
+    grid->addWidget(multiUserBox, 3, 0, 6, 1, Qt::AlignTop);
+    MultiUser->setEnabled(false);
+    RestrictMembership->setEnabled(false);
+    ProfileUser->setEnabled(false);
+    profileLabel->setEnabled(false);
+
+    // The fields with their labels on the right.
     int row = 3;
     const auto field = [grid, &row](QLabel *label, QWidget *box) {
+        label->setBuddy(box);
         grid->addWidget(label, row, 1);
         grid->addWidget(box, row, 2);
         ++row;
@@ -158,23 +185,6 @@ QWidget *frmSettings::buildGeneralFrame()
         QStringLiteral("Dollar amount for defaut trnacations such as backtests."));
     field(caption("Default Transaction Amount"), DefaultTransactionAmount);
     field(caption("Earliest download date"), EarliestDate);
-
-    // The multi-user group in its rectangle.
-    auto *multiUserBox = new QFrame;
-    multiUserBox->setFrameShape(QFrame::Box);
-    auto *group = new QGridLayout(multiUserBox);
-    group->setContentsMargins(4, 2, 4, 2);
-    group->setVerticalSpacing(1);
-    auto *profileLabel = caption("Template Profile");
-    group->addWidget(MultiUser, 0, 0, 1, 2);
-    group->addWidget(RestrictMembership, 1, 0, 1, 2);
-    group->addWidget(profileLabel, 2, 0);
-    group->addWidget(ProfileUser, 2, 1);
-    grid->addWidget(multiUserBox, 3, 0, 4, 1, Qt::AlignTop);
-    MultiUser->setEnabled(false);
-    RestrictMembership->setEnabled(false);
-    ProfileUser->setEnabled(false);
-    profileLabel->setEnabled(false);
 
     // Kept for the setting; not offered to the person.
     auto *scriptsLabel = caption("Scripts Directory");
@@ -189,33 +199,76 @@ QWidget *frmSettings::buildGeneralFrame()
     lblCurrentDB->setEnabled(false);
     grid->addWidget(lblCurrentDB, 10, 0, 1, 3);
     grid->setColumnStretch(2, 1);
+    grid->setRowStretch(10, 1);
+    grid->setAlignment(lblCurrentDB, Qt::AlignBottom);
     return frame;
 }
 
+// Each connection string under a label saying whose it is, with its button beside it.
 QWidget *frmSettings::buildConnectionFrame()
 {
-    auto *frame = new QGroupBox(QStringLiteral("Connection Strings"));
+    auto *frame = new QFrame;
+    frame->setFrameShape(QFrame::NoFrame);
     auto *grid = new QGridLayout(frame);
-    const std::pair<QPlainTextEdit *, QPushButton *> rows[] = {
-        {PriceConnectionString, cmdPriceConnection},
-        {DBConnectionString, cmdKorvaleConnection},
-        {WFConnectionString, cmdPlexaranConnection}};
+    grid->setVerticalSpacing(2);
+    const struct
+    {
+        const char *label;
+        QPlainTextEdit *box;
+        QPushButton *button;
+    } rows[] = {{"Price data", PriceConnectionString, cmdPriceConnection},
+                {"Main database", DBConnectionString, cmdKorvaleConnection},
+                {"Workflow database", WFConnectionString, cmdPlexaranConnection}};
     int row = 0;
-    for (const auto &[box, button] : rows) {
-        grid->addWidget(box, row, 0);
-        grid->addWidget(button, row, 1, Qt::AlignTop);
-        ++row;
+    for (const auto &r : rows) {
+        auto *label = new QLabel(QString::fromLatin1(r.label));
+        label->setBuddy(r.box);
+        r.box->setTabChangesFocus(true);
+        r.box->setMinimumHeight(2 * r.box->fontMetrics().lineSpacing() + 8);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(r.box, row + 1, 0);
+        grid->addWidget(r.button, row + 1, 1, Qt::AlignTop);
+        grid->setRowMinimumHeight(row + 2, 6);
+        row += 3;
     }
     PriceConnectionString->setEnabled(false);
     cmdPriceConnection->setEnabled(false);
     return frame;
 }
 
+// Tab runs as the eye reads: the three boxes across the top, the multi-user group on the
+// left, the fields on the right from top to bottom, then the buttons.
+void frmSettings::setTabOrderAsShown()
+{
+    const QList<QWidget *> order{IntradayAutoUpdate,
+                                 CheckPricesOnStart,
+                                 AutoAdjust,
+                                 MultiUser,
+                                 RestrictMembership,
+                                 ProfileUser,
+                                 ScriptLanguage,
+                                 PriceSource,
+                                 DefaultStudyPeriods,
+                                 DefaultTransactionCost,
+                                 DefaultTransactionAmount,
+                                 EarliestDate,
+                                 PriceConnectionString,
+                                 cmdPriceConnection,
+                                 DBConnectionString,
+                                 cmdKorvaleConnection,
+                                 WFConnectionString,
+                                 cmdPlexaranConnection,
+                                 cmdOkay,
+                                 cmdCancel,
+                                 cmdHelp};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
 void frmSettings::showEvent(QShowEvent *event)
 {
     if (!m_loaded)
         Load();
-    layoutControls();
     QDialog::showEvent(event);
     Activate();
 }
@@ -233,7 +286,6 @@ void frmSettings::Load()
     Restart = false;
     m_pending = {};
     TabStrip->setCurrentIndex(0);
-    TabStrip_Click(0);
     const ProgramSettings &s = G().Settings;
     IntradayAutoUpdate->setChecked(s.IntradayAutoUpdate);
     CheckPricesOnStart->setChecked(s.CheckPricesOnStart);
@@ -260,33 +312,18 @@ void frmSettings::Activate()
     lblCurrentDB->setText(connection && connection->IsOpen()
                               ? ConnectedDatabaseCaption(connection->CurrentCatalog())
                               : QStringLiteral("Connected database: (none)"));
-}
-
-void frmSettings::TabStrip_Click(int index)
-{
-    for (int i = 0; i < int(Frame.size()); ++i)
-        Frame[i]->setVisible(i == index);
-}
-
-void frmSettings::layoutControls()
-{
-    const QSizeF window = PixelsToTwipSize(size()) + QSizeF(FrameWidth, FrameHeight);
-    const SettingsLayout layout =
-        ArrangeSettings(window, PixelsToTwipRect(CommandFrame->geometry()),
-                        vb::PixelsToTwips(float(TabStrip->tabBar()->sizeHint().height())));
-    CommandFrame->setGeometry(TwipsToPixelRect(layout.CommandFrame));
-    TabStrip->setGeometry(TwipsToPixelRect(layout.TabStrip));
-    for (QWidget *frame : Frame) {
-        frame->setGeometry(TwipsToPixelRect(layout.Frame));
-        frame->raise();
-    }
+    // An empty setting means the program's own database: the box says which one is open.
+    DBConnectionString->setPlaceholderText(InUse(connection));
+    WFConnectionString->setPlaceholderText(InUse(G().PriceConnection));
 }
 
 void frmSettings::editConnection(QPlainTextEdit *box, std::optional<QString> &pending)
 {
     if (!m_connectionDialog)
         m_connectionDialog = new frmODBCLogon(this);
-    m_connectionDialog->SetConnectionString(box->toPlainText());
+    // An empty box stands for the connection in use, which the dialog starts from.
+    m_connectionDialog->SetConnectionString(box->toPlainText().isEmpty() ? box->placeholderText()
+                                                                         : box->toPlainText());
     m_connectionDialog->successful = false;
     m_connectionDialog->exec();
     if (!m_connectionDialog || !m_connectionDialog->successful)
@@ -312,7 +349,7 @@ QLineEdit *frmSettings::unconvertibleBox() const
     };
     for (const auto &check : checks) {
         if (!converts(check.box->text(), check.conversion)) {
-            MsgBoxShow(QString::fromLatin1(check.message));
+            MsgBoxShow(QString::fromLatin1(check.message), MsgBox::Exclamation);
             return check.box;
         }
     }

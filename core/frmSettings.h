@@ -28,11 +28,6 @@ class frmSettings : public QDialog
 {
     Q_OBJECT
 public:
-    // The border and caption the layout allows for: the window's outer size is its inner
-    // size plus these twips.
-    static constexpr float FrameWidth = 60;
-    static constexpr float FrameHeight = 360;
-
     explicit frmSettings(QWidget *parent = nullptr);
     // The loaded window, or a new one.
     static frmSettings *Instance();
@@ -45,7 +40,7 @@ public:
     frmODBCLogon *ConnectionDialog() const { return m_connectionDialog; }
 
     QTabWidget *TabStrip;
-    std::array<QWidget *, 2> Frame; // the general settings, the connection strings
+    std::array<QWidget *, 2> Frame; // the tabs' pages: general settings, connection strings
     QFrame *CommandFrame;
     QPushButton *cmdOkay;
     QPushButton *cmdCancel;
@@ -81,11 +76,10 @@ protected:
 private:
     QWidget *buildGeneralFrame();
     QWidget *buildConnectionFrame();
+    void setTabOrderAsShown();
     void Load();
     void Activate();
     void unload();
-    void layoutControls();
-    void TabStrip_Click(int index);
     void cmdOkay_Click();
     void cmdHelp_Click();
     // Edits a connection string box in the connection dialog; an accepted string is held

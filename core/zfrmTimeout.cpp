@@ -1,6 +1,6 @@
 #include "core/zfrmTimeout.h"
 
-#include "core/TwipRect.h"
+#include "core/FormSupport.h"
 #include "platform/FormRegistry.h"
 
 #include <QGuiApplication>
@@ -23,7 +23,6 @@ zfrmTimeout::zfrmTimeout(QWidget *parent)
     setObjectName(QStringLiteral("zfrmTimeout"));
     setWindowTitle(QStringLiteral("Internet Timeout"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(TwipsToPixelRect(QRectF(0, 0, 4215, 1740)).size());
     Label1->setWordWrap(true);
     Command1->setDefault(true);
     auto *buttons = new QHBoxLayout;
@@ -34,6 +33,7 @@ zfrmTimeout::zfrmTimeout(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1, 1);
     layout->addLayout(buttons);
+    FixDesignedOrContentSize(*this, QSizeF(4215, 1740));
     connect(Command1, &QPushButton::clicked, this, &QDialog::close);
     connect(Command2, &QPushButton::clicked, this, &QDialog::close);
     RegisterForm(this);

@@ -21,7 +21,7 @@ FuzzyOperators::Operator FuzzyOperators::Item(int position) const
     try {
         return m_items.Item(position);
     } catch (const Error &e) {
-        MsgBoxShow(e.Description, MsgBox::OKOnly, QStringLiteral("FuzzyOperators"));
+        MsgBoxShow(e.Description, MsgBox::Exclamation, QStringLiteral("FuzzyOperators"));
         return nullptr;
     }
 }

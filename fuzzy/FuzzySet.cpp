@@ -33,7 +33,7 @@ void FuzzySet::SetName(const QString &name)
     const QString old = m_name;
     FuzzySets *sets = CurrentFuzzySets();
     if (sets && sets->NameInUse(name, this)) {
-        MsgBoxShow(QStringLiteral("Name is already in use."));
+        MsgBoxShow(QStringLiteral("Name is already in use."), MsgBox::Exclamation);
         return;
     }
     if (old.isEmpty()) {
@@ -84,8 +84,9 @@ FuzzySet::Function FuzzySet::addFunction(const QString &predicate, qint32 style,
     function->FuncStyle = style;
     if (!predicate.isEmpty() && Functions.Contains(predicate)) {
         MsgBoxShow(QStringLiteral("The predicate ") + predicate +
-                   QStringLiteral(" is already being used in this fuzzy set.  Please try again "
-                                  "with a different descriptor."));
+                       QStringLiteral(" is already being used in this fuzzy set.  Please try again "
+                                      "with a different descriptor."),
+                   MsgBox::Exclamation);
         return function;
     }
     Functions.Add(function, predicate);
@@ -141,7 +142,7 @@ void FuzzySet::ChangePredicate(FuzzyFunction &function, const QString &predicate
         const bool otherCase =
             &other != &function && other.m_predicate.compare(predicate, Qt::CaseInsensitive) == 0;
         if (exact || otherCase) {
-            MsgBoxShow(predicate + QStringLiteral(" is already in use."));
+            MsgBoxShow(predicate + QStringLiteral(" is already in use."), MsgBox::Exclamation);
             return;
         }
     }

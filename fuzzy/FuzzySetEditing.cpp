@@ -226,7 +226,8 @@ void FuzzySetControl::InsertFunction(qint32 style)
     if (!answer || answer->isEmpty())
         return;
     if (*answer == DefaultDescriptor) {
-        MsgBoxShow(QStringLiteral("An new name required (e.g. High, Low, Medium, etc.)"));
+        MsgBoxShow(QStringLiteral("An new name required (e.g. High, Low, Medium, etc.)"),
+                   MsgBox::Exclamation);
         return;
     }
     const Function function = m_set->CreateFunction(style, *answer);
@@ -297,9 +298,11 @@ void FuzzySetControl::ValidatePredicate(const QString &text)
         return;
     for (const auto &entry : m_set->Functions) {
         if (entry.value != m_selected && entry.value->Predicate() == text) {
-            MsgBoxShow(QStringLiteral("The predicate ") + text +
-                       QStringLiteral(" is already being use in this set.  Pleas try a different "
-                                      "descriptor."));
+            MsgBoxShow(
+                QStringLiteral("The predicate ") + text +
+                    QStringLiteral(" is already being use in this set.  Pleas try a different "
+                                   "descriptor."),
+                MsgBox::Exclamation);
             return;
         }
     }

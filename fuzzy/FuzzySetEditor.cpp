@@ -195,7 +195,7 @@ void FuzzySetEditor::SaveAs()
     if (!answer)
         return;
     if (answer->trimmed().isEmpty()) {
-        MsgBoxShow(QStringLiteral("A name is needed."));
+        MsgBoxShow(QStringLiteral("A name is needed."), MsgBox::Exclamation);
         return;
     }
     korvale::FuzzySet *existing = setNamed(*answer);

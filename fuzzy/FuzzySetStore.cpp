@@ -18,14 +18,16 @@ bool FuzzySet::Save()
                                   "\"Name\" = ? AND \"Id\" <> ?"),
                    {ViewId, m_name, RecId})
             .isValid()) {
-        MsgBoxShow(QStringLiteral("That name is already in use.  Please try another."));
+        MsgBoxShow(QStringLiteral("That name is already in use.  Please try another."),
+                   MsgBox::Exclamation);
         return false;
     }
     if (RecId != 0 &&
         !db->Scalar(QStringLiteral("SELECT \"Id\" FROM \"FuzzySet\" WHERE \"Id\" = ?"), {RecId})
              .isValid()) {
         MsgBoxShow(QStringLiteral("The row of fuzzy set ") + m_name +
-                   QStringLiteral(" no longer exists; the set was not saved."));
+                       QStringLiteral(" no longer exists; the set was not saved."),
+                   MsgBox::Exclamation);
         return false;
     }
     const qint32 oldId = RecId;
@@ -35,7 +37,7 @@ bool FuzzySet::Save()
         return true;
     }
     RecId = oldId;
-    MsgBoxShow(db->LastError());
+    MsgBoxShow(db->LastError(), MsgBox::Critical);
     return false;
 }
 
@@ -127,7 +129,7 @@ bool FuzzySet::Delete()
         db->ExecuteSQL(QStringLiteral("DELETE FROM \"FuzzySet\" WHERE \"Id\" = ?"), {RecId}) == 0 &&
         transaction.Commit();
     if (!ok)
-        MsgBoxShow(db->LastError());
+        MsgBoxShow(db->LastError(), MsgBox::Critical);
     return ok;
 }
 

@@ -103,7 +103,8 @@ SeriesPtr CalcScripted(const QString &commandString)
             engine->Module(module).ExecuteStatement(statement);
     } catch (const Error &e) {
         MsgBoxShow(QStringLiteral("Error executing command.  Error(") + QString::number(e.Number) +
-                   QStringLiteral(") ") + e.Description);
+                       QStringLiteral(") ") + e.Description,
+                   MsgBox::Critical);
     }
     return nullptr;
 }
@@ -122,7 +123,7 @@ SeriesPtr CalcMOPR(const QString &dataSeries1, const QString &dataSeries2, const
         }
         return combine(*first, *second, operation);
     } catch (const Error &e) {
-        MsgBoxShow(e.Description);
+        MsgBoxShow(e.Description, MsgBox::Critical);
         return nullptr;
     }
 }

@@ -134,8 +134,10 @@ std::optional<std::shared_ptr<DataSeries>> compileInnermostCall(const QString &c
     if (!collection.SeriesExists(source)) {
         const ResolvedSource resolved = resolveSeriesArgument(source, view);
         if (!resolved.found) {
-            MsgBoxShow(QStringLiteral("The base series in the formula ") + formula +
-                       QStringLiteral(" appears to have been removed from the view's collection."));
+            MsgBoxShow(
+                QStringLiteral("The base series in the formula ") + formula +
+                    QStringLiteral(" appears to have been removed from the view's collection."),
+                MsgBox::Exclamation);
             return std::nullopt;
         }
         if (resolved.series) {

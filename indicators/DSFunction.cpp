@@ -54,14 +54,14 @@ void DSFunction::SetProperties(const PropertyItems &items)
 QVariant DSFunction::SetProperty(const QString &name, const QVariant &value)
 {
     if (!Arguments) {
-        MsgBoxShow(QStringLiteral("This indicator has no arguments."));
+        MsgBoxShow(QStringLiteral("This indicator has no arguments."), MsgBox::Exclamation);
         return {};
     }
     const auto argument = findArgument(*Arguments, name);
     if (!argument) {
         MsgBoxShow(QStringLiteral("No argument named ") + name +
                        QStringLiteral(" exists in this argument set."),
-                   MsgBox::OKOnly, QStringLiteral("DSFunction ") + m_name);
+                   MsgBox::Exclamation, QStringLiteral("DSFunction ") + m_name);
         return {};
     }
     argument->Value =

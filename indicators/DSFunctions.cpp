@@ -38,7 +38,7 @@ SeriesPtr DSFunctions::GetSeries(const QString &code, const QStringList &parm)
 {
     const IndicatorDescriptor *row = FindIndicator(code);
     if (!row || !row->calculator) {
-        MsgBoxShow(QStringLiteral("Can't find a calculation for ") + code);
+        MsgBoxShow(QStringLiteral("Can't find a calculation for ") + code, MsgBox::Exclamation);
         return nullptr;
     }
     SeriesPtr result = row->calculator(parm, FormulaConversions(*row));
@@ -97,7 +97,7 @@ bool DSFunctions::Save()
                           SaveSavedProperties(ClassName, entry->Name(), *entry->Arguments));
     saved = saved && transaction.Commit();
     if (!saved) {
-        MsgBoxShow(db.LastError());
+        MsgBoxShow(db.LastError(), MsgBox::Critical);
         return false;
     }
     for (const Entry &entry : dirty)
@@ -109,7 +109,7 @@ double DSFunctions::DSAvg(QObject *series) const
 {
     const auto *data = qobject_cast<const DataSeries *>(series);
     if (!data) {
-        MsgBoxShow(QStringLiteral("No data series."), MsgBox::OKOnly,
+        MsgBoxShow(QStringLiteral("No data series."), MsgBox::Exclamation,
                    QStringLiteral("DSFunctions.DSAvg"));
         return 0;
     }

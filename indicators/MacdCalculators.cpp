@@ -51,7 +51,8 @@ SeriesPtr CalcMACDh(const QString &source, int periods1, int periods2, int perio
                     bool outputPercent)
 {
     if (periods1 > periods2) {
-        MsgBoxShow(QStringLiteral("The MACD histogram needs Periods1 no greater than Periods2."));
+        MsgBoxShow(QStringLiteral("The MACD histogram needs Periods1 no greater than Periods2."),
+                   MsgBox::Exclamation);
         return nullptr;
     }
     const SeriesPtr series = RequiredSeries(source);

@@ -16,7 +16,7 @@ namespace korvale {
 SeriesPtr CalcOBV(const QString &source, int periods)
 {
     if (!CurrentViewOrNull()) {
-        MsgBoxShow(QStringLiteral("The current view is empty."));
+        MsgBoxShow(QStringLiteral("The current view is empty."), MsgBox::Exclamation);
         return nullptr;
     }
     const PriceSeries &prices = SourceBars(source);

@@ -49,7 +49,7 @@ SeriesPtr CalcROC(const QString &source, int periods)
 SeriesPtr CalcCCI(const QString &source, int periods)
 {
     if (dataSeriesSelected()) {
-        MsgBoxShow(QStringLiteral("Please select a price series."));
+        MsgBoxShow(QStringLiteral("Please select a price series."), MsgBox::Exclamation);
         return nullptr;
     }
     const PriceSeries &prices = SourceBars(source);

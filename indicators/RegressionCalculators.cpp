@@ -50,8 +50,8 @@ SeriesPtr CalcLREGm(const QString &source, int periods, bool normalize)
     return ShowingErrors([&]() -> SeriesPtr {
         const SeriesPtr series = RequiredSeries(source);
         if (series->Count() < periods) {
-            MsgBoxShow(QStringLiteral("Too few periods to perform the operation."), MsgBox::OKOnly,
-                       QStringLiteral("LREGm"));
+            MsgBoxShow(QStringLiteral("Too few periods to perform the operation."),
+                       MsgBox::Exclamation, QStringLiteral("LREGm"));
             return nullptr;
         }
         // A window of fewer than two points has no slope: the first fit divides by zero.

@@ -97,7 +97,7 @@ void SetFixedStatistics(DataSeries &series, double mean, double deviation,
 
 void ShowError(const Error &error)
 {
-    MsgBoxShow(error.Description);
+    MsgBoxShow(error.Description, MsgBox::Critical);
 }
 
 Error ObjectNotSet()

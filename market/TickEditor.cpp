@@ -8,7 +8,6 @@
 #include "market/PriceSeries.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
-#include "platform/VBConvert.h"
 
 namespace korvale {
 
@@ -34,13 +33,21 @@ struct ActualValues
     double Open = 0, High = 0, Low = 0, Close = 0, Volume = 0, AdjustedClose = 0;
 };
 
+// What is wrong with a box whose text does not convert, naming the box.
+QString unconvertedMessage(TickBox box)
+{
+    if (box == TickBox::Date)
+        return QStringLiteral("Date must be a date.");
+    return QString::fromLatin1(BoxNames[int(box)]) + QStringLiteral(" must be a number.");
+}
+
 std::optional<ActualValues> convert(const TickTexts &texts)
 {
     ActualValues values;
     if (const auto date = vb::ParseDate(texts[0]))
         values.Date = date->date();
     else {
-        MsgBoxShow(QStringLiteral("Date must be a date."));
+        MsgBoxShow(unconvertedMessage(TickBox::Date), MsgBox::Exclamation);
         return std::nullopt;
     }
     double *numbers[] = {&values.Open,  &values.High,   &values.Low,
@@ -48,7 +55,7 @@ std::optional<ActualValues> convert(const TickTexts &texts)
     for (int i = 0; i < 6; ++i) {
         const auto number = vb::ParseNumber(texts[i + 1]);
         if (!number) {
-            MsgBoxShow(QString::fromLatin1(BoxNames[i + 1]) + QStringLiteral(" must be a number."));
+            MsgBoxShow(unconvertedMessage(TickBox(i + 1)), MsgBox::Exclamation);
             return std::nullopt;
         }
         *numbers[i] = *number;
@@ -150,7 +157,7 @@ bool TickEditor::CheckBox(TickBox box, const QString &text)
     if (box == TickBox::Date) {
         const auto date = vb::ParseDate(text);
         if (!date) {
-            MsgBoxShow(vb::ConversionError(text));
+            MsgBoxShow(unconvertedMessage(box), MsgBox::Exclamation);
             return false;
         }
         Bar.Dirty = Bar.Dirty || date->date() != Bar.PeriodDate;
@@ -158,7 +165,7 @@ bool TickEditor::CheckBox(TickBox box, const QString &text)
     }
     const auto number = vb::ParseNumber(text);
     if (!number) {
-        MsgBoxShow(vb::ConversionError(text));
+        MsgBoxShow(unconvertedMessage(box), MsgBox::Exclamation);
         return false;
     }
     // Compared at the precision the bar holds: a price typed as shown is no change, one held
@@ -194,7 +201,7 @@ bool TickEditor::Save(const TickTexts &actual)
     if (!values)
         return false;
     if (values->Close == 0) {
-        MsgBoxShow(QStringLiteral("The close can not be 0."));
+        MsgBoxShow(QStringLiteral("The close can not be 0."), MsgBox::Exclamation);
         return false;
     }
     const QDate former = Bar.PeriodDate;
@@ -203,7 +210,8 @@ bool TickEditor::Save(const TickTexts &actual)
     if ((IsNew || moved) &&
         (rowThere || (Series && Series->Prices && Series->Prices->Index(values->Date) != 0))) {
         MsgBoxShow(QStringLiteral("There is already a price quote of ") + symbol() +
-                   QStringLiteral(" for ") + vb::CStr(values->Date) + QLatin1Char('.'));
+                       QStringLiteral(" for ") + vb::CStr(values->Date) + QLatin1Char('.'),
+                   MsgBox::Exclamation);
         return false;
     }
 
@@ -256,7 +264,8 @@ bool TickEditor::Save(const TickTexts &actual)
     if (ok)
         ok = transaction.Commit();
     if (!ok) {
-        MsgBoxShow(QStringLiteral("The price quote could not be saved.  ") + db.LastError());
+        MsgBoxShow(QStringLiteral("The price quote could not be saved.  ") + db.LastError(),
+                   MsgBox::Critical);
         return false;
     }
 
@@ -291,7 +300,8 @@ bool TickEditor::Delete()
     DBConnection &db = *G().MainConnection;
     if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"Price\" WHERE \"Symbol\" = ? AND \"Date\" = ?"),
                       {symbol(), StoredDate(Bar.PeriodDate)}) != 0) {
-        MsgBoxShow(QStringLiteral("The price quote could not be deleted.  ") + db.LastError());
+        MsgBoxShow(QStringLiteral("The price quote could not be deleted.  ") + db.LastError(),
+                   MsgBox::Critical);
         return false;
     }
     // The bar stays in the series, as a day without data.
@@ -322,7 +332,8 @@ bool TickEditor::Adjust()
         return false;
     const auto factor = vb::ParseNumber(answer);
     if (!factor || float(*factor) <= 0) {
-        MsgBoxShow(QStringLiteral("The factor must be a number greater than 0."));
+        MsgBoxShow(QStringLiteral("The factor must be a number greater than 0."),
+                   MsgBox::Exclamation);
         return false;
     }
     if (MsgBoxShow(QStringLiteral("Permanently change historical adjusted close price for ") +
@@ -330,9 +341,13 @@ bool TickEditor::Adjust()
                        QStringLiteral(" for ") + date + QStringLiteral(" and all dates prior?"),
                    MsgBox::OKCancel) != MsgBox::OK)
         return false;
+    // Every earlier row of the symbol, and the prices of its positions, change; then the
+    // series is read again.
+    const WaitCursor busy;
     if (!ApplySplitAdjustment(ticker, float(*factor), Bar.PeriodDate)) {
         MsgBoxShow(QStringLiteral("The adjusted closes could not be changed.  ") +
-                   G().MainConnection->LastError());
+                       G().MainConnection->LastError(),
+                   MsgBox::Critical);
         return false;
     }
     Series->Read();

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,13 +32,24 @@ QPushButton *button(const char *caption, const char *toolTip)
     return result;
 }
 
+// A box that is only read shows on the window's own background, so that it reads as a value
+// shown and not as a box to type into.
+void lookReadOnly(QLineEdit *box)
+{
+    box->setReadOnly(true);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    box->setPalette(palette);
+}
+
 QLineEdit *valueBox(bool readOnly)
 {
     auto *box = new QLineEdit;
     box->setAlignment(Qt::AlignRight);
-    box->setReadOnly(readOnly);
-    if (readOnly)
+    if (readOnly) {
+        lookReadOnly(box);
         box->setFocusPolicy(Qt::ClickFocus);
+    }
     return box;
 }
 
@@ -77,12 +89,18 @@ frmTickEdit::frmTickEdit(QWidget *owner)
     connect(btnDelete, &QPushButton::clicked, this, &frmTickEdit::btnDelete_Click);
     connect(btnAdjust, &QPushButton::clicked, this, &frmTickEdit::btnAdjust_Click);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    // Esc closes the window, as Close does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     // The window sees keys before its controls: Enter moves on like Tab, and the arrow keys
     // step through the bars from the period box and the Next button.
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
 
+    // As designed, or as large as the content needs at the person's font; never smaller
+    // than what shows every control.
+    setMinimumSize(minimumSizeHint());
     const QSize design = TwipsToPixelRect(QRectF(0, 0, 4200, 3150)).size();
     resize(design.expandedTo(sizeHint()));
     showBar();
@@ -124,11 +142,22 @@ void frmTickEdit::buildControls()
     }
     values->addWidget(lblAdjustedClose, 7, 0, 1, 2, Qt::AlignRight);
     values->addWidget(Actual[std::size_t(TickBox::AdjustedClose)], 7, 2);
-    txtMessage->setReadOnly(true);
+    // The rows keep their places whether the boxes that only editing shows are up or not.
+    for (QWidget *editingOnly :
+         {static_cast<QWidget *>(lblAdjustedClose),
+          static_cast<QWidget *>(Actual[std::size_t(TickBox::Date)]),
+          static_cast<QWidget *>(Actual[std::size_t(TickBox::AdjustedClose)])}) {
+        QSizePolicy policy = editingOnly->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        editingOnly->setSizePolicy(policy);
+    }
+    lookReadOnly(txtMessage);
     txtMessage->setFocusPolicy(Qt::NoFocus);
     values->addWidget(txtMessage, 8, 0, 1, 3);
     chkExcluded->hide();
     values->addWidget(chkExcluded, 9, 0);
+    // Room to spare goes below the values, not between their rows.
+    values->setRowStretch(10, 1);
 
     auto *commands = new QVBoxLayout;
     for (QPushButton *b : {btnAdd, btnEdit, btnSave, btnCancel, btnDelete, btnAdjust, btnClose})

@@ -12,6 +12,33 @@ QString ProgramTitle()
     return QStringLiteral("Korvale Didorovo");
 }
 
+MsgBox::Kind MsgBox::KindOf(int style)
+{
+    switch (style & IconMask) {
+    case Critical:
+        return Kind::Error;
+    case Question:
+        return Kind::Question;
+    case Exclamation:
+        return Kind::Warning;
+    case Information:
+        return Kind::Information;
+    default:
+        break;
+    }
+    switch (style & ButtonsMask) {
+    case OKCancel:
+    case YesNoCancel:
+    case YesNo:
+        return Kind::Question;
+    case AbortRetryIgnore:
+    case RetryCancel:
+        return Kind::Warning;
+    default:
+        return Kind::Plain;
+    }
+}
+
 namespace {
 
 // Used when no window system is set up (command-line tools, library code under test that
@@ -53,7 +80,7 @@ bool DialogService::ShowHelpTopic(const QString &topic)
 {
     const QString path = ProgramFile(QStringLiteral("help/") + topic);
     if (!QFileInfo(path).isFile()) {
-        MessageBox(QStringLiteral("Help is not installed."));
+        MessageBox(QStringLiteral("Help is not installed."), MsgBox::Information);
         return false;
     }
     return OpenHelpFile(path);

@@ -35,6 +35,19 @@ enum Result : int
     No = 7
 };
 constexpr int ButtonsMask = 7;
+constexpr int IconMask = 0x70;
+
+// What a message box is, shown by its icon: the kind its style names; else a question when
+// it offers a choice of answers, a warning when it offers a retry, and a plain notice.
+enum class Kind
+{
+    Plain,
+    Information,
+    Question,
+    Warning,
+    Error
+};
+Kind KindOf(int style);
 } // namespace MsgBox
 
 // The program's title, the caption of every message box that names none.
@@ -83,6 +96,17 @@ protected:
 // answers OK/Cancel, so that headless code never blocks.
 DialogService &Dialogs();
 void SetDialogService(DialogService *service);
+
+// Shows the wait cursor for as long as it lives: a command that makes the person wait holds
+// one. Nested ones stack; a prompt shown meanwhile shows the arrow.
+class WaitCursor
+{
+public:
+    WaitCursor() { Dialogs().SetWaitCursor(true); }
+    ~WaitCursor() { Dialogs().SetWaitCursor(false); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
 
 // Shorthand for the commonest prompt.
 inline int MsgBoxShow(const QString &text, int style = MsgBox::OKOnly, const QString &title = {})

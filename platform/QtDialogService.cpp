@@ -24,29 +24,53 @@ QString titleOrProgram(const QString &title)
     return title.isEmpty() ? ProgramTitle() : title;
 }
 
+// While the program is busy the pointer is the hourglass; a question shows the arrow.
+class ArrowWhileAsking
+{
+public:
+    ArrowWhileAsking() : m_busy(QApplication::overrideCursor() != nullptr)
+    {
+        if (m_busy)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~ArrowWhileAsking()
+    {
+        if (m_busy)
+            QApplication::restoreOverrideCursor();
+    }
+    ArrowWhileAsking(const ArrowWhileAsking &) = delete;
+    ArrowWhileAsking &operator=(const ArrowWhileAsking &) = delete;
+
+private:
+    bool m_busy;
+};
+
 } // namespace
+
+QMessageBox::Icon MessageIcon(int style)
+{
+    switch (MsgBox::KindOf(style)) {
+    case MsgBox::Kind::Information:
+        return QMessageBox::Information;
+    case MsgBox::Kind::Question:
+        return QMessageBox::Question;
+    case MsgBox::Kind::Warning:
+        return QMessageBox::Warning;
+    case MsgBox::Kind::Error:
+        return QMessageBox::Critical;
+    case MsgBox::Kind::Plain:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
 
 int QtDialogService::MessageBox(const QString &text, int style, const QString &title)
 {
+    const ArrowWhileAsking arrow;
     QMessageBox box(parentWindow());
     box.setWindowTitle(titleOrProgram(title));
     box.setText(text);
-    switch (style & 0x70) {
-    case MsgBox::Critical:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case MsgBox::Question:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case MsgBox::Exclamation:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case MsgBox::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    default:
-        break;
-    }
+    box.setIcon(MessageIcon(style));
     struct Button
     {
         QMessageBox::StandardButton button;
@@ -96,6 +120,7 @@ int QtDialogService::MessageBox(const QString &text, int style, const QString &t
 std::optional<QString> QtDialogService::InputBox(const QString &prompt, const QString &title,
                                                  const QString &defaultText, bool masked)
 {
+    const ArrowWhileAsking arrow;
     bool ok = false;
     const QString text =
         QInputDialog::getText(parentWindow(), titleOrProgram(title), prompt,
@@ -108,22 +133,26 @@ std::optional<QString> QtDialogService::InputBox(const QString &prompt, const QS
 QString QtDialogService::OpenFileName(const QString &title, const QString &filter,
                                       const QString &initialPath)
 {
+    const ArrowWhileAsking arrow;
     return QFileDialog::getOpenFileName(parentWindow(), title, initialPath, filter);
 }
 
 QString QtDialogService::SaveFileName(const QString &title, const QString &filter,
                                       const QString &initialPath)
 {
+    const ArrowWhileAsking arrow;
     return QFileDialog::getSaveFileName(parentWindow(), title, initialPath, filter);
 }
 
 QString QtDialogService::FolderName(const QString &title, const QString &initialPath)
 {
+    const ArrowWhileAsking arrow;
     return QFileDialog::getExistingDirectory(parentWindow(), title, initialPath);
 }
 
 std::optional<quint32> QtDialogService::ChooseColor(quint32 initial)
 {
+    const ArrowWhileAsking arrow;
     const QColor chosen = QColorDialog::getColor(OleToColor(initial), parentWindow());
     if (!chosen.isValid())
         return std::nullopt;

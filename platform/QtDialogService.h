@@ -2,11 +2,16 @@
 
 #include "platform/DialogService.h"
 
-class QWidget;
+#include <QMessageBox>
 
 namespace korvale {
 
+// The icon of a message box of a style (MsgBox::KindOf).
+QMessageBox::Icon MessageIcon(int style);
+
 // The dialog service shown to the person: Qt's standard dialogs, parented to the active window.
+// A message box shows the icon of its kind; while the program shows the wait cursor, every
+// prompt shows the arrow.
 class QtDialogService final : public DialogService
 {
 public:

@@ -58,23 +58,23 @@ std::optional<QString> TestDialogs::InputBox(const QString &prompt, const QStrin
     return answer->toString();
 }
 
-QString TestDialogs::OpenFileName(const QString &title, const QString &, const QString &)
+QString TestDialogs::OpenFileName(const QString &title, const QString &, const QString &initialPath)
 {
-    Prompts.append({Kind::OpenFile, {}, title, 0});
+    Prompts.append({Kind::OpenFile, initialPath, title, 0});
     auto answer = next();
     return answer ? answer->toString() : QString();
 }
 
-QString TestDialogs::SaveFileName(const QString &title, const QString &, const QString &)
+QString TestDialogs::SaveFileName(const QString &title, const QString &, const QString &initialPath)
 {
-    Prompts.append({Kind::SaveFile, {}, title, 0});
+    Prompts.append({Kind::SaveFile, initialPath, title, 0});
     auto answer = next();
     return answer ? answer->toString() : QString();
 }
 
-QString TestDialogs::FolderName(const QString &title, const QString &)
+QString TestDialogs::FolderName(const QString &title, const QString &initialPath)
 {
-    Prompts.append({Kind::Folder, {}, title, 0});
+    Prompts.append({Kind::Folder, initialPath, title, 0});
     auto answer = next();
     return answer ? answer->toString() : QString();
 }
@@ -90,6 +90,8 @@ std::optional<quint32> TestDialogs::ChooseColor(quint32)
 
 void TestDialogs::SetWaitCursor(bool on)
 {
+    if (on && WaitCursorDepth == 0)
+        ++WaitCursorShown;
     WaitCursorDepth += on ? 1 : -1;
 }
 

@@ -29,7 +29,8 @@ public:
     struct Prompt
     {
         Kind kind;
-        QString text;  // message, prompt, link, or the help file shown
+        QString text;  // message, prompt, link, the help file shown, or where a file or
+                       // folder chooser starts
         QString title; // as shown: the program's title when none was given
         int style = 0;
     };
@@ -43,6 +44,8 @@ public:
 
     QList<Prompt> Prompts;
     int WaitCursorDepth = 0;
+    // How often the wait cursor came up (its depth went from 0 to 1).
+    int WaitCursorShown = 0;
     int EventsLetThrough = 0;
     QStringList OpenedLinks;
 

@@ -1,8 +1,11 @@
 #include "annotations/Filter.h"
 #include "annotations/frmFilter.h"
+#include "annotations/frmReport.h"
 #include "annotations/tests/FollowCommandsFixture.h"
 #include "core/PropertyEditors.h"
 #include "core/PropertyGrid.h"
+#include "testing/CaseName.h"
+#include "testing/LayoutCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,6 +117,35 @@ TEST_F(FilterWindow, TheGridChoosesAmongTheStoredValues)
     EXPECT_EQ(editor->Combo->currentText(), "<All>");
     EXPECT_TRUE(List().Item(QStringLiteral("BBB"))->Filtered);
 }
+
+// The filter and the list report as a person meets them at the platform's font and at 12
+// points: no text is cut and no control lies on another.
+class AnnotationWindowLayout : public FollowCommandsTest,
+                               public ::testing::WithParamInterface<FontSize>
+{
+protected:
+    ApplicationFontSize font{GetParam().points};
+};
+
+TEST_P(AnnotationWindowLayout, FilterWithEachPage)
+{
+    frmFilter form;
+    EXPECT_EQ(ShownLayoutProblems(form), QStringList());
+    form.TabStrip->setCurrentIndex(1);
+    EXPECT_EQ(ShownLayoutProblems(form), QStringList());
+}
+
+TEST_P(AnnotationWindowLayout, ListReport)
+{
+    frmReport form;
+    form.Report().AddColumn({QStringLiteral("Symbol"), QStringLiteral("Symbol"), 800, false});
+    form.Report().AddRow({QStringLiteral("XYZ")});
+    form.RefreshList();
+    EXPECT_EQ(ShownLayoutProblems(form), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, AnnotationWindowLayout, ::testing::ValuesIn(CheckedFontSizes),
+                         CaseName());
 
 } // namespace
 } // namespace korvale::testing

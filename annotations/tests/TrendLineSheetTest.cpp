@@ -202,7 +202,7 @@ TEST_F(TrendLineSheet, ASecondShortTermLineIsRefused)
     EXPECT_EQ(Dialogs.Messages(),
               QStringList{QStringLiteral("There already is a short term trendline.")});
     EXPECT_EQ(Dialogs.Prompts.first().title, ProgramTitle());
-    EXPECT_EQ(Dialogs.Prompts.first().style, MsgBox::OKOnly);
+    EXPECT_EQ(Dialogs.Prompts.first().style, MsgBox::Exclamation);
     // Refused, the edit still redraws the line and marks it dirty.
     EXPECT_TRUE(Line->Dirty());
     Line->SetProperty(QStringLiteral("TrendTerm"), 3);

@@ -116,7 +116,7 @@ TEST_F(AboutBox, SystemInfoShowsTheReportOfThisMachine)
     frmAbout about;
     about.cmdSysInfo->click();
     ASSERT_EQ(Dialogs.Prompts.size(), 1);
-    EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::OKOnly);
+    EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::Information);
     const QString text = Dialogs.Prompts[0].text;
     EXPECT_EQ(text, SystemInfoText(ReadSystemInfo(), ProgramFolder()));
     const QStringList lines = text.split("\r\n");

@@ -4,6 +4,7 @@
 #include "core/User.h"
 #include "core/frmAdministrator.h"
 #include "core/tests/ControlsTestSupport.h"
+#include "testing/LayoutCheck.h"
 #include "testing/TestApp.h"
 
 #include <QAction>
@@ -71,6 +72,9 @@ TEST(AdministratorLayout, TheDividerMovesOnlyBetweenItsLimits)
     } cases[] = {{-5585, std::nullopt}, {-5584, 1001}, {0, 6585}, {429, 7014}, {430, std::nullopt}};
     for (const auto &c : cases)
         EXPECT_EQ(DraggedDividerLeft(6585, c.x, 10215), c.left) << c.x;
+    // A right pane whose content needs more than 3200 twips keeps that room.
+    EXPECT_EQ(DraggedDividerLeft(6585, 0, 10215, 3700), std::nullopt);
+    EXPECT_EQ(DraggedDividerLeft(6585, -71, 10215, 3700), 6514);
     EXPECT_EQ(RightFrameWidthAfterDrag(10215, QRectF(5000, 0, 45, 5805)), 5020);
 }
 
@@ -285,7 +289,7 @@ TEST_F(Administration, AnEmptyOrCancelledPasswordResetIsRefused)
         EXPECT_EQ(Dialogs.Prompts[0].title, "Reset Password");
         EXPECT_EQ(Dialogs.Prompts[1].text, "Reset failed.  Password can not be a null string.");
         EXPECT_EQ(Dialogs.Prompts[1].title, "Reset Password");
-        EXPECT_EQ(Dialogs.Prompts[1].style, MsgBox::OKOnly);
+        EXPECT_EQ(Dialogs.Prompts[1].style, MsgBox::Exclamation);
     }
 }
 
@@ -391,6 +395,69 @@ TEST_F(Administration, TheDividerIsDraggedWithinItsLimitsAndThePanesFollowOnRele
     EXPECT_EQ(form->VDivider->x(), 300);
 }
 
+TEST_F(Administration, ANameAnotherUserHasIsRefusedAsItIsEntered)
+{
+    storedUser("dave");
+    storedUser("eve");
+    open();
+    clickRow("eve");
+    auto *name = qobject_cast<TextPropertyEditor *>(form->ctlProperties->Editor("UserName"));
+    ASSERT_NE(name, nullptr);
+    name->Edit->setText("DAVE");
+    name->Commit();
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{"Another user already has the name DAVE.  Please choose another name."});
+    EXPECT_EQ(name->Edit->text(), "eve");
+    EXPECT_EQ(form->SelectedUser()->UserName, "eve");
+    EXPECT_EQ(column(0), (QStringList{"Administrator", "dave", "eve"}));
+    // Its own name in other letters is no clash.
+    name->Edit->setText("Eve");
+    name->Commit();
+    EXPECT_EQ(form->SelectedUser()->UserName, "Eve");
+    EXPECT_EQ(Dialogs.Messages().size(), 1);
+}
+
+TEST_F(Administration, EveryUserNameShowsInFull)
+{
+    storedUser("a-rather-long-user-name-for-the-list");
+    open();
+    form->show();
+    QHeaderView *header = form->lvwUsers->header();
+    const QTreeWidgetItem *row =
+        form->lvwUsers->findItems("a-rather-long-user-name-for-the-list", Qt::MatchExactly, 0)[0];
+    const int needed = form->lvwUsers->fontMetrics().horizontalAdvance(row->text(0)) +
+                       form->lvwUsers->iconSize().width();
+    EXPECT_GT(header->sectionSize(0), needed);
+}
+
+TEST_F(Administration, AtItsSmallestEverythingShowsAndTheDividerKeepsThePermissionsWhole)
+{
+    open();
+    form->show();
+    form->resize(form->minimumSize());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(korvale::testing::LayoutProblems(*form), QStringList());
+    EXPECT_GE(form->LeftFrame->width(), 66); // 1000 twips
+
+    // Dragged as far right as it goes, the divider leaves the permissions whole.
+    form->resize(900, 500);
+    QCoreApplication::processEvents();
+    for (const auto &[type, x] : {std::pair{QEvent::MouseButtonPress, 2},
+                                  {QEvent::MouseMove, 300},
+                                  {QEvent::MouseButtonRelease, 300}}) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        for (int step = type == QEvent::MouseMove ? 0 : x; step <= x; step += 2) {
+            QMouseEvent event(type, QPointF(step, 10),
+                              form->VDivider->mapToGlobal(QPointF(step, 10)),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, {});
+            QCoreApplication::sendEvent(form->VDivider, &event);
+        }
+    }
+    EXPECT_GT(form->VDivider->x(), 439);
+    EXPECT_EQ(korvale::testing::LayoutProblems(*form), QStringList());
+}
+
 TEST_F(Administration, RendersOffscreen)
 {
     open();
@@ -399,5 +466,8 @@ TEST_F(Administration, RendersOffscreen)
     EXPECT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), form->size());
     EXPECT_EQ(form->centralWidget()->size(), QSize(671, 387));
-    EXPECT_EQ(form->PermissionsFrame->geometry(), QRect(0, 286, 229, 101));
+    // 1515 twips high as designed, or as high as its boxes need at the font.
+    const int permissionsHeight = std::max(101, form->PermissionsFrame->minimumSizeHint().height());
+    EXPECT_EQ(form->PermissionsFrame->geometry(),
+              QRect(0, 387 - permissionsHeight, 229, permissionsHeight));
 }

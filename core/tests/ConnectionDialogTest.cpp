@@ -2,6 +2,7 @@
 #include "core/OdbcDataSources.h"
 #include "core/frmConnection.h"
 #include "core/tests/ControlsTestSupport.h"
+#include "platform/ProgramFolder.h"
 #include "testing/TestApp.h"
 
 #include <QCloseEvent>
@@ -262,6 +263,9 @@ TEST_F(ConnectionDialog, ASuccessfulTestKeepsTheStringWithoutItsPassword)
     fillForFile(database(), "hunter22");
     dialog.cmdTest->click();
     EXPECT_EQ(Dialogs.Messages(), QStringList{"Connection test was successful."});
+    EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::OKOnly | MsgBox::Information);
+    EXPECT_EQ(Dialogs.WaitCursorShown, 1); // while the connection opened
+    EXPECT_EQ(Dialogs.WaitCursorDepth, 0);
     EXPECT_TRUE(dialog.successful);
     EXPECT_TRUE(dialog.cmdRegister->isEnabled());
     const QString tested = "DRIVER=SQLite;DATABASE=" + database() + ";UID=;";
@@ -332,6 +336,9 @@ TEST_F(ConnectionDialog, TheBrowseButtonShowsWhileTheDatabaseBoxHasTheFocus)
     EXPECT_TRUE(dialog.btnEclipse->isVisible());
     Dialogs.Answer(database());
     dialog.btnEclipse->click();
+    ASSERT_EQ(Dialogs.Prompts.size(), 1);
+    EXPECT_EQ(Dialogs.Prompts[0].kind, TestDialogs::Kind::OpenFile);
+    EXPECT_EQ(Dialogs.Prompts[0].text, ProgramFolder()); // not the working directory
     EXPECT_EQ(dialog.txtDatabase->text(), database());
     EXPECT_TRUE(dialog.txtDatabase->hasFocus());
     dialog.txtUID->setFocus();

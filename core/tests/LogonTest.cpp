@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 
 using namespace korvale;
 
@@ -262,5 +264,39 @@ TEST_F(Logon, RendersOffscreen)
     const QImage image = window.grab().toImage();
     EXPECT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), window.size());
+    EXPECT_EQ(window.size(), QSize(312, 180));
+}
+
+TEST_F(Logon, TheProfileOffersSaveAsThePersonTypesAndTabLeadsToTheNextRow)
+{
+    window.chkChangeProfile->setChecked(true);
+    submit("dave", "dave-pass");
+    QApplication::setActiveWindow(&window);
+    window.ctlProperties->Editor("LastName")->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    const QStringList rows{"UserName", "CommonName",   "FirstName",
+                           "LastName", "EmailAddress", "PhoneNumber"};
+    const int next = rows.indexOf("LastName") + 1;
+    ASSERT_EQ(QApplication::focusWidget(), window.ctlProperties->Editor(rows[next])->focusProxy());
+    QTest::keyClicks(QApplication::focusWidget(), "dave@example.com");
+    EXPECT_TRUE(window.cmdSave->isEnabled());
+    EXPECT_TRUE(Globals.CurrentUser->Dirty);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(Globals.CurrentUser->EmailAddress, "dave@example.com");
+    EXPECT_EQ(Globals.CurrentUser->LastName, "");
+}
+
+TEST_F(Logon, TheProfileShowsEveryRowOfTheUser)
+{
+    window.chkChangeProfile->setChecked(true);
+    submit("dave", "dave-pass");
+    QCoreApplication::processEvents();
+    QTableWidget *table = window.ctlProperties->Table;
+    ASSERT_EQ(table->rowCount(), 6);
+    for (int row = 0; row < 6; ++row)
+        EXPECT_TRUE(table->viewport()->rect().contains(table->visualItemRect(table->item(row, 0))))
+            << row;
+    EXPECT_GT(window.height(), 180);
+    window.cmdCancel->click();
     EXPECT_EQ(window.size(), QSize(312, 180));
 }

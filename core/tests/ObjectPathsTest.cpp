@@ -138,7 +138,7 @@ TEST_F(ObjectPaths, AnUnknownClassSaysSoOnce)
     EXPECT_EQ(Dialogs.Messages(),
               (QStringList{"Can't find object Chart.X.", "Can't find object view.12.",
                            "Can't find object Foo.SMA(?.0,20)."}));
-    EXPECT_EQ(Dialogs.Prompts.first().style, MsgBox::OKOnly);
+    EXPECT_EQ(Dialogs.Prompts.first().style, MsgBox::Exclamation);
 }
 
 TEST_F(ObjectPaths, TheEmptyClassAndTrendlinesGiveNothingSilently)

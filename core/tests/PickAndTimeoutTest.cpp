@@ -41,8 +41,10 @@ TEST(frmComboSelect, IsABorderlessListOfTheDesignedSize)
     frmComboSelect pick;
     EXPECT_EQ(pick.windowTitle(), "Select");
     EXPECT_TRUE(pick.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(pick.size(), QSize(138, 21));
-    EXPECT_EQ(pick.ComboBox->geometry(), QRect(0, 0, 141, 21));
+    // 2070 twips wide; as tall as designed (315 twips) or as the list needs at the font.
+    EXPECT_EQ(pick.size(), QSize(138, std::max(21, pick.ComboBox->minimumSizeHint().height())));
+    pick.show();
+    EXPECT_EQ(pick.ComboBox->geometry(), pick.rect()); // all of the list shows
     EXPECT_EQ(pick.ComboBox->currentText(), "<Select>");
     EXPECT_TRUE(IsFormLoaded("frmComboSelect"));
 }
@@ -77,7 +79,7 @@ TEST(frmComboSelect, RendersWithoutADisplay)
     frmComboSelect pick;
     const QImage image = pick.grab().toImage();
     EXPECT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), QSize(138, 21));
+    EXPECT_EQ(image.size(), pick.size());
 }
 
 TEST(zfrmTimeout, AsksWhetherToKeepWaitingCentredOnTheScreen)

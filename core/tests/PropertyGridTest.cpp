@@ -10,14 +10,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace korvale;
 
@@ -447,4 +450,128 @@ TEST_F(PropertyGridTest, RendersWithoutADisplay)
     const QImage image = grid.grab().toImage();
     EXPECT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(360, 420));
+}
+
+// A window as a person meets it: a box before the grid, the grid, a button after it.
+class PropertyGridKeyboard : public korvale::testing::TestHome
+{
+protected:
+    PropertyGridKeyboard()
+    {
+        auto readOnly = NewPropertyItem("RecId", PropertyType::Choice, 1);
+        readOnly->AddOption("One", 1);
+        readOnly->ReadOnly = true;
+        sheet = std::make_shared<ItemsSheet>(std::initializer_list<std::shared_ptr<PropertyItem>>{
+            NewPropertyItem("UserName", PropertyType::Text, "ann"), readOnly,
+            NewPropertyItem("FirstName", PropertyType::Text, "Ann"),
+            NewPropertyItem("PhoneNumber", PropertyType::Text, "555")});
+        auto *column = new QVBoxLayout(&window);
+        column->addWidget(before);
+        column->addWidget(grid);
+        column->addWidget(after);
+        grid->SetSubject(sheet);
+        window.resize(360, 400);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QCoreApplication::processEvents();
+    }
+
+    QWidget *focused() const { return QApplication::focusWidget(); }
+    QWidget *valueBox(const QString &name) const { return grid->Editor(name)->focusProxy(); }
+    void press(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(focused(), Qt::Key(key), modifiers);
+    }
+
+    QWidget window;
+    QLineEdit *before = new QLineEdit;
+    PropertyGrid *grid = new PropertyGrid;
+    QPushButton *after = new QPushButton("Save");
+    std::shared_ptr<ItemsSheet> sheet;
+};
+
+TEST_F(PropertyGridKeyboard, TypingAfterTabEditsTheHighlightedPropertyAndMarksTheObject)
+{
+    QSignalSpy editing(grid, &PropertyGrid::PropertyEditing);
+    before->setFocus();
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), valueBox("UserName"));
+    press(Qt::Key_Tab); // past the read-only row
+    ASSERT_EQ(focused(), valueBox("FirstName"));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), valueBox("PhoneNumber"));
+    EXPECT_EQ(grid->Table->currentRow(), 3);
+
+    QTest::keyClicks(focused(), "X");
+    EXPECT_TRUE(sheet->Dirty());
+    ASSERT_EQ(editing.count(), 1);
+    EXPECT_EQ(editing[0][0].toString(), "PhoneNumber");
+    press(Qt::Key_Return);
+    EXPECT_EQ(sheet->Value("PhoneNumber"), QVariant("X"));
+    EXPECT_EQ(sheet->Value("UserName"), QVariant("ann"));
+    EXPECT_EQ(sheet->Value("FirstName"), QVariant("Ann"));
+}
+
+TEST_F(PropertyGridKeyboard, TabTakesTheValueAndShiftTabGoesBack)
+{
+    QSignalSpy changed(grid, &PropertyGrid::PropertyChanged);
+    before->setFocus();
+    press(Qt::Key_Tab);
+    QTest::keyClicks(focused(), "bob");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(sheet->Value("UserName"), QVariant("bob"));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(focused(), valueBox("FirstName"));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), valueBox("UserName"));
+    EXPECT_EQ(grid->Table->currentRow(), 0);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), before);
+}
+
+TEST_F(PropertyGridKeyboard, TabPastTheLastRowLeavesTheGridAndShiftTabComesBack)
+{
+    grid->Editor("PhoneNumber")->setFocus(Qt::MouseFocusReason);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), after);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), valueBox("PhoneNumber"));
+}
+
+TEST_F(PropertyGridKeyboard, EscPutsTheShownValueBack)
+{
+    QSignalSpy changed(grid, &PropertyGrid::PropertyChanged);
+    grid->Editor("FirstName")->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(focused(), "na");
+    auto *box = qobject_cast<QLineEdit *>(valueBox("FirstName"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "naAnn");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(box->text(), "Ann");
+    EXPECT_EQ(focused(), box);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(sheet->Value("FirstName"), QVariant("Ann"));
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(PropertyGridKeyboard, AClickOnARowsNamePutsTheFocusIntoItsValue)
+{
+    before->setFocus();
+    const QRect name = grid->Table->visualItemRect(grid->Table->item(3, 0));
+    QTest::mouseClick(grid->Table->viewport(), Qt::LeftButton, {}, name.center());
+    EXPECT_EQ(focused(), valueBox("PhoneNumber"));
+    EXPECT_EQ(grid->Table->currentRow(), 3);
+}
+
+TEST_F(PropertyGridKeyboard, TheGridAsksForRoomForEveryRow)
+{
+    const QSize hint = grid->sizeHint();
+    int rows = 0;
+    for (int row = 0; row < 4; ++row)
+        rows += grid->Table->rowHeight(row);
+    EXPECT_GE(hint.height(), rows + grid->Table->horizontalHeader()->height() +
+                                 grid->findChild<QLabel *>("Footer")->minimumHeight());
+    grid->resize(grid->width(), hint.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->Table->verticalScrollBar()->maximum(), 0);
 }

@@ -1,3 +1,4 @@
+#include "core/ConnectionParts.h"
 #include "core/Settings.h"
 #include "core/SettingsCommands.h"
 #include "core/frmConnection.h"
@@ -5,6 +6,7 @@
 #include "core/tests/ControlsTestSupport.h"
 #include "testing/TestApp.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -14,17 +16,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 using namespace korvale;
-
-TEST(SettingsLayout, TheCommandBarSitsAtTheBottomAndTheFramesInsideTheTabStrip)
-{
-    const SettingsLayout layout = ArrangeSettings({6900, 5250}, QRectF(0, 0, 6000, 600), 360);
-    EXPECT_EQ(layout.CommandFrame, QRectF(0, 4250, 6840, 600));
-    EXPECT_EQ(layout.TabStrip, QRectF(125, 60, 6650, 4190));
-    EXPECT_EQ(layout.Frame, QRectF(155, 435, 6590, 3785));
-}
 
 TEST(SettingsLayout, TheConnectedDatabaseIsNamedByTheLastPartOfItsPath)
 {
@@ -264,7 +259,10 @@ TEST_F(SettingsForm, AnAcceptedMainConnectionTakesEffectAtOkayOnce)
     EXPECT_FALSE(form.Restart);
     EXPECT_EQ(Globals.Settings.DBConnectionString, "DRIVER=SQLite;DATABASE=main.sqlite;UID=;");
 
+    const int waits = Dialogs.WaitCursorShown;
     form.cmdOkay->click();
+    EXPECT_EQ(Dialogs.WaitCursorShown, waits + 1); // while the new database opened
+    EXPECT_EQ(Dialogs.WaitCursorDepth, 0);
     EXPECT_TRUE(form.Restart);
     ASSERT_NE(Globals.MainConnection, original);
     EXPECT_TRUE(Globals.MainConnection->IsOpen());
@@ -343,6 +341,64 @@ TEST_F(SettingsForm, StoredPasswordsAreNotShown)
     EXPECT_EQ(form.DBConnectionString->toPlainText(), "DRIVER=SQLite;DATABASE=x.sqlite;");
 }
 
+TEST_F(SettingsForm, CtrlTabSwitchesTheTabs)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.DefaultStudyPeriods->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(form.TabStrip->currentIndex(), 1);
+    EXPECT_TRUE(form.Frame[1]->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form.TabStrip->currentIndex(), 0);
+}
+
+TEST_F(SettingsForm, TabRunsThroughTheBoxesAsTheyAreShown)
+{
+    Globals.Settings.MultiUser = true;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.IntradayAutoUpdate->setFocus();
+    const QList<QWidget *> expected{form.IntradayAutoUpdate,
+                                    form.CheckPricesOnStart,
+                                    form.AutoAdjust,
+                                    form.RestrictMembership,
+                                    form.ScriptLanguage,
+                                    form.PriceSource,
+                                    form.DefaultStudyPeriods,
+                                    form.DefaultTransactionCost,
+                                    form.DefaultTransactionAmount,
+                                    form.EarliestDate,
+                                    form.cmdOkay,
+                                    form.cmdCancel,
+                                    form.cmdHelp};
+    QList<QWidget *> order;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QWidget *focused = QApplication::focusWidget();
+        // An editable list holds the focus in its line.
+        order << (qobject_cast<QComboBox *>(focused->parentWidget()) ? focused->parentWidget()
+                                                                     : focused);
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(SettingsForm, AnEmptyConnectionStringShowsTheConnectionInUseWithoutItsPassword)
+{
+    Globals.Settings.DBConnectionString.clear();
+    form.show();
+    EXPECT_EQ(form.DBConnectionString->toPlainText(), "");
+    const QString inUse = form.DBConnectionString->placeholderText();
+    EXPECT_EQ(inUse, PasswordFree(Db().DBConnectionString));
+    EXPECT_TRUE(inUse.contains("KorvaleDB.sqlite"));
+    EXPECT_FALSE(inUse.contains("Pwd", Qt::CaseInsensitive));
+    // The connection dialog starts from it.
+    QTimer::singleShot(0, [this] { form.ConnectionDialog()->cmdCancel->click(); });
+    form.cmdKorvaleConnection->click();
+    EXPECT_EQ(form.ConnectionDialog()->ConnectionString(), inUse);
+}
+
 TEST_F(SettingsForm, HelpSaysWhenItIsNotInstalled)
 {
     form.show();
@@ -370,5 +426,7 @@ TEST_F(SettingsForm, RendersOffscreen)
     const QImage image = form.grab().toImage();
     EXPECT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(456, 326));
-    EXPECT_EQ(form.CommandFrame->geometry(), QRect(0, 283, 456, 40));
+    // The command bar along the bottom, the tab strip above it.
+    EXPECT_EQ(form.CommandFrame->geometry().bottom(), form.height() - 1);
+    EXPECT_EQ(form.TabStrip->geometry().bottom() + 1, form.CommandFrame->y());
 }

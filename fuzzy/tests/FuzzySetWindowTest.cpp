@@ -5,6 +5,8 @@
 #include "market/DSCollection.h"
 #include "market/DataSeries.h"
 #include "platform/CanvasWidget.h"
+#include "testing/CaseName.h"
+#include "testing/LayoutCheck.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -223,3 +225,22 @@ TEST_F(FuzzySetWindow, ThePopupMenuAndHelp)
     Window->mnuHelp->trigger();
     EXPECT_EQ(Dialogs.Messages(), QStringList({"Help is not installed."}));
 }
+
+// The editor as a person meets it at the platform's font and at 12 points: no text is cut and
+// no control lies on another.
+class FuzzySetWindowLayout : public FuzzySetWindow,
+                             public ::testing::WithParamInterface<korvale::testing::FontSize>
+{
+protected:
+    korvale::testing::ApplicationFontSize font{GetParam().points};
+};
+
+TEST_P(FuzzySetWindowLayout, Shown)
+{
+    Open();
+    EXPECT_EQ(korvale::testing::ShownLayoutProblems(*Window), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, FuzzySetWindowLayout,
+                         ::testing::ValuesIn(korvale::testing::CheckedFontSizes),
+                         korvale::testing::CaseName());

@@ -78,7 +78,7 @@ TEST_F(MathOperation, AMissingOrShorterInputIsReported)
     AddSeries("Short", {1});
     EXPECT_EQ(CalcMOPR("P", "Short", "0"), nullptr);
     EXPECT_EQ(Dialogs.Messages(), QStringList({"Subscript out of range"}));
-    EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::OKOnly);
+    EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::Critical);
 }
 
 TEST_F(KeltnerBand, TheBandIsTheAverageOffsetByTheTrueRange)

@@ -221,7 +221,7 @@ TEST_F(IndicatorCatalogue, AnUnknownArgumentIsReportedAndChangesNothing)
     ASSERT_EQ(Dialogs.Messages(),
               QStringList({"No argument named periods exists in this argument set."}));
     EXPECT_EQ(Dialogs.Prompts[0].title, QStringLiteral("DSFunction SMA"));
-    EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::OKOnly);
+    EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::Exclamation);
     EXPECT_FALSE(sma.Dirty());
     EXPECT_FALSE(sma.PropertyValue("Periods").isValid());
 

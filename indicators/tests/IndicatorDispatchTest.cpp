@@ -27,7 +27,7 @@ TEST_F(Dispatch, AnUnknownCodeIsReportedAndNothingIsRegistered)
         EXPECT_EQ(functions().GetSeries(code, {"", "P", "Q", "0"}), nullptr);
         ASSERT_EQ(Dialogs.Messages(),
                   QStringList({QStringLiteral("Can't find a calculation for ") + code}));
-        EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::OKOnly);
+        EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::Exclamation);
         EXPECT_EQ(Dialogs.Prompts[0].title, ProgramTitle());
     }
     EXPECT_EQ(Formulas(), QStringList({"P", "Q"}));

@@ -2,7 +2,10 @@
 #include "core/tests/ControlsTestSupport.h"
 #include "market/frmTickEdit.h"
 #include "market/tests/MarketFixture.h"
+#include "testing/CaseName.h"
+#include "testing/LayoutCheck.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -276,10 +279,13 @@ TEST_F(TickEdit, TextThatIsNoNumberIsReportedAndNotSaved)
     const auto before = ibmRows();
     form->btnEdit->click();
     type(TickBox::High, "lots");
-    EXPECT_EQ(Dialogs.Messages(), QStringList{"Type mismatch"});
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"High must be a number."});
     EXPECT_FALSE(form->CurrentPrice().Dirty);
     form->btnSave->click();
-    EXPECT_EQ(Dialogs.Messages(), (QStringList{"Type mismatch", "High must be a number."}));
+    EXPECT_EQ(Dialogs.Messages(),
+              (QStringList{"High must be a number.", "High must be a number."}));
+    type(TickBox::Date, "3/44/2024");
+    EXPECT_EQ(Dialogs.Messages().last(), "Date must be a date.");
     EXPECT_EQ(ibmRows(), before);
 }
 
@@ -385,6 +391,9 @@ TEST_F(TickEdit, AdjustMultipliesTheEarlierAdjustedClosesAfterAskingTwice)
     EXPECT_TRUE(form->SeriesDirty());
     EXPECT_EQ(form->CurrentPeriod(), 2);
     EXPECT_EQ(form->Adjusted[4]->text(), "6.00"); // read again: 12 halved
+    // The wait cursor showed while the rows changed, and is gone.
+    EXPECT_EQ(Dialogs.WaitCursorShown, 1);
+    EXPECT_EQ(Dialogs.WaitCursorDepth, 0);
 }
 
 TEST_F(TickEdit, AdjustEndsWithoutAFactorOrWithoutConfirmation)
@@ -401,6 +410,7 @@ TEST_F(TickEdit, AdjustEndsWithoutAFactorOrWithoutConfirmation)
             Dialogs.Answer(answer);
     for (int i = 0; i < answers.size(); ++i)
         form->btnAdjust->click();
+    EXPECT_EQ(Dialogs.WaitCursorShown, 0);
     EXPECT_EQ(Dialogs.Messages(),
               (QStringList{"The factor must be a number greater than 0.",
                            "The factor must be a number greater than 0.",
@@ -479,6 +489,51 @@ TEST_F(TickEdit, ShowingTheWindowClearsSeriesDirty)
     EXPECT_FALSE(form->SeriesDirty());
 }
 
+TEST_F(TickEdit, EscClosesTheWindow)
+{
+    open();
+    QApplication::setActiveWindow(form);
+    form->btnEdit->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(TickEdit, RowsKeepTheirPlacesBetweenViewingAndEditing)
+{
+    open();
+    QCoreApplication::processEvents();
+    QList<int> viewing;
+    for (QLineEdit *box : form->Adjusted)
+        viewing << box->y();
+    form->btnEdit->click();
+    QCoreApplication::processEvents();
+    QList<int> editing;
+    for (QLineEdit *box : form->Adjusted)
+        editing << box->y();
+    EXPECT_EQ(editing, viewing);
+    // Room to spare stays below the values.
+    form->resize(form->width(), form->height() + 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->Adjusted[1]->y() - form->Adjusted[0]->y(), viewing[1] - viewing[0]);
+}
+
+TEST_F(TickEdit, ValuesThatAreOnlyShownLookSoAndEveryControlShowsAtTheSmallestSize)
+{
+    open();
+    const QPalette palette = form->Adjusted[1]->palette();
+    EXPECT_EQ(palette.color(QPalette::Base), palette.color(QPalette::Window));
+    form->btnEdit->click();
+    const QPalette editable = actual(TickBox::Open)->palette();
+    EXPECT_NE(editable.color(QPalette::Base), editable.color(QPalette::Window));
+
+    form->resize(form->minimumSize());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(korvale::testing::LayoutProblems(*form), QStringList());
+    form->btnCancel->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(korvale::testing::LayoutProblems(*form), QStringList());
+}
+
 TEST_F(TickEdit, RendersOffscreen)
 {
     open();
@@ -488,3 +543,24 @@ TEST_F(TickEdit, RendersOffscreen)
     EXPECT_GE(form->width(), 280);
     EXPECT_GE(form->height(), 210);
 }
+
+// The editor as a person meets it at the platform's font and at 12 points, viewing and
+// editing: no text is cut and no control lies on another.
+class TickEditLayout : public TickEdit,
+                       public ::testing::WithParamInterface<korvale::testing::FontSize>
+{
+protected:
+    korvale::testing::ApplicationFontSize font{GetParam().points};
+};
+
+TEST_P(TickEditLayout, ViewingAndEditing)
+{
+    open();
+    EXPECT_EQ(korvale::testing::ShownLayoutProblems(*form), QStringList());
+    form->btnEdit->click();
+    EXPECT_EQ(korvale::testing::ShownLayoutProblems(*form), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, TickEditLayout,
+                         ::testing::ValuesIn(korvale::testing::CheckedFontSizes),
+                         korvale::testing::CaseName());

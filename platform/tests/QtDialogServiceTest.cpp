@@ -1,0 +1,71 @@
+#include "platform/QtDialogService.h"
+#include "platform/ProgramIcon.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace korvale;
+
+TEST(QtDialogService, EachKindOfMessageHasItsIcon)
+{
+    const struct
+    {
+        int style;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {MsgBox::OKOnly, QMessageBox::NoIcon},
+        {MsgBox::OKOnly | MsgBox::Information, QMessageBox::Information},
+        {MsgBox::OKOnly | MsgBox::Exclamation, QMessageBox::Warning},
+        {MsgBox::OKOnly | MsgBox::Critical, QMessageBox::Critical},
+        {MsgBox::YesNo, QMessageBox::Question},
+        {MsgBox::YesNoCancel, QMessageBox::Question},
+        {MsgBox::OKCancel, QMessageBox::Question},
+        {MsgBox::OKCancel | MsgBox::Exclamation, QMessageBox::Warning},
+        {MsgBox::RetryCancel, QMessageBox::Warning},
+        {MsgBox::AbortRetryIgnore | MsgBox::Critical, QMessageBox::Critical},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MessageIcon(c.style), c.icon) << c.style;
+}
+
+TEST(QtDialogService, AQuestionShowsItsIconAndTheArrowWhileTheProgramIsBusy)
+{
+    QtDialogService dialogs;
+    dialogs.SetWaitCursor(true);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+    Qt::CursorShape shownCursor = Qt::WaitCursor;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownIcon = box->icon();
+        shownCursor = QApplication::overrideCursor()->shape();
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(dialogs.MessageBox("Do you want to save the changes?", MsgBox::YesNo, {}),
+              MsgBox::Yes);
+    EXPECT_EQ(shownIcon, QMessageBox::Question);
+    EXPECT_EQ(shownCursor, Qt::ArrowCursor);
+    // Busy again once the question is answered.
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    dialogs.SetWaitCursor(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(ProgramIcon, IsDrawnAtEverySize)
+{
+    const QIcon icon = ProgramIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (const int size : {16, 32, 48, 256}) {
+        const QImage image = icon.pixmap(size, size).toImage();
+        ASSERT_EQ(image.size(), QSize(size, size)) << size;
+        // The dark blue of the background fills the middle of the left edge.
+        EXPECT_EQ(image.pixelColor(size / 8, size / 2).name(), "#1b2a41") << size;
+    }
+}
