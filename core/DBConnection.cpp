@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <utility>
 
 namespace korvale {
 
@@ -223,6 +224,19 @@ long DBConnection::ExecuteSQL(const QString &sql, const SqlParams &params)
     return run(sql, params) ? 0 : m_lastErrorNumber;
 }
 
+long DBConnection::ExecuteUpdate(const QString &sql, const SqlParams &params,
+                                 const QString &missing)
+{
+    const auto query = run(sql, params);
+    if (!query)
+        return m_lastErrorNumber;
+    if (query->numRowsAffected() > 0)
+        return 0;
+    m_lastError = missing;
+    m_lastErrorNumber = ErrorNumber::ObjectError;
+    return m_lastErrorNumber;
+}
+
 std::optional<qint64> DBConnection::InsertRow(const QString &sql, const SqlParams &params)
 {
     const bool returning = IsSQLite() || IsPostgreSQL();
@@ -248,12 +262,28 @@ QVariant DBConnection::Scalar(const QString &sql, const SqlParams &params)
     return query->value(0);
 }
 
+void DBConnection::UndoOnRollback(std::function<void()> undo)
+{
+    if (m_transactionDepth > 0)
+        m_undoOnRollback.push_back(std::move(undo));
+}
+
+// Undoes the statements, then what the objects took from them, the latest first.
+void DBConnection::rollback()
+{
+    Connection().rollback();
+    auto undo = std::exchange(m_undoOnRollback, {});
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it)
+        (*it)();
+}
+
 DBConnection::Transaction::Transaction(DBConnection &connection) : m_connection(connection)
 {
     if (connection.m_transactionDepth == 0) {
         if (!connection.IsOpen() || !connection.Connection().transaction())
             return;
         connection.m_rollbackOnly = false;
+        connection.m_undoOnRollback.clear();
     }
     ++connection.m_transactionDepth;
     m_active = true;
@@ -265,7 +295,7 @@ DBConnection::Transaction::~Transaction()
         return;
     m_connection.m_rollbackOnly = true;
     if (--m_connection.m_transactionDepth == 0)
-        m_connection.Connection().rollback();
+        m_connection.rollback();
 }
 
 bool DBConnection::Transaction::Commit()
@@ -275,11 +305,13 @@ bool DBConnection::Transaction::Commit()
     m_active = false;
     if (--m_connection.m_transactionDepth > 0)
         return true;
-    if (!m_connection.m_rollbackOnly && m_connection.Connection().commit())
+    if (!m_connection.m_rollbackOnly && m_connection.Connection().commit()) {
+        m_connection.m_undoOnRollback.clear();
         return true;
+    }
     if (!m_connection.m_rollbackOnly)
         m_connection.m_lastError = m_connection.Connection().lastError().text();
-    m_connection.Connection().rollback();
+    m_connection.rollback();
     return false;
 }
 

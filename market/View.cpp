@@ -11,6 +11,8 @@
 #include "platform/DialogService.h"
 #include "platform/VBConvert.h"
 
+#include <QPointer>
+
 namespace korvale {
 
 ViewSettings CurrentViewSettings()
@@ -154,11 +156,13 @@ bool View::saveRows()
             return false;
         RecId = qint32(*id);
     }
-    if (db.ExecuteSQL(
+    if (db.ExecuteUpdate(
             QStringLiteral(
                 "UPDATE \"View\" SET \"Name\" = ?, \"Description\" = ?, \"BarInterval\" = ?, "
                 "\"Tag\" = ? WHERE \"Id\" = ?"),
-            {m_name, m_description, BarInterval, Tag, RecId}) != 0)
+            {m_name, m_description, BarInterval, Tag, RecId},
+            QStringLiteral("The row of view %1 no longer exists; the view was not saved.")
+                .arg(m_name)) != 0)
         return false;
 
     // Every stored series is written with this view's id (a view's first save gives it one),
@@ -198,12 +202,17 @@ bool View::Save()
         return false;
     DBConnection &db = *g.MainConnection;
     DBConnection::Transaction transaction(db);
-    const qint32 oldId = RecId;
+    // The view, like its series, keeps a new id and stays clean only once the save commits.
+    db.UndoOnRollback([self = QPointer<View>(this), oldId = RecId, dirty = m_dirty] {
+        if (!self)
+            return;
+        self->RecId = oldId;
+        self->m_dirty = dirty;
+    });
     if (transaction.Active() && saveRows() && transaction.Commit()) {
         m_dirty = false;
         return true;
     }
-    RecId = oldId;
     MsgBoxShow(db.LastError());
     return false;
 }

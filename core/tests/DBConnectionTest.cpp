@@ -2,6 +2,7 @@
 #include "core/CoreTables.h"
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "platform/Error.h"
 #include "testing/TestHome.h"
 
 #include <QDir>
@@ -108,4 +109,44 @@ TEST_F(Database, ATransactionNotCommittedLeavesNoTrace)
                   0);
     }
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM \"Setting\"").toInt(), 0);
+}
+
+TEST_F(Database, WhatObjectsTookFromARolledBackTransactionIsUndoneAndNothingOnceCommitted)
+{
+    ASSERT_TRUE(OpenDatabase());
+    DBConnection &db = *Globals.MainConnection;
+    QStringList undone;
+    db.UndoOnRollback([&] { undone << "outside"; }); // no transaction: nothing kept
+    {
+        DBConnection::Transaction outer(db);
+        {
+            DBConnection::Transaction inner(db);
+            db.UndoOnRollback([&] { undone << "first"; });
+            db.UndoOnRollback([&] { undone << "second"; });
+            ASSERT_TRUE(inner.Commit()); // joins the outer one: nothing is undone yet
+        }
+        EXPECT_TRUE(undone.isEmpty());
+    }
+    EXPECT_EQ(undone, QStringList({"second", "first"}));
+
+    undone.clear();
+    {
+        DBConnection::Transaction t(db);
+        db.UndoOnRollback([&] { undone << "committed"; });
+        ASSERT_TRUE(t.Commit());
+    }
+    EXPECT_TRUE(undone.isEmpty());
+}
+
+TEST_F(Database, AnUpdateThatMatchesNoRowFailsWithTheCallersWords)
+{
+    ASSERT_TRUE(OpenDatabase());
+    DBConnection &db = *Globals.MainConnection;
+    const QString sql = "UPDATE \"User\" SET \"CommonName\" = ? WHERE \"Id\" = ?";
+    EXPECT_EQ(db.ExecuteUpdate(sql, {"Chief", 1}, "gone"), 0);
+    EXPECT_EQ(db.ExecuteUpdate(sql, {"Chief", 7}, "The user 7 is gone."), ErrorNumber::ObjectError);
+    EXPECT_EQ(db.LastError(), "The user 7 is gone.");
+    EXPECT_NE(db.ExecuteUpdate("UPDATE \"NoSuchTable\" SET x = 1", {}, "gone"), 0);
+    EXPECT_NE(db.LastError(), "gone");
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }
