@@ -87,10 +87,23 @@ QVariant View::SetProperty(const QString &name, const QVariant &value)
     return {};
 }
 
+void View::MakeCurrent()
+{
+    G().CurrentView = shared_from_this();
+    registerIfCurrent(DSCollection.get());
+    registerIfCurrent(PSCollection.get());
+}
+
+void View::registerIfCurrent(QObject *collection)
+{
+    if (CurrentViewOrNull() == this)
+        ReplaceRegisteredCollection(collection);
+}
+
 void View::Read()
 {
     Globals &g = G();
-    g.CurrentView = shared_from_this();
+    MakeCurrent();
     ReadDataSeries();
     ReadOverlays();
     for (const auto &child : g.ViewChildren)
@@ -103,6 +116,7 @@ void View::ReadDataSeries()
     const std::shared_ptr<DataSeries> volume =
         DSCollection->FindByFormula(QStringLiteral("?.Volume"));
     DSCollection = std::make_shared<korvale::DSCollection>();
+    registerIfCurrent(DSCollection.get());
     if (volume)
         DSCollection->Add(volume);
     DBConnection *db = G().MainConnection.get();

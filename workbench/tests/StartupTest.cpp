@@ -1,9 +1,19 @@
 #include "workbench/Startup.h"
+#include "annotations/FollowList.h"
 #include "core/DBConnection.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "core/User.h"
+#include "fuzzy/FuzzyLogic.h"
+#include "fuzzy/FuzzyOperators.h"
+#include "fuzzy/FuzzySets.h"
+#include "indicators/DSFunctions.h"
+#include "market/DSCollection.h"
+#include "market/PSCollection.h"
+#include "market/View.h"
+#include "market/Views.h"
+#include "market/WebLinks.h"
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
 #include "testing/TestHome.h"
@@ -113,4 +123,43 @@ TEST_F(Startup, TheRegistryHoldsTheCollectionsBuiltSoFarInOrder)
     EXPECT_EQ(GetObjectFromPath("Views.Views"), Globals.ObjectCollections->Item("Views"));
     ShutdownApplication(nullptr);
     EXPECT_FALSE(Globals.Views);
+}
+
+// Each entry of the registry of collections must be an object that a live global owns: after
+// the views are read, and after another view is made current, the view collections are the
+// current view's own.
+TEST_F(Startup, EveryRegisteredCollectionIsOwnedByALiveObjectWithTwoStoredViews)
+{
+    ASSERT_TRUE(OpenDatabase());
+    for (const char *name : {"Swing", "Trend"})
+        ASSERT_EQ(Globals.MainConnection->ExecuteSQL(
+                      "INSERT INTO \"View\" (\"UserId\", \"Name\") VALUES (1, ?)", {name}),
+                  0);
+    ASSERT_TRUE(InitializeApplication());
+    const auto owners = [this] {
+        return QList<std::pair<QString, QObject *>>{
+            {"FollowList", Globals.FollowList.get()},
+            {"DSCollection", Globals.CurrentView->DSCollection.get()},
+            {"DSFunctions", Globals.DSFunctions.get()},
+            {"FuzzyOperators", CurrentFuzzyLogic()->Operators.get()},
+            {"FuzzySets", CurrentFuzzySets()},
+            {"PSCollection", Globals.CurrentView->PSCollection.get()},
+            {"Views", Globals.Views.get()},
+            {"Weblinks", Globals.WebLinks.get()}};
+    };
+    const auto walk = [this] {
+        QList<std::pair<QString, QObject *>> entries;
+        for (const auto &entry : *Globals.ObjectCollections)
+            entries.append({entry.key, entry.value});
+        return entries;
+    };
+    ASSERT_EQ(Globals.CurrentView, Globals.Views->Item("Trend"));
+    EXPECT_EQ(walk(), owners());
+
+    const auto swing = Globals.Views->Item("Swing");
+    swing->Read();
+    EXPECT_EQ(Globals.CurrentView, swing);
+    EXPECT_EQ(walk(), owners());
+    EXPECT_EQ(Globals.ObjectCollections->Item("DSCollection"), swing->DSCollection.get());
+    ShutdownApplication(nullptr);
 }
