@@ -32,6 +32,9 @@ public:
     // Opens DBConnectionString. On failure shows the error's description and returns false;
     // the connection then reads closed.
     bool OpenConnection();
+    // Opens DBConnectionString without showing anything; on failure false, with LastError()
+    // saying why in one sentence that names the database.
+    bool TryOpen();
     bool IsOpen() const;
     void Close();
 
@@ -88,7 +91,8 @@ private:
     bool prepareAndRun(QSqlQuery &query, const QString &sql, const SqlParams &params) const;
     QString adapt(const QString &sql) const;
     long errorNumber(const QSqlError &error) const;
-    void fail(const QString &description);
+    // Keeps the description as LastError(); false.
+    bool fail(const QString &description);
     void rollback();
 
     QString m_name;

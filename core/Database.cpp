@@ -22,22 +22,18 @@ QSettings programConfig()
     return QSettings(ProgramFile(QStringLiteral("Korvale.ini")), QSettings::IniFormat);
 }
 
-QString connectionFailureMessage(const QString &connectionString)
+// One message for a main database that can't be opened: the connection's own sentence (it
+// names the database and the reason), or for a database file that is not there, where it is
+// looked for.
+QString connectionFailureMessage(const QString &connectionString, const DBConnection &connection)
 {
     const ConnectionString cs(connectionString);
-    if (cs.kind() == ConnectionString::Kind::SQLite) {
-        const QFileInfo file(cs.sqliteFile());
-        return QStringLiteral(
-                   "Can not establish a connection to %1.  This file should be located in "
-                   "the program folder (%2).  Check that it exists and try again.")
-            .arg(file.fileName(), file.absolutePath());
-    }
-    QString name = cs.value(QStringLiteral("Database"));
-    if (name.isEmpty())
-        name = cs.value(QStringLiteral("DSN"));
-    return QStringLiteral(
-               "Can not establish a connection to %1.  Check that it exists and try again.")
-        .arg(name);
+    if (cs.kind() != ConnectionString::Kind::SQLite || QFileInfo::exists(cs.sqliteFile()))
+        return connection.LastError();
+    const QFileInfo file(cs.sqliteFile());
+    return QStringLiteral("Can not establish a connection to %1.  This file should be located in "
+                          "the program folder (%2).  Check that it exists and try again.")
+        .arg(file.fileName(), file.absolutePath());
 }
 
 } // namespace
@@ -67,15 +63,14 @@ bool OpenDatabase()
     g.MainConnection = std::make_shared<DBConnection>();
     g.MainConnection->DBConnectionString = connectionString;
     g.MainConnection->AllowCreate = useDefault;
-    g.MainConnection->OpenConnection();
-    if (!g.MainConnection->IsOpen()) {
-        MsgBoxShow(connectionFailureMessage(connectionString));
+    if (!g.MainConnection->TryOpen()) {
+        MsgBoxShow(connectionFailureMessage(connectionString, *g.MainConnection),
+                   MsgBox::OKOnly | MsgBox::Critical);
         return false;
     }
     if (!EnsureTables(*g.MainConnection, g.Tables)) {
-        MsgBoxShow(g.MainConnection->LastError());
+        MsgBoxShow(g.MainConnection->LastError(), MsgBox::OKOnly | MsgBox::Critical);
         g.MainConnection->Close();
-        MsgBoxShow(connectionFailureMessage(connectionString));
         return false;
     }
     g.PriceConnection = g.MainConnection;

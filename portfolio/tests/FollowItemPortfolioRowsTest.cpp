@@ -23,7 +23,10 @@ protected:
         ibm = List().AddItem("IBM");
     }
 
-    void exec(const QString &sql) { ASSERT_EQ(Db().ExecuteSQL(sql), 0) << Db().LastError().toStdString(); }
+    void exec(const QString &sql)
+    {
+        ASSERT_EQ(Db().ExecuteSQL(sql), 0) << Db().LastError().toStdString();
+    }
 
     QList<QStringList> rows(const QString &table)
     {

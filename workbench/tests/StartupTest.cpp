@@ -21,6 +21,7 @@
 #include "workbench/ProgramTables.h"
 #include "workbench/ReruZuvud.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace korvale;
@@ -77,16 +78,39 @@ TEST_F(Startup, AnUnusableFolderEndsWithStartupFailureAndNoMainWindow)
 
     EXPECT_EQ(RunStartup(), nullptr);
     EXPECT_FALSE(IsFormLoaded("ReruZuvud"));
-    ASSERT_FALSE(Dialogs.Prompts.isEmpty());
-    EXPECT_EQ(Dialogs.Prompts.last().text, QStringLiteral("Unable to make a database connection."));
+    // The settings load reports the failure once; the start-up then ends.
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList({"Can not establish a connection to KorvaleDB.sqlite.  This file should "
+                           "be located in the program folder (" +
+                               Path("blocker/home") + ").  Check that it exists and try again.",
+                           "Unable to make a database connection."}));
     EXPECT_EQ(Dialogs.Prompts.last().title, QStringLiteral("Startup Failure"));
-    // The settings load and the second open each report the failure before that.
-    EXPECT_GE(Dialogs.Messages().count("Can not establish a connection to KorvaleDB.sqlite.  This "
-                                       "file should be located in the program "
-                                       "folder (" +
-                                       Path("blocker/home") +
-                                       ").  Check that it exists and try again."),
-              2);
+}
+
+TEST_F(Startup, ADamagedDatabaseFileGivesTheReasonThenStartupFailureAndStaysAsItWas)
+{
+    QByteArray noise(4096, Qt::Uninitialized);
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    {
+        QFile file(Path("KorvaleDB.sqlite"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(noise);
+    }
+    EXPECT_EQ(RunStartup(), nullptr);
+    EXPECT_FALSE(IsFormLoaded("ReruZuvud"));
+    ASSERT_EQ(Dialogs.Prompts.size(), 2);
+    EXPECT_EQ(Dialogs.Prompts[0].text, "The file " + Path("KorvaleDB.sqlite") +
+                                           " can not be opened as a database: file is not a "
+                                           "database.");
+    EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::OKOnly | MsgBox::Critical);
+    EXPECT_EQ(Dialogs.Prompts[1].text, QStringLiteral("Unable to make a database connection."));
+    EXPECT_EQ(Dialogs.Prompts[1].title, QStringLiteral("Startup Failure"));
+    EXPECT_EQ(Dialogs.Prompts[1].style, MsgBox::OKOnly | MsgBox::Critical);
+    QFile file(Path("KorvaleDB.sqlite"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), noise);
+    EXPECT_EQ(QDir(Home.path()).entryList(QDir::Files), QStringList{"KorvaleDB.sqlite"});
 }
 
 TEST_F(Startup, ReadsTheLastHistoryUpdateFromTheWorkspaceFile)
