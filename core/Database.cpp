@@ -38,16 +38,42 @@ QString connectionFailureMessage(const QString &connectionString, const DBConnec
 
 } // namespace
 
+namespace {
+
+// The database password is a setting of the program folder's configuration, "tulmir" unless
+// set there; SQLite itself ignores it.
+QString databasePassword()
+{
+    return programConfig()
+        .value(QStringLiteral("Database/Password"), QStringLiteral("tulmir"))
+        .toString();
+}
+
+const QString RememberedKey = QStringLiteral("Database/ConnectionString");
+
+} // namespace
+
 QString DefaultConnectionString()
 {
-    // The database password is a setting of the program folder's configuration, "tulmir"
-    // unless set there; SQLite itself ignores it.
-    const QString password =
-        programConfig()
-            .value(QStringLiteral("Database/Password"), QStringLiteral("tulmir"))
-            .toString();
     return QStringLiteral("Driver=SQLite;Database=KorvaleDB.sqlite;DefaultDir=%1;Uid=;Pwd=%2;")
-        .arg(ProgramFolder(), password);
+        .arg(ProgramFolder(), databasePassword());
+}
+
+void RememberMainDatabase(const QString &connectionString)
+{
+    QSettings config = programConfig();
+    config.setValue(RememberedKey, ConnectionString(connectionString).withoutPassword());
+    config.sync();
+}
+
+QString StartupConnectionString()
+{
+    QString remembered = programConfig().value(RememberedKey).toString();
+    if (remembered.isEmpty())
+        return DefaultConnectionString();
+    if (!remembered.endsWith(QLatin1Char(';')))
+        remembered += QLatin1Char(';');
+    return remembered + QStringLiteral("Pwd=") + databasePassword() + QLatin1Char(';');
 }
 
 bool OpenDatabase()
@@ -55,9 +81,10 @@ bool OpenDatabase()
     Globals &g = G();
     // Without the program's tables a new database would be left empty.
     KORVALE_CHECK_X(!g.Tables.isEmpty(), "the composition sets Globals::Tables first");
-    const bool useDefault = g.ActiveConnectionString.isEmpty();
     const QString connectionString =
-        useDefault ? DefaultConnectionString() : g.ActiveConnectionString;
+        g.ActiveConnectionString.isEmpty() ? StartupConnectionString() : g.ActiveConnectionString;
+    // Only the program's own default database is created when it is missing.
+    const bool useDefault = connectionString == DefaultConnectionString();
     g.ActiveConnectionString = connectionString;
 
     g.MainConnection = std::make_shared<DBConnection>();
