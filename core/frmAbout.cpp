@@ -3,7 +3,6 @@
 #include "core/SystemInfo.h"
 #include "core/TwipRect.h"
 #include "platform/DialogService.h"
-#include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -81,7 +80,7 @@ frmAbout::frmAbout(QWidget *parent)
 
 void frmAbout::cmdSysInfo_Click()
 {
-    MsgBoxShow(SystemInfoText(ReadSystemInfo(), ProgramFolder()));
+    MsgBoxShow(SystemInfoText(ReadSystemInfo(), QCoreApplication::applicationDirPath()));
 }
 
 } // namespace korvale
