@@ -146,9 +146,9 @@ QVariant FollowItem::SetProperty(const QString &name, const QVariant &value)
 
 void FollowItem::setUserProperty(const QString &name, const QVariant &value)
 {
-    // A value set before the sheet was first shown still lands in this item's copy.
+    // The copies come with the item's first sheet; before that there is nothing to set.
     if (!UserProperties)
-        UserProperties = buildUserProperties();
+        throw Error(ErrorNumber::ObjectVariableNotSet);
     for (const auto &entry : *UserProperties)
         if (entry.value->Name == name) {
             entry.value->Value = value;

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <utility>
 
 namespace korvale {
 
@@ -16,7 +17,45 @@ namespace {
 
 QAtomicInt g_connectionCounter;
 
-// The connection layer's generic failure (E_FAIL), for errors that carry no number of their own.
+QString postgresServer(const ConnectionString &cs)
+{
+    const QString server = cs.value(QStringLiteral("Server"));
+    return server.isEmpty() ? cs.value(QStringLiteral("Host")) : server;
+}
+
+QString sqliteFailure(const QString &file, const QSqlError &error)
+{
+    return QStringLiteral("The file %1 can not be opened as a database: %2.")
+        .arg(file, error.databaseText().trimmed());
+}
+
+// The server's reason from the client library's report: its first line, without the
+// "connection to server at ... failed:" preamble and the severity ("FATAL:  "), e.g.
+// "password authentication failed for user "ann"".
+QString postgresReason(const QSqlError &error)
+{
+    QString reason = error.databaseText().trimmed().section(QLatin1Char('\n'), 0, 0);
+    const QString preamble = QStringLiteral("failed: ");
+    const qsizetype at = reason.indexOf(preamble);
+    if (at >= 0)
+        reason = reason.mid(at + preamble.size());
+    static const QRegularExpression severity(QStringLiteral("^[A-Za-z_]+:\\s+"));
+    reason.remove(severity);
+    while (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return reason.isEmpty() ? error.driverText() : reason;
+}
+
+QString postgresFailure(const ConnectionString &cs, const QSqlError &error)
+{
+    QString server = postgresServer(cs);
+    if (server.isEmpty())
+        server = QStringLiteral("this machine");
+    if (cs.contains(QStringLiteral("Port")))
+        server += QStringLiteral(", port ") + cs.value(QStringLiteral("Port"));
+    return QStringLiteral("Can not connect to the PostgreSQL database %1 on %2: %3.")
+        .arg(cs.value(QStringLiteral("Database")), server, postgresReason(error));
+}
 
 } // namespace
 
@@ -36,13 +75,21 @@ DBConnection::~DBConnection()
     }
 }
 
-void DBConnection::fail(const QString &description)
+bool DBConnection::fail(const QString &description)
 {
     m_lastError = description;
-    MsgBoxShow(description, MsgBox::Critical);
+    return false;
 }
 
 bool DBConnection::OpenConnection()
+{
+    if (TryOpen())
+        return true;
+    MsgBoxShow(m_lastError, MsgBox::Critical);
+    return false;
+}
+
+bool DBConnection::TryOpen()
 {
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase::database(m_name, false).close();
@@ -61,35 +108,25 @@ bool DBConnection::OpenConnection()
         driver = QStringLiteral("QODBC");
         break;
     }
-    if (!QSqlDatabase::isDriverAvailable(driver)) {
-        fail(QStringLiteral("The database driver %1 is not installed.").arg(driver));
-        return false;
-    }
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        return fail(QStringLiteral("The database driver %1 is not installed.").arg(driver));
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_name);
     switch (cs.kind()) {
     case ConnectionString::Kind::SQLite: {
         const QString file = cs.sqliteFile();
-        if (file.isEmpty()) {
-            fail(QStringLiteral("The connection string names no database file."));
-            return false;
-        }
+        if (file.isEmpty())
+            return fail(QStringLiteral("The connection string names no database file."));
         const QFileInfo info(file);
-        if (!info.exists() && !AllowCreate) {
-            fail(QStringLiteral("The database file %1 does not exist.").arg(file));
-            return false;
-        }
-        if (info.exists() && !info.isFile()) {
-            fail(QStringLiteral("%1 is not a database file.").arg(file));
-            return false;
-        }
+        if (!info.exists() && !AllowCreate)
+            return fail(QStringLiteral("The database file %1 does not exist.").arg(file));
+        if (info.exists() && !info.isFile())
+            return fail(QStringLiteral("%1 is not a database file.").arg(file));
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         break;
     }
     case ConnectionString::Kind::PostgreSQL:
-        db.setHostName(cs.value(QStringLiteral("Server")).isEmpty()
-                           ? cs.value(QStringLiteral("Host"))
-                           : cs.value(QStringLiteral("Server")));
+        db.setHostName(postgresServer(cs));
         if (cs.contains(QStringLiteral("Port")))
             db.setPort(cs.value(QStringLiteral("Port")).toInt());
         db.setDatabaseName(cs.value(QStringLiteral("Database")));
@@ -102,19 +139,25 @@ bool DBConnection::OpenConnection()
         break;
     }
     if (!db.open()) {
-        fail(db.lastError().text());
-        return false;
+        switch (cs.kind()) {
+        case ConnectionString::Kind::SQLite:
+            return fail(sqliteFailure(db.databaseName(), db.lastError()));
+        case ConnectionString::Kind::PostgreSQL:
+            return fail(postgresFailure(cs, db.lastError()));
+        case ConnectionString::Kind::Odbc:
+            break;
+        }
+        return fail(db.lastError().text());
     }
     if (IsSQLite()) {
         // Opening is lazy: a file that is not a database fails only at its first read. Reading
         // the catalogue proves the file before anything is written to it.
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-            const QString text = probe.lastError().text();
+            const QString text = sqliteFailure(db.databaseName(), probe.lastError());
             probe.finish();
             db.close();
-            fail(text);
-            return false;
+            return fail(text);
         }
     }
     m_lastError.clear();
@@ -223,6 +266,19 @@ long DBConnection::ExecuteSQL(const QString &sql, const SqlParams &params)
     return run(sql, params) ? 0 : m_lastErrorNumber;
 }
 
+long DBConnection::ExecuteUpdate(const QString &sql, const SqlParams &params,
+                                 const QString &missing)
+{
+    const auto query = run(sql, params);
+    if (!query)
+        return m_lastErrorNumber;
+    if (query->numRowsAffected() > 0)
+        return 0;
+    m_lastError = missing;
+    m_lastErrorNumber = ErrorNumber::ObjectError;
+    return m_lastErrorNumber;
+}
+
 std::optional<qint64> DBConnection::InsertRow(const QString &sql, const SqlParams &params)
 {
     const bool returning = IsSQLite() || IsPostgreSQL();
@@ -248,12 +304,28 @@ QVariant DBConnection::Scalar(const QString &sql, const SqlParams &params)
     return query->value(0);
 }
 
+void DBConnection::UndoOnRollback(std::function<void()> undo)
+{
+    if (m_transactionDepth > 0)
+        m_undoOnRollback.push_back(std::move(undo));
+}
+
+// Undoes the statements, then what the objects took from them, the latest first.
+void DBConnection::rollback()
+{
+    Connection().rollback();
+    auto undo = std::exchange(m_undoOnRollback, {});
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it)
+        (*it)();
+}
+
 DBConnection::Transaction::Transaction(DBConnection &connection) : m_connection(connection)
 {
     if (connection.m_transactionDepth == 0) {
         if (!connection.IsOpen() || !connection.Connection().transaction())
             return;
         connection.m_rollbackOnly = false;
+        connection.m_undoOnRollback.clear();
     }
     ++connection.m_transactionDepth;
     m_active = true;
@@ -265,7 +337,7 @@ DBConnection::Transaction::~Transaction()
         return;
     m_connection.m_rollbackOnly = true;
     if (--m_connection.m_transactionDepth == 0)
-        m_connection.Connection().rollback();
+        m_connection.rollback();
 }
 
 bool DBConnection::Transaction::Commit()
@@ -275,11 +347,13 @@ bool DBConnection::Transaction::Commit()
     m_active = false;
     if (--m_connection.m_transactionDepth > 0)
         return true;
-    if (!m_connection.m_rollbackOnly && m_connection.Connection().commit())
+    if (!m_connection.m_rollbackOnly && m_connection.Connection().commit()) {
+        m_connection.m_undoOnRollback.clear();
         return true;
+    }
     if (!m_connection.m_rollbackOnly)
         m_connection.m_lastError = m_connection.Connection().lastError().text();
-    m_connection.Connection().rollback();
+    m_connection.rollback();
     return false;
 }
 

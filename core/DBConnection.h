@@ -4,7 +4,9 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace korvale {
 
@@ -30,6 +32,9 @@ public:
     // Opens DBConnectionString. On failure shows the error's description and returns false;
     // the connection then reads closed.
     bool OpenConnection();
+    // Opens DBConnectionString without showing anything; on failure false, with LastError()
+    // saying why in one sentence that names the database.
+    bool TryOpen();
     bool IsOpen() const;
     void Close();
 
@@ -38,6 +43,10 @@ public:
     std::optional<QSqlQuery> GetRecordset(const QString &sql, const SqlParams &params = {});
     // Runs a statement; 0 when it ran, else the database's error number. Shows nothing.
     long ExecuteSQL(const QString &sql, const SqlParams &params = {});
+    // Runs an UPDATE of rows that must exist: 0 when it changed at least one row, else the
+    // database's error number; when it matched no row, ErrorNumber::ObjectError with
+    // `missing` as LastError(). Shows nothing.
+    long ExecuteUpdate(const QString &sql, const SqlParams &params, const QString &missing);
     // Runs an INSERT and returns the Id the database gave the new row; nullopt on failure
     // (LastError() says why). Shows nothing.
     std::optional<qint64> InsertRow(const QString &sql, const SqlParams &params = {});
@@ -56,6 +65,14 @@ public:
     // A group of statements that stand or fall together. Rolls back unless committed. A
     // transaction opened inside another joins it: only the outermost one commits, and an
     // inner one that was not committed makes the outer commit fail.
+    class Transaction;
+
+    // Inside a transaction: `undo` runs if the outermost transaction rolls back, never once it
+    // has committed. An object that takes a new id or becomes clean through the statements of
+    // a transaction registers how to return to its former state, so that a save that was
+    // rolled back leaves it as it was. Outside a transaction nothing is kept.
+    void UndoOnRollback(std::function<void()> undo);
+
     class Transaction
     {
     public:
@@ -74,13 +91,16 @@ private:
     bool prepareAndRun(QSqlQuery &query, const QString &sql, const SqlParams &params) const;
     QString adapt(const QString &sql) const;
     long errorNumber(const QSqlError &error) const;
-    void fail(const QString &description);
+    // Keeps the description as LastError(); false.
+    bool fail(const QString &description);
+    void rollback();
 
     QString m_name;
     QString m_lastError;
     long m_lastErrorNumber = 0;
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
+    std::vector<std::function<void()>> m_undoOnRollback;
 };
 
 } // namespace korvale

@@ -22,36 +22,58 @@ QSettings programConfig()
     return QSettings(ProgramFile(QStringLiteral("Korvale.ini")), QSettings::IniFormat);
 }
 
-QString connectionFailureMessage(const QString &connectionString)
+// One message for a main database that can't be opened: the connection's own sentence (it
+// names the database and the reason), or for a database file that is not there, where it is
+// looked for.
+QString connectionFailureMessage(const QString &connectionString, const DBConnection &connection)
 {
     const ConnectionString cs(connectionString);
-    if (cs.kind() == ConnectionString::Kind::SQLite) {
-        const QFileInfo file(cs.sqliteFile());
-        return QStringLiteral(
-                   "Can not establish a connection to %1.  This file should be located in "
-                   "the program folder (%2).  Check that it exists and try again.")
-            .arg(file.fileName(), file.absolutePath());
-    }
-    QString name = cs.value(QStringLiteral("Database"));
-    if (name.isEmpty())
-        name = cs.value(QStringLiteral("DSN"));
-    return QStringLiteral(
-               "Can not establish a connection to %1.  Check that it exists and try again.")
-        .arg(name);
+    if (cs.kind() != ConnectionString::Kind::SQLite || QFileInfo::exists(cs.sqliteFile()))
+        return connection.LastError();
+    const QFileInfo file(cs.sqliteFile());
+    return QStringLiteral("Can not establish a connection to %1.  This file should be located in "
+                          "the program folder (%2).  Check that it exists and try again.")
+        .arg(file.fileName(), file.absolutePath());
 }
+
+} // namespace
+
+namespace {
+
+// The database password is a setting of the program folder's configuration, "tulmir" unless
+// set there; SQLite itself ignores it.
+QString databasePassword()
+{
+    return programConfig()
+        .value(QStringLiteral("Database/Password"), QStringLiteral("tulmir"))
+        .toString();
+}
+
+const QString RememberedKey = QStringLiteral("Database/ConnectionString");
 
 } // namespace
 
 QString DefaultConnectionString()
 {
-    // The database password is a setting of the program folder's configuration, "tulmir"
-    // unless set there; SQLite itself ignores it.
-    const QString password =
-        programConfig()
-            .value(QStringLiteral("Database/Password"), QStringLiteral("tulmir"))
-            .toString();
     return QStringLiteral("Driver=SQLite;Database=KorvaleDB.sqlite;DefaultDir=%1;Uid=;Pwd=%2;")
-        .arg(ProgramFolder(), password);
+        .arg(ProgramFolder(), databasePassword());
+}
+
+void RememberMainDatabase(const QString &connectionString)
+{
+    QSettings config = programConfig();
+    config.setValue(RememberedKey, ConnectionString(connectionString).withoutPassword());
+    config.sync();
+}
+
+QString StartupConnectionString()
+{
+    QString remembered = programConfig().value(RememberedKey).toString();
+    if (remembered.isEmpty())
+        return DefaultConnectionString();
+    if (!remembered.endsWith(QLatin1Char(';')))
+        remembered += QLatin1Char(';');
+    return remembered + QStringLiteral("Pwd=") + databasePassword() + QLatin1Char(';');
 }
 
 bool OpenDatabase()
@@ -59,23 +81,23 @@ bool OpenDatabase()
     Globals &g = G();
     // Without the program's tables a new database would be left empty.
     KORVALE_CHECK_X(!g.Tables.isEmpty(), "the composition sets Globals::Tables first");
-    const bool useDefault = g.ActiveConnectionString.isEmpty();
     const QString connectionString =
-        useDefault ? DefaultConnectionString() : g.ActiveConnectionString;
+        g.ActiveConnectionString.isEmpty() ? StartupConnectionString() : g.ActiveConnectionString;
+    // Only the program's own default database is created when it is missing.
+    const bool useDefault = connectionString == DefaultConnectionString();
     g.ActiveConnectionString = connectionString;
 
     g.MainConnection = std::make_shared<DBConnection>();
     g.MainConnection->DBConnectionString = connectionString;
     g.MainConnection->AllowCreate = useDefault;
-    g.MainConnection->OpenConnection();
-    if (!g.MainConnection->IsOpen()) {
-        MsgBoxShow(connectionFailureMessage(connectionString), MsgBox::Critical);
+    if (!g.MainConnection->TryOpen()) {
+        MsgBoxShow(connectionFailureMessage(connectionString, *g.MainConnection),
+                   MsgBox::Critical);
         return false;
     }
     if (!EnsureTables(*g.MainConnection, g.Tables)) {
         MsgBoxShow(g.MainConnection->LastError(), MsgBox::Critical);
         g.MainConnection->Close();
-        MsgBoxShow(connectionFailureMessage(connectionString), MsgBox::Critical);
         return false;
     }
     g.PriceConnection = g.MainConnection;

@@ -39,4 +39,16 @@ Globals *GlobalsOrNull()
     return g_current;
 }
 
+// Found by the entry's key, which is the collection's name: the object an entry holds may be
+// one that is being replaced.
+void ReplaceRegisteredCollection(QObject *collection)
+{
+    if (!g_current || !g_current->ObjectCollections || !collection)
+        return;
+    KeyedCollection<QObject *> &registry = *g_current->ObjectCollections;
+    const QString name = collection->property("Name").toString();
+    if (registry.Contains(name))
+        registry.Item(name) = collection;
+}
+
 } // namespace korvale

@@ -122,5 +122,9 @@ Globals &G();
 Globals *GlobalsOrNull();
 // The current view, or nullptr (also when no globals exist).
 View *CurrentViewOrNull();
+// Puts `collection` in place of the entry of the registry of collections filed under its
+// Name, at the same position: how the registry follows the current view's own collections.
+// Nothing changes when no entry has that name (or there is no registry).
+void ReplaceRegisteredCollection(QObject *collection);
 
 } // namespace korvale

@@ -145,10 +145,10 @@ void ApplySettingRow(ProgramSettings &s, const QString &name, const QString &val
 
 void LoadSettings()
 {
-    OpenDatabase();
-    Globals &g = G();
-    if (!g.MainConnection)
+    // A database that can't be opened has said why; there is nothing to read.
+    if (!OpenDatabase())
         return;
+    Globals &g = G();
     // Of two rows of one key, the later one read wins.
     auto rows =
         g.MainConnection->GetRecordset(QStringLiteral("SELECT ") + SettingTable().SelectList() +

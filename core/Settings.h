@@ -31,7 +31,8 @@ struct ProgramSettings
 
 class DBConnection;
 
-// Reads every row of table Setting into the settings (after opening the main connection).
+// Reads every row of table Setting into the settings (after opening the main connection); a
+// database that can't be opened leaves the settings as they are.
 void LoadSettings();
 // Replaces the rows of table Setting by the current settings in one transaction; false (and
 // the old rows kept) when any statement failed.

@@ -1,6 +1,7 @@
 #include "core/SettingsCommands.h"
 
 #include "core/DBConnection.h"
+#include "core/Database.h"
 #include "core/Globals.h"
 #include "core/Schema.h"
 #include "platform/DialogService.h"
@@ -45,6 +46,7 @@ bool ApplyPendingConnections(const PendingConnections &pending)
         if (g.PriceConnection == g.MainConnection)
             g.PriceConnection = main;
         g.MainConnection = main;
+        RememberMainDatabase(*pending.Main);
     }
     if (workflow)
         g.PriceConnection = workflow;

@@ -16,8 +16,8 @@ struct PendingConnections
 // Opens every pending connection first. Only when all of them opened does the main one
 // replace MainConnection (and PriceConnection with it while the two are one object) and the
 // workflow one become PriceConnection; a workflow string never re-points the main
-// connection. False, with nothing replaced, when one could not be opened (the connection has
-// shown why).
+// connection. A new main database is remembered for the next start (RememberMainDatabase). False,
+// with nothing replaced, when one could not be opened (the connection has shown why).
 bool ApplyPendingConnections(const PendingConnections &pending);
 
 // "Connected database: " and the last part of the database's path (after either separator).

@@ -1,10 +1,38 @@
 #include "core/SystemInfo.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QSysInfo>
 #include <QThread>
 
 namespace korvale {
+
+ProcessorFacts ReadProcessorFacts(const QString &cpuinfo)
+{
+    QString family, model, stepping;
+    // The first processor's block ends at the first empty line.
+    for (const QString &line : cpuinfo.section(QStringLiteral("\n\n"), 0, 0).split('\n')) {
+        const QString name = line.section(QLatin1Char(':'), 0, 0).trimmed();
+        const QString value = line.section(QLatin1Char(':'), 1).trimmed();
+        if (name == QLatin1String("cpu family"))
+            family = value;
+        else if (name == QLatin1String("model"))
+            model = value;
+        else if (name == QLatin1String("stepping"))
+            stepping = value;
+    }
+    ProcessorFacts facts;
+    bool ok = false;
+    const int level = family.toInt(&ok);
+    if (ok)
+        facts.Level = QString::number(level);
+    bool modelOk = false, steppingOk = false;
+    const int modelNumber = model.toInt(&modelOk);
+    const int steppingNumber = stepping.toInt(&steppingOk);
+    if (modelOk && steppingOk)
+        facts.Revision = QString::number(((modelNumber & 0xFF) << 8) | (steppingNumber & 0xFF));
+    return facts;
+}
 
 SystemInfo ReadSystemInfo()
 {
@@ -20,8 +48,13 @@ SystemInfo ReadSystemInfo()
     info.VersionString = VersionString(info);
     info.SysNumberOfProcessors = QString::number(QThread::idealThreadCount());
     info.SysProcessorType = QSysInfo::currentCpuArchitecture();
-    info.Win64bit = QSysInfo::WordSize == 32 &&
-                    QSysInfo::currentCpuArchitecture().contains(QLatin1String("64"));
+    info.Win64bit = QSysInfo::currentCpuArchitecture().contains(QLatin1String("64"));
+    QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+    if (cpuinfo.open(QIODevice::ReadOnly)) {
+        const ProcessorFacts facts = ReadProcessorFacts(QString::fromUtf8(cpuinfo.readAll()));
+        info.SysProcessorLevel = facts.Level;
+        info.SysProcessorRevision = facts.Revision;
+    }
     return info;
 }
 

@@ -291,7 +291,11 @@ std::shared_ptr<User> VerifyPassword(const QString &userName, const QString &pas
     if (!rows || !rows->next())
         return nullptr;
     const StoredRow row(*rows);
-    if (!passwordMatches(row[passwordColumn].toString(), password))
+    // A user who never set a password (the seeded administrator of a fresh database) logs on
+    // with an empty one and can then set one in the profile.
+    const QString stored = row[passwordColumn].toString();
+    const bool admitted = stored.isEmpty() ? password.isEmpty() : passwordMatches(stored, password);
+    if (!admitted)
         return nullptr;
     return userFromRow(row);
 }

@@ -3,7 +3,6 @@
 #include "core/FormSupport.h"
 #include "core/SystemInfo.h"
 #include "platform/DialogService.h"
-#include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -77,7 +76,7 @@ frmAbout::frmAbout(QWidget *parent)
 
 void frmAbout::cmdSysInfo_Click()
 {
-    MsgBoxShow(SystemInfoText(ReadSystemInfo(), ProgramFolder()), MsgBox::Information);
+    MsgBoxShow(SystemInfoText(ReadSystemInfo(), QCoreApplication::applicationDirPath()), MsgBox::Information);
 }
 
 } // namespace korvale

@@ -4,6 +4,8 @@
 #include "core/Globals.h"
 #include "platform/DialogService.h"
 
+#include <QPointer>
+
 namespace korvale {
 
 bool FuzzySet::Save()
@@ -30,13 +32,19 @@ bool FuzzySet::Save()
                    MsgBox::Exclamation);
         return false;
     }
-    const qint32 oldId = RecId;
     DBConnection::Transaction transaction(*db);
+    // Saved with its view, the set keeps a new id and stays clean only once the view's
+    // transaction commits.
+    db->UndoOnRollback([self = QPointer<FuzzySet>(this), oldId = RecId, dirty = m_dirty] {
+        if (!self)
+            return;
+        self->RecId = oldId;
+        self->m_dirty = dirty;
+    });
     if (transaction.Active() && saveRows() && transaction.Commit()) {
         m_dirty = false;
         return true;
     }
-    RecId = oldId;
     MsgBoxShow(db->LastError(), MsgBox::Critical);
     return false;
 }

@@ -15,18 +15,36 @@ namespace korvale {
 
 namespace {
 
-// The average of a series by the choices::Smoothing code. Any other code, or an average
-// that can't be formed, leaves nothing to subtract: a run-time error.
+// The average of a series by the choices::Smoothing code, or nothing when it can't be formed
+// (more periods than points). Any other code leaves nothing to subtract: a run-time error.
+SeriesPtr averageIfFormed(const DataSeries &source, int periods, int smoothing)
+{
+    if (smoothing == int(choices::Smoothing::Simple))
+        return SimpleAverageOf(source, periods, int(choices::Offset::None), 0);
+    if (smoothing == int(choices::Smoothing::Exponential))
+        return ExponentialAverageOf(source, periods);
+    throw ObjectNotSet();
+}
+
+// As averageIfFormed, where an average that can't be formed is a run-time error as well.
 SeriesPtr average(const DataSeries &source, int periods, int smoothing)
 {
-    SeriesPtr result;
-    if (smoothing == int(choices::Smoothing::Simple))
-        result = SimpleAverageOf(source, periods, int(choices::Offset::None), 0);
-    else if (smoothing == int(choices::Smoothing::Exponential))
-        result = ExponentialAverageOf(source, periods);
+    SeriesPtr result = averageIfFormed(source, periods, smoothing);
     if (!result)
         throw ObjectNotSet();
     return result;
+}
+
+// The MACD line's points: none included while the long average has no included point.
+kernels::Points macdPoints(const DataSeries &source, int periods1, int periods2, int smoothing,
+                           bool outputPercent)
+{
+    const SeriesPtr longAverage = averageIfFormed(source, periods2, smoothing);
+    if (!longAverage)
+        return kernels::ExcludedPoints(source.Count());
+    const SeriesPtr shortAverage = average(source, periods1, smoothing);
+    return kernels::MacdLine(shortAverage->DataPoints, longAverage->DataPoints, outputPercent,
+                             source.Count());
 }
 
 } // namespace
@@ -35,10 +53,7 @@ SeriesPtr CalcMACD(const QString &source, int periods1, int periods2, int smooth
                    bool outputPercent)
 {
     const SeriesPtr series = RequiredSeries(source);
-    const SeriesPtr shortAverage = average(*series, periods1, smoothing);
-    const SeriesPtr longAverage = average(*series, periods2, smoothing);
-    SeriesPtr result = NewResult(kernels::MacdLine(
-        shortAverage->DataPoints, longAverage->DataPoints, outputPercent, series->Count()));
+    SeriesPtr result = NewResult(macdPoints(*series, periods1, periods2, smoothing, outputPercent));
     SetIdentity(*result,
                 FormulaText(QStringLiteral("MACD"), series->Formula,
                             {periods1, periods2, smoothing, outputPercent}),

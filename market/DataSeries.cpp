@@ -48,10 +48,16 @@ void DataSeries::SetOrigin(qint32 origin)
     emit OriginChange();
 }
 
-void DataSeries::Remove(int position)
+std::size_t DataSeries::checkedIndex(int position) const
 {
     if (position < 1 || position > Count())
         throw Error(ErrorNumber::SubscriptOutOfRange);
+    return std::size_t(position - 1);
+}
+
+void DataSeries::Remove(int position)
+{
+    checkedIndex(position);
     DataPoints.erase(DataPoints.begin() + (position - 1));
     // Side tables are keyed by position: those behind the removed point move up one.
     auto shift = [position](auto &table) {

@@ -77,8 +77,9 @@ public:
 
     // Points, 1-based as the system counts periods.
     int Count() const { return int(DataPoints.size()); }
-    DataPoint &Item(int position) { return DataPoints[std::size_t(position - 1)]; }
-    const DataPoint &Item(int position) const { return DataPoints[std::size_t(position - 1)]; }
+    // The point at a position; raises an Error (subscript out of range) outside 1..Count.
+    DataPoint &Item(int position) { return DataPoints[checkedIndex(position)]; }
+    const DataPoint &Item(int position) const { return DataPoints[checkedIndex(position)]; }
     void Add(const DataPoint &point) { DataPoints.push_back(point); }
     // Removes the point at the position; raises an Error outside 1..Count.
     void Remove(int position);
@@ -120,6 +121,8 @@ signals:
     void OriginChange();
 
 private:
+    std::size_t checkedIndex(int position) const;
+
     QString m_name;
     bool m_selected = false;
     QString m_chartName;

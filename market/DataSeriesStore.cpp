@@ -3,6 +3,8 @@
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 
+#include <QPointer>
+
 // Reading and writing the stored settings of a data series (table DataSeries).
 namespace korvale {
 
@@ -43,17 +45,21 @@ bool DataSeries::Save()
         Visible,    m_color,   m_chartName, m_chartName == ChartNames::Indicator ? m_chartIndex : 0,
         GraphStyle, ScaleType, UpperLimit,  LowerLimit,
         m_origin,   ZOrder,    Tag};
+    const qint32 oldId = RecId;
     if (RecId != 0) {
         SqlParams params = values;
         params << RecId;
-        if (db->ExecuteSQL(
+        if (db->ExecuteUpdate(
                 QStringLiteral(
                     "UPDATE \"DataSeries\" SET \"ViewId\" = ?, \"Name\" = ?, \"Formula\" = ?, "
                     "\"SubIndex\" = ?, \"Visible\" = ?, \"Color\" = ?, \"ChartName\" = ?, "
                     "\"ChartIndex\" = ?, \"GraphStyle\" = ?, \"ScaleType\" = ?, "
                     "\"UpperLimit\" = ?, \"LowerLimit\" = ?, \"Origin\" = ?, \"ZOrder\" = ?, "
                     "\"Tag\" = ? WHERE \"Id\" = ?"),
-                params) != 0)
+                params,
+                QStringLiteral("The row of data series %1 no longer exists; the series was not "
+                               "saved.")
+                    .arg(m_name)) != 0)
             return false;
     } else {
         const auto id =
@@ -68,6 +74,14 @@ bool DataSeries::Save()
             return false;
         RecId = qint32(*id);
     }
+    // Saved inside a view's transaction, the series keeps its id and stays clean only once
+    // that commits: a rolled-back row must not be updated (or another's taken) next time.
+    db->UndoOnRollback([self = QPointer<DataSeries>(this), oldId, dirty = m_dirty] {
+        if (!self)
+            return;
+        self->RecId = oldId;
+        self->m_dirty = dirty;
+    });
     m_dirty = false;
     return true;
 }

@@ -11,6 +11,8 @@
 #include "platform/DialogService.h"
 #include "platform/VBConvert.h"
 
+#include <QPointer>
+
 namespace korvale {
 
 ViewSettings CurrentViewSettings()
@@ -85,10 +87,23 @@ QVariant View::SetProperty(const QString &name, const QVariant &value)
     return {};
 }
 
+void View::MakeCurrent()
+{
+    G().CurrentView = shared_from_this();
+    registerIfCurrent(DSCollection.get());
+    registerIfCurrent(PSCollection.get());
+}
+
+void View::registerIfCurrent(QObject *collection)
+{
+    if (CurrentViewOrNull() == this)
+        ReplaceRegisteredCollection(collection);
+}
+
 void View::Read()
 {
     Globals &g = G();
-    g.CurrentView = shared_from_this();
+    MakeCurrent();
     ReadDataSeries();
     ReadOverlays();
     for (const auto &child : g.ViewChildren)
@@ -101,6 +116,7 @@ void View::ReadDataSeries()
     const std::shared_ptr<DataSeries> volume =
         DSCollection->FindByFormula(QStringLiteral("?.Volume"));
     DSCollection = std::make_shared<korvale::DSCollection>();
+    registerIfCurrent(DSCollection.get());
     if (volume)
         DSCollection->Add(volume);
     DBConnection *db = G().MainConnection.get();
@@ -154,11 +170,13 @@ bool View::saveRows()
             return false;
         RecId = qint32(*id);
     }
-    if (db.ExecuteSQL(
+    if (db.ExecuteUpdate(
             QStringLiteral(
                 "UPDATE \"View\" SET \"Name\" = ?, \"Description\" = ?, \"BarInterval\" = ?, "
                 "\"Tag\" = ? WHERE \"Id\" = ?"),
-            {m_name, m_description, BarInterval, Tag, RecId}) != 0)
+            {m_name, m_description, BarInterval, Tag, RecId},
+            QStringLiteral("The row of view %1 no longer exists; the view was not saved.")
+                .arg(m_name)) != 0)
         return false;
 
     // Every stored series is written with this view's id (a view's first save gives it one),
@@ -198,12 +216,17 @@ bool View::Save()
         return false;
     DBConnection &db = *g.MainConnection;
     DBConnection::Transaction transaction(db);
-    const qint32 oldId = RecId;
+    // The view, like its series, keeps a new id and stays clean only once the save commits.
+    db.UndoOnRollback([self = QPointer<View>(this), oldId = RecId, dirty = m_dirty] {
+        if (!self)
+            return;
+        self->RecId = oldId;
+        self->m_dirty = dirty;
+    });
     if (transaction.Active() && saveRows() && transaction.Commit()) {
         m_dirty = false;
         return true;
     }
-    RecId = oldId;
     MsgBoxShow(db.LastError());
     return false;
 }

@@ -58,6 +58,9 @@ public:
     void SetProperties(const PropertyItems &items) override;
     QVariant SetProperty(const QString &name, const QVariant &value) override;
 
+    // Makes the view current: the registry of collections then holds its data series and
+    // price series in place of the previous current view's.
+    void MakeCurrent();
     // Makes the view current and loads its series definitions, overlays and children.
     void Read();
     void ReadDataSeries();
@@ -75,6 +78,8 @@ public:
     void Release();
 
 private:
+    // A current view's new collection takes its place in the registry of collections.
+    void registerIfCurrent(QObject *collection);
     bool saveRows();
     bool saveOverlays();
 

@@ -11,6 +11,7 @@ namespace korvale {
 void View::ReadOverlays()
 {
     PSCollection = std::make_shared<korvale::PSCollection>();
+    registerIfCurrent(PSCollection.get());
     DBConnection *db = G().MainConnection.get();
     if (!db)
         return;

@@ -47,7 +47,7 @@ void Views::Read()
         return;
     while (rows->next()) {
         Item_t view = CreateNew(rows->value(QStringLiteral("Name")).toString());
-        g.CurrentView = view;
+        view->MakeCurrent();
         view->RecId = rows->value(QStringLiteral("Id")).toInt();
         view->BarInterval = rows->value(QStringLiteral("BarInterval")).toInt();
         view->SetDescription(rows->value(QStringLiteral("Description")).toString());

@@ -19,6 +19,7 @@
 #include "market/WebLinks.h"
 #include "platform/FormRegistry.h"
 #include "platform/SystemState.h"
+#include "portfolio/FollowItemPortfolioRows.h"
 #include "portfolio/PositionSplits.h"
 #include "scripting/ScriptEngine.h"
 #include "scripting/ScriptSeriesSource.h"
@@ -77,10 +78,11 @@ void createViews(Globals &g)
                                        [] { return G().Views; });
 }
 
-// What the portfolios keep of the market data's rows.
+// What the portfolios keep of the market data's and the follow list's rows.
 void registerPortfolios(Globals &g)
 {
     g.PriceSplitDependants = {std::make_shared<PositionSplits>()};
+    g.FollowItemDependants = {std::make_shared<FollowItemPortfolioRows>()};
 }
 
 void createWebLinks(Globals &g)
@@ -167,6 +169,7 @@ void ShutdownApplication(QObject *keep)
     g.WebLinks.reset();
     g.Views.reset();
     g.PriceSplitDependants.clear();
+    g.FollowItemDependants.clear();
     for (const auto &view : views)
         view->Release();
     g.ObjectCollections.reset();

@@ -1,5 +1,6 @@
 #include "workbench/Startup.h"
 
+#include "core/DBConnection.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
@@ -31,9 +32,11 @@ ReruZuvud *RunStartup()
     auto splash = std::make_unique<frmSplash>();
     splash->show();
     splash->SetMessage(QStringLiteral("Initializing database connections"));
-    if (!OpenDatabase()) {
-        MsgBoxShow(QStringLiteral("Unable to make a database connection."), MsgBox::OKOnly,
-                   QStringLiteral("Startup Failure"));
+    // A database the settings could not be read from has said why once; it is not tried again.
+    const bool settingsRead = G().MainConnection && G().MainConnection->IsOpen();
+    if (!settingsRead || !OpenDatabase()) {
+        MsgBoxShow(QStringLiteral("Unable to make a database connection."),
+                   MsgBox::OKOnly | MsgBox::Critical, QStringLiteral("Startup Failure"));
         return nullptr;
     }
     Dialogs().DoEvents();

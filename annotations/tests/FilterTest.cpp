@@ -284,6 +284,7 @@ TEST_F(FilterTest, AValueChangedInTheItemsSheetCountsBeforeItIsSaved)
 {
     DefineProperties();
     FollowItem &ccc = *List().Item(QStringLiteral("CCC"));
+    ccc.GetProperties();
     ccc.SetProperty(QStringLiteral("Sector"), QStringLiteral("Tech"));
     Filter &filter = GlobalFilter();
     filter.GetProperties();

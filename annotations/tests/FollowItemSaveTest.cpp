@@ -98,7 +98,8 @@ TEST_F(FollowItemSave, UserDefinedValuesAreWrittenWithTheItem)
     const qint64 watched = InsertDefinition("Watched", PropertyType::YesNo, 2);
     ASSERT_TRUE(List().Read());
     const auto item = List().AddItem("IBM");
-    // Set before the sheet was first shown: the value still lands in the item's copy.
+    // The sheet shown gives the item its copies, which take the values.
+    item->GetProperties();
     item->SetProperty("Sector", "Tech");
     item->SetProperty("Watched", true);
     ASSERT_TRUE(item->Save());
@@ -111,6 +112,7 @@ TEST_F(FollowItemSave, AValueThatCannotBeStoredUndoesTheNewRow)
     InsertDefinition("Watched", PropertyType::YesNo, 1);
     ASSERT_TRUE(List().Read());
     const auto item = NewItem("IBM");
+    item->GetProperties();
     item->SetProperty("Watched", "perhaps");
     EXPECT_FALSE(item->Save());
     EXPECT_EQ(Dialogs.Messages(),

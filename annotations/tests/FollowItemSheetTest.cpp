@@ -206,10 +206,28 @@ TEST_F(FollowItemSheet, NamesOfTheSymbolRecordFailWithoutOne)
     }
 }
 
+TEST_F(FollowItemSheet, AUserDefinedNameBeforeTheItemHasItsCopiesFailsAndChangesNothing)
+{
+    InsertDefinition("Sector", PropertyType::Text, 1);
+    const auto item = read();
+    item->SetDirty(false);
+    ASSERT_EQ(item->UserProperties, nullptr);
+    for (const char *name : {"Sector", "tag"}) {
+        Dialogs.Prompts.clear();
+        item->SetProperty(name, "Tech");
+        EXPECT_EQ(Dialogs.Messages(),
+                  QStringList{"Object variable or With block variable not set"});
+        EXPECT_FALSE(item->Dirty()) << name;
+        EXPECT_EQ(item->UserProperties, nullptr);
+    }
+    EXPECT_EQ(item->GetProperties().Item("Sector")->Value, QVariant(""));
+}
+
 TEST_F(FollowItemSheet, AnUnknownNameChangesNothingButMarksTheItemDirty)
 {
     InsertDefinition("Sector", PropertyType::Text, 1);
     const auto item = read();
+    item->GetProperties();
     item->Tag = "kept";
     item->SetProperty("tag", "changed");
     EXPECT_EQ(item->Tag, QStringLiteral("kept"));

@@ -1,10 +1,10 @@
 #include "core/SystemInfo.h"
 #include "core/frmAbout.h"
 #include "core/tests/ControlsTestSupport.h"
-#include "platform/ProgramFolder.h"
 #include "testing/TestHome.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -68,11 +68,36 @@ TEST(SystemInfo, ReadsTheFactsOfThisMachine)
     EXPECT_GT(info.SysNumberOfProcessors.toInt(), 0);
     // Facts only Windows has.
     EXPECT_EQ(info.WinServicePack, "");
-    EXPECT_EQ(info.SysProcessorLevel, "");
-    EXPECT_EQ(info.SysProcessorRevision, "");
-    // A 64-bit program is no 32-bit program on a 64-bit processor.
-    EXPECT_FALSE(info.Win64bit);
+    QFile cpuinfo("/proc/cpuinfo");
+    ASSERT_TRUE(cpuinfo.open(QIODevice::ReadOnly));
+    const ProcessorFacts facts = ReadProcessorFacts(QString::fromUtf8(cpuinfo.readAll()));
+    EXPECT_EQ(info.SysProcessorLevel, facts.Level);
+    EXPECT_EQ(info.SysProcessorRevision, facts.Revision);
+    EXPECT_EQ(info.Win64bit, QSysInfo::currentCpuArchitecture() == "x86_64" ||
+                                 QSysInfo::currentCpuArchitecture() == "arm64");
     EXPECT_EQ(info.VersionString, VersionString(info));
+}
+
+TEST(SystemInfo, ProcessorLevelAndRevisionComeFromTheFirstProcessorsFamilyModelAndStepping)
+{
+    const QString twoProcessors = "processor\t: 0\n"
+                                  "vendor_id\t: GenuineIntel\n"
+                                  "cpu family\t: 6\n"
+                                  "model\t\t: 158\n"
+                                  "model name\t: Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz\n"
+                                  "stepping\t: 10\n"
+                                  "\n"
+                                  "processor\t: 1\n"
+                                  "cpu family\t: 7\n"
+                                  "model\t\t: 1\n"
+                                  "stepping\t: 1\n";
+    const ProcessorFacts facts = ReadProcessorFacts(twoProcessors);
+    EXPECT_EQ(facts.Level, "6");
+    EXPECT_EQ(facts.Revision, "40458"); // 158 * 256 + 10
+    // A processor that reports no family, model or stepping (as on ARM) leaves them empty.
+    const ProcessorFacts arm = ReadProcessorFacts("processor\t: 0\nBogoMIPS\t: 48.00\n");
+    EXPECT_EQ(arm.Level, "");
+    EXPECT_EQ(arm.Revision, "");
 }
 
 class AboutBox : public korvale::testing::TestHome
@@ -118,10 +143,10 @@ TEST_F(AboutBox, SystemInfoShowsTheReportOfThisMachine)
     ASSERT_EQ(Dialogs.Prompts.size(), 1);
     EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::Information);
     const QString text = Dialogs.Prompts[0].text;
-    EXPECT_EQ(text, SystemInfoText(ReadSystemInfo(), ProgramFolder()));
+    EXPECT_EQ(text, SystemInfoText(ReadSystemInfo(), QCoreApplication::applicationDirPath()));
     const QStringList lines = text.split("\r\n");
     ASSERT_EQ(lines.size(), 12);
-    EXPECT_EQ(lines[0], "Application Path = " + Home.path());
+    EXPECT_EQ(lines[0], "Application Path = " + QCoreApplication::applicationDirPath());
     EXPECT_EQ(lines[11], "");
 }
 

@@ -1,12 +1,16 @@
 #include "core/DBConnection.h"
+#include "core/ConnectionString.h"
 #include "core/CoreTables.h"
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "platform/Error.h"
+#include "testing/PostgresServer.h"
 #include "testing/TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlRecord>
+#include <QTcpServer>
 
 using namespace korvale;
 
@@ -39,7 +43,7 @@ TEST_F(Database, TheDefaultDatabaseIsCreatedWithTheCoreTables)
     EXPECT_EQ(Globals.MainConnection->Scalar("SELECT count(*) FROM \"User\"").toInt(), 1);
 }
 
-TEST_F(Database, FailuresShowTheDriversTextThenTheProgramsMessage)
+TEST_F(Database, AFailureShowsOneMessageNamingTheDatabaseAndWhy)
 {
     // A file that is not a database is refused without being changed.
     const QByteArray notADatabase("This is a price list, not a database.\n");
@@ -49,12 +53,10 @@ TEST_F(Database, FailuresShowTheDriversTextThenTheProgramsMessage)
         f.write(notADatabase);
     }
     EXPECT_FALSE(OpenDatabase());
-    ASSERT_EQ(Dialogs.Messages().size(), 2);
-    EXPECT_EQ(Dialogs.Messages()[1],
-              QStringLiteral("Can not establish a connection to KorvaleDB.sqlite.  This file "
-                             "should be located in the "
-                             "program folder (%1).  Check that it exists and try again.")
-                  .arg(Home.path()));
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"The file " + Path("KorvaleDB.sqlite") +
+                                              " can not be opened as a database: file is not a "
+                                              "database."});
+    EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::OKOnly | MsgBox::Critical);
     QFile f(Path("KorvaleDB.sqlite"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), notADatabase);
@@ -64,12 +66,63 @@ TEST_F(Database, FailuresShowTheDriversTextThenTheProgramsMessage)
     Globals.ActiveConnectionString = "Driver=SQLite;Database=" + Path("other.sqlite");
     EXPECT_FALSE(OpenDatabase());
     EXPECT_EQ(Dialogs.Messages(),
-              QStringList({"The database file " + Path("other.sqlite") + " does not exist.",
-                           "Can not establish a connection to other.sqlite.  This file should be "
-                           "located in the program "
-                           "folder (" +
-                               Home.path() + ").  Check that it exists and try again."}));
+              QStringList({"Can not establish a connection to other.sqlite.  This file should be "
+                           "located in the program folder (" +
+                           Home.path() + ").  Check that it exists and try again."}));
     EXPECT_FALSE(QFile::exists(Path("other.sqlite")));
+
+    // Opened directly, a connection says the same in its own words.
+    Dialogs.Prompts.clear();
+    DBConnection direct;
+    direct.DBConnectionString = "Driver=SQLite;Database=" + Path("KorvaleDB.sqlite");
+    EXPECT_FALSE(direct.OpenConnection());
+    EXPECT_EQ(Dialogs.Messages(), QStringList{direct.LastError()});
+    EXPECT_TRUE(direct.LastError().endsWith(": file is not a database."));
+}
+
+// A PostgreSQL server that can't be reached or refuses the connection is reported in one
+// sentence with the server's reason, not the client library's report.
+class PostgresConnection : public korvale::testing::TestHome
+{
+protected:
+    static int closedPort()
+    {
+        QTcpServer probe;
+        return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+    }
+    QString open(const QString &connectionString)
+    {
+        DBConnection connection;
+        connection.DBConnectionString = connectionString;
+        EXPECT_FALSE(connection.OpenConnection());
+        EXPECT_EQ(Dialogs.Messages(), QStringList{connection.LastError()});
+        return connection.LastError();
+    }
+};
+
+TEST_F(PostgresConnection, NoServerListening)
+{
+    const int port = closedPort();
+    ASSERT_NE(port, 0);
+    EXPECT_EQ(open(QStringLiteral("Driver=PostgreSQL;Server=127.0.0.1;Port=%1;Database=korvale;"
+                                  "Uid=ann;Pwd=secret;")
+                       .arg(port)),
+              QStringLiteral("Can not connect to the PostgreSQL database korvale on 127.0.0.1, "
+                             "port %1: Connection refused.")
+                  .arg(port));
+}
+
+TEST_F(PostgresConnection, ADatabaseTheServerDoesNotHave)
+{
+    korvale::testing::PostgresServer server;
+    if (!server.Available())
+        GTEST_SKIP() << "no PostgreSQL server for this test: " << server.Reason().toStdString();
+    const QString connectionString =
+        server.ConnectionString().replace("Database=postgres", "Database=nodb");
+    const QString port = ConnectionString(connectionString).value("Port");
+    EXPECT_EQ(open(connectionString),
+              "Can not connect to the PostgreSQL database nodb on 127.0.0.1, port " + port +
+                  ": database \"nodb\" does not exist.");
 }
 
 TEST_F(Database, StatementsBindEveryValueAndReportNumbers)
@@ -108,4 +161,44 @@ TEST_F(Database, ATransactionNotCommittedLeavesNoTrace)
                   0);
     }
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM \"Setting\"").toInt(), 0);
+}
+
+TEST_F(Database, WhatObjectsTookFromARolledBackTransactionIsUndoneAndNothingOnceCommitted)
+{
+    ASSERT_TRUE(OpenDatabase());
+    DBConnection &db = *Globals.MainConnection;
+    QStringList undone;
+    db.UndoOnRollback([&] { undone << "outside"; }); // no transaction: nothing kept
+    {
+        DBConnection::Transaction outer(db);
+        {
+            DBConnection::Transaction inner(db);
+            db.UndoOnRollback([&] { undone << "first"; });
+            db.UndoOnRollback([&] { undone << "second"; });
+            ASSERT_TRUE(inner.Commit()); // joins the outer one: nothing is undone yet
+        }
+        EXPECT_TRUE(undone.isEmpty());
+    }
+    EXPECT_EQ(undone, QStringList({"second", "first"}));
+
+    undone.clear();
+    {
+        DBConnection::Transaction t(db);
+        db.UndoOnRollback([&] { undone << "committed"; });
+        ASSERT_TRUE(t.Commit());
+    }
+    EXPECT_TRUE(undone.isEmpty());
+}
+
+TEST_F(Database, AnUpdateThatMatchesNoRowFailsWithTheCallersWords)
+{
+    ASSERT_TRUE(OpenDatabase());
+    DBConnection &db = *Globals.MainConnection;
+    const QString sql = "UPDATE \"User\" SET \"CommonName\" = ? WHERE \"Id\" = ?";
+    EXPECT_EQ(db.ExecuteUpdate(sql, {"Chief", 1}, "gone"), 0);
+    EXPECT_EQ(db.ExecuteUpdate(sql, {"Chief", 7}, "The user 7 is gone."), ErrorNumber::ObjectError);
+    EXPECT_EQ(db.LastError(), "The user 7 is gone.");
+    EXPECT_NE(db.ExecuteUpdate("UPDATE \"NoSuchTable\" SET x = 1", {}, "gone"), 0);
+    EXPECT_NE(db.LastError(), "gone");
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }

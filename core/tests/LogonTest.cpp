@@ -100,6 +100,16 @@ TEST_F(Logon, ThreeFailuresShowTheTextAndTheFourthIsDenied)
     EXPECT_EQ(window.FailedAttempts(), 4);
 }
 
+TEST_F(Logon, AFreshDatabasesAdministratorLogsOnWithAnEmptyPassword)
+{
+    submit("Administrator", "");
+    EXPECT_EQ(window.Action, "Admit");
+    ASSERT_NE(Globals.CurrentUser, nullptr);
+    EXPECT_EQ(Globals.CurrentUserId, 1);
+    EXPECT_EQ(window.windowTitle(), "Welcome Administrator");
+    EXPECT_EQ(window.FailedAttempts(), 0);
+}
+
 TEST_F(Logon, ACorrectLogonAfterTwoFailuresAdmitsAndTheCountGoesOn)
 {
     submit("dave", "wrong");

@@ -1,4 +1,5 @@
 #include "core/ConnectionParts.h"
+#include "core/Database.h"
 #include "core/Settings.h"
 #include "core/SettingsCommands.h"
 #include "core/frmConnection.h"
@@ -274,6 +275,31 @@ TEST_F(SettingsForm, AnAcceptedMainConnectionTakesEffectAtOkayOnce)
     EXPECT_EQ(storedRows(), SettingRows(Globals.Settings));
     for (const auto &[name, value] : storedRows())
         EXPECT_FALSE(value.contains("hunter22")) << name.toStdString();
+}
+
+TEST_F(SettingsForm, TheNextStartOpensTheDatabaseChosenAtOkay)
+{
+    const QString other = otherDatabase("other.sqlite");
+    form.show();
+    acceptConnection(form.cmdKorvaleConnection, other, "hunter22");
+    form.cmdOkay->click();
+    ASSERT_TRUE(form.Restart);
+    const QString tested = "DRIVER=SQLite;DATABASE=" + other + ";UID=;";
+    // Kept in the program folder's configuration, without the password.
+    QFile ini(Path("Korvale.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QString::fromUtf8(ini.readAll()).contains("hunter22"));
+    EXPECT_EQ(StartupConnectionString(), tested + "Pwd=tulmir;");
+
+    // The next start: nothing in use yet.
+    Globals.MainConnection.reset();
+    Globals.PriceConnection.reset();
+    Globals.ActiveConnectionString.clear();
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(Globals.MainConnection->CurrentCatalog(), other);
+    EXPECT_EQ(Globals.ActiveConnectionString, tested + "Pwd=tulmir;");
+    LoadSettings();
+    EXPECT_EQ(Globals.Settings.DBConnectionString, tested);
 }
 
 TEST_F(SettingsForm, CancelDropsAnAcceptedConnection)

@@ -266,10 +266,15 @@ TEST_F(Users, PasswordsAreStoredAsSaltedHashesAndVerify)
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }
 
-TEST_F(Users, AUserWithoutAPasswordNeverVerifies)
+TEST_F(Users, AUserWithoutAPasswordVerifiesWithAnEmptyOneOnly)
 {
     EXPECT_EQ(storedPassword(1), QString());
-    EXPECT_FALSE(VerifyPassword("Administrator", ""));
+    const auto admitted = VerifyPassword("Administrator", "");
+    ASSERT_TRUE(admitted);
+    EXPECT_EQ(admitted->RecId, 1);
+    EXPECT_FALSE(VerifyPassword("Administrator", "anything"));
+    ASSERT_EQ(Db().ExecuteSQL("UPDATE \"User\" SET \"PassWord\" = '' WHERE \"Id\" = 1"), 0);
+    EXPECT_TRUE(VerifyPassword("Administrator", ""));
     // A text that is not a hash of ours, such as a password kept in the clear, never matches.
     ASSERT_EQ(Db().ExecuteSQL("UPDATE \"User\" SET \"PassWord\" = 'plain' WHERE \"Id\" = 1"), 0);
     EXPECT_FALSE(VerifyPassword("Administrator", "plain"));

@@ -91,6 +91,41 @@ TEST_F(FuzzyLogicTest, SavingANewViewStoresItsSetsUnderItsId)
     EXPECT_TRUE(set->Dirty());
 }
 
+namespace {
+// Rows of another subsystem that can't be written: the view's save fails after its sets.
+class RefusingChild final : public ViewChild
+{
+public:
+    void Read(View &) override {}
+    bool Save(View &) override { return false; }
+    bool Delete(View &, DBConnection &) override { return true; }
+};
+} // namespace
+
+TEST_F(FuzzyLogicTest, ASetSavedWithAViewWhoseSaveFailsKeepsNoIdAndStaysDirty)
+{
+    Globals.Views = std::make_shared<Views>();
+    Globals.CurrentView = Globals.Views->CreateNew("Trend");
+    RegisterFuzzy(Globals);
+    Globals.ViewChildren.push_back(std::make_shared<RefusingChild>());
+    auto set = std::make_shared<FuzzySet>();
+    CurrentFuzzySets()->Add(set);
+    set->CreateFunction(FuncStyle::Trapezoid, "Middle");
+    set->SetDirty(true);
+    EXPECT_FALSE(Globals.CurrentView->Save());
+    EXPECT_EQ(set->RecId, 0);
+    EXPECT_TRUE(set->Dirty());
+    EXPECT_EQ(Rows("SELECT count(*) FROM \"FuzzySet\""), QList<QStringList>({{"0"}}));
+
+    Globals.ViewChildren.pop_back();
+    ASSERT_TRUE(Globals.CurrentView->Save());
+    EXPECT_EQ(Rows("SELECT \"Id\", \"ViewId\" FROM \"FuzzySet\""),
+              QList<QStringList>({{"1", "1"}}));
+    EXPECT_EQ(Rows("SELECT \"FuzzySetId\" FROM \"FuzzyFunction\""), QList<QStringList>({{"1"}}));
+    EXPECT_EQ(set->RecId, 1);
+    EXPECT_FALSE(set->Dirty());
+}
+
 TEST_F(FuzzyLogicTest, DeletingAViewDeletesItsSetsAndTheirFunctions)
 {
     twoViews();

@@ -74,8 +74,23 @@ TEST_F(CalculatorTest, MacdNeedsAKnownSmoothingAndSource)
     AddSeries("SRC", Rising);
     EXPECT_THROW(CalcMACD("SRC", 2, 3, 3, false), Error);
     EXPECT_THROW(CalcMACD("missing", 2, 3, 1, false), Error);
-    // A long average that can't be formed (more periods than points) leaves nothing.
-    EXPECT_THROW(CalcMACD("SRC", 2, 6, 1, false), Error);
+}
+
+TEST_F(CalculatorTest, MacdWithoutALongAverageExcludesEveryPoint)
+{
+    AddSeries("SRC", Rising);
+    // A simple average of more periods than points has no included point.
+    for (int periods1 : {2, 7}) {
+        SCOPED_TRACE(periods1);
+        const SeriesPtr macd = CalcMACD("SRC", periods1, 6, 1, false);
+        ASSERT_NE(macd, nullptr);
+        ASSERT_EQ(macd->Count(), 5);
+        for (int i = 1; i <= 5; ++i)
+            EXPECT_TRUE(macd->Item(i).Excluded()) << i;
+        EXPECT_EQ(macd->FirstIncludedPeriod(), -1);
+        EXPECT_EQ(macd->Formula, "MACD(SRC," + QString::number(periods1) + ",6,1,False)");
+    }
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }
 
 struct HistogramCase

@@ -105,6 +105,24 @@ TEST(DataSeries, PointColoursAndTagsFollowRemovals)
     EXPECT_THROW(s->Remove(3), Error);
 }
 
+TEST(DataSeries, APositionOutsideTheSeriesIsASubscriptError)
+{
+    auto s = seriesOf({{1, false}, {2, false}});
+    const DataSeries &read = *s;
+    for (int position : {0, -1, 3}) {
+        SCOPED_TRACE(position);
+        try {
+            s->Item(position);
+            ADD_FAILURE() << "no error";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.Number, long(ErrorNumber::SubscriptOutOfRange));
+        }
+        EXPECT_THROW(read.Item(position), Error);
+    }
+    EXPECT_THROW(DataSeries().Item(1), Error);
+    EXPECT_EQ(read.Item(2).Value, 2.0f);
+}
+
 class DataSeriesSheet : public korvale::testing::TestApp
 {
 };

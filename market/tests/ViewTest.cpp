@@ -138,6 +138,65 @@ TEST_F(ViewTest, AFailedSaveChangesNothingAndKeepsTheViewDirty)
     EXPECT_TRUE(Dialogs.Messages()[0].contains("refused"));
 }
 
+// The series of a save that was rolled back have no rows: they keep no id and stay dirty, so
+// the next save inserts each once and never takes over a row another view got meanwhile.
+TEST_F(ViewTest, ASaveAfterARolledBackSaveStoresEverySeriesOnceAndLeavesOtherViewsAlone)
+{
+    auto view = views().CreateNew("Trend");
+    const auto sma = addSeries(*view, "SMA(?.0,20)");
+    const auto ema = addSeries(*view, "EMA(?.0,5)");
+    auto overlay = std::make_shared<PriceSeries>();
+    overlay->SetSymbol("MSFT");
+    overlay->Key = "MSFT";
+    view->PSCollection->Add(overlay);
+    ASSERT_EQ(Db().ExecuteSQL("CREATE TRIGGER refuse BEFORE INSERT ON \"Overlay\" "
+                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+              0);
+    view->SetDirty(true);
+    sma->SetDirty(true);
+    EXPECT_FALSE(view->Save());
+    EXPECT_EQ(view->RecId, 0);
+    EXPECT_EQ(sma->RecId, 0);
+    EXPECT_EQ(ema->RecId, 0);
+    EXPECT_TRUE(sma->Dirty());
+    EXPECT_TRUE(view->Dirty());
+    EXPECT_EQ(Rows("SELECT count(*) FROM \"DataSeries\""), (QList<QStringList>{{"0"}}));
+
+    // Another view saves its series in between: it gets the ids the rolled-back rows had.
+    auto other = views().CreateNew("Other");
+    addSeries(*other, "RSI(?.0,14)");
+    addSeries(*other, "ROC(?.0,10)");
+    ASSERT_TRUE(other->Save());
+    ASSERT_EQ(Db().ExecuteSQL("DROP TRIGGER refuse"), 0);
+    ASSERT_TRUE(view->Save()) << Dialogs.Messages().join('|').toStdString();
+    EXPECT_EQ(Rows("SELECT \"Id\", \"ViewId\", \"Formula\" FROM \"DataSeries\" ORDER BY \"Id\""),
+              (QList<QStringList>{{"1", "1", "RSI(?.0,14)"},
+                                  {"2", "1", "ROC(?.0,10)"},
+                                  {"3", "2", "SMA(?.0,20)"},
+                                  {"4", "2", "EMA(?.0,5)"}}));
+    EXPECT_EQ(sma->RecId, 3);
+    EXPECT_EQ(ema->RecId, 4);
+    EXPECT_FALSE(sma->Dirty());
+    EXPECT_EQ(Rows("SELECT \"ViewId\", \"Symbol\" FROM \"Overlay\""),
+              (QList<QStringList>{{"2", "MSFT"}}));
+}
+
+TEST_F(ViewTest, SavingASeriesWhoseRowIsGoneFailsAndSaysSo)
+{
+    auto view = views().CreateNew("Trend");
+    const auto sma = addSeries(*view, "SMA(?.0,20)");
+    ASSERT_TRUE(view->Save());
+    ASSERT_EQ(Db().ExecuteSQL("DELETE FROM \"DataSeries\""), 0);
+    view->SetDirty(true);
+    EXPECT_FALSE(view->Save());
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{"The row of data series SMA(?.0,20) no longer exists; the series was "
+                          "not saved."});
+    EXPECT_TRUE(view->Dirty());
+    EXPECT_EQ(sma->RecId, 1);
+    EXPECT_EQ(Rows("SELECT count(*) FROM \"DataSeries\""), (QList<QStringList>{{"0"}}));
+}
+
 namespace {
 class RecordingChild : public ViewChild
 {

@@ -170,3 +170,21 @@ TEST_F(FuzzyLogicTest, StartUpRegistersTheOperatorsAndTheCurrentViewsSets)
               QList<QStringList>({{"0", "Trend"}}));
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }
+
+TEST_F(FollowListTest, DeletingAFollowedSymbolTakesItsPortfolioRowsWithIt)
+{
+    InsertSymbol("IBM");
+    InsertFollowRow(1, "IBM");
+    for (const char *sql :
+         {"INSERT INTO \"Portfolio\" (\"Id\", \"UserId\", \"Name\", \"Protected\") VALUES (1, 1, "
+          "'Open', 0), (2, 1, 'Kept', 1)",
+          "INSERT INTO \"Transaction\" (\"PortfolioId\", \"Symbol\") VALUES (1, 'IBM'), (2, 'IBM')",
+          "INSERT INTO \"Position\" (\"PortfolioId\", \"Symbol\") VALUES (1, 'IBM'), (2, 'IBM')"})
+        ASSERT_EQ(Db().ExecuteSQL(sql), 0) << Db().LastError().toStdString();
+    ASSERT_TRUE(InitializeApplication());
+    ASSERT_TRUE(Globals.FollowList->Item("IBM")->Delete(FollowItem::PriceHistory::Keep));
+    EXPECT_EQ(Rows("SELECT \"PortfolioId\" FROM \"Transaction\""), QList<QStringList>{{"2"}});
+    EXPECT_EQ(Rows("SELECT \"PortfolioId\" FROM \"Position\""), QList<QStringList>{{"2"}});
+    ShutdownApplication(nullptr);
+    EXPECT_TRUE(Globals.FollowItemDependants.empty());
+}

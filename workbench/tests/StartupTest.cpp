@@ -1,9 +1,19 @@
 #include "workbench/Startup.h"
+#include "annotations/FollowList.h"
 #include "core/DBConnection.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "core/User.h"
+#include "fuzzy/FuzzyLogic.h"
+#include "fuzzy/FuzzyOperators.h"
+#include "fuzzy/FuzzySets.h"
+#include "indicators/DSFunctions.h"
+#include "market/DSCollection.h"
+#include "market/PSCollection.h"
+#include "market/View.h"
+#include "market/Views.h"
+#include "market/WebLinks.h"
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
 #include "testing/TestHome.h"
@@ -11,6 +21,7 @@
 #include "workbench/ProgramTables.h"
 #include "workbench/ReruZuvud.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace korvale;
@@ -67,16 +78,39 @@ TEST_F(Startup, AnUnusableFolderEndsWithStartupFailureAndNoMainWindow)
 
     EXPECT_EQ(RunStartup(), nullptr);
     EXPECT_FALSE(IsFormLoaded("ReruZuvud"));
-    ASSERT_FALSE(Dialogs.Prompts.isEmpty());
-    EXPECT_EQ(Dialogs.Prompts.last().text, QStringLiteral("Unable to make a database connection."));
+    // The settings load reports the failure once; the start-up then ends.
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList({"Can not establish a connection to KorvaleDB.sqlite.  This file should "
+                           "be located in the program folder (" +
+                               Path("blocker/home") + ").  Check that it exists and try again.",
+                           "Unable to make a database connection."}));
     EXPECT_EQ(Dialogs.Prompts.last().title, QStringLiteral("Startup Failure"));
-    // The settings load and the second open each report the failure before that.
-    EXPECT_GE(Dialogs.Messages().count("Can not establish a connection to KorvaleDB.sqlite.  This "
-                                       "file should be located in the program "
-                                       "folder (" +
-                                       Path("blocker/home") +
-                                       ").  Check that it exists and try again."),
-              2);
+}
+
+TEST_F(Startup, ADamagedDatabaseFileGivesTheReasonThenStartupFailureAndStaysAsItWas)
+{
+    QByteArray noise(4096, Qt::Uninitialized);
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    {
+        QFile file(Path("KorvaleDB.sqlite"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(noise);
+    }
+    EXPECT_EQ(RunStartup(), nullptr);
+    EXPECT_FALSE(IsFormLoaded("ReruZuvud"));
+    ASSERT_EQ(Dialogs.Prompts.size(), 2);
+    EXPECT_EQ(Dialogs.Prompts[0].text, "The file " + Path("KorvaleDB.sqlite") +
+                                           " can not be opened as a database: file is not a "
+                                           "database.");
+    EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::OKOnly | MsgBox::Critical);
+    EXPECT_EQ(Dialogs.Prompts[1].text, QStringLiteral("Unable to make a database connection."));
+    EXPECT_EQ(Dialogs.Prompts[1].title, QStringLiteral("Startup Failure"));
+    EXPECT_EQ(Dialogs.Prompts[1].style, MsgBox::OKOnly | MsgBox::Critical);
+    QFile file(Path("KorvaleDB.sqlite"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), noise);
+    EXPECT_EQ(QDir(Home.path()).entryList(QDir::Files), QStringList{"KorvaleDB.sqlite"});
 }
 
 TEST_F(Startup, ReadsTheLastHistoryUpdateFromTheWorkspaceFile)
@@ -113,4 +147,43 @@ TEST_F(Startup, TheRegistryHoldsTheCollectionsBuiltSoFarInOrder)
     EXPECT_EQ(GetObjectFromPath("Views.Views"), Globals.ObjectCollections->Item("Views"));
     ShutdownApplication(nullptr);
     EXPECT_FALSE(Globals.Views);
+}
+
+// Each entry of the registry of collections must be an object that a live global owns: after
+// the views are read, and after another view is made current, the view collections are the
+// current view's own.
+TEST_F(Startup, EveryRegisteredCollectionIsOwnedByALiveObjectWithTwoStoredViews)
+{
+    ASSERT_TRUE(OpenDatabase());
+    for (const char *name : {"Swing", "Trend"})
+        ASSERT_EQ(Globals.MainConnection->ExecuteSQL(
+                      "INSERT INTO \"View\" (\"UserId\", \"Name\") VALUES (1, ?)", {name}),
+                  0);
+    ASSERT_TRUE(InitializeApplication());
+    const auto owners = [this] {
+        return QList<std::pair<QString, QObject *>>{
+            {"FollowList", Globals.FollowList.get()},
+            {"DSCollection", Globals.CurrentView->DSCollection.get()},
+            {"DSFunctions", Globals.DSFunctions.get()},
+            {"FuzzyOperators", CurrentFuzzyLogic()->Operators.get()},
+            {"FuzzySets", CurrentFuzzySets()},
+            {"PSCollection", Globals.CurrentView->PSCollection.get()},
+            {"Views", Globals.Views.get()},
+            {"Weblinks", Globals.WebLinks.get()}};
+    };
+    const auto walk = [this] {
+        QList<std::pair<QString, QObject *>> entries;
+        for (const auto &entry : *Globals.ObjectCollections)
+            entries.append({entry.key, entry.value});
+        return entries;
+    };
+    ASSERT_EQ(Globals.CurrentView, Globals.Views->Item("Trend"));
+    EXPECT_EQ(walk(), owners());
+
+    const auto swing = Globals.Views->Item("Swing");
+    swing->Read();
+    EXPECT_EQ(Globals.CurrentView, swing);
+    EXPECT_EQ(walk(), owners());
+    EXPECT_EQ(Globals.ObjectCollections->Item("DSCollection"), swing->DSCollection.get());
+    ShutdownApplication(nullptr);
 }

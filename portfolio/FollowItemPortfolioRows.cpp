@@ -1,0 +1,23 @@
+#include "portfolio/FollowItemPortfolioRows.h"
+
+#include "annotations/FollowItem.h"
+#include "core/DBConnection.h"
+#include "core/Globals.h"
+
+namespace korvale {
+
+bool FollowItemPortfolioRows::Delete(const FollowItem &item, DBConnection &connection)
+{
+    const SqlParams params{item.Symbol, G().CurrentUserId};
+    for (const char *table : {"Transaction", "Position"})
+        if (connection.ExecuteSQL(QStringLiteral("DELETE FROM \"%1\" WHERE \"Symbol\" = ? AND "
+                                                 "\"PortfolioId\" IN (SELECT \"Id\" FROM "
+                                                 "\"Portfolio\" WHERE \"Protected\" = 0 AND "
+                                                 "\"UserId\" = ?)")
+                                      .arg(QLatin1String(table)),
+                                  params) != 0)
+            return false;
+    return true;
+}
+
+} // namespace korvale
