@@ -6,6 +6,7 @@
 #include "indicators/MovingAverageCalculators.h"
 #include "indicators/ResultSeries.h"
 #include "indicators/kernels/MacdKernels.h"
+#include "indicators/kernels/MovingAverageKernels.h"
 #include "market/DSCollection.h"
 #include "market/DataSeries.h"
 #include "market/View.h"
@@ -15,18 +16,18 @@ namespace korvale {
 
 namespace {
 
-// The average of a series by the choices::Smoothing code. Any other code, or an average
-// that can't be formed, leaves nothing to subtract: a run-time error.
-SeriesPtr average(const DataSeries &source, int periods, int smoothing)
+// The average of a series' points by the choices::Smoothing code. Any other code, or an
+// average that can't be formed, leaves nothing to subtract: a run-time error.
+kernels::Points average(const DataSeries &source, int periods, int smoothing)
 {
-    SeriesPtr result;
+    std::optional<kernels::Result> result;
     if (smoothing == int(choices::Smoothing::Simple))
-        result = SimpleAverageOf(source, periods, int(choices::Offset::None), 0);
+        result = SimpleAveragePoints(source.DataPoints, periods, int(choices::Offset::None), 0);
     else if (smoothing == int(choices::Smoothing::Exponential))
-        result = ExponentialAverageOf(source, periods);
+        result = kernels::ExponentialAverage(source.DataPoints, periods);
     if (!result)
         throw ObjectNotSet();
-    return result;
+    return std::move(result->points);
 }
 
 } // namespace
@@ -35,15 +36,16 @@ SeriesPtr CalcMACD(const QString &source, int periods1, int periods2, int smooth
                    bool outputPercent)
 {
     const SeriesPtr series = RequiredSeries(source);
-    const SeriesPtr shortAverage = average(*series, periods1, smoothing);
-    const SeriesPtr longAverage = average(*series, periods2, smoothing);
-    SeriesPtr result = NewResult(kernels::MacdLine(
-        shortAverage->DataPoints, longAverage->DataPoints, outputPercent, series->Count()));
+    const kernels::Points shortAverage = average(*series, periods1, smoothing);
+    const kernels::Points longAverage = average(*series, periods2, smoothing);
+    kernels::Result line =
+        kernels::MacdLine(shortAverage, longAverage, outputPercent, series->Count());
+    SeriesPtr result = NewResult(std::move(line.points));
     SetIdentity(*result,
                 FormulaText(QStringLiteral("MACD"), series->Formula,
                             {periods1, periods2, smoothing, outputPercent}),
                 QStringLiteral("MACD"), series.get());
-    SetOwnStatistics(*result, 0);
+    SetOwnStatistics(*result, line.moments, 0);
     return result;
 }
 
@@ -64,14 +66,14 @@ SeriesPtr CalcMACDh(const QString &source, int periods1, int periods2, int perio
         macd = CalcMACD(series->Formula, periods1, periods2, smoothing, outputPercent);
         collection.Add(macd);
     }
-    const SeriesPtr signal = average(*macd, periods3, smoothing);
-    SeriesPtr result =
-        NewResult(kernels::MacdHistogram(macd->DataPoints, signal->DataPoints, series->Count()));
+    const kernels::Points signal = average(*macd, periods3, smoothing);
+    kernels::Result histogram = kernels::MacdHistogram(macd->DataPoints, signal, series->Count());
+    SeriesPtr result = NewResult(std::move(histogram.points));
     SetIdentity(*result,
                 FormulaText(QStringLiteral("MACDh"), series->Formula,
                             {periods1, periods2, periods3, smoothing, outputPercent}),
                 QStringLiteral("MACDh"), series.get());
-    SetOwnStatistics(*result, 0);
+    SetOwnStatistics(*result, histogram.moments, 0);
     return result;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "market/DataPoint.h"
+#include "market/PriceBars.h"
+#include "market/SeriesStatistics.h"
+#include "market/VectorState.h"
 
 #include <cfloat>
 #include <cmath>
@@ -11,6 +14,11 @@
 // The numeric kernels of the indicator calculators: pure functions from contiguous columns of
 // bar values, or from the points of a series, to the points of a result. They know nothing of
 // views, series objects or messages; the calculators find their input and finish the result.
+// Every kernel writes each point of its result once, front to back, and gathers the moments
+// of the included values on the way, so that the result's statistics take no pass of their
+// own. The kernels are built for every x86-64 and clear the upper vector state on entry
+// (ResultWriter does), so that each runs at full speed whatever ran before it, with the same
+// IEEE results on every processor.
 namespace korvale::kernels {
 
 using Points = std::vector<DataPoint>;
@@ -18,30 +26,62 @@ using PointSpan = std::span<const DataPoint>;
 using Floats = std::span<const float>;
 using Doubles = std::span<const double>;
 using Flags = std::span<const std::uint8_t>;
+using korvale::PriceColumns;
 
-// The bar values a price calculator reads, one element per bar, oldest first.
-struct PriceColumns
+// A kernel's result: one point per period and the moments of its included values.
+struct Result
 {
-    std::vector<float> high, low, close;
-    std::vector<double> volume;
-    std::vector<std::uint8_t> excluded;
-
-    int Count() const { return int(close.size()); }
+    Points points;
+    SeriesMoments moments;
 };
 
-// A computed value as a point: a value that is not a finite Single (a division by zero, an
-// overflow) is never stored, the point is excluded instead.
-inline DataPoint Checked(double value)
+// Builds a result front to back, each point written once. A computed value that is not a
+// finite Single (a division by zero, an overflow) is never stored: its point is excluded.
+class ResultWriter
 {
-    return std::fabs(value) <= double(FLT_MAX) ? DataPoint::Included(float(value))
-                                               : DataPoint::ExcludedPoint();
-}
+public:
+    // A result that will hold `count` points.
+    explicit ResultWriter(int count) : m_count(count > 0 ? count : 0)
+    {
+        ClearUpperVectorState();
+        m_result.points.reserve(std::size_t(m_count));
+    }
 
-// A result of `count` points, every one excluded until the kernel computes it.
-inline Points ExcludedPoints(int count)
-{
-    return Points(std::size_t(count > 0 ? count : 0), DataPoint::ExcludedPoint());
-}
+    // Points written so far.
+    int Written() const { return int(m_result.points.size()); }
+    void Exclude() { m_result.points.push_back(DataPoint::ExcludedPoint()); }
+    // Excluded points until `count` are written (at most the result's count).
+    void ExcludeUpTo(int count)
+    {
+        count = count < m_count ? count : m_count;
+        if (count > Written())
+            m_result.points.resize(std::size_t(count), DataPoint::ExcludedPoint());
+    }
+    // An included point holding the value as it is.
+    void Include(float value)
+    {
+        m_result.points.push_back(DataPoint::Included(value));
+        m_result.moments.Add(value);
+    }
+    // The value as a Single, or an excluded point when it is not a finite one.
+    void Value(double value)
+    {
+        if (std::fabs(value) <= double(FLT_MAX))
+            Include(float(value));
+        else
+            Exclude();
+    }
+    // The result, the points not written excluded.
+    Result Finish()
+    {
+        ExcludeUpTo(m_count);
+        return std::move(m_result);
+    }
+
+private:
+    int m_count;
+    Result m_result;
+};
 
 // 1-based position of the first included point; 0 when every point is excluded.
 inline int FirstIncluded(PointSpan points)
@@ -58,40 +98,30 @@ inline double SmoothingFactor(int periods)
     return periods > 1 ? 2.0 / double(periods - 1) : 1.0;
 }
 
-// The best value (largest or smallest, by `better`) of a window that slides forward one
-// element at a time. Each element enters and leaves once, so a pass costs a few steps per
-// element whatever the window's length, and gives exactly the value a rescan would.
-template <typename ValueAt, typename Better> class SlidingExtreme
+// The kernels' temporary buffers, one per use. A buffer lives on between calls and only
+// grows, so that the temporaries of a long history are not given back to the system and
+// faulted in again on every call.
+enum class Buffer
 {
-public:
-    SlidingExtreme(ValueAt valueAt, Better better, int capacity)
-        : m_valueAt(valueAt), m_better(better),
-          m_positions(std::size_t(capacity > 0 ? capacity : 0))
-    {
-    }
-
-    // The element at `position` enters at the end of the window (positions increase).
-    void Enter(int position)
-    {
-        const auto value = m_valueAt(position);
-        while (m_tail > m_head && !m_better(m_valueAt(m_positions[m_tail - 1]), value))
-            --m_tail;
-        m_positions[m_tail++] = position;
-    }
-    // The elements before `first` leave the window.
-    void LeaveBefore(int first)
-    {
-        while (m_head < m_tail && m_positions[m_head] < first)
-            ++m_head;
-    }
-    bool Empty() const { return m_head == m_tail; }
-    auto Value() const { return m_valueAt(m_positions[m_head]); }
-
-private:
-    ValueAt m_valueAt;
-    Better m_better;
-    std::vector<int> m_positions;
-    std::size_t m_head = 0, m_tail = 0;
+    Ranges,
+    SignedVolumes,
+    CountedVolumes,
+    Flows,
+    Prices,
+    Means,
+    Deviations,
+    HighSuffixes,
+    LowSuffixes,
 };
+
+// At least `count` elements of the buffer; what they hold is left from earlier use.
+template <typename T, Buffer Use> std::span<T> Scratch(int count)
+{
+    thread_local std::vector<T> buffer;
+    const std::size_t size = std::size_t(count > 0 ? count : 0);
+    if (buffer.size() < size)
+        buffer.resize(size);
+    return {buffer.data(), size};
+}
 
 } // namespace korvale::kernels

@@ -6,40 +6,48 @@ namespace korvale::kernels {
 
 namespace {
 
-// Calls `point(a, b)` for the points from the first included one of `from` to `count` at
-// which both series hold an included point, storing what it returns.
+// Writes `point(out, a, b)` for the points from the first included one of `from` to `count`
+// at which both series hold an included point; every other point is excluded.
 template <typename Point>
-Points combine(PointSpan a, PointSpan b, PointSpan from, int count, Point point)
+Result combine(PointSpan a, PointSpan b, PointSpan from, int count, Point point)
 {
-    Points out = ExcludedPoints(count);
+    ResultWriter out(count);
     const int first = FirstIncluded(from);
     if (first == 0)
-        return out;
+        return out.Finish();
     const int last = std::min({count, int(a.size()), int(b.size())});
+    out.ExcludeUpTo(first - 1);
     for (int i = first; i <= last; ++i) {
         const DataPoint &x = a[std::size_t(i - 1)], &y = b[std::size_t(i - 1)];
         if (!x.Excluded() && !y.Excluded())
-            out[std::size_t(i - 1)] = point(x.Value, y.Value);
+            point(out, x.Value, y.Value);
+        else
+            out.Exclude();
     }
-    return out;
+    return out.Finish();
 }
 
 } // namespace
 
-Points MacdLine(PointSpan shortAverage, PointSpan longAverage, bool asFraction, int count)
+Result MacdLine(PointSpan shortAverage, PointSpan longAverage, bool asFraction, int count)
 {
-    return combine(shortAverage, longAverage, longAverage, count, [asFraction](float s, float l) {
-        if (!asFraction)
-            return Checked(s - l);
-        if (l == 0)
-            return DataPoint::Included(0);
-        return s == 0 ? DataPoint::ExcludedPoint() : Checked((s - l) / s);
-    });
+    return combine(shortAverage, longAverage, longAverage, count,
+                   [asFraction](ResultWriter &out, float s, float l) {
+                       if (!asFraction)
+                           out.Value(s - l);
+                       else if (l == 0)
+                           out.Include(0);
+                       else if (s == 0)
+                           out.Exclude();
+                       else
+                           out.Value((s - l) / s);
+                   });
 }
 
-Points MacdHistogram(PointSpan macd, PointSpan signal, int count)
+Result MacdHistogram(PointSpan macd, PointSpan signal, int count)
 {
-    return combine(macd, signal, signal, count, [](float m, float s) { return Checked(m - s); });
+    return combine(macd, signal, signal, count,
+                   [](ResultWriter &out, float m, float s) { out.Value(m - s); });
 }
 
 } // namespace korvale::kernels

@@ -41,91 +41,110 @@ private:
     int m_equalRun = 0;
 };
 
-} // namespace
-
-Points SimpleAverage(PointSpan source, int periods, int offsetType, float amount)
+// The simple average from the first included point on, its running sum in Single: `band`
+// turns each window's mean into the point, `enter` and `leave` see each value come into and
+// go out of the window.
+template <typename Band, typename Enter, typename Leave>
+Result simpleAverage(PointSpan source, int periods, Band band, Enter enter, Leave leave)
 {
     const int n = int(source.size());
-    Points out = ExcludedPoints(n);
+    ResultWriter out(n);
     const int first = FirstIncluded(source);
     if (first == 0)
-        return out;
-    auto v = [source](int i) { return source[std::size_t(i - 1)].Value; };
-    const float percentFactor = 1 + amount / 100;
-    float sum = 0;
-    WindowSums window;
-    auto point = [&](int i) {
-        const double mean = double(sum) / periods;
-        switch (offsetType) {
-        case int(choices::Offset::None):
-            out[i - 1] = Checked(mean);
-            break;
-        case int(choices::Offset::Percent):
-            out[i - 1] = Checked(percentFactor * mean);
-            break;
-        case int(choices::Offset::StdDev):
-            out[i - 1] = Checked(mean + amount * std::sqrt(window.Variance(periods)));
-            break;
-        default:
-            out[i - 1] = DataPoint::Included(0);
-            break;
-        }
-    };
+        return out.Finish();
+    auto v = [points = source.data()](int i) { return points[i - 1].Value; };
     const int full = first + periods - 1;
+    float sum = 0;
     for (int i = first; i <= std::min(full, n); ++i) {
         sum += v(i);
-        window.Enter(v(i));
-        if (i == full)
-            point(i);
+        enter(v(i));
     }
+    out.ExcludeUpTo(full - 1);
+    if (full <= n)
+        band(out, double(sum) / periods);
     for (int i = full + 1; i <= n; ++i) {
-        sum = (v(i) + sum) - v(i - periods);
-        window.Enter(v(i));
-        window.Leave(v(i - periods));
-        point(i);
+        const float entering = v(i), leaving = v(i - periods);
+        sum = (entering + sum) - leaving;
+        enter(entering);
+        leave(leaving);
+        band(out, double(sum) / periods);
     }
-    return out;
+    return out.Finish();
 }
 
-Points MovingDeviation(PointSpan source, int periods)
+} // namespace
+
+Result SimpleAverage(PointSpan source, int periods, int offsetType, float amount)
+{
+    auto none = [](float) {};
+    switch (offsetType) {
+    case int(choices::Offset::None):
+        return simpleAverage(
+            source, periods, [](ResultWriter &out, double mean) { out.Value(mean); }, none, none);
+    case int(choices::Offset::Percent): {
+        const float factor = 1 + amount / 100;
+        return simpleAverage(
+            source, periods, [factor](ResultWriter &out, double mean) { out.Value(factor * mean); },
+            none, none);
+    }
+    case int(choices::Offset::StdDev): {
+        WindowSums window;
+        return simpleAverage(
+            source, periods,
+            [&](ResultWriter &out, double mean) {
+                out.Value(mean + amount * std::sqrt(window.Variance(periods)));
+            },
+            [&](float value) { window.Enter(value); }, [&](float value) { window.Leave(value); });
+    }
+    default:
+        return simpleAverage(
+            source, periods, [](ResultWriter &out, double) { out.Include(0); }, none, none);
+    }
+}
+
+Result MovingDeviation(PointSpan source, int periods)
 {
     const int n = int(source.size());
-    Points out = ExcludedPoints(n);
+    ResultWriter out(n);
     if (periods < 2)
-        return out;
+        return out.Finish();
     WindowSums window;
     for (int i = 1; i <= n; ++i) {
         window.Enter(source[i - 1].Value);
-        if (i <= periods)
+        if (i <= periods) {
+            out.Exclude();
             continue;
+        }
         window.Leave(source[i - periods - 1].Value);
-        out[i - 1] = Checked(std::sqrt(window.Variance(periods)));
+        out.Value(std::sqrt(window.Variance(periods)));
     }
-    return out;
+    return out.Finish();
 }
 
-Points ExponentialAverage(PointSpan source, int periods)
+Result ExponentialAverage(PointSpan source, int periods)
 {
     const int n = int(source.size());
-    Points out = ExcludedPoints(n);
+    ResultWriter out(n);
     const int first = FirstIncluded(source);
     if (first == 0)
-        return out;
+        return out.Finish();
     const double alpha = SmoothingFactor(periods);
+    const double keep = 1 - alpha;
     double average = source[first - 1].Value;
+    out.ExcludeUpTo(first - 1);
     for (int i = first; i <= n; ++i) {
         const DataPoint &p = source[i - 1];
         if (!p.Excluded())
-            average = (1 - alpha) * average + alpha * p.Value;
-        out[i - 1] = Checked(average);
+            average = keep * average + alpha * p.Value;
+        out.Value(average);
     }
-    return out;
+    return out.Finish();
 }
 
-Points TripleExponential(Floats close, int periods)
+Result TripleExponential(Floats close, int periods)
 {
     const int n = int(close.size());
-    Points out = ExcludedPoints(n);
+    ResultWriter out(n);
     const float alpha = float(SmoothingFactor(periods));
     float e1 = 0, e2 = 0, e3 = 0;
     for (int i = 1; i <= n; ++i) {
@@ -134,9 +153,11 @@ Points TripleExponential(Floats close, int periods)
         e2 = (1 - alpha) * e2 + alpha * e1;
         e3 = (1 - alpha) * e3 + alpha * e2;
         if (i >= 3 * std::int64_t(periods) && previous != 0)
-            out[i - 1] = Checked(100 * (e3 - previous) / previous);
+            out.Value(100 * (e3 - previous) / previous);
+        else
+            out.Exclude();
     }
-    return out;
+    return out.Finish();
 }
 
 } // namespace korvale::kernels

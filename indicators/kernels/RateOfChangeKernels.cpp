@@ -1,66 +1,118 @@
 #include "indicators/kernels/RateOfChangeKernels.h"
 
+#include "indicators/kernels/Lanes.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace korvale::kernels {
 
-Points RateOfChange(PointSpan source, int periods)
+Result RateOfChange(PointSpan source, int periods)
 {
     const int n = int(source.size());
-    Points out = ExcludedPoints(n);
+    ResultWriter out(n);
     const int first = FirstIncluded(source);
     if (first == 0)
-        return out;
+        return out.Finish();
+    out.ExcludeUpTo(first + periods - 1);
     for (int i = first + periods; i <= n; ++i) {
         const double change = double(source[i - 1].Value) - double(source[i - periods - 1].Value);
-        out[i - 1] = Checked(change / periods);
+        out.Value(change / periods);
     }
-    return out;
+    return out.Finish();
 }
 
-Points CommodityChannel(PointSpan prices, int periods)
+namespace {
+
+// The deviation sums of the CCI windows that end at bars i0 .. i0 + 2 x Pairs - 1: for each,
+// the Single sum of |price - that window's mean| over its periods + 1 prices, added oldest
+// first. The windows are summed side by side in vector lanes, each lane doing exactly the
+// steps of one window's sum; written to deviations[i - 1].
+template <int Pairs>
+void deviationSums(const double *prices, const double *means, int i0, int periods,
+                   float *deviations)
+{
+    Double2 mean[Pairs], sum[Pairs];
+    for (int r = 0; r < Pairs; ++r) {
+        mean[r] = LoadDouble2(means + (i0 - 1) + 2 * r);
+        sum[r] = Double2{0, 0};
+    }
+    const double *window = prices + (i0 - 1 - periods);
+    for (int k = 0; k <= periods; ++k, ++window)
+        for (int r = 0; r < Pairs; ++r)
+            sum[r] = RoundToSingle(sum[r] + Magnitude(LoadDouble2(window + 2 * r) - mean[r]));
+    for (int r = 0; r < Pairs; ++r) {
+        deviations[i0 - 1 + 2 * r] = float(sum[r][0]);
+        deviations[i0 + 2 * r] = float(sum[r][1]);
+    }
+}
+
+} // namespace
+
+Result CommodityChannel(PointSpan prices, int periods)
 {
     const int n = int(prices.size());
-    Points out = ExcludedPoints(n);
-    auto tp = [prices](int i) { return prices[std::size_t(i - 1)].Value; };
+    ResultWriter out(n);
+    auto tp = [points = prices.data()](int i) { return points[i - 1].Value; };
+    // The prices in Double and each window's mean, from the running Single sum.
+    const std::span<double> price = Scratch<double, Buffer::Prices>(n);
+    const std::span<double> means = Scratch<double, Buffer::Means>(n);
+    const std::span<float> deviations = Scratch<float, Buffer::Deviations>(n);
     float sum = 0;
-    int equalRun = 0;
     for (int i = 1; i <= n; ++i) {
+        price[i - 1] = tp(i);
         sum += tp(i);
-        equalRun = (i > 1 && tp(i) == tp(i - 1)) ? equalRun + 1 : 1;
         if (i <= periods)
             continue;
         sum -= tp(i - periods);
-        // Equal prices deviate by nothing, whatever rounding the running sum carries.
-        if (equalRun > periods)
-            continue;
-        const double mean = double(sum) / periods;
-        float deviations = 0;
-        for (int j = i - periods; j <= i; ++j)
-            deviations = float(deviations + std::fabs(tp(j) - mean));
-        const double meanDeviation = double(deviations) / periods;
-        if (meanDeviation != 0)
-            out[i - 1] = Checked((tp(i) - mean) / (0.015 * meanDeviation));
+        means[i - 1] = double(sum) / periods;
     }
-    return out;
+    // Each window's sum of deviations from its mean, in Single, eight windows at a time.
+    constexpr int Pairs = 4;
+    int i = periods + 1;
+    if (periods >= 1)
+        for (; i + 2 * Pairs - 1 <= n; i += 2 * Pairs)
+            deviationSums<Pairs>(price.data(), means.data(), i, periods, deviations.data());
+    for (; i <= n; ++i) {
+        float d = 0;
+        for (int j = i - periods; j <= i; ++j)
+            d = float(d + std::fabs(tp(j) - means[i - 1]));
+        deviations[i - 1] = d;
+    }
+    int equalRun = 0;
+    for (i = 1; i <= n; ++i) {
+        equalRun = (i > 1 && tp(i) == tp(i - 1)) ? equalRun + 1 : 1;
+        // Equal prices deviate by nothing, whatever rounding the running sum carries.
+        if (i <= periods || equalRun > periods) {
+            out.Exclude();
+            continue;
+        }
+        const double mean = means[i - 1];
+        const double meanDeviation = double(deviations[i - 1]) / periods;
+        if (meanDeviation != 0)
+            out.Value((tp(i) - mean) / (0.015 * meanDeviation));
+        else
+            out.Exclude();
+    }
+    return out.Finish();
 }
 
-Points MoneyFlow(const PriceColumns &bars, int periods, bool exponential)
+Result MoneyFlow(const PriceColumns &bars, int periods, bool exponential)
 {
     const int n = bars.Count();
-    Points out = ExcludedPoints(n);
+    ResultWriter out(n);
     // The flow of each bar is the same in every window that holds it.
-    std::vector<float> flow(std::size_t(n), 0.0f);
+    const std::span<float> flow = Scratch<float, Buffer::Flows>(n);
     for (int j = 0; j < n; ++j) {
         const float h = bars.high[j], l = bars.low[j], c = bars.close[j];
-        if (h > l)
-            flow[j] = float(((c - l) - (h - c)) / (h - l) * bars.volume[j]);
+        flow[j] = h > l ? float(((c - l) - (h - c)) / (h - l) * bars.volume[j]) : 0.0f;
     }
     int first = 1;
     while (first <= n && bars.excluded[first - 1])
         ++first;
     if (first > n)
         first = n;
+    out.ExcludeUpTo(first + periods - 1);
     const float alpha = float(SmoothingFactor(periods));
     for (int i = first + periods; i <= n; ++i) {
         float flowSum = 0, volumeSum = 0;
@@ -76,9 +128,12 @@ Points MoneyFlow(const PriceColumns &bars, int periods, bool exponential)
                 volumeSum = float(volumeSum + volume);
             }
         }
-        out[i - 1] = volumeSum == 0 ? DataPoint::Included(0) : Checked(flowSum / volumeSum);
+        if (volumeSum == 0)
+            out.Include(0);
+        else
+            out.Value(flowSum / volumeSum);
     }
-    return out;
+    return out.Finish();
 }
 
 } // namespace korvale::kernels

@@ -4,49 +4,80 @@
 
 namespace korvale::kernels {
 
-Points LinearRegression(PointSpan source, int periods, Fit fit)
+namespace {
+
+// The sums of a window of points (x the position, y the value) and the run of equal values
+// that ends at its newest point.
+struct Sums
 {
-    const int n = int(source.size());
-    Points out = ExcludedPoints(n);
-    const int first = FirstIncluded(source);
-    if (first == 0 || periods < 1)
-        return out;
-    auto y = [source](int i) { return double(source[std::size_t(i - 1)].Value); };
     double sx = 0, sxx = 0, sy = 0, sxy = 0, syy = 0;
     int equalRun = 0;
+};
+
+// Writes `point(out, i, y, slope, covariance, sums)` for each point i from the first included
+// one + periods on, the window's sums moved along by one entering and one leaving term.
+template <typename Point> Result fitEach(PointSpan source, int periods, Point point)
+{
+    const int n = int(source.size());
+    ResultWriter out(n);
+    const int first = FirstIncluded(source);
+    if (first == 0 || periods < 1)
+        return out.Finish();
+    auto y = [points = source.data()](int i) { return double(points[i - 1].Value); };
+    Sums s;
     for (int i = first; i <= std::min(first + periods - 1, n); ++i) {
-        sx += i;
-        sxx += double(i) * i;
-        sy += y(i);
-        sxy += i * y(i);
-        syy += y(i) * y(i);
-        equalRun = (i > first && y(i) == y(i - 1)) ? equalRun + 1 : 1;
+        s.sx += i;
+        s.sxx += double(i) * i;
+        s.sy += y(i);
+        s.sxy += i * y(i);
+        s.syy += y(i) * y(i);
+        s.equalRun = (i > first && y(i) == y(i - 1)) ? s.equalRun + 1 : 1;
     }
+    out.ExcludeUpTo(first + periods - 1);
     const double p = periods;
     for (int i = first + periods; i <= n; ++i) {
         const int old = i - periods;
-        sx += double(i) - old;
-        sxx += double(i) * i - double(old) * old;
-        sy += y(i) - y(old);
-        sxy += i * y(i) - old * y(old);
-        syy += y(i) * y(i) - y(old) * y(old);
-        equalRun = y(i) == y(i - 1) ? equalRun + 1 : 1;
-        const double covariance = sxy - sx * sy / p;
-        const double slope = covariance / (sxx - sx * sx / p);
-        switch (fit) {
-        case Fit::Slope:
-            out[i - 1] = Checked(slope);
-            break;
-        case Fit::Error:
-            out[i - 1] = Checked(y(i) - (slope * i + (sy / p - slope * sx / p)));
-            break;
-        case Fit::Determination:
-            if (equalRun < periods)
-                out[i - 1] = Checked(covariance * slope / (syy - sy * sy / p));
-            break;
-        }
+        s.sx += double(i) - old;
+        s.sxx += double(i) * i - double(old) * old;
+        s.sy += y(i) - y(old);
+        s.sxy += i * y(i) - old * y(old);
+        s.syy += y(i) * y(i) - y(old) * y(old);
+        s.equalRun = y(i) == y(i - 1) ? s.equalRun + 1 : 1;
+        const double covariance = s.sxy - s.sx * s.sy / p;
+        const double slope = covariance / (s.sxx - s.sx * s.sx / p);
+        point(out, i, y(i), slope, covariance, s);
     }
-    return out;
+    return out.Finish();
+}
+
+} // namespace
+
+Result LinearRegression(PointSpan source, int periods, Fit fit)
+{
+    const double p = periods;
+    switch (fit) {
+    case Fit::Slope:
+        return fitEach(source, periods,
+                       [](ResultWriter &out, int, double, double slope, double, const Sums &) {
+                           out.Value(slope);
+                       });
+    case Fit::Error:
+        return fitEach(
+            source, periods,
+            [p](ResultWriter &out, int i, double y, double slope, double, const Sums &s) {
+                out.Value(y - (slope * i + (s.sy / p - slope * s.sx / p)));
+            });
+    case Fit::Determination:
+        break;
+    }
+    return fitEach(source, periods,
+                   [p, periods](ResultWriter &out, int, double, double slope, double covariance,
+                                const Sums &s) {
+                       if (s.equalRun < periods)
+                           out.Value(covariance * slope / (s.syy - s.sy * s.sy / p));
+                       else
+                           out.Exclude();
+                   });
 }
 
 } // namespace korvale::kernels
