@@ -80,7 +80,7 @@ QString MakeSeriesCaption(const QString &label, const QObject *source)
     const View *view = CurrentViewOrNull();
     if (!view)
         return label + suffix;
-    return NewUniqueName(*view->DSCollection, label + suffix);
+    return NewUniqueName(view->DSCollection->Names(), label + suffix);
 }
 
 } // namespace korvale

@@ -7,9 +7,9 @@
 #include "core/StoredDate.h"
 #include "market/DataSeries.h"
 #include "market/MarketHost.h"
+#include "market/PointWriter.h"
 #include "market/SeriesStatistics.h"
 #include "market/Symbol.h"
-#include "market/VectorState.h"
 #include "market/View.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
@@ -40,23 +40,15 @@ std::shared_ptr<DataSeries> deriveSeries(const PriceColumns &columns, const QStr
     auto series = std::make_shared<DataSeries>();
     series->Formula = formula;
     series->SetName(name);
-    ClearUpperVectorState();
     const int n = columns.Count();
     const std::uint8_t *excluded = columns.excluded.data();
-    std::vector<DataPoint> &points = series->DataPoints;
-    points.reserve(std::size_t(n));
-    SeriesMoments moments;
-    for (int i = 0; i < n; ++i) {
-        const float value = valueAt(i);
-        if (excluded[i]) {
-            points.push_back({value, DataPoint::ExcludedBit});
-        } else {
-            points.push_back({value, 0});
-            moments.Add(value);
-        }
-    }
-    series->Mean = moments.Mean();
-    series->StdDeviation = moments.Deviation();
+    PointWriter out(n);
+    for (int i = 0; i < n; ++i)
+        out.Append({valueAt(i), excluded[i] ? DataPoint::ExcludedBit : 0});
+    SeriesPoints derived = out.Finish();
+    series->DataPoints = std::move(derived.points);
+    series->Mean = derived.moments.Mean();
+    series->StdDeviation = derived.moments.Deviation();
     return series;
 }
 

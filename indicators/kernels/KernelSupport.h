@@ -1,8 +1,8 @@
 #pragma once
 
 #include "market/DataPoint.h"
+#include "market/PointWriter.h"
 #include "market/PriceBars.h"
-#include "market/SeriesStatistics.h"
 #include "market/VectorState.h"
 
 #include <cfloat>
@@ -28,60 +28,10 @@ using Doubles = std::span<const double>;
 using Flags = std::span<const std::uint8_t>;
 using korvale::PriceColumns;
 
-// A kernel's result: one point per period and the moments of its included values.
-struct Result
-{
-    Points points;
-    SeriesMoments moments;
-};
-
-// Builds a result front to back, each point written once. A computed value that is not a
-// finite Single (a division by zero, an overflow) is never stored: its point is excluded.
-class ResultWriter
-{
-public:
-    // A result that will hold `count` points.
-    explicit ResultWriter(int count) : m_count(count > 0 ? count : 0)
-    {
-        ClearUpperVectorState();
-        m_result.points.reserve(std::size_t(m_count));
-    }
-
-    // Points written so far.
-    int Written() const { return int(m_result.points.size()); }
-    void Exclude() { m_result.points.push_back(DataPoint::ExcludedPoint()); }
-    // Excluded points until `count` are written (at most the result's count).
-    void ExcludeUpTo(int count)
-    {
-        count = count < m_count ? count : m_count;
-        if (count > Written())
-            m_result.points.resize(std::size_t(count), DataPoint::ExcludedPoint());
-    }
-    // An included point holding the value as it is.
-    void Include(float value)
-    {
-        m_result.points.push_back(DataPoint::Included(value));
-        m_result.moments.Add(value);
-    }
-    // The value as a Single, or an excluded point when it is not a finite one.
-    void Value(double value)
-    {
-        if (std::fabs(value) <= double(FLT_MAX))
-            Include(float(value));
-        else
-            Exclude();
-    }
-    // The result, the points not written excluded.
-    Result Finish()
-    {
-        ExcludeUpTo(m_count);
-        return std::move(m_result);
-    }
-
-private:
-    int m_count;
-    Result m_result;
-};
+// A kernel's result: one point per period and the moments of its included values, built by
+// a ResultWriter.
+using Result = SeriesPoints;
+using ResultWriter = PointWriter;
 
 // 1-based position of the first included point; 0 when every point is excluded.
 inline int FirstIncluded(PointSpan points)
