@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace korvale {
@@ -22,67 +23,86 @@ struct SeriesPoints
 // their own. It clears the upper vector state when made (see VectorState.h): the loop that
 // writes is the numeric loop. A computed value that is not a finite Single (a division by
 // zero, an overflow) is never stored: its point is excluded.
+//
+// The points go to a vector of the caller's, the writing steps are always inlined and the
+// vector never grows (nothing is called while points are written), so nothing takes the
+// writer's address: a writing loop keeps the moments and its own values in registers,
+// whatever else it reads.
 class PointWriter
 {
 public:
-    // Points for a series of `count` periods.
-    explicit PointWriter(int count) : m_count(count > 0 ? count : 0)
+    // Writes the points of a series of `count` periods into `points` (emptied first).
+    [[gnu::always_inline]] PointWriter(std::vector<DataPoint> &points, int count)
+        : m_points(points), m_count(count > 0 ? count : 0)
     {
         ClearUpperVectorState();
-        m_result.points.reserve(std::size_t(m_count));
+        m_points.clear();
+        m_points.reserve(std::size_t(m_count));
     }
 
     // Points written so far.
-    int Written() const { return int(m_result.points.size()); }
-    // The point as it is; its value joins the moments when it is included.
-    void Append(DataPoint point)
+    [[gnu::always_inline]] int Written() const { return int(m_points.size()); }
+    // The point as it is; its value joins the moments when it is included. Without a
+    // branch: an excluded point adds +0 to each sum, which leaves it as it is (none of
+    // them is ever -0).
+    [[gnu::always_inline]] void Append(DataPoint point)
     {
         append(point);
-        if (!point.Excluded())
-            m_result.moments.Add(point.Value);
+        const bool included = !point.Excluded();
+        const double value = included ? double(point.Value) : 0.0;
+        m_moments.Count += included ? 1.0 : 0.0;
+        m_moments.Sum += value;
+        m_moments.Squares += value * value;
     }
-    void Exclude() { append(DataPoint::ExcludedPoint()); }
-    // Excluded points until `count` are written (at most the series' count).
-    void ExcludeUpTo(int count)
+    [[gnu::always_inline]] void Exclude() { append(DataPoint::ExcludedPoint()); }
+    // Excluded points until `count` are written (at most the series' count). A loop, not a
+    // call: values that a kernel holds across it stay in registers.
+    [[gnu::always_inline]] void ExcludeUpTo(int count)
     {
-        count = count < m_count ? count : m_count;
-        if (count > Written())
-            m_result.points.resize(std::size_t(count), DataPoint::ExcludedPoint());
+        for (count = count < m_count ? count : m_count; Written() < count;)
+            Exclude();
     }
     // An included point holding the value as it is.
-    void Include(float value)
+    [[gnu::always_inline]] void Include(float value)
     {
         append(DataPoint::Included(value));
-        m_result.moments.Add(value);
+        m_moments.Add(value);
     }
     // The value as a Single, or an excluded point when it is not a finite one.
-    void Value(double value)
+    [[gnu::always_inline]] void Value(double value)
     {
         if (std::fabs(value) <= double(FLT_MAX))
             Include(float(value));
         else
             Exclude();
     }
-    // The points, those not written excluded.
-    SeriesPoints Finish()
+    [[gnu::always_inline]] void Value(float value)
+    {
+        if (std::fabs(value) <= FLT_MAX)
+            Include(value);
+        else
+            Exclude();
+    }
+    // The points, those not written excluded, and their moments.
+    [[gnu::always_inline]] SeriesPoints Finish()
     {
         ExcludeUpTo(m_count);
-        return std::move(m_result);
+        return {std::move(m_points), m_moments};
     }
 
 private:
     // The points have their room from the start: a writer asked for more than it said
-    // stops here. With no reallocation in sight, a writing loop keeps the writer's state in
-    // registers.
-    void append(DataPoint point)
+    // stops here (the comparison is the vector's own, so its growing path goes away).
+    [[gnu::always_inline]] void append(DataPoint point)
     {
-        if (m_result.points.size() == m_result.points.capacity())
+        if (m_points.end() == m_points.begin() + std::ptrdiff_t(m_points.capacity()))
             __builtin_trap();
-        m_result.points.push_back(point);
+        m_points.push_back(point);
     }
 
+    std::vector<DataPoint> &m_points;
     int m_count;
-    SeriesPoints m_result;
+    SeriesMoments m_moments;
 };
 
 } // namespace korvale

@@ -42,7 +42,8 @@ std::shared_ptr<DataSeries> deriveSeries(const PriceColumns &columns, const QStr
     series->SetName(name);
     const int n = columns.Count();
     const std::uint8_t *excluded = columns.excluded.data();
-    PointWriter out(n);
+    std::vector<DataPoint> points;
+    PointWriter out(points, n);
     for (int i = 0; i < n; ++i)
         out.Append({valueAt(i), excluded[i] ? DataPoint::ExcludedBit : 0});
     SeriesPoints derived = out.Finish();

@@ -5,6 +5,7 @@
 #include "market/PriceBars.h"
 #include "market/VectorState.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -42,6 +43,21 @@ inline int FirstIncluded(PointSpan points)
     return 0;
 }
 
+// The value where `keep` holds, else +0; by a mask rather than a branch, for choices that
+// change unpredictably from bar to bar (a compiler may turn a conditional into a jump).
+inline float KeepIf(bool keep, float value)
+{
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(value) & (0u - std::uint32_t(keep)));
+}
+
+// The value negated where `negate` holds (its sign bit flipped, exactly as -value), by a
+// mask rather than a branch.
+inline double NegatedIf(bool negate, double value)
+{
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) ^
+                                 (std::uint64_t(negate) << 63));
+}
+
 // The exponential smoothing factor: 2 / (periods - 1) above one period, else 1.
 inline double SmoothingFactor(int periods)
 {
@@ -60,6 +76,7 @@ enum class Buffer
     Prices,
     Means,
     Deviations,
+    Indexes,
     HighSuffixes,
     LowSuffixes,
 };

@@ -11,7 +11,8 @@ namespace {
 template <typename Point>
 Result combine(PointSpan a, PointSpan b, PointSpan from, int count, Point point)
 {
-    ResultWriter out(count);
+    Points points;
+    ResultWriter out(points, count);
     const int first = FirstIncluded(from);
     if (first == 0)
         return out.Finish();
@@ -31,23 +32,26 @@ Result combine(PointSpan a, PointSpan b, PointSpan from, int count, Point point)
 
 Result MacdLine(PointSpan shortAverage, PointSpan longAverage, bool asFraction, int count)
 {
-    return combine(shortAverage, longAverage, longAverage, count,
-                   [asFraction](ResultWriter &out, float s, float l) {
-                       if (!asFraction)
-                           out.Value(s - l);
-                       else if (l == 0)
-                           out.Include(0);
-                       else if (s == 0)
-                           out.Exclude();
-                       else
-                           out.Value((s - l) / s);
-                   });
+    return combine(
+        shortAverage, longAverage, longAverage,
+        count, [asFraction](ResultWriter & out, float s, float l) __attribute__((always_inline)) {
+            if (!asFraction)
+                out.Value(s - l);
+            else if (l == 0)
+                out.Include(0);
+            else if (s == 0)
+                out.Exclude();
+            else
+                out.Value((s - l) / s);
+        });
 }
 
 Result MacdHistogram(PointSpan macd, PointSpan signal, int count)
 {
-    return combine(macd, signal, signal, count,
-                   [](ResultWriter &out, float m, float s) { out.Value(m - s); });
+    return combine(
+        macd, signal, signal, count,
+        [](ResultWriter & out, float m, float s)
+            __attribute__((always_inline)) { out.Value(m - s); });
 }
 
 } // namespace korvale::kernels

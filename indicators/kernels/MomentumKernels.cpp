@@ -8,14 +8,15 @@ namespace korvale::kernels {
 Result OnBalanceVolume(Floats close, Doubles volume, int periods)
 {
     const int n = int(close.size());
-    ResultWriter out(n);
+    Points points;
+    ResultWriter out(points, n);
     // Each bar's volume, signed by the direction of its close (up when it did not fall); bar
     // 1 has no direction. Computed once: a bar's volume enters the window and leaves it.
     const std::span<double> signedVolume = Scratch<double, Buffer::SignedVolumes>(n + 1);
     if (n >= 1)
         signedVolume[1] = 0;
     for (int k = 2; k <= n; ++k)
-        signedVolume[k] = close[k - 1] - close[k - 2] >= 0 ? volume[k - 1] : -volume[k - 1];
+        signedVolume[k] = NegatedIf(!(close[k - 1] - close[k - 2] >= 0), volume[k - 1]);
     float signedSum = 0;
     double volumeSum = 0;
     for (int x = 1; x <= n; ++x) {
@@ -37,7 +38,8 @@ Result OnBalanceVolume(Floats close, Doubles volume, int periods)
 Result PeriodRateOfChange(PointSpan source, int periods)
 {
     const int n = int(source.size());
-    ResultWriter out(n);
+    Points points;
+    ResultWriter out(points, n);
     const int first = FirstIncluded(source);
     if (first == 0)
         return out.Finish();
@@ -73,16 +75,16 @@ float strengthIndex(float up, float down)
 Result RelativeStrength(Floats close, int periods)
 {
     const int n = int(close.size());
-    ResultWriter out(n);
+    Points points;
+    ResultWriter out(points, n);
     float gains = 0, losses = 0, up = 0, down = 0, gain = 0, loss = 0;
     for (int i = 1; i <= n; ++i) {
         if (i >= 2) {
-            // Selections rather than branches: the direction changes unpredictably. An
-            // unchanged close is a loss of -0, as a negated change.
+            // An unchanged close is a loss of -0, as a negated change.
             const float change = close[i - 1] - close[i - 2];
             const bool rose = change > 0;
-            gain = rose ? change : 0.0f;
-            loss = rose ? 0.0f : -change;
+            gain = KeepIf(rose, change);
+            loss = KeepIf(!rose, -change);
             gains += gain;
             losses += loss;
         }
@@ -112,7 +114,7 @@ public:
     VolatilityIndex(Floats values, int periods) : m_values(values.data()), m_periods(periods) {}
 
     // The index at bar i; called for i = 2, 3, ... in turn.
-    float Next(int i)
+    [[gnu::always_inline]] float Next(int i)
     {
         const double v = m_values[i - 1];
         m_sum += v;
@@ -131,8 +133,8 @@ public:
         }
         const float sd = float(std::sqrt(std::max(variance, 0.0)));
         const bool rose = m_values[i - 1] > m_values[i - 2];
-        m_up = wilder(m_up, rose ? sd : 0.0f, m_periods);
-        m_down = wilder(m_down, rose ? 0.0f : sd, m_periods);
+        m_up = wilder(m_up, KeepIf(rose, sd), m_periods);
+        m_down = wilder(m_down, KeepIf(!rose, sd), m_periods);
         return strengthIndex(m_up, m_down);
     }
 
@@ -149,7 +151,8 @@ private:
 Result RelativeVolatility(Floats high, Floats low, int periods)
 {
     const int n = int(high.size());
-    ResultWriter out(n);
+    Points points;
+    ResultWriter out(points, n);
     // Both columns in one pass: their smoothing chains run side by side.
     VolatilityIndex highs(high, periods), lows(low, periods);
     const int first = std::max(periods, 1);

@@ -48,7 +48,8 @@ template <typename Band, typename Enter, typename Leave>
 Result simpleAverage(PointSpan source, int periods, Band band, Enter enter, Leave leave)
 {
     const int n = int(source.size());
-    ResultWriter out(n);
+    Points points;
+    ResultWriter out(points, n);
     const int first = FirstIncluded(source);
     if (first == 0)
         return out.Finish();
@@ -80,32 +81,40 @@ Result SimpleAverage(PointSpan source, int periods, int offsetType, float amount
     switch (offsetType) {
     case int(choices::Offset::None):
         return simpleAverage(
-            source, periods, [](ResultWriter &out, double mean) { out.Value(mean); }, none, none);
+            source, periods,
+            [](ResultWriter & out, double mean) __attribute__((always_inline)) { out.Value(mean); },
+            none, none);
     case int(choices::Offset::Percent): {
         const float factor = 1 + amount / 100;
         return simpleAverage(
-            source, periods, [factor](ResultWriter &out, double mean) { out.Value(factor * mean); },
+            source, periods,
+            [factor](ResultWriter & out, double mean)
+                __attribute__((always_inline)) { out.Value(factor * mean); },
             none, none);
     }
     case int(choices::Offset::StdDev): {
         WindowSums window;
         return simpleAverage(
             source, periods,
-            [&](ResultWriter &out, double mean) {
+            [&](ResultWriter & out, double mean) __attribute__((always_inline)) {
                 out.Value(mean + amount * std::sqrt(window.Variance(periods)));
             },
-            [&](float value) { window.Enter(value); }, [&](float value) { window.Leave(value); });
+            [&](float value) __attribute__((always_inline)) { window.Enter(value); },
+            [&](float value) __attribute__((always_inline)) { window.Leave(value); });
     }
     default:
         return simpleAverage(
-            source, periods, [](ResultWriter &out, double) { out.Include(0); }, none, none);
+            source, periods,
+            [](ResultWriter & out, double) __attribute__((always_inline)) { out.Include(0); }, none,
+            none);
     }
 }
 
 Result MovingDeviation(PointSpan source, int periods)
 {
     const int n = int(source.size());
-    ResultWriter out(n);
+    Points points;
+    ResultWriter out(points, n);
     if (periods < 2)
         return out.Finish();
     WindowSums window;
@@ -124,7 +133,8 @@ Result MovingDeviation(PointSpan source, int periods)
 Result ExponentialAverage(PointSpan source, int periods)
 {
     const int n = int(source.size());
-    ResultWriter out(n);
+    Points points;
+    ResultWriter out(points, n);
     const int first = FirstIncluded(source);
     if (first == 0)
         return out.Finish();
@@ -144,7 +154,8 @@ Result ExponentialAverage(PointSpan source, int periods)
 Result TripleExponential(Floats close, int periods)
 {
     const int n = int(close.size());
-    ResultWriter out(n);
+    Points points;
+    ResultWriter out(points, n);
     const float alpha = float(SmoothingFactor(periods));
     float e1 = 0, e2 = 0, e3 = 0;
     for (int i = 1; i <= n; ++i) {

@@ -10,7 +10,8 @@ namespace korvale::kernels {
 Result RateOfChange(PointSpan source, int periods)
 {
     const int n = int(source.size());
-    ResultWriter out(n);
+    Points points;
+    ResultWriter out(points, n);
     const int first = FirstIncluded(source);
     if (first == 0)
         return out.Finish();
@@ -33,14 +34,17 @@ void deviationSums(const double *prices, const double *means, int i0, int period
                    float *deviations)
 {
     Double2 mean[Pairs], sum[Pairs];
+#pragma GCC unroll 8
     for (int r = 0; r < Pairs; ++r) {
         mean[r] = LoadDouble2(means + (i0 - 1) + 2 * r);
         sum[r] = Double2{0, 0};
     }
     const double *window = prices + (i0 - 1 - periods);
     for (int k = 0; k <= periods; ++k, ++window)
+#pragma GCC unroll 8
         for (int r = 0; r < Pairs; ++r)
             sum[r] = RoundToSingle(sum[r] + Magnitude(LoadDouble2(window + 2 * r) - mean[r]));
+#pragma GCC unroll 8
     for (int r = 0; r < Pairs; ++r) {
         deviations[i0 - 1 + 2 * r] = float(sum[r][0]);
         deviations[i0 + 2 * r] = float(sum[r][1]);
@@ -52,7 +56,8 @@ void deviationSums(const double *prices, const double *means, int i0, int period
 Result CommodityChannel(PointSpan prices, int periods)
 {
     const int n = int(prices.size());
-    ResultWriter out(n);
+    Points points;
+    ResultWriter out(points, n);
     auto tp = [points = prices.data()](int i) { return points[i - 1].Value; };
     // The prices in Double and each window's mean, from the running Single sum.
     const std::span<double> price = Scratch<double, Buffer::Prices>(n);
@@ -68,7 +73,7 @@ Result CommodityChannel(PointSpan prices, int periods)
         means[i - 1] = double(sum) / periods;
     }
     // Each window's sum of deviations from its mean, in Single, eight windows at a time.
-    constexpr int Pairs = 4;
+    constexpr int Pairs = 8;
     int i = periods + 1;
     if (periods >= 1)
         for (; i + 2 * Pairs - 1 <= n; i += 2 * Pairs)
@@ -100,7 +105,8 @@ Result CommodityChannel(PointSpan prices, int periods)
 Result MoneyFlow(const PriceColumns &bars, int periods, bool exponential)
 {
     const int n = bars.Count();
-    ResultWriter out(n);
+    Points points;
+    ResultWriter out(points, n);
     // The flow of each bar is the same in every window that holds it.
     const std::span<float> flow = Scratch<float, Buffer::Flows>(n);
     for (int j = 0; j < n; ++j) {

@@ -19,7 +19,8 @@ struct Sums
 template <typename Point> Result fitEach(PointSpan source, int periods, Point point)
 {
     const int n = int(source.size());
-    ResultWriter out(n);
+    Points points;
+    ResultWriter out(points, n);
     const int first = FirstIncluded(source);
     if (first == 0 || periods < 1)
         return out.Finish();
@@ -57,27 +58,29 @@ Result LinearRegression(PointSpan source, int periods, Fit fit)
     const double p = periods;
     switch (fit) {
     case Fit::Slope:
-        return fitEach(source, periods,
-                       [](ResultWriter &out, int, double, double slope, double, const Sums &) {
-                           out.Value(slope);
-                       });
+        return fitEach(
+            source, periods,
+            [](ResultWriter & out, int, double, double slope, double, const Sums &)
+                __attribute__((always_inline)) { out.Value(slope); });
     case Fit::Error:
         return fitEach(
             source, periods,
-            [p](ResultWriter &out, int i, double y, double slope, double, const Sums &s) {
-                out.Value(y - (slope * i + (s.sy / p - slope * s.sx / p)));
-            });
+            [p](ResultWriter & out, int i, double y, double slope, double, const Sums &s)
+                __attribute__((always_inline)) {
+                    out.Value(y - (slope * i + (s.sy / p - slope * s.sx / p)));
+                });
     case Fit::Determination:
         break;
     }
-    return fitEach(source, periods,
-                   [p, periods](ResultWriter &out, int, double, double slope, double covariance,
-                                const Sums &s) {
-                       if (s.equalRun < periods)
-                           out.Value(covariance * slope / (s.syy - s.sy * s.sy / p));
-                       else
-                           out.Exclude();
-                   });
+    return fitEach(
+        source, periods,
+        [ p, periods ](ResultWriter & out, int, double, double slope, double covariance,
+                       const Sums &s) __attribute__((always_inline)) {
+            if (s.equalRun < periods)
+                out.Value(covariance * slope / (s.syy - s.sy * s.sy / p));
+            else
+                out.Exclude();
+        });
 }
 
 } // namespace korvale::kernels

@@ -44,7 +44,7 @@ public:
 
     // The best of the window that ends at `position` (of the positions from 0 when fewer
     // than `window` precede it).
-    float Next(int position)
+    [[gnu::always_inline]] float Next(int position)
     {
         const float value = m_valueAt(position);
         if (m_inBlock == 0) {
@@ -90,7 +90,8 @@ auto column(Floats values)
 template <typename Point> Result forEachSpan(Floats high, Floats low, int periods, Point point)
 {
     const int n = int(high.size());
-    ResultWriter out(n);
+    Points points;
+    ResultWriter out(points, n);
     auto highest = highestOf(n, periods + 1, column(high));
     auto lowest = lowestOf(n, periods + 1, column(low));
     for (int i = 1; i <= n; ++i) {
@@ -107,32 +108,35 @@ template <typename Point> Result forEachSpan(Floats high, Floats low, int period
 
 Result StochasticK(Floats high, Floats low, Floats close, int periods)
 {
-    return forEachSpan(high, low, periods,
-                       [&](ResultWriter &out, int i, float highest, float lowest) {
-                           const double hh = highest, ll = lowest;
-                           if (ll > 0 && hh != ll)
-                               out.Value(100 * (double(close[i - 1]) - ll) / (hh - ll));
-                           else
-                               out.Exclude();
-                       });
+    return forEachSpan(
+        high, low, periods,
+        [&](ResultWriter & out, int i, float highest, float lowest) __attribute__((always_inline)) {
+            const double hh = highest, ll = lowest;
+            if (ll > 0 && hh != ll)
+                out.Value(100 * (double(close[i - 1]) - ll) / (hh - ll));
+            else
+                out.Exclude();
+        });
 }
 
 Result StochasticRange(Floats high, Floats low, Floats close, int periods, bool asFraction)
 {
-    return forEachSpan(high, low, periods,
-                       [&](ResultWriter &out, int i, float highest, float lowest) {
-                           const float c = close[i - 1];
-                           if (c == 0)
-                               return out.Exclude();
-                           const float span = highest - lowest;
-                           out.Value(asFraction ? span / c : span);
-                       });
+    return forEachSpan(
+        high, low, periods,
+        [&](ResultWriter & out, int i, float highest, float lowest) __attribute__((always_inline)) {
+            const float c = close[i - 1];
+            if (c == 0)
+                return out.Exclude();
+            const float span = highest - lowest;
+            out.Value(asFraction ? span / c : span);
+        });
 }
 
 Result DataStochastic(PointSpan source, int periods)
 {
     const int n = int(source.size());
-    ResultWriter out(n);
+    Points points;
+    ResultWriter out(points, n);
     const int first = FirstIncluded(source);
     if (first == 0)
         return out.Finish();
@@ -160,7 +164,8 @@ Result DataStochastic(PointSpan source, int periods)
 Result DonchianChannel(Floats high, Floats low, Flags excluded, int periods, int option)
 {
     const int n = int(high.size());
-    ResultWriter out(n);
+    Points points;
+    ResultWriter out(points, n);
     int start = periods;
     while (excluded[start - 1] && start < n)
         ++start;

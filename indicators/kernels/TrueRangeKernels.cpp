@@ -1,6 +1,7 @@
 #include "indicators/kernels/TrueRangeKernels.h"
 
 #include <cmath>
+#include <limits>
 
 namespace korvale::kernels {
 
@@ -20,12 +21,12 @@ struct Movement
 };
 
 // Only the larger of the upward and the downward extension counts; both negative or equal
-// counts neither. Selections rather than branches: the direction changes unpredictably.
+// counts neither.
 Movement movement(float up, float down)
 {
-    const bool neither = (up < 0 && down < 0) || up == down;
+    const bool neither = ((up < 0) & (down < 0)) | (up == down);
     const bool upward = up > down;
-    return {!neither && upward ? up : 0.0f, !neither && !upward ? down : 0.0f};
+    return {KeepIf(!neither & upward, up), KeepIf(!neither & !upward, down)};
 }
 
 } // namespace
@@ -56,58 +57,111 @@ PointSpan TrueRanges(Floats high, Floats low, Flags excluded)
     return out;
 }
 
-Result DirectionalMovement(Floats high, Floats low, Flags excluded, int periods,
-                           Direction direction)
+namespace {
+
+// Calls `point(i, smoothedPlus, smoothedMinus, smoothedRange)` for each bar i from 2 on
+// whose bar and previous bar are included, with the movements smoothed up to it (only those
+// of the `Wanted` direction), or `skip(i)` for the other bars.
+template <Direction Wanted, typename Point, typename Skip>
+void forEachSmoothed(Floats high, Floats low, Flags excluded, int periods, Point point, Skip skip)
 {
     const int n = int(high.size());
-    ResultWriter out(n);
     const float alpha = float(SmoothingFactor(periods));
     const float keep = 1 - alpha;
     float smoothedPlus = 0, smoothedMinus = 0, smoothedRange = 0;
-    // The value of the point before, 0 when it is excluded.
-    float previous = 0;
-    if (n >= 1)
-        out.Exclude();
     for (int i = 2; i <= n; ++i) {
         if (excluded[i - 1] || excluded[i - 2]) {
-            out.Exclude();
-            previous = 0;
+            skip(i);
             continue;
         }
         const float h = high[i - 1], l = low[i - 1], ph = high[i - 2], pl = low[i - 2];
         const Movement m = movement(h - ph, pl - l);
-        if (direction != Direction::Negative)
+        if (Wanted != Direction::Negative)
             smoothedPlus = keep * smoothedPlus + alpha * m.plus;
-        if (direction != Direction::Positive)
+        if (Wanted != Direction::Positive)
             smoothedMinus = keep * smoothedMinus + alpha * m.minus;
         smoothedRange = keep * smoothedRange + alpha * barRange(h, l, ph, pl);
-        if (smoothedRange == 0) {
+        point(i, smoothedPlus, smoothedMinus, smoothedRange);
+    }
+}
+
+// 100 x one smoothed movement over the smoothed range; excluded where that range is 0.
+template <Direction Wanted>
+Result directionalIndicator(Floats high, Floats low, Flags excluded, int periods)
+{
+    const int n = int(high.size());
+    Points points;
+    ResultWriter out(points, n);
+    out.ExcludeUpTo(1);
+    forEachSmoothed<Wanted>(
+        high, low, excluded, periods,
+        [&](int, float plus, float minus, float range) __attribute__((always_inline)) {
+            if (range == 0)
+                out.Exclude();
+            else
+                out.Value(100 * (Wanted == Direction::Positive ? plus : minus) / range);
+        },
+        [&](int) __attribute__((always_inline)) { out.Exclude(); });
+    return out.Finish();
+}
+
+// The smoothed directional index. Its divisions and its own smoothing run in two passes, so
+// that neither waits on the other: first the directional index of each bar (NaN where the
+// point is excluded and the smoothing starts again from 0, which a NaN index gives too),
+// then its smoothing.
+Result directionalIndex(Floats high, Floats low, Flags excluded, int periods)
+{
+    const int n = int(high.size());
+    const std::span<float> index = Scratch<float, Buffer::Indexes>(n + 1);
+    constexpr float restart = std::numeric_limits<float>::quiet_NaN();
+    forEachSmoothed<Direction::Index>(
+        high, low, excluded, periods,
+        [&](int i, float plus, float minus, float range) __attribute__((always_inline)) {
+            if (range == 0) {
+                index[std::size_t(i)] = restart;
+                return;
+            }
+            const float plusIndex = 100 * plus / range;
+            const float minusIndex = 100 * minus / range;
+            const float total = plusIndex + minusIndex;
+            index[std::size_t(i)] =
+                total == 0 ? 0.0f : 100 * std::fabs(plusIndex - minusIndex) / total;
+        },
+        [&](int i) __attribute__((always_inline)) { index[std::size_t(i)] = restart; });
+    Points points;
+    ResultWriter out(points, n);
+    out.ExcludeUpTo(1);
+    const float alpha = float(SmoothingFactor(periods));
+    const float keep = 1 - alpha;
+    // The value of the point before, 0 when it is excluded.
+    float previous = 0;
+    for (int i = 2; i <= n; ++i) {
+        const float value = keep * previous + alpha * index[std::size_t(i)];
+        if (std::fabs(value) <= FLT_MAX) {
+            out.Include(value);
+            previous = value;
+        } else {
             out.Exclude();
             previous = 0;
-            continue;
         }
-        const float plusIndex = 100 * smoothedPlus / smoothedRange;
-        const float minusIndex = 100 * smoothedMinus / smoothedRange;
-        float value = 0;
-        switch (direction) {
-        case Direction::Positive:
-            value = plusIndex;
-            break;
-        case Direction::Negative:
-            value = minusIndex;
-            break;
-        case Direction::Index: {
-            const float total = plusIndex + minusIndex;
-            const float dx = total == 0 ? 0.0f : 100 * std::fabs(plusIndex - minusIndex) / total;
-            value = keep * previous + alpha * dx;
-            break;
-        }
-        }
-        const bool finite = std::fabs(double(value)) <= double(FLT_MAX);
-        out.Value(value);
-        previous = finite ? value : 0.0f;
     }
     return out.Finish();
+}
+
+} // namespace
+
+Result DirectionalMovement(Floats high, Floats low, Flags excluded, int periods,
+                           Direction direction)
+{
+    switch (direction) {
+    case Direction::Positive:
+        return directionalIndicator<Direction::Positive>(high, low, excluded, periods);
+    case Direction::Negative:
+        return directionalIndicator<Direction::Negative>(high, low, excluded, periods);
+    case Direction::Index:
+        break;
+    }
+    return directionalIndex(high, low, excluded, periods);
 }
 
 } // namespace korvale::kernels
