@@ -81,16 +81,10 @@ std::shared_ptr<PriceBars> PriceSeries::LoadDailyPrices()
         Key == QLatin1String("?")
             ? mainSeriesQuery(m_symbol, StudyPeriods, m_firstDate)
             : alignedQuery(m_symbol, Host().ChartSymbol(), StudyPeriods, m_firstDate);
-    auto query = G().MainConnection->GetRecordset(q.sql, q.params);
-    if (!query)
-        return nullptr;
-
     PriceRowReader reader(m_symbol, true);
     std::vector<PriceRow> rows;
-    for (PriceRow row; query->next();)
-        if (reader.Read(*query, row))
-            rows.push_back(row);
-    query->finish();
+    if (!reader.ReadAll(*G().MainConnection, q.sql, q.params, rows))
+        return nullptr;
     reader.ReportSkipped();
     if (rows.empty())
         return nullptr;
