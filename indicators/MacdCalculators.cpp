@@ -36,10 +36,15 @@ SeriesPtr CalcMACD(const QString &source, int periods1, int periods2, int smooth
                    bool outputPercent)
 {
     const SeriesPtr series = RequiredSeries(source);
-    const kernels::Points shortAverage = average(*series, periods1, smoothing);
-    const kernels::Points longAverage = average(*series, periods2, smoothing);
-    kernels::Result line =
-        kernels::MacdLine(shortAverage, longAverage, outputPercent, series->Count());
+    kernels::Result line;
+    if (smoothing == int(choices::Smoothing::Exponential)) {
+        line = kernels::MacdOfExponentials(series->DataPoints, periods1, periods2, outputPercent,
+                                           series->Count());
+    } else {
+        const kernels::Points shortAverage = average(*series, periods1, smoothing);
+        const kernels::Points longAverage = average(*series, periods2, smoothing);
+        line = kernels::MacdLine(shortAverage, longAverage, outputPercent, series->Count());
+    }
     SeriesPtr result = NewResult(std::move(line.points));
     SetIdentity(*result,
                 FormulaText(QStringLiteral("MACD"), series->Formula,

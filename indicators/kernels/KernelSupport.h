@@ -64,6 +64,26 @@ inline double SmoothingFactor(int periods)
     return periods > 1 ? 2.0 / double(periods - 1) : 1.0;
 }
 
+// An exponential average in Double, seeded with a first value; an excluded point leaves it
+// as it is.
+class ExponentialSmoother
+{
+public:
+    ExponentialSmoother(int periods, float seed)
+        : m_alpha(SmoothingFactor(periods)), m_keep(1 - m_alpha), m_average(seed)
+    {
+    }
+    [[gnu::always_inline]] double Next(const DataPoint &point)
+    {
+        if (!point.Excluded())
+            m_average = m_keep * m_average + m_alpha * point.Value;
+        return m_average;
+    }
+
+private:
+    double m_alpha, m_keep, m_average;
+};
+
 // The kernels' temporary buffers, one per use. A buffer lives on between calls and only
 // grows, so that the temporaries of a long history are not given back to the system and
 // faulted in again on every call.

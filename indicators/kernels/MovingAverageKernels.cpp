@@ -13,20 +13,20 @@ namespace {
 class WindowSums
 {
 public:
-    void Enter(float value)
+    [[gnu::always_inline]] void Enter(float value)
     {
         m_equalRun = (m_equalRun > 0 && value == m_last) ? m_equalRun + 1 : 1;
         m_last = value;
         m_sum += value;
         m_squares += double(value) * value;
     }
-    void Leave(float value)
+    [[gnu::always_inline]] void Leave(float value)
     {
         m_sum -= value;
         m_squares -= double(value) * value;
     }
     // Sample variance of the last `periods` values; a negative rounding residue counts as 0.
-    double Variance(int periods) const
+    [[gnu::always_inline]] double Variance(int periods) const
     {
         if (m_equalRun >= periods)
             return 0;
@@ -41,11 +41,48 @@ private:
     int m_equalRun = 0;
 };
 
-// The simple average from the first included point on, its running sum in Single: `band`
-// turns each window's mean into the point, `enter` and `leave` see each value come into and
-// go out of the window.
-template <typename Band, typename Enter, typename Leave>
-Result simpleAverage(PointSpan source, int periods, Band band, Enter enter, Leave leave)
+// How the windows of a simple average become its points. A band sees each value come into
+// and go out of the window, and writes the point of each window's mean.
+struct MeanBand
+{
+    void Enter(float) {}
+    void Leave(float) {}
+    [[gnu::always_inline]] void Write(ResultWriter &out, double mean) { out.Value(mean); }
+};
+
+struct PercentBand
+{
+    float factor;
+
+    void Enter(float) {}
+    void Leave(float) {}
+    [[gnu::always_inline]] void Write(ResultWriter &out, double mean) { out.Value(factor * mean); }
+};
+
+struct DeviationBand
+{
+    int periods;
+    float amount;
+    WindowSums window;
+
+    [[gnu::always_inline]] void Enter(float value) { window.Enter(value); }
+    [[gnu::always_inline]] void Leave(float value) { window.Leave(value); }
+    [[gnu::always_inline]] void Write(ResultWriter &out, double mean)
+    {
+        out.Value(mean + amount * std::sqrt(window.Variance(periods)));
+    }
+};
+
+// Any other offset code: included points of value 0.
+struct ZeroBand
+{
+    void Enter(float) {}
+    void Leave(float) {}
+    [[gnu::always_inline]] void Write(ResultWriter &out, double) { out.Include(0); }
+};
+
+// The simple average from the first included point on, its running sum in Single.
+template <typename Band> Result simpleAverage(PointSpan source, int periods, Band band)
 {
     const int n = int(source.size());
     Points points;
@@ -55,20 +92,20 @@ Result simpleAverage(PointSpan source, int periods, Band band, Enter enter, Leav
         return out.Finish();
     auto v = [points = source.data()](int i) { return points[i - 1].Value; };
     const int full = first + periods - 1;
+    out.ExcludeUpTo(full - 1);
     float sum = 0;
     for (int i = first; i <= std::min(full, n); ++i) {
         sum += v(i);
-        enter(v(i));
+        band.Enter(v(i));
     }
-    out.ExcludeUpTo(full - 1);
     if (full <= n)
-        band(out, double(sum) / periods);
+        band.Write(out, double(sum) / periods);
     for (int i = full + 1; i <= n; ++i) {
         const float entering = v(i), leaving = v(i - periods);
         sum = (entering + sum) - leaving;
-        enter(entering);
-        leave(leaving);
-        band(out, double(sum) / periods);
+        band.Enter(entering);
+        band.Leave(leaving);
+        band.Write(out, double(sum) / periods);
     }
     return out.Finish();
 }
@@ -77,36 +114,15 @@ Result simpleAverage(PointSpan source, int periods, Band band, Enter enter, Leav
 
 Result SimpleAverage(PointSpan source, int periods, int offsetType, float amount)
 {
-    auto none = [](float) {};
     switch (offsetType) {
     case int(choices::Offset::None):
-        return simpleAverage(
-            source, periods,
-            [](ResultWriter & out, double mean) __attribute__((always_inline)) { out.Value(mean); },
-            none, none);
-    case int(choices::Offset::Percent): {
-        const float factor = 1 + amount / 100;
-        return simpleAverage(
-            source, periods,
-            [factor](ResultWriter & out, double mean)
-                __attribute__((always_inline)) { out.Value(factor * mean); },
-            none, none);
-    }
-    case int(choices::Offset::StdDev): {
-        WindowSums window;
-        return simpleAverage(
-            source, periods,
-            [&](ResultWriter & out, double mean) __attribute__((always_inline)) {
-                out.Value(mean + amount * std::sqrt(window.Variance(periods)));
-            },
-            [&](float value) __attribute__((always_inline)) { window.Enter(value); },
-            [&](float value) __attribute__((always_inline)) { window.Leave(value); });
-    }
+        return simpleAverage(source, periods, MeanBand());
+    case int(choices::Offset::Percent):
+        return simpleAverage(source, periods, PercentBand{1 + amount / 100});
+    case int(choices::Offset::StdDev):
+        return simpleAverage(source, periods, DeviationBand{periods, amount, {}});
     default:
-        return simpleAverage(
-            source, periods,
-            [](ResultWriter & out, double) __attribute__((always_inline)) { out.Include(0); }, none,
-            none);
+        return simpleAverage(source, periods, ZeroBand());
     }
 }
 
@@ -138,16 +154,10 @@ Result ExponentialAverage(PointSpan source, int periods)
     const int first = FirstIncluded(source);
     if (first == 0)
         return out.Finish();
-    const double alpha = SmoothingFactor(periods);
-    const double keep = 1 - alpha;
-    double average = source[first - 1].Value;
     out.ExcludeUpTo(first - 1);
-    for (int i = first; i <= n; ++i) {
-        const DataPoint &p = source[i - 1];
-        if (!p.Excluded())
-            average = keep * average + alpha * p.Value;
-        out.Value(average);
-    }
+    ExponentialSmoother average(periods, source[first - 1].Value);
+    for (int i = first; i <= n; ++i)
+        out.Value(average.Next(source[i - 1]));
     return out.Finish();
 }
 

@@ -51,36 +51,55 @@ template <typename Point> Result fitEach(PointSpan source, int periods, Point po
     return out.Finish();
 }
 
+// The point of one fit of the window ending at point i (value y).
+struct SlopePoint
+{
+    [[gnu::always_inline]] void operator()(ResultWriter &out, int, double, double slope, double,
+                                           const Sums &) const
+    {
+        out.Value(slope);
+    }
+};
+
+struct ErrorPoint
+{
+    double p;
+
+    [[gnu::always_inline]] void operator()(ResultWriter &out, int i, double y, double slope, double,
+                                           const Sums &s) const
+    {
+        out.Value(y - (slope * i + (s.sy / p - slope * s.sx / p)));
+    }
+};
+
+struct DeterminationPoint
+{
+    int periods;
+
+    [[gnu::always_inline]] void operator()(ResultWriter &out, int, double, double slope,
+                                           double covariance, const Sums &s) const
+    {
+        const double p = periods;
+        if (s.equalRun < periods)
+            out.Value(covariance * slope / (s.syy - s.sy * s.sy / p));
+        else
+            out.Exclude();
+    }
+};
+
 } // namespace
 
 Result LinearRegression(PointSpan source, int periods, Fit fit)
 {
-    const double p = periods;
     switch (fit) {
     case Fit::Slope:
-        return fitEach(
-            source, periods,
-            [](ResultWriter & out, int, double, double slope, double, const Sums &)
-                __attribute__((always_inline)) { out.Value(slope); });
+        return fitEach(source, periods, SlopePoint());
     case Fit::Error:
-        return fitEach(
-            source, periods,
-            [p](ResultWriter & out, int i, double y, double slope, double, const Sums &s)
-                __attribute__((always_inline)) {
-                    out.Value(y - (slope * i + (s.sy / p - slope * s.sx / p)));
-                });
+        return fitEach(source, periods, ErrorPoint{double(periods)});
     case Fit::Determination:
         break;
     }
-    return fitEach(
-        source, periods,
-        [ p, periods ](ResultWriter & out, int, double, double slope, double covariance,
-                       const Sums &s) __attribute__((always_inline)) {
-            if (s.equalRun < periods)
-                out.Value(covariance * slope / (s.syy - s.sy * s.sy / p));
-            else
-                out.Exclude();
-        });
+    return fitEach(source, periods, DeterminationPoint{periods});
 }
 
 } // namespace korvale::kernels

@@ -104,32 +104,50 @@ template <typename Point> Result forEachSpan(Floats high, Floats low, int period
     return out.Finish();
 }
 
+// %K of bar i: 100 x (close - lowest low) over the span, in Double; excluded where the lowest
+// low is 0 or below or the span is empty.
+struct StochasticPoint
+{
+    const float *close;
+
+    [[gnu::always_inline]] void operator()(ResultWriter &out, int i, float highest,
+                                           float lowest) const
+    {
+        const double hh = highest, ll = lowest;
+        if (ll > 0 && hh != ll)
+            out.Value(100 * (double(close[i - 1]) - ll) / (hh - ll));
+        else
+            out.Exclude();
+    }
+};
+
+// The span of bar i, or the span as a fraction of the close; excluded where the close is 0.
+struct RangePoint
+{
+    const float *close;
+    bool asFraction;
+
+    [[gnu::always_inline]] void operator()(ResultWriter &out, int i, float highest,
+                                           float lowest) const
+    {
+        const float c = close[i - 1];
+        if (c == 0)
+            return out.Exclude();
+        const float span = highest - lowest;
+        out.Value(asFraction ? span / c : span);
+    }
+};
+
 } // namespace
 
 Result StochasticK(Floats high, Floats low, Floats close, int periods)
 {
-    return forEachSpan(
-        high, low, periods,
-        [&](ResultWriter & out, int i, float highest, float lowest) __attribute__((always_inline)) {
-            const double hh = highest, ll = lowest;
-            if (ll > 0 && hh != ll)
-                out.Value(100 * (double(close[i - 1]) - ll) / (hh - ll));
-            else
-                out.Exclude();
-        });
+    return forEachSpan(high, low, periods, StochasticPoint{close.data()});
 }
 
 Result StochasticRange(Floats high, Floats low, Floats close, int periods, bool asFraction)
 {
-    return forEachSpan(
-        high, low, periods,
-        [&](ResultWriter & out, int i, float highest, float lowest) __attribute__((always_inline)) {
-            const float c = close[i - 1];
-            if (c == 0)
-                return out.Exclude();
-            const float span = highest - lowest;
-            out.Value(asFraction ? span / c : span);
-        });
+    return forEachSpan(high, low, periods, RangePoint{close.data(), asFraction});
 }
 
 Result DataStochastic(PointSpan source, int periods)

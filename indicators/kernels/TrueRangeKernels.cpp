@@ -59,11 +59,11 @@ PointSpan TrueRanges(Floats high, Floats low, Flags excluded)
 
 namespace {
 
-// Calls `point(i, smoothedPlus, smoothedMinus, smoothedRange)` for each bar i from 2 on
+// Calls `bars.Bar(i, smoothedPlus, smoothedMinus, smoothedRange)` for each bar i from 2 on
 // whose bar and previous bar are included, with the movements smoothed up to it (only those
-// of the `Wanted` direction), or `skip(i)` for the other bars.
-template <Direction Wanted, typename Point, typename Skip>
-void forEachSmoothed(Floats high, Floats low, Flags excluded, int periods, Point point, Skip skip)
+// of the `Wanted` direction), or `bars.Skip(i)` for the other bars.
+template <Direction Wanted, typename Bars>
+void forEachSmoothed(Floats high, Floats low, Flags excluded, int periods, Bars &bars)
 {
     const int n = int(high.size());
     const float alpha = float(SmoothingFactor(periods));
@@ -71,7 +71,7 @@ void forEachSmoothed(Floats high, Floats low, Flags excluded, int periods, Point
     float smoothedPlus = 0, smoothedMinus = 0, smoothedRange = 0;
     for (int i = 2; i <= n; ++i) {
         if (excluded[i - 1] || excluded[i - 2]) {
-            skip(i);
+            bars.Skip(i);
             continue;
         }
         const float h = high[i - 1], l = low[i - 1], ph = high[i - 2], pl = low[i - 2];
@@ -81,11 +81,26 @@ void forEachSmoothed(Floats high, Floats low, Flags excluded, int periods, Point
         if (Wanted != Direction::Positive)
             smoothedMinus = keep * smoothedMinus + alpha * m.minus;
         smoothedRange = keep * smoothedRange + alpha * barRange(h, l, ph, pl);
-        point(i, smoothedPlus, smoothedMinus, smoothedRange);
+        bars.Bar(i, smoothedPlus, smoothedMinus, smoothedRange);
     }
 }
 
-// 100 x one smoothed movement over the smoothed range; excluded where that range is 0.
+// The points of one directional indicator: 100 x the smoothed movement of the direction over
+// the smoothed range; excluded where that range is 0.
+template <Direction Wanted> struct IndicatorPoints
+{
+    ResultWriter &out;
+
+    [[gnu::always_inline]] void Bar(int, float plus, float minus, float range)
+    {
+        if (range == 0)
+            out.Exclude();
+        else
+            out.Value(100 * (Wanted == Direction::Positive ? plus : minus) / range);
+    }
+    [[gnu::always_inline]] void Skip(int) { out.Exclude(); }
+};
+
 template <Direction Wanted>
 Result directionalIndicator(Floats high, Floats low, Flags excluded, int periods)
 {
@@ -93,41 +108,40 @@ Result directionalIndicator(Floats high, Floats low, Flags excluded, int periods
     Points points;
     ResultWriter out(points, n);
     out.ExcludeUpTo(1);
-    forEachSmoothed<Wanted>(
-        high, low, excluded, periods,
-        [&](int, float plus, float minus, float range) __attribute__((always_inline)) {
-            if (range == 0)
-                out.Exclude();
-            else
-                out.Value(100 * (Wanted == Direction::Positive ? plus : minus) / range);
-        },
-        [&](int) __attribute__((always_inline)) { out.Exclude(); });
+    IndicatorPoints<Wanted> indicator{out};
+    forEachSmoothed<Wanted>(high, low, excluded, periods, indicator);
     return out.Finish();
 }
 
+// The directional index of each bar, kept by position; NaN where the point is excluded and
+// the index's smoothing starts again from 0, which a NaN index gives too.
+struct IndexValues
+{
+    std::span<float> index;
+
+    [[gnu::always_inline]] void Bar(int i, float plus, float minus, float range)
+    {
+        if (range == 0)
+            return Skip(i);
+        const float plusIndex = 100 * plus / range;
+        const float minusIndex = 100 * minus / range;
+        const float total = plusIndex + minusIndex;
+        index[std::size_t(i)] = total == 0 ? 0.0f : 100 * std::fabs(plusIndex - minusIndex) / total;
+    }
+    [[gnu::always_inline]] void Skip(int i)
+    {
+        index[std::size_t(i)] = std::numeric_limits<float>::quiet_NaN();
+    }
+};
+
 // The smoothed directional index. Its divisions and its own smoothing run in two passes, so
-// that neither waits on the other: first the directional index of each bar (NaN where the
-// point is excluded and the smoothing starts again from 0, which a NaN index gives too),
-// then its smoothing.
+// that neither waits on the other.
 Result directionalIndex(Floats high, Floats low, Flags excluded, int periods)
 {
     const int n = int(high.size());
-    const std::span<float> index = Scratch<float, Buffer::Indexes>(n + 1);
-    constexpr float restart = std::numeric_limits<float>::quiet_NaN();
-    forEachSmoothed<Direction::Index>(
-        high, low, excluded, periods,
-        [&](int i, float plus, float minus, float range) __attribute__((always_inline)) {
-            if (range == 0) {
-                index[std::size_t(i)] = restart;
-                return;
-            }
-            const float plusIndex = 100 * plus / range;
-            const float minusIndex = 100 * minus / range;
-            const float total = plusIndex + minusIndex;
-            index[std::size_t(i)] =
-                total == 0 ? 0.0f : 100 * std::fabs(plusIndex - minusIndex) / total;
-        },
-        [&](int i) __attribute__((always_inline)) { index[std::size_t(i)] = restart; });
+    IndexValues values{Scratch<float, Buffer::Indexes>(n + 1)};
+    forEachSmoothed<Direction::Index>(high, low, excluded, periods, values);
+    const std::span<float> index = values.index;
     Points points;
     ResultWriter out(points, n);
     out.ExcludeUpTo(1);
