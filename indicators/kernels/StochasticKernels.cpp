@@ -20,26 +20,19 @@ struct Smaller
 
 // The best value of each window of `window` consecutive values (positions 0-based, the
 // value of position i given by valueAt(i)). The positions are cut into blocks of `window`:
-// one backward sweep keeps each block's suffix bests, and the forward sweep (Next, called
-// for every position in turn) its running prefix best. A window spans at most two blocks, so
-// its best is the better of the suffix best where it starts and the prefix best where it
-// ends: a few branch-free steps per value whatever the window's length, and exactly the
-// value a rescan of the window would give.
+// one backward sweep keeps each block's suffix bests (made with the cursor), and the forward
+// sweep (Next, called for every position in turn) its running prefix best. A window spans
+// at most two blocks, so its best is the better of the suffix best where it starts and the
+// prefix best where it ends: a few branch-free steps per value whatever the window's
+// length, and exactly the value a rescan of the window would give.
 template <typename ValueAt, typename Pick> class SlidingBest
 {
 public:
-    SlidingBest(int count, int window, ValueAt valueAt, std::span<float> suffix, Pick pick)
-        : m_window(std::max(window, 1)), m_valueAt(valueAt), m_suffix(suffix), m_pick(pick)
+    [[gnu::always_inline]] SlidingBest(int count, int window, ValueAt valueAt,
+                                       std::span<float> suffix)
+        : m_window(std::max(window, 1)), m_valueAt(valueAt), m_suffix(suffix)
     {
-        for (int start = 0; start < count; start += m_window) {
-            int i = std::min(start + m_window, count) - 1;
-            float best = valueAt(i);
-            m_suffix[std::size_t(i)] = best;
-            while (--i >= start) {
-                best = pick(valueAt(i), best);
-                m_suffix[std::size_t(i)] = best;
-            }
-        }
+        fillSuffixes(count);
     }
 
     // The best of the window that ends at `position` (of the positions from 0 when fewer
@@ -51,33 +44,47 @@ public:
             m_prefix = value;
             m_inBlock = m_window;
         } else {
-            m_prefix = m_pick(m_prefix, value);
+            m_prefix = Pick()(m_prefix, value);
         }
         --m_inBlock;
         if (position < m_window - 1)
             return m_prefix;
-        return m_pick(m_suffix[std::size_t(position - m_window + 1)], m_prefix);
+        return Pick()(m_suffix[std::size_t(position - m_window + 1)], m_prefix);
     }
 
 private:
+    void fillSuffixes(int count) const
+    {
+        for (int start = 0; start < count; start += m_window) {
+            int i = std::min(start + m_window, count) - 1;
+            float best = m_valueAt(i);
+            m_suffix[std::size_t(i)] = best;
+            while (--i >= start) {
+                best = Pick()(m_valueAt(i), best);
+                m_suffix[std::size_t(i)] = best;
+            }
+        }
+    }
+
     int m_window;
     ValueAt m_valueAt;
     std::span<float> m_suffix;
-    Pick m_pick;
     float m_prefix = 0;
     int m_inBlock = 0;
 };
 
-template <typename ValueAt> auto highestOf(int count, int window, ValueAt valueAt)
+template <typename ValueAt>
+[[gnu::always_inline]] inline auto highestOf(int count, int window, ValueAt valueAt)
 {
-    return SlidingBest(count, window, valueAt, Scratch<float, Buffer::HighSuffixes>(count),
-                       Larger());
+    return SlidingBest<ValueAt, Larger>(count, window, valueAt,
+                                        Scratch<float, Buffer::HighSuffixes>(count));
 }
 
-template <typename ValueAt> auto lowestOf(int count, int window, ValueAt valueAt)
+template <typename ValueAt>
+[[gnu::always_inline]] inline auto lowestOf(int count, int window, ValueAt valueAt)
 {
-    return SlidingBest(count, window, valueAt, Scratch<float, Buffer::LowSuffixes>(count),
-                       Smaller());
+    return SlidingBest<ValueAt, Smaller>(count, window, valueAt,
+                                         Scratch<float, Buffer::LowSuffixes>(count));
 }
 
 auto column(Floats values)
