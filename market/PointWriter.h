@@ -50,9 +50,9 @@ public:
         append(point);
         const bool included = !point.Excluded();
         const double value = included ? double(point.Value) : 0.0;
-        m_moments.Count += included ? 1.0 : 0.0;
-        m_moments.Sum += value;
-        m_moments.Squares += value * value;
+        m_included += included;
+        m_sum += value;
+        m_squares += value * value;
     }
     [[gnu::always_inline]] void Exclude() { append(DataPoint::ExcludedPoint()); }
     // Excluded points until `count` are written (at most the series' count). A loop, not a
@@ -66,7 +66,10 @@ public:
     [[gnu::always_inline]] void Include(float value)
     {
         append(DataPoint::Included(value));
-        m_moments.Add(value);
+        const double v = value;
+        ++m_included;
+        m_sum += v;
+        m_squares += v * v;
     }
     // The value as a Single, or an excluded point when it is not a finite one.
     [[gnu::always_inline]] void Value(double value)
@@ -87,7 +90,8 @@ public:
     [[gnu::always_inline]] SeriesPoints Finish()
     {
         ExcludeUpTo(m_count);
-        return {std::move(m_points), m_moments};
+        // The count of included points as a Double is the same as counting them in one.
+        return {std::move(m_points), {double(m_included), m_sum, m_squares}};
     }
 
 private:
@@ -102,7 +106,9 @@ private:
 
     std::vector<DataPoint> &m_points;
     int m_count;
-    SeriesMoments m_moments;
+    // The moments' sums, in the order and the precision of SeriesMoments::Add.
+    qint64 m_included = 0;
+    double m_sum = 0, m_squares = 0;
 };
 
 } // namespace korvale

@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -33,6 +34,22 @@ using korvale::PriceColumns;
 // a ResultWriter.
 using Result = SeriesPoints;
 using ResultWriter = PointWriter;
+
+// The points of computed values, each written as ResultWriter::Value writes it: a finite
+// Single where it is one, else an excluded point. A kernel marks a point it leaves out with
+// a NaN. Kernels whose values take long to compute (divisions, roots) work them out first,
+// several at a time, and write the points in a pass of their own.
+inline Result PointsOf(std::span<const double> values)
+{
+    Points points;
+    ResultWriter out(points, int(values.size()));
+    for (const double value : values)
+        out.Value(value);
+    return out.Finish();
+}
+
+// The marker of a point that a kernel leaves out, among computed values.
+inline constexpr double LeftOut = std::numeric_limits<double>::quiet_NaN();
 
 // 1-based position of the first included point; 0 when every point is excluded.
 inline int FirstIncluded(PointSpan points)
@@ -97,6 +114,8 @@ enum class Buffer
     Means,
     Deviations,
     Indexes,
+    Values,
+    Sums,
     HighSuffixes,
     LowSuffixes,
 };

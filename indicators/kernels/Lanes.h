@@ -1,12 +1,17 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Two Doubles side by side in one vector register (GCC and Clang vector extensions; SSE2 on
-// every x86-64), for kernels that work several independent windows at once. Each lane does
-// exactly the IEEE operations of the scalar code it stands for, so the results are the same
-// to the bit.
+// every x86-64), for kernels that work several independent windows at once, and for the
+// divisions and roots of two points at once (one instruction does both, for the price of
+// one). Each lane does exactly the IEEE operations of the scalar code it stands for, so the
+// results are the same to the bit.
 namespace korvale::kernels {
 
 typedef double Double2 __attribute__((vector_size(16)));
@@ -25,6 +30,29 @@ inline Double2 LoadDouble2(const double *from)
 inline Double2 RoundToSingle(Double2 values)
 {
     return __builtin_convertvector(__builtin_convertvector(values, Single2), Double2);
+}
+
+// Two consecutive values to memory.
+inline void StoreDouble2(double *to, Double2 values)
+{
+    std::memcpy(to, &values, sizeof values);
+}
+
+// Each lane's square root, as std::sqrt (one instruction for both lanes where there is one).
+inline Double2 SquareRoot(Double2 values)
+{
+#if defined(__SSE2__)
+    return Double2(_mm_sqrt_pd(__m128d(values)));
+#else
+    return Double2{std::sqrt(values[0]), std::sqrt(values[1])};
+#endif
+}
+
+// Each lane as std::max(lane, 0.0) gives it: 0 where it is below 0 (a NaN stays).
+inline Double2 NotBelowZero(Double2 values)
+{
+    const Double2 zero = {0, 0};
+    return values < zero ? zero : values;
 }
 
 // Each lane without its sign, as std::fabs.

@@ -1,5 +1,7 @@
 #include "indicators/kernels/MovingAverageKernels.h"
 
+#include "indicators/kernels/Lanes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -25,15 +27,15 @@ public:
         m_sum -= value;
         m_squares -= double(value) * value;
     }
-    // Sample variance of the last `periods` values; a negative rounding residue counts as 0.
-    [[gnu::always_inline]] double Variance(int periods) const
+    // The sample variance of the last `periods` values is their spread over
+    // Denominator(periods), a negative rounding residue counting as 0 (see Variances).
+    [[gnu::always_inline]] double Spread(int periods) const
     {
         if (m_equalRun >= periods)
             return 0;
-        const double variance =
-            (double(periods) * m_squares - m_sum * m_sum) / (double(periods) * (periods - 1));
-        return std::max(variance, 0.0);
+        return double(periods) * m_squares - m_sum * m_sum;
     }
+    static double Denominator(int periods) { return double(periods) * (periods - 1); }
 
 private:
     double m_sum = 0, m_squares = 0;
@@ -41,13 +43,27 @@ private:
     int m_equalRun = 0;
 };
 
+// Turns the spreads of windows of `periods` values, two at a time, into their sample
+// deviations, in place; NaN marks stay.
+void deviationsOfSpreads(std::span<double> values, int periods)
+{
+    const Double2 denominator = {WindowSums::Denominator(periods),
+                                 WindowSums::Denominator(periods)};
+    std::size_t i = 0;
+    for (; i + 2 <= values.size(); i += 2)
+        StoreDouble2(&values[i], SquareRoot(NotBelowZero(LoadDouble2(&values[i]) / denominator)));
+    for (; i < values.size(); ++i)
+        values[i] = std::sqrt(std::max(values[i] / denominator[0], 0.0));
+}
+
 // How the windows of a simple average become its points. A band sees each value come into
 // and go out of the window, and writes the point of each window's mean.
 struct MeanBand
 {
     void Enter(float) {}
     void Leave(float) {}
-    [[gnu::always_inline]] void Write(ResultWriter &out, double mean) { out.Value(mean); }
+    [[gnu::always_inline]] void Write(ResultWriter &out, double mean, float) { out.Value(mean); }
+    void Done(ResultWriter &) {}
 };
 
 struct PercentBand
@@ -56,20 +72,44 @@ struct PercentBand
 
     void Enter(float) {}
     void Leave(float) {}
-    [[gnu::always_inline]] void Write(ResultWriter &out, double mean) { out.Value(factor * mean); }
+    [[gnu::always_inline]] void Write(ResultWriter &out, double mean, float)
+    {
+        out.Value(factor * mean);
+    }
+    void Done(ResultWriter &) {}
 };
 
+// The mean shifted by `amount` sample deviations: the window's mean and spread are kept,
+// and the divisions and roots worked two windows at a time when the window is done (Done).
 struct DeviationBand
 {
     int periods;
     float amount;
+    std::span<double> sums, spreads;
     WindowSums window;
+    int written = 0;
 
     [[gnu::always_inline]] void Enter(float value) { window.Enter(value); }
     [[gnu::always_inline]] void Leave(float value) { window.Leave(value); }
-    [[gnu::always_inline]] void Write(ResultWriter &out, double mean)
+    [[gnu::always_inline]] void Write(ResultWriter &, double, float sum)
     {
-        out.Value(mean + amount * std::sqrt(window.Variance(periods)));
+        sums[std::size_t(written)] = sum;
+        spreads[std::size_t(written++)] = window.Spread(periods);
+    }
+    void Done(ResultWriter &out)
+    {
+        const std::span<double> deviations = spreads.first(std::size_t(written));
+        deviationsOfSpreads(deviations, periods);
+        const Double2 divisor = {double(periods), double(periods)};
+        const Double2 shift = {double(amount), double(amount)};
+        std::size_t i = 0;
+        for (; i + 2 <= deviations.size(); i += 2)
+            StoreDouble2(&deviations[i],
+                         LoadDouble2(&sums[i]) / divisor + shift * LoadDouble2(&deviations[i]));
+        for (; i < deviations.size(); ++i)
+            deviations[i] = sums[i] / periods + amount * deviations[i];
+        for (const double value : deviations)
+            out.Value(value);
     }
 };
 
@@ -78,7 +118,8 @@ struct ZeroBand
 {
     void Enter(float) {}
     void Leave(float) {}
-    [[gnu::always_inline]] void Write(ResultWriter &out, double) { out.Include(0); }
+    [[gnu::always_inline]] void Write(ResultWriter &out, double, float) { out.Include(0); }
+    void Done(ResultWriter &) {}
 };
 
 // The simple average from the first included point on, its running sum in Single.
@@ -99,14 +140,15 @@ template <typename Band> Result simpleAverage(PointSpan source, int periods, Ban
         band.Enter(v(i));
     }
     if (full <= n)
-        band.Write(out, double(sum) / periods);
+        band.Write(out, double(sum) / periods, sum);
     for (int i = full + 1; i <= n; ++i) {
         const float entering = v(i), leaving = v(i - periods);
         sum = (entering + sum) - leaving;
         band.Enter(entering);
         band.Leave(leaving);
-        band.Write(out, double(sum) / periods);
+        band.Write(out, double(sum) / periods, sum);
     }
+    band.Done(out);
     return out.Finish();
 }
 
@@ -119,8 +161,15 @@ Result SimpleAverage(PointSpan source, int periods, int offsetType, float amount
         return simpleAverage(source, periods, MeanBand());
     case int(choices::Offset::Percent):
         return simpleAverage(source, periods, PercentBand{1 + amount / 100});
-    case int(choices::Offset::StdDev):
-        return simpleAverage(source, periods, DeviationBand{periods, amount, {}});
+    case int(choices::Offset::StdDev): {
+        const int n = int(source.size());
+        return simpleAverage(source, periods,
+                             DeviationBand{periods,
+                                           amount,
+                                           Scratch<double, Buffer::Sums>(n),
+                                           Scratch<double, Buffer::Values>(n),
+                                           {}});
+    }
     default:
         return simpleAverage(source, periods, ZeroBand());
     }
@@ -129,21 +178,24 @@ Result SimpleAverage(PointSpan source, int periods, int offsetType, float amount
 Result MovingDeviation(PointSpan source, int periods)
 {
     const int n = int(source.size());
-    Points points;
-    ResultWriter out(points, n);
     if (periods < 2)
-        return out.Finish();
+        return PointsOf(std::vector<double>(std::size_t(n), LeftOut));
+    // The window sums first; then the divisions and roots, two windows at a time.
+    ClearUpperVectorState();
+    const std::span<double> values = Scratch<double, Buffer::Values>(n);
     WindowSums window;
     for (int i = 1; i <= n; ++i) {
         window.Enter(source[i - 1].Value);
         if (i <= periods) {
-            out.Exclude();
+            values[std::size_t(i - 1)] = LeftOut;
             continue;
         }
         window.Leave(source[i - periods - 1].Value);
-        out.Value(std::sqrt(window.Variance(periods)));
+        values[std::size_t(i - 1)] = window.Spread(periods);
     }
-    return out.Finish();
+    if (n > periods)
+        deviationsOfSpreads(values.subspan(std::size_t(periods)), periods);
+    return PointsOf(values);
 }
 
 Result ExponentialAverage(PointSpan source, int periods)
