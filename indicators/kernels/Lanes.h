@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -53,6 +54,17 @@ inline Double2 NotBelowZero(Double2 values)
 {
     const Double2 zero = {0, 0};
     return values < zero ? zero : values;
+}
+
+// Each numerator divided by its denominator, in place, two at a time.
+inline void DivideInPlace(std::span<double> numerators, std::span<const double> denominators)
+{
+    std::size_t i = 0;
+    for (; i + 2 <= numerators.size(); i += 2)
+        StoreDouble2(&numerators[i],
+                     LoadDouble2(&numerators[i]) / LoadDouble2(&denominators[i]));
+    for (; i < numerators.size(); ++i)
+        numerators[i] /= denominators[i];
 }
 
 // Each lane without its sign, as std::fabs.

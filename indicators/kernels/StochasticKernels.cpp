@@ -1,5 +1,7 @@
 #include "indicators/kernels/StochasticKernels.h"
 
+#include "indicators/kernels/Lanes.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -11,11 +13,11 @@ namespace {
 // the value that stands for a window is always the newest of its equal best values.
 struct Larger
 {
-    float operator()(float earlier, float later) const { return earlier > later ? earlier : later; }
+    float operator()(float earlier, float later) const { return std::max(later, earlier); }
 };
 struct Smaller
 {
-    float operator()(float earlier, float later) const { return earlier < later ? earlier : later; }
+    float operator()(float earlier, float later) const { return std::min(later, earlier); }
 };
 
 // The best value of each window of `window` consecutive values (positions 0-based, the
@@ -93,55 +95,55 @@ auto column(Floats values)
 }
 
 // Calls `point(i, highest, lowest)` for each bar i (1-based) from periods + 1 on, with the
-// extremes of the highs and lows of bars i - periods to i; earlier points are excluded.
-template <typename Point> Result forEachSpan(Floats high, Floats low, int periods, Point point)
+// extremes of the highs and lows of bars i - periods to i.
+template <typename Point> void forEachSpan(Floats high, Floats low, int periods, Point point)
 {
     const int n = int(high.size());
-    Points points;
-    ResultWriter out(points, n);
     auto highest = highestOf(n, periods + 1, column(high));
     auto lowest = lowestOf(n, periods + 1, column(low));
     for (int i = 1; i <= n; ++i) {
         const float hh = highest.Next(i - 1), ll = lowest.Next(i - 1);
         if (i > periods)
-            point(out, i, hh, ll);
-        else
-            out.Exclude();
+            point(i, hh, ll);
     }
-    return out.Finish();
+}
+
+// The leading bars of a span kernel (bars 1 to periods, at most n), left out.
+std::span<double> spanValues(int n, int periods)
+{
+    const std::span<double> values = Scratch<double, Buffer::Values>(n);
+    std::fill_n(values.begin(), std::clamp(periods, 0, n), LeftOut);
+    return values;
 }
 
 // %K of bar i: 100 x (close - lowest low) over the span, in Double; excluded where the lowest
-// low is 0 or below or the span is empty.
-struct StochasticPoint
+// low is 0 or below or the span is empty. The divisions are made afterwards, two at a time.
+struct StochasticParts
 {
     const float *close;
+    std::span<double> numerators, denominators;
 
-    [[gnu::always_inline]] void operator()(ResultWriter &out, int i, float highest,
-                                           float lowest) const
+    [[gnu::always_inline]] void operator()(int i, float highest, float lowest) const
     {
         const double hh = highest, ll = lowest;
-        if (ll > 0 && hh != ll)
-            out.Value(100 * (double(close[i - 1]) - ll) / (hh - ll));
-        else
-            out.Exclude();
+        const bool defined = ll > 0 && hh != ll;
+        numerators[std::size_t(i - 1)] = defined ? 100 * (double(close[i - 1]) - ll) : LeftOut;
+        denominators[std::size_t(i - 1)] = defined ? hh - ll : 1.0;
     }
 };
 
 // The span of bar i, or the span as a fraction of the close; excluded where the close is 0.
-struct RangePoint
+struct RangeValue
 {
     const float *close;
     bool asFraction;
+    std::span<double> values;
 
-    [[gnu::always_inline]] void operator()(ResultWriter &out, int i, float highest,
-                                           float lowest) const
+    [[gnu::always_inline]] void operator()(int i, float highest, float lowest) const
     {
         const float c = close[i - 1];
-        if (c == 0)
-            return out.Exclude();
         const float span = highest - lowest;
-        out.Value(asFraction ? span / c : span);
+        values[std::size_t(i - 1)] = c == 0 ? LeftOut : asFraction ? span / c : span;
     }
 };
 
@@ -149,12 +151,23 @@ struct RangePoint
 
 Result StochasticK(Floats high, Floats low, Floats close, int periods)
 {
-    return forEachSpan(high, low, periods, StochasticPoint{close.data()});
+    const int n = int(high.size());
+    ClearUpperVectorState();
+    const std::span<double> values = spanValues(n, periods);
+    const std::span<double> denominators = Scratch<double, Buffer::Sums>(n);
+    std::fill_n(denominators.begin(), std::clamp(periods, 0, n), 1.0);
+    forEachSpan(high, low, periods, StochasticParts{close.data(), values, denominators});
+    DivideInPlace(values, denominators);
+    return PointsOf(values);
 }
 
 Result StochasticRange(Floats high, Floats low, Floats close, int periods, bool asFraction)
 {
-    return forEachSpan(high, low, periods, RangePoint{close.data(), asFraction});
+    const int n = int(high.size());
+    ClearUpperVectorState();
+    const std::span<double> values = spanValues(n, periods);
+    forEachSpan(high, low, periods, RangeValue{close.data(), asFraction, values});
+    return PointsOf(values);
 }
 
 Result DataStochastic(PointSpan source, int periods)
