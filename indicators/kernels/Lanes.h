@@ -16,6 +16,8 @@
 namespace korvale::kernels {
 
 typedef double Double2 __attribute__((vector_size(16)));
+typedef float Single4 __attribute__((vector_size(16)));
+typedef std::int32_t Int4 __attribute__((vector_size(16)));
 typedef float Single2 __attribute__((vector_size(8)));
 typedef std::int64_t Int2 __attribute__((vector_size(16)));
 
@@ -31,6 +33,13 @@ inline Double2 LoadDouble2(const double *from)
 inline Double2 RoundToSingle(Double2 values)
 {
     return __builtin_convertvector(__builtin_convertvector(values, Single2), Double2);
+}
+
+inline Single4 LoadSingle4(const float *from)
+{
+    Single4 values;
+    std::memcpy(&values, from, sizeof values);
+    return values;
 }
 
 // Two consecutive values to memory.
@@ -65,6 +74,17 @@ inline void DivideInPlace(std::span<double> numerators, std::span<const double> 
                      LoadDouble2(&numerators[i]) / LoadDouble2(&denominators[i]));
     for (; i < numerators.size(); ++i)
         numerators[i] /= denominators[i];
+}
+
+// Each value divided by the divisor, in place, two at a time.
+inline void DivideInPlace(std::span<double> values, double divisor)
+{
+    const Double2 by = {divisor, divisor};
+    std::size_t i = 0;
+    for (; i + 2 <= values.size(); i += 2)
+        StoreDouble2(&values[i], LoadDouble2(&values[i]) / by);
+    for (; i < values.size(); ++i)
+        values[i] /= divisor;
 }
 
 // Each lane without its sign, as std::fabs.

@@ -56,23 +56,29 @@ void deviationSums(const double *prices, const double *means, int i0, int period
 Result CommodityChannel(PointSpan prices, int periods)
 {
     const int n = int(prices.size());
-    Points points;
-    ResultWriter out(points, n);
+    ClearUpperVectorState();
     auto tp = [points = prices.data()](int i) { return points[i - 1].Value; };
-    // The prices in Double and each window's mean, from the running Single sum.
+    // The prices in Double and each window's mean, from the running Single sum; a bar whose
+    // window holds only equal prices deviates by nothing, whatever rounding the running sum
+    // carries, and is left out (NaN) with the bars before the first full window.
     const std::span<double> price = Scratch<double, Buffer::Prices>(n);
     const std::span<double> means = Scratch<double, Buffer::Means>(n);
     const std::span<float> deviations = Scratch<float, Buffer::Deviations>(n);
     float sum = 0;
+    int equalRun = 0;
     for (int i = 1; i <= n; ++i) {
         price[i - 1] = tp(i);
         sum += tp(i);
-        if (i <= periods)
+        equalRun = (i > 1 && tp(i) == tp(i - 1)) ? equalRun + 1 : 1;
+        if (i <= periods) {
+            means[i - 1] = LeftOut;
             continue;
+        }
         sum -= tp(i - periods);
-        means[i - 1] = double(sum) / periods;
+        means[i - 1] = equalRun > periods ? LeftOut : double(sum);
     }
-    // Each window's sum of deviations from its mean, in Single, eight windows at a time.
+    DivideInPlace(means, double(periods));
+    // Each window's sum of deviations from its mean, in Single, sixteen windows at a time.
     constexpr int Pairs = 8;
     int i = periods + 1;
     if (periods >= 1)
@@ -84,22 +90,18 @@ Result CommodityChannel(PointSpan prices, int periods)
             d = float(d + std::fabs(tp(j) - means[i - 1]));
         deviations[i - 1] = d;
     }
-    int equalRun = 0;
-    for (i = 1; i <= n; ++i) {
-        equalRun = (i > 1 && tp(i) == tp(i - 1)) ? equalRun + 1 : 1;
-        // Equal prices deviate by nothing, whatever rounding the running sum carries.
-        if (i <= periods || equalRun > periods) {
-            out.Exclude();
-            continue;
-        }
-        const double mean = means[i - 1];
-        const double meanDeviation = double(deviations[i - 1]) / periods;
-        if (meanDeviation != 0)
-            out.Value((tp(i) - mean) / (0.015 * meanDeviation));
-        else
-            out.Exclude();
+    // (price - mean) / (0.015 x mean deviation), two bars at a time, over the means; a mean
+    // deviation of 0 gives no finite value, and so an excluded point.
+    const Double2 divisor = {double(periods), double(periods)}, scale = {0.015, 0.015};
+    std::size_t k = 0;
+    for (; k + 2 <= std::size_t(n); k += 2) {
+        const Double2 meanDeviation = Double2{deviations[k], deviations[k + 1]} / divisor;
+        StoreDouble2(&means[k], (LoadDouble2(&price[k]) - LoadDouble2(&means[k])) /
+                                    (scale * meanDeviation));
     }
-    return out.Finish();
+    for (; k < std::size_t(n); ++k)
+        means[k] = (price[k] - means[k]) / (0.015 * (double(deviations[k]) / periods));
+    return PointsOf(means);
 }
 
 Result MoneyFlow(const PriceColumns &bars, int periods, bool exponential)
