@@ -114,6 +114,8 @@ enum class Buffer
     Means,
     Deviations,
     Indexes,
+    Pluses,
+    Minuses,
     Values,
     Sums,
     HighSuffixes,

@@ -42,6 +42,11 @@ inline Single4 LoadSingle4(const float *from)
     return values;
 }
 
+inline void StoreSingle4(float *to, Single4 values)
+{
+    std::memcpy(to, &values, sizeof values);
+}
+
 // Two consecutive values to memory.
 inline void StoreDouble2(double *to, Double2 values)
 {
@@ -70,8 +75,7 @@ inline void DivideInPlace(std::span<double> numerators, std::span<const double> 
 {
     std::size_t i = 0;
     for (; i + 2 <= numerators.size(); i += 2)
-        StoreDouble2(&numerators[i],
-                     LoadDouble2(&numerators[i]) / LoadDouble2(&denominators[i]));
+        StoreDouble2(&numerators[i], LoadDouble2(&numerators[i]) / LoadDouble2(&denominators[i]));
     for (; i < numerators.size(); ++i)
         numerators[i] /= denominators[i];
 }
@@ -92,6 +96,17 @@ inline Double2 Magnitude(Double2 values)
 {
     const Int2 noSign = {INT64_MAX, INT64_MAX};
     return Double2(Int2(values) & noSign);
+}
+
+inline Single4 Magnitude(Single4 values)
+{
+    const Int4 noSign = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+    return Single4(Int4(values) & noSign);
+}
+
+inline float Magnitude(float value)
+{
+    return std::fabs(value);
 }
 
 } // namespace korvale::kernels

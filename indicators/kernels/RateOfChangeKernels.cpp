@@ -96,8 +96,8 @@ Result CommodityChannel(PointSpan prices, int periods)
     std::size_t k = 0;
     for (; k + 2 <= std::size_t(n); k += 2) {
         const Double2 meanDeviation = Double2{deviations[k], deviations[k + 1]} / divisor;
-        StoreDouble2(&means[k], (LoadDouble2(&price[k]) - LoadDouble2(&means[k])) /
-                                    (scale * meanDeviation));
+        StoreDouble2(&means[k],
+                     (LoadDouble2(&price[k]) - LoadDouble2(&means[k])) / (scale * meanDeviation));
     }
     for (; k < std::size_t(n); ++k)
         means[k] = (price[k] - means[k]) / (0.015 * (double(deviations[k]) / periods));

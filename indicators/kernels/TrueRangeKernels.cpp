@@ -1,5 +1,7 @@
 #include "indicators/kernels/TrueRangeKernels.h"
 
+#include "indicators/kernels/Lanes.h"
+
 #include <cmath>
 #include <limits>
 
@@ -113,35 +115,57 @@ Result directionalIndicator(Floats high, Floats low, Flags excluded, int periods
     return out.Finish();
 }
 
-// The directional index of each bar, kept by position; NaN where the point is excluded and
-// the index's smoothing starts again from 0, which a NaN index gives too.
-struct IndexValues
+// The smoothed movements and range of each bar, kept by position; the range is NaN where
+// the point is excluded and the index's smoothing starts again from 0, which a NaN index
+// gives too (also where the range is 0).
+struct SmoothedValues
 {
-    std::span<float> index;
+    std::span<float> plus, minus, range;
 
-    [[gnu::always_inline]] void Bar(int i, float plus, float minus, float range)
+    [[gnu::always_inline]] void Bar(int i, float p, float m, float r)
     {
-        if (range == 0)
-            return Skip(i);
-        const float plusIndex = 100 * plus / range;
-        const float minusIndex = 100 * minus / range;
-        const float total = plusIndex + minusIndex;
-        index[std::size_t(i)] = total == 0 ? 0.0f : 100 * std::fabs(plusIndex - minusIndex) / total;
+        plus[std::size_t(i)] = p;
+        minus[std::size_t(i)] = m;
+        range[std::size_t(i)] = r == 0 ? std::numeric_limits<float>::quiet_NaN() : r;
     }
-    [[gnu::always_inline]] void Skip(int i)
-    {
-        index[std::size_t(i)] = std::numeric_limits<float>::quiet_NaN();
-    }
+    [[gnu::always_inline]] void Skip(int i) { Bar(i, 0, 0, 0); }
 };
 
-// The smoothed directional index. Its divisions and its own smoothing run in two passes, so
-// that neither waits on the other.
+// The directional index 100 x |plus - minus| / (plus + minus) of the directional indicators
+// 100 x movement / range, or 0 where their total is 0; four bars at a time, into `plus`.
+void directionalIndexes(const SmoothedValues &values, std::size_t from)
+{
+    auto index = [](auto plus, auto minus, auto range, auto hundred) {
+        const auto plusIndex = hundred * plus / range;
+        const auto minusIndex = hundred * minus / range;
+        const auto total = plusIndex + minusIndex;
+        return std::pair(total, hundred * Magnitude(plusIndex - minusIndex) / total);
+    };
+    const Single4 hundred = {100, 100, 100, 100}, zero = {0, 0, 0, 0};
+    std::size_t i = from;
+    for (; i + 4 <= values.plus.size(); i += 4) {
+        const auto [total, dx] = index(LoadSingle4(&values.plus[i]), LoadSingle4(&values.minus[i]),
+                                       LoadSingle4(&values.range[i]), hundred);
+        StoreSingle4(&values.plus[i], total == zero ? zero : dx);
+    }
+    for (; i < values.plus.size(); ++i) {
+        const auto [total, dx] = index(values.plus[i], values.minus[i], values.range[i], 100.0f);
+        values.plus[i] = total == 0 ? 0.0f : dx;
+    }
+}
+
+// The smoothed directional index. The smoothings of the movements, the divisions and the
+// smoothing of the index run in passes of their own, so that none waits on another.
 Result directionalIndex(Floats high, Floats low, Flags excluded, int periods)
 {
     const int n = int(high.size());
-    IndexValues values{Scratch<float, Buffer::Indexes>(n + 1)};
+    ClearUpperVectorState();
+    SmoothedValues values{Scratch<float, Buffer::Pluses>(n + 1),
+                          Scratch<float, Buffer::Minuses>(n + 1),
+                          Scratch<float, Buffer::Indexes>(n + 1)};
     forEachSmoothed<Direction::Index>(high, low, excluded, periods, values);
-    const std::span<float> index = values.index;
+    directionalIndexes(values, 2);
+    const std::span<float> index = values.plus;
     Points points;
     ResultWriter out(points, n);
     out.ExcludeUpTo(1);
