@@ -46,11 +46,11 @@ SeriesPtr CalcATR(const QString &source, int periods, int smoothing)
         smoothing = SimpleSmoothing;
     const PriceSeries &prices = SourceBars(source);
     const PriceColumns &bars = BarColumns(prices);
-    const kernels::PointSpan ranges = kernels::TrueRanges(bars.high, bars.low, bars.excluded);
     std::optional<kernels::Result> average =
         smoothing == SimpleSmoothing
-            ? SimpleAveragePoints(ranges, periods, int(choices::Offset::None), 0)
-            : kernels::ExponentialAverage(ranges, periods);
+            ? SimpleAveragePoints(kernels::TrueRanges(bars.high, bars.low, bars.excluded), periods,
+                                  int(choices::Offset::None), 0)
+            : kernels::AverageTrueRange(bars.high, bars.low, bars.excluded, periods);
     if (!average)
         throw ObjectNotSet();
     SeriesPtr result = NewResult(std::move(average->points));

@@ -101,6 +101,25 @@ private:
     double m_alpha, m_keep, m_average;
 };
 
+// The exponential average of `count` points given in turn by `next()`, in Double: seeded
+// with the first included value, its first value standing there; points before it are
+// excluded, an excluded point after it repeats the average before it.
+template <typename Next> Result ExponentialAverageOf(int count, int periods, Next next)
+{
+    Points points;
+    ResultWriter out(points, count);
+    int i = 0;
+    DataPoint point;
+    for (; i < count && (point = next()).Excluded(); ++i)
+        out.Exclude();
+    if (i == count)
+        return out.Finish();
+    ExponentialSmoother average(periods, point.Value);
+    for (out.Value(average.Next(point)); ++i < count;)
+        out.Value(average.Next(next()));
+    return out.Finish();
+}
+
 // The kernels' temporary buffers, one per use. A buffer lives on between calls and only
 // grows, so that the temporaries of a long history are not given back to the system and
 // faulted in again on every call.

@@ -200,17 +200,8 @@ Result MovingDeviation(PointSpan source, int periods)
 
 Result ExponentialAverage(PointSpan source, int periods)
 {
-    const int n = int(source.size());
-    Points points;
-    ResultWriter out(points, n);
-    const int first = FirstIncluded(source);
-    if (first == 0)
-        return out.Finish();
-    out.ExcludeUpTo(first - 1);
-    ExponentialSmoother average(periods, source[first - 1].Value);
-    for (int i = first; i <= n; ++i)
-        out.Value(average.Next(source[i - 1]));
-    return out.Finish();
+    return ExponentialAverageOf(int(source.size()), periods,
+                                [point = source.data()]() mutable { return *point++; });
 }
 
 Result TripleExponential(Floats close, int periods)

@@ -33,30 +33,63 @@ Movement movement(float up, float down)
 
 } // namespace
 
+namespace {
+
+// The true range of each bar in turn (Next, from bar 1 on).
+class TrueRangeSteps
+{
+public:
+    TrueRangeSteps(Floats high, Floats low, Flags excluded)
+        : m_high(high.data()), m_low(low.data()), m_excluded(excluded.data())
+    {
+    }
+
+    [[gnu::always_inline]] DataPoint Next()
+    {
+        const float h = m_high[m_bar], l = m_low[m_bar];
+        const bool barExcluded = m_excluded[m_bar];
+        DataPoint point = DataPoint::ExcludedPoint();
+        if (m_bar > 0 && !barExcluded) {
+            const float top =
+                (m_rememberedHigh == 0 || h >= m_rememberedHigh) ? h : m_rememberedHigh;
+            const float bottom =
+                (m_rememberedLow == 0 || l <= m_rememberedLow) ? l : m_rememberedLow;
+            const float range = top - bottom;
+            if (std::fabs(range) <= FLT_MAX)
+                point = DataPoint::Included(range);
+        }
+        if (!barExcluded) {
+            m_rememberedHigh = h;
+            m_rememberedLow = l;
+        }
+        ++m_bar;
+        return point;
+    }
+
+private:
+    const float *m_high, *m_low;
+    const std::uint8_t *m_excluded;
+    float m_rememberedHigh = 0, m_rememberedLow = 0;
+    int m_bar = 0;
+};
+
+} // namespace
+
 PointSpan TrueRanges(Floats high, Floats low, Flags excluded)
 {
     const int n = int(high.size());
     ClearUpperVectorState();
     const std::span<DataPoint> out = Scratch<DataPoint, Buffer::Ranges>(n);
-    float rememberedHigh = 0, rememberedLow = 0;
-    for (int i = 1; i <= n; ++i) {
-        const float h = high[i - 1], l = low[i - 1];
-        const bool barExcluded = excluded[i - 1];
-        if (i > 1 && !barExcluded) {
-            const float top = (rememberedHigh == 0 || h >= rememberedHigh) ? h : rememberedHigh;
-            const float bottom = (rememberedLow == 0 || l <= rememberedLow) ? l : rememberedLow;
-            const float range = top - bottom;
-            out[i - 1] = std::fabs(range) <= FLT_MAX ? DataPoint::Included(range)
-                                                     : DataPoint::ExcludedPoint();
-        } else {
-            out[i - 1] = DataPoint::ExcludedPoint();
-        }
-        if (!barExcluded) {
-            rememberedHigh = h;
-            rememberedLow = l;
-        }
-    }
+    TrueRangeSteps ranges(high, low, excluded);
+    for (DataPoint &point : out)
+        point = ranges.Next();
     return out;
+}
+
+Result AverageTrueRange(Floats high, Floats low, Flags excluded, int periods)
+{
+    TrueRangeSteps ranges(high, low, excluded);
+    return ExponentialAverageOf(int(high.size()), periods, [&ranges]() { return ranges.Next(); });
 }
 
 namespace {

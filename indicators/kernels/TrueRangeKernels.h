@@ -10,6 +10,10 @@ namespace korvale::kernels {
 // points live in a buffer of the kernels, valid until the next call.
 PointSpan TrueRanges(Floats high, Floats low, Flags excluded);
 
+// The exponential average of the true ranges over `periods` (as ExponentialAverage of
+// TrueRanges makes it), in one pass.
+Result AverageTrueRange(Floats high, Floats low, Flags excluded, int periods);
+
 enum class Direction
 {
     Index,
