@@ -137,6 +137,8 @@ enum class Buffer
     Minuses,
     Values,
     Sums,
+    Changes,
+    Previous,
     HighSuffixes,
     LowSuffixes,
 };

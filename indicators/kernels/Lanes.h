@@ -80,6 +80,20 @@ inline void DivideInPlace(std::span<double> numerators, std::span<const double> 
         numerators[i] /= denominators[i];
 }
 
+// Each Single numerator divided by its denominator in Single, four at a time, into `values`.
+inline void DivideInto(std::span<const float> numerators, std::span<const float> denominators,
+                       std::span<double> values)
+{
+    std::size_t i = 0;
+    for (; i + 4 <= numerators.size(); i += 4) {
+        const Single4 quotients = LoadSingle4(&numerators[i]) / LoadSingle4(&denominators[i]);
+        for (int lane = 0; lane < 4; ++lane)
+            values[i + std::size_t(lane)] = quotients[lane];
+    }
+    for (; i < numerators.size(); ++i)
+        values[i] = numerators[i] / denominators[i];
+}
+
 // Each value divided by the divisor, in place, two at a time.
 inline void DivideInPlace(std::span<double> values, double divisor)
 {

@@ -207,8 +207,12 @@ Result ExponentialAverage(PointSpan source, int periods)
 Result TripleExponential(Floats close, int periods)
 {
     const int n = int(close.size());
-    Points points;
-    ResultWriter out(points, n);
+    ClearUpperVectorState();
+    // The averages first (each step waits on the one before), the percentage changes four
+    // bars at a time afterwards; points before bar 3 x periods and after an average of 0
+    // are left out.
+    const std::span<float> changes = Scratch<float, Buffer::Changes>(n);
+    const std::span<float> previousAverages = Scratch<float, Buffer::Previous>(n);
     const float alpha = float(SmoothingFactor(periods));
     float e1 = 0, e2 = 0, e3 = 0;
     for (int i = 1; i <= n; ++i) {
@@ -216,12 +220,13 @@ Result TripleExponential(Floats close, int periods)
         e1 = (1 - alpha) * e1 + alpha * close[i - 1];
         e2 = (1 - alpha) * e2 + alpha * e1;
         e3 = (1 - alpha) * e3 + alpha * e2;
-        if (i >= 3 * std::int64_t(periods) && previous != 0)
-            out.Value(100 * (e3 - previous) / previous);
-        else
-            out.Exclude();
+        const bool defined = i >= 3 * std::int64_t(periods) && previous != 0;
+        changes[std::size_t(i - 1)] = defined ? 100 * (e3 - previous) : float(LeftOut);
+        previousAverages[std::size_t(i - 1)] = defined ? previous : 1.0f;
     }
-    return out.Finish();
+    const std::span<double> values = Scratch<double, Buffer::Values>(n);
+    DivideInto(changes, previousAverages, values);
+    return PointsOf(values);
 }
 
 } // namespace korvale::kernels
