@@ -7,6 +7,7 @@ QList<TableDef> AnnotationTables()
     using T = ColumnType;
     const QString userId = QStringLiteral("UserId");
     const QString symbol = QStringLiteral("Symbol");
+    const QString followItemId = QStringLiteral("FollowItemId");
     return {
         // One row per user and followed ticker; the ticker joins table Symbol.
         {.name = QStringLiteral("FollowItem"),
@@ -27,6 +28,28 @@ QList<TableDef> AnnotationTables()
                      {QStringLiteral("Archived"), T::Boolean, false, 0},
                      {QStringLiteral("Tag"), T::Text}},
          .uniqueKeys = {{userId, symbol}}},
+        // One row per saved trend line of a follow item; its ends are dates and values.
+        {.name = QStringLiteral("TrendLine"),
+         .columns = {{QStringLiteral("Id"), T::Id},
+                     {followItemId, T::Integer},
+                     {QStringLiteral("Name"), T::Text},
+                     {QStringLiteral("ChartName"), T::Text},
+                     {QStringLiteral("ChartIndex"), T::Integer},
+                     {QStringLiteral("X1Date"), T::Date},
+                     {QStringLiteral("Y1"), T::Real},
+                     {QStringLiteral("X2Date"), T::Date},
+                     {QStringLiteral("Y2"), T::Real},
+                     {QStringLiteral("LineType"), T::Integer},
+                     {QStringLiteral("TrendTerm"), T::Integer},
+                     {QStringLiteral("TradeSetup"), T::Integer},
+                     {QStringLiteral("Color"), T::Integer},
+                     {QStringLiteral("Style"), T::Integer},
+                     {QStringLiteral("LineWeight"), T::Integer},
+                     {QStringLiteral("AutoFit"), T::Boolean, false, 0},
+                     {QStringLiteral("AutoExtend"), T::Boolean, false, 0},
+                     {QStringLiteral("Active"), T::Boolean, false, 0},
+                     {QStringLiteral("Tag"), T::Text}},
+         .indexes = {{followItemId}}},
     };
 }
 

@@ -4,7 +4,7 @@
 
 namespace korvale {
 
-// The tables of the follow list.
+// The tables of the follow list and its trend lines.
 QList<TableDef> AnnotationTables();
 
 } // namespace korvale

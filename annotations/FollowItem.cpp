@@ -186,6 +186,8 @@ bool FollowItem::Delete(PriceHistory history)
     }
     for (const auto &dependant : g.FollowItemDependants)
         ok = ok && dependant->Delete(*this, db);
+    ok = ok && db.ExecuteSQL(QStringLiteral("DELETE FROM \"TrendLine\" WHERE \"FollowItemId\" = ?"),
+                             {RecId}) == 0;
     ok = ok &&
          db.ExecuteSQL(QStringLiteral("DELETE FROM \"UserPropertyValue\" WHERE \"ObjectId\" = ? "
                                       "AND \"PropertyId\" IN (SELECT \"Id\" FROM \"UserProperty\" "

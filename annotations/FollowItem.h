@@ -1,5 +1,6 @@
 #pragma once
 
+#include "annotations/TrendLineHost.h"
 #include "core/ExplorerObject.h"
 #include "core/PropertySheet.h"
 
@@ -80,6 +81,8 @@ public:
     QString LastAction;
     QDate LastActionDate; // null: day 0
     bool Archived = false;
+    // The item's saved trend lines as the last ReadTrendlines gave them; null before.
+    std::shared_ptr<TrendLines> Trendlines;
 
     QString ImageKey() const override { return QStringLiteral("Symbol"); }
     QString Class() const override { return QStringLiteral("KRLA.FollowItem.1"); }
@@ -116,15 +119,22 @@ public:
     // and the user-defined values in one transaction. False, with the reason shown and the
     // item still dirty, when it could not be written.
     Q_INVOKABLE bool Save();
-    // Deletes the row, the user-defined values and what other subsystems keep for the item
-    // (Globals::FollowItemDependants: a portfolio's transactions and positions of the symbol
-    // in the current user's unprotected portfolios, for instance), in one transaction. With
-    // PriceHistory::Remove and the MultiUser setting off, the symbol's row and prices go too:
-    // the caller asks the person first. False, with the reason shown and nothing deleted,
-    // when it failed. The item stays in the follow list: the caller removes it.
+    // Deletes the row, its trend lines, the user-defined values and what other subsystems
+    // keep for the item (Globals::FollowItemDependants: a portfolio's transactions and
+    // positions of the symbol in the current user's unprotected portfolios, for instance), in
+    // one transaction. With PriceHistory::Remove and the MultiUser setting off, the symbol's
+    // row and prices go too: the caller asks the person first. False, with the reason shown
+    // and nothing deleted, when it failed. The item stays in the follow list: the caller
+    // removes it.
     bool Delete(PriceHistory history);
     // The point where the item is let go: saves it when dirty.
     void Release();
+    // Reads the item's trend lines anew, in the order of their rows, keyed "Trendline1",
+    // "Trendline2", ...; they become Trendlines and are returned. Lines are not placed on a
+    // pane. A row that lacks an end (a NULL date or value) is left out and logged, other NULL
+    // columns read as defaults; no row is ever deleted. A failed query is reported and gives
+    // no lines.
+    std::shared_ptr<TrendLines> ReadTrendlines();
 
     // The columns ReadStored takes, in its order, qualified by the table's name.
     static QString StoredColumns();

@@ -4,6 +4,7 @@
 // set of fourteen common indicators, and the whole catalogue in one view. The "per_bar"
 // counter is the time per bar (a figure like 4.2n is 4.2 ns); each calculator should cost
 // the same per bar at both lengths.
+#include "bench/GeneratedHistory.h"
 #include "core/Globals.h"
 #include "indicators/DSCompiler.h"
 #include "indicators/DSFunctions.h"
@@ -16,8 +17,6 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,39 +26,6 @@ using namespace korvale;
 namespace {
 
 const int Lengths[] = {5550, 100000};
-
-// Weekdays from 1990 on: a random walk of the close with a fixed pseudo-random step, highs
-// and lows around it, volumes between 100,000 and 150,000.
-std::shared_ptr<PriceSeries> history(int count)
-{
-    std::vector<Price> bars;
-    bars.reserve(std::size_t(count));
-    std::uint32_t seed = 2024;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return double(seed >> 8) / double(1u << 24);
-    };
-    double close = 40;
-    for (QDate day(1990, 1, 1); int(bars.size()) < count; day = day.addDays(1)) {
-        if (day.dayOfWeek() >= Qt::Saturday)
-            continue;
-        Price bar;
-        bar.PeriodDate = bar.PeriodEndDate = day;
-        const double open = close;
-        close = std::max(1.0, close * (1 + (next() - 0.5) * 0.04));
-        bar.OpenPrice = float(open);
-        bar.HighPrice = float(std::max(open, close) * (1 + next() * 0.01));
-        bar.LowPrice = float(std::min(open, close) * (1 - next() * 0.01));
-        bar.ClosePrice = bar.ActualClose = bar.AdjustedClose = float(close);
-        bar.Volume = 100000 + std::floor(next() * 50000);
-        bars.push_back(bar);
-    }
-    auto series = std::make_shared<PriceSeries>();
-    series->Key = QStringLiteral("?");
-    series->SetSymbol(QStringLiteral("BENCH"));
-    series->Prices = std::make_shared<PriceBars>(std::move(bars));
-    return series;
-}
 
 struct Indicator
 {
@@ -136,7 +102,7 @@ void showView(int bars, const std::vector<Indicator> &indicators)
     Globals &g = G();
     auto &prices = histories()[bars];
     if (!prices)
-        prices = history(bars);
+        prices = GeneratedHistory(bars);
     g.CurrentPriceSeries = prices;
     PSCollection &priceSeries = *g.CurrentView->PSCollection;
     if (priceSeries.Contains(QStringLiteral("?")))

@@ -6,6 +6,7 @@
 #include "core/ProgramTables.h"
 #include "core/UndoStack.h"
 #include "core/User.h"
+#include "fuzzy/FuzzyLogic.h"
 #include "indicators/DSCompiler.h"
 #include "indicators/DSFunctions.h"
 #include "market/DSCollection.h"
@@ -162,6 +163,7 @@ bool InitializeApplication()
     g.DSFunctions->Read();
     registry.Add(g.DSFunctions.get(), QStringLiteral("DSFunctions"), {},
                  registry.IndexOf(QStringLiteral("DSCollection")));
+    RegisterFuzzy(g);
     g.Views = std::make_shared<Views>();
     g.Views->Read();
     registry.Add(g.Views.get(), QStringLiteral("Views"));
@@ -189,6 +191,7 @@ bool InitializeApplication()
 void ShutdownApplication(QObject *keep)
 {
     Globals &g = G();
+    ReleaseFuzzy(g);
     // Released in this order. A dirty view asks once whether to save; a dirty symbol, changed
     // follow items and dirty web links save themselves.
     std::vector<std::shared_ptr<View>> views;

@@ -22,6 +22,7 @@ class ScriptedSeriesSource;
 class SignalSeriesSource;
 class StrategyCatalog;
 class MarketHost;
+class TrendLineHost;
 class PriceSeries;
 class Symbol;
 class Symbols;
@@ -67,6 +68,8 @@ public:
     std::shared_ptr<korvale::PriceSeries> CurrentPriceSeries;
     // What the market data needs of the chart window; owned by the window that sets it.
     korvale::MarketHost *MarketHost = nullptr;
+    // What trend lines need of the chart window; owned by the window that sets it.
+    korvale::TrendLineHost *TrendLineHost = nullptr;
     // The global collections by name, in the order InitializeApplication registers them.
     std::unique_ptr<KeyedCollection<QObject *>> ObjectCollections;
 

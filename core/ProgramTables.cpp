@@ -2,6 +2,7 @@
 
 #include "annotations/AnnotationTables.h"
 #include "core/CoreTables.h"
+#include "fuzzy/FuzzyTables.h"
 #include "market/MarketTables.h"
 #include "market/ViewTables.h"
 #include "portfolio/PortfolioTables.h"
@@ -16,6 +17,7 @@ QList<TableDef> ProgramTables()
     tables << MarketTables();
     tables << PortfolioTables();
     tables << AnnotationTables();
+    tables << FuzzyTables();
     return tables;
 }
 

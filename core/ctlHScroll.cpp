@@ -1,6 +1,7 @@
 #include "core/ctlHScroll.h"
 
 #include "core/TwipRect.h"
+#include "platform/RuntimeKeys.h"
 #include "platform/VB.h"
 
 #include <QKeyEvent>
@@ -59,37 +60,6 @@ protected:
              QLineF(w - 24, 16, w - 24, h - 16));
     }
 };
-
-int runtimeKeyCode(int key)
-{
-    switch (key) {
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_End:
-        return 35;
-    case Qt::Key_Home:
-        return 36;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    default:
-        return 0;
-    }
-}
-
-// The runtime's shift mask: 1 Shift, 2 Ctrl, 4 Alt.
-int runtimeShift(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
-}
 
 } // namespace
 
@@ -307,12 +277,13 @@ bool ctlHScroll::eventFilter(QObject *watched, QEvent *event)
 
 void ctlHScroll::keyPressEvent(QKeyEvent *event)
 {
-    const int code = runtimeKeyCode(event->key());
-    if (code == 0) {
+    // The paging and arrow keys: Page Up (33) to Down (40).
+    const int code = RuntimeKeyCode(event->key());
+    if (code < 33 || code > 40) {
         QWidget::keyPressEvent(event);
         return;
     }
-    UserControl_KeyDown(code, runtimeShift(event->modifiers()));
+    UserControl_KeyDown(code, RuntimeShift(event->modifiers()));
 }
 
 void ctlHScroll::mousePressEvent(QMouseEvent *event)

@@ -7,13 +7,10 @@
 #include "core/TwipRect.h"
 #include "core/frmConnection.h"
 #include "platform/DialogService.h"
-#include "platform/ProgramFolder.h"
 #include "platform/VB.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,7 +19,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <cfloat>
 
@@ -356,12 +352,7 @@ void frmSettings::cmdOkay_Click()
 
 void frmSettings::cmdHelp_Click()
 {
-    const QString topic = ProgramFile(QStringLiteral("help/SystemSettings.htm"));
-    if (!QFileInfo::exists(topic)) {
-        MsgBoxShow(QStringLiteral("Help is not installed."));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(topic));
+    ShowHelpTopic(QStringLiteral("SystemSettings.htm"));
 }
 
 void frmSettings::closeEvent(QCloseEvent *event)

@@ -1,8 +1,9 @@
 #include "scripting/JScriptEngine.h"
 
+#include "scripting/HostObject.h"
+
 #include <QJSEngine>
 #include <QJSValueIterator>
-#include <QMetaMethod>
 #include <QSet>
 
 namespace korvale {
@@ -32,23 +33,6 @@ const QString MembersHelper = QStringLiteral("(function (scope, object, names) {
                                              "      configurable: true });"
                                              "  });"
                                              "})");
-
-// The properties and public methods a class adds to QObject's own.
-QStringList memberNames(const QMetaObject &meta)
-{
-    QStringList names;
-    for (int i = QObject::staticMetaObject.propertyCount(); i < meta.propertyCount(); ++i)
-        names << QString::fromLatin1(meta.property(i).name());
-    for (int i = QObject::staticMetaObject.methodCount(); i < meta.methodCount(); ++i) {
-        const QMetaMethod method = meta.method(i);
-        const bool callable =
-            method.methodType() == QMetaMethod::Method || method.methodType() == QMetaMethod::Slot;
-        const QString name = QString::fromLatin1(method.name());
-        if (callable && method.access() == QMetaMethod::Public && !names.contains(name))
-            names << name;
-    }
-    return names;
-}
 
 QString lineOf(const QString &code, int line)
 {
@@ -113,7 +97,7 @@ public:
         m_hidden.insert(named.Name);
         if (!named.AddMembers)
             return;
-        const QStringList members = memberNames(*named.Object->metaObject());
+        const QStringList members = HostClass::Of(named.Object->metaObject()).MemberNames();
         QJSValue names = m_js.newArray(uint(members.size()));
         for (int i = 0; i < members.size(); ++i) {
             names.setProperty(quint32(i), members[i]);

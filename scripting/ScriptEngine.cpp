@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "scripting/JScriptEngine.h"
+#include "scripting/vbscript/VBScriptEngine.h"
 
 namespace korvale {
 
@@ -36,6 +37,7 @@ void ScriptEngine::Reset()
     m_modules.Clear();
     m_namedObjects.clear();
     m_error = {};
+    clear();
     start();
 }
 
@@ -65,6 +67,8 @@ std::unique_ptr<ScriptEngine> CreateScriptEngine(const QString &language)
 {
     if (language.compare(QLatin1String("JScript"), Qt::CaseInsensitive) == 0)
         return std::make_unique<JScriptEngine>();
+    if (language.compare(QLatin1String("VBScript"), Qt::CaseInsensitive) == 0)
+        return std::make_unique<VBScriptEngine>();
     return nullptr;
 }
 

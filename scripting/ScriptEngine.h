@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace korvale {
@@ -30,11 +32,13 @@ constexpr long Syntax = 1002;   // the code does not parse
 constexpr long Uncaught = 5022; // the code threw and nothing caught it
 } // namespace ScriptErrorNumber
 
-// A procedure that a module's code declares, with the number of arguments it takes.
+// A procedure that a module's code declares, with the number of arguments it takes and
+// whether it returns a value (a Function; a Sub does not).
 struct ScriptProcedure
 {
     QString Name;
     int NumArgs = 0;
+    bool HasReturnValue = true;
 };
 
 // One module of an engine: a scope of its own for the code added to it. The engine's named
@@ -80,8 +84,21 @@ class ScriptEngine : public QObject
 public:
     static inline const QString GlobalModule = QStringLiteral("Global");
 
-    // The language this engine runs ("JScript").
+    // The language this engine runs ("JScript", "VBScript").
     virtual QString Language() const = 0;
+
+    // Whether scripts may show their own message and input boxes (on by default).
+    bool AllowUI() const { return m_allowUI; }
+    void SetAllowUI(bool allow) { m_allowUI = allow; }
+
+    // Asks the running script to stop, as Esc does; it then fails with "The script was
+    // stopped" (number 18). Safe to call from any thread; a request made while no script
+    // runs is forgotten when the next one starts.
+    void RequestStop() { m_stopRequested = true; }
+    bool StopRequested() const { return m_stopRequested; }
+    // Called about ten times a second while a script runs, so that the host can let the
+    // person's input through (and call RequestStop on Esc). The JScript engine has none.
+    virtual void SetPulse(std::function<void()> pulse) {}
 
     // Drops every module and named object and starts again with an empty "Global" module.
     // Refused with a korvale::Error while a script runs.
@@ -120,7 +137,11 @@ public:
     class RunningScope
     {
     public:
-        explicit RunningScope(ScriptEngine &engine) : m_engine(engine) { ++engine.m_running; }
+        explicit RunningScope(ScriptEngine &engine) : m_engine(engine)
+        {
+            if (engine.m_running++ == 0)
+                engine.m_stopRequested = false;
+        }
         ~RunningScope() { --m_engine.m_running; }
         RunningScope(const RunningScope &) = delete;
         RunningScope &operator=(const RunningScope &) = delete;
@@ -138,8 +159,10 @@ public:
     const QList<NamedObject> &NamedObjects() const { return m_namedObjects; }
 
 signals:
-    // A script failed; Error() tells how.
+    // A script failed; Error() tells how. Raised before the failing operation returns.
     void ErrorRaised();
+    // The text of an immediate "?expr" statement.
+    void Printed(const QString &text);
 
 protected:
     ScriptEngine() = default;
@@ -148,6 +171,8 @@ protected:
     virtual std::unique_ptr<ScriptModule> newModule(const QString &name) = 0;
     // Makes a named object reachable in a module that already exists.
     virtual void publish(ScriptModule &module, const NamedObject &object) = 0;
+    // Reset drops whatever the back end keeps beside the modules.
+    virtual void clear() {}
 
 private:
     friend class ScriptModule;
@@ -156,10 +181,12 @@ private:
     QList<NamedObject> m_namedObjects;
     ScriptError m_error;
     int m_running = 0;
+    bool m_allowUI = true;
+    std::atomic<bool> m_stopRequested = false;
 };
 
-// A new engine of the named language ("JScript", compared without letter case); nullptr for a
-// language this program does not run.
+// A new engine of the named language ("JScript" or "VBScript", compared without letter case);
+// nullptr for a language this program does not run.
 std::unique_ptr<ScriptEngine> CreateScriptEngine(const QString &language);
 
 } // namespace korvale

@@ -103,8 +103,8 @@ TEST_F(Startup, TheRegistryHoldsTheCollectionsBuiltSoFarInOrder)
     QStringList keys;
     for (const auto &entry : *Globals.ObjectCollections)
         keys << entry.key;
-    EXPECT_EQ(keys, QStringList({"FollowList", "DSCollection", "DSFunctions", "PSCollection",
-                                 "Views", "Weblinks"}));
+    EXPECT_EQ(keys, QStringList({"FollowList", "DSCollection", "DSFunctions", "FuzzyOperators",
+                                 "FuzzySets", "PSCollection", "Views", "Weblinks"}));
     EXPECT_EQ(GetObjectPath(GetObjectFromPath("View.Trend")), QStringLiteral("View.Trend"));
     EXPECT_EQ(GetObjectFromPath("Views.Views"), Globals.ObjectCollections->Item("Views"));
     ShutdownApplication(nullptr);

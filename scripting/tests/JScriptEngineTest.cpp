@@ -43,8 +43,8 @@ TEST(ScriptLanguages, JScriptIsKnownByNameAndOthersAreNot)
 {
     ASSERT_TRUE(CreateScriptEngine("jscript"));
     EXPECT_EQ(CreateScriptEngine("JScript")->Language(), QStringLiteral("JScript"));
-    EXPECT_EQ(CreateScriptEngine("VBScript"), nullptr);
     EXPECT_EQ(CreateScriptEngine("Perl"), nullptr);
+    EXPECT_EQ(CreateScriptEngine(""), nullptr);
 }
 
 TEST_F(JScript, TheGlobalModuleRunsCodeStatementsAndProcedures)
@@ -61,8 +61,8 @@ TEST_F(JScript, TheGlobalModuleRunsCodeStatementsAndProcedures)
 
     QStringList procedures;
     for (const ScriptProcedure &p : engine->Procedures())
-        procedures << QStringLiteral("%1/%2").arg(p.Name).arg(p.NumArgs);
-    EXPECT_EQ(procedures, QStringList({"Scale/2", "Tick/0"}));
+        procedures << QStringLiteral("%1/%2/%3").arg(p.Name).arg(p.NumArgs).arg(p.HasReturnValue);
+    EXPECT_EQ(procedures, QStringList({"Scale/2/1", "Tick/0/1"}));
 }
 
 TEST_F(JScript, ModulesKeepTheirDeclarationsApart)

@@ -1,0 +1,129 @@
+#include "annotations/TrendLineItems.h"
+
+#include "platform/Canvas.h"
+#include "platform/Colors.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace korvale {
+
+namespace {
+
+Qt::PenStyle penStyle(int borderStyle)
+{
+    switch (borderStyle) {
+    case 2:
+        return Qt::DashLine;
+    case 3:
+        return Qt::DotLine;
+    case 4:
+        return Qt::DashDotLine;
+    case 5:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+} // namespace
+
+// ---- Styled line ----
+
+StyledLine::StyledLine(Canvas *canvas, const QString &name, int index)
+    : CanvasLine(canvas, name, index)
+{
+    // A new control has no place yet: it shows once the line is drawn.
+    SetVisible(false);
+}
+
+void StyledLine::SetBorderStyle(int style)
+{
+    m_style = style;
+    changed();
+}
+
+void StyledLine::Paint(QPainter &painter) const
+{
+    if (m_style == 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    // A weight below 1 draws the thinnest line.
+    painter.setPen(QPen(OleToColor(BorderColor()), std::max(BorderWidth(), 1), penStyle(m_style)));
+    painter.drawLine(PixelStart() + QPointF(0.5, 0.5), PixelEnd() + QPointF(0.5, 0.5));
+    painter.restore();
+}
+
+// ---- Handle ----
+
+LineHandle::LineHandle(Canvas *canvas, const QString &name, int index)
+    : CanvasItem(canvas, name, index)
+{
+}
+
+qreal LineHandle::pixelSize() const
+{
+    return SizeTwips / Container().TwipsPerPixel();
+}
+
+float LineHandle::Left() const
+{
+    return Container().ScaleX(m_topLeft.x());
+}
+
+float LineHandle::Top() const
+{
+    return Container().ScaleY(m_topLeft.y());
+}
+
+float LineHandle::Width() const
+{
+    const Canvas &c = Container();
+    return std::fabs(c.ScaleX(pixelSize()) - c.ScaleX(0));
+}
+
+float LineHandle::Height() const
+{
+    const Canvas &c = Container();
+    return std::fabs(c.ScaleY(pixelSize()) - c.ScaleY(0));
+}
+
+void LineHandle::SetLeft(float left)
+{
+    m_topLeft.setX(Container().ToPixel(left, 0).x());
+    changed();
+}
+
+void LineHandle::SetTop(float top)
+{
+    m_topLeft.setY(Container().ToPixel(0, top).y());
+    changed();
+}
+
+QRectF LineHandle::Bounds() const
+{
+    return QRectF(m_topLeft, QSizeF(pixelSize(), pixelSize()));
+}
+
+void LineHandle::SetBackColor(quint32 color)
+{
+    m_color = color;
+    changed();
+}
+
+void LineHandle::Paint(QPainter &painter) const
+{
+    const QRectF bounds = Bounds();
+    if (!std::isfinite(bounds.x()) || !std::isfinite(bounds.y()))
+        return;
+    painter.fillRect(bounds, OleToColor(m_color));
+}
+
+bool LineHandle::HitTest(const QPointF &pixel) const
+{
+    return Bounds().contains(pixel);
+}
+
+} // namespace korvale

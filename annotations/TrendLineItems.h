@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/CanvasItems.h"
+
+namespace korvale {
+
+// A line control as trend lines use it: a canvas line with the border styles of a line
+// control. Style 0 is transparent (the line is there but shows nothing), 1 solid, 2 dash,
+// 3 dot, 4 dash-dot, 5 dash-dot-dot; other codes draw solid. A new one is hidden.
+class StyledLine : public CanvasLine
+{
+public:
+    StyledLine(Canvas *canvas, const QString &name, int index);
+
+    int BorderStyle() const { return m_style; }
+    void SetBorderStyle(int style);
+
+    void Paint(QPainter &painter) const override;
+
+private:
+    int m_style = 1;
+};
+
+// A small filled square on one end of the selected trend line, which the person drags to
+// move that end. Its size is fixed in twips; its place is given in the canvas' scale by its
+// left and top edges, and Width and Height are its size in scale units as magnitudes (so on
+// a pane whose values grow upwards the bottom edge is Top - Height).
+class LineHandle : public CanvasItem
+{
+public:
+    static constexpr float SizeTwips = 75;
+
+    LineHandle(Canvas *canvas, const QString &name, int index);
+
+    float Left() const;
+    float Top() const;
+    float Width() const;
+    float Height() const;
+    void SetLeft(float left);
+    void SetTop(float top);
+    // The area in pixels of the canvas.
+    QRectF Bounds() const;
+    quint32 BackColor() const { return m_color; }
+    void SetBackColor(quint32 color);
+
+    void Paint(QPainter &painter) const override;
+    bool HitTest(const QPointF &pixel) const override;
+
+private:
+    qreal pixelSize() const;
+
+    QPointF m_topLeft;
+    quint32 m_color = 0;
+};
+
+} // namespace korvale

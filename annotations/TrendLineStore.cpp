@@ -1,0 +1,260 @@
+#include "annotations/TrendLine.h"
+
+#include "annotations/FollowItem.h"
+#include "annotations/FollowList.h"
+#include "core/DBConnection.h"
+#include "core/Global.h"
+#include "core/Globals.h"
+#include "core/StoredDate.h"
+#include "market/MarketHost.h"
+#include "market/PriceSeries.h"
+#include "platform/Canvas.h"
+#include "platform/DialogService.h"
+
+#include <QLoggingCategory>
+#include <QSqlQuery>
+
+// A trend line's row in table TrendLine, and the follow item's reading of its lines.
+namespace korvale {
+
+namespace {
+
+Q_LOGGING_CATEGORY(trendLineLog, "korvale.annotations.trendline")
+
+// The row's columns in the order StoredColumns() gives them.
+enum Column
+{
+    IdColumn,
+    FollowItemIdColumn,
+    NameColumn,
+    ChartNameColumn,
+    ChartIndexColumn,
+    X1DateColumn,
+    Y1Column,
+    X2DateColumn,
+    Y2Column,
+    LineTypeColumn,
+    TrendTermColumn,
+    TradeSetupColumn,
+    ColorColumn,
+    StyleColumn,
+    LineWeightColumn,
+    AutoFitColumn,
+    AutoExtendColumn,
+    ActiveColumn,
+    TagColumn
+};
+
+// What Save writes, from Name on, in the order of Column.
+const QStringList &settingColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("Name"),       QStringLiteral("ChartName"), QStringLiteral("ChartIndex"),
+        QStringLiteral("X1Date"),     QStringLiteral("Y1"),        QStringLiteral("X2Date"),
+        QStringLiteral("Y2"),         QStringLiteral("LineType"),  QStringLiteral("TrendTerm"),
+        QStringLiteral("TradeSetup"), QStringLiteral("Color"),     QStringLiteral("Style"),
+        QStringLiteral("LineWeight"), QStringLiteral("AutoFit"),   QStringLiteral("AutoExtend"),
+        QStringLiteral("Active"),     QStringLiteral("Tag")};
+    return columns;
+}
+
+QString quoted(const QString &column)
+{
+    return QLatin1Char('"') + column + QLatin1Char('"');
+}
+
+void logEndless(const QVariant &id)
+{
+    qCWarning(trendLineLog) << "Trend line row" << id.toLongLong()
+                            << "has no end (a NULL date or value); it is left out";
+}
+
+} // namespace
+
+QString TrendLine::StoredColumns()
+{
+    QStringList columns = {QStringLiteral("Id"), QStringLiteral("FollowItemId")};
+    columns += settingColumns();
+    for (QString &column : columns)
+        column = QStringLiteral("\"TrendLine\".") + quoted(column);
+    return columns.join(QStringLiteral(", "));
+}
+
+bool TrendLine::ReadStored(const QSqlQuery &row)
+{
+    const auto column = [&row](Column c) { return row.value(int(c)); };
+    for (Column end : {X1DateColumn, Y1Column, X2DateColumn, Y2Column})
+        if (column(end).isNull())
+            return false;
+    RecId = column(IdColumn).toInt();
+    FollowItemId = column(FollowItemIdColumn).toInt();
+    m_name = column(NameColumn).toString();
+    const QVariant chartName = column(ChartNameColumn);
+    ChartName = chartName.isNull() ? ChartNames::Price : chartName.toString();
+    ChartIndex = qint16(column(ChartIndexColumn).toInt());
+    SetY1(column(Y1Column).toFloat());
+    SetY2(column(Y2Column).toFloat());
+    m_x1Date = ReadStoredDate(column(X1DateColumn));
+    m_x2Date = ReadStoredDate(column(X2DateColumn));
+    m_lineType = column(LineTypeColumn).toInt();
+    TrendTerm = column(TrendTermColumn).toInt();
+    SetTradeSetup(column(TradeSetupColumn).toInt());
+    // The stored colour wins over the one the set-up gives; without one the set-up's stays.
+    if (const QVariant color = column(ColorColumn); !color.isNull())
+        m_color = color.toInt();
+    m_lineStyle = qint16(column(StyleColumn).toInt());
+    m_lineWeight = qint16(column(LineWeightColumn).toInt());
+    AutoFit = column(AutoFitColumn).toBool();
+    AutoExtend = column(AutoExtendColumn).toBool();
+    Active = column(ActiveColumn).toBool();
+    Tag = column(TagColumn).toString();
+    return true;
+}
+
+bool TrendLine::Read()
+{
+    auto row = G().MainConnection->GetRecordset(QStringLiteral("SELECT ") + StoredColumns() +
+                                                    QStringLiteral(" FROM \"TrendLine\" "
+                                                                   "WHERE \"Id\" = ?"),
+                                                {RecId});
+    if (!row || !row->next())
+        return false;
+    if (!ReadStored(*row)) {
+        logEndless(RecId);
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<FollowItem> TrendLine::followItem() const
+{
+    const Globals *g = GlobalsOrNull();
+    if (!g || !g->FollowList)
+        return nullptr;
+    if (FollowItemId != 0)
+        return FindItemByRecId(*g->FollowList, FollowItemId);
+    return PriceSeries ? g->FollowList->GetItem(PriceSeries->Symbol()) : nullptr;
+}
+
+bool TrendLine::Save()
+{
+    const auto item = followItem();
+    if (!item) {
+        const QString symbol = PriceSeries ? PriceSeries->Symbol() : QString();
+        const QString why = FollowItemId != 0 || symbol.isEmpty()
+                                ? QStringLiteral("its symbol is not in the follow list")
+                                : QStringLiteral("%1 is not in the follow list").arg(symbol);
+        MsgBoxShow(QStringLiteral("The trend line %1 was not saved: %2.").arg(m_name, why));
+        return false;
+    }
+    if (!writeRow(item->RecId))
+        return false;
+    FollowItemId = item->RecId;
+    m_dirty = false;
+    return true;
+}
+
+bool TrendLine::writeRow(qint32 followItemId)
+{
+    // The pane the line is on, or the one it was stored with when it is on none.
+    const QString chartName = Chart ? Chart->Name() : ChartName;
+    const int chartIndex = !Chart                               ? ChartIndex
+                           : chartName == ChartNames::Indicator ? Chart->Index()
+                                                                : 0;
+    // An end beyond the series is stored at its last period, on the line.
+    QDate x2Date = m_x2Date;
+    float y2 = m_y2;
+    const int count = barCount(PriceSeries.get());
+    if (count > 0 && m_x2 > float(count) && m_x2 != m_x1) {
+        x2Date = PriceSeries->Prices->Item(count).PeriodDate;
+        y2 = m_y1 + (float(count) - m_x1) * (m_y2 - m_y1) / (m_x2 - m_x1);
+    }
+    const SqlParams settings = {m_name,
+                                chartName,
+                                chartIndex,
+                                StoredDate(m_x1Date),
+                                m_y1,
+                                StoredDate(x2Date),
+                                y2,
+                                m_lineType,
+                                TrendTerm,
+                                m_tradeSetup,
+                                m_color,
+                                int(m_lineStyle),
+                                int(m_lineWeight),
+                                AutoFit,
+                                AutoExtend,
+                                Active,
+                                Tag};
+
+    DBConnection &db = *G().MainConnection;
+    QStringList columns;
+    for (const QString &column : settingColumns())
+        columns << quoted(column);
+    if (RecId == 0) {
+        const QString marks = QStringLiteral(", ?").repeated(int(columns.size()));
+        const auto id =
+            db.InsertRow(QStringLiteral("INSERT INTO \"TrendLine\" (\"FollowItemId\", ") +
+                             columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?") +
+                             marks + QLatin1Char(')'),
+                         SqlParams{followItemId} + settings);
+        if (!id) {
+            MsgBoxShow(db.LastError());
+            return false;
+        }
+        RecId = qint32(*id);
+        return true;
+    }
+    if (!db.Scalar(QStringLiteral("SELECT \"Id\" FROM \"TrendLine\" WHERE \"Id\" = ?"), {RecId})
+             .isValid()) {
+        MsgBoxShow(
+            QStringLiteral("The row of trend line %1 no longer exists; the line was not saved.")
+                .arg(m_name));
+        return false;
+    }
+    if (db.ExecuteSQL(QStringLiteral("UPDATE \"TrendLine\" SET ") +
+                          columns.join(QStringLiteral(" = ?, ")) +
+                          QStringLiteral(" = ? WHERE \"Id\" = ?"),
+                      settings + SqlParams{RecId}) != 0) {
+        MsgBoxShow(db.LastError());
+        return false;
+    }
+    return true;
+}
+
+bool TrendLine::Delete()
+{
+    bool deleted = true;
+    if (RecId != 0) {
+        DBConnection &db = *G().MainConnection;
+        deleted = db.ExecuteSQL(QStringLiteral("DELETE FROM \"TrendLine\" WHERE \"Id\" = ?"),
+                                {RecId}) == 0;
+        if (!deleted)
+            MsgBoxShow(db.LastError());
+    }
+    m_dirty = false;
+    return deleted;
+}
+
+std::shared_ptr<TrendLines> FollowItem::ReadTrendlines()
+{
+    Trendlines = std::make_shared<TrendLines>();
+    auto rows = G().MainConnection->GetRecordset(
+        QStringLiteral("SELECT ") + TrendLine::StoredColumns() +
+            QStringLiteral(" FROM \"TrendLine\" WHERE \"FollowItemId\" = ? ORDER BY \"Id\""),
+        {RecId});
+    if (!rows)
+        return Trendlines;
+    while (rows->next()) {
+        auto line = std::make_shared<TrendLine>();
+        if (!line->ReadStored(*rows)) {
+            logEndless(rows->value(IdColumn));
+            continue;
+        }
+        line->SetKey(NextKey(*Trendlines, QStringLiteral("Trendline")));
+        Trendlines->Add(line, line->Key());
+    }
+    return Trendlines;
+}
+
+} // namespace korvale

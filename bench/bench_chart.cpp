@@ -1,0 +1,111 @@
+// Full redraws of the chart page drawn offscreen: candles with Bollinger bands on the price
+// pane, the volume pane, and three indicator panes (RSI, MACD, MACD histogram), in panes of
+// a common size. "Redraw/<bars>/<shown>" draws the last <shown> periods of a <bars>-bar
+// history; the "per_period" counter is the time per shown period (a figure like 350n is
+// 350 ns), which stays flat when the cost is linear in the periods shown, and a window of
+// the same length costs the same on a long history as on a short one.
+#include "bench/GeneratedHistory.h"
+#include "chart/Chart.h"
+#include "core/Globals.h"
+#include "market/PriceSeries.h"
+#include "market/View.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+using namespace korvale;
+
+namespace {
+
+// Pane sizes in pixels at 96 dpi: a chart page of a 1920 x 1080 screen.
+constexpr int PaneWidth = 1200;
+constexpr int PriceHeight = 400;
+constexpr int VolumeHeight = 100;
+constexpr int IndicatorHeight = 120;
+
+// The chart over the current sample view; made again when another history length is asked.
+struct Scene
+{
+    int Bars = 0;
+    std::unique_ptr<Globals> globals;
+    std::unique_ptr<Chart> chart;
+};
+
+Scene &scene(int bars)
+{
+    static Scene current;
+    if (current.Bars == bars)
+        return current;
+    current.chart.reset();
+    current.globals.reset();
+    current.globals = std::make_unique<Globals>();
+    current.globals->CurrentView = std::make_shared<View>();
+    const int panes = OpenSampleView(*current.globals, bars);
+    current.chart = std::make_unique<Chart>();
+    Chart &chart = *current.chart;
+    while (chart.IndicatorChartCount() < panes)
+        chart.LoadIndicatorChart();
+    chart.PriceChart()->Resize(QSize(PaneWidth, PriceHeight));
+    chart.VolumeChart()->Resize(QSize(PaneWidth, VolumeHeight));
+    for (int i = 1; i <= chart.IndicatorChartCount(); ++i)
+        chart.IndicatorChart(i)->Resize(QSize(PaneWidth, IndicatorHeight));
+    current.Bars = bars;
+    return current;
+}
+
+void Redraw(benchmark::State &state)
+{
+    const int bars = int(state.range(0));
+    const int shown = int(state.range(1));
+    Chart &chart = *scene(bars).chart;
+    chart.State.DisplayPeriods = shown;
+    chart.State.FirstDisplayPeriod = bars - shown + 1;
+    for (auto _ : state) {
+        chart.Redraw();
+        // Drawing is only finished when the panes' images are read.
+        benchmark::DoNotOptimize(chart.PriceChart()->Image().constBits());
+    }
+    state.counters["per_period"] = benchmark::Counter(
+        double(shown), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// One pane of the 5,000-bar redraw: 0 price, 1 volume, 2 to 4 the indicator panes.
+void Pane(benchmark::State &state)
+{
+    const int bars = 5000;
+    Chart &chart = *scene(bars).chart;
+    chart.State.DisplayPeriods = bars;
+    chart.State.FirstDisplayPeriod = 1;
+    chart.Redraw();
+    const int pane = int(state.range(0));
+    for (auto _ : state) {
+        if (pane == 0)
+            chart.DrawPriceChart();
+        else if (pane == 1)
+            chart.DrawVolumeChart();
+        else
+            chart.DrawIndicatorChart(pane - 1);
+        benchmark::DoNotOptimize(chart.PriceChart()->Image().constBits());
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::RegisterBenchmark("Redraw", Redraw)
+        ->Args({5000, 5000})
+        ->Args({100000, 1000})
+        ->Args({100000, 5000})
+        ->Args({100000, 20000})
+        ->Args({100000, 100000})
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Pane", Pane)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

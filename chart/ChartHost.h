@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+class QObject;
+
+namespace korvale {
+
+// What the chart needs of the main window around it: its status bar, its other controls,
+// the crosshair frames and the markers other subsystems place over the price pane. The main
+// window implements it and hands itself to the Chart; NullChartHost serves where there is no
+// window.
+class ChartHost
+{
+public:
+    virtual ~ChartHost() = default;
+
+    // 0 while the chart panes are shown, 1 while the strategy diagram replaces them.
+    virtual int ChartView() const = 0;
+    // True while the main window is shown.
+    virtual bool WindowVisible() const = 0;
+    // Writes the first panel of the status bar.
+    virtual void SetStatusPanel(const QString &text) = 0;
+    // Hands an object being dragged to the strategy diagram's DragObject; nullptr clears it.
+    virtual void SetDiagramDragObject(QObject *object) = 0;
+    // The explorer tree, the property grid and the panes, while a deferred redraw waits.
+    virtual void DisableControls() = 0;
+    virtual void EnableControls() = 0;
+    // The chart's current period changed: the status bar shows its date, the tick editor
+    // and the case viewer follow it.
+    virtual void CurrentPeriodChanged(int period) = 0;
+
+    // The crosshair frames over the panes.
+    virtual void HideCrossHairs() = 0;
+    virtual void DrawCrossHairs() = 0;
+
+    // Markers over the price pane, placed with the scale the pane has just been given.
+    virtual void DrawTrades() = 0;
+    virtual void DrawNotes() = 0;
+    // Recomputes the trend lines' ends from their dates and draws them; nothing while the
+    // symbol has no trend lines loaded.
+    virtual void ReanchorTrendlines() = 0;
+    // Removes the note, trade and line markers.
+    virtual void ClearMarkers() = 0;
+
+    virtual void RefreshToolbar() = 0;
+    virtual void RefreshScrollBar() = 0;
+};
+
+// A host without a window: nothing around the chart is shown or told.
+class NullChartHost : public ChartHost
+{
+public:
+    int ChartView() const override { return 0; }
+    bool WindowVisible() const override { return false; }
+    void SetStatusPanel(const QString &) override {}
+    void SetDiagramDragObject(QObject *) override {}
+    void DisableControls() override {}
+    void EnableControls() override {}
+    void CurrentPeriodChanged(int) override {}
+    void HideCrossHairs() override {}
+    void DrawCrossHairs() override {}
+    void DrawTrades() override {}
+    void DrawNotes() override {}
+    void ReanchorTrendlines() override {}
+    void ClearMarkers() override {}
+    void RefreshToolbar() override {}
+    void RefreshScrollBar() override {}
+};
+
+} // namespace korvale

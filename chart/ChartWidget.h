@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace korvale {
+
+class Canvas;
+class CanvasWidget;
+class Chart;
+
+// The chart page's panes on screen: the price pane, the volume pane and the indicator panes
+// of a Chart, stacked top to bottom, each a CanvasWidget over the chart's canvas. A click on
+// a pane makes it the chart's current pane. Panes the chart loads later are added below.
+class ChartWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    // Pixels between two panes: the 30-twip divider at 96 dpi.
+    static constexpr int DividerPixels = 2;
+
+    explicit ChartWidget(Chart &chart, QWidget *parent = nullptr);
+
+    Chart &chart() const { return m_chart; }
+    // The widget that shows a pane of the chart; nullptr for another canvas.
+    CanvasWidget *PaneWidget(const Canvas *pane) const;
+
+private:
+    void addPane(Canvas *pane, int stretch);
+
+    Chart &m_chart;
+    QVBoxLayout *m_layout;
+    std::vector<CanvasWidget *> m_panes;
+};
+
+} // namespace korvale

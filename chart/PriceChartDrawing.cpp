@@ -1,0 +1,265 @@
+#include "chart/Chart.h"
+#include "chart/ChartColours.h"
+#include "chart/ChartData.h"
+#include "chart/SeriesShapes.h"
+#include "core/Globals.h"
+#include "core/ObjectPaths.h"
+#include "market/DSCollection.h"
+#include "market/MarketHost.h"
+#include "market/PSCollection.h"
+#include "market/View.h"
+#include "platform/VB.h"
+
+#include <cmath>
+#include <limits>
+
+namespace korvale {
+
+namespace {
+
+using namespace ChartColours;
+
+const QString SampleText = QStringLiteral("A");
+const QString MonthInitials[12] = {QStringLiteral("J"), QStringLiteral("F"), QStringLiteral("M"),
+                                   QStringLiteral("A"), QStringLiteral("M"), QStringLiteral("J"),
+                                   QStringLiteral("J"), QStringLiteral("A"), QStringLiteral("S"),
+                                   QStringLiteral("O"), QStringLiteral("N"), QStringLiteral("D")};
+
+// A candle's wick and body (opposite corners) on the axis.
+struct Candle
+{
+    bool Rising;
+    QLineF Wick;
+    QLineF Body;
+};
+
+Candle candleOf(const Price &bar, int period, float barWidth, const PriceTransform &y)
+{
+    const bool rising = bar.ClosePrice > bar.OpenPrice;
+    const float bodyTop = rising ? bar.ClosePrice : bar.OpenPrice;
+    const float bodyBottom = rising ? bar.OpenPrice : bar.ClosePrice;
+    const float x = float(period);
+    return {rising, QLineF(x, y(bar.HighPrice), x, y(bar.LowPrice)),
+            QLineF(x - barWidth / 2, y(bodyTop), x + barWidth / 2, y(bodyBottom))};
+}
+
+bool isPricePaneSeries(const DataSeries &series)
+{
+    return series.Visible && series.ChartName() == ChartNames::Price;
+}
+
+} // namespace
+
+void Chart::DrawPriceChart(bool noCls)
+{
+    Canvas &pane = *m_priceChart;
+    const PriceSeries *main = CurrentPriceSeriesOrNull();
+    const int count = main && main->Prices ? main->Prices->Count() : 0;
+    const PeriodWindow bars =
+        PriceChartWindow(State.FirstDisplayPeriod, State.DisplayPeriods, count);
+    if (!noCls)
+        pane.Cls();
+    if (!main)
+        return;
+    // A pane no wider than its label margin has no room for a single period.
+    const auto xAxis =
+        PriceChartXAxis(pane.Width(), State.FirstDisplayPeriod, State.DisplayPeriods);
+    if (!xAxis)
+        return;
+    pane.SetScaleWidth(xAxis->ScaleWidth);
+    pane.SetScaleLeft(xAxis->ScaleLeft);
+    pane.ForeColor = Black;
+
+    float highest = 0;
+    float lowest = 0;
+    if (bars.First >= 1 && bars.First <= bars.Last) {
+        highest = float(main->PSMax(bars.First, bars.Last).value_or(0));
+        lowest = float(main->PSMin(bars.First, bars.Last));
+    }
+    const ValueRange range = PriceValueRange(highest, lowest, State.ScaleZoom);
+    if (range.Top != 0) {
+        const float basePrice = BasePrice(*main, State.FirstDisplayPeriod);
+        if (const auto axis = MakePriceAxis(range, State.PriceScale, basePrice))
+            drawPriceAxis(*axis);
+        DrawVerticalGrid(pane);
+        const float barWidth = BarWidth(pane.ScaleWidth(), bars.First, bars.Last);
+        const View *view = CurrentViewOrNull();
+        drawOverlays(*main, view, bars, barWidth, basePrice);
+        drawCandles(*main, bars, barWidth, basePrice);
+        drawPriceSeries(*main, view, bars, basePrice);
+    }
+    if (State.ViewTrades)
+        m_host->DrawTrades();
+    if (State.ViewNotes)
+        m_host->DrawNotes();
+}
+
+// The horizontal grid with a label just above each line at the left edge. The linear axis
+// draws its lines only with ViewGrid on; the others always do.
+void Chart::drawPriceAxis(const PriceAxis &axis)
+{
+    Canvas &pane = *m_priceChart;
+    pane.SetScaleTop(axis.ScaleTop);
+    pane.SetScaleHeight(axis.ScaleHeight);
+    const bool logarithmic = State.PriceScale == PriceScales::Logarithmic;
+    const bool lines = State.ViewGrid || State.PriceScale != PriceScales::Linear;
+    const QString pattern =
+        State.PriceScale == PriceScales::Percent ? QStringLiteral("0%") : QStringLiteral("#.00");
+    const float textHeight = pane.TextHeight(SampleText);
+    const float left = pane.ScaleLeft();
+    const float right = left + pane.ScaleWidth();
+    // y grows by the step as the single-precision value it is; the loop ends when it passes
+    // the top, or when the step no longer moves it.
+    for (float y = axis.GridBottom; y <= axis.GridTop;) {
+        const float at = logarithmic ? (y > 0 ? std::log(y) : NAN) : y;
+        if (std::isfinite(at)) {
+            if (lines)
+                pane.Line(left, at, right, at, Grid);
+            pane.CurrentY = at - textHeight;
+            pane.CurrentX = left;
+            pane.Print(vb::Format(QVariant::fromValue(y), pattern));
+        }
+        const float next = y + axis.GridStep;
+        if (!(next > y))
+            break;
+        y = next;
+    }
+}
+
+void Chart::DrawVerticalGrid(Canvas &pane)
+{
+    const PriceSeries *main = CurrentPriceSeriesOrNull();
+    if (!main || !main->Prices || main->Prices->IsEmpty())
+        return;
+    if (State.FirstDisplayPeriod < 1)
+        State.FirstDisplayPeriod = 1;
+    const auto &bars = main->Prices->Bars();
+    const int first = State.FirstDisplayPeriod;
+    const int last = std::min(first + State.DisplayPeriods - 1, int(bars.size()));
+    const bool pricePane = pane.Name() == ChartNames::Price;
+    const float top = pane.ScaleTop();
+    const float bottom = top + pane.ScaleHeight();
+    const float textHeight = pricePane ? pane.TextHeight(SampleText) : 0;
+    // The running month and year start from the series' first bar, not the first shown.
+    int month = bars.front().PeriodDate.month();
+    int year = bars.front().PeriodDate.year();
+    // Bars are in date order: the month can only change once a bar reaches the next month's
+    // first day, so most bars cost one comparison of day numbers.
+    qint64 nextMonth = std::numeric_limits<qint64>::min();
+    for (int i = first; i <= last; ++i) {
+        const QDate date = bars[std::size_t(i - 1)].PeriodDate;
+        if (date.toJulianDay() < nextMonth)
+            continue;
+        const QDate monthStart(date.year(), date.month(), 1);
+        nextMonth = monthStart.addMonths(1).toJulianDay();
+        if (date.month() == month)
+            continue;
+        month = date.month();
+        if (State.ViewGrid)
+            pane.Line(float(i), top, float(i), bottom, Grid);
+        if (!pricePane)
+            continue;
+        pane.CurrentX = float(i) + 0.1f;
+        pane.CurrentY = bottom - textHeight;
+        pane.ForeColor = Black;
+        pane.Print(month >= 1 && month <= 12 ? MonthInitials[month - 1] : QString());
+        if (month == 1 && date.year() != year) {
+            year = date.year();
+            if (State.ViewGrid)
+                pane.Line(float(i), top, float(i), bottom, Black);
+            pane.CurrentX = float(i) + 2;
+            pane.CurrentY = top;
+            pane.Print(QLatin1Char(' ') + QString::number(year));
+        }
+    }
+}
+
+// Other symbols' candles on the main series' level: hollow (white) when they rose, solid in
+// the series' colour when they fell; then the price-pane series computed from each.
+void Chart::drawOverlays(const PriceSeries &main, const View *view, const PeriodWindow &bars,
+                         float barWidth, float basePrice)
+{
+    if (!view || view->PSCollection->Count() <= 1)
+        return;
+    Canvas &pane = *m_priceChart;
+    for (const auto &entry : *view->PSCollection) {
+        PriceSeries *overlay = entry.value.get();
+        if (!overlay || overlay == &main || !overlay->Visible())
+            continue;
+        if (!overlay->Prices)
+            overlay->Read();
+        const OverlayLevel level =
+            OverlayLevelOf(main, *overlay, State.FirstDisplayPeriod, basePrice);
+        const PriceTransform y(State.PriceScale, level.Ratio, level.ReferenceLow);
+        const quint32 colour = quint32(overlay->Color);
+        std::vector<CanvasShape> shapes;
+        const int last = std::min(bars.Last, overlay->Prices ? overlay->Prices->Count() : 0);
+        for (int i = std::max(bars.First, 1); i <= last; ++i) {
+            const Price &bar = *BarAt(*overlay, i);
+            if (bar.Excluded())
+                continue;
+            const Candle candle = candleOf(bar, i, barWidth, y);
+            shapes.push_back({CanvasShape::Line, candle.Wick, colour});
+            shapes.push_back({CanvasShape::FilledBox, candle.Body, candle.Rising ? White : colour});
+            shapes.push_back({CanvasShape::Box, candle.Body, colour});
+        }
+        pane.ForeColor = Black;
+        pane.Shapes(shapes);
+
+        for (const auto &series : *view->DSCollection) {
+            const DataSeries &ds = *series.value;
+            if (isPricePaneSeries(ds) && !ds.Formula.startsWith(QLatin1Char('=')) &&
+                GetFormulaSourceName(ds.Formula) == overlay->Symbol())
+                DrawSeriesLine(pane, ds, bars.First, bars.Last, y,
+                               [&ds](int) { return quint32(ds.Color()); });
+        }
+    }
+}
+
+// The main series' candles: green when the close is above the open, dark red otherwise,
+// over a black wick; with Outlines a black outline, without it the wick in the body's colour.
+void Chart::drawCandles(const PriceSeries &main, const PeriodWindow &bars, float barWidth,
+                        float basePrice)
+{
+    const PriceTransform y = PriceTransform::Main(State.PriceScale, basePrice);
+    std::vector<CanvasShape> shapes;
+    for (int i = std::max(bars.First, 1); i <= bars.Last; ++i) {
+        const Price &bar = *BarAt(main, i);
+        if (bar.Excluded())
+            continue;
+        const Candle candle = candleOf(bar, i, barWidth, y);
+        const quint32 colour = candle.Rising ? Rising : Falling;
+        shapes.push_back({CanvasShape::Line, candle.Wick, Black});
+        shapes.push_back({CanvasShape::FilledBox, candle.Body, colour});
+        if (State.Outlines)
+            shapes.push_back({CanvasShape::Box, candle.Body, Black});
+        else
+            shapes.push_back({CanvasShape::Line, candle.Wick, colour});
+    }
+    m_priceChart->ForeColor = Black;
+    m_priceChart->Shapes(shapes);
+}
+
+// Price-pane series of the main series (or of a symbol the view does not hold).
+void Chart::drawPriceSeries(const PriceSeries &main, const View *view, const PeriodWindow &bars,
+                            float basePrice)
+{
+    if (!view)
+        return;
+    const PriceTransform y = PriceTransform::Main(State.PriceScale, basePrice);
+    for (const auto &series : *view->DSCollection) {
+        const DataSeries &ds = *series.value;
+        if (!isPricePaneSeries(ds))
+            continue;
+        const QString source = GetFormulaSourceName(ds.Formula);
+        const bool ofMain =
+            source == QLatin1String("?") ||
+            std::none_of(view->PSCollection->begin(), view->PSCollection->end(),
+                         [&source](const auto &entry) { return entry.value->Key == source; });
+        if (ofMain)
+            DrawSeriesLine(*m_priceChart, ds, bars.First, bars.Last, y,
+                           [&ds](int) { return quint32(ds.Color()); });
+    }
+}
+
+} // namespace korvale

@@ -1,0 +1,88 @@
+#include "chart/ChartWidget.h"
+#include "chart/tests/ChartFixture.h"
+#include "platform/CanvasWidget.h"
+#include "platform/Colors.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace korvale;
+using korvale::testing::Bar;
+
+namespace {
+
+// The chart page on screen (Qt's offscreen platform): a 600 x 500 pixel page over 60 bars,
+// the window showing periods 1 to 50; period 10 rises, period 11 falls.
+class ChartWidgetTest : public korvale::testing::ChartTest
+{
+protected:
+    ChartWidgetTest()
+    {
+        std::vector<Price> bars;
+        for (int i = 0; i < 60; ++i)
+            bars.push_back(Bar(QDate(2024, 4, 1).addDays(i), 15, 16, 14, 15, 1000));
+        bars[9] = Bar(bars[9].PeriodDate, 12, 19, 11, 18, 800);
+        bars[10] = Bar(bars[10].PeriodDate, 18, 19, 11, 12, 800);
+        SetHistory(bars);
+        ShowPeriods(1, 50);
+        page.resize(600, 500);
+        page.show();
+        QCoreApplication::processEvents();
+        chart.Redraw();
+    }
+
+    // The colour of the page's picture at a point of a pane's scale.
+    quint32 shownAt(Canvas *pane, float x, float y)
+    {
+        const QPoint at =
+            page.PaneWidget(pane)->geometry().topLeft() + pane->ToPixel(x, y).toPoint();
+        return ColorToOle(page.grab().toImage().pixelColor(at));
+    }
+
+    ChartWidget page{chart};
+};
+
+TEST_F(ChartWidgetTest, ShowsTheDocumentedColours)
+{
+    EXPECT_EQ(chart.PriceChart()->PixelSize().width(), 600);
+    EXPECT_EQ(shownAt(chart.PriceChart(), 10, 15), RGB(0, 128, 0));
+    EXPECT_EQ(shownAt(chart.PriceChart(), 11, 15), RGB(192, 0, 0));
+    EXPECT_EQ(shownAt(chart.VolumeChart(), 20.5f, 500), RGB(224, 224, 224));
+    EXPECT_EQ(shownAt(chart.IndicatorChart(1), 20.5f, 0), RGB(128, 128, 128));
+}
+
+TEST_F(ChartWidgetTest, PanesAreStackedPriceVolumeIndicators)
+{
+    Canvas *second = chart.LoadIndicatorChart();
+    QCoreApplication::processEvents();
+    const int priceTop = page.PaneWidget(chart.PriceChart())->geometry().top();
+    const int volumeTop = page.PaneWidget(chart.VolumeChart())->geometry().top();
+    const int firstTop = page.PaneWidget(chart.IndicatorChart(1))->geometry().top();
+    const int secondTop = page.PaneWidget(second)->geometry().top();
+    EXPECT_EQ(priceTop, 0);
+    EXPECT_LT(volumeTop, firstTop);
+    EXPECT_LT(firstTop, secondTop);
+    EXPECT_EQ(page.PaneWidget(second)->objectName(), "IndicatorChart");
+    EXPECT_EQ(second->PixelSize(), page.PaneWidget(second)->size());
+}
+
+TEST_F(ChartWidgetTest, AClickMakesThePaneCurrent)
+{
+    QTest::mouseClick(page.PaneWidget(chart.VolumeChart()), Qt::LeftButton);
+    EXPECT_EQ(chart.CurrentChart(), chart.VolumeChart());
+    QTest::mouseClick(page.PaneWidget(chart.IndicatorChart(1)), Qt::LeftButton);
+    EXPECT_EQ(Host.StatusTexts, QStringList({"VolumeChart", "IndicatorChart(1)"}));
+}
+
+TEST_F(ChartWidgetTest, TheIndicatorLabelShowsInItsPane)
+{
+    const QRect pane = page.PaneWidget(chart.IndicatorChart(1))->geometry();
+    const QRect corner(pane.left(), pane.top(), 60, 14);
+    EXPECT_EQ(chart.IndicatorLabel(1)->Caption(), QString()) << "no series on the pane";
+    EXPECT_EQ(InkIn(page.grab().toImage(), corner), 0);
+
+    chart.IndicatorLabel(1)->SetCaption(QStringLiteral("RSI(?,14)"));
+    EXPECT_GT(InkIn(page.grab().toImage(), corner), 10);
+}
+
+} // namespace

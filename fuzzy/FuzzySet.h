@@ -1,0 +1,118 @@
+#pragma once
+
+#include "core/ExplorerObject.h"
+#include "core/PropertySheet.h"
+#include "fuzzy/FuzzyFunction.h"
+#include "platform/KeyedCollection.h"
+
+#include <QStringList>
+#include <memory>
+#include <span>
+
+namespace korvale {
+
+// Ways a defuzzifier turns grades back into one value.
+namespace DefuzzMethod {
+constexpr qint32 MaxMean = 0; // and every value but Centroid
+constexpr qint32 Centroid = 1;
+} // namespace DefuzzMethod
+
+// A named set of membership functions of one view. A strategy uses it as a fuzzifier (one
+// crisp value to one grade per predicate) or, with Defuzzifier set, as a defuzzifier
+// (weighted grades back to one crisp value and the strongest predicate). Stored as a row of
+// table FuzzySet with one FuzzyFunction row per function.
+class FuzzySet : public ExplorerObject, public PropertySheet
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(bool Defuzzifier READ Defuzzifier WRITE SetDefuzzifier)
+    Q_PROPERTY(qint32 DefuzzMethod MEMBER DefuzzMethod)
+    Q_PROPERTY(bool Dirty READ Dirty WRITE SetDirty)
+    Q_PROPERTY(QString Tag MEMBER Tag)
+    Q_PROPERTY(QString MaxFunction MEMBER MaxFunction)
+    Q_PROPERTY(float MaxMembership MEMBER MaxMembership)
+
+public:
+    using Function = std::shared_ptr<FuzzyFunction>;
+    // Keyed by predicate, without regard to letter case.
+    using FunctionList = KeyedCollection<Function>;
+
+    qint32 RecId = 0; // 0 until stored
+    qint32 ViewId = 0;
+    FunctionList Functions;
+    QString Tag;
+    QString HiddenTag;
+    qint32 DefuzzMethod = korvale::DefuzzMethod::MaxMean;
+    // Results of the last Defuzzify.
+    QString MaxFunction;
+    float MaxMembership = 0;
+
+    QString ImageKey() const override { return QStringLiteral("FuzzySet"); }
+    QString Class() const override { return QStringLiteral("KRLA.FuzzySet.1"); }
+    QString Key() const override { return m_name; }
+    QString Name() const override { return m_name; }
+    QString Caption() const override { return m_name; }
+    QString Description() const override;
+    // Renames: a name another set of the current view has (also in other letter case), or the
+    // set's own name, is refused with "Name is already in use."; otherwise the set is filed
+    // again under the new name and the strategies of the current view follow the new name.
+    // Marks nothing dirty.
+    void SetName(const QString &name);
+
+    bool Dirty() const override { return m_dirty; }
+    void SetDirty(bool dirty) override { m_dirty = dirty; }
+    bool Defuzzifier() const { return m_defuzzifier; }
+    void SetDefuzzifier(bool defuzzifier) { m_defuzzifier = defuzzifier; }
+
+    // A new function of the style with the style's default points, added under the predicate.
+    // A predicate the set holds is refused with messages; the function is then returned but
+    // is not one of Functions.
+    Function CreateFunction(qint32 style, const QString &predicate);
+    // An unsaved fuzzifier copy with copies of every function, named "Copy of <name>" when no
+    // name is given.
+    std::shared_ptr<FuzzySet> Clone(const QString &newName = {}) const;
+    // Replaces the functions with copies of another set's functions (style, colour, predicate,
+    // tag and points) in its order; marks nothing dirty.
+    void CopyFunctionsFrom(const FuzzySet &source);
+    // Renames a function of this set (FuzzyFunction::SetPredicate): refused with
+    // "<predicate> is already in use." when another function holds it (in any letter case)
+    // or the function holds it already. The function moves to the end of Functions, the set
+    // becomes dirty and the strategies of the current view follow the new predicate.
+    void ChangePredicate(FuzzyFunction &function, const QString &predicate);
+
+    // Writes the set row and replaces its function rows in one transaction. A name another
+    // set of the view has shows "That name is already in use.  Please try another."; any
+    // failure writes nothing, keeps the set dirty and returns false.
+    bool Save();
+    // Reloads the name, flags and functions (by PointA + PointB descending) from the row;
+    // nothing for a set never stored.
+    void Read();
+    // Deletes the function rows and the set row in one transaction; false when that failed.
+    bool Delete();
+
+    // The crisp value of the weighted grades (in thousandths) of the named predicates, by the
+    // set's method; sets MaxFunction and, when a function wins, MaxMembership. The three lists
+    // hold one entry per input; memberships or weights shorter than the names raise a
+    // Subscript out of range Error, weights that cancel out in the Centroid method a Division
+    // by zero Error.
+    float Defuzzify(const QStringList &names, std::span<const float> memberships,
+                    std::span<const float> weights);
+
+    PropertyItems GetProperties() override;
+    void SetProperties(const PropertyItems &items) override;
+    QVariant SetProperty(const QString &name, const QVariant &value) override;
+
+private:
+    friend class FuzzySets;
+
+    Function addFunction(const QString &predicate, qint32 style, float a, float b, float c,
+                         float d);
+    int positionOf(const FuzzyFunction &function) const;
+    bool saveRows();
+
+    QString m_name;
+    bool m_dirty = false;
+    bool m_defuzzifier = false;
+};
+
+} // namespace korvale

@@ -1,0 +1,33 @@
+#include "fuzzy/FuzzySetControlLayout.h"
+
+#include <algorithm>
+
+namespace korvale {
+
+FuzzySetControlLayout LayOutFuzzySetControl(float width, float height, float rowHeight)
+{
+    namespace S = FuzzySetControlSizes;
+    FuzzySetControlLayout layout;
+    const float controlsTop = height - rowHeight - S::BottomGap;
+    const float barTop = controlsTop - S::SliderBarHeight;
+    layout.Controls = QRectF(0, controlsTop, 0, rowHeight);
+    layout.SliderBar = QRectF(0, barTop, 0, S::SliderBarHeight);
+    const float boxWidth = width - S::ScaleStripWidth;
+    if (barTop < 0 || boxWidth < 0)
+        return layout;
+
+    layout.Functions = QRectF(S::ScaleStripWidth, 0, boxWidth, barTop);
+    layout.ScaleStrip = QRectF(0, 0, S::ScaleStripWidth, barTop);
+    layout.SliderBar = QRectF(S::ScaleStripWidth, barTop, boxWidth, S::SliderBarHeight);
+    layout.Controls = QRectF(S::ScaleStripWidth, controlsTop, boxWidth, rowHeight);
+    const float grow = std::max(0.0f, rowHeight - S::ControlsHeight);
+    layout.Predicate = S::Predicate.adjusted(0, 0, 0, grow);
+    layout.ColorButton = S::ColorButton.adjusted(0, 0, 0, grow);
+    layout.DisplayValue =
+        QRectF(S::DisplayValueLeft, S::DisplayValueTop,
+               std::max(0.0f, boxWidth - S::DisplayValueLeft), S::DisplayValueHeight + grow);
+    layout.Complete = true;
+    return layout;
+}
+
+} // namespace korvale

@@ -1,0 +1,158 @@
+#include "fuzzy/frmFuzzySet.h"
+
+#include "core/FormSupport.h"
+#include "fuzzy/ctlFuzzySet.h"
+#include "platform/CanvasWidget.h"
+#include "platform/FormRegistry.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+
+namespace korvale {
+
+namespace {
+
+// The size at which the window opens and the smallest at which all of it shows, in pixels.
+constexpr QSize OpeningSize(640, 480);
+constexpr QSize SmallestSize(360, 280);
+
+} // namespace
+
+frmFuzzySet::frmFuzzySet(QWidget *owner)
+    : QMainWindow(owner, Qt::Tool), FuzzyControl(new ctlFuzzySet), m_editor(FuzzyControl->Control())
+{
+    setObjectName(QStringLiteral("frmFuzzySet"));
+    setWindowTitle(m_editor.Caption());
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *area = new QWidget;
+    setCentralWidget(area);
+    area->installEventFilter(this);
+    FuzzyControl->setParent(area);
+    Histogram = new CanvasWidget(&m_editor.Histogram, area);
+    Histogram->setFocusPolicy(Qt::NoFocus);
+    lblDataSeriesName = new QLabel(area);
+    lblDataSeriesName->setObjectName(QStringLiteral("lblDataSeriesName"));
+    // A small font, as the series' name is only a note on the picture.
+    QFont small = lblDataSeriesName->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    lblDataSeriesName->setFont(small);
+    lblDataSeriesName->setAttribute(Qt::WA_TransparentForMouseEvents);
+    buildMenus();
+    fillOpenAndView();
+
+    connect(&m_editor, &FuzzySetEditor::CaptionChanged, this, &QWidget::setWindowTitle);
+    connect(&m_editor, &FuzzySetEditor::DataSeriesNameChanged, this, [this](const QString &name) {
+        lblDataSeriesName->setText(name);
+        lblDataSeriesName->adjustSize();
+    });
+    connect(&m_editor, &FuzzySetEditor::CloseRequested, this, &QWidget::close);
+
+    setMinimumSize(SmallestSize);
+    resize(OpeningSize);
+    FuzzyControl->setFocus();
+    RegisterForm(this);
+}
+
+frmFuzzySet *frmFuzzySet::Instance(QWidget *owner)
+{
+    return LoadedOrNewForm<frmFuzzySet>(QStringLiteral("frmFuzzySet"), owner);
+}
+
+void frmFuzzySet::buildMenus()
+{
+    const auto item = [this](QMenu *menu, const QString &caption, auto slot) {
+        QAction *action = menu->addAction(caption);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFileOpen = mnuFile->addMenu(QStringLiteral("Open"));
+    mnuFile->addSeparator();
+    mnuFileSave = item(mnuFile, "Save", [this] { m_editor.Save(); });
+    mnuFileSaveAs = item(mnuFile, "Save as ...", [this] { m_editor.SaveAs(); });
+    mnuFile->addSeparator();
+    mnuFileCancel = item(mnuFile, "Cancel", [this] { m_editor.Cancel(); });
+    mnuFile->addSeparator();
+    mnuFileExit = item(mnuFile, "Exit", [this] { close(); });
+    connect(mnuFile, &QMenu::aboutToShow, this, [this] {
+        mnuFileSaveAs->setEnabled(m_editor.SaveAsEnabled());
+        mnuFileSave->setEnabled(m_editor.SaveEnabled());
+        mnuFileCancel->setEnabled(true);
+    });
+
+    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEditDelete = item(mnuEdit, "Delete", [this] { m_editor.DeleteFunction(); });
+    mnuEdit->addSeparator();
+    mnuEditClear = item(mnuEdit, "Clear", [this] { m_editor.Clear(); });
+
+    mnuView = menuBar()->addMenu(QStringLiteral("&View"));
+
+    mnuInsert = menuBar()->addMenu(QStringLiteral("&Insert"));
+    const auto insert = [this, &item](const QString &caption, qint32 style) {
+        return item(mnuInsert, caption, [this, style] { m_editor.InsertFunction(style); });
+    };
+    mnuInsertLeftSholder = insert("Left Shoulder", FuncStyle::LeftShoulder);
+    mnuInsertRightShoulder = insert("Right Shoulder", FuncStyle::RightShoulder);
+    mnuInsertTrapezoid = insert("Trapezoid", FuncStyle::Trapezoid);
+    mnuInsertTriangle = insert("Triangle", FuncStyle::Triangle);
+    mnuInsert->addSeparator();
+    mnuInsertFullSet = mnuInsert->addMenu(QStringLiteral("Full Set ..."));
+    for (const int functions : {2, 3, 5})
+        item(mnuInsertFullSet, QStringLiteral("%1-Function").arg(functions),
+             [this, functions] { m_editor.InsertFullSet(functions); });
+
+    mnuHelp = menuBar()->addAction(QStringLiteral("&Help"));
+    connect(mnuHelp, &QAction::triggered, this,
+            [] { ShowHelpTopic(QStringLiteral("FuzzyLogicFundamentals.htm")); });
+}
+
+void frmFuzzySet::fillOpenAndView()
+{
+    const QStringList sets = FuzzySetEditor::OpenItems();
+    if (sets.isEmpty())
+        mnuFileOpen->addAction(QStringLiteral("[Empty]"))->setEnabled(false);
+    for (int i = 0; i < sets.size(); ++i)
+        connect(mnuFileOpen->addAction(sets[i]), &QAction::triggered, this,
+                [this, i] { m_editor.Open(i + 1); });
+    const QStringList series = FuzzySetEditor::ViewItems();
+    for (int i = 0; i < series.size(); ++i)
+        connect(mnuView->addAction(series[i]), &QAction::triggered, this,
+                [this, i] { m_editor.ShowSeries(i + 1); });
+}
+
+void frmFuzzySet::layOut()
+{
+    const float twips = FuzzyControl->TwipsPerPixel();
+    const QSize area = centralWidget()->size();
+    const FuzzySetEditorLayout layout =
+        LayOutFuzzySetEditor(float(area.width()) * twips, float(area.height()) * twips);
+    if (!layout.Complete)
+        return;
+    const FuzzySetControl &control = FuzzyControl->Control();
+    FuzzyControl->setGeometry(control.PixelRect(layout.Control));
+    FuzzyControl->LayOut();
+    m_editor.PlaceHistogram(layout, twips);
+    Histogram->setGeometry(control.PixelRect(m_editor.HistogramRect()));
+    lblDataSeriesName->move(Histogram->geometry().topLeft() + QPoint(4, 2));
+    lblDataSeriesName->raise();
+}
+
+bool frmFuzzySet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        layOut();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmFuzzySet::closeEvent(QCloseEvent *event)
+{
+    if (!m_editor.QueryClose()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace korvale

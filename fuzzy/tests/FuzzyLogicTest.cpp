@@ -1,0 +1,150 @@
+#include "core/ObjectPaths.h"
+#include "fuzzy/FuzzyOperators.h"
+#include "fuzzy/tests/FuzzyFixture.h"
+#include "market/Views.h"
+
+using namespace korvale;
+
+class FuzzyLogicTest : public korvale::testing::TestApp
+{
+protected:
+    // A stored set of a view with one function.
+    void storeSet(qint32 viewId, const QString &name)
+    {
+        FuzzySet set;
+        set.ViewId = viewId;
+        set.SetName(name);
+        set.CreateFunction(FuncStyle::Triangle, "Flat");
+        set.SetDirty(true);
+        ASSERT_TRUE(set.Save());
+    }
+    // Two stored views, Trend (current, with the sets Up and Down) and Swing (with Range),
+    // and the fuzzy logic registered.
+    void twoViews()
+    {
+        Globals.Views = std::make_shared<Views>();
+        trend = Globals.Views->CreateNew("Trend");
+        swing = Globals.Views->CreateNew("Swing");
+        ASSERT_TRUE(trend->Save());
+        ASSERT_TRUE(swing->Save());
+        Globals.CurrentView = trend;
+        RegisterFuzzy(Globals);
+        storeSet(trend->RecId, "Up");
+        storeSet(trend->RecId, "Down");
+        storeSet(swing->RecId, "Range");
+    }
+    QStringList names(const FuzzySets &sets)
+    {
+        QStringList out;
+        for (const auto &entry : sets)
+            out << entry.value->Name();
+        return out;
+    }
+
+    std::shared_ptr<View> trend, swing;
+};
+
+TEST_F(FuzzyLogicTest, StartUpRegistersTheOperatorsAndTheCurrentViewsSets)
+{
+    ASSERT_TRUE(InitializeApplication());
+    FuzzyLogic *logic = CurrentFuzzyLogic();
+    ASSERT_NE(logic, nullptr);
+    KeyedCollection<QObject *> &registry = *Globals.ObjectCollections;
+    EXPECT_EQ(registry.IndexOf("FuzzyOperators"), registry.IndexOf("DSFunctions") + 1);
+    EXPECT_EQ(registry.IndexOf("FuzzySets"), registry.IndexOf("DSFunctions") + 2);
+    EXPECT_EQ(registry.Item("FuzzyOperators"), logic->Operators.get());
+    EXPECT_EQ(registry.Item("FuzzySets"), CurrentFuzzySets());
+
+    EXPECT_EQ(GetObjectFromPath("FuzzyOperators.FuzzyOperators"), logic->Operators.get());
+    EXPECT_EQ(GetObjectFromPath("FuzzyOperator.FuzzyNOT"), logic->Operators->Item(3).get());
+    EXPECT_EQ(GetObjectFromPath("FuzzyOperator.FuzzyXOR"), nullptr);
+    EXPECT_EQ(GetCollectionForClass("FuzzyOperator"), logic->Operators.get());
+    auto set = std::make_shared<FuzzySet>();
+    set->SetName("Trend");
+    CurrentFuzzySets()->Add(set);
+    EXPECT_EQ(GetObjectFromPath("FuzzySet.trend"), set.get());
+    EXPECT_EQ(GetObjectPath(set.get()), QStringLiteral("FuzzySet.Trend"));
+    EXPECT_EQ(GetCollectionForClass("FuzzySet"), CurrentFuzzySets());
+    EXPECT_EQ(GetObjectFromPath("FuzzySets.FuzzySets"), CurrentFuzzySets());
+
+    // Shutdown saves the dirty sets and lets the fuzzy logic go.
+    set->SetDirty(true);
+    ShutdownApplication(nullptr);
+    EXPECT_EQ(CurrentFuzzyLogic(), nullptr);
+    EXPECT_TRUE(Globals.ViewChildren.empty());
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(Rows("SELECT \"ViewId\", \"Name\" FROM \"FuzzySet\""),
+              QList<QStringList>({{"0", "Trend"}}));
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+}
+
+TEST_F(FuzzyLogicTest, ReadingAViewRefillsTheSameCollectionWithItsSets)
+{
+    twoViews();
+    FuzzySets *sets = CurrentFuzzySets();
+
+    trend->Read();
+    EXPECT_EQ(CurrentFuzzySets(), sets);
+    EXPECT_EQ(sets->ViewId, trend->RecId);
+    EXPECT_EQ(names(*sets), QStringList({"Down", "Up"}));
+
+    // The sets of the view read before are saved when the next view is read.
+    sets->Item("Up")->Functions.Item("Flat")->PointB = 0.5f;
+    sets->Item("Up")->SetDirty(true);
+    swing->Read();
+    EXPECT_EQ(CurrentFuzzySets(), sets);
+    EXPECT_EQ(names(*sets), QStringList({"Range"}));
+    EXPECT_EQ(Rows("SELECT \"PointB\" FROM \"FuzzyFunction\" WHERE \"FuzzySetId\" = 1"),
+              QList<QStringList>({{"0.5"}}));
+}
+
+TEST_F(FuzzyLogicTest, SavingANewViewStoresItsSetsUnderItsId)
+{
+    Globals.Views = std::make_shared<Views>();
+    Globals.CurrentView = Globals.Views->CreateNew("Trend");
+    RegisterFuzzy(Globals);
+    auto set = std::make_shared<FuzzySet>();
+    CurrentFuzzySets()->Add(set);
+    set->CreateFunction(FuncStyle::Trapezoid, "Middle");
+    set->SetDirty(true);
+    ASSERT_TRUE(set->Save()); // stored before the view had a row
+    EXPECT_EQ(Rows("SELECT \"ViewId\" FROM \"FuzzySet\""), QList<QStringList>({{"0"}}));
+
+    ASSERT_TRUE(Globals.CurrentView->Save());
+    EXPECT_EQ(Rows("SELECT \"Id\", \"ViewId\", \"Name\" FROM \"FuzzySet\""),
+              QList<QStringList>({{"1", "1", "FuzzySet"}}));
+    EXPECT_EQ(Rows("SELECT \"FuzzySetId\", \"Predicate\" FROM \"FuzzyFunction\""),
+              QList<QStringList>({{"1", "Middle"}}));
+    EXPECT_FALSE(set->Dirty());
+    EXPECT_EQ(CurrentFuzzySets()->ViewId, 1);
+
+    // Another view's save leaves these sets alone.
+    const auto other = Globals.Views->CreateNew("Other");
+    set->SetDirty(true);
+    ASSERT_TRUE(other->Save());
+    EXPECT_TRUE(set->Dirty());
+}
+
+TEST_F(FuzzyLogicTest, DeletingAViewDeletesItsSetsAndTheirFunctions)
+{
+    twoViews();
+
+    ASSERT_TRUE(trend->Delete());
+    EXPECT_EQ(Rows("SELECT \"Id\", \"Name\" FROM \"FuzzySet\""),
+              QList<QStringList>({{"3", "Range"}}));
+    EXPECT_EQ(Rows("SELECT \"FuzzySetId\" FROM \"FuzzyFunction\""), QList<QStringList>({{"3"}}));
+}
+
+TEST_F(FuzzyLogicTest, RegisteringAgainReplacesTheFuzzyLogic)
+{
+    Globals.ObjectCollections = std::make_unique<KeyedCollection<QObject *>>();
+    RegisterFuzzy(Globals);
+    CurrentFuzzySets()->Add(std::make_shared<FuzzySet>());
+    RegisterFuzzy(Globals);
+    EXPECT_EQ(CurrentFuzzySets()->Count(), 0);
+    EXPECT_EQ(Globals.ViewChildren.size(), 1u);
+    QStringList keys;
+    for (const auto &entry : *Globals.ObjectCollections)
+        keys << entry.key;
+    EXPECT_EQ(keys, QStringList({"FuzzyOperators", "FuzzySets"}));
+}

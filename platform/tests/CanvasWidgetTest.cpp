@@ -1,0 +1,109 @@
+#include "platform/CanvasWidget.h"
+#include "platform/Canvas.h"
+#include "platform/Colors.h"
+#include "platform/RuntimeKeys.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace korvale;
+
+namespace {
+
+class CanvasWidgetTest : public ::testing::Test
+{
+protected:
+    CanvasWidgetTest()
+    {
+        widget.resize(200, 100);
+        widget.show();
+        QCoreApplication::processEvents();
+        canvas.SetScaleLeft(10);
+        canvas.SetScaleWidth(20);
+        canvas.SetScaleTop(3);
+        canvas.SetScaleHeight(-6);
+    }
+
+    Canvas canvas{QStringLiteral("PriceChart")};
+    CanvasWidget widget{&canvas};
+};
+
+TEST_F(CanvasWidgetTest, GivesTheCanvasItsSizeAndName)
+{
+    EXPECT_EQ(canvas.PixelSize(), QSize(200, 100));
+    EXPECT_EQ(widget.objectName(), "PriceChart");
+    widget.resize(300, 80);
+    EXPECT_EQ(canvas.PixelSize(), QSize(300, 80));
+}
+
+TEST_F(CanvasWidgetTest, ShowsTheDrawingWithItsItems)
+{
+    canvas.FilledBox(10, 3, 15, 0, RGB(0, 128, 0));
+    auto *label = canvas.AddItem<CanvasLabel>(QStringLiteral("IndicatorLabel"), 1);
+    label->SetPosition(QPointF(120, 60));
+    label->SetCaption(QStringLiteral("RSI"));
+    label->SetForeColor(RGB(192, 0, 0));
+
+    const QImage shown = widget.grab().toImage();
+    EXPECT_EQ(ColorToOle(shown.pixelColor(20, 20)), RGB(0, 128, 0));
+    int labelInk = 0;
+    for (int y = 60; y < 75; ++y)
+        for (int x = 120; x < 145; ++x)
+            labelInk += shown.pixelColor(x, y).red() > shown.pixelColor(x, y).green();
+    EXPECT_GT(labelInk, 5);
+}
+
+TEST_F(CanvasWidgetTest, ForwardsMouseInScaleUnitsWithTheRuntimeMasks)
+{
+    QSignalSpy down(&widget, &CanvasWidget::MouseDown);
+    QSignalSpy up(&widget, &CanvasWidget::MouseUp);
+    QSignalSpy click(&widget, &CanvasWidget::Click);
+    QTest::mousePress(&widget, Qt::LeftButton, Qt::ShiftModifier, QPoint(50, 25));
+    QTest::mouseRelease(&widget, Qt::LeftButton, Qt::ShiftModifier, QPoint(50, 25));
+    ASSERT_EQ(down.count(), 1);
+    EXPECT_EQ(down[0][0].toInt(), 1);
+    EXPECT_EQ(down[0][1].toInt(), 1);
+    EXPECT_FLOAT_EQ(down[0][2].toFloat(), 15);
+    EXPECT_FLOAT_EQ(down[0][3].toFloat(), 1.5f);
+    EXPECT_EQ(up.count(), 1);
+    EXPECT_EQ(click.count(), 1);
+
+    QTest::mouseClick(&widget, Qt::RightButton, Qt::ControlModifier, QPoint(10, 10));
+    EXPECT_EQ(down[1][0].toInt(), 2);
+    EXPECT_EQ(down[1][1].toInt(), 2);
+    EXPECT_EQ(click.count(), 1) << "only the left button clicks";
+}
+
+TEST_F(CanvasWidgetTest, ForwardsKeysAsRuntimeKeyCodes)
+{
+    QSignalSpy keyUp(&widget, &CanvasWidget::KeyUp);
+    QTest::keyClick(&widget, Qt::Key_Delete);
+    QTest::keyClick(&widget, Qt::Key_Escape, Qt::ShiftModifier);
+    // The Shift key itself comes up last, as a key of its own.
+    ASSERT_EQ(keyUp.count(), 3);
+    EXPECT_EQ(keyUp[0][0].toInt(), 46);
+    EXPECT_EQ(keyUp[1][0].toInt(), 27);
+    EXPECT_EQ(keyUp[1][1].toInt(), 1);
+    EXPECT_EQ(keyUp[2][0].toInt(), 16);
+}
+
+TEST(CanvasWidgetKeys, RuntimeKeyCodes)
+{
+    const std::pair<int, int> cases[] = {
+        {Qt::Key_A, 65},      {Qt::Key_Z, 90},      {Qt::Key_0, 48},    {Qt::Key_F1, 112},
+        {Qt::Key_F12, 123},   {Qt::Key_Return, 13}, {Qt::Key_Left, 37}, {Qt::Key_Down, 40},
+        {Qt::Key_Delete, 46}, {Qt::Key_Escape, 27}, {Qt::Key_Meta, 0},
+    };
+    for (const auto &[key, code] : cases)
+        EXPECT_EQ(RuntimeKeyCode(key), code) << key;
+}
+
+TEST_F(CanvasWidgetTest, TakesTheFocusWhenTheCanvasAsks)
+{
+    widget.activateWindow();
+    canvas.SetFocus();
+    EXPECT_TRUE(widget.hasFocus());
+}
+
+} // namespace

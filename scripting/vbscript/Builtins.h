@@ -1,0 +1,46 @@
+#pragma once
+
+#include "scripting/vbscript/Value.h"
+
+#include <QString>
+
+// The built-in functions and constants of the language, one family to a file.
+namespace korvale::vbscript {
+
+class Runtime;
+
+using BuiltinFunction = Value (*)(Runtime &rt, const Value *args, int count);
+
+struct Builtin
+{
+    const char *Name;
+    int MinArgs;
+    int MaxArgs;
+    BuiltinFunction Function;
+};
+
+// A built-in function by its lower-case name, or nullptr.
+const Builtin *FindBuiltin(const QString &lower);
+// A built-in constant (vbCrLf, vbYesNo ...) by its lower-case name, or nullptr.
+const Value *FindConstant(const QString &lower);
+
+// The families, each a table that ends with an entry without a name.
+extern const Builtin StringBuiltins[];
+extern const Builtin MathBuiltins[];
+extern const Builtin ConversionBuiltins[];
+extern const Builtin DateBuiltins[];
+extern const Builtin FormatBuiltins[];
+extern const Builtin ArrayBuiltins[];
+extern const Builtin DialogBuiltins[];
+extern const Builtin RefusedBuiltins[];
+
+// Helpers the families share.
+// An optional argument: the value, or nullptr when it was left out.
+inline const Value *Optional(const Value *args, int count, int index)
+{
+    return index < count ? &args[index] : nullptr;
+}
+// The argument as a whole number in [min, max]; Invalid procedure call otherwise.
+qint32 ArgumentInRange(const Value &value, qint32 min, qint32 max);
+
+} // namespace korvale::vbscript

@@ -1,0 +1,112 @@
+#include "platform/VB.h"
+#include "scripting/vbscript/Builtins.h"
+#include "scripting/vbscript/Convert.h"
+
+// Conversions (CStr, CInt ...) and the tests of a value's subtype.
+namespace korvale::vbscript {
+
+namespace {
+
+Value CStr(Runtime &, const Value *args, int)
+{
+    return Value::String(ToString(args[0]));
+}
+
+Value CInt(Runtime &, const Value *args, int)
+{
+    return Value::Integer(ToInteger(args[0]));
+}
+
+Value CLng(Runtime &, const Value *args, int)
+{
+    return Value::Long(ToLong(args[0]));
+}
+
+Value CSng(Runtime &, const Value *args, int)
+{
+    return Value::Single(ToSingle(args[0]));
+}
+
+Value CDbl(Runtime &, const Value *args, int)
+{
+    return Value::Double(ToDouble(args[0]));
+}
+
+Value CBool(Runtime &, const Value *args, int)
+{
+    return Value::Boolean(ToBoolean(args[0]));
+}
+
+Value CDate(Runtime &, const Value *args, int)
+{
+    return Value::Date(ToDate(args[0]));
+}
+
+Value IsNumeric(Runtime &, const Value *args, int)
+{
+    const Value &value = args[0];
+    const bool numeric = value.type() != Type::Date && !value.IsObject() && NumberOf(value);
+    return Value::Boolean(numeric);
+}
+
+Value IsDate(Runtime &, const Value *args, int)
+{
+    const Value &value = args[0];
+    return Value::Boolean(value.type() == Type::Date ||
+                          (value.IsString() && vb::ParseDate(value.AsString())));
+}
+
+Value IsEmpty(Runtime &, const Value *args, int)
+{
+    return Value::Boolean(args[0].IsEmpty());
+}
+
+Value IsNull(Runtime &, const Value *args, int)
+{
+    return Value::Boolean(args[0].IsNull());
+}
+
+Value IsObject(Runtime &, const Value *args, int)
+{
+    return Value::Boolean(args[0].IsObject());
+}
+
+Value IsArray(Runtime &, const Value *args, int)
+{
+    return Value::Boolean(args[0].IsArray());
+}
+
+Value TypeName(Runtime &, const Value *args, int)
+{
+    static const char *const names[] = {"Empty",  "Null",   "Boolean",  "Integer",
+                                        "Long",   "Single", "Double",   "Date",
+                                        "String", "Object", "Variant()"};
+    const Value &value = args[0];
+    if (!value.IsObject())
+        return Value::String(QString::fromLatin1(names[int(value.type())]));
+    const QObject *object = value.AsObject();
+    if (!object)
+        return Value::String(QStringLiteral("Nothing"));
+    // The class name without its namespace.
+    const QString name = QString::fromLatin1(object->metaObject()->className());
+    return Value::String(name.mid(name.lastIndexOf(QLatin1Char(':')) + 1));
+}
+
+Value VarType(Runtime &, const Value *args, int)
+{
+    static const qint16 numbers[] = {0, 1, 11, 2, 3, 4, 5, 7, 8, 9, 8192 + 12};
+    return Value::Integer(numbers[int(args[0].type())]);
+}
+
+} // namespace
+
+const Builtin ConversionBuiltins[] = {
+    {"CStr", 1, 1, CStr},       {"CInt", 1, 1, CInt},           {"CLng", 1, 1, CLng},
+    {"CSng", 1, 1, CSng},       {"CDbl", 1, 1, CDbl},           {"CBool", 1, 1, CBool},
+    {"CDate", 1, 1, CDate},     {"IsNumeric", 1, 1, IsNumeric}, {"IsDate", 1, 1, IsDate},
+    {"IsEmpty", 1, 1, IsEmpty}, {"IsNull", 1, 1, IsNull},       {"IsObject", 1, 1, IsObject},
+    {"IsArray", 1, 1, IsArray}, {"TypeName", 1, 1, TypeName},   {"VarType", 1, 1, VarType},
+    {nullptr, 0, 0, nullptr},
+};
+
+} // namespace korvale::vbscript

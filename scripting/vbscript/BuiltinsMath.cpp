@@ -1,0 +1,172 @@
+#include "platform/VB.h"
+#include "scripting/vbscript/Builtins.h"
+#include "scripting/vbscript/Convert.h"
+#include "scripting/vbscript/Runtime.h"
+#include "scripting/vbscript/VBErrors.h"
+
+#include <QDateTime>
+#include <cmath>
+#include <cstring>
+
+// Number functions: the result keeps the argument's subtype where the runtime keeps it.
+namespace korvale::vbscript {
+
+namespace {
+
+// A number argument: Empty is Integer 0, text a Double, an object its default value.
+Value numberArgument(const Value &value)
+{
+    const Value scalar = Scalar(value);
+    switch (scalar.type()) {
+    case Type::Empty:
+        return Value::Integer(0);
+    case Type::Boolean:
+        return Value::Integer(qint16(scalar.AsLong()));
+    case Type::Null:
+    case Type::Integer:
+    case Type::Long:
+    case Type::Single:
+    case Type::Double:
+    case Type::Date:
+        return scalar;
+    default:
+        return Value::Double(ToDouble(scalar));
+    }
+}
+
+// A rounding applied in the number argument's own subtype: whole numbers and Null come back
+// as they are.
+template <typename Rounding> Value rounded(const Value &argument, Rounding rounding)
+{
+    const Value number = numberArgument(argument);
+    switch (number.type()) {
+    case Type::Integer:
+    case Type::Long:
+    case Type::Null:
+        return number;
+    case Type::Single:
+        return Value::Single(float(rounding(number.AsSingle())));
+    case Type::Date:
+        return Value::Date(rounding(number.AsDouble()));
+    default:
+        return Value::Double(rounding(number.AsDouble()));
+    }
+}
+
+template <double (*Whole)(double)> Value wholePart(Runtime &, const Value *args, int)
+{
+    return rounded(args[0], Whole);
+}
+
+Value Abs(Runtime &, const Value *args, int)
+{
+    const Value number = numberArgument(args[0]);
+    switch (number.type()) {
+    case Type::Integer:
+    case Type::Long:
+        return WholeNumber(std::fabs(double(number.AsLong())));
+    case Type::Null:
+        return number;
+    case Type::Single:
+        return Value::Single(std::fabs(number.AsSingle()));
+    default:
+        return Value::Double(std::fabs(number.AsDouble()));
+    }
+}
+
+Value Round(Runtime &, const Value *args, int count)
+{
+    const qint32 digits = count > 1 ? ArgumentInRange(args[1], 0, 308) : 0;
+    return rounded(args[0], [digits](double value) { return vb::Round(value, digits); });
+}
+
+double argument(const Value &value)
+{
+    return ToDouble(value);
+}
+
+Value Sqr(Runtime &, const Value *args, int)
+{
+    const double x = argument(args[0]);
+    if (x < 0)
+        Raise(ErrorNumber::InvalidProcedureCall);
+    return Value::Double(std::sqrt(x));
+}
+
+Value Exp(Runtime &, const Value *args, int)
+{
+    const double result = std::exp(argument(args[0]));
+    if (std::isinf(result))
+        Raise(ErrorNumber::Overflow);
+    return Value::Double(result);
+}
+
+Value Log(Runtime &, const Value *args, int)
+{
+    const double x = argument(args[0]);
+    if (!(x > 0))
+        Raise(ErrorNumber::InvalidProcedureCall);
+    return Value::Double(std::log(x));
+}
+
+Value Sgn(Runtime &, const Value *args, int)
+{
+    const double x = argument(args[0]);
+    return Value::Integer(qint16(x > 0 ? 1 : x < 0 ? -1 : 0));
+}
+
+// The runtime's generator: a 24-bit linear congruential sequence.
+float nextRandom(Runtime &rt)
+{
+    rt.RndSeed = (rt.RndSeed * 0x43FD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+    rt.LastRnd = float(rt.RndSeed) / 16777216.0f;
+    return rt.LastRnd;
+}
+
+// Rnd([n]): the next number in [0, 1); n = 0 repeats the last one; a negative n starts the
+// same sequence again for the same n.
+Value Rnd(Runtime &rt, const Value *args, int count)
+{
+    if (count == 0)
+        return Value::Single(nextRandom(rt));
+    const float n = ToSingle(args[0]);
+    if (n == 0)
+        return Value::Single(rt.LastRnd);
+    if (n < 0) {
+        quint32 bits = 0;
+        std::memcpy(&bits, &n, sizeof bits);
+        rt.RndSeed = (bits + (bits >> 24)) & 0xFFFFFFu;
+    }
+    return Value::Single(nextRandom(rt));
+}
+
+// Randomize [n]: a new starting point from the number, or from the clock.
+Value Randomize(Runtime &rt, const Value *args, int count)
+{
+    const double seed = count > 0 ? ToDouble(args[0])
+                                  : double(QDateTime::currentMSecsSinceEpoch() % 86400000) / 1000;
+    quint64 bits = 0;
+    std::memcpy(&bits, &seed, sizeof bits);
+    const quint32 high = quint32(bits >> 32);
+    const quint32 mixed = ((high >> 16) ^ high) & 0xFFFFu;
+    rt.RndSeed = (rt.RndSeed & 0xFF0000FFu) | (mixed << 8);
+    return {};
+}
+
+} // namespace
+
+const Builtin MathBuiltins[] = {
+    {"Abs", 1, 1, Abs},
+    {"Int", 1, 1, wholePart<std::floor>},
+    {"Fix", 1, 1, wholePart<std::trunc>},
+    {"Round", 1, 2, Round},
+    {"Sqr", 1, 1, Sqr},
+    {"Exp", 1, 1, Exp},
+    {"Log", 1, 1, Log},
+    {"Sgn", 1, 1, Sgn},
+    {"Rnd", 0, 1, Rnd},
+    {"Randomize", 0, 1, Randomize},
+    {nullptr, 0, 0, nullptr},
+};
+
+} // namespace korvale::vbscript

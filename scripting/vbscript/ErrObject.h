@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace korvale {
+class Error;
+}
+
+namespace korvale::vbscript {
+
+// The script's Err object: the number, description and source of the last error that On
+// Error Resume Next let pass, Clear, and Raise to raise an error of the script's own.
+class ErrObject final : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("DefaultMember", "Number")
+    Q_PROPERTY(qint32 Number MEMBER Number)
+    Q_PROPERTY(QString Description MEMBER Description)
+    Q_PROPERTY(QString Source MEMBER Source)
+
+public:
+    qint32 Number = 0;
+    QString Description;
+    QString Source;
+
+    Q_INVOKABLE void Clear();
+    // Raises the error; without a description, the runtime's own text of the number.
+    Q_INVOKABLE void Raise(qint32 number, const QString &source = {},
+                           const QString &description = {});
+
+    // Records an error that was let pass.
+    void Record(const korvale::Error &error);
+    // An error reached the caller of the engine: nothing of it stays pending.
+    void Forget() { m_raisedSource.clear(); }
+
+private:
+    QString m_raisedSource; // the source Raise gave the error on its way
+};
+
+} // namespace korvale::vbscript

@@ -1,0 +1,84 @@
+#include "workflow/model/FiringQueue.h"
+
+#include "workflow/model/Plexaran.h"
+#include "workflow/model/Transition.h"
+#include "workflow/model/Workflow.h"
+
+namespace plxr {
+
+FiringQueue::Firing::Firing(FiringQueue &queue) : m_queue(queue)
+{
+    m_queue.beginActionIfIdle();
+    ++m_queue.m_depth;
+}
+
+FiringQueue::Firing::~Firing()
+{
+    --m_queue.m_depth;
+}
+
+void FiringQueue::FireAutomatic(const std::shared_ptr<Transition> &transition)
+{
+    submit(Request{transition, nullptr});
+}
+
+void FiringQueue::FireNext(const std::shared_ptr<Workflow> &workflow)
+{
+    submit(Request{nullptr, workflow});
+}
+
+void FiringQueue::beginActionIfIdle()
+{
+    if (m_depth == 0 && !m_running) {
+        m_count = 0;
+        m_stopped = false;
+    }
+}
+
+void FiringQueue::submit(Request request)
+{
+    beginActionIfIdle();
+    if (m_stopped)
+        return;
+    m_pending.push_back(std::move(request));
+    if (!m_running)
+        run();
+}
+
+void FiringQueue::run()
+{
+    // Whatever way the loop ends, nothing it left over runs later in another action.
+    struct Done
+    {
+        FiringQueue &queue;
+        ~Done()
+        {
+            queue.m_running = false;
+            queue.m_pending.clear();
+        }
+    } done{*this};
+    m_running = true;
+    while (!m_pending.empty()) {
+        const Request request = std::move(m_pending.front());
+        m_pending.pop_front();
+        // An automatic firing whose transition was disabled meanwhile, or a FireNext with nothing
+        // left to fire, has nothing to do.
+        if (request.transition ? !request.transition->Enabled()
+                               : request.workflow->FiringStack.IsEmpty())
+            continue;
+        if (m_count >= Limit) {
+            m_stopped = true;
+            ShowMessage(QStringLiteral("Firing stopped after %1 firings in a row: the workflow may "
+                                       "hold a cycle of automatic transitions.")
+                            .arg(Limit));
+            return;
+        }
+        ++m_count;
+        if (request.transition)
+            request.transition->Fire();
+        else
+            request.workflow->FireNext();
+    }
+}
+
+} // namespace plxr

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "workflow/model/Forward.h"
+
+#include <deque>
+
+namespace plxr {
+
+// Runs the firings that firing itself asks for: an automatic transition that becomes enabled,
+// and the FireNext of a workflow whose sub-workflow case started or finished. The first
+// request runs at once, like a direct call; requests made while it runs wait in the queue
+// and run one after the other when it is done. A chain of automatic transitions so runs in a
+// loop instead of ever deeper calls. A host call that starts firing (a token added, a
+// transition fired) is one action: at most Limit firings run from the queue per action, so a
+// cycle of automatic transitions stops there with a message instead of running for ever.
+class FiringQueue
+{
+public:
+    static constexpr int DefaultLimit = 10000;
+    int Limit = DefaultLimit;
+
+    // Fires an automatic transition that became enabled; a request that waited fires only
+    // when its transition is still enabled by then. Failures of the firing reach the caller.
+    void FireAutomatic(const std::shared_ptr<Transition> &transition);
+    // The workflow's FireNext with no transition, now or after the firing in progress; nothing
+    // when its FiringStack is empty by then.
+    void FireNext(const std::shared_ptr<Workflow> &workflow);
+
+    // Marks a firing in progress for its lifetime: requests made meanwhile belong to the same
+    // action, and a firing that starts while nothing runs starts a new action.
+    class Firing
+    {
+    public:
+        explicit Firing(FiringQueue &queue);
+        ~Firing();
+        Firing(const Firing &) = delete;
+        Firing &operator=(const Firing &) = delete;
+
+    private:
+        FiringQueue &m_queue;
+    };
+
+private:
+    struct Request
+    {
+        std::shared_ptr<Transition> transition; // an automatic firing
+        std::shared_ptr<Workflow> workflow;     // else a FireNext
+    };
+
+    void beginActionIfIdle();
+    void submit(Request request);
+    void run();
+
+    std::deque<Request> m_pending;
+    bool m_running = false;
+    int m_depth = 0; // firings in progress
+    int m_count = 0; // firings run from the queue in this action
+    bool m_stopped = false;
+};
+
+} // namespace plxr

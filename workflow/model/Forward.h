@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/KeyedCollection.h"
+#include "workflow/model/KeyedQueue.h"
+
+#include <memory>
+
+// The classes of the workflow net and the collections that hold them, for headers that only
+// name them.
+namespace plxr {
+
+class Arc;
+class Context;
+class Diagram;
+class Elbow;
+class Notation;
+class Place;
+class Token;
+class Transition;
+class Vector;
+class WorkCase;
+class Workflow;
+
+// Members of a workflow keyed by their Key; an object is shared by every collection that
+// holds it.
+using ArcCollection = korvale::KeyedCollection<std::shared_ptr<Arc>>;
+using ElbowCollection = korvale::KeyedCollection<std::shared_ptr<Elbow>>;
+using NotationCollection = korvale::KeyedCollection<std::shared_ptr<Notation>>;
+using PlaceCollection = korvale::KeyedCollection<std::shared_ptr<Place>>;
+using TransitionCollection = korvale::KeyedCollection<std::shared_ptr<Transition>>;
+using VectorCollection = korvale::KeyedCollection<std::shared_ptr<Vector>>;
+using WorkCaseCollection = korvale::KeyedCollection<std::shared_ptr<WorkCase>>;
+// Tokens and the firing queue change with every firing: they take the queue form.
+using TokenCollection = KeyedQueue<std::shared_ptr<Token>>;
+using TransitionQueue = KeyedQueue<std::shared_ptr<Transition>>;
+
+} // namespace plxr

@@ -1,0 +1,214 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QChar>
+#include <QHash>
+#include <QString>
+#include <deque>
+#include <memory>
+#include <optional>
+
+namespace plxr {
+
+// The runtime's keyed collection for the busy members of a net: tokens and the firing queue.
+// It keeps the contract of korvale::KeyedCollection (insertion order, 1-based positions, keys
+// compared without letter case, the same errors for a duplicate key, a missing key and a bad
+// position) but adds only at the end, removes at either end in constant time, and looks a key
+// up among a few items without allocating. A collection that grows past a few items builds a
+// key index on its first keyed look-up and keeps it from then on, so a workflow's millions
+// of tokens cost no index until someone looks one up by key.
+template <typename T> class KeyedQueue
+{
+public:
+    struct Entry
+    {
+        QString key;
+        T value;
+    };
+
+    int Count() const { return int(m_items.size()); }
+    bool IsEmpty() const { return m_items.empty(); }
+    // Changes with every Add, Remove and Clear: a cache of something computed from the items
+    // (the next free key) is still good while the revision is the one it was computed at.
+    quint64 Revision() const { return m_revision; }
+
+    // Adds at the end; a key already present raises the duplicate-key Error.
+    void Add(T value, const QString &key)
+    {
+        if (!key.isEmpty() && find(key))
+            throw korvale::Error(
+                korvale::ErrorNumber::DuplicateKey,
+                QStringLiteral(
+                    "This key is already associated with an element of this collection"));
+        AddUnique(std::move(value), key);
+    }
+
+    // Adds at the end without looking for the key: for a key the caller knows to be new.
+    void AddUnique(T value, const QString &key)
+    {
+        m_items.push_back(Entry{key, std::move(value)});
+        if (m_index && !key.isEmpty())
+            m_index->insert(FoldedKey{key}, &m_items.back());
+        ++m_revision;
+    }
+
+    bool Contains(const QString &key) const { return find(key) != nullptr; }
+
+    const T &Item(int index) const { return m_items[position(index)].value; }
+    T &Item(int index) { return m_items[position(index)].value; }
+    const T &Item(const QString &key) const { return require(key)->value; }
+    T &Item(const QString &key) { return const_cast<Entry *>(require(key))->value; }
+
+    // The item under a key, or nullopt; never raises.
+    std::optional<T> Find(const QString &key) const
+    {
+        if (const Entry *e = find(key))
+            return e->value;
+        return std::nullopt;
+    }
+
+    const QString &KeyAt(int index) const { return m_items[position(index)].key; }
+
+    // 1-based position of the key, or 0 when absent.
+    int IndexOf(const QString &key) const
+    {
+        const Entry *e = find(key);
+        return e ? int(offsetOf(e)) + 1 : 0;
+    }
+
+    void Remove(int index) { erase(position(index)); }
+    void Remove(const QString &key) { erase(offsetOf(require(key))); }
+
+    void Clear()
+    {
+        m_items.clear();
+        m_index.reset();
+        ++m_revision;
+    }
+
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+    auto begin() { return m_items.begin(); }
+    auto end() { return m_items.end(); }
+
+private:
+    // Up to this many items a key is found by comparing keys one by one.
+    static constexpr std::size_t SmallCount = 16;
+
+    // A key hashed and compared as the runtime compares keys: without letter case.
+    struct FoldedKey
+    {
+        QString text;
+        bool operator==(const FoldedKey &other) const { return sameKey(text, other.text); }
+    };
+
+    // Keys compare as QString::compare without case does. Keys of one collection mostly share
+    // a kind word and differ in their number, so the comparison runs from the end; ASCII
+    // letters are compared here directly, since a key lookup runs with every firing.
+    static bool sameKey(const QString &a, const QString &b)
+    {
+        if (a.size() != b.size())
+            return false;
+        const QChar *x = a.constData();
+        const QChar *y = b.constData();
+        for (qsizetype i = a.size() - 1; i >= 0; --i) {
+            const char16_t c = x[i].unicode();
+            const char16_t d = y[i].unicode();
+            if (c == d)
+                continue;
+            if (c >= 0x80 || d >= 0x80)
+                return a.compare(b, Qt::CaseInsensitive) == 0;
+            const char16_t lower = c | 0x20;
+            if (lower != (d | 0x20) || lower < u'a' || lower > u'z')
+                return false;
+        }
+        return true;
+    }
+
+    friend size_t qHash(const FoldedKey &key, size_t seed) noexcept
+    {
+        size_t h = seed;
+        const QString &s = key.text;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            char32_t c = s.at(i).unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(s.at(i), s.at(i + 1));
+                ++i;
+            }
+            h = h * 31 + QChar::toCaseFolded(c);
+        }
+        return h;
+    }
+
+    const Entry *find(const QString &key) const
+    {
+        if (key.isEmpty())
+            return nullptr;
+        if (!m_index && m_items.size() > SmallCount) {
+            m_index = std::make_unique<QHash<FoldedKey, const Entry *>>();
+            m_index->reserve(qsizetype(m_items.size()));
+            for (const Entry &e : m_items)
+                if (!e.key.isEmpty())
+                    m_index->insert(FoldedKey{e.key}, &e);
+        }
+        if (m_index)
+            return m_index->value(FoldedKey{key}, nullptr);
+        for (const Entry &e : m_items)
+            if (sameKey(e.key, key))
+                return &e;
+        return nullptr;
+    }
+
+    const Entry *require(const QString &key) const
+    {
+        if (const Entry *e = find(key))
+            return e;
+        throw korvale::Error(korvale::ErrorNumber::InvalidProcedureCall,
+                             QStringLiteral("Invalid procedure call or argument"));
+    }
+
+    std::size_t position(int index) const
+    {
+        if (index < 1 || index > Count())
+            throw korvale::Error(korvale::ErrorNumber::SubscriptOutOfRange,
+                                 QStringLiteral("Subscript out of range"));
+        return std::size_t(index - 1);
+    }
+
+    std::size_t offsetOf(const Entry *e) const
+    {
+        if (e == &m_items.front())
+            return 0;
+        if (e == &m_items.back())
+            return m_items.size() - 1;
+        std::size_t i = 0;
+        while (&m_items[i] != e)
+            ++i;
+        return i;
+    }
+
+    void erase(std::size_t at)
+    {
+        if (m_index && !m_items[at].key.isEmpty())
+            m_index->remove(FoldedKey{m_items[at].key});
+        if (at == 0) {
+            m_items.pop_front();
+        } else if (at + 1 == m_items.size()) {
+            m_items.pop_back();
+        } else {
+            // Erasing inside a deque moves entries: the index points at them, so start anew.
+            m_items.erase(m_items.begin() + std::ptrdiff_t(at));
+            m_index.reset();
+        }
+        if (m_items.empty())
+            m_index.reset();
+        ++m_revision;
+    }
+
+    std::deque<Entry> m_items;
+    mutable std::unique_ptr<QHash<FoldedKey, const Entry *>> m_index;
+    quint64 m_revision = 0;
+};
+
+} // namespace plxr

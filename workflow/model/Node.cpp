@@ -1,0 +1,283 @@
+#include "workflow/model/Node.h"
+
+#include "workflow/model/Arc.h"
+#include "workflow/model/Context.h"
+#include "workflow/model/Conversions.h"
+#include "workflow/model/Diagram.h"
+#include "workflow/model/Enumerations.h"
+#include "workflow/model/PLXRGlobal.h"
+#include "workflow/model/Plexaran.h"
+#include "workflow/model/Workflow.h"
+
+#include <cmath>
+
+namespace plxr {
+
+namespace {
+
+bool isSide(qint16 side)
+{
+    return side >= plxTop && side <= plxLeft;
+}
+
+QString connectorKey(bool input, qint16 side)
+{
+    if (input) {
+        static const char *const keys[] = {"InputTop", "InputRight", "InputBottom", "InputLeft"};
+        return QString::fromLatin1(keys[side - 1]);
+    }
+    return side == plxTop || side == plxBottom ? QStringLiteral("OutputVertical")
+                                               : QStringLiteral("OutputHorizontal");
+}
+
+// Puts the connector C against the side of the node picture I, from outside: centred on the
+// side, 1 twip down on a vertical side and 1 twip left on a horizontal one.
+void placeConnector(CanvasImage &c, const CanvasImage &i, qint16 side, bool overlapLeft)
+{
+    const double left = i.Left(), top = i.Top(), width = i.Width(), height = i.Height();
+    const double centreLeft = std::floor(left + width / 2 - double(c.Width()) / 2) - 1;
+    const double middleTop = std::floor(top + height / 2 - double(c.Height()) / 2) + 1;
+    switch (side) {
+    case plxTop:
+        c.SetTop(float(top - double(c.Height())));
+        c.SetLeft(float(centreLeft));
+        break;
+    case plxRight:
+        c.SetTop(float(middleTop));
+        c.SetLeft(float(left + width));
+        break;
+    case plxBottom:
+        c.SetTop(float(top + height));
+        c.SetLeft(float(centreLeft));
+        break;
+    default:
+        c.SetTop(float(middleTop));
+        c.SetLeft(float(overlapLeft ? std::floor(left - double(c.Width())) + 1
+                                    : left - double(c.Width())));
+        break;
+    }
+}
+
+} // namespace
+
+Node::Node(std::shared_ptr<Context> context, const QString &enabledImageKey,
+           const QString &disabledImageKey)
+    : EnabledImageKey(enabledImageKey), DisabledImageKey(disabledImageKey),
+      m_context(std::move(context)), m_inputPosition(m_context->DefaultInputPosition),
+      m_outputPosition(m_context->DefaultOutputPosition)
+{
+    if (const Diagram *diagram = m_context->CurrentDiagram) {
+        Workflow = diagram->Workflow().get();
+        m_top = diagram->CurrentY();
+        m_left = diagram->CurrentX();
+    }
+}
+
+Node::~Node() = default;
+
+void Node::SetCaption(const QString &caption)
+{
+    m_caption = caption;
+    if (CaptionLabel) {
+        CaptionLabel->SetCaption(caption);
+        AutoSizeLabel(*CaptionLabel, *m_context);
+        CaptionHeight = CaptionLabel->Height();
+        CaptionWidth = CaptionLabel->Width();
+    }
+    m_dirty = true;
+}
+
+void Node::SetCaptionOffsetTop(float offset)
+{
+    m_captionOffsetTop = offset;
+    m_dirty = true;
+}
+
+void Node::SetCaptionOffsetLeft(float offset)
+{
+    m_captionOffsetLeft = offset;
+    m_dirty = true;
+}
+
+void Node::SetSelected(bool selected)
+{
+    if (Image)
+        Image->SetBorderStyle(selected ? 1 : 0);
+    m_selected = selected;
+}
+
+void Node::SetTop(float top)
+{
+    m_top = top;
+    m_dirty = true;
+    Draw();
+}
+
+void Node::SetLeft(float left)
+{
+    m_left = left;
+    m_dirty = true;
+    Draw();
+}
+
+void Node::SetInputPosition(qint16 position)
+{
+    m_inputPosition = position;
+    m_context->DefaultInputPosition = position;
+    Draw();
+    m_dirty = true;
+}
+
+void Node::SetOutputPosition(qint16 position)
+{
+    m_outputPosition = position;
+    m_context->DefaultOutputPosition = position;
+    Draw();
+    m_dirty = true;
+}
+
+void Node::SetProperties(const korvale::PropertyItems &pcolProperties)
+{
+    for (const auto &entry : pcolProperties)
+        if (!storeDirectly(entry.value->Name, entry.value->Value))
+            SetProperty(entry.value->Name, entry.value->Value);
+}
+
+bool Node::storeDirectly(const QString &name, const QVariant &value)
+{
+    if (name == QLatin1String("Name"))
+        m_name = ToText(value);
+    else if (name == QLatin1String("Caption"))
+        m_caption = ToText(value);
+    else if (name == QLatin1String("InputPosition"))
+        m_inputPosition = ToInteger(value);
+    else if (name == QLatin1String("OutputPosition"))
+        m_outputPosition = ToInteger(value);
+    else
+        return false;
+    return true;
+}
+
+QVariant Node::SetProperty(const QString &pstrPropName, const QVariant &pvarValue)
+{
+    try {
+        if (!applyProperty(pstrPropName, pvarValue))
+            unknownProperty(pstrPropName);
+        m_dirty = true;
+        if (!Workflow)
+            throw ObjectNotSetError();
+        Workflow->SetDirty(true);
+    } catch (const korvale::Error &e) {
+        ShowMessage(e.Description);
+    }
+    return {};
+}
+
+bool Node::applyProperty(const QString &name, const QVariant &value)
+{
+    if (name == QLatin1String("Name"))
+        SetName(ToText(value));
+    else if (name == QLatin1String("Caption"))
+        SetCaption(ToText(value));
+    else if (name == QLatin1String("InputPosition"))
+        SetInputPosition(ToInteger(value));
+    else if (name == QLatin1String("OutputPosition"))
+        SetOutputPosition(ToInteger(value));
+    else if (name == QLatin1String("Description"))
+        Description = ToText(value);
+    else if (name == QLatin1String("Tag"))
+        Tag = ToText(value);
+    else
+        return false;
+    return true;
+}
+
+void Node::showPicture(CanvasImage *image, const PictureList *list, const QString &key)
+{
+    if (!image)
+        return;
+    try {
+        ShowPicture(*image, list, key);
+    } catch (const korvale::Error &) {
+        // The picture stays as it was.
+    }
+}
+
+void Node::drawPicturePosition()
+{
+    if (!Image)
+        return;
+    Image->SetTop(m_top);
+    Image->SetLeft(m_left);
+}
+
+void Node::drawCaption()
+{
+    if (!CaptionLabel)
+        return;
+    CanvasLabel &label = *CaptionLabel;
+    label.SetTop(m_top + m_captionOffsetTop);
+    label.SetLeft(m_left + m_captionOffsetLeft);
+    label.SetWidth(CaptionWidth);
+    label.SetHeight(CaptionHeight);
+    // A label loaded without its size would be invisible: it takes the size of its text.
+    if (label.Width() < 30)
+        AutoSizeLabel(label, *m_context);
+}
+
+void Node::drawConnectors(bool overlapLeftOutput)
+{
+    const auto draw = [this](CanvasImage *c, bool input, qint16 side, bool overlap) {
+        if (!c || !isSide(side))
+            return;
+        showPicture(c, m_context->CurrentImageList, connectorKey(input, side));
+        if (Image)
+            placeConnector(*c, *Image, side, overlap);
+    };
+    draw(InConnector.get(), true, m_inputPosition, false);
+    draw(OutConnector.get(), false, m_outputPosition, overlapLeftOutput);
+}
+
+void Node::drawArcs()
+{
+    if (InConnector)
+        InConnector->SetVisible(!InArcs.IsEmpty());
+    for (const auto &entry : InArcs)
+        entry.value->Draw();
+    if (OutConnector)
+        OutConnector->SetVisible(!OutArcs.IsEmpty());
+    for (const auto &entry : OutArcs)
+        entry.value->Draw();
+}
+
+void Node::showElements(bool visible)
+{
+    if (!Image)
+        throw ObjectNotSetError();
+    Image->SetVisible(visible);
+    if (!CaptionLabel)
+        throw ObjectNotSetError();
+    CaptionLabel->SetVisible(visible);
+    // Showing leaves hidden connectors hidden: the next Draw shows those that have arcs.
+    for (CanvasImage *connector : {InConnector.get(), OutConnector.get()})
+        if (connector && connector->Visible())
+            connector->SetVisible(visible);
+}
+
+void Node::addSideItems(korvale::PropertyItems &sheet) const
+{
+    const auto add = [&sheet](const QString &name, qint16 value, const QString &description) {
+        auto &item = korvale::AddPropertyItem(sheet, name, korvale::PropertyType::Number,
+                                              QVariant::fromValue(value), description);
+        item.AddOption(QStringLiteral("Left"), qint32(plxLeft));
+        item.AddOption(QStringLiteral("Top"), qint32(plxTop));
+        item.AddOption(QStringLiteral("Right"), qint32(plxRight));
+        item.AddOption(QStringLiteral("Bottom"), qint32(plxBottom));
+    };
+    add(QStringLiteral("InputPosition"), m_inputPosition,
+        QStringLiteral("Flowcharting input location."));
+    add(QStringLiteral("OutputPosition"), m_outputPosition,
+        QStringLiteral("Flowcharting output location."));
+}
+
+} // namespace plxr

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace plxr {
+
+// What every class of the library that a client creates by its class identifier answers;
+// the library's factory hands such objects out (Context::CreateObject).
+class Object
+{
+public:
+    virtual ~Object() = default;
+    // "PLXR.", the class name and ".1".
+    virtual QString Class() const = 0;
+};
+
+} // namespace plxr

@@ -1,0 +1,207 @@
+#include "workflow/model/Place.h"
+
+#include "platform/VB.h"
+#include "workflow/model/Arc.h"
+#include "workflow/model/Context.h"
+#include "workflow/model/Plexaran.h"
+#include "workflow/model/Token.h"
+#include "workflow/model/Transition.h"
+#include "workflow/model/Workflow.h"
+
+namespace plxr {
+
+namespace {
+
+Transition &transitionOf(const Arc &arc)
+{
+    if (!arc.Transition)
+        throw ObjectNotSetError();
+    return *arc.Transition;
+}
+
+Place &placeOf(const Arc &arc)
+{
+    if (!arc.Place)
+        throw ObjectNotSetError();
+    return *arc.Place;
+}
+
+} // namespace
+
+Place::Place(std::shared_ptr<Context> context)
+    : Node(std::move(context), QStringLiteral("PlaceGreen"), QStringLiteral("Place")),
+      TokenProperties(std::make_shared<korvale::PropertyItems>())
+{
+}
+
+Place::~Place() = default;
+
+void Place::SetTokenCount(float count)
+{
+    m_tokenCount = count;
+    if (!m_visible || m_context->CurrentUseMode == plxRun)
+        return;
+    if (CountLabel)
+        CountLabel->SetCaption(korvale::vb::CStr(count));
+    Draw();
+}
+
+void Place::AddToken(const std::shared_ptr<Token> &pobjToken)
+{
+    plxr::Workflow *workflow = Workflow;
+    if (!workflow)
+        throw ObjectNotSetError();
+    if (pobjToken->Key.isEmpty())
+        pobjToken->Key = workflow->NextTokenKey();
+    if (pobjToken->Name.isEmpty())
+        pobjToken->Name = pobjToken->Key;
+    m_tokens.Add(pobjToken, pobjToken->Key);
+
+    const WorkCase *addedCase = pobjToken->WorkCase.get();
+    if (pobjToken->Place != this)
+        pobjToken->Place = this;
+    SetTokenCount(float(m_tokens.Count()));
+
+    const bool tracking = m_context->CaseTracking();
+    for (const auto &out : OutArcs) {
+        Transition &transition = transitionOf(*out.value);
+        if (!completes(transition, addedCase, tracking))
+            continue;
+        for (const auto &in : transition.InArcs)
+            for (const auto &held : placeOf(*in.value).Tokens())
+                if (held.value->WorkCase.get() == addedCase)
+                    held.value->SetCaseEnabled(true);
+        transition.SetEnabled(true);
+    }
+
+    emit workflow->TokenAdded(this, pobjToken);
+    if (workflow->EndPlace().get() == this)
+        emit CaseFinished(pobjToken);
+}
+
+// Every input place of the transition holds a token that qualifies: any token while case
+// tracking is off, else a token of no case or of the case just added.
+bool Place::completes(const Transition &transition, const WorkCase *addedCase, bool tracking) const
+{
+    for (const auto &in : transition.InArcs) {
+        bool found = false;
+        for (const auto &held : placeOf(*in.value).Tokens()) {
+            const WorkCase *workCase = held.value->WorkCase.get();
+            if (!tracking || !workCase || workCase == addedCase) {
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+void Place::RemoveToken(const std::shared_ptr<Token> &pobjToken)
+{
+    if (pobjToken->Key.isEmpty())
+        m_tokens.Remove(1);
+    else
+        m_tokens.Remove(pobjToken->Key);
+    SetTokenCount(float(m_tokens.Count()));
+    Draw();
+
+    const bool tracking = m_context->CaseTracking();
+    for (const auto &out : OutArcs)
+        enableAnew(transitionOf(*out.value), tracking);
+}
+
+// With case tracking an input place qualifies while one of its tokens is case-enabled (and
+// shows so); without, while it holds a token.
+void Place::enableAnew(Transition &transition, bool tracking)
+{
+    int qualifying = 0;
+    for (const auto &in : transition.InArcs) {
+        Place &place = placeOf(*in.value);
+        bool qualifies = false;
+        if (tracking) {
+            for (const auto &held : place.Tokens())
+                if (held.value->CaseEnabled()) {
+                    qualifies = true;
+                    break;
+                }
+            place.SetCaseEnabled(qualifies);
+        } else {
+            qualifies = !place.Tokens().IsEmpty();
+        }
+        qualifying += qualifies ? 1 : 0;
+    }
+    transition.SetEnabled(qualifying == transition.InArcs.Count());
+}
+
+void Place::SetCaseEnabled(bool enabled)
+{
+    m_caseEnabled = enabled;
+    if (Image)
+        ShowPicture(*Image, m_context->CurrentImageList,
+                    enabled ? EnabledImageKey : DisabledImageKey);
+}
+
+void Place::Draw()
+{
+    if (!Workflow || !m_visible || m_context->CurrentUseMode == plxRun)
+        return;
+    showPicture(Image.get(), m_context->CurrentImageList,
+                m_tokens.IsEmpty() ? DisabledImageKey : EnabledImageKey);
+    drawPicturePosition();
+    drawCaption();
+    drawCount();
+    drawConnectors(true);
+    drawArcs();
+}
+
+// The count stands centred 75 twips under the node picture, and only while it counts.
+void Place::drawCount()
+{
+    if (!CountLabel)
+        return;
+    CanvasLabel &count = *CountLabel;
+    if (Image) {
+        count.SetTop(Image->Top() + Image->Height() + 75);
+        count.SetLeft(
+            float(double(Image->Left()) + (double(Image->Width()) - double(count.Width())) / 2));
+    }
+    count.BringToFront();
+    const QString caption = count.Caption();
+    count.SetVisible(!caption.isEmpty() && caption != QLatin1String("0"));
+}
+
+void Place::SetName(const QString &name)
+{
+    if (Workflow && !nameIsFree(Workflow->Places, name)) {
+        ShowMessage(
+            QStringLiteral("There is already another place on this workflow with that name."));
+        return;
+    }
+    m_name = name;
+}
+
+void Place::SetVisible(bool visible)
+{
+    m_visible = visible;
+    if (!Image)
+        return;
+    showElements(visible);
+    if (!Workflow)
+        throw ObjectNotSetError();
+    for (const auto &entry : Workflow->Arcs)
+        if (entry.value->Place == this)
+            entry.value->SetVisible(visible);
+    if (visible)
+        Draw();
+}
+
+void Place::SetInputPosition(qint16 position)
+{
+    m_inputPosition = position;
+    m_context->DefaultInputPosition = position;
+    Draw();
+}
+
+} // namespace plxr

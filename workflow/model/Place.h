@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/PropertyItem.h"
+#include "workflow/model/Enumerations.h"
+#include "workflow/model/Node.h"
+
+namespace plxr {
+
+// A place of a workflow net: it holds tokens, oldest first. Adding a token enables the
+// transitions downstream whose input places all hold a qualifying token; removing one
+// re-evaluates them. The place of a workflow's EndPlace reports every token that reaches it
+// as a finished case. Held by std::shared_ptr.
+class Place : public Node, public std::enable_shared_from_this<Place>
+{
+    Q_OBJECT
+    Q_PROPERTY(float TokenValue MEMBER TokenValue)
+    Q_PROPERTY(float TokenCount READ TokenCount WRITE SetTokenCount)
+
+public:
+    // A new place, as every node starts (Node), with the pictures "PlaceGreen" and "Place",
+    // an empty collection of token properties and no tokens.
+    explicit Place(std::shared_ptr<Context> context);
+    ~Place() override;
+
+    // Shows the number of tokens.
+    std::unique_ptr<CanvasLabel> CountLabel;
+    // The properties every token made in this place receives copies of.
+    korvale::PropertyItemsPtr TokenProperties;
+    // A number the host keeps on the place while it evaluates a net itself.
+    float TokenValue = 0;
+    // Which token a firing transition takes when case tracking is off.
+    SelectionTypes SelectionType = plxSelectionTypeFIFO;
+
+    QString Class() const override { return QStringLiteral("PLXR.Place.1"); }
+
+    // The number of tokens, as of the last AddToken or RemoveToken. Setting it shows the value
+    // on the count label and redraws the place, unless the place is hidden or the context
+    // runs nets (plxRun).
+    float TokenCount() const { return m_tokenCount; }
+    void SetTokenCount(float count);
+
+    // The place's own tokens, oldest first, by token key.
+    TokenCollection &Tokens() { return m_tokens; }
+    const TokenCollection &Tokens() const { return m_tokens; }
+
+    // Puts the token into the place (it gets a key and a name first when it has none), then
+    // enables every transition downstream whose input places all hold a qualifying token,
+    // which may fire automatic ones; then raises the workflow's TokenAdded and, at the
+    // workflow's EndPlace, CaseFinished. A place without a workflow raises the object-not-set
+    // Error and a key the place holds already the duplicate-key Error, before anything changes.
+    void AddToken(const std::shared_ptr<Token> &pobjToken);
+    // Takes the token stored under the token's key out of the place (the oldest token when
+    // the key is empty; the not-found Error when there is none) and enables or disables every
+    // transition downstream anew.
+    void RemoveToken(const std::shared_ptr<Token> &pobjToken);
+
+    // Shows the enabled picture while set: a place is case-enabled while one of its tokens
+    // completes a transition for its case.
+    bool CaseEnabled() const { return m_caseEnabled; }
+    void SetCaseEnabled(bool enabled);
+
+    // Nothing without a workflow, while hidden or in run mode (plxRun). Every picture comes
+    // from the context's CurrentImageList: the node's under EnabledImageKey while the place
+    // holds a token, else under DisabledImageKey; then the caption (fitted to its text when
+    // its remembered width is below 30 twips), the count label 75 twips under the picture
+    // (shown unless it reads "" or "0"), the connectors on their sides and the arcs.
+    void Draw() override;
+
+    // Without a workflow the name is taken as it is; a name another place of the workflow
+    // has (exact comparison) is refused with a message. Neither marks nor draws.
+    void SetName(const QString &name) override;
+    // Stores the flag. With its picture the place shows or hides the picture, the caption,
+    // the connectors that show now and every arc of the workflow that ends at it, and draws
+    // itself when shown; a place with a picture but no caption label or workflow raises the
+    // object-not-set Error. Not a change of the place.
+    void SetVisible(bool visible) override;
+    // As a node's, without marking the place dirty.
+    void SetInputPosition(qint16 position) override;
+
+    // Name, Caption, Description, SelectionType, Object, InputPosition, OutputPosition, Tag
+    // and TokenProperties (the collection itself).
+    // As for every node (Node::SetProperties and SetProperty), and SetProperty also takes
+    // SelectionType and TokenProperties.
+    korvale::PropertyItems GetProperties() override;
+
+    // A new place of the context's current diagram with this one's caption and its size and
+    // offsets, selection type, picture keys, sides (which become the defaults), position,
+    // description, tag and copies of its token properties; dirty, hidden, without key, name,
+    // object, tokens, arcs or canvas elements.
+    std::shared_ptr<Place> Clone();
+
+signals:
+    // A token reached the place while it is its workflow's EndPlace.
+    void CaseFinished(const std::shared_ptr<plxr::Token> &pobjToken);
+
+private:
+    bool completes(const Transition &transition, const WorkCase *addedCase, bool tracking) const;
+    static void enableAnew(Transition &transition, bool tracking);
+
+    void drawCount();
+    bool applyProperty(const QString &name, const QVariant &value) override;
+
+    TokenCollection m_tokens;
+    float m_tokenCount = 0;
+    bool m_caseEnabled = false;
+};
+
+} // namespace plxr

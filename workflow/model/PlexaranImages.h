@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The library's own pictures: what a new diagram control puts into its picture list
+// (PlexaranImages) before the host adds or replaces any.
+namespace plxr {
+
+// The keys of the pictures, in the order of the list: the input connectors (top, left,
+// bottom, right), the output connectors (horizontal, vertical), the hand pointer, the node
+// pictures of transitions and places, and the roles tree's expander pictures.
+QStringList PlexaranImageKeys();
+
+// The resource file of the picture under a key (":/plexaran/<key>.png"); empty for a key that
+// is not one of PlexaranImageKeys. Node pictures are 32 pixels square (480 twips), connectors
+// 16 by 8 pixels along their side, the expanders 9 pixels square.
+QString PlexaranImageFile(const QString &key);
+
+} // namespace plxr

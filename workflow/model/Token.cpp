@@ -1,0 +1,161 @@
+#include "workflow/model/Token.h"
+
+#include "workflow/model/Place.h"
+#include "workflow/model/Plexaran.h"
+
+#include <ctime>
+
+namespace plxr {
+
+struct Token::Extras
+{
+    QString hiddenTag;
+    QVariant nominalValue;
+    std::shared_ptr<QObject> object;
+    korvale::PropertyItemsPtr customProperties;
+};
+
+namespace {
+
+// Now, from the kernel's coarse clock: a few milliseconds fine and read without a system call
+// or a hardware counter, which matters when every firing stamps two tokens.
+qint64 nowMSecs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+QDateTime fromNumber(qint64 msecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+}
+
+} // namespace
+
+Token::Token() : m_created(nowMSecs()) {}
+
+Token::~Token() = default;
+
+Token::Extras &Token::extras()
+{
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
+QDateTime Token::DateCreated() const
+{
+    return m_created == NoDate ? QDateTime() : fromNumber(m_created);
+}
+
+void Token::SetDateCreated(const QDateTime &date)
+{
+    m_created = date.isValid() ? date.toMSecsSinceEpoch() : NoDate;
+}
+
+QDateTime Token::DateConsumed() const
+{
+    return m_consumed == NoDate ? QDateTime() : fromNumber(m_consumed);
+}
+
+void Token::SetDateConsumed(const QDateTime &date)
+{
+    m_consumed = date.isValid() ? date.toMSecsSinceEpoch() : NoDate;
+}
+
+void Token::SetDateConsumedNow()
+{
+    m_consumed = nowMSecs();
+}
+
+QString Token::HiddenTag() const
+{
+    return m_extras ? m_extras->hiddenTag : QString();
+}
+
+void Token::SetHiddenTag(const QString &text)
+{
+    extras().hiddenTag = text;
+}
+
+QVariant Token::NominalValue() const
+{
+    return m_extras ? m_extras->nominalValue : QVariant();
+}
+
+void Token::SetNominalValue(const QVariant &value)
+{
+    extras().nominalValue = value;
+}
+
+std::shared_ptr<QObject> Token::Object() const
+{
+    return m_extras ? m_extras->object : nullptr;
+}
+
+void Token::SetObject(std::shared_ptr<QObject> object)
+{
+    extras().object = std::move(object);
+}
+
+korvale::PropertyItemsPtr Token::CustomProperties()
+{
+    if (m_emptyCustomProperties) {
+        m_emptyCustomProperties = false;
+        extras().customProperties = std::make_shared<korvale::PropertyItems>();
+    }
+    return m_extras ? m_extras->customProperties : nullptr;
+}
+
+void Token::SetCustomProperties(korvale::PropertyItemsPtr properties)
+{
+    m_emptyCustomProperties = false;
+    if (properties || m_extras)
+        extras().customProperties = std::move(properties);
+}
+
+void Token::SetEmptyCustomProperties()
+{
+    SetCustomProperties(nullptr);
+    m_emptyCustomProperties = true;
+}
+
+QVariant Token::GetProperties()
+{
+    return korvale::ItemsToVariant(CustomProperties());
+}
+
+QVariant Token::SetProperties(korvale::PropertyItemsPtr pcolProperties)
+{
+    SetCustomProperties(std::move(pcolProperties));
+    return {};
+}
+
+QVariant Token::SetProperty(const QString &pstrPropName, const QVariant &pvarValue)
+{
+    const korvale::PropertyItemsPtr properties = CustomProperties();
+    if (!properties) {
+        ShowMessage(ObjectNotSetError().Description);
+        return {};
+    }
+    for (const auto &entry : *properties)
+        if (entry.value->Name == pstrPropName) {
+            entry.value->Value = pvarValue;
+            break;
+        }
+    Dirty = true;
+    return {};
+}
+
+void Token::SetCaseEnabled(bool enabled)
+{
+    mblnCaseEnabled = enabled;
+    if (!enabled)
+        return;
+    if (!Place)
+        throw ObjectNotSetError();
+    Place->SetCaseEnabled(true);
+}
+
+} // namespace plxr

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/PropertyItem.h"
+#include "workflow/model/Enumerations.h"
+#include "workflow/model/Forward.h"
+#include "workflow/model/Object.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <limits>
+
+namespace plxr {
+
+// A token: one piece of work in a place, possibly of a work case. A workflow keeps every
+// token it made (Workflow::Tokens), consumed ones included, so a token is small: what most
+// tokens never use lives apart and costs nothing until set. Held by std::shared_ptr.
+class Token final : public Object
+{
+public:
+    // DateCreated is now.
+    Token();
+    ~Token() override;
+
+    qint32 RecId = 0;
+    // Key in the workflow's and the holding place's Tokens: "Token" and a number.
+    QString Key;
+    // The display name; the key when none is given.
+    QString Name;
+    std::shared_ptr<plxr::WorkCase> WorkCase;
+    // The place that holds the token, or held it last.
+    QPointer<plxr::Place> Place;
+    // The transition whose firing made the token; none for a token that starts a case.
+    QPointer<Transition> CreateTransition;
+    QPointer<Transition> ConsumeTransition;
+    qint32 CreateUserId = 0;
+    qint32 ConsumeUserId = 0;
+    // Copied from a finished sub-workflow token to the tokens it produces.
+    QString Tag;
+    // The backing field of CaseEnabled.
+    bool mblnCaseEnabled = false;
+    // Set by SetProperty.
+    bool Dirty = false;
+    TokenStatusConstant Status = qzQueued;
+
+    // Times in UTC, to a few milliseconds; DateConsumed is null until a transition consumes the
+    // token. Kept as numbers: a firing stamps two of them.
+    QDateTime DateCreated() const;
+    void SetDateCreated(const QDateTime &date);
+    QDateTime DateConsumed() const;
+    void SetDateConsumed(const QDateTime &date);
+    void SetDateConsumedNow();
+
+    // Not used by the library; kept for the host.
+    QString HiddenTag() const;
+    void SetHiddenTag(const QString &text);
+    QVariant NominalValue() const;
+    void SetNominalValue(const QVariant &value);
+    std::shared_ptr<QObject> Object() const;
+    void SetObject(std::shared_ptr<QObject> object);
+
+    QString Class() const override { return QStringLiteral("PLXR.Token.1"); }
+
+    // The token's custom properties (the collection itself), or null when it has none.
+    korvale::PropertyItemsPtr CustomProperties();
+    void SetCustomProperties(korvale::PropertyItemsPtr properties);
+    // Gives the token a new empty collection of custom properties, made when first asked for.
+    void SetEmptyCustomProperties();
+
+    // The custom properties as a variant (korvale::ItemsToVariant).
+    QVariant GetProperties();
+    // The custom properties become that collection (the same object). Returns an empty value.
+    QVariant SetProperties(korvale::PropertyItemsPtr pcolProperties);
+    // The first custom property whose name equals pstrPropName exactly takes the value; then,
+    // matched or not, the token is dirty. A token without custom properties shows the
+    // failure in a message box and stays as it was. Returns an empty value.
+    QVariant SetProperty(const QString &pstrPropName, const QVariant &pvarValue);
+
+    bool CaseEnabled() const { return mblnCaseEnabled; }
+    // A token that becomes case-enabled makes its place case-enabled (the object-not-set Error
+    // without a place); False leaves the place as it is.
+    void SetCaseEnabled(bool enabled);
+
+private:
+    struct Extras;
+    Extras &extras();
+
+    static constexpr qint64 NoDate = std::numeric_limits<qint64>::min();
+    qint64 m_created;
+    qint64 m_consumed = NoDate;
+    std::unique_ptr<Extras> m_extras;
+    bool m_emptyCustomProperties = false;
+};
+
+} // namespace plxr

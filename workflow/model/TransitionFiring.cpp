@@ -1,0 +1,282 @@
+// Transition::Fire and its steps.
+#include "workflow/model/Transition.h"
+
+#include "core/Global.h"
+#include "workflow/model/Arc.h"
+#include "workflow/model/Context.h"
+#include "workflow/model/Diagram.h"
+#include "workflow/model/Place.h"
+#include "workflow/model/Plexaran.h"
+#include "workflow/model/Token.h"
+#include "workflow/model/WorkCase.h"
+#include "workflow/model/Workflow.h"
+
+namespace plxr {
+
+namespace {
+
+// Runs one step of a firing. With case tracking on, a step that fails is skipped and the
+// firing goes on with the next; without, the failure ends the firing.
+template <typename Step> void attempt(bool skipFailures, Step &&step)
+{
+    if (!skipFailures) {
+        step();
+        return;
+    }
+    try {
+        step();
+    } catch (const korvale::Error &) {
+    }
+}
+
+Place &placeOf(const Arc &arc)
+{
+    if (!arc.Place)
+        throw ObjectNotSetError();
+    return *arc.Place;
+}
+
+// The consumption list holds one token per input place, keyed by token key.
+void select(QVarLengthArray<std::shared_ptr<Token>, 4> &consumption,
+            const std::shared_ptr<Token> &token)
+{
+    for (const auto &chosen : consumption)
+        if (chosen->Key.compare(token->Key, Qt::CaseInsensitive) == 0)
+            throw korvale::Error(
+                korvale::ErrorNumber::DuplicateKey,
+                QStringLiteral(
+                    "This key is already associated with an element of this collection"));
+    consumption.push_back(token);
+}
+
+bool holdsTokenOf(const Place &place, const WorkCase *workCase)
+{
+    for (const auto &held : place.Tokens())
+        if (held.value->WorkCase.get() == workCase)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void Transition::Fire(const std::shared_ptr<WorkCase> &pobjWorkcase)
+{
+    FiringQueue::Firing firing(m_context->Firings());
+    std::shared_ptr<WorkCase> chosen = pobjWorkcase;
+    Tokens consumption;
+    const bool tracking = m_context->CaseTracking();
+    if (!tracking)
+        selectByPosition(consumption);
+    else if (!selectByCase(chosen, consumption))
+        return;
+
+    std::shared_ptr<plxr::Workflow> subflow;
+    try {
+        subflow = embeddedWorkflow();
+    } catch (const korvale::Error &) {
+        if (!tracking)
+            throw;
+        return;
+    }
+    if (subflow)
+        startSubflow(subflow, chosen, consumption, tracking);
+    else if (placeOutput(chosen, tracking))
+        consume(consumption, tracking);
+}
+
+void Transition::selectByPosition(Tokens &consumption) const
+{
+    for (const auto &in : InArcs) {
+        const Place &place = placeOf(*in.value);
+        const TokenCollection &tokens = place.Tokens();
+        if (place.SelectionType == plxSelectionTypeFIFO)
+            select(consumption, tokens.Item(1));
+        else if (place.SelectionType == plxSelectionTypeLIFO)
+            select(consumption, tokens.Item(tokens.Count()));
+    }
+}
+
+// Chooses the case from the candidates (the cases that have a token in every input place,
+// found in the input place with the fewest tokens); false when the person cancelled the
+// choice, which ends the firing.
+bool Transition::selectByCase(std::shared_ptr<WorkCase> &chosen, Tokens &consumption) const
+{
+    std::vector<const Place *> places;
+    for (const auto &in : InArcs)
+        attempt(true, [&] { places.push_back(&placeOf(*in.value)); });
+    const Place *fewest = nullptr;
+    for (const auto &place : places)
+        if (!fewest || place->Tokens().Count() < fewest->Tokens().Count())
+            fewest = place;
+
+    std::vector<std::shared_ptr<WorkCase>> candidates;
+    if (fewest)
+        for (const auto &held : fewest->Tokens()) {
+            const auto &workCase = held.value->WorkCase;
+            if (!workCase)
+                continue;
+            const bool known =
+                std::any_of(candidates.begin(), candidates.end(), [&](const auto &c) {
+                    return c == workCase || c->Key.compare(workCase->Key, Qt::CaseInsensitive) == 0;
+                });
+            const bool everywhere = std::all_of(places.begin(), places.end(), [&](const auto &p) {
+                return holdsTokenOf(*p, workCase.get());
+            });
+            if (!known && everywhere)
+                candidates.push_back(workCase);
+        }
+
+    if (m_triggerType == plxAutomatic) {
+        if (!candidates.empty() && fewest->SelectionType == plxSelectionTypeFIFO)
+            chosen = candidates.front();
+        else if (!candidates.empty() && fewest->SelectionType == plxSelectionTypeLIFO)
+            chosen = candidates.back();
+    } else if (m_triggerType == plxUser) {
+        QStringList names;
+        for (const auto &candidate : candidates)
+            names << candidate->Name;
+        const auto entry =
+            m_context->Dialogs().Select(QStringLiteral("Select workcase for consumption."), names);
+        if (!entry)
+            return false;
+        for (const auto &candidate : candidates)
+            if (!entry->isEmpty() && candidate->Key.compare(*entry, Qt::CaseInsensitive) == 0) {
+                chosen = candidate;
+                break;
+            }
+    }
+
+    for (const auto &place : places)
+        for (const auto &held : place->Tokens())
+            if (held.value->WorkCase == chosen) {
+                attempt(true, [&] { select(consumption, held.value); });
+                break;
+            }
+    return true;
+}
+
+// The workflow embedded in the transition, when its Object is one; the type-mismatch Error
+// for an object that names itself a workflow and is none.
+std::shared_ptr<plxr::Workflow> Transition::embeddedWorkflow() const
+{
+    if (!m_object)
+        return nullptr;
+    const QString classId = m_object->property("Class").toString();
+    if (korvale::GetKeyFromPath(classId) != QLatin1String("Workflow"))
+        return nullptr;
+    auto workflow = std::dynamic_pointer_cast<plxr::Workflow>(m_object);
+    if (!workflow)
+        throw korvale::Error(korvale::ErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+    return workflow;
+}
+
+// A new case of the sub-workflow begins with a token of the chosen case in its StartPlace.
+// Once it is there the firing is done with its inputs, which it consumes; the output comes
+// when the sub-workflow's case finishes.
+void Transition::startSubflow(const std::shared_ptr<plxr::Workflow> &subflow,
+                              const std::shared_ptr<WorkCase> &chosen, const Tokens &consumption,
+                              bool tracking)
+{
+    setSubflow(subflow);
+    bool started = false;
+    attempt(tracking, [&] {
+        const auto start = subflow->StartPlace;
+        const auto token = subflow->CreateToken(start.get(), this, chosen);
+        if (!consumption.empty())
+            token->Tag = consumption.front()->Tag;
+        start->AddToken(token);
+        started = true;
+    });
+    if (started)
+        consume(consumption, tracking);
+    attempt(tracking, [&] { m_context->Firings().FireNext(subflow); });
+}
+
+// Places the output by OutputType; true when output was placed, which lets the firing
+// consume its inputs.
+bool Transition::placeOutput(const std::shared_ptr<WorkCase> &chosen, bool tracking)
+{
+    bool placed = false;
+    switch (m_outputType) {
+    case plxSelect:
+        return selectOutput(chosen, tracking);
+    case plxDistribute:
+        attempt(tracking,
+                [&] { placed = m_context->Dialogs().DistributeOutput(Workflow, nullptr, this); });
+        return placed;
+    case plxProgrammed:
+        if (Action.isEmpty()) {
+            ShowMessage(QStringLiteral("Programmed output must be performed by a Action."));
+            return false;
+        }
+        attempt(tracking, [&] {
+            Diagram *diagram = m_context->CurrentDiagram;
+            if (!diagram)
+                throw ObjectNotSetError();
+            diagram->RunAction(this);
+            placed = true;
+        });
+        return placed;
+    default:
+        for (const auto &out : OutArcs)
+            attempt(tracking, [&] {
+                produce(*out.value, chosen);
+                placed = true;
+            });
+        return placed;
+    }
+}
+
+// The person picks a guard (or "<other>" for the arcs without one); a token goes to every
+// place whose arc has the guard picked.
+bool Transition::selectOutput(const std::shared_ptr<WorkCase> &chosen, bool tracking)
+{
+    const QString other = QStringLiteral("<other>");
+    QStringList guards;
+    bool unguarded = false;
+    for (const auto &out : OutArcs) {
+        const QString guard = out.value->Guard();
+        if (guard.isEmpty())
+            unguarded = true;
+        else
+            guards << guard;
+    }
+    if (unguarded)
+        guards << other;
+    std::optional<QString> entry;
+    attempt(tracking,
+            [&] { entry = m_context->Dialogs().Select(QStringLiteral("Select ouputs:"), guards); });
+    if (!entry)
+        return false;
+    bool placed = false;
+    for (const auto &out : OutArcs) {
+        const QString guard = out.value->Guard();
+        if ((*entry == other && guard.isEmpty()) || *entry == guard)
+            attempt(tracking, [&] {
+                produce(*out.value, chosen);
+                placed = true;
+            });
+    }
+    return placed;
+}
+
+void Transition::produce(const Arc &arc, const std::shared_ptr<WorkCase> &chosen)
+{
+    plxr::Place *place = arc.Place;
+    const auto token = workflow().CreateToken(place, this, chosen);
+    place->AddToken(token);
+}
+
+void Transition::consume(const Tokens &consumption, bool tracking)
+{
+    for (const auto &token : consumption)
+        attempt(tracking, [&] {
+            token->ConsumeTransition = this;
+            if (!token->Place)
+                throw ObjectNotSetError();
+            token->Place->RemoveToken(token);
+            token->SetDateConsumedNow();
+        });
+}
+
+} // namespace plxr

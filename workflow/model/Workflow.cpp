@@ -1,0 +1,295 @@
+#include "workflow/model/Workflow.h"
+
+#include "core/Global.h"
+#include "platform/VBConvert.h"
+#include "workflow/model/Arc.h"
+#include "workflow/model/Context.h"
+#include "workflow/model/Diagram.h"
+#include "workflow/model/Elbow.h"
+#include "workflow/model/Notation.h"
+#include "workflow/model/Place.h"
+#include "workflow/model/Plexaran.h"
+#include "workflow/model/Token.h"
+#include "workflow/model/Transition.h"
+#include "workflow/model/Vector.h"
+#include "workflow/model/WorkCase.h"
+
+namespace plxr {
+
+namespace {
+
+const QString TokenPrefix = QStringLiteral("Token");
+
+// "Token" and the number, made in one allocation: a firing makes a key per token.
+QString tokenKey(qint64 number)
+{
+    char16_t text[32];
+    char16_t *const end = text + 32;
+    char16_t *start = end;
+    do {
+        *--start = char16_t(u'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    start -= TokenPrefix.size();
+    std::copy_n(TokenPrefix.utf16(), TokenPrefix.size(), start);
+    return QString(reinterpret_cast<const QChar *>(start), end - start);
+}
+
+} // namespace
+
+Workflow::Workflow(std::shared_ptr<Context> context) : m_context(std::move(context)) {}
+
+Workflow::~Workflow() = default;
+
+void Workflow::SetEndPlace(const std::shared_ptr<Place> &place)
+{
+    if (m_endPlace)
+        disconnect(m_endPlace.get(), &Place::CaseFinished, this, nullptr);
+    m_endPlace = place;
+    if (m_endPlace)
+        connect(m_endPlace.get(), &Place::CaseFinished, this, &Workflow::endPlaceCaseFinished);
+}
+
+void Workflow::SetDirty(bool dirty)
+{
+    m_dirty = dirty;
+    if (Diagram *diagram = m_context->CurrentDiagram)
+        diagram->SetDirty(dirty);
+}
+
+void Workflow::SetVisible(bool visible)
+{
+    for (const auto &entry : Transitions) {
+        entry.value->SetVisible(visible);
+        entry.value->Draw();
+    }
+    for (const auto &entry : Places) {
+        entry.value->SetVisible(visible);
+        entry.value->Draw();
+    }
+    m_visible = visible;
+}
+
+korvale::PropertyItems Workflow::GetProperties()
+{
+    using korvale::AddPropertyItem;
+    namespace Type = korvale::PropertyType;
+    korvale::PropertyItems sheet;
+    auto &start = AddPropertyItem(sheet, QStringLiteral("StartPlace"), Type::Text,
+                                  StartPlace ? StartPlace->Name() : QString(),
+                                  QStringLiteral("Name of the starting place"));
+    auto &end = AddPropertyItem(sheet, QStringLiteral("EndPlace"), Type::Text,
+                                m_endPlace ? m_endPlace->Name() : QString(),
+                                QStringLiteral("Name of the ending place"));
+    for (const auto &entry : Places)
+        if (entry.value->InArcs.IsEmpty())
+            start.AddOption(entry.value->Name(), QVariant::fromValue(qint16(0)));
+    for (const auto &entry : Places)
+        if (entry.value->OutArcs.IsEmpty())
+            end.AddOption(entry.value->Name(), QVariant::fromValue(qint16(0)));
+    auto &tracking =
+        AddPropertyItem(sheet, QStringLiteral("CaseTracking"), Type::YesNo, CaseTracking,
+                        QStringLiteral("Determines whether case history is enabled."));
+    tracking.AddOption(QStringLiteral("On"), true);
+    tracking.AddOption(QStringLiteral("Off"), false);
+    auto &history =
+        AddPropertyItem(sheet, QStringLiteral("KeepHistory"), Type::YesNo, KeepHistory,
+                        QStringLiteral("Determines whether a detailed case hisory is saved."));
+    history.AddOption(QStringLiteral("True"), true);
+    history.AddOption(QStringLiteral("False"), false);
+    return sheet;
+}
+
+void Workflow::SetProperties(const korvale::PropertyItems &pcolProperties)
+{
+    for (const auto &entry : pcolProperties)
+        SetProperty(entry.value->Name, entry.value->Value);
+}
+
+QVariant Workflow::SetProperty(const QString &pstrPropertyName, const QVariant &pvarNewValue)
+{
+    try {
+        if (pstrPropertyName == QLatin1String("StartPlace"))
+            StartPlace = korvale::FindItemByName(Places, korvale::vb::CString(pvarNewValue));
+        else if (pstrPropertyName == QLatin1String("EndPlace"))
+            SetEndPlace(korvale::FindItemByName(Places, korvale::vb::CString(pvarNewValue)));
+        else if (pstrPropertyName == QLatin1String("CaseTracking"))
+            CaseTracking = korvale::vb::CBool(pvarNewValue);
+        else if (pstrPropertyName == QLatin1String("KeepHistory"))
+            KeepHistory = korvale::vb::CBool(pvarNewValue);
+    } catch (const korvale::Error &e) {
+        ShowMessage(e.Description);
+        return {};
+    }
+    SetDirty(true);
+    return {};
+}
+
+std::shared_ptr<Arc> Workflow::CreateArc(Place *pobjPlace, Transition *pobjTransition,
+                                         ArcDirectionConstant pintDirection)
+{
+    auto arc = std::make_shared<Arc>(m_context);
+    auto segment = std::make_shared<Vector>();
+    arc->Workflow = this;
+    arc->Place = pobjPlace;
+    arc->Transition = pobjTransition;
+    arc->ArcDirection = pintDirection;
+    arc->Key = korvale::NextKey(Arcs, QStringLiteral("Arc"));
+    segment->Key = korvale::NextKey(Vectors, QStringLiteral("Vector"));
+    segment->Arc = arc.get();
+    Arcs.Add(arc, arc->Key);
+    Vectors.Add(segment, segment->Key);
+    if (pintDirection != plxInArc && pintDirection != plxOutArc)
+        return arc;
+    if (!pobjPlace || !pobjTransition)
+        throw ObjectNotSetError();
+    if (pintDirection == plxInArc) {
+        pobjTransition->InArcs.Add(arc, arc->Key);
+        pobjPlace->OutArcs.Add(arc, arc->Key);
+    } else {
+        pobjTransition->OutArcs.Add(arc, arc->Key);
+        pobjPlace->InArcs.Add(arc, arc->Key);
+    }
+    return arc;
+}
+
+void Workflow::z_RemoveArc(std::shared_ptr<Arc> &pobjArc)
+{
+    const auto segments = pobjArc->Vectors();
+    if (!segments)
+        throw ObjectNotSetError();
+    for (const auto &entry : *segments)
+        Vectors.Remove(entry.value->Key);
+    for (const auto &entry : pobjArc->Elbows())
+        Elbows.Remove(entry.value->Key);
+    Arcs.Remove(pobjArc->Key);
+    pobjArc.reset();
+}
+
+qint64 Workflow::nextTokenNumber()
+{
+    if (Tokens.Revision() != m_tokenNumberRevision) {
+        const QString key = korvale::NextKey(Tokens, TokenPrefix);
+        m_tokenNumber = key.mid(TokenPrefix.size()).toLongLong() - 1;
+        m_tokenNumberRevision = Tokens.Revision();
+    }
+    return m_tokenNumber + 1;
+}
+
+QString Workflow::NextTokenKey()
+{
+    return tokenKey(nextTokenNumber());
+}
+
+std::shared_ptr<Token> Workflow::CreateToken(Place *pobjPlace, Transition *pobjCreateTransition,
+                                             const std::shared_ptr<WorkCase> &pobjWorkcase)
+{
+    if (!pobjPlace)
+        throw ObjectNotSetError();
+    const qint64 number = nextTokenNumber();
+    auto token = std::make_shared<Token>();
+    token->Key = tokenKey(number);
+    token->Name = token->Key;
+    token->Place = pobjPlace;
+    token->CreateTransition = pobjCreateTransition;
+    token->WorkCase = pobjWorkcase;
+    if (const korvale::PropertyItemsPtr &properties = pobjPlace->TokenProperties) {
+        if (properties->IsEmpty()) {
+            token->SetEmptyCustomProperties();
+        } else {
+            auto copies = std::make_shared<korvale::PropertyItems>();
+            for (const auto &entry : *properties)
+                copies->Add(entry.value->Clone(), entry.value->Name);
+            token->SetCustomProperties(copies);
+        }
+    }
+    // A key one above every number in Tokens cannot be there yet.
+    Tokens.AddUnique(token, token->Key);
+    m_tokenNumber = number;
+    m_tokenNumberRevision = Tokens.Revision();
+    return token;
+}
+
+void Workflow::z_StartCase(const std::shared_ptr<WorkCase> &pobjCase)
+{
+    std::vector<std::shared_ptr<Place>> sources;
+    for (const auto &entry : Places)
+        if (entry.value->InArcs.IsEmpty())
+            sources.push_back(entry.value);
+    for (const auto &place : sources) {
+        const auto token = CreateToken(place.get(), nullptr, pobjCase);
+        token->SetDateCreated(QDateTime::currentDateTimeUtc());
+        place->AddToken(token);
+    }
+}
+
+void Workflow::FireNext(Transition *pobjTransition)
+{
+    if (m_context->CurrentUseMode == plxStepTest && !m_context->Dialogs().ConfirmFireNext()) {
+        if (Diagram *diagram = m_context->CurrentDiagram)
+            diagram->SetUseMode(plxDesign);
+        else
+            m_context->CurrentUseMode = plxDesign;
+        return;
+    }
+    try {
+        // The queue may hold the last reference to the transition it gives up.
+        std::shared_ptr<Transition> queued;
+        Transition *transition = pobjTransition;
+        if (!transition) {
+            if (FiringStack.IsEmpty())
+                throw ObjectNotSetError();
+            queued = FiringStack.Item(1);
+            transition = queued.get();
+        }
+        if (const int at = FiringStack.IndexOf(transition->Key)) {
+            queued = FiringStack.Item(at);
+            FiringStack.Remove(at);
+        }
+        transition->Fire();
+    } catch (const korvale::Error &e) {
+        if (!IsNotFoundError(e))
+            ShowMessage(e.Description);
+    }
+}
+
+// The end place's token: cleared unless the history is kept, then reported as a finished case,
+// or turned into the parent transition's output when the workflow runs as a sub-workflow.
+void Workflow::endPlaceCaseFinished(const std::shared_ptr<Token> &token)
+{
+    try {
+        if (!KeepHistory) {
+            if (!token->Place)
+                throw ObjectNotSetError();
+            token->Place->RemoveToken(token);
+        }
+        if (SubflowTransition)
+            finishInParent(*SubflowTransition, token);
+        else
+            emit CaseFinished(token);
+    } catch (const korvale::Error &e) {
+        ShowMessage(e.Description);
+    }
+}
+
+// One token per output arc of the parent transition, in the parent's own workflow, of the
+// finished token's case, with its Tag and custom properties (the same collection); all are
+// made first, then added in arc order.
+void Workflow::finishInParent(Transition &parent, const std::shared_ptr<Token> &token)
+{
+    Workflow *workflow = parent.Workflow;
+    if (!workflow)
+        throw ObjectNotSetError();
+    std::vector<std::pair<Place *, std::shared_ptr<Token>>> output;
+    for (const auto &out : parent.OutArcs) {
+        Place *place = out.value->Place;
+        const auto made = workflow->CreateToken(place, &parent, token->WorkCase);
+        made->Tag = token->Tag;
+        made->SetCustomProperties(token->CustomProperties());
+        output.emplace_back(place, made);
+    }
+    for (const auto &[place, made] : output)
+        place->AddToken(made);
+}
+
+} // namespace plxr

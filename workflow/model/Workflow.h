@@ -1,0 +1,167 @@
+#pragma once
+
+#include "core/Global.h"
+#include "core/PropertySheet.h"
+#include "workflow/model/Enumerations.h"
+#include "workflow/model/Forward.h"
+#include "workflow/model/Object.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+namespace plxr {
+
+// One Petri net: the container of its places, transitions, arcs with their segments and bend
+// points, notes and tokens. It knows where a case starts and ends, keeps the queue of enabled
+// transitions (FiringStack) and fires them (FireNext). Members are keyed by their kind and a
+// number ("Place3", "Arc1"); a key never changes. Held by std::shared_ptr; it owns its members,
+// which point back to it without owning it. Nodes are passed to its members as plain pointers,
+// as Qt passes objects: the workflow's collections own them.
+class Workflow : public QObject,
+                 public plxr::Object,
+                 public korvale::PropertySheet,
+                 public std::enable_shared_from_this<Workflow>
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Class READ Class CONSTANT)
+    Q_PROPERTY(QString Key MEMBER Key)
+    Q_PROPERTY(qint32 RecId MEMBER RecId)
+    Q_PROPERTY(QString Caption READ Caption)
+    Q_PROPERTY(QString ImageKey READ ImageKey CONSTANT)
+    Q_PROPERTY(QString Tag MEMBER Tag)
+    Q_PROPERTY(bool Dirty READ Dirty WRITE SetDirty)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    Q_PROPERTY(bool CaseTracking MEMBER CaseTracking)
+    Q_PROPERTY(bool KeepHistory MEMBER KeepHistory)
+    Q_PROPERTY(bool ShowGuards MEMBER ShowGuards)
+    Q_PROPERTY(bool ShowWeights MEMBER ShowWeights)
+    Q_PROPERTY(qint32 RunStyle MEMBER RunStyle)
+
+public:
+    explicit Workflow(std::shared_ptr<Context> context);
+    ~Workflow() override;
+
+    qint32 DivisionId = 0;
+    // Id of the workflow's row; 0 until saved.
+    qint32 RecId = 0;
+    // The key under which the host keeps the workflow.
+    QString Key;
+    // Given by the database when the row is inserted.
+    QVariant GUID;
+    PlaceCollection Places;
+    TransitionCollection Transitions;
+    ArcCollection Arcs;
+    // Every segment and bend point of every arc.
+    VectorCollection Vectors;
+    ElbowCollection Elbows;
+    NotationCollection Notations;
+    // Every token made by CreateToken, consumed ones included, until the collection is
+    // cleared: a long run that needs no token history clears it now and then.
+    TokenCollection Tokens;
+    // Where a new case begins.
+    std::shared_ptr<Place> StartPlace;
+    // The enabled transitions, oldest first, each once.
+    TransitionQueue FiringStack;
+    QDateTime DateEffective;
+    QString Tag;
+    bool IsRead = false;
+    bool Loaded = false;
+    // Tokens are matched by work case when transitions are enabled and fired.
+    bool CaseTracking = false;
+    // A token that reaches the end place stays there.
+    bool KeepHistory = false;
+    bool ShowGuards = false;
+    bool ShowWeights = false;
+    // A RunStyleConstant; stored only.
+    qint32 RunStyle = plxSilent;
+    bool LockControls = false;
+    qint16 Status = 0;
+    // The transition of a parent workflow in which this workflow is embedded; the host sets
+    // it. A finished case then makes the parent transition's output itself.
+    QPointer<Transition> SubflowTransition;
+
+    QString Class() const override { return QStringLiteral("PLXR.Workflow.1"); }
+    // The workflow keeps no caption: always the empty text.
+    QString Caption() const { return {}; }
+    // Key of the workflow's picture in the host's picture lists.
+    QString ImageKey() const { return QStringLiteral("Workflow"); }
+
+    // The place whose arrival of a token ends a case; setting it makes the workflow receive
+    // that place's CaseFinished.
+    const std::shared_ptr<Place> &EndPlace() const { return m_endPlace; }
+    void SetEndPlace(const std::shared_ptr<Place> &place);
+
+    // The changed flag; setting it also sets the Dirty of the context's current diagram.
+    bool Dirty() const override { return m_dirty; }
+    void SetDirty(bool dirty) override;
+
+    // Setting it shows or hides every transition and place and draws it.
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool visible);
+
+    // "StartPlace", "EndPlace", "CaseTracking" and "KeepHistory".
+    korvale::PropertyItems GetProperties() override;
+    // SetProperty with each item's name and value, in order.
+    void SetProperties(const korvale::PropertyItems &pcolProperties) override;
+    // Names compare exactly. "StartPlace" and "EndPlace" take the place of that name (none
+    // when no place has it), "CaseTracking" and "KeepHistory" a Boolean; "Description" and
+    // other names change nothing. Then the workflow is dirty. A value that does not convert
+    // shows the failure in a message box and changes nothing. Returns an empty value.
+    QVariant SetProperty(const QString &pstrPropertyName, const QVariant &pvarNewValue) override;
+
+    // A new arc between the place and the transition, keyed "Arc" and the next number, with
+    // its first segment keyed "Vector" and the next number, linked to both ends by
+    // direction (to neither for a value that is no ArcDirectionConstant).
+    std::shared_ptr<Arc> CreateArc(Place *pobjPlace, Transition *pobjTransition,
+                                   ArcDirectionConstant pintDirection);
+    // Removes the arc, its segments and bend points from the workflow's collections and
+    // clears the caller's reference; the arc's ends keep it (the diagram control unlinks).
+    void z_RemoveArc(std::shared_ptr<Arc> &pobjArc);
+
+    // A new token for the place, keyed "Token" and the next number, in Tokens but in no place
+    // yet (Place::AddToken puts it there). It gets copies of the place's TokenProperties.
+    std::shared_ptr<Token> CreateToken(Place *pobjPlace, Transition *pobjCreateTransition = nullptr,
+                                       const std::shared_ptr<WorkCase> &pobjWorkcase = {});
+    // The key CreateToken gives next (NextKey of Tokens and "Token"), at no cost while the
+    // keys of Tokens are the ones CreateToken gave.
+    QString NextTokenKey();
+    // A token of the case in every place without input arcs.
+    void z_StartCase(const std::shared_ptr<WorkCase> &pobjCase);
+
+    // Fires the transition given, or the oldest of FiringStack; either leaves the queue. In
+    // step testing the person is asked first, and Cancel switches to design mode. Failures
+    // are shown in a message box, except a collection's not-found failure (an input place
+    // without tokens), which stops the firing silently.
+    void FireNext(Transition *pobjTransition = nullptr);
+
+signals:
+    // Raised by every Place::AddToken after it stored the token (and fired what that
+    // enabled); a diagram control passes it on to its host.
+    void TokenAdded(plxr::Place *pobjPlace, const std::shared_ptr<plxr::Token> &pobjToken);
+    // A token reached the end place of a workflow that runs on its own (no SubflowTransition).
+    void CaseFinished(const std::shared_ptr<plxr::Token> &pobjToken);
+
+private:
+    qint64 nextTokenNumber();
+    void endPlaceCaseFinished(const std::shared_ptr<Token> &token);
+    void finishInParent(Transition &parent, const std::shared_ptr<Token> &token);
+
+    std::shared_ptr<Context> m_context;
+    std::shared_ptr<Place> m_endPlace;
+    bool m_dirty = false;
+    bool m_visible = false;
+    // The highest number of the keys in Tokens, as of the revision of Tokens.
+    qint64 m_tokenNumber = 0;
+    quint64 m_tokenNumberRevision = ~quint64(0);
+};
+
+// True when no item of the collection has the name (exact comparison).
+template <typename Collection> bool IsUniqueName(const Collection &collection, const QString &name)
+{
+    return !korvale::FindItemByName(collection, name);
+}
+
+} // namespace plxr

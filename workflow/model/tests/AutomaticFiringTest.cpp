@@ -1,0 +1,100 @@
+#include "workflow/model/tests/TestNet.h"
+
+using namespace plxr;
+using namespace plxr::testing;
+
+TEST(AutomaticFiring, AChainRunsToItsEndWithinTheAddThatStartedIt)
+{
+    TestNet net;
+    const auto p0 = net.AddPlace(QStringLiteral("P0"));
+    const auto p1 = net.AddPlace(QStringLiteral("P1"));
+    const auto p2 = net.AddPlace(QStringLiteral("P2"));
+    net.Connect({p0}, net.AddTransition(QStringLiteral("A1"), plxAutomatic), {p1});
+    net.Connect({p1}, net.AddTransition(QStringLiteral("A2"), plxAutomatic), {p2});
+    QStringList added;
+    QObject::connect(net.workflow.get(), &Workflow::TokenAdded,
+                     [&](Place *place, const std::shared_ptr<Token> &) { added << place->Name(); });
+
+    net.Put(p0);
+
+    EXPECT_TRUE(p0->Tokens().IsEmpty());
+    EXPECT_TRUE(p1->Tokens().IsEmpty());
+    EXPECT_EQ(KeysIn(*p2), QStringList{"Token3"});
+    EXPECT_TRUE(Queued(*net.workflow).isEmpty());
+    // A firing asked for while another runs waits for it: A1 finishes (its token in P1
+    // reported) before A2 fires; the first add is reported last, after its chain.
+    EXPECT_EQ(added, (QStringList{"P1", "P2", "P0"}));
+}
+
+TEST(AutomaticFiring, AQueuedFiringWhoseTransitionWasDisabledMeanwhileIsDropped)
+{
+    TestNet net;
+    const auto source = net.AddPlace(QStringLiteral("Source"));
+    const auto shared = net.AddPlace(QStringLiteral("Shared"));
+    const auto left = net.AddPlace(QStringLiteral("Left"));
+    const auto right = net.AddPlace(QStringLiteral("Right"));
+    net.Connect({source}, net.AddTransition(QStringLiteral("Feed"), plxAutomatic), {shared});
+    net.Connect({shared}, net.AddTransition(QStringLiteral("A"), plxAutomatic), {left});
+    net.Connect({shared}, net.AddTransition(QStringLiteral("B"), plxAutomatic), {right});
+
+    net.Put(source);
+
+    // Both A and B were enabled by the one token; A took it first.
+    EXPECT_EQ(left->Tokens().Count(), 1);
+    EXPECT_TRUE(right->Tokens().IsEmpty());
+    EXPECT_TRUE(net.messages.Prompts.isEmpty());
+}
+
+TEST(AutomaticFiring, ACycleOfAutomaticTransitionsStopsAtTheBound)
+{
+    TestNet net;
+    net.context->Firings().Limit = 50;
+    const auto p = net.AddPlace(QStringLiteral("P"));
+    const auto loop = net.AddTransition(QStringLiteral("Loop"), plxAutomatic);
+    net.Connect({p}, loop, {p});
+
+    net.Put(p);
+
+    ASSERT_EQ(net.messages.Prompts.size(), 1);
+    EXPECT_EQ(net.messages.Prompts[0].text,
+              QStringLiteral("Firing stopped after 50 firings in a row: the workflow may hold a "
+                             "cycle of automatic transitions."));
+    EXPECT_EQ(net.messages.Prompts[0].title, QStringLiteral("Plexaran"));
+    EXPECT_EQ(net.workflow->Tokens.Count(), 51); // the first token and one per firing
+    EXPECT_EQ(p->Tokens().Count(), 1);
+    EXPECT_TRUE(loop->Enabled());
+
+    // The next action starts a new count.
+    net.Put(p);
+    EXPECT_EQ(net.messages.Prompts.size(), 2);
+    EXPECT_EQ(net.workflow->Tokens.Count(), 102);
+}
+
+TEST(AutomaticFiring, TheDefaultBoundEndsALoopWithoutExhaustingTheStack)
+{
+    TestNet net;
+    const auto p = net.AddPlace(QStringLiteral("P"));
+    net.Connect({p}, net.AddTransition(QStringLiteral("Loop"), plxAutomatic), {p});
+    net.Put(p);
+    EXPECT_EQ(net.messages.Messages().size(), 1);
+    EXPECT_EQ(net.workflow->Tokens.Count(), 1 + FiringQueue::DefaultLimit);
+}
+
+TEST(AutomaticFiring, AFailingFiringLeavesNothingQueuedForLater)
+{
+    TestNet net;
+    const auto p = net.AddPlace(QStringLiteral("P"));
+    const auto q = net.AddPlace(QStringLiteral("Q"));
+    const auto out = net.AddPlace(QStringLiteral("Out"));
+    const auto t = net.AddTransition(QStringLiteral("T"), plxAutomatic);
+    net.Connect({p, q}, t, {out});
+    net.Put(q);
+    // Enabled by hand while P is empty: the firing fails and the failure reaches the caller.
+    EXPECT_THROW(t->SetEnabled(true), korvale::Error);
+    EXPECT_EQ(q->Tokens().Count(), 1);
+    // The queue is idle again: the next completion fires normally.
+    net.Put(p);
+    EXPECT_TRUE(p->Tokens().IsEmpty());
+    EXPECT_TRUE(q->Tokens().IsEmpty());
+    EXPECT_EQ(out->Tokens().Count(), 1);
+}
