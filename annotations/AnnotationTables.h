@@ -6,5 +6,7 @@ namespace korvale {
 
 // The tables of the follow list and its trend lines.
 QList<TableDef> AnnotationTables();
+// Table FollowItem, for the statements of its rows.
+const TableDef &FollowItemTable();
 
 } // namespace korvale

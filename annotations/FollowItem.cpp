@@ -1,10 +1,13 @@
 #include "annotations/FollowItem.h"
 
+#include "annotations/AnnotationTables.h"
 #include "annotations/FollowItemDependant.h"
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "core/StoredDate.h"
+#include "core/StoredRow.h"
 #include "core/UserProperties.h"
+#include "market/PriceMaintenance.h"
 #include "market/Symbol.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
@@ -15,8 +18,31 @@ namespace korvale {
 
 namespace {
 
-constexpr long ObjectVariableNotSet = 91;
 const QString missingSymbol = QStringLiteral("<missing>");
+
+const QString archivedColumn = QStringLiteral("Archived");
+// The item's own columns that Save writes, in the order of their values.
+const QStringList writtenColumns{QStringLiteral("Rating"),
+                                 QStringLiteral("Description"),
+                                 QStringLiteral("Comments"),
+                                 QStringLiteral("Exclude"),
+                                 QStringLiteral("Flag"),
+                                 QStringLiteral("PrefStrategyId"),
+                                 QStringLiteral("LastStrategy"),
+                                 QStringLiteral("LastSignal"),
+                                 QStringLiteral("LastSignalDate"),
+                                 QStringLiteral("LastAction"),
+                                 QStringLiteral("LastActionDate"),
+                                 QStringLiteral("Tag"),
+                                 archivedColumn};
+
+// The columns it reads back: its Id and what it writes but the archive flag.
+QStringList readColumns()
+{
+    QStringList columns = QStringList{QStringLiteral("Id")} + writtenColumns;
+    columns.removeOne(archivedColumn);
+    return columns;
+}
 
 // A NULL column can't be converted: the field keeps what it had.
 template <typename T> void readUnlessNull(const QVariant &column, T &field)
@@ -38,8 +64,7 @@ QObject *FollowItem::symbolObject() const
 korvale::Symbol &FollowItem::symbolRecord() const
 {
     if (!SymbolObject)
-        throw Error(ObjectVariableNotSet,
-                    QStringLiteral("Object variable or With block variable not set"));
+        throw Error(ErrorNumber::ObjectVariableNotSet);
     return *SymbolObject;
 }
 
@@ -60,30 +85,24 @@ QDate FollowItem::EarningsDate() const
 
 QString FollowItem::StoredColumns()
 {
-    return QStringLiteral(
-        "\"FollowItem\".\"Id\", \"FollowItem\".\"Rating\", \"FollowItem\".\"Description\", "
-        "\"FollowItem\".\"Comments\", \"FollowItem\".\"Exclude\", \"FollowItem\".\"Flag\", "
-        "\"FollowItem\".\"PrefStrategyId\", \"FollowItem\".\"LastStrategy\", "
-        "\"FollowItem\".\"LastSignal\", \"FollowItem\".\"LastSignalDate\", "
-        "\"FollowItem\".\"LastAction\", \"FollowItem\".\"LastActionDate\", \"FollowItem\".\"Tag\"");
+    return FollowItemTable().SelectList(readColumns());
 }
 
-void FollowItem::ReadStored(const QSqlQuery &row, int first)
+void FollowItem::ReadStored(const StoredRow &row)
 {
-    const auto column = [&row, first](int i) { return row.value(first + i); };
-    RecId = column(0).toInt();
-    Rating = qint16(column(1).toInt());
-    readUnlessNull(column(2), m_description);
-    readUnlessNull(column(3), Comments);
-    readUnlessNull(column(4), Exclude);
-    readUnlessNull(column(5), Flag);
-    PrefStrategyId = column(6).toInt();
-    LastStrategy = column(7).toString();
-    LastSignal = column(8).toString();
-    LastSignalDate = ReadStoredDate(column(9));
-    LastAction = column(10).toString();
-    LastActionDate = ReadStoredDate(column(11));
-    Tag = column(12).toString();
+    RecId = row[QStringLiteral("Id")].toInt();
+    Rating = qint16(row[QStringLiteral("Rating")].toInt());
+    readUnlessNull(row[QStringLiteral("Description")], m_description);
+    readUnlessNull(row[QStringLiteral("Comments")], Comments);
+    readUnlessNull(row[QStringLiteral("Exclude")], Exclude);
+    readUnlessNull(row[QStringLiteral("Flag")], Flag);
+    PrefStrategyId = row[QStringLiteral("PrefStrategyId")].toInt();
+    LastStrategy = row[QStringLiteral("LastStrategy")].toString();
+    LastSignal = row[QStringLiteral("LastSignal")].toString();
+    LastSignalDate = ReadStoredDate(row[QStringLiteral("LastSignalDate")]);
+    LastAction = row[QStringLiteral("LastAction")].toString();
+    LastActionDate = ReadStoredDate(row[QStringLiteral("LastActionDate")]);
+    Tag = row[QStringLiteral("Tag")].toString();
 }
 
 void FollowItem::Read()
@@ -94,7 +113,7 @@ void FollowItem::Read()
         {RecId});
     if (!row || !row->next())
         return;
-    ReadStored(*row);
+    ReadStored(StoredRow(*row));
     if (UserProperties)
         for (const auto &entry : *UserProperties)
             entry.value->Value = ReadUserPropertyValue(entry.value->Id, RecId);
@@ -136,7 +155,7 @@ bool FollowItem::writeRow()
     DBConnection &db = *g.MainConnection;
     if (RecId == 0) {
         const auto id = db.InsertRow(
-            QStringLiteral("INSERT INTO \"FollowItem\" (\"UserId\", \"Symbol\") VALUES (?, ?)"),
+            FollowItemTable().InsertStatement({QStringLiteral("UserId"), QStringLiteral("Symbol")}),
             {g.CurrentUserId, Symbol});
         if (!id) {
             MsgBoxShow(db.LastError());
@@ -153,15 +172,10 @@ bool FollowItem::writeRow()
     }
     // An empty strategy name is stored as "none".
     const QString lastStrategy = LastStrategy.isEmpty() ? QStringLiteral("none") : LastStrategy;
-    if (db.ExecuteSQL(
-            QStringLiteral(
-                "UPDATE \"FollowItem\" SET \"Description\" = ?, \"Comments\" = ?, \"Rating\" = ?, "
-                "\"Exclude\" = ?, \"Flag\" = ?, \"PrefStrategyId\" = ?, \"LastStrategy\" = ?, "
-                "\"LastSignal\" = ?, \"LastSignalDate\" = ?, \"LastAction\" = ?, "
-                "\"LastActionDate\" = ?, \"Archived\" = ?, \"Tag\" = ? WHERE \"Id\" = ?"),
-            {m_description, Comments, int(Rating), Exclude, Flag, PrefStrategyId, lastStrategy,
-             LastSignal, StoredDate(LastSignalDate), LastAction, StoredDate(LastActionDate),
-             Archived, Tag, RecId}) != 0) {
+    if (db.ExecuteSQL(FollowItemTable().UpdateStatement(writtenColumns),
+                      {int(Rating), m_description, Comments, Exclude, Flag, PrefStrategyId,
+                       lastStrategy, LastSignal, StoredDate(LastSignalDate), LastAction,
+                       StoredDate(LastActionDate), Tag, Archived, RecId}) != 0) {
         MsgBoxShow(db.LastError());
         return false;
     }
@@ -179,20 +193,14 @@ bool FollowItem::Delete(PriceHistory history)
     // In a shared database other users may follow the symbol: its row and prices stay.
     if (ok && history == PriceHistory::Remove && !g.Settings.MultiUser) {
         if (SymbolObject)
-            ok = db.ExecuteSQL(QStringLiteral("DELETE FROM \"Symbol\" WHERE \"Id\" = ?"),
-                               {SymbolObject->RecId}) == 0;
-        ok = ok && db.ExecuteSQL(QStringLiteral("DELETE FROM \"Price\" WHERE \"Symbol\" = ?"),
-                                 {Symbol}) == 0;
+            ok = korvale::Symbol::DeleteRow(db, SymbolObject->RecId);
+        ok = ok && DeletePriceHistory(db, Symbol);
     }
     for (const auto &dependant : g.FollowItemDependants)
         ok = ok && dependant->Delete(*this, db);
     ok = ok && db.ExecuteSQL(QStringLiteral("DELETE FROM \"TrendLine\" WHERE \"FollowItemId\" = ?"),
                              {RecId}) == 0;
-    ok = ok &&
-         db.ExecuteSQL(QStringLiteral("DELETE FROM \"UserPropertyValue\" WHERE \"ObjectId\" = ? "
-                                      "AND \"PropertyId\" IN (SELECT \"Id\" FROM \"UserProperty\" "
-                                      "WHERE \"ObjectClassName\" = ? AND \"UserId\" = ?)"),
-                       {RecId, QStringLiteral("FollowItem"), g.CurrentUserId}) == 0;
+    ok = ok && DeleteUserPropertyValues(db, QStringLiteral("FollowItem"), RecId);
     if (!ok || !transaction.Commit()) {
         MsgBoxShow(db.LastError());
         return false;

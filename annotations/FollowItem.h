@@ -8,10 +8,9 @@
 #include <QString>
 #include <memory>
 
-class QSqlQuery;
-
 namespace korvale {
 
+class StoredRow;
 class Symbol;
 
 // One symbol the current user follows (a row of table FollowItem) with what the user keeps
@@ -136,11 +135,11 @@ public:
     // no lines.
     std::shared_ptr<TrendLines> ReadTrendlines();
 
-    // The columns ReadStored takes, in its order, qualified by the table's name.
+    // The columns ReadStored takes, qualified by the table's name.
     static QString StoredColumns();
-    // Fills the item's own fields (not its ticker) from a row that holds StoredColumns() from
-    // column `first` on; a NULL text or yes/no column keeps the field's value.
-    void ReadStored(const QSqlQuery &row, int first = 0);
+    // Fills the item's own fields (not its ticker) from a row that holds StoredColumns(); a
+    // NULL text or yes/no column keeps the field's value.
+    void ReadStored(const StoredRow &row);
 
 private:
     QObject *symbolObject() const;

@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/StoredRow.h"
 #include "core/UserProperties.h"
 #include "market/Symbol.h"
 #include "platform/DialogService.h"
@@ -52,7 +53,7 @@ QVariant FollowList::SetProperty(const QString &name, const QVariant &value)
         return {};
     const PropertyItemsPtr definitions = ItemsFromVariant(value);
     if (!definitions) {
-        MsgBoxShow(QStringLiteral("Type mismatch"));
+        MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch));
         return {};
     }
     // Copies of definitions that were never stored would carry no Id for their values.
@@ -113,12 +114,12 @@ bool FollowList::Read()
     if (auto definitions = ReadUserPropertyDefs(QStringLiteral("FollowItem")))
         UserProperties = std::make_shared<PropertyItems>(std::move(*definitions));
     Globals &g = G();
-    // The item's columns, its own ticker, then the Symbol row's columns.
-    constexpr int tickerColumn = 13;
-    constexpr int symbolColumns = tickerColumn + 1;
+    // The item's columns with its own ticker, then the Symbol row's, named apart.
+    const QString symbolPrefix = QStringLiteral("Symbol_");
     auto query = g.MainConnection->GetRecordset(
         QStringLiteral("SELECT ") + FollowItem::StoredColumns() +
-            QStringLiteral(", \"FollowItem\".\"Symbol\", ") + korvale::Symbol::StoredColumns() +
+            QStringLiteral(", \"FollowItem\".\"Symbol\", ") +
+            korvale::Symbol::StoredColumns(symbolPrefix) +
             QStringLiteral(" FROM \"FollowItem\" LEFT JOIN \"Symbol\" ON \"Symbol\".\"Symbol\" = "
                            "\"FollowItem\".\"Symbol\" WHERE \"FollowItem\".\"UserId\" = ? "
                            "ORDER BY \"Symbol\".\"Symbol\""),
@@ -127,14 +128,16 @@ bool FollowList::Read()
         return false;
     m_items.Clear();
     m_inKeyOrder = true;
+    const StoredRow itemRow(*query);
+    const StoredRow symbolRow(*query, symbolPrefix);
     while (query->next()) {
         auto item = std::make_shared<FollowItem>();
-        item->ReadStored(*query);
-        if (query->value(symbolColumns).isNull()) {
-            item->Symbol = query->value(tickerColumn).toString();
+        item->ReadStored(itemRow);
+        if (symbolRow[QStringLiteral("Id")].isNull()) {
+            item->Symbol = itemRow[QStringLiteral("Symbol")].toString();
         } else {
             item->SymbolObject = std::make_shared<korvale::Symbol>();
-            item->SymbolObject->ReadStored(*query, symbolColumns);
+            item->SymbolObject->ReadStored(symbolRow);
             item->Symbol = item->SymbolObject->Ticker();
         }
         item->SetKey(item->Symbol);
@@ -161,16 +164,12 @@ FollowList::ItemPtr FollowList::AddItem(const QString &ticker)
 {
     if (ticker.isEmpty())
         return nullptr;
-    auto rows = G().MainConnection->GetRecordset(
-        QStringLiteral("SELECT ") + korvale::Symbol::StoredColumns() +
-            QStringLiteral(" FROM \"Symbol\" WHERE \"Symbol\" = ?"),
-        {ticker});
-    if (!rows)
+    const auto stored = korvale::Symbol::ReadByTicker(ticker);
+    if (!stored)
         return nullptr;
-    auto symbol = std::make_shared<korvale::Symbol>();
-    if (rows->next()) {
-        symbol->ReadStored(*rows);
-    } else {
+    auto symbol = *stored;
+    if (!symbol) {
+        symbol = std::make_shared<korvale::Symbol>();
         const QString upper = ticker.toUpper();
         symbol->SetTicker(upper);
         symbol->SetName(upper);

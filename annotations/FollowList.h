@@ -3,6 +3,7 @@
 #include "annotations/FollowItem.h"
 #include "core/ExplorerObject.h"
 #include "core/PropertySheet.h"
+#include "market/FollowedSymbols.h"
 #include "platform/KeyedCollection.h"
 
 #include <memory>
@@ -14,8 +15,8 @@ class Symbol;
 // The current user's follow items in ascending key order (keys compared by character codes,
 // so upper case comes first), keyed by ticker without letter case. It also holds the user's
 // definitions of the user-defined follow-item properties. One list serves the whole run
-// (Globals::FollowList).
-class FollowList : public ExplorerObject, public PropertySheet
+// (Globals::FollowList); the market data reaches its Symbol records as FollowedSymbols.
+class FollowList : public ExplorerObject, public PropertySheet, public FollowedSymbols
 {
     Q_OBJECT
     Q_PROPERTY(int Count READ Count)
@@ -69,7 +70,7 @@ public:
     // included; null when none does.
     ItemPtr GetItem(const QString &ticker) const;
     // That item's Symbol record; null when there is no such item.
-    std::shared_ptr<korvale::Symbol> GetSymbol(const QString &ticker) const;
+    std::shared_ptr<korvale::Symbol> GetSymbol(const QString &ticker) const override;
     // Follows a new ticker for the current user: its Symbol row is found (without letter
     // case) or made with the ticker in upper case, and the new item, keyed by the row's
     // ticker, is appended at the end and saved. Null when nothing was added: an empty ticker,

@@ -14,7 +14,6 @@ namespace korvale {
 
 namespace {
 
-constexpr long ObjectVariableNotSet = 91;
 // The setters keep values above the Single nearest to 0.01.
 constexpr float SmallestValue = 0.01f;
 
@@ -102,8 +101,7 @@ void TrendLine::SetX1(float x1)
     }
     const Price *bar = PriceSeries ? PriceSeries->Item(period(x1)) : nullptr;
     if (!bar)
-        throw Error(ObjectVariableNotSet,
-                    QStringLiteral("Object variable or With block variable not set"));
+        throw Error(ErrorNumber::ObjectVariableNotSet);
     m_x1Date = bar->PeriodDate;
 }
 

@@ -1,7 +1,7 @@
 #include "core/Globals.h"
-#include "core/Startup.h"
 #include "platform/DialogService.h"
 #include "platform/QtDialogService.h"
+#include "workbench/Startup.h"
 
 #include <QApplication>
 

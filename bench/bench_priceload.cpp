@@ -4,10 +4,13 @@
 // on a connection of its own. PriceSeries::Read of the daily series should stay within 1.3
 // times the bare SQLite read.
 #include "core/DBConnection.h"
+#include "core/Database.h"
 #include "core/Globals.h"
 #include "market/MarketHost.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
+#include "workbench/Application.h"
+#include "workbench/ProgramTables.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -217,6 +220,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("KORVALE_HOME", home.path().toUtf8());
     Globals globals;
+    globals.Tables = ProgramTables();
     globals.MarketHost = &host;
     globals.CurrentView = std::make_shared<View>();
     if (!OpenDatabase()) {

@@ -7,14 +7,45 @@ namespace {
 constexpr int AllPermissions = 1 | 2 | 4 | 16;
 } // namespace
 
+const TableDef &SettingTable()
+{
+    using T = ColumnType;
+    static const TableDef table{
+        QStringLiteral("Setting"),
+        {{QStringLiteral("Name"), T::Text, true}, {QStringLiteral("Value"), T::Text}},
+        {},
+        {{QStringLiteral("Name")}}};
+    return table;
+}
+
+const TableDef &UserTable()
+{
+    using T = ColumnType;
+    static const TableDef table{
+        QStringLiteral("User"),
+        {{QStringLiteral("Id"), T::Id},
+         {QStringLiteral("UserName"), T::Text, true},
+         {QStringLiteral("PassWord"), T::Text},
+         {QStringLiteral("CommonName"), T::Text},
+         {QStringLiteral("FirstName"), T::Text},
+         {QStringLiteral("LastName"), T::Text},
+         {QStringLiteral("EmailAddress"), T::Text},
+         {QStringLiteral("PhoneNumber"), T::Text},
+         {QStringLiteral("Permissions"), T::Integer},
+         {QStringLiteral("LastSignon"), T::DateTime}},
+        {{QStringLiteral("UserName")}},
+        {},
+        {QStringLiteral("Id"), QStringLiteral("UserName"), QStringLiteral("CommonName"),
+         QStringLiteral("Permissions")},
+        {{1, QStringLiteral("Administrator"), QStringLiteral("Administrator"), AllPermissions}}};
+    return table;
+}
+
 QList<TableDef> CoreTables()
 {
     using T = ColumnType;
     return {
-        {QStringLiteral("Setting"),
-         {{QStringLiteral("Name"), T::Text, true}, {QStringLiteral("Value"), T::Text}},
-         {},
-         {{QStringLiteral("Name")}}},
+        SettingTable(),
         {QStringLiteral("SavedProperty"),
          {{QStringLiteral("UserId"), T::Integer},
           {QStringLiteral("ClassName"), T::Text, true},
@@ -24,22 +55,7 @@ QList<TableDef> CoreTables()
           {QStringLiteral("Value"), T::Text}},
          {{QStringLiteral("UserId"), QStringLiteral("ClassName"), QStringLiteral("ObjectKey"),
            QStringLiteral("PropertyName")}}},
-        {QStringLiteral("User"),
-         {{QStringLiteral("Id"), T::Id},
-          {QStringLiteral("UserName"), T::Text, true},
-          {QStringLiteral("PassWord"), T::Text},
-          {QStringLiteral("CommonName"), T::Text},
-          {QStringLiteral("FirstName"), T::Text},
-          {QStringLiteral("LastName"), T::Text},
-          {QStringLiteral("EmailAddress"), T::Text},
-          {QStringLiteral("PhoneNumber"), T::Text},
-          {QStringLiteral("Permissions"), T::Integer},
-          {QStringLiteral("LastSignon"), T::DateTime}},
-         {{QStringLiteral("UserName")}},
-         {},
-         {QStringLiteral("Id"), QStringLiteral("UserName"), QStringLiteral("CommonName"),
-          QStringLiteral("Permissions")},
-         {{1, QStringLiteral("Administrator"), QStringLiteral("Administrator"), AllPermissions}}},
+        UserTable(),
         {QStringLiteral("UserProperty"),
          {{QStringLiteral("Id"), T::Id},
           {QStringLiteral("UserId"), T::Integer},

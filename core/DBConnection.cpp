@@ -2,6 +2,7 @@
 
 #include "core/ConnectionString.h"
 #include "platform/DialogService.h"
+#include "platform/Error.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -16,7 +17,6 @@ namespace {
 QAtomicInt g_connectionCounter;
 
 // The connection layer's generic failure (E_FAIL), for errors that carry no number of their own.
-constexpr long UnspecifiedError = -2147467259;
 
 } // namespace
 
@@ -172,7 +172,7 @@ long DBConnection::errorNumber(const QSqlError &error) const
 {
     bool ok = false;
     const long native = error.nativeErrorCode().toLong(&ok);
-    return ok && native != 0 ? native : UnspecifiedError;
+    return ok && native != 0 ? native : ErrorNumber::Unspecified;
 }
 
 bool DBConnection::prepareAndRun(QSqlQuery &query, const QString &sql,
@@ -193,7 +193,7 @@ std::optional<QSqlQuery> DBConnection::run(const QString &sql, const SqlParams &
 {
     if (!IsOpen()) {
         m_lastError = QStringLiteral("The database connection is not open.");
-        m_lastErrorNumber = UnspecifiedError;
+        m_lastErrorNumber = ErrorNumber::Unspecified;
         return std::nullopt;
     }
     QSqlQuery query(Connection());

@@ -11,8 +11,8 @@ namespace korvale {
 using SqlParams = QVariantList;
 
 // One database connection, the only road to the data. SQL text is written with "?" for every
-// value; values travel as bound parameters. Identifiers that are reserved words are written
-// in double quotes with their documented spelling ("Name", "Value", "Date").
+// value; values travel as bound parameters. Every identifier is written in double quotes,
+// spelled as its table declares it, so that reserved words ("Name", "Value", "Date") work.
 class DBConnection
 {
 public:

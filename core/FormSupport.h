@@ -2,15 +2,11 @@
 
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
-#include "platform/ProgramFolder.h"
 #include "platform/VB.h"
 
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QUrl>
 #include <initializer_list>
 #include <utility>
 
@@ -24,18 +20,6 @@ Form *LoadedOrNewForm(const QString &name, Args &&...args)
     if (auto *form = qobject_cast<Form *>(FindForm(name)))
         return form;
     return new Form(std::forward<Args>(args)...);
-}
-
-// Opens a topic of the program folder's help (a file name such as "SystemSettings.htm"), or
-// says that help is not installed.
-inline void ShowHelpTopic(const QString &topic)
-{
-    const QString file = ProgramFile(QStringLiteral("help/") + topic);
-    if (!QFileInfo::exists(file)) {
-        MsgBoxShow(QStringLiteral("Help is not installed."));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
 // Buttons along the right of a bar that reaches under the window's right border by

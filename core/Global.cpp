@@ -36,7 +36,7 @@ QString NextKey(const QStringList &keys, const QString &prefix)
     for (const QString &key : keys) {
         const auto number = vb::ParseNumber(key.mid(prefix.size()));
         if (!number)
-            throw Error(ErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+            throw Error(ErrorNumber::TypeMismatch);
         max = std::max(max, *number);
     }
     return prefix + QString::number(qint64(max) + 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ObjectPaths.h"
+#include "core/Schema.h"
 #include "core/Settings.h"
 #include "platform/KeyedCollection.h"
 
@@ -14,6 +15,8 @@ namespace korvale {
 
 class DBConnection;
 class DSFunctions;
+class FollowedSymbols;
+class PriceSplitDependant;
 class FollowItemDependant;
 class FollowList;
 class FormulaCompiler;
@@ -34,8 +37,8 @@ class WebLinks;
 class User;
 
 // The state that lives for the whole run. One object, reached by G(): the program makes it
-// in main(), each test makes its own. InitializeApplication fills the run-long objects and
-// collections, ShutdownApplication releases them.
+// in main(), each test makes its own. It only holds: the composition above every subsystem
+// (workbench/Application.h) fills the run-long objects and collections and releases them.
 class Globals
 {
 public:
@@ -49,6 +52,9 @@ public:
     // ShutdownApplication.
     std::shared_ptr<User> CurrentUser;
 
+    // Every table of the program, each subsystem's set: what OpenDatabase creates in a
+    // database that lacks them. The start-up fills it with ProgramTables() (workbench/).
+    QList<TableDef> Tables;
     std::shared_ptr<DBConnection> MainConnection;
     std::shared_ptr<DBConnection> PriceConnection; // the same object as MainConnection
     QString ActiveConnectionString;
@@ -61,6 +67,8 @@ public:
     std::shared_ptr<korvale::UndoStack> UndoStack;
     // The current user's followed symbols: where the program finds a followed Symbol.
     std::shared_ptr<korvale::FollowList> FollowList;
+    // The same list as the market data sees it; null while there is none.
+    std::shared_ptr<korvale::FollowedSymbols> FollowedSymbols;
     // The symbols list, made by the price import window.
     std::shared_ptr<korvale::Symbols> Symbols;
     // The symbol the main window shows and the current view's main price series.
@@ -89,32 +97,20 @@ public:
     std::vector<std::shared_ptr<ViewChild>> ViewChildren;
     // Rows of other subsystems that go when a follow item is deleted.
     std::vector<std::shared_ptr<FollowItemDependant>> FollowItemDependants;
+    // Rows of other subsystems that a split of a symbol adjusts with its prices.
+    std::vector<std::shared_ptr<PriceSplitDependant>> PriceSplitDependants;
     // The strategies of a view as the follow items offer them; none until one is set.
     std::shared_ptr<korvale::StrategyCatalog> StrategyCatalog;
     // How object paths find the objects of each class; each subsystem registers its classes.
     ObjectClassRegistry ObjectClasses;
 };
 
-// The current globals; asserts that some exist.
+// The current globals. When none exist the failed check is logged and korvale::Error 91
+// raised.
 Globals &G();
 // The current globals, or nullptr when none exist (a computation outside the program).
 Globals *GlobalsOrNull();
 // The current view, or nullptr (also when no globals exist).
 View *CurrentViewOrNull();
-
-// Creates the run-long objects and collections; false when the database can't be opened.
-bool InitializeApplication();
-// Releases the run-long objects, unloads every window but `keep` (each saves its own state)
-// and closes the database connection.
-void ShutdownApplication(QObject *keep);
-// Fills LastHistoryUpdate from "Startup.bag".
-void ReadStartupBag();
-// Opens the main connection with ActiveConnectionString, or the default database when that
-// is empty, and creates the tables it lacks. False when it could not be opened.
-bool OpenDatabase();
-// The connection string of the default database in the program folder.
-QString DefaultConnectionString();
-// True when the visual-style registry value says the classic theme is on ("0" or 0).
-bool IsThemeClassic(const QVariant &themeActive);
 
 } // namespace korvale

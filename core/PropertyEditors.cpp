@@ -3,6 +3,7 @@
 #include "core/PropertyDefinitionsForm.h"
 #include "platform/Colors.h"
 #include "platform/DialogService.h"
+#include "platform/Error.h"
 #include "platform/VB.h"
 
 #include <QCheckBox>
@@ -24,7 +25,7 @@ namespace {
 // The runtime's conversion failure, shown when a typed text is not of the item's kind.
 void ShowTypeMismatch()
 {
-    MsgBoxShow(QStringLiteral("Type mismatch"));
+    MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch));
 }
 
 bool ToBoolean(const QVariant &value)

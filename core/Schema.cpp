@@ -1,6 +1,7 @@
 #include "core/Schema.h"
 
 #include "core/DBConnection.h"
+#include "platform/Check.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -59,12 +60,59 @@ QString columnList(const QStringList &columns)
     return quoted.join(QStringLiteral(", "));
 }
 
+// The columns, checked against the table.
+QStringList checkedColumns(const TableDef &table, const QStringList &columns)
+{
+    for (const QString &c : columns)
+        KORVALE_CHECK_X(table.HasColumn(c), qPrintable(table.name + QLatin1Char('.') + c));
+    return columns;
+}
+
 bool tableExists(DBConnection &connection, const QString &name)
 {
     return connection.Connection().tables().contains(name, Qt::CaseInsensitive);
 }
 
 } // namespace
+
+bool TableDef::HasColumn(const QString &column) const
+{
+    return std::any_of(columns.begin(), columns.end(),
+                       [&column](const ColumnDef &c) { return c.name == column; });
+}
+
+QString TableDef::SelectList(const QStringList &names, const QString &prefix) const
+{
+    QStringList selected;
+    if (names.isEmpty())
+        for (const ColumnDef &c : columns)
+            selected << c.name;
+    QStringList items;
+    for (const QString &c : names.isEmpty() ? selected : checkedColumns(*this, names)) {
+        items << quote(name) + QLatin1Char('.') + quote(c) + QStringLiteral(" AS ") +
+                     quote(prefix + c);
+    }
+    return items.join(QStringLiteral(", "));
+}
+
+QString TableDef::InsertStatement(const QStringList &names) const
+{
+    return QStringLiteral("INSERT INTO ") + quote(name) + QStringLiteral(" (") +
+           columnList(checkedColumns(*this, names)) + QStringLiteral(") VALUES (") +
+           QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+           QLatin1Char(')');
+}
+
+QString TableDef::UpdateStatement(const QStringList &names, const QString &key) const
+{
+    QStringList assignments;
+    for (const QString &c : checkedColumns(*this, names))
+        assignments << quote(c) + QStringLiteral(" = ?");
+    checkedColumns(*this, {key});
+    return QStringLiteral("UPDATE ") + quote(name) + QStringLiteral(" SET ") +
+           assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + quote(key) +
+           QStringLiteral(" = ?");
+}
 
 QStringList CreateStatements(const DBConnection &connection, const TableDef &table)
 {
@@ -109,13 +157,7 @@ bool EnsureTables(DBConnection &connection, const QList<TableDef> &tables)
                 return false;
         if (t->seedRows.isEmpty())
             continue;
-        QStringList marks;
-        for (qsizetype i = 0; i < t->seedColumns.size(); ++i)
-            marks << QStringLiteral("?");
-        const QString insert = QStringLiteral("INSERT INTO ") + quote(t->name) +
-                               QStringLiteral(" (") + columnList(t->seedColumns) +
-                               QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) +
-                               QLatin1Char(')');
+        const QString insert = t->InsertStatement(t->seedColumns);
         for (const QVariantList &row : t->seedRows)
             if (connection.ExecuteSQL(insert, row) != 0)
                 return false;

@@ -38,6 +38,20 @@ struct TableDef
     // Rows written when the table is created: values in column order of seedColumns.
     QStringList seedColumns;
     QList<QVariantList> seedRows;
+
+    // The statements of the rows, every identifier quoted and every value a "?" to bind in
+    // the order of `columns`. A column the table does not have fails a check.
+
+    // The columns (all of them when none are given) as a select list, each qualified by the
+    // table's name and named "<prefix><column>" in the rows, so that a join of two tables with
+    // columns of one name reads each table's columns with a StoredRow of its own prefix.
+    QString SelectList(const QStringList &columns = {}, const QString &prefix = {}) const;
+    // INSERT INTO "<table>" ("<column>", ...) VALUES (?, ...)
+    QString InsertStatement(const QStringList &columns) const;
+    // UPDATE "<table>" SET "<column>" = ?, ... WHERE "<key>" = ?: the key's value binds last.
+    QString UpdateStatement(const QStringList &columns,
+                            const QString &key = QStringLiteral("Id")) const;
+    bool HasColumn(const QString &column) const;
 };
 
 // Creates each table of the list that the database does not have yet, with its constraints,

@@ -1,106 +1,145 @@
 #include "core/Settings.h"
 
+#include "core/CoreTables.h"
 #include "core/DBConnection.h"
+#include "core/Database.h"
 #include "core/Globals.h"
+#include "core/StoredRow.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
 
 #include <QSqlQuery>
+#include <variant>
 
 namespace korvale {
 
 namespace {
 
-QString boolText(bool value)
+// How a setting's text reads and writes its field.
+enum class SettingKind
 {
-    return vb::CStr(value);
+    Text,
+    WrittenText, // written, never read back
+    Date,        // day 0 written as the zero date
+    Single,
+    Long,
+    UserId, // a Long; an empty text is the default user 1
+    YesNo,
+};
+
+struct SettingDef
+{
+    QString name;
+    std::variant<QString ProgramSettings::*, QDate ProgramSettings::*, float ProgramSettings::*,
+                 qint32 ProgramSettings::*, bool ProgramSettings::*>
+        member;
+    SettingKind kind;
+};
+
+using K = SettingKind;
+using S = ProgramSettings;
+
+// Every row of table Setting, in the order they are written.
+const SettingDef settingDefs[] = {
+    {QStringLiteral("DBConnectionString"), &S::DBConnectionString, K::Text},
+    {QStringLiteral("WFConnectionString"), &S::WFConnectionString, K::Text},
+    {QStringLiteral("PriceConnectionString"), &S::PriceConnectionString, K::WrittenText},
+    {QStringLiteral("EarliestDate"), &S::EarliestDate, K::Date},
+    {QStringLiteral("DefaultTransactionAmount"), &S::DefaultTransactionAmount, K::Single},
+    {QStringLiteral("DefaultTransactionCost"), &S::DefaultTransactionCost, K::Single},
+    {QStringLiteral("DefaultStudyPeriods"), &S::DefaultStudyPeriods, K::Long},
+    {QStringLiteral("ScriptsRootDirectory"), &S::ScriptsRootDirectory, K::Text},
+    {QStringLiteral("ProfileUser"), &S::ProfileUser, K::UserId},
+    {QStringLiteral("AutoAdjust"), &S::AutoAdjust, K::YesNo},
+    {QStringLiteral("PriceSource"), &S::PriceSource, K::Text},
+    {QStringLiteral("RestrictMembership"), &S::RestrictMembership, K::YesNo},
+    {QStringLiteral("MultiUser"), &S::MultiUser, K::YesNo},
+    {QStringLiteral("ScriptLanguage"), &S::ScriptLanguage, K::Text},
+    {QStringLiteral("CheckPricesOnStart"), &S::CheckPricesOnStart, K::YesNo},
+    {QStringLiteral("IntradayAutoUpdate"), &S::IntradayAutoUpdate, K::YesNo},
+};
+
+template <typename T> T &field(ProgramSettings &s, const SettingDef &def)
+{
+    return s.*std::get<T ProgramSettings::*>(def.member);
 }
 
-QString dateText(const QDate &date)
+template <typename T> const T &field(const ProgramSettings &s, const SettingDef &def)
 {
-    return vb::CStr(date.isValid() ? date : vb::ZeroDate());
+    return s.*std::get<T ProgramSettings::*>(def.member);
 }
 
-void readBool(bool &field, const QString &value)
+QString settingText(const ProgramSettings &s, const SettingDef &def)
 {
-    if (auto b = vb::ParseBoolean(value))
-        field = *b;
+    switch (def.kind) {
+    case K::Text:
+    case K::WrittenText:
+        return field<QString>(s, def);
+    case K::Date: {
+        const QDate &date = field<QDate>(s, def);
+        return vb::CStr(date.isValid() ? date : vb::ZeroDate());
+    }
+    case K::Single:
+        return vb::CStr(field<float>(s, def));
+    case K::Long:
+    case K::UserId:
+        return QString::number(field<qint32>(s, def));
+    case K::YesNo:
+        return vb::CStr(field<bool>(s, def));
+    }
+    return {};
 }
 
-void readSingle(float &field, const QString &value)
+// A value that does not convert leaves the field as it was.
+void readSetting(ProgramSettings &s, const SettingDef &def, const QString &value)
 {
-    if (auto n = vb::ParseNumber(value))
-        field = float(*n);
-}
-
-void readLong(qint32 &field, const QString &value)
-{
-    if (auto n = vb::ParseNumber(value))
-        field = vb::CLng(*n);
+    switch (def.kind) {
+    case K::Text:
+        field<QString>(s, def) = value;
+        break;
+    case K::WrittenText:
+        break;
+    case K::Date:
+        if (auto d = vb::ParseDate(value))
+            field<QDate>(s, def) = d->date() == vb::ZeroDate() ? QDate() : d->date();
+        break;
+    case K::Single:
+        if (auto n = vb::ParseNumber(value))
+            field<float>(s, def) = float(*n);
+        break;
+    case K::UserId:
+        if (value.isEmpty()) {
+            field<qint32>(s, def) = 1;
+            break;
+        }
+        [[fallthrough]];
+    case K::Long:
+        if (auto n = vb::ParseNumber(value))
+            field<qint32>(s, def) = vb::CLng(*n);
+        break;
+    case K::YesNo:
+        if (auto b = vb::ParseBoolean(value))
+            field<bool>(s, def) = *b;
+        break;
+    }
 }
 
 } // namespace
 
 QList<std::pair<QString, QString>> SettingRows(const ProgramSettings &s)
 {
-    return {
-        {QStringLiteral("DBConnectionString"), s.DBConnectionString},
-        {QStringLiteral("WFConnectionString"), s.WFConnectionString},
-        {QStringLiteral("PriceConnectionString"), s.PriceConnectionString},
-        {QStringLiteral("EarliestDate"), dateText(s.EarliestDate)},
-        {QStringLiteral("DefaultTransactionAmount"), vb::CStr(s.DefaultTransactionAmount)},
-        {QStringLiteral("DefaultTransactionCost"), vb::CStr(s.DefaultTransactionCost)},
-        {QStringLiteral("DefaultStudyPeriods"), QString::number(s.DefaultStudyPeriods)},
-        {QStringLiteral("ScriptsRootDirectory"), s.ScriptsRootDirectory},
-        {QStringLiteral("ProfileUser"), QString::number(s.ProfileUser)},
-        {QStringLiteral("AutoAdjust"), boolText(s.AutoAdjust)},
-        {QStringLiteral("PriceSource"), s.PriceSource},
-        {QStringLiteral("RestrictMembership"), boolText(s.RestrictMembership)},
-        {QStringLiteral("MultiUser"), boolText(s.MultiUser)},
-        {QStringLiteral("ScriptLanguage"), s.ScriptLanguage},
-        {QStringLiteral("CheckPricesOnStart"), boolText(s.CheckPricesOnStart)},
-        {QStringLiteral("IntradayAutoUpdate"), boolText(s.IntradayAutoUpdate)},
-    };
+    QList<std::pair<QString, QString>> rows;
+    for (const SettingDef &def : settingDefs)
+        rows.append({def.name, settingText(s, def)});
+    return rows;
 }
 
-// Keys compare exactly; a value that does not convert leaves the setting as it was.
-// PriceConnectionString is written but never read back.
+// Keys compare exactly.
 void ApplySettingRow(ProgramSettings &s, const QString &name, const QString &value)
 {
-    if (name == QLatin1String("DBConnectionString"))
-        s.DBConnectionString = value;
-    else if (name == QLatin1String("WFConnectionString"))
-        s.WFConnectionString = value;
-    else if (name == QLatin1String("EarliestDate")) {
-        if (auto d = vb::ParseDate(value))
-            s.EarliestDate = d->date() == vb::ZeroDate() ? QDate() : d->date();
-    } else if (name == QLatin1String("DefaultTransactionAmount"))
-        readSingle(s.DefaultTransactionAmount, value);
-    else if (name == QLatin1String("DefaultTransactionCost"))
-        readSingle(s.DefaultTransactionCost, value);
-    else if (name == QLatin1String("DefaultStudyPeriods"))
-        readLong(s.DefaultStudyPeriods, value);
-    else if (name == QLatin1String("ScriptsRootDirectory"))
-        s.ScriptsRootDirectory = value;
-    else if (name == QLatin1String("ProfileUser")) {
-        if (value.isEmpty())
-            s.ProfileUser = 1;
-        else
-            readLong(s.ProfileUser, value);
-    } else if (name == QLatin1String("AutoAdjust"))
-        readBool(s.AutoAdjust, value);
-    else if (name == QLatin1String("PriceSource"))
-        s.PriceSource = value;
-    else if (name == QLatin1String("RestrictMembership"))
-        readBool(s.RestrictMembership, value);
-    else if (name == QLatin1String("MultiUser"))
-        readBool(s.MultiUser, value);
-    else if (name == QLatin1String("ScriptLanguage"))
-        s.ScriptLanguage = value;
-    else if (name == QLatin1String("CheckPricesOnStart"))
-        readBool(s.CheckPricesOnStart, value);
-    else if (name == QLatin1String("IntradayAutoUpdate"))
-        readBool(s.IntradayAutoUpdate, value);
+    for (const SettingDef &def : settingDefs)
+        if (def.name == name)
+            readSetting(s, def, value);
 }
 
 void LoadSettings()
@@ -110,12 +149,15 @@ void LoadSettings()
     if (!g.MainConnection)
         return;
     // Of two rows of one key, the later one read wins.
-    auto rows = g.MainConnection->GetRecordset(
-        QStringLiteral("SELECT \"Name\", \"Value\" FROM \"Setting\""));
+    auto rows =
+        g.MainConnection->GetRecordset(QStringLiteral("SELECT ") + SettingTable().SelectList() +
+                                       QStringLiteral(" FROM \"Setting\""));
     if (!rows)
         return;
+    const StoredRow row(*rows);
     while (rows->next())
-        ApplySettingRow(g.Settings, rows->value(0).toString(), rows->value(1).toString());
+        ApplySettingRow(g.Settings, row[QStringLiteral("Name")].toString(),
+                        row[QStringLiteral("Value")].toString());
 }
 
 bool SaveSettings()
@@ -130,7 +172,7 @@ bool SaveSettings()
         if (!ok)
             break;
         ok = db.ExecuteSQL(
-                 QStringLiteral("INSERT INTO \"Setting\" (\"Name\", \"Value\") VALUES (?, ?)"),
+                 SettingTable().InsertStatement({QStringLiteral("Name"), QStringLiteral("Value")}),
                  {name, value}) == 0;
     }
     if (ok)

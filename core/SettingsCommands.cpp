@@ -2,7 +2,6 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
-#include "core/ProgramTables.h"
 #include "core/Schema.h"
 #include "platform/DialogService.h"
 
@@ -33,7 +32,7 @@ bool ApplyPendingConnections(const PendingConnections &pending)
     if (main && !main->IsOpen())
         return false;
     // The main database gets the program's tables it lacks, as at start-up.
-    if (main && !EnsureTables(*main, ProgramTables())) {
+    if (main && !EnsureTables(*main, G().Tables)) {
         MsgBoxShow(main->LastError());
         return false;
     }

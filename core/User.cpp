@@ -1,10 +1,13 @@
 #include "core/User.h"
 
+#include "core/CoreTables.h"
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
+#include "core/StoredRow.h"
 #include "platform/DialogService.h"
+#include "platform/Error.h"
 #include "platform/VB.h"
 
 #include <QCryptographicHash>
@@ -18,11 +21,15 @@ namespace {
 
 constexpr qint32 DefaultUserId = 1;
 
-// The user's columns in the order userFromRow reads them.
-const QString UserColumns = QStringLiteral(
-    "\"Id\", \"UserName\", \"CommonName\", \"FirstName\", \"LastName\", \"EmailAddress\", "
-    "\"PhoneNumber\", \"Permissions\", \"LastSignon\"");
-constexpr int PasswordColumn = 9; // after UserColumns, where a query asks for it
+// The columns Save writes, in the order of their values.
+const QStringList writtenColumns{QStringLiteral("UserName"),     QStringLiteral("CommonName"),
+                                 QStringLiteral("FirstName"),    QStringLiteral("LastName"),
+                                 QStringLiteral("EmailAddress"), QStringLiteral("PhoneNumber"),
+                                 QStringLiteral("Permissions")};
+// The columns userFromRow reads: never the password.
+const QStringList readColumns =
+    QStringList{QStringLiteral("Id")} + writtenColumns + QStringList{QStringLiteral("LastSignon")};
+const QString passwordColumn = QStringLiteral("PassWord");
 
 const char *const EditableFields[] = {"UserName", "CommonName",   "FirstName",
                                       "LastName", "EmailAddress", "PhoneNumber"};
@@ -40,19 +47,15 @@ QDateTime dateTimeFromColumn(const QVariant &value)
     return dateTime.isValid() ? dateTime : QDateTime(vb::ZeroDate(), QTime(0, 0));
 }
 
-std::shared_ptr<User> userFromRow(const QSqlQuery &row)
+std::shared_ptr<User> userFromRow(const StoredRow &row)
 {
     auto user = std::make_shared<User>();
-    user->RecId = row.value(0).toInt();
+    user->RecId = row[QStringLiteral("Id")].toInt();
     user->Key = QStringLiteral("User") + QString::number(user->RecId);
-    user->UserName = row.value(1).toString();
-    user->CommonName = row.value(2).toString();
-    user->FirstName = row.value(3).toString();
-    user->LastName = row.value(4).toString();
-    user->EmailAddress = row.value(5).toString();
-    user->PhoneNumber = row.value(6).toString();
-    user->Permissions = row.value(7).toInt();
-    user->LastSignon = dateTimeFromColumn(row.value(8));
+    for (const char *field : EditableFields)
+        user->setProperty(field, row[QString::fromLatin1(field)].toString());
+    user->Permissions = row[QStringLiteral("Permissions")].toInt();
+    user->LastSignon = dateTimeFromColumn(row[QStringLiteral("LastSignon")]);
     user->Dirty = false;
     return user;
 }
@@ -159,7 +162,7 @@ void User::SetProperty(const QString &name, const QVariant &value)
         if (name != QLatin1String(field))
             continue;
         if (!value.isNull() && !value.canConvert<QString>()) {
-            MsgBoxShow(QStringLiteral("Type mismatch"));
+            MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch));
             return;
         }
         setProperty(field, vb::CStr(value));
@@ -185,24 +188,15 @@ bool User::Save()
     const SqlParams fields{UserName,     CommonName,  FirstName,  LastName,
                            EmailAddress, PhoneNumber, Permissions};
     if (RecId == 0) {
-        const auto id = db.InsertRow(
-            QStringLiteral(
-                "INSERT INTO \"User\" (\"UserName\", \"CommonName\", \"FirstName\", \"LastName\", "
-                "\"EmailAddress\", \"PhoneNumber\", \"Permissions\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            fields);
+        const auto id = db.InsertRow(UserTable().InsertStatement(writtenColumns), fields);
         if (!id) {
             MsgBoxShow(db.LastError());
             return false;
         }
         RecId = qint32(*id);
     } else {
-        const auto changed = changedRows(
-            db,
-            QStringLiteral(
-                "UPDATE \"User\" SET \"UserName\" = ?, \"CommonName\" = ?, \"FirstName\" = ?, "
-                "\"LastName\" = ?, \"EmailAddress\" = ?, \"PhoneNumber\" = ?, \"Permissions\" = ? "
-                "WHERE \"Id\" = ?"),
-            fields + SqlParams{RecId});
+        const auto changed =
+            changedRows(db, UserTable().UpdateStatement(writtenColumns), fields + SqlParams{RecId});
         if (!changed)
             return false;
         if (*changed == 0) {
@@ -251,13 +245,13 @@ std::shared_ptr<User> LoadUser(const QVariant &idOrName)
         return nullptr;
     const QString text = idOrName.toString();
     const std::optional<double> id = vb::ParseNumber(text);
-    const QString sql = QStringLiteral("SELECT ") + UserColumns +
+    const QString sql = QStringLiteral("SELECT ") + UserTable().SelectList(readColumns) +
                         QStringLiteral(" FROM \"User\" WHERE ") +
                         (id ? QStringLiteral("\"Id\" = ?") : QStringLiteral("\"UserName\" = ?"));
     auto rows = connection->GetRecordset(sql, {id ? QVariant(*id) : QVariant(text)});
     if (!rows || !rows->next())
         return nullptr;
-    return userFromRow(*rows);
+    return userFromRow(StoredRow(*rows));
 }
 
 bool ChangePassword(qint32 userId, const QString &password)
@@ -265,9 +259,8 @@ bool ChangePassword(qint32 userId, const QString &password)
     const auto connection = G().MainConnection;
     if (!connection)
         return false;
-    const auto changed = changedRows(
-        *connection, QStringLiteral("UPDATE \"User\" SET \"PassWord\" = ? WHERE \"Id\" = ?"),
-        {hashPassword(password), userId});
+    const auto changed = changedRows(*connection, UserTable().UpdateStatement({passwordColumn}),
+                                     {hashPassword(password), userId});
     if (!changed)
         return false;
     if (*changed == 0) {
@@ -284,14 +277,16 @@ std::shared_ptr<User> VerifyPassword(const QString &userName, const QString &pas
     if (!connection)
         return nullptr;
     auto rows = connection->GetRecordset(
-        QStringLiteral("SELECT ") + UserColumns +
-            QStringLiteral(", \"PassWord\" FROM \"User\" WHERE \"UserName\" = ?"),
+        QStringLiteral("SELECT ") +
+            UserTable().SelectList(readColumns + QStringList{passwordColumn}) +
+            QStringLiteral(" FROM \"User\" WHERE \"UserName\" = ?"),
         {userName});
     if (!rows || !rows->next())
         return nullptr;
-    if (!passwordMatches(rows->value(PasswordColumn).toString(), password))
+    const StoredRow row(*rows);
+    if (!passwordMatches(row[passwordColumn].toString(), password))
         return nullptr;
-    return userFromRow(*rows);
+    return userFromRow(row);
 }
 
 } // namespace korvale

@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "platform/DialogService.h"
+#include "platform/Error.h"
 #include "platform/VB.h"
 
 #include <QSqlQuery>
@@ -91,7 +92,7 @@ std::optional<PropertyItems> ReadUserPropertyDefs(const QString &className)
 {
     const auto connection = G().MainConnection;
     if (!connection) {
-        MsgBoxShow(QStringLiteral("Object variable or With block variable not set"), MsgBox::OKOnly,
+        MsgBoxShow(ErrorText(ErrorNumber::ObjectVariableNotSet), MsgBox::OKOnly,
                    QStringLiteral("ReadUserPropertyDefs-1"));
         return std::nullopt;
     }
@@ -219,7 +220,7 @@ bool SaveUserPropertyValues(const QString &className, qint64 objectId, const Pro
             continue; // an empty value is removed, not stored
         const std::optional<QString> text = storedText(item.DataType, item.Value);
         if (!text)
-            return failed(QStringLiteral("Type mismatch"), "UserPropertyValues");
+            return failed(ErrorText(ErrorNumber::TypeMismatch), "UserPropertyValues");
         if (db.ExecuteSQL(
                 QStringLiteral(
                     "INSERT INTO \"UserPropertyValue\" (\"PropertyId\", \"ObjectId\", \"Value\") "
@@ -230,6 +231,15 @@ bool SaveUserPropertyValues(const QString &className, qint64 objectId, const Pro
     if (!transaction.Commit())
         return failed(db.LastError(), "UserPropertyValues");
     return true;
+}
+
+bool DeleteUserPropertyValues(DBConnection &connection, const QString &className, qint64 objectId)
+{
+    return connection.ExecuteSQL(
+               QStringLiteral("DELETE FROM \"UserPropertyValue\" WHERE \"ObjectId\" = ? AND "
+                              "\"PropertyId\" IN (SELECT \"Id\" FROM \"UserProperty\" WHERE "
+                              "\"ObjectClassName\" = ? AND \"UserId\" = ?)"),
+               {objectId, className, G().CurrentUserId}) == 0;
 }
 
 } // namespace korvale

@@ -11,6 +11,8 @@
 // stored one. Yes/no values are stored as the texts "True" and "False".
 namespace korvale {
 
+class DBConnection;
+
 // The current user's definitions of the class, keyed by name, in Index order; nullopt when
 // the query failed (the failure has been shown). Options of a yes/no definition read as
 // Booleans: the empty text, "0" and "False" are false, any other text true.
@@ -30,5 +32,10 @@ QString ReadUserPropertyValue(qint64 propertyId, qint64 objectId);
 // class name takes no part. The texts are stored exactly as given. Nothing happens for no
 // items. False, with the reason shown, when nothing was stored.
 bool SaveUserPropertyValues(const QString &className, qint64 objectId, const PropertyItems *items);
+
+// Deletes the object's stored values of the current user's definitions of the class, on the
+// connection and inside the caller's transaction; false, the connection's LastError saying
+// why, when the statement failed.
+bool DeleteUserPropertyValues(DBConnection &connection, const QString &className, qint64 objectId);
 
 } // namespace korvale

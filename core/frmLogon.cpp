@@ -1,5 +1,6 @@
 #include "core/frmLogon.h"
 
+#include "core/Database.h"
 #include "core/Globals.h"
 #include "core/PropertyGrid.h"
 #include "core/TwipRect.h"

@@ -352,7 +352,7 @@ void frmSettings::cmdOkay_Click()
 
 void frmSettings::cmdHelp_Click()
 {
-    ShowHelpTopic(QStringLiteral("SystemSettings.htm"));
+    Dialogs().ShowHelpTopic(QStringLiteral("SystemSettings.htm"));
 }
 
 void frmSettings::closeEvent(QCloseEvent *event)

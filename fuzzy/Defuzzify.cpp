@@ -1,5 +1,5 @@
-#include "fuzzy/FuzzyErrors.h"
 #include "fuzzy/FuzzySet.h"
+#include "platform/Error.h"
 
 namespace korvale {
 
@@ -8,7 +8,7 @@ float FuzzySet::Defuzzify(const QStringList &names, std::span<const float> membe
 {
     const std::size_t inputs = std::size_t(names.size());
     if (memberships.size() < inputs || weights.size() < inputs)
-        fuzzy::RaiseSubscriptOutOfRange();
+        throw Error(ErrorNumber::SubscriptOutOfRange);
 
     // The strength of a function is the weighted grade of the last input that names it; the
     // strongest function wins, the first of equals.
@@ -60,7 +60,7 @@ float FuzzySet::Defuzzify(const QStringList &names, std::span<const float> membe
     if (areaSum == 0)
         return 0;
     if (weightSum == 0)
-        fuzzy::RaiseDivisionByZero();
+        throw Error(ErrorNumber::DivisionByZero);
     return float(double(momentSum) / areaSum / weightSum * k);
 }
 

@@ -1,6 +1,6 @@
 #include "fuzzy/FuzzyOperator.h"
 
-#include "fuzzy/FuzzyErrors.h"
+#include "platform/Error.h"
 
 namespace korvale {
 
@@ -9,7 +9,7 @@ namespace {
 void checkInputs(std::span<const float> values, std::span<const float> weights)
 {
     if (weights.size() < values.size())
-        fuzzy::RaiseSubscriptOutOfRange();
+        throw Error(ErrorNumber::SubscriptOutOfRange);
 }
 
 // The first weighted term, then each later one that `better` prefers. Raises when there is
@@ -18,7 +18,7 @@ template <typename Term, typename Better>
 float pick(std::span<const float> values, std::span<const float> weights, Term term, Better better)
 {
     if (values.empty())
-        fuzzy::RaiseSubscriptOutOfRange();
+        throw Error(ErrorNumber::SubscriptOutOfRange);
     checkInputs(values, weights);
     float result = term(values[0], weights[0]);
     for (std::size_t i = 1; i < values.size(); ++i) {
@@ -98,7 +98,7 @@ float FuzzyOperator::FuzzyNOT(std::span<const float> values, std::span<const flo
 double FuzzyOperator::FuzzyAVG(std::span<const float> values, std::span<const float> weights) const
 {
     if (values.empty())
-        fuzzy::RaiseDivisionByZero();
+        throw Error(ErrorNumber::DivisionByZero);
     checkInputs(values, weights);
     float sum = 0;
     for (std::size_t i = 0; i < values.size(); ++i)

@@ -105,7 +105,7 @@ void frmFuzzySet::buildMenus()
 
     mnuHelp = menuBar()->addAction(QStringLiteral("&Help"));
     connect(mnuHelp, &QAction::triggered, this,
-            [] { ShowHelpTopic(QStringLiteral("FuzzyLogicFundamentals.htm")); });
+            [] { Dialogs().ShowHelpTopic(QStringLiteral("FuzzyLogicFundamentals.htm")); });
 }
 
 void frmFuzzySet::fillOpenAndView()

@@ -15,7 +15,7 @@ const View &currentView()
 {
     const View *view = CurrentViewOrNull();
     if (!view)
-        throw Error(91, QStringLiteral("Object variable or With block variable not set"));
+        throw Error(ErrorNumber::ObjectVariableNotSet);
     return *view;
 }
 } // namespace
@@ -24,7 +24,7 @@ const PriceSeries &SourcePrices(const QString &source)
 {
     const auto series = currentView().PSCollection->Item(source);
     if (!series)
-        throw Error(91, QStringLiteral("Object variable or With block variable not set"));
+        throw Error(ErrorNumber::ObjectVariableNotSet);
     return *series;
 }
 

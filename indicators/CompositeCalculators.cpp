@@ -21,13 +21,13 @@ namespace {
 
 [[noreturn]] void raiseObjectNotSet()
 {
-    throw Error(91, QStringLiteral("Object variable or With block variable not set"));
+    throw Error(ErrorNumber::ObjectVariableNotSet);
 }
 
 const DataPoint &pointAt(const DataSeries &series, int position)
 {
     if (position < 1 || position > series.Count())
-        throw Error(ErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        throw Error(ErrorNumber::SubscriptOutOfRange);
     return series.Item(position);
 }
 
@@ -59,7 +59,7 @@ std::vector<DataPoint> combinePoints(const DataSeries &first, const DataSeries &
                                      Operate operate)
 {
     if (second.Count() < first.Count())
-        throw Error(ErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        throw Error(ErrorNumber::SubscriptOutOfRange);
     std::vector<DataPoint> points;
     points.reserve(std::size_t(first.Count()));
     for (int i = 1; i <= first.Count(); ++i) {

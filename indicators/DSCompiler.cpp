@@ -18,7 +18,7 @@ namespace {
 
 [[noreturn]] void raiseObjectNotSet()
 {
-    throw Error(91, QStringLiteral("Object variable or With block variable not set"));
+    throw Error(ErrorNumber::ObjectVariableNotSet);
 }
 
 // The highest-numbered call that is still open; row 0 when none is.

@@ -11,8 +11,9 @@ template <typename T> T converted(const std::optional<T> &value, const QString &
     if (value)
         return *value;
     const QString why = vb::ConversionError(text);
-    throw Error(
-        why == QLatin1String("Overflow") ? ErrorNumber::Overflow : ErrorNumber::TypeMismatch, why);
+    throw Error(why == ErrorText(ErrorNumber::Overflow) ? ErrorNumber::Overflow
+                                                        : ErrorNumber::TypeMismatch,
+                why);
 }
 
 QString withoutQuotes(const QString &piece)
@@ -47,7 +48,7 @@ QStringList SplitFunctionArguments(const QString &text)
 const QString &ArgumentAt(const QStringList &arguments, int index)
 {
     if (index < 1 || index >= arguments.size())
-        throw Error(ErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        throw Error(ErrorNumber::SubscriptOutOfRange);
     return arguments[index];
 }
 

@@ -86,22 +86,22 @@ void ShowError(const Error &error)
 
 Error ObjectNotSet()
 {
-    return Error(91, QStringLiteral("Object variable or With block variable not set"));
+    return Error(ErrorNumber::ObjectVariableNotSet);
 }
 
 Error SubscriptOutOfRange()
 {
-    return Error(ErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    return Error(ErrorNumber::SubscriptOutOfRange);
 }
 
 Error DivisionByZero()
 {
-    return Error(11, QStringLiteral("Division by zero"));
+    return Error(ErrorNumber::DivisionByZero);
 }
 
 Error Overflow()
 {
-    return Error(ErrorNumber::Overflow, QStringLiteral("Overflow"));
+    return Error(ErrorNumber::Overflow);
 }
 
 } // namespace korvale

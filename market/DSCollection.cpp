@@ -13,7 +13,6 @@
 namespace korvale {
 
 namespace {
-constexpr long ObjectVariableNotSet = 91;
 const QString VolumeFormula = QStringLiteral("?.Volume");
 } // namespace
 
@@ -195,8 +194,7 @@ DSCollection::Series DSCollection::GetScriptedDataSeries(const QString &formula)
             result = std::make_shared<DataSeries>();
         return result;
     } catch (const Error &e) {
-        constexpr long GeneralFailure = -2147467259;
-        if (e.Number != GeneralFailure && e.Number != ErrorNumber::ObjectRequired)
+        if (e.Number != ErrorNumber::Unspecified && e.Number != ErrorNumber::ObjectRequired)
             MsgBoxShow(e.Description);
         return nullptr;
     }
@@ -239,7 +237,7 @@ void DSCollection::compileIndicators(const KeyedCollection<Series> &old)
             try {
                 n = compiler->Compile(s.Formula);
             } catch (const Error &e) {
-                if (e.Number != ObjectVariableNotSet)
+                if (e.Number != ErrorNumber::ObjectVariableNotSet)
                     throw;
             }
         }

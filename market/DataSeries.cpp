@@ -51,7 +51,7 @@ void DataSeries::SetOrigin(qint32 origin)
 void DataSeries::Remove(int position)
 {
     if (position < 1 || position > Count())
-        throw Error(ErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        throw Error(ErrorNumber::SubscriptOutOfRange);
     DataPoints.erase(DataPoints.begin() + (position - 1));
     // Side tables are keyed by position: those behind the removed point move up one.
     auto shift = [position](auto &table) {
@@ -116,7 +116,7 @@ QVariant DataSeries::NormVal(int position) const
     if (position > Count())
         return {};
     if (position < 1)
-        throw Error(ErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        throw Error(ErrorNumber::SubscriptOutOfRange);
     const DataPoint &p = Item(position);
     if (p.Excluded() || StdDeviation == 0)
         return {};

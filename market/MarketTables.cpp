@@ -2,6 +2,26 @@
 
 namespace korvale {
 
+const TableDef &SymbolTable()
+{
+    using T = ColumnType;
+    static const TableDef table{.name = QStringLiteral("Symbol"),
+                                .columns = {{QStringLiteral("Id"), T::Id},
+                                            {QStringLiteral("Symbol"), T::Text, true},
+                                            {QStringLiteral("SecurityName"), T::Text},
+                                            {QStringLiteral("EarningsDate"), T::Date},
+                                            {QStringLiteral("LastPriceUpdate"), T::Date},
+                                            {QStringLiteral("LastPeriodDate"), T::Date},
+                                            {QStringLiteral("LastVolume"), T::Real},
+                                            {QStringLiteral("LastOpen"), T::Real},
+                                            {QStringLiteral("LastHigh"), T::Real},
+                                            {QStringLiteral("LastLow"), T::Real},
+                                            {QStringLiteral("LastClose"), T::Real},
+                                            {QStringLiteral("LastAdjustedClose"), T::Real}},
+                                .uniqueKeys = {{QStringLiteral("Symbol")}}};
+    return table;
+}
+
 QList<TableDef> MarketTables()
 {
     using T = ColumnType;
@@ -43,20 +63,7 @@ QList<TableDef> MarketTables()
                      {QStringLiteral("Month"), T::Integer},
                      {QStringLiteral("Year"), T::Integer},
                      {QStringLiteral("Weekday"), T::Integer}}},
-        {.name = symbol,
-         .columns = {{QStringLiteral("Id"), T::Id},
-                     {symbol, T::Text, true},
-                     {QStringLiteral("SecurityName"), T::Text},
-                     {QStringLiteral("EarningsDate"), T::Date},
-                     {QStringLiteral("LastPriceUpdate"), T::Date},
-                     {QStringLiteral("LastPeriodDate"), T::Date},
-                     {QStringLiteral("LastVolume"), T::Real},
-                     {QStringLiteral("LastOpen"), T::Real},
-                     {QStringLiteral("LastHigh"), T::Real},
-                     {QStringLiteral("LastLow"), T::Real},
-                     {QStringLiteral("LastClose"), T::Real},
-                     {QStringLiteral("LastAdjustedClose"), T::Real}},
-         .uniqueKeys = {{symbol}}},
+        SymbolTable(),
     };
 }
 

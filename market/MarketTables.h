@@ -6,5 +6,7 @@ namespace korvale {
 
 // The tables of the market data: Price, IntradayPrice, Date and Symbol.
 QList<TableDef> MarketTables();
+// Table Symbol, for the statements of its rows.
+const TableDef &SymbolTable();
 
 } // namespace korvale

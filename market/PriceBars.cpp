@@ -1,5 +1,6 @@
 #include "market/PriceBars.h"
 
+#include "platform/Check.h"
 #include "platform/Error.h"
 
 #include <algorithm>
@@ -13,19 +14,24 @@ bool before(const Price &bar, const QDate &date)
     return bar.PeriodDate < date;
 }
 
+bool dateOrder(const Price &a, const Price &b)
+{
+    return a.PeriodDate < b.PeriodDate;
+}
+
 } // namespace
 
 PriceBars::PriceBars(std::vector<Price> bars) : m_bars(std::move(bars))
 {
-    Q_ASSERT(std::is_sorted(m_bars.begin(), m_bars.end(), [](const Price &a, const Price &b) {
-        return a.PeriodDate < b.PeriodDate;
-    }));
+    // Lookups by date halve the range: bars out of order are put in order.
+    if (!KORVALE_CHECK(std::is_sorted(m_bars.begin(), m_bars.end(), dateOrder)))
+        std::stable_sort(m_bars.begin(), m_bars.end(), dateOrder);
 }
 
 const Price &PriceBars::Item(int position) const
 {
     if (position < 1 || position > Count())
-        throw Error(ErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        throw Error(ErrorNumber::SubscriptOutOfRange);
     return m_bars[std::size_t(position - 1)];
 }
 
@@ -77,19 +83,19 @@ void PriceBars::Add(Price bar)
 {
     const auto at = std::lower_bound(m_bars.begin(), m_bars.end(), bar.PeriodDate, before);
     if (at != m_bars.end() && at->PeriodDate == bar.PeriodDate)
-        throw Error(
-            ErrorNumber::DuplicateKey,
-            QStringLiteral("This key is already associated with an element of this collection"));
+        throw Error(ErrorNumber::DuplicateKey);
     m_bars.insert(at, std::move(bar));
     edited();
 }
 
 void PriceBars::Prepend(std::vector<Price> earlier)
 {
-    Q_ASSERT(earlier.empty() || m_bars.empty() ||
-             earlier.back().PeriodDate < m_bars.front().PeriodDate);
+    const bool inOrder =
+        earlier.empty() || m_bars.empty() || earlier.back().PeriodDate < m_bars.front().PeriodDate;
     m_bars.insert(m_bars.begin(), std::make_move_iterator(earlier.begin()),
                   std::make_move_iterator(earlier.end()));
+    if (!KORVALE_CHECK(inOrder))
+        std::stable_sort(m_bars.begin(), m_bars.end(), dateOrder);
     edited();
 }
 
@@ -105,8 +111,7 @@ void PriceBars::Remove(const QDate &date)
 {
     const int position = Index(date);
     if (position == 0)
-        throw Error(ErrorNumber::InvalidProcedureCall,
-                    QStringLiteral("Invalid procedure call or argument"));
+        throw Error(ErrorNumber::InvalidProcedureCall);
     Remove(position);
 }
 

@@ -22,7 +22,7 @@ namespace korvale {
 
 namespace {
 
-const Error noCollection(91, QStringLiteral("Object variable or With block variable not set"));
+const Error noCollection(ErrorNumber::ObjectVariableNotSet);
 
 bool isPosition(const QVariant &value)
 {

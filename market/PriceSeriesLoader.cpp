@@ -1,8 +1,8 @@
 #include "market/PriceSeries.h"
 
-#include "annotations/FollowList.h"
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "market/FollowedSymbols.h"
 #include "market/MarketHost.h"
 #include "market/PriceRowReader.h"
 #include "market/Symbol.h"
@@ -171,8 +171,8 @@ void PriceSeries::appendQuote(PriceBars &bars, int counter)
     bar.LowPrice = float(s * row.LowPrice);
     bar.SetIntraday(true);
     // The followed symbol's cached last close follows today's quote.
-    if (const Globals *g = GlobalsOrNull(); g && g->FollowList)
-        if (const auto followed = g->FollowList->GetSymbol(bar.Symbol))
+    if (const Globals *g = GlobalsOrNull(); g && g->FollowedSymbols)
+        if (const auto followed = g->FollowedSymbols->GetSymbol(bar.Symbol))
             followed->LastClose = bar.ClosePrice;
     LastIntradayDate = row.Date;
     LastIntradayTime = QTime::fromString(query->value(8).toString(), Qt::ISODate);

@@ -4,7 +4,9 @@
 #include "core/Globals.h"
 #include "core/PropertyItem.h"
 #include "core/StoredDate.h"
+#include "core/StoredRow.h"
 #include "market/MarketHost.h"
+#include "market/MarketTables.h"
 #include "market/PriceRowReader.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
@@ -16,13 +18,20 @@
 namespace korvale {
 
 namespace {
-// The connection layer's generic failure, for an insert that failed without a row to adopt.
-constexpr long DatabaseError = -2147467259;
 
 float storedNumber(const QVariant &value)
 {
     return value.isNull() ? 0.0f : float(value.toDouble());
 }
+
+const QString tickerColumn = QStringLiteral("Symbol");
+// The columns Save writes besides the ticker, in the order of their values.
+const QStringList writtenColumns{
+    QStringLiteral("SecurityName"),    QStringLiteral("EarningsDate"),
+    QStringLiteral("LastPriceUpdate"), QStringLiteral("LastPeriodDate"),
+    QStringLiteral("LastVolume"),      QStringLiteral("LastOpen"),
+    QStringLiteral("LastHigh"),        QStringLiteral("LastLow"),
+    QStringLiteral("LastClose"),       QStringLiteral("LastAdjustedClose")};
 } // namespace
 
 Symbol::Symbol(QObject *parent) : QObject(parent) {}
@@ -67,8 +76,8 @@ bool Symbol::Save()
 {
     DBConnection &db = *G().MainConnection;
     if (RecId == 0) {
-        if (const auto id = db.InsertRow(
-                QStringLiteral("INSERT INTO \"Symbol\" (\"Symbol\") VALUES (?)"), {m_ticker})) {
+        if (const auto id =
+                db.InsertRow(SymbolTable().InsertStatement({tickerColumn}), {m_ticker})) {
             RecId = qint32(*id);
         } else {
             const QString failure = db.LastError();
@@ -77,7 +86,7 @@ bool Symbol::Save()
                               "SELECT \"Id\" FROM \"Symbol\" WHERE \"Symbol\" = ? ORDER BY \"Id\""),
                           {m_ticker});
             if (!stored.isValid())
-                throw Error(DatabaseError, failure);
+                throw Error(ErrorNumber::Unspecified, failure);
             RecId = stored.toInt();
         }
     }
@@ -89,11 +98,7 @@ bool Symbol::Save()
         return false;
     }
     const long failed = db.ExecuteSQL(
-        QStringLiteral(
-            "UPDATE \"Symbol\" SET \"SecurityName\" = ?, \"EarningsDate\" = ?, \"LastPriceUpdate\" "
-            "= ?, "
-            "\"LastPeriodDate\" = ?, \"LastVolume\" = ?, \"LastOpen\" = ?, \"LastHigh\" = ?, "
-            "\"LastLow\" = ?, \"LastClose\" = ?, \"LastAdjustedClose\" = ? WHERE \"Id\" = ?"),
+        SymbolTable().UpdateStatement(writtenColumns),
         {m_name, StoredDate(EarningsDate), StoredDate(LastPriceUpdate),
          StoredDate(m_lastPeriodDate), double(LastVolume), double(LastOpen), double(LastHigh),
          double(LastLow), double(LastClose), double(LastAdjustedClose), RecId});
@@ -108,8 +113,28 @@ bool Symbol::Save()
 void Symbol::Delete()
 {
     if (RecId != 0)
-        G().MainConnection->ExecuteSQL(QStringLiteral("DELETE FROM \"Symbol\" WHERE \"Id\" = ?"),
-                                       {RecId});
+        DeleteRow(*G().MainConnection, RecId);
+}
+
+bool Symbol::DeleteRow(DBConnection &connection, qint32 recId)
+{
+    return connection.ExecuteSQL(QStringLiteral("DELETE FROM \"Symbol\" WHERE \"Id\" = ?"),
+                                 {recId}) == 0;
+}
+
+std::optional<std::shared_ptr<Symbol>> Symbol::ReadByTicker(const QString &ticker)
+{
+    auto rows = G().MainConnection->GetRecordset(
+        QStringLiteral("SELECT ") + StoredColumns() +
+            QStringLiteral(" FROM \"Symbol\" WHERE \"Symbol\" = ?"),
+        {ticker});
+    if (!rows)
+        return std::nullopt;
+    if (!rows->next())
+        return nullptr;
+    auto symbol = std::make_shared<Symbol>();
+    symbol->ReadStored(StoredRow(*rows));
+    return symbol;
 }
 
 bool Symbol::UpdateLastPrice()
@@ -142,31 +167,25 @@ bool Symbol::UpdateLastPrice()
     return true;
 }
 
-QString Symbol::StoredColumns()
+QString Symbol::StoredColumns(const QString &prefix)
 {
-    return QStringLiteral(
-        "\"Symbol\".\"Id\", \"Symbol\".\"Symbol\", \"Symbol\".\"SecurityName\", "
-        "\"Symbol\".\"EarningsDate\", \"Symbol\".\"LastPriceUpdate\", "
-        "\"Symbol\".\"LastPeriodDate\", "
-        "\"Symbol\".\"LastVolume\", \"Symbol\".\"LastOpen\", \"Symbol\".\"LastHigh\", "
-        "\"Symbol\".\"LastLow\", \"Symbol\".\"LastClose\", \"Symbol\".\"LastAdjustedClose\"");
+    return SymbolTable().SelectList({}, prefix);
 }
 
-void Symbol::ReadStored(const QSqlQuery &row, int first)
+void Symbol::ReadStored(const StoredRow &row)
 {
-    const auto column = [&row, first](int i) { return row.value(first + i); };
-    RecId = column(0).toInt();
-    m_ticker = column(1).toString();
-    m_name = column(2);
-    EarningsDate = ReadStoredDate(column(3));
-    LastPriceUpdate = ReadStoredDate(column(4));
-    m_lastPeriodDate = ReadStoredDate(column(5));
-    LastVolume = storedNumber(column(6));
-    LastOpen = storedNumber(column(7));
-    LastHigh = storedNumber(column(8));
-    LastLow = storedNumber(column(9));
-    LastClose = storedNumber(column(10));
-    LastAdjustedClose = storedNumber(column(11));
+    RecId = row[QStringLiteral("Id")].toInt();
+    m_ticker = row[tickerColumn].toString();
+    m_name = row[QStringLiteral("SecurityName")];
+    EarningsDate = ReadStoredDate(row[QStringLiteral("EarningsDate")]);
+    LastPriceUpdate = ReadStoredDate(row[QStringLiteral("LastPriceUpdate")]);
+    m_lastPeriodDate = ReadStoredDate(row[QStringLiteral("LastPeriodDate")]);
+    LastVolume = storedNumber(row[QStringLiteral("LastVolume")]);
+    LastOpen = storedNumber(row[QStringLiteral("LastOpen")]);
+    LastHigh = storedNumber(row[QStringLiteral("LastHigh")]);
+    LastLow = storedNumber(row[QStringLiteral("LastLow")]);
+    LastClose = storedNumber(row[QStringLiteral("LastClose")]);
+    LastAdjustedClose = storedNumber(row[QStringLiteral("LastAdjustedClose")]);
     Dirty = false;
 }
 

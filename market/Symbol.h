@@ -5,10 +5,13 @@
 #include <QDate>
 #include <QObject>
 #include <QVariant>
-
-class QSqlQuery;
+#include <memory>
+#include <optional>
 
 namespace korvale {
+
+class DBConnection;
+class StoredRow;
 
 // One security of table Symbol: its ticker, security name, next earnings date and a copy of
 // its newest daily price row. Dates of day 0 (none set) are null QDates. The ticker is the
@@ -71,6 +74,12 @@ public:
     Q_INVOKABLE bool Save();
     // Deletes the row (nothing else: prices and follow items of the ticker stay).
     Q_INVOKABLE void Delete();
+    // Deletes the row of that Id on the connection, inside the caller's transaction; false,
+    // the connection's LastError saying why, when the statement failed.
+    static bool DeleteRow(DBConnection &connection, qint32 recId);
+    // The stored symbol of the ticker (compared without letter case); null when none is
+    // stored, nullopt when the query failed (the failure has been shown).
+    static std::optional<std::shared_ptr<Symbol>> ReadByTicker(const QString &ticker);
     // Copies the newest stored price row of the ticker (zeros and day 0 when there is none),
     // stamps today and marks the symbol dirty; false, changing nothing, when the row could
     // not be read (the failure has been reported).
@@ -78,12 +87,12 @@ public:
     // The point where the symbol is let go: saves it when dirty; a failure is reported.
     void Release();
 
-    // The columns of table Symbol that ReadStored takes, in its order, each qualified by the
-    // table's name so that they can be selected beside another table's.
-    static QString StoredColumns();
-    // Fills the symbol from a row that holds StoredColumns() from column `first` on; NULL
+    // The columns of table Symbol that ReadStored takes, each qualified by the table's name
+    // and, with a prefix, named with it, so that they can be selected beside another table's.
+    static QString StoredColumns(const QString &prefix = {});
+    // Fills the symbol from a row that holds StoredColumns() (read with the same prefix); NULL
     // numbers read as 0 and NULL dates as day 0. The symbol is then clean.
-    void ReadStored(const QSqlQuery &row, int first = 0);
+    void ReadStored(const StoredRow &row);
 
     QString Ticker() const { return m_ticker; }
     // Stores the value as text, then saves at once when the symbol is already dirty. Raises

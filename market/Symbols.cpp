@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "core/PropertyItem.h"
+#include "core/StoredRow.h"
 #include "core/UserProperties.h"
 #include "market/Symbol.h"
 #include "platform/DialogService.h"
@@ -50,7 +51,7 @@ void Symbols::SetProperty(const QString &name, const QVariant &value)
         return;
     const PropertyItemsPtr definitions = ItemsFromVariant(value);
     if (!definitions) {
-        MsgBoxShow(QStringLiteral("Type mismatch"));
+        MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch));
         return;
     }
     UserProperties = definitions;
@@ -93,9 +94,10 @@ bool Symbols::Read(bool allSymbols)
     if (!query)
         return false;
     m_symbols.Clear();
+    const StoredRow row(*query);
     while (query->next()) {
         auto symbol = std::make_shared<korvale::Symbol>();
-        symbol->ReadStored(*query);
+        symbol->ReadStored(row);
         Add(std::move(symbol));
     }
     return true;

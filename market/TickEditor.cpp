@@ -2,9 +2,9 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
-#include "core/PriceMaintenance.h"
 #include "core/StoredDate.h"
 #include "market/MarketHost.h"
+#include "market/PriceMaintenance.h"
 #include "market/PriceSeries.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"

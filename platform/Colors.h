@@ -4,7 +4,8 @@
 
 namespace korvale {
 
-// Colours are stored as the original long, 0x00BBGGRR (red in the low byte).
+// Colours are stored and scripted as a long, 0x00BBGGRR (red in the low byte); these convert
+// between that and QColor.
 QColor OleToColor(quint32 ole);
 quint32 ColorToOle(const QColor &color);
 // The runtime's RGB(): red, green and blue into 0x00BBGGRR.

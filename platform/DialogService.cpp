@@ -1,5 +1,8 @@
 #include "platform/DialogService.h"
 
+#include "platform/ProgramFolder.h"
+
+#include <QFileInfo>
 #include <QUrl>
 
 namespace korvale {
@@ -45,6 +48,21 @@ SilentDialogs g_silent;
 DialogService *g_service = nullptr;
 
 } // namespace
+
+bool DialogService::ShowHelpTopic(const QString &topic)
+{
+    const QString path = ProgramFile(QStringLiteral("help/") + topic);
+    if (!QFileInfo(path).isFile()) {
+        MessageBox(QStringLiteral("Help is not installed."));
+        return false;
+    }
+    return OpenHelpFile(path);
+}
+
+bool DialogService::OpenHelpFile(const QString &)
+{
+    return false;
+}
 
 DialogService &Dialogs()
 {

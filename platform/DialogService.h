@@ -68,6 +68,15 @@ public:
     // Opens an http, https or mailto link in the person's browser or mailer; false when
     // refused or failed.
     virtual bool OpenLink(const QString &url) = 0;
+    // Shows a help topic ("SystemSettings.htm"), a file of the help folder in the program
+    // folder; when that file is missing, says "Help is not installed." instead. False when
+    // no topic was shown.
+    bool ShowHelpTopic(const QString &topic);
+
+protected:
+    // Shows a help file that exists; false when it could not be shown. A service that shows
+    // no files (the silent default) shows no help.
+    virtual bool OpenHelpFile(const QString &path);
 };
 
 // The dialog service of this process; a null service is replaced by a silent default that

@@ -29,9 +29,7 @@ public:
              std::optional<int> after = {})
     {
         if (!key.isEmpty() && Contains(key))
-            throw Error(ErrorNumber::DuplicateKey,
-                        QStringLiteral(
-                            "This key is already associated with an element of this collection"));
+            throw Error(ErrorNumber::DuplicateKey);
         std::size_t at = m_items.size();
         if (before) {
             checkIndex(*before);
@@ -125,7 +123,7 @@ private:
     void checkIndex(int index) const
     {
         if (index < 1 || index > Count())
-            throw Error(ErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+            throw Error(ErrorNumber::SubscriptOutOfRange);
     }
 
     void reindex()
@@ -141,8 +139,7 @@ private:
         auto it = m_index.constFind(fold(key));
         if (it != m_index.constEnd())
             return *it;
-        throw Error(ErrorNumber::InvalidProcedureCall,
-                    QStringLiteral("Invalid procedure call or argument"));
+        throw Error(ErrorNumber::InvalidProcedureCall);
     }
 
     std::vector<Entry> m_items;

@@ -150,4 +150,9 @@ bool QtDialogService::OpenLink(const QString &url)
     return QDesktopServices::openUrl(QUrl(url.trimmed()));
 }
 
+bool QtDialogService::OpenHelpFile(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 } // namespace korvale

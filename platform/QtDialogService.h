@@ -22,6 +22,9 @@ public:
     void SetWaitCursor(bool on) override;
     void DoEvents() override;
     bool OpenLink(const QString &url) override;
+
+protected:
+    bool OpenHelpFile(const QString &path) override;
 };
 
 } // namespace korvale

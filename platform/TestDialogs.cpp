@@ -107,4 +107,10 @@ bool TestDialogs::OpenLink(const QString &url)
     return true;
 }
 
+bool TestDialogs::OpenHelpFile(const QString &path)
+{
+    Prompts.append({Kind::Help, path, {}, 0});
+    return true;
+}
+
 } // namespace korvale

@@ -22,13 +22,14 @@ public:
         SaveFile,
         Folder,
         Color,
-        Link
+        Link,
+        Help
     };
 
     struct Prompt
     {
         Kind kind;
-        QString text;  // message, prompt, or link
+        QString text;  // message, prompt, link, or the help file shown
         QString title; // as shown: the program's title when none was given
         int style = 0;
     };
@@ -60,6 +61,10 @@ public:
     void SetWaitCursor(bool on) override;
     void DoEvents() override;
     bool OpenLink(const QString &url) override;
+
+protected:
+    // Records the help file as shown.
+    bool OpenHelpFile(const QString &path) override;
 
 private:
     std::optional<QVariant> next();

@@ -20,7 +20,7 @@ constexpr double FirstWholeOnly = 4503599627370496.0; // 2^52
 
 [[noreturn]] void raiseOverflow()
 {
-    throw Error(ErrorNumber::Overflow, QStringLiteral("Overflow"));
+    throw Error(ErrorNumber::Overflow);
 }
 
 // ---- Rounding ----
@@ -335,8 +335,7 @@ QDateTime DayNumberToDateTime(double dayNumber)
 double Round(double value, int digits)
 {
     if (digits < 0)
-        throw Error(ErrorNumber::InvalidProcedureCall,
-                    QStringLiteral("Invalid procedure call or argument"));
+        throw Error(ErrorNumber::InvalidProcedureCall);
     // The runtime scales the binary value and rounds the product, so 2.345 (just below the
     // half) still rounds as a half: 2.345 * 100 is exactly 234.5 as a double.
     const double scale = std::pow(10.0, digits);

@@ -102,25 +102,26 @@ std::optional<bool> ToBoolean(const QVariant &value)
     return *n != 0;
 }
 
-QString ConversionError(const QVariant &value)
+namespace {
+long conversionError(const QVariant &value)
 {
     if (value.isValid() && value.isNull())
-        return QStringLiteral("Invalid use of Null");
+        return ErrorNumber::InvalidUseOfNull;
     if (number(value))
-        return QStringLiteral("Overflow");
-    return QStringLiteral("Type mismatch");
+        return ErrorNumber::Overflow;
+    return ErrorNumber::TypeMismatch;
 }
 
-namespace {
 [[noreturn]] void fail(const QVariant &value)
 {
-    const QString text = ConversionError(value);
-    const long number = text == QLatin1String("Overflow")        ? ErrorNumber::Overflow
-                        : text == QLatin1String("Type mismatch") ? ErrorNumber::TypeMismatch
-                                                                 : ErrorNumber::InvalidUseOfNull;
-    throw Error(number, text);
+    throw Error(conversionError(value));
 }
 } // namespace
+
+QString ConversionError(const QVariant &value)
+{
+    return ErrorText(conversionError(value));
+}
 
 qint32 CLng(const QVariant &value)
 {

@@ -211,7 +211,7 @@ QString formatAsDate(const QVariant &value, const QString &pattern)
         return unconverted(value);
     const auto [date, time] = SplitDayNumber(*dayNumber);
     if (!date.isValid())
-        throw Error(ErrorNumber::Overflow, QStringLiteral("Overflow"));
+        throw Error(ErrorNumber::Overflow);
     return formatDateSection(pattern, date, time);
 }
 

@@ -1,5 +1,6 @@
 #include "scripting/JScriptEngine.h"
 
+#include "platform/Error.h"
 #include "scripting/HostObject.h"
 
 #include <QJSEngine>
@@ -122,13 +123,13 @@ private:
         ScriptError error;
         if (thrown.isError()) {
             error.Number = thrown.errorType() == QJSValue::SyntaxError
-                               ? ScriptErrorNumber::Syntax
-                               : ScriptErrorNumber::Uncaught;
+                               ? ErrorNumber::SyntaxError
+                               : ErrorNumber::UncaughtException;
             error.Description = thrown.property(QStringLiteral("message")).toString();
             error.Line = thrown.property(QStringLiteral("lineNumber")).toInt();
             error.Text = lineOf(code, error.Line);
         } else {
-            error.Number = ScriptErrorNumber::Uncaught;
+            error.Number = ErrorNumber::UncaughtException;
             error.Description = thrown.toString();
         }
         fail(error);

@@ -9,9 +9,7 @@ namespace korvale {
 namespace {
 [[noreturn]] void raiseNameTaken()
 {
-    throw korvale::Error(
-        ErrorNumber::DuplicateKey,
-        QStringLiteral("This key is already associated with an element of this collection"));
+    throw korvale::Error(ErrorNumber::DuplicateKey);
 }
 } // namespace
 

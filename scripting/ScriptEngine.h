@@ -26,12 +26,6 @@ struct ScriptError
     QString Text;
 };
 
-// Numbers of the failures a script itself causes.
-namespace ScriptErrorNumber {
-constexpr long Syntax = 1002;   // the code does not parse
-constexpr long Uncaught = 5022; // the code threw and nothing caught it
-} // namespace ScriptErrorNumber
-
 // A procedure that a module's code declares, with the number of arguments it takes and
 // whether it returns a value (a Function; a Sub does not).
 struct ScriptProcedure

@@ -35,7 +35,7 @@ bool isNumber(const QVariant &value)
 
 [[noreturn]] void raiseTypeMismatch()
 {
-    throw Error(ErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+    throw Error(ErrorNumber::TypeMismatch);
 }
 
 std::shared_ptr<DataSeries> seriesOfValues(const QVariantList &values)
@@ -84,7 +84,7 @@ std::shared_ptr<DataSeries> ScriptSeriesSource::Evaluate(const QString &module,
                     QStringLiteral("The scripted series ") + formula +
                         QStringLiteral(" does not name a script function."));
     if (!m_engine)
-        throw Error(ErrorNumber::ObjectRequired, QStringLiteral("Object required"));
+        throw Error(ErrorNumber::ObjectRequired);
 
     ScriptModule &source = m_engine->Module(module.isEmpty() ? ScriptEngine::GlobalModule : module);
     const QVariant result = source.Run(procedure);

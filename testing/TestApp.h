@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/DBConnection.h"
+#include "core/Database.h"
 #include "core/Globals.h"
 #include "testing/TestHome.h"
+#include "workbench/ProgramTables.h"
 
 #include <QSqlRecord>
 
@@ -15,6 +17,7 @@ class TestApp : public TestHome
 protected:
     TestApp()
     {
+        Globals.Tables = ProgramTables();
         if (!OpenDatabase())
             ADD_FAILURE() << "the test database could not be opened: "
                           << Dialogs.Messages().join('|').toStdString();

@@ -10,6 +10,7 @@
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
 #include "platform/WindowState.h"
+#include "workbench/Application.h"
 
 #include <QCloseEvent>
 #include <QFile>

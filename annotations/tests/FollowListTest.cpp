@@ -1,6 +1,5 @@
 #include "annotations/tests/FollowFixture.h"
 
-#include "core/ObjectPaths.h"
 #include "platform/Error.h"
 
 using namespace korvale;
@@ -249,28 +248,4 @@ TEST_F(FollowListTest, ReadingAgainSavesTheChangedItemsFirst)
         Rows("SELECT \"Symbol\", \"Comments\", \"LastStrategy\" FROM \"FollowItem\" ORDER BY "
              "\"Id\""),
         (QList<QStringList>{{"IBM", "Watch the dividend", "none"}, {"AAPL", "<null>", "<null>"}}));
-}
-
-TEST_F(FollowListTest, TheApplicationReadsAndRegistersTheListFirst)
-{
-    InsertSymbol("IBM");
-    InsertFollowRow(1, "IBM");
-    ASSERT_TRUE(InitializeApplication());
-    ASSERT_TRUE(Globals.FollowList);
-    EXPECT_EQ(Globals.ObjectCollections->KeyAt(1), QStringLiteral("FollowList"));
-    EXPECT_EQ(Globals.ObjectCollections->Item(1), Globals.FollowList.get());
-    const auto ibm = Globals.FollowList->Item("IBM");
-    ASSERT_NE(ibm, nullptr);
-    EXPECT_EQ(GetObjectFromPath("FollowItem.ibm"), ibm.get());
-    EXPECT_EQ(GetObjectPath(ibm.get()), QStringLiteral("FollowItem.IBM"));
-    EXPECT_EQ(GetObjectFromPath("FollowList.FollowList"), Globals.FollowList.get());
-    EXPECT_EQ(GetCollectionForClass("FollowItem"), Globals.FollowList.get());
-    EXPECT_EQ(GetObjectFromPath("FollowItem.GE"), nullptr);
-
-    // Shutdown is the last save point of a changed item.
-    ibm->SetProperty("Rating", 3);
-    ShutdownApplication(nullptr);
-    EXPECT_FALSE(Globals.FollowList);
-    ASSERT_TRUE(OpenDatabase());
-    EXPECT_EQ(Rows("SELECT \"Rating\" FROM \"FollowItem\""), (QList<QStringList>{{"3"}}));
 }

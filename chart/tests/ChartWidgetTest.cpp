@@ -42,7 +42,7 @@ protected:
     ChartWidget page{chart};
 };
 
-TEST_F(ChartWidgetTest, ShowsTheDocumentedColours)
+TEST_F(ChartWidgetTest, ShowsThePaneColours)
 {
     EXPECT_EQ(chart.PriceChart()->PixelSize().width(), 600);
     EXPECT_EQ(shownAt(chart.PriceChart(), 10, 15), RGB(0, 128, 0));

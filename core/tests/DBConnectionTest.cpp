@@ -1,4 +1,6 @@
 #include "core/DBConnection.h"
+#include "core/CoreTables.h"
+#include "core/Database.h"
 #include "core/Globals.h"
 #include "testing/TestHome.h"
 
@@ -11,6 +13,7 @@ using namespace korvale;
 class Database : public korvale::testing::TestHome
 {
 protected:
+    Database() { Globals.Tables = CoreTables(); }
     korvale::Globals Globals;
 };
 

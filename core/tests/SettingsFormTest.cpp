@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -346,6 +347,20 @@ TEST_F(SettingsForm, HelpSaysWhenItIsNotInstalled)
     form.show();
     form.cmdHelp->click();
     EXPECT_EQ(Dialogs.Messages(), QStringList{"Help is not installed."});
+}
+
+TEST_F(SettingsForm, HelpOpensTheSettingsTopicOfTheHelpFolder)
+{
+    ASSERT_TRUE(QDir(Home.path()).mkpath("help"));
+    QFile topic(Path("help/SystemSettings.htm"));
+    ASSERT_TRUE(topic.open(QIODevice::WriteOnly));
+    topic.close();
+    form.show();
+    form.cmdHelp->click();
+    ASSERT_FALSE(Dialogs.Prompts.isEmpty());
+    EXPECT_EQ(Dialogs.Prompts.last().kind, TestDialogs::Kind::Help);
+    EXPECT_EQ(Dialogs.Prompts.last().text, Path("help/SystemSettings.htm"));
+    EXPECT_TRUE(Dialogs.Messages().isEmpty());
 }
 
 TEST_F(SettingsForm, RendersOffscreen)

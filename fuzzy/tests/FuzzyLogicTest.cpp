@@ -44,40 +44,6 @@ protected:
     std::shared_ptr<View> trend, swing;
 };
 
-TEST_F(FuzzyLogicTest, StartUpRegistersTheOperatorsAndTheCurrentViewsSets)
-{
-    ASSERT_TRUE(InitializeApplication());
-    FuzzyLogic *logic = CurrentFuzzyLogic();
-    ASSERT_NE(logic, nullptr);
-    KeyedCollection<QObject *> &registry = *Globals.ObjectCollections;
-    EXPECT_EQ(registry.IndexOf("FuzzyOperators"), registry.IndexOf("DSFunctions") + 1);
-    EXPECT_EQ(registry.IndexOf("FuzzySets"), registry.IndexOf("DSFunctions") + 2);
-    EXPECT_EQ(registry.Item("FuzzyOperators"), logic->Operators.get());
-    EXPECT_EQ(registry.Item("FuzzySets"), CurrentFuzzySets());
-
-    EXPECT_EQ(GetObjectFromPath("FuzzyOperators.FuzzyOperators"), logic->Operators.get());
-    EXPECT_EQ(GetObjectFromPath("FuzzyOperator.FuzzyNOT"), logic->Operators->Item(3).get());
-    EXPECT_EQ(GetObjectFromPath("FuzzyOperator.FuzzyXOR"), nullptr);
-    EXPECT_EQ(GetCollectionForClass("FuzzyOperator"), logic->Operators.get());
-    auto set = std::make_shared<FuzzySet>();
-    set->SetName("Trend");
-    CurrentFuzzySets()->Add(set);
-    EXPECT_EQ(GetObjectFromPath("FuzzySet.trend"), set.get());
-    EXPECT_EQ(GetObjectPath(set.get()), QStringLiteral("FuzzySet.Trend"));
-    EXPECT_EQ(GetCollectionForClass("FuzzySet"), CurrentFuzzySets());
-    EXPECT_EQ(GetObjectFromPath("FuzzySets.FuzzySets"), CurrentFuzzySets());
-
-    // Shutdown saves the dirty sets and lets the fuzzy logic go.
-    set->SetDirty(true);
-    ShutdownApplication(nullptr);
-    EXPECT_EQ(CurrentFuzzyLogic(), nullptr);
-    EXPECT_TRUE(Globals.ViewChildren.empty());
-    ASSERT_TRUE(OpenDatabase());
-    EXPECT_EQ(Rows("SELECT \"ViewId\", \"Name\" FROM \"FuzzySet\""),
-              QList<QStringList>({{"0", "Trend"}}));
-    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
-}
-
 TEST_F(FuzzyLogicTest, ReadingAViewRefillsTheSameCollectionWithItsSets)
 {
     twoViews();

@@ -1,6 +1,8 @@
 #include "core/DBConnection.h"
+#include "core/Database.h"
 #include "core/Globals.h"
 #include "fuzzy/FuzzySets.h"
+#include "fuzzy/FuzzyTables.h"
 #include "testing/PostgresServer.h"
 #include "testing/TestHome.h"
 
@@ -11,6 +13,7 @@ using namespace korvale;
 class FuzzyPostgres : public korvale::testing::TestHome
 {
 protected:
+    FuzzyPostgres() { Globals.Tables = FuzzyTables(); }
     korvale::testing::PostgresServer Server;
     korvale::Globals Globals;
 };

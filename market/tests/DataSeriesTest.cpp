@@ -32,7 +32,7 @@ TEST(DataPoint, FlagsSetAndClearTheirOwnBits)
     EXPECT_EQ(sizeof(DataPoint), 8u);
 }
 
-TEST(DataSeries, ANewSeriesHasTheDocumentedDefaults)
+TEST(DataSeries, ANewSeriesStartsWithItsDefaults)
 {
     DataSeries s;
     EXPECT_EQ(s.ChartName(), QStringLiteral("IndicatorChart"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DBConnection.h"
+#include "market/FollowedSymbols.h"
 #include "market/MarketHost.h"
 #include "market/PriceSeries.h"
 #include "market/Symbol.h"
@@ -37,6 +38,18 @@ public:
     void RefreshTreeView() override {}
     void RefreshPortfolioWindow() override {}
     QDate Today() const override { return Day; }
+};
+
+// The follow list as the market data sees it: a Symbol record per followed ticker.
+class FakeFollowedSymbols final : public FollowedSymbols
+{
+public:
+    QHash<QString, std::shared_ptr<korvale::Symbol>> Records;
+
+    std::shared_ptr<korvale::Symbol> GetSymbol(const QString &ticker) const override
+    {
+        return Records.value(ticker);
+    }
 };
 
 // A test database with the fake host in place, and ways to store price rows.

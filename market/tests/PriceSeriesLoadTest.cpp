@@ -1,6 +1,5 @@
 #include "market/tests/MarketFixture.h"
 
-#include "annotations/FollowList.h"
 #include "market/Symbol.h"
 
 using namespace korvale;
@@ -187,10 +186,11 @@ protected:
 TEST_F(IntradayBar, TodaysQuoteIsScaledToTheStoredCloseAndAppended)
 {
     InsertQuote("IBM", "2024-03-15", "15:59:00", 20, 21, 19, 20, 2500, 1.5, "+1.5%", 40);
-    Globals.FollowList = std::make_shared<FollowList>();
-    ASSERT_TRUE(Globals.FollowList->AddItem("IBM"));
-    const auto followed = Globals.FollowList->GetSymbol("IBM");
-    ASSERT_TRUE(followed);
+    const auto list = std::make_shared<korvale::testing::FakeFollowedSymbols>();
+    const auto followed = std::make_shared<korvale::Symbol>();
+    followed->SetTicker("IBM");
+    list->Records.insert("IBM", followed);
+    Globals.FollowedSymbols = list;
     const auto series = Load("IBM", 0);
     ASSERT_EQ(series->Prices->Count(), 3);
     const Price &quote = series->Prices->Item(3);

@@ -10,18 +10,18 @@ namespace {
 
 // Bars on consecutive days from 1 March 2024; each given as high, low, close, volume and
 // whether it is excluded.
-struct BarSpec
+struct BarInput
 {
     float high, low, close;
     double volume = 0;
     bool excluded = false;
 };
 
-std::shared_ptr<PriceBars> barsOf(const QList<BarSpec> &specs)
+std::shared_ptr<PriceBars> barsOf(const QList<BarInput> &inputs)
 {
     std::vector<Price> bars;
     QDate day = D("2024-03-01");
-    for (const BarSpec &s : specs) {
+    for (const BarInput &s : inputs) {
         Price bar;
         bar.Index = int(bars.size()) + 1;
         bar.PeriodDate = bar.PeriodEndDate = day;
@@ -40,10 +40,10 @@ std::shared_ptr<PriceBars> barsOf(const QList<BarSpec> &specs)
 // n bars whose high, low, close and volume are all their position.
 std::shared_ptr<PriceBars> numbered(int n)
 {
-    QList<BarSpec> specs;
+    QList<BarInput> inputs;
     for (int i = 1; i <= n; ++i)
-        specs.append({float(i), float(i), float(i), double(i)});
-    return barsOf(specs);
+        inputs.append({float(i), float(i), float(i), double(i)});
+    return barsOf(inputs);
 }
 
 } // namespace
@@ -186,10 +186,10 @@ TEST_F(SeriesOperations, TheFirstValidBarIsTheFirstThatIsNotExcluded)
         {{false}, 1, 1},
     };
     for (const Case &c : cases) {
-        QList<BarSpec> specs;
+        QList<BarInput> inputs;
         for (bool excluded : c.excluded)
-            specs.append({1, 1, float(specs.size() + 1), 0, excluded});
-        series.Prices = barsOf(specs);
+            inputs.append({1, 1, float(inputs.size() + 1), 0, excluded});
+        series.Prices = barsOf(inputs);
         EXPECT_EQ(series.FirstIncludedPeriod(), QVariant(c.firstIncluded));
         ASSERT_NE(series.FirstValidPrice(), nullptr);
         EXPECT_EQ(series.FirstValidPrice()->ClosePrice, float(c.validPosition));

@@ -193,24 +193,3 @@ TEST_F(SymbolsList, ReleaseSavesTheDirtySymbols)
     EXPECT_EQ(Rows("SELECT \"Symbol\", \"SecurityName\" FROM \"Symbol\" ORDER BY 1"),
               (QList<QStringList>{{"IBM", "<null>"}, {"MSFT", "Microsoft"}}));
 }
-
-TEST_F(SymbolsList, ShutdownReleasesTheMarketGlobalsAndSavesADirtyCurrentSymbol)
-{
-    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Symbol\" (\"Symbol\") VALUES ('IBM'), ('MSFT')"), 0);
-    Globals.Symbols = std::make_shared<Symbols>();
-    ASSERT_TRUE(Globals.Symbols->Read(true));
-    Globals.Symbols->Item("IBM")->SetProperty("Name", "International");
-    Globals.CurrentSymbol = symbol("AAPL");
-    Globals.CurrentSymbol->Dirty = true;
-    Globals.CurrentPriceSeries = std::make_shared<PriceSeries>();
-    std::weak_ptr<PriceSeries> series = Globals.CurrentPriceSeries;
-    ShutdownApplication(nullptr);
-    EXPECT_FALSE(Globals.Symbols);
-    EXPECT_FALSE(Globals.CurrentSymbol);
-    EXPECT_TRUE(series.expired());
-    ASSERT_TRUE(Globals.MainConnection == nullptr);
-    ASSERT_TRUE(OpenDatabase());
-    EXPECT_EQ(
-        Rows("SELECT \"Symbol\", \"SecurityName\" FROM \"Symbol\" ORDER BY 1"),
-        (QList<QStringList>{{"AAPL", "<null>"}, {"IBM", "International"}, {"MSFT", "<null>"}}));
-}

@@ -1,6 +1,9 @@
 #include "platform/DialogService.h"
 #include "platform/TestDialogs.h"
+#include "testing/TestHome.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace korvale;
@@ -52,4 +55,26 @@ TEST(TestDialogs, OpensOnlyWebAndMailLinks)
     for (const auto &[url, opens] : cases)
         EXPECT_EQ(Dialogs().OpenLink(QString::fromLatin1(url)), opens) << url;
     EXPECT_EQ(dialogs.OpenedLinks.size(), 4);
+}
+
+using HelpTopics = korvale::testing::TestHome;
+
+TEST_F(HelpTopics, OpenFromTheHelpFolderOrSayThatHelpIsNotInstalled)
+{
+    EXPECT_FALSE(korvale::Dialogs().ShowHelpTopic(QStringLiteral("SystemSettings.htm")));
+    EXPECT_EQ(Dialogs.Messages(), QStringList{QStringLiteral("Help is not installed.")});
+
+    ASSERT_TRUE(QDir(Home.path()).mkpath(QStringLiteral("help")));
+    QFile topic(Path(QStringLiteral("help/SystemSettings.htm")));
+    ASSERT_TRUE(topic.open(QIODevice::WriteOnly));
+    topic.close();
+    Dialogs.Prompts.clear();
+    EXPECT_TRUE(korvale::Dialogs().ShowHelpTopic(QStringLiteral("SystemSettings.htm")));
+    ASSERT_EQ(Dialogs.Prompts.size(), 1);
+    EXPECT_EQ(Dialogs.Prompts[0].kind, TestDialogs::Kind::Help);
+    EXPECT_EQ(Dialogs.Prompts[0].text, Path(QStringLiteral("help/SystemSettings.htm")));
+    // A folder of the topic's name is no topic.
+    ASSERT_TRUE(QDir(Home.path()).mkpath(QStringLiteral("help/Folder.htm")));
+    EXPECT_FALSE(korvale::Dialogs().ShowHelpTopic(QStringLiteral("Folder.htm")));
+    EXPECT_EQ(Dialogs.Messages(), QStringList{QStringLiteral("Help is not installed.")});
 }

@@ -94,11 +94,11 @@ TEST_F(JScript, AFailureIsRecordedRaisedAndAnnounced)
         QString text;
     };
     const QList<Case> cases = {
-        {"var a = 1;\nmissing();", ScriptErrorNumber::Uncaught, "missing is not defined", 2,
+        {"var a = 1;\nmissing();", ErrorNumber::UncaughtException, "missing is not defined", 2,
          "missing();"},
-        {"var b = 2;\r\nvar c = (;", ScriptErrorNumber::Syntax, "Expected token `)'", 2,
+        {"var b = 2;\r\nvar c = (;", ErrorNumber::SyntaxError, "Expected token `)'", 2,
          "var c = (;"},
-        {"throw 'stop'", ScriptErrorNumber::Uncaught, "stop", 0, ""},
+        {"throw 'stop'", ErrorNumber::UncaughtException, "stop", 0, ""},
     };
     for (const Case &c : cases) {
         try {

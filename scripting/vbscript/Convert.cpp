@@ -43,7 +43,7 @@ Value Scalar(const Value &value)
         return value;
     QObject *object = value.AsObject();
     if (!object)
-        Raise(ErrorNumber::ObjectNotSet);
+        Raise(ErrorNumber::ObjectVariableNotSet);
     return DefaultValue(object);
 }
 

@@ -331,7 +331,7 @@ QObject *ObjectOf(const Value &value)
         Raise(ErrorNumber::ObjectRequired);
     QObject *object = value.AsObject();
     if (!object)
-        Raise(ErrorNumber::ObjectNotSet);
+        Raise(ErrorNumber::ObjectVariableNotSet);
     return object;
 }
 

@@ -60,9 +60,9 @@ public:
             const Procedure &procedure = find(name);
             const std::size_t count = procedure.Parameters.size();
             if (std::size_t(arguments.size()) != count)
-                Raise(vbscript::ErrorNumber::WrongArgumentCount,
-                      ErrorDescription(vbscript::ErrorNumber::WrongArgumentCount) +
-                          QStringLiteral(": '") + procedure.Name + QLatin1Char('\''));
+                Raise(ErrorNumber::WrongArgumentCount,
+                      ErrorDescription(ErrorNumber::WrongArgumentCount) + QStringLiteral(": '") +
+                          procedure.Name + QLatin1Char('\''));
             std::vector<Value> locals(static_cast<std::size_t>(procedure.SlotCount));
             std::vector<Value *> refs(count);
             for (std::size_t i = 0; i < count; ++i) {
@@ -104,9 +104,9 @@ private:
             if (binding.What == Binding::Kind::Procedure)
                 return *binding.Proc;
         }
-        Raise(vbscript::ErrorNumber::ProcedureNotDefined,
-              ErrorDescription(vbscript::ErrorNumber::ProcedureNotDefined) + QStringLiteral(": '") +
-                  name + QLatin1Char('\''));
+        Raise(ErrorNumber::ProcedureNotDefined, ErrorDescription(ErrorNumber::ProcedureNotDefined) +
+                                                    QStringLiteral(": '") + name +
+                                                    QLatin1Char('\''));
     }
 
     // A result for the program; objects the scripts own stay alive with the module.
@@ -131,9 +131,8 @@ private:
             } catch (const korvale::Error &e) {
                 error = {e.Number, e.Description, m_rt.ErrorLine(), m_rt.ErrorText()};
             } catch (const std::bad_alloc &) {
-                error = {vbscript::ErrorNumber::OutOfMemory,
-                         ErrorDescription(vbscript::ErrorNumber::OutOfMemory), m_rt.ErrorLine(),
-                         m_rt.ErrorText()};
+                error = {ErrorNumber::OutOfMemory, ErrorDescription(ErrorNumber::OutOfMemory),
+                         m_rt.ErrorLine(), m_rt.ErrorText()};
             }
             m_rt.ClearLocation();
             m_rt.Err.Forget();

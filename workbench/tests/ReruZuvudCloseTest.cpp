@@ -1,11 +1,11 @@
 #include "core/DBConnection.h"
 #include "core/Globals.h"
-#include "core/Startup.h"
 #include "indicators/DSFunctions.h"
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
 #include "testing/TestHome.h"
 #include "workbench/ReruZuvud.h"
+#include "workbench/Startup.h"
 
 #include <QCoreApplication>
 #include <QPointer>

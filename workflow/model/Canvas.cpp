@@ -9,7 +9,7 @@ void ShowPicture(CanvasImage &image, const PictureList *list, const QString &key
     if (!list)
         throw ObjectNotSetError();
     if (!list->Contains(key))
-        throw korvale::Error(ElementNotFound, QStringLiteral("Element not found"));
+        throw korvale::Error(korvale::ErrorNumber::ElementNotFound);
     image.SetPicture(*list, key);
 }
 

@@ -105,11 +105,9 @@ public:
     virtual void SetBorderColor(qint32 color) = 0;
 };
 
-// The runtime's error number of a picture list that lacks a key: "Element not found".
-constexpr long ElementNotFound = 35601;
-
 // Shows the picture of the list under the key on the image. A missing list raises the
-// object-not-set Error, a key the list lacks ElementNotFound; the image keeps its picture then.
+// object-not-set Error, a key the list lacks "Element not found" (35601); the image keeps its
+// picture then.
 void ShowPicture(CanvasImage &image, const PictureList *list, const QString &key);
 
 } // namespace plxr

@@ -37,10 +37,7 @@ public:
     void Add(T value, const QString &key)
     {
         if (!key.isEmpty() && find(key))
-            throw korvale::Error(
-                korvale::ErrorNumber::DuplicateKey,
-                QStringLiteral(
-                    "This key is already associated with an element of this collection"));
+            throw korvale::Error(korvale::ErrorNumber::DuplicateKey);
         AddUnique(std::move(value), key);
     }
 
@@ -164,15 +161,13 @@ private:
     {
         if (const Entry *e = find(key))
             return e;
-        throw korvale::Error(korvale::ErrorNumber::InvalidProcedureCall,
-                             QStringLiteral("Invalid procedure call or argument"));
+        throw korvale::Error(korvale::ErrorNumber::InvalidProcedureCall);
     }
 
     std::size_t position(int index) const
     {
         if (index < 1 || index > Count())
-            throw korvale::Error(korvale::ErrorNumber::SubscriptOutOfRange,
-                                 QStringLiteral("Subscript out of range"));
+            throw korvale::Error(korvale::ErrorNumber::SubscriptOutOfRange);
         return std::size_t(index - 1);
     }
 

@@ -7,9 +7,6 @@ namespace plxr {
 
 namespace {
 
-// The runtime's error of a member that an object does not have.
-constexpr long NotSupported = 438;
-
 // The Name of the object linked to a place: the empty text without one.
 QString linkedName(const QObject *object)
 {
@@ -17,8 +14,7 @@ QString linkedName(const QObject *object)
         return {};
     const QVariant name = object->property("Name");
     if (!name.isValid())
-        throw korvale::Error(NotSupported,
-                             QStringLiteral("Object doesn't support this property or method"));
+        throw korvale::Error(korvale::ErrorNumber::NoSuchMember);
     return ToText(name);
 }
 

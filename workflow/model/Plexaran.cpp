@@ -21,8 +21,7 @@ void ShowMessage(const QString &text)
 
 korvale::Error ObjectNotSetError()
 {
-    return korvale::Error(ObjectVariableNotSet,
-                          QStringLiteral("Object variable or With block variable not set"));
+    return korvale::Error(korvale::ErrorNumber::ObjectVariableNotSet);
 }
 
 korvale::Error ObjectRequiredError()

@@ -17,7 +17,6 @@ void ShowMessage(const QString &text);
 
 // The runtime's error for a member reached through an object that is not there (a token for
 // a place that does not exist, a firing without a workflow): number 91.
-constexpr long ObjectVariableNotSet = 91;
 korvale::Error ObjectNotSetError();
 // The runtime's error for a value that should be an object and is not: number 424.
 korvale::Error ObjectRequiredError();

@@ -14,11 +14,7 @@ QVariant RowValues::Value(const QString &column) const
 {
     const auto it = m_values.constFind(column.toCaseFolded());
     if (it == m_values.constEnd())
-        throw korvale::Error(
-            ColumnNotFound,
-            QStringLiteral(
-                "Item cannot be found in the collection corresponding to the requested name "
-                "or ordinal."));
+        throw korvale::Error(korvale::ErrorNumber::ColumnNotFound);
     return *it;
 }
 

@@ -13,12 +13,9 @@ class Row
 {
 public:
     virtual ~Row() = default;
-    // The column's value; a column the row lacks raises ColumnNotFound.
+    // The column's value; a column the row lacks raises korvale::ErrorNumber::ColumnNotFound.
     virtual QVariant Value(const QString &column) const = 0;
 };
-
-// The database's error number of a column a row lacks.
-constexpr long ColumnNotFound = 3265;
 
 // A row held as a map from column name to value; names compare without letter case, as
 // column names of the database do.

@@ -42,10 +42,7 @@ void select(QVarLengthArray<std::shared_ptr<Token>, 4> &consumption,
 {
     for (const auto &chosen : consumption)
         if (chosen->Key.compare(token->Key, Qt::CaseInsensitive) == 0)
-            throw korvale::Error(
-                korvale::ErrorNumber::DuplicateKey,
-                QStringLiteral(
-                    "This key is already associated with an element of this collection"));
+            throw korvale::Error(korvale::ErrorNumber::DuplicateKey);
     consumption.push_back(token);
 }
 
@@ -166,7 +163,7 @@ std::shared_ptr<plxr::Workflow> Transition::embeddedWorkflow() const
         return nullptr;
     auto workflow = std::dynamic_pointer_cast<plxr::Workflow>(m_object);
     if (!workflow)
-        throw korvale::Error(korvale::ErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+        throw korvale::Error(korvale::ErrorNumber::TypeMismatch);
     return workflow;
 }
 

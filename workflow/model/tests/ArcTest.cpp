@@ -352,7 +352,7 @@ TEST(ArcClone, CopiesTheTextsAndLayoutAndFilesTheCopyInTheWorkflow)
     EXPECT_TRUE(p2->OutArcs.IsEmpty()); // the paste links the ends
     EXPECT_EQ(copy->Vectors()->Item(1)->LineControl, nullptr);
     EXPECT_EQ(ErrorNumberOf([&] { net.arc->Clone(nullptr, p2.get(), t2.get()); }),
-              ObjectVariableNotSet);
+              korvale::ErrorNumber::ObjectVariableNotSet);
 }
 
 } // namespace

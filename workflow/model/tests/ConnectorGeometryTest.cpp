@@ -61,8 +61,9 @@ TEST(Connectors, ANodeWithoutItsConnectorPictureHasNoConnectionPoint)
 {
     TestNet net;
     const auto p = net.AddPlace(QStringLiteral("P"));
-    EXPECT_EQ(ErrorNumberOf([&] { InConnectorX(*p); }), ObjectVariableNotSet);
-    EXPECT_EQ(ErrorNumberOf([&] { OutConnectorY(*p); }), ObjectVariableNotSet);
+    EXPECT_EQ(ErrorNumberOf([&] { InConnectorX(*p); }), korvale::ErrorNumber::ObjectVariableNotSet);
+    EXPECT_EQ(ErrorNumberOf([&] { OutConnectorY(*p); }),
+              korvale::ErrorNumber::ObjectVariableNotSet);
 }
 
 TEST(AutoSizeLabel, FitsTheLabelToItsCaptionInWholePixels)

@@ -301,6 +301,7 @@ TEST(Fire, WithoutAWorkflowEnablingFailsAfterDrawing)
 {
     TestNet net;
     Transition loose(net.context);
-    EXPECT_EQ(ErrorNumberOf([&] { loose.SetEnabled(true); }), ObjectVariableNotSet);
+    EXPECT_EQ(ErrorNumberOf([&] { loose.SetEnabled(true); }),
+              korvale::ErrorNumber::ObjectVariableNotSet);
     EXPECT_TRUE(loose.Enabled());
 }

@@ -230,7 +230,7 @@ TEST(NotationSheet, SetPropertyMarksTheNoteAndWorkflowAndDrawsWhateverTheName)
 
     Notation loose;
     EXPECT_EQ(ErrorNumberOf([&] { loose.SetProperty(QStringLiteral("Caption"), "x"); }),
-              ObjectVariableNotSet);
+              korvale::ErrorNumber::ObjectVariableNotSet);
     EXPECT_EQ(loose.Caption, QStringLiteral("x"));
 }
 

@@ -22,7 +22,8 @@ TEST(CreateToken, KeysTokensInTheWorkflowAndPutsThemNowhere)
     EXPECT_GE(first->DateCreated(), before);
     EXPECT_LE(first->DateCreated(), QDateTime::currentDateTimeUtc());
     EXPECT_FALSE(first->DateConsumed().isValid());
-    EXPECT_EQ(ErrorNumberOf([&] { net.workflow->CreateToken(nullptr); }), ObjectVariableNotSet);
+    EXPECT_EQ(ErrorNumberOf([&] { net.workflow->CreateToken(nullptr); }),
+              korvale::ErrorNumber::ObjectVariableNotSet);
 }
 
 TEST(CreateToken, FollowsKeysTheHostFiledAndRefusesKeysWithoutANumber)
@@ -131,7 +132,7 @@ TEST(AddToken, NamesAnUnkeyedTokenAndRefusesAKeyThePlaceHolds)
 
     Place homeless(net.context);
     EXPECT_EQ(ErrorNumberOf([&] { homeless.AddToken(std::make_shared<Token>()); }),
-              ObjectVariableNotSet);
+              korvale::ErrorNumber::ObjectVariableNotSet);
 }
 
 TEST(AddToken, EnablesTransitionsSharingAPlaceInTheOrderOfItsArcs)

@@ -97,10 +97,12 @@ TEST(InsertVector, NeedsTheDiagramForTheNewLineAndHandle)
 {
     SplitNet net;
     net.context->CurrentDiagram = nullptr;
-    EXPECT_EQ(ErrorNumberOf([&] { net.arc->InsertVector(&net.segment(1)); }), ObjectVariableNotSet);
+    EXPECT_EQ(ErrorNumberOf([&] { net.arc->InsertVector(&net.segment(1)); }),
+              korvale::ErrorNumber::ObjectVariableNotSet);
     net.context->CurrentDiagram = &net.diagram;
     net.diagram.shown = nullptr;
-    EXPECT_EQ(ErrorNumberOf([&] { net.arc->InsertVector(&net.segment(1)); }), ObjectVariableNotSet);
+    EXPECT_EQ(ErrorNumberOf([&] { net.arc->InsertVector(&net.segment(1)); }),
+              korvale::ErrorNumber::ObjectVariableNotSet);
     EXPECT_EQ(net.chain(), QStringList{"0,0-1000,400"});
     EXPECT_EQ(net.workflow->Vectors.Count(), 1);
 }
@@ -208,8 +210,8 @@ TEST(Vector, EndsAndColourGoToTheLine)
     EXPECT_FALSE(line.visible);
 
     Vector loose;
-    EXPECT_EQ(ErrorNumberOf([&] { loose.Draw(); }), ObjectVariableNotSet);
-    EXPECT_EQ(ErrorNumberOf([&] { loose.Name(); }), ObjectVariableNotSet);
+    EXPECT_EQ(ErrorNumberOf([&] { loose.Draw(); }), korvale::ErrorNumber::ObjectVariableNotSet);
+    EXPECT_EQ(ErrorNumberOf([&] { loose.Name(); }), korvale::ErrorNumber::ObjectVariableNotSet);
 }
 
 TEST(Vector, DirtySelectionNameAndSheetAreTheArcs)
@@ -250,7 +252,8 @@ TEST(Elbow, MovingTheHandleMovesBothSegmentEndsAndMarksTheArc)
     elbow->SetVisible(true);
     EXPECT_TRUE(net.diagram.handles.at(0)->visible);
     elbow->OutVector.reset();
-    EXPECT_EQ(ErrorNumberOf([&] { elbow->SetLeft(0); }), ObjectVariableNotSet);
+    EXPECT_EQ(ErrorNumberOf([&] { elbow->SetLeft(0); }),
+              korvale::ErrorNumber::ObjectVariableNotSet);
 }
 
 TEST(Elbow, ANewBendPointTakesAHiddenHandleAndTheNextKey)
@@ -264,7 +267,8 @@ TEST(Elbow, ANewBendPointTakesAHiddenHandleAndTheNextKey)
     EXPECT_EQ(elbow.InVector.lock(), nullptr);
 
     net.context->CurrentDiagram = nullptr;
-    EXPECT_EQ(ErrorNumberOf([&] { Elbow none(*net.context); }), ObjectVariableNotSet);
+    EXPECT_EQ(ErrorNumberOf([&] { Elbow none(*net.context); }),
+              korvale::ErrorNumber::ObjectVariableNotSet);
 }
 
 } // namespace

@@ -190,7 +190,8 @@ TEST(TransitionNode, VisibleShowsThePictureAndCaptionAndLeavesHiddenConnectorsHi
     EXPECT_FALSE(net.t->Dirty());
 
     const auto bare = net.AddTransition(QStringLiteral("Bare"));
-    EXPECT_EQ(ErrorNumberOf([&] { bare->SetVisible(true); }), ObjectVariableNotSet);
+    EXPECT_EQ(ErrorNumberOf([&] { bare->SetVisible(true); }),
+              korvale::ErrorNumber::ObjectVariableNotSet);
     EXPECT_TRUE(bare->Visible());
 }
 
@@ -538,7 +539,8 @@ TEST(TransitionAssignValues, NullsTakeTheirRules)
     EXPECT_EQ(t->Name(), QStringLiteral("Sell")); // read before the failing column
     row.remove("CtlLeft");
     row["TriggerType"] = 1;
-    EXPECT_EQ(ErrorNumberOf([&] { t->AssignValues(RowValues(row)); }), ColumnNotFound);
+    EXPECT_EQ(ErrorNumberOf([&] { t->AssignValues(RowValues(row)); }),
+              korvale::ErrorNumber::ColumnNotFound);
 }
 
 TEST(TransitionAssignValues, ASubflowIdLoadsTheEmbeddedWorkflowThroughTheDiagram)

@@ -1,43 +1,23 @@
-#include "core/PriceMaintenance.h"
+#include "portfolio/PositionSplits.h"
+#include "market/PriceMaintenance.h"
 #include "testing/TestApp.h"
 
 using namespace korvale;
 
+// A split with the portfolios' positions registered, as the composition registers them.
 class PriceMaintenance : public korvale::testing::TestApp
 {
 protected:
+    PriceMaintenance()
+    {
+        Globals.PriceSplitDependants.push_back(std::make_shared<PositionSplits>());
+    }
+
     void exec(const QString &sql)
     {
         ASSERT_EQ(Db().ExecuteSQL(sql), 0) << Db().LastError().toStdString();
     }
 };
-
-TEST_F(PriceMaintenance, LastPricesFollowTheLatestRow)
-{
-    exec("INSERT INTO \"Symbol\" (\"Symbol\", \"LastClose\") VALUES ('IBM', 1), ('MSFT', 2), "
-         "('NONE', 3)");
-    exec("INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"OpenPrice\", \"HighPrice\", \"LowPrice\", "
-         "\"ClosePrice\", "
-         "\"Volume\", \"AdjustedClose\") VALUES "
-         "('IBM', '2024-03-07', 10, 12, 9, 11, 100, 11), ('IBM', '2024-03-08', 11, 13, 10, 12, "
-         "200, 6), "
-         "('MSFT', '2024-03-06', 20, 22, 19, 21, 300, 21)");
-    ASSERT_TRUE(RefreshSymbolLastPrices());
-    EXPECT_EQ(Rows("SELECT \"Symbol\", \"LastPeriodDate\", \"LastVolume\", \"LastOpen\", "
-                   "\"LastHigh\", \"LastLow\", "
-                   "\"LastClose\", \"LastAdjustedClose\" FROM \"Symbol\" ORDER BY \"Symbol\""),
-              (QList<QStringList>{
-                  {"IBM", "2024-03-08", "200", "11", "13", "10", "12", "6"},
-                  {"MSFT", "2024-03-06", "300", "20", "22", "19", "21", "21"},
-                  {"NONE", "<null>", "<null>", "<null>", "<null>", "<null>", "3", "<null>"}}));
-
-    // After the latest day is deleted the day before becomes the last bar.
-    exec("DELETE FROM \"Price\" WHERE \"Date\" = '2024-03-08'");
-    ASSERT_TRUE(RefreshSymbolLastPrices());
-    EXPECT_EQ(
-        Rows("SELECT \"LastPeriodDate\", \"LastClose\" FROM \"Symbol\" WHERE \"Symbol\" = 'IBM'"),
-        (QList<QStringList>{{"2024-03-07", "11"}}));
-}
 
 TEST_F(PriceMaintenance, ASplitHalvesAdjustedClosesAndUnprotectedPositions)
 {

@@ -1,18 +1,30 @@
-#include "core/Startup.h"
+#include "workbench/Startup.h"
 
+#include "core/Database.h"
 #include "core/Globals.h"
+#include "core/Settings.h"
 #include "core/User.h"
 #include "core/frmSplash.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
+#include "platform/PropertyBag.h"
+#include "workbench/ProgramTables.h"
 #include "workbench/ReruZuvud.h"
 
 #include <memory>
 
 namespace korvale {
 
+void ReadStartupBag()
+{
+    const PropertyBag bag = PropertyBag::ReadFromProgramFolder(QStringLiteral("Startup"));
+    const QVariant value = bag.ReadProperty(QStringLiteral("LastHistoryUpdate"));
+    G().LastHistoryUpdate = value.canConvert<QDate>() ? value.toDate() : QDate();
+}
+
 ReruZuvud *RunStartup()
 {
+    G().Tables = ProgramTables();
     ReadStartupBag();
     LoadSettings();
 

@@ -1,11 +1,14 @@
-#include "core/Startup.h"
+#include "workbench/Startup.h"
 #include "core/DBConnection.h"
+#include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "core/User.h"
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
 #include "testing/TestHome.h"
+#include "workbench/Application.h"
+#include "workbench/ProgramTables.h"
 #include "workbench/ReruZuvud.h"
 
 #include <QFile>
@@ -15,6 +18,7 @@ using namespace korvale;
 class Startup : public korvale::testing::TestHome
 {
 protected:
+    Startup() { Globals.Tables = ProgramTables(); }
     korvale::Globals Globals;
 };
 

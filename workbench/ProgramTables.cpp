@@ -1,4 +1,4 @@
-#include "core/ProgramTables.h"
+#include "workbench/ProgramTables.h"
 
 #include "annotations/AnnotationTables.h"
 #include "core/CoreTables.h"

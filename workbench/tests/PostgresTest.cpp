@@ -1,12 +1,14 @@
 #include "core/DBConnection.h"
+#include "core/Database.h"
 #include "core/Globals.h"
-#include "core/PriceMaintenance.h"
 #include "core/Settings.h"
 #include "market/DSCollection.h"
+#include "market/PriceMaintenance.h"
 #include "market/View.h"
 #include "market/Views.h"
 #include "testing/PostgresServer.h"
 #include "testing/TestHome.h"
+#include "workbench/ProgramTables.h"
 
 #include <QSqlRecord>
 
@@ -17,6 +19,7 @@ using namespace korvale;
 class Postgres : public korvale::testing::TestHome
 {
 protected:
+    Postgres() { Globals.Tables = ProgramTables(); }
     korvale::testing::PostgresServer Server;
     korvale::Globals Globals;
 };

@@ -1,8 +1,9 @@
-#include "core/PriceMaintenance.h"
+#include "market/PriceMaintenance.h"
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "core/StoredDate.h"
+#include "market/PriceSplitDependant.h"
 
 namespace korvale {
 
@@ -38,22 +39,25 @@ bool RefreshSymbolLastPrices()
 
 bool ApplySplitAdjustment(const QString &symbol, float factor, const QDate &date)
 {
-    DBConnection *db = G().MainConnection.get();
+    Globals &g = G();
+    DBConnection *db = g.MainConnection.get();
     if (!db)
         return false;
     DBConnection::Transaction transaction(*db);
-    return transaction.Active() &&
-           db->ExecuteSQL(
-               QStringLiteral("UPDATE \"Price\" SET \"AdjustedClose\" = \"AdjustedClose\" * ? "
-                              "WHERE \"Symbol\" = ? AND \"Date\" <= ?"),
-               {double(factor), symbol, StoredDate(date)}) == 0 &&
-           db->ExecuteSQL(
-               QStringLiteral("UPDATE \"Position\" SET \"EnterPrice\" = \"EnterPrice\" * ?, "
-                              "\"ExitPrice\" = \"ExitPrice\" * ?, \"Profit\" = \"Profit\" * ?, "
-                              "\"Cost\" = \"Cost\" * ? WHERE \"Symbol\" = ? AND \"PortfolioId\" IN "
-                              "(SELECT \"Id\" FROM \"Portfolio\" WHERE \"Protected\" = 0)"),
-               {double(factor), double(factor), double(factor), double(factor), symbol}) == 0 &&
-           transaction.Commit();
+    bool ok = transaction.Active() &&
+              db->ExecuteSQL(
+                  QStringLiteral("UPDATE \"Price\" SET \"AdjustedClose\" = \"AdjustedClose\" * ? "
+                                 "WHERE \"Symbol\" = ? AND \"Date\" <= ?"),
+                  {double(factor), symbol, StoredDate(date)}) == 0;
+    for (const auto &dependant : g.PriceSplitDependants)
+        ok = ok && dependant->AdjustForSplit(symbol, factor, *db);
+    return ok && transaction.Commit();
+}
+
+bool DeletePriceHistory(DBConnection &connection, const QString &ticker)
+{
+    return connection.ExecuteSQL(QStringLiteral("DELETE FROM \"Price\" WHERE \"Symbol\" = ?"),
+                                 {ticker}) == 0;
 }
 
 } // namespace korvale

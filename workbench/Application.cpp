@@ -1,0 +1,185 @@
+#include "workbench/Application.h"
+
+#include "annotations/FollowList.h"
+#include "core/DBConnection.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/UndoStack.h"
+#include "core/User.h"
+#include "fuzzy/FuzzyLogic.h"
+#include "indicators/DSCompiler.h"
+#include "indicators/DSFunctions.h"
+#include "market/DSCollection.h"
+#include "market/PSCollection.h"
+#include "market/PriceSeries.h"
+#include "market/Symbol.h"
+#include "market/Symbols.h"
+#include "market/View.h"
+#include "market/Views.h"
+#include "market/WebLinks.h"
+#include "platform/FormRegistry.h"
+#include "platform/SystemState.h"
+#include "portfolio/PositionSplits.h"
+#include "scripting/ScriptEngine.h"
+#include "scripting/ScriptSeriesSource.h"
+
+namespace korvale {
+
+namespace {
+
+// Each subsystem's run-long objects: made, read from the database, added to the registry of
+// collections and their classes made known to object paths.
+
+void createFollowList(Globals &g)
+{
+    g.FollowList = std::make_shared<FollowList>();
+    g.FollowList->Read();
+    g.FollowedSymbols = g.FollowList;
+    g.ObjectCollections->Add(g.FollowList.get(), QStringLiteral("FollowList"));
+    g.ObjectClasses.RegisterCollection(QStringLiteral("FollowList"), QStringLiteral("FollowItem"),
+                                       [] { return G().FollowList; });
+}
+
+// The series collections of the current view.
+void registerViewCollections(Globals &g)
+{
+    g.ObjectCollections->Add(g.CurrentView->DSCollection.get(), QStringLiteral("DSCollection"));
+    g.ObjectCollections->Add(g.CurrentView->PSCollection.get(), QStringLiteral("PSCollection"));
+    g.ObjectClasses.RegisterCollection(
+        QStringLiteral("DSCollection"), QStringLiteral("DataSeries"),
+        [] { return G().CurrentView ? G().CurrentView->DSCollection : nullptr; });
+    g.ObjectClasses.RegisterCollection(
+        QStringLiteral("PSCollection"), QStringLiteral("PriceSeries"),
+        [] { return G().CurrentView ? G().CurrentView->PSCollection : nullptr; });
+}
+
+// The formula compiler, the script engine with the series its functions return, and the
+// indicator catalogue, listed right after the view's data series.
+void createIndicatorEngine(Globals &g)
+{
+    g.DSCompiler = std::make_shared<DSCompiler>();
+    g.ScriptEngine = CreateScriptEngine(QStringLiteral("JScript"));
+    g.ScriptedSeries = std::make_shared<ScriptSeriesSource>(g.ScriptEngine);
+    g.DSFunctions = std::make_shared<DSFunctions>();
+    g.DSFunctions->Read();
+    g.ObjectCollections->Add(g.DSFunctions.get(), QStringLiteral("DSFunctions"), {},
+                             g.ObjectCollections->IndexOf(QStringLiteral("DSCollection")));
+    g.ObjectClasses.RegisterCollection(QStringLiteral("DSFunctions"), QStringLiteral("DSFunction"),
+                                       [] { return G().DSFunctions; });
+}
+
+void createViews(Globals &g)
+{
+    g.Views = std::make_shared<Views>();
+    g.Views->Read();
+    g.ObjectCollections->Add(g.Views.get(), QStringLiteral("Views"));
+    g.ObjectClasses.RegisterCollection(QStringLiteral("Views"), QStringLiteral("View"),
+                                       [] { return G().Views; });
+}
+
+// What the portfolios keep of the market data's rows.
+void registerPortfolios(Globals &g)
+{
+    g.PriceSplitDependants = {std::make_shared<PositionSplits>()};
+}
+
+void createWebLinks(Globals &g)
+{
+    g.WebLinks = std::make_shared<WebLinks>();
+    g.WebLinks->Read();
+    g.ObjectCollections->Add(g.WebLinks.get(), QStringLiteral("Weblinks"));
+    g.ObjectClasses.RegisterCollection(QStringLiteral("WebLinks"), QStringLiteral("WebLink"),
+                                       [] { return G().WebLinks; });
+}
+
+} // namespace
+
+bool IsThemeClassic(const QVariant &themeActive)
+{
+    if (!themeActive.isValid() || themeActive.isNull())
+        return false;
+    if (themeActive.typeId() == QMetaType::QString)
+        return themeActive.toString() == QLatin1String("0");
+    bool ok = false;
+    const int number = themeActive.toInt(&ok);
+    return ok && number == 0;
+}
+
+bool InitializeApplication()
+{
+    Globals &g = G();
+    if (IsInternetConnected())
+        g.InternetConnected = true;
+    g.ThemeClassic = IsThemeClassic(GetRegistryValue(
+        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager"),
+        QStringLiteral("ThemeActive")));
+    g.CurrentUserId = 1;
+    g.UndoStack = std::make_shared<UndoStack>();
+    if (!g.MainConnection && !OpenDatabase())
+        return false;
+    g.CurrentView = std::make_shared<View>();
+    g.ObjectCollections = std::make_unique<KeyedCollection<QObject *>>();
+    createFollowList(g);
+    registerViewCollections(g);
+    createIndicatorEngine(g);
+    RegisterFuzzy(g);
+    createViews(g);
+    createWebLinks(g);
+    registerPortfolios(g);
+    return true;
+}
+
+void ShutdownApplication(QObject *keep)
+{
+    Globals &g = G();
+    ReleaseFuzzy(g);
+    // Released in this order. A dirty view asks once whether to save; a dirty symbol, changed
+    // follow items and dirty web links save themselves.
+    std::vector<std::shared_ptr<View>> views;
+    if (g.CurrentView)
+        views.push_back(g.CurrentView);
+    if (g.Views)
+        for (const auto &entry : *g.Views)
+            if (entry.value != g.CurrentView)
+                views.push_back(entry.value);
+    g.CurrentView.reset();
+    if (g.CurrentSymbol)
+        g.CurrentSymbol->Release();
+    g.CurrentSymbol.reset();
+    g.CurrentPriceSeries.reset();
+    g.DSCompiler.reset();
+    // Argument values changed since the main window saved them are written when the
+    // catalogue is released.
+    if (g.DSFunctions)
+        g.DSFunctions->Save();
+    g.DSFunctions.reset();
+    g.ScriptedSeries.reset();
+    g.ScriptEngine.reset();
+    if (g.Symbols)
+        g.Symbols->Release();
+    g.Symbols.reset();
+    g.FollowedSymbols.reset();
+    if (g.FollowList)
+        g.FollowList->Release();
+    g.FollowList.reset();
+    if (g.WebLinks)
+        g.WebLinks->Release();
+    g.WebLinks.reset();
+    g.Views.reset();
+    g.PriceSplitDependants.clear();
+    for (const auto &view : views)
+        view->Release();
+    g.ObjectCollections.reset();
+    UnloadFormsExcept(keep);
+    if (g.CurrentUser)
+        g.CurrentUser->Release();
+    g.CurrentUser.reset();
+    if (g.PriceConnection)
+        g.PriceConnection->Close();
+    g.PriceConnection.reset();
+    if (g.MainConnection)
+        g.MainConnection->Close();
+    g.MainConnection.reset();
+}
+
+} // namespace korvale
