@@ -127,6 +127,7 @@ enum class Buffer
 {
     Ranges,
     SignedVolumes,
+    SignedSingles,
     CountedVolumes,
     Flows,
     Prices,

@@ -5,18 +5,16 @@
 
 namespace korvale::kernels {
 
-Result OnBalanceVolume(Floats close, Doubles volume, int periods)
+namespace {
+
+// The on-balance volume over each bar's signed volume (Double, or Single where every volume
+// is a Single value).
+template <typename Signed>
+Result onBalanceVolume(Doubles volume, int periods, std::span<const Signed> signedVolume)
 {
-    const int n = int(close.size());
+    const int n = int(volume.size());
     Points points;
     ResultWriter out(points, n);
-    // Each bar's volume, signed by the direction of its close (up when it did not fall); bar
-    // 1 has no direction. Computed once: a bar's volume enters the window and leaves it.
-    const std::span<double> signedVolume = Scratch<double, Buffer::SignedVolumes>(n + 1);
-    if (n >= 1)
-        signedVolume[1] = 0;
-    for (int k = 2; k <= n; ++k)
-        signedVolume[k] = NegatedIf(!(close[k - 1] - close[k - 2] >= 0), volume[k - 1]);
     float signedSum = 0;
     double volumeSum = 0;
     for (int x = 1; x <= n; ++x) {
@@ -33,6 +31,34 @@ Result OnBalanceVolume(Floats close, Doubles volume, int periods)
             out.Exclude();
     }
     return out.Finish();
+}
+
+} // namespace
+
+Result OnBalanceVolume(Floats close, Doubles volume, int periods)
+{
+    const int n = int(close.size());
+    ClearUpperVectorState();
+    // Each bar's volume, signed by the direction of its close (up when it did not fall); bar
+    // 1 has no direction. Computed once: a bar's volume enters the window and leaves it.
+    const std::span<double> signedVolume = Scratch<double, Buffer::SignedVolumes>(n + 1);
+    if (n >= 1)
+        signedVolume[1] = 0;
+    for (int k = 2; k <= n; ++k)
+        signedVolume[k] = NegatedIf(!(close[k - 1] - close[k - 2] >= 0), volume[k - 1]);
+    // The signed sum is a Single: each step rounds the Double sum of it and a volume. Where
+    // every volume is a Single value (whole numbers below 2^24 are), that Double sum of two
+    // Singles rounded to Single is exactly their Single sum (rounding first to 53 bits and
+    // then to 24 never differs from rounding to 24 at once), one instruction instead of
+    // three on the sum's chain.
+    const bool singles =
+        std::all_of(volume.begin(), volume.end(), [](double v) { return double(float(v)) == v; });
+    if (!singles)
+        return onBalanceVolume<double>(volume, periods, signedVolume);
+    const std::span<float> signedSingles = Scratch<float, Buffer::SignedSingles>(n + 1);
+    std::transform(signedVolume.begin(), signedVolume.end(), signedSingles.begin(),
+                   [](double v) { return float(v); });
+    return onBalanceVolume<float>(volume, periods, signedSingles);
 }
 
 Result PeriodRateOfChange(PointSpan source, int periods)

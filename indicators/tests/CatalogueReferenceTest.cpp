@@ -75,6 +75,7 @@ struct HistoryCase
 {
     const char *name;
     int padding; // leading bars without data (excluded, all values 0), as a padded series has
+    double volumeFactor; // 1 keeps the whole-number volumes; else volumes no Single holds
     std::vector<Fingerprint> expected;
 };
 
@@ -97,7 +98,9 @@ TEST_P(CatalogueReference, EveryResultIsBitForBitTheKnownOne)
 {
     const HistoryCase &c = GetParam();
     std::vector<Bar> bars(std::size_t(c.padding), Bar{0, 0, 0, 0, true});
-    const std::vector<Bar> history = LongHistory(HistoryBars);
+    std::vector<Bar> history = LongHistory(HistoryBars);
+    for (Bar &b : history)
+        b.volume *= c.volumeFactor;
     bars.insert(bars.end(), history.begin(), history.end());
     SetBars(bars);
     ASSERT_FALSE(c.expected.empty());
@@ -220,9 +223,62 @@ const std::vector<Fingerprint> PaddedHistory = {
     {"SMSD(ROC(?.0,10),5)", "c9c25fd115535b1c", "0.04866388", "0.01535922"},
 };
 
+// Volumes that no Single holds (fractions, and whole numbers past 2^24), for the calculators
+// whose sums take a faster road when every volume is a Single value.
+const std::vector<Fingerprint> OddVolumesHistory = {
+    {"ADX(?,14)", "6a0054ff58d62b44", "31.29211", "22.10233"},
+    {"DIpos(?,14)", "65b707e8f6e90e1e", "23.61453", "16.69005"},
+    {"DIneg(?,14)", "63602324569c1bd1", "7.285745", "17.36511"},
+    {"ATR(?,14,1)", "5b0131521c4c766f", "1.288938", "0.3930958"},
+    {"ATR(?,14,2)", "f2c8c8f46da864e2", "1.313692", "0.4142107"},
+    {"CCI(?,20)", "637e1b2a6a61a524", "-45.48238", "64.22848"},
+    {"CMF(?,20,1)", "58435078c43193b2", "-0.3759899", "-0.3723026"},
+    {"CMF(?,20,2)", "4178b6bf4b97a280", "-0.3515112", "-0.4266793"},
+    {"DSTOC(?.0,14)", "e56e5822554b6bef", "40.54689", "75.06396"},
+    {"EMA(?.0,20)", "9f91ebdf3e5467dd", "31.23682", "13.23454"},
+    {"EMA(?.4,20)", "50e31bd9058e8582", "31.29999", "13.26229"},
+    {"EMA(?.Volume,10)", "58f2c5146a5f2b1a", "2.224773E+07", "2.249692E+07"},
+    {"KLB(?,20,10,2)", "fff39a8086bf952f", "33.90382", "14.06513"},
+    {"KLB(?,20,10,-1.5)", "db76ac66707acbea", "29.23658", "12.6116"},
+    {"LREGm(?.0,20,False)", "eab8e7d492d66f02", "-0.05829033", "0.05550488"},
+    {"LREGm(?.0,20,True)", "530e2f48f0547a44", "-0.05829033", "0.05550488"},
+    {"LREGe(?.0,20,False)", "03d35e0df85d6a04", "0.2468641", "-0.2107479"},
+    {"LREGr(?.0,20,False)", "f3312a94ac0a01ee", "0.4818893", "0.8245322"},
+    {"LREGr(?.0,20,True)", "0c3fec468886d2ba", "0.4818893", "0.8245322"},
+    {"MACD(?.0,12,26,2,False)", "d89f4bf8d3a38325", "-0.3405056", "0.2519894"},
+    {"MACD(?.0,12,26,1,True)", "4d5f4ed5d038f2f1", "-0.01380689", "0.0275465"},
+    {"MACDh(?.0,12,26,9,2,False)", "f3cb04697d163ee7", "0.05832791", "0.02473454"},
+    {"MACDh(?.0,12,26,9,1,True)", "093f215a9c5e9551", "-0.002167366", "0.00397845"},
+    {"MOPR(EMA(?.0,10),SMA(?.0,20,0,0),2)", "eaf9d875421c68a3", "0.9916514", "1.024152"},
+    {"OBV(?,20)", "1a330435ccfe0730", "-0.19569", "0.3175361"},
+    {"PCF(?,10,0)", "7dabcfe9f439561b", "2428.701", "-12723.45"},
+    {"PRC(?.0,10)", "8c9bd85f5432cfd0", "-0.001535104", "0.003207185"},
+    {"RNG(?,20,0)", "8f912939614e2002", "32.82407", "13.89675"},
+    {"RNG(?,20,1)", "cc64505060115e43", "29.92763", "12.29611"},
+    {"RNG(?,20,2)", "1255a81a3e990851", "31.37585", "13.09643"},
+    {"ROC(?.0,10)", "382a9b2f86e46ad1", "-0.04829083", "0.04178047"},
+    {"RSI(?,14,False)", "07e0a6c8077059b0", "43.33753", "58.845"},
+    {"RSI(?,14,True)", "96110a32a8e487d4", "43.33753", "58.845"},
+    {"RVI(?,10,14)", "953d6432580ff2c8", "53.93009", "63.87285"},
+    {"SMA(?.0,20,0,0)", "7444e1f06a38aa67", "31.28168", "13.12839"},
+    {"SMA(?.5,10,1,5)", "5f833229b498fda1", "32.51993", "14.15544"},
+    {"SMA(?.0,20,2,2)", "d8540f821c9bc6c0", "32.27523", "13.85165"},
+    {"SMA(?.0,20,2,-2)", "adbe8f31136f0cd8", "30.28814", "12.40514"},
+    {"SMSD(?.0,20)", "40cfe3fdbf710da9", "0.4967717", "0.3616275"},
+    {"STOC(?,14,3,3)", "2691af585f0d0256", "36.15292", "60.51902"},
+    {"STOR(?,14,False)", "dedde26747450145", "2.896441", "1.14433"},
+    {"STOR(?,14,True)", "109b6bc6cd9f7215", "0.09350966", "0.08511224"},
+    {"TRIX(?,15)", "7b745e8864454ea6", "-0.1900419", "0.2593997"},
+    {"EMA(SMA(?.0,20,0,0),10)", "ef0a9ae4f605aa36", "31.47053", "12.964"},
+    {"SMA(RSI(?,14,False),9,2,2)", "146aa51877c13565", "49.54337", "71.37955"},
+    {"LREGe(DSTOC(?.0,14),10,True)", "6eff0badce163e69", "-14.27077", "-11.42515"},
+    {"SMSD(ROC(?.0,10),5)", "2c8e60d961830ca8", "0.02315622", "0.01535922"},
+};
+
 INSTANTIATE_TEST_SUITE_P(Histories, CatalogueReference,
-                         ::testing::Values(HistoryCase{"Plain", 0, PlainHistory},
-                                           HistoryCase{"Padded", PaddingBars, PaddedHistory}),
+                         ::testing::Values(HistoryCase{"Plain", 0, 1, PlainHistory},
+                                           HistoryCase{"Padded", PaddingBars, 1, PaddedHistory},
+                                           HistoryCase{"OddVolumes", 0, 173.3, OddVolumesHistory}),
                          CaseName());
 
 } // namespace
