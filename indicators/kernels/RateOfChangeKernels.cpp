@@ -104,11 +104,61 @@ Result CommodityChannel(PointSpan prices, int periods)
     return PointsOf(means);
 }
 
+namespace {
+
+// The simple money flow when every volume is a Single value: each window's flow and volume
+// summed in Single, four windows side by side (lanes doing exactly the steps of each
+// window's sums). A bar whose high is not above its low adds a flow and a volume of 0, which
+// leave the sums as they are; a Double sum of a Single and a volume that is a Single value,
+// rounded to Single, is their Single sum.
+Result summedMoneyFlow(const PriceColumns &bars, int periods, int first,
+                       std::span<const float> flow)
+{
+    const int n = bars.Count();
+    const std::span<float> volume = Scratch<float, Buffer::CountedVolumes>(n);
+    for (int j = 0; j < n; ++j)
+        volume[j] = bars.high[j] > bars.low[j] ? float(bars.volume[j]) : 0.0f;
+    const std::span<double> values = Scratch<double, Buffer::Values>(n);
+    const int start = std::clamp(first + periods, 1, n + 1);
+    std::fill_n(values.begin(), start - 1, LeftOut);
+    const Single4 zero = {0, 0, 0, 0};
+    constexpr int Quads = 4; // sixteen windows at a time: the sums' steps overlap
+    int i = start;
+    for (; i + 4 * Quads - 1 <= n; i += 4 * Quads) {
+        Single4 flowSum[Quads], volumeSum[Quads];
+#pragma GCC unroll 4
+        for (int q = 0; q < Quads; ++q)
+            flowSum[q] = volumeSum[q] = zero;
+        for (int j = i - periods; j < i; ++j)
+#pragma GCC unroll 4
+            for (int q = 0; q < Quads; ++q) {
+                flowSum[q] += LoadSingle4(&flow[std::size_t(j + 4 * q)]);
+                volumeSum[q] += LoadSingle4(&volume[std::size_t(j + 4 * q)]);
+            }
+#pragma GCC unroll 4
+        for (int q = 0; q < Quads; ++q) {
+            const Single4 quotient = volumeSum[q] == zero ? zero : flowSum[q] / volumeSum[q];
+            for (int lane = 0; lane < 4; ++lane)
+                values[std::size_t(i - 1 + 4 * q + lane)] = quotient[lane];
+        }
+    }
+    for (; i <= n; ++i) {
+        float flowSum = 0, volumeSum = 0;
+        for (int j = i - periods; j < i; ++j) {
+            flowSum += flow[std::size_t(j)];
+            volumeSum += volume[std::size_t(j)];
+        }
+        values[std::size_t(i - 1)] = volumeSum == 0 ? 0.0f : flowSum / volumeSum;
+    }
+    return PointsOf(values.first(std::size_t(n)));
+}
+
+} // namespace
+
 Result MoneyFlow(const PriceColumns &bars, int periods, bool exponential)
 {
     const int n = bars.Count();
-    Points points;
-    ResultWriter out(points, n);
+    ClearUpperVectorState();
     // The flow of each bar is the same in every window that holds it.
     const std::span<float> flow = Scratch<float, Buffer::Flows>(n);
     for (int j = 0; j < n; ++j) {
@@ -120,6 +170,11 @@ Result MoneyFlow(const PriceColumns &bars, int periods, bool exponential)
         ++first;
     if (first > n)
         first = n;
+    if (!exponential && std::all_of(bars.volume.begin(), bars.volume.end(),
+                                    [](double v) { return double(float(v)) == v; }))
+        return summedMoneyFlow(bars, periods, first, flow);
+    Points points;
+    ResultWriter out(points, n);
     out.ExcludeUpTo(first + periods - 1);
     const float alpha = float(SmoothingFactor(periods));
     for (int i = first + periods; i <= n; ++i) {
