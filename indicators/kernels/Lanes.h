@@ -8,11 +8,11 @@
 #include <emmintrin.h>
 #endif
 
-// Two Doubles side by side in one vector register (GCC and Clang vector extensions; SSE2 on
-// every x86-64), for kernels that work several independent windows at once, and for the
-// divisions and roots of two points at once (one instruction does both, for the price of
-// one). Each lane does exactly the IEEE operations of the scalar code it stands for, so the
-// results are the same to the bit.
+// Two Doubles or four Singles side by side in one vector register (GCC and Clang vector
+// extensions; SSE2 on every x86-64), for kernels that work several independent windows at
+// once, and for the divisions and roots of several points at once (one instruction does
+// them all, for about the price of one). Each lane does exactly the IEEE operations of the
+// scalar code it stands for, so the results are the same to the bit.
 namespace korvale::kernels {
 
 typedef double Double2 __attribute__((vector_size(16)));
@@ -35,6 +35,7 @@ inline Double2 RoundToSingle(Double2 values)
     return __builtin_convertvector(__builtin_convertvector(values, Single2), Double2);
 }
 
+// Four consecutive values from memory, aligned or not.
 inline Single4 LoadSingle4(const float *from)
 {
     Single4 values;
@@ -42,6 +43,7 @@ inline Single4 LoadSingle4(const float *from)
     return values;
 }
 
+// Four consecutive values to memory.
 inline void StoreSingle4(float *to, Single4 values)
 {
     std::memcpy(to, &values, sizeof values);

@@ -28,7 +28,7 @@ public:
         m_squares -= double(value) * value;
     }
     // The sample variance of the last `periods` values is their spread over
-    // Denominator(periods), a negative rounding residue counting as 0 (see Variances).
+    // Denominator(periods), a negative rounding residue counting as 0 (deviationsOfSpreads).
     [[gnu::always_inline]] double Spread(int periods) const
     {
         if (m_equalRun >= periods)

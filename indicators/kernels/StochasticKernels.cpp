@@ -25,8 +25,8 @@ struct Smaller
 // one backward sweep keeps each block's suffix bests (made with the cursor), and the forward
 // sweep (Next, called for every position in turn) its running prefix best. A window spans
 // at most two blocks, so its best is the better of the suffix best where it starts and the
-// prefix best where it ends: a few branch-free steps per value whatever the window's
-// length, and exactly the value a rescan of the window would give.
+// prefix best where it ends: a few steps per value whatever the window's length, and
+// exactly the value a rescan of the window would give.
 template <typename ValueAt, typename Pick> class SlidingBest
 {
 public:
