@@ -3,6 +3,7 @@
 // bare reading of the same rows, through Qt's SQL layer and through SQLite's own interface
 // on a connection of its own. PriceSeries::Read of the daily series should stay within 1.3
 // times the bare SQLite read.
+#include "bench/GeneratedPrices.h"
 #include "core/DBConnection.h"
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -13,7 +14,6 @@
 #include "workbench/ProgramTables.h"
 
 #include <QCoreApplication>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -29,92 +29,16 @@ constexpr int SymbolCount = 500;
 constexpr int Years = 25;
 const QDate LastDay(2024, 12, 31);
 
-QString ticker(int i)
-{
-    return QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0'));
-}
-
 // The chart shows the first symbol with today's quote, on the last generated day.
 class BenchHost final : public HeadlessHost
 {
 public:
     bool UseIntraday() const override { return true; }
-    QString ChartSymbol() const override { return ticker(0); }
+    QString ChartSymbol() const override { return GeneratedTicker(0); }
     QDate Today() const override { return LastDay; }
 };
 
 BenchHost host;
-
-void fail(const QSqlQuery &query)
-{
-    std::fprintf(stderr, "generating prices failed: %s\n%s\n", qPrintable(query.lastError().text()),
-                 qPrintable(query.lastQuery()));
-    std::exit(1);
-}
-
-void prepare(QSqlQuery &query, const QString &sql)
-{
-    if (!query.prepare(sql))
-        fail(query);
-}
-
-void run(QSqlQuery &query)
-{
-    if (!query.exec())
-        fail(query);
-}
-
-// Every weekday of the 25 years, for every symbol: a walk with a fixed pseudo-random step and
-// a 2:1 split halfway. One transaction; one prepared insert, run once per symbol, lets SQLite
-// make the symbol's rows itself.
-void generatePrices(DBConnection &db)
-{
-    db.ExecuteSQL(QStringLiteral("PRAGMA synchronous = OFF"));
-    DBConnection::Transaction transaction(db);
-    QSqlQuery query(db.Connection());
-    prepare(query,
-            QStringLiteral(
-                "CREATE TEMP TABLE \"BenchDay\" (\"n\" INTEGER PRIMARY KEY, \"Date\" TEXT)"));
-    run(query);
-    prepare(query, QStringLiteral("INSERT INTO \"BenchDay\" (\"n\", \"Date\") VALUES (?, ?)"));
-    int days = 0;
-    for (QDate d = LastDay.addYears(-Years).addDays(1); d <= LastDay; d = d.addDays(1))
-        if (d.dayOfWeek() < Qt::Saturday) {
-            query.addBindValue(++days);
-            query.addBindValue(d.toString(Qt::ISODate));
-            run(query);
-        }
-
-    prepare(query, QStringLiteral(
-                       "INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"OpenPrice\", \"HighPrice\", "
-                       "\"LowPrice\", "
-                       "\"ClosePrice\", \"Volume\", \"AdjustedClose\") "
-                       "WITH RECURSIVE p(symbol, first, seed, days, split) AS (SELECT :symbol, "
-                       ":first, :seed, :days, :split), "
-                       "walk(n, open, close) AS (SELECT 1, first, first FROM p UNION ALL "
-                       "SELECT n + 1, close, max(1.0, close * (1.0 + ((n * 7919 + p.seed) % 2001 - "
-                       "1000) / 100000.0)) "
-                       "FROM walk, p WHERE n < p.days) "
-                       "SELECT p.symbol, d.\"Date\", open, max(open, close) * 1.01, min(open, "
-                       "close) * 0.99, close, "
-                       "100000 + (walk.n * 104729 + p.seed) % 50000, CASE WHEN walk.n <= p.split "
-                       "THEN close * 0.5 ELSE close END "
-                       "FROM walk JOIN \"BenchDay\" AS d ON d.\"n\" = walk.n, p ORDER BY walk.n"));
-    for (int s = 0; s < SymbolCount; ++s) {
-        query.bindValue(QStringLiteral(":symbol"), ticker(s));
-        query.bindValue(QStringLiteral(":first"), 20.0 + s % 80);
-        query.bindValue(QStringLiteral(":seed"), s * 31);
-        query.bindValue(QStringLiteral(":days"), days);
-        query.bindValue(QStringLiteral(":split"), days / 2);
-        run(query);
-    }
-    query.finish();
-    if (!transaction.Commit()) {
-        std::fprintf(stderr, "commit failed\n");
-        std::exit(1);
-    }
-    std::printf("Generated %d symbols x %d days\n", SymbolCount, days);
-}
 
 const char DailyRows[] =
     "SELECT \"Date\", \"OpenPrice\", \"HighPrice\", \"LowPrice\", \"ClosePrice\", \"Volume\", "
@@ -126,7 +50,8 @@ void BM_ReadRows(benchmark::State &state)
     DBConnection &db = *G().MainConnection;
     int i = 0;
     for (auto _ : state) {
-        auto query = db.GetRecordset(QString::fromLatin1(DailyRows), {ticker(i++ % SymbolCount)});
+        auto query =
+            db.GetRecordset(QString::fromLatin1(DailyRows), {GeneratedTicker(i++ % SymbolCount)});
         double sum = 0;
         while (query->next()) {
             sum += query->value(0).toString().size();
@@ -152,7 +77,7 @@ void BM_ReadRowsSqlite(benchmark::State &state)
     }
     int i = 0;
     for (auto _ : state) {
-        const QByteArray symbol = ticker(i++ % SymbolCount).toUtf8();
+        const QByteArray symbol = GeneratedTicker(i++ % SymbolCount).toUtf8();
         sqlite3_bind_text(statement, 1, symbol.constData(), int(symbol.size()), SQLITE_STATIC);
         double sum = 0;
         while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -176,7 +101,7 @@ void load(benchmark::State &state, qint32 interval, qint32 viewPeriods, qint32 s
     for (auto _ : state) {
         PriceSeries series;
         series.Key = QStringLiteral("?");
-        series.SetSymbol(ticker(i++ % SymbolCount));
+        series.SetSymbol(GeneratedTicker(i++ % SymbolCount));
         series.StudyPeriods = studyPeriods;
         series.Read();
         bars = series.Prices ? series.Prices->Count() : 0;
@@ -227,7 +152,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the benchmark database could not be opened\n");
         return 1;
     }
-    generatePrices(*globals.MainConnection);
+    GeneratePriceTable(*globals.MainConnection, SymbolCount, Years, LastDay);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -26,6 +26,9 @@ class SignalSeriesSource;
 class StrategyCatalog;
 class MarketHost;
 class TrendLineHost;
+class Filter;
+class FollowListHost;
+class NewsDesk;
 class PriceSeries;
 class Symbol;
 class Symbols;
@@ -78,6 +81,13 @@ public:
     korvale::MarketHost *MarketHost = nullptr;
     // What trend lines need of the chart window; owned by the window that sets it.
     korvale::TrendLineHost *TrendLineHost = nullptr;
+    // What the commands over the follow list need of the main window; owned by the window
+    // that sets it.
+    korvale::FollowListHost *FollowListHost = nullptr;
+    // Where the breakout scan hands its news items; owned by the news window that sets it.
+    korvale::NewsDesk *NewsDesk = nullptr;
+    // The follow-list filter of the run; made at its first use (GlobalFilter()).
+    std::shared_ptr<korvale::Filter> Filter;
     // The global collections by name, in the order InitializeApplication registers them.
     std::unique_ptr<KeyedCollection<QObject *>> ObjectCollections;
 

@@ -291,7 +291,10 @@ PropertyEditor *CreatePropertyEditor(std::shared_ptr<PropertyItem> item, QWidget
     const bool hasOptions = !item->Options.IsEmpty();
     switch (type) {
     case PropertyType::YesNo:
-        return new BooleanPropertyEditor(std::move(item), parent);
+        // A yes/no item that offers more than its two answers (a filter's "<All>") is a choice.
+        if (item->Options.Count() <= 2)
+            return new BooleanPropertyEditor(std::move(item), parent);
+        break;
     case PropertyType::Color:
         return new ColorPropertyEditor(std::move(item), parent);
     case PropertyType::Definitions:

@@ -188,22 +188,24 @@ bool PriceRowReader::Read(const QSqlQuery &query, PriceRow &row)
 }
 
 bool PriceRowReader::ReadAll(DBConnection &db, const QString &sql, const SqlParams &params,
-                             std::vector<PriceRow> &rows)
+                             std::vector<PriceRow> &rows, const DayFilter &take)
 {
-    if (readNative(db, sql, params, rows))
+    if (readNative(db, sql, params, rows, take))
         return true;
     auto query = db.GetRecordset(sql, params);
     if (!query)
         return false;
-    for (PriceRow row; query->next();)
-        if (Read(*query, row))
+    for (PriceRow row; query->next();) {
+        const QueryColumns columns(*query);
+        if ((!take || take(columns.Date(DateColumn))) && read(columns, row))
             rows.push_back(row);
+    }
     query->finish();
     return true;
 }
 
 bool PriceRowReader::readNative(DBConnection &db, const QString &sql, const SqlParams &params,
-                                std::vector<PriceRow> &rows)
+                                std::vector<PriceRow> &rows, const DayFilter &take)
 {
     SqliteStatement statement(db, sql, params);
     if (!statement.Ready())
@@ -214,9 +216,11 @@ bool PriceRowReader::readNative(DBConnection &db, const QString &sql, const SqlP
     std::vector<PriceRow> read;
     const int columns = m_withAttributes ? AttributesColumn + 1 : AttributesColumn;
     SqliteStatement::Step step;
-    for (PriceRow row; (step = statement.Next()) == SqliteStatement::Step::Row;)
-        if (attempt.read(StatementColumns(statement.Handle(), columns), row))
+    for (PriceRow row; (step = statement.Next()) == SqliteStatement::Step::Row;) {
+        const StatementColumns values(statement.Handle(), columns);
+        if ((!take || take(values.Date(DateColumn))) && attempt.read(values, row))
             read.push_back(row);
+    }
     if (step == SqliteStatement::Step::Failed)
         return false;
     *this = std::move(attempt);

@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/StoredDate.h"
 #include "market/FollowedSymbols.h"
 #include "market/MarketHost.h"
 #include "market/PriceRowReader.h"
@@ -47,43 +48,53 @@ DailyQuery mainSeriesQuery(const QString &symbol, qint32 studyPeriods, const QDa
     return q;
 }
 
-// Another symbol's rows on the chart symbol's newest dates, where it has a row.
-DailyQuery alignedQuery(const QString &symbol, const QString &chartSymbol, qint32 studyPeriods,
-                        const QDate &firstDate)
+// The chart symbol's dates another symbol's rows are taken on, oldest first: its newest
+// `studyPeriods` (all when 0). An overlay keeps its rows on these dates only: its rows are
+// read by its own range of the symbol-and-date key and matched here in one pass, where a
+// join in the database would probe the key once a row.
+std::vector<QDate> chartDates(const QString &chartSymbol, qint32 studyPeriods)
 {
-    QString columns = QLatin1String(priceColumns);
-    columns.replace(QLatin1String("\"Date\""), QLatin1String("p.\"Date\""));
-    DailyQuery q;
-    q.params << chartSymbol;
-    QString dates = QStringLiteral("SELECT \"Date\" FROM \"Price\" WHERE \"Symbol\" = ?");
+    QString sql = QStringLiteral("SELECT \"Date\" FROM \"Price\" WHERE \"Symbol\" = ? ORDER BY "
+                                 "\"Date\"");
+    SqlParams params{chartSymbol};
     if (studyPeriods > 0) {
-        dates += QStringLiteral(" ORDER BY \"Date\" DESC LIMIT ?");
-        q.params << studyPeriods;
+        sql += QStringLiteral(" DESC LIMIT ?");
+        params << studyPeriods;
     }
-    q.sql =
-        QStringLiteral("SELECT %1 FROM (%2) AS q JOIN \"Price\" AS p ON p.\"Date\" = q.\"Date\" "
-                       "WHERE p.\"Symbol\" = ?")
-            .arg(columns, dates);
-    q.params << symbol;
-    if (firstDate.isValid()) {
-        q.sql += QStringLiteral(" AND q.\"Date\" >= ?");
-        q.params << firstDate.toString(Qt::ISODate);
-    }
-    q.sql += QStringLiteral(" ORDER BY p.\"Date\"");
-    return q;
+    std::vector<QDate> dates;
+    if (auto query = G().MainConnection->GetRecordset(sql, params))
+        while (query->next())
+            if (const QDate day = ParseIsoDate(query->value(0).toString()); day.isValid())
+                dates.push_back(day);
+    if (studyPeriods > 0)
+        std::reverse(dates.begin(), dates.end());
+    return dates;
 }
 
 } // namespace
 
 std::shared_ptr<PriceBars> PriceSeries::LoadDailyPrices()
 {
-    const DailyQuery q =
-        Key == QLatin1String("?")
-            ? mainSeriesQuery(m_symbol, StudyPeriods, m_firstDate)
-            : alignedQuery(m_symbol, Host().ChartSymbol(), StudyPeriods, m_firstDate);
+    // An overlay takes the chart symbol's dates from the first date on.
+    const bool overlay = Key != QLatin1String("?");
+    std::vector<QDate> dates;
+    QDate from = m_firstDate;
+    if (overlay) {
+        dates = chartDates(Host().ChartSymbol(), StudyPeriods);
+        if (dates.empty())
+            return nullptr;
+        if (!from.isValid() || from < dates.front())
+            from = dates.front();
+    }
+    const DailyQuery q = mainSeriesQuery(m_symbol, overlay ? 0 : StudyPeriods, from);
     PriceRowReader reader(m_symbol, true);
     std::vector<PriceRow> rows;
-    if (!reader.ReadAll(*G().MainConnection, q.sql, q.params, rows))
+    // An overlay passes over the days the chart symbol has no row of.
+    const auto onChart = [&dates](const QDate &day) {
+        return std::binary_search(dates.cbegin(), dates.cend(), day);
+    };
+    if (!reader.ReadAll(*G().MainConnection, q.sql, q.params, rows,
+                        overlay ? PriceRowReader::DayFilter(onChart) : nullptr))
         return nullptr;
     reader.ReportSkipped();
     if (rows.empty())

@@ -3,10 +3,9 @@
 #include "core/DBConnection.h"
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "testing/QueryRows.h"
 #include "testing/TestHome.h"
 #include "workbench/ProgramTables.h"
-
-#include <QSqlRecord>
 
 namespace korvale::testing {
 
@@ -28,18 +27,7 @@ protected:
     // Runs a query and returns its rows, each as a list of column texts.
     QList<QStringList> Rows(const QString &sql, const SqlParams &params = {})
     {
-        QList<QStringList> rows;
-        auto query = Db().GetRecordset(sql, params);
-        if (!query)
-            return rows;
-        while (query->next()) {
-            QStringList row;
-            for (int i = 0; i < query->record().count(); ++i)
-                row << (query->value(i).isNull() ? QStringLiteral("<null>")
-                                                 : query->value(i).toString());
-            rows << row;
-        }
-        return rows;
+        return QueryRows(Db(), sql, params);
     }
 
     korvale::Globals Globals;

@@ -1,11 +1,13 @@
 #include "workbench/ProgramTables.h"
 
 #include "annotations/AnnotationTables.h"
+#include "annotations/NewsTables.h"
 #include "core/CoreTables.h"
 #include "fuzzy/FuzzyTables.h"
 #include "market/MarketTables.h"
 #include "market/ViewTables.h"
 #include "portfolio/PortfolioTables.h"
+#include "workflow/model/WorkflowTables.h"
 
 namespace korvale {
 
@@ -18,6 +20,8 @@ QList<TableDef> ProgramTables()
     tables << PortfolioTables();
     tables << AnnotationTables();
     tables << FuzzyTables();
+    tables << plxr::WorkflowTables();
+    tables << NewsTables();
     return tables;
 }
 

@@ -1,6 +1,7 @@
 #include "workflow/model/ClassFactory.h"
 
 #include "workflow/model/Arc.h"
+#include "workflow/model/PLXRDB.h"
 #include "workflow/model/Place.h"
 #include "workflow/model/Token.h"
 #include "workflow/model/Transition.h"
@@ -31,6 +32,7 @@ ClassFactory::ClassFactory()
     Register(QStringLiteral("PLXR.Arc.1"), madeWithContext<Arc>());
     Register(QStringLiteral("PLXR.Token.1"), madeAlone<Token>());
     Register(QStringLiteral("PLXR.WorkCase.1"), madeAlone<WorkCase>());
+    Register(QStringLiteral("PLXR.PLXRDB.1"), madeWithContext<PLXRDB>());
 }
 
 void ClassFactory::Register(const QString &classId, Creator creator)

@@ -11,8 +11,8 @@ namespace plxr {
 class Object;
 
 // Resolves class identifiers ("PLXR.Place.1") to new objects of the library. It knows the
-// model's creatable classes (Workflow, Place, Transition, Arc, Token, WorkCase); further
-// classes of the library (its persistence object, the diagram control) register their own.
+// model's creatable classes (Workflow, Place, Transition, Arc, Token, WorkCase, PLXRDB);
+// further classes of the library (the diagram control) register their own.
 // Identifiers compare without letter case.
 class ClassFactory
 {

@@ -13,6 +13,7 @@ namespace plxr {
 class Diagram;
 class Object;
 class PictureList;
+class PLXRDB;
 
 // The state that the objects of the library share: one context per host (or per diagram
 // control that a host gives a context of its own). Every workflow, place, transition and arc
@@ -59,10 +60,24 @@ public:
     // identifier is unknown.
     std::shared_ptr<Object> CreateObject(const QString &classId);
 
+    // The context's own persistence object, made when first asked for: the one its host
+    // hands the database connection to, and through which the host's windows and its
+    // headless code load, save and delete workflows alike.
+    const std::shared_ptr<PLXRDB> &Persistence();
+
+    // The persistence object whose ReadWorkflow runs now; it sets itself for the time of the
+    // read.
+    PLXRDB *Reader = nullptr;
+    // The sub-workflow of a transition whose row is being read: read through Reader while a
+    // load runs (with or without a diagram control), else through the current diagram's
+    // ReadWorkflow; without either the object-not-set Error.
+    std::shared_ptr<Workflow> ReadSubflow(qint32 recId);
+
 private:
     StandardFiringDialogs m_standardDialogs;
     FiringDialogs *m_dialogs = &m_standardDialogs;
     FiringQueue m_firings;
+    std::shared_ptr<PLXRDB> m_persistence;
 };
 
 } // namespace plxr

@@ -44,7 +44,9 @@ public:
     virtual bool FocusFrameVisible() const = 0;
     virtual void RefitFocusFrame() = 0;
     // Reads a workflow whole through the control's persistence object (its PLXRDB): the
-    // sub-workflow of a transition being loaded. Null when the database has none of the id.
+    // sub-workflow of a transition whose row is read outside a PLXRDB load (within one, the
+    // loading object reads it, Context::ReadSubflow). Null when the database has none of the
+    // id.
     virtual std::shared_ptr<plxr::Workflow> ReadWorkflow(qint32 recId) = 0;
 };
 

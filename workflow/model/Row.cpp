@@ -2,6 +2,8 @@
 
 #include "platform/Error.h"
 
+#include <QSqlRecord>
+
 namespace plxr {
 
 RowValues::RowValues(const QVariantMap &values)
@@ -16,6 +18,19 @@ QVariant RowValues::Value(const QString &column) const
     if (it == m_values.constEnd())
         throw korvale::Error(korvale::ErrorNumber::ColumnNotFound);
     return *it;
+}
+
+std::vector<RowValues> ReadRows(QSqlQuery &query)
+{
+    std::vector<RowValues> rows;
+    while (query.next()) {
+        const QSqlRecord record = query.record();
+        QVariantMap values;
+        for (int i = 0; i < record.count(); ++i)
+            values.insert(record.fieldName(i), query.value(i));
+        rows.emplace_back(values);
+    }
+    return rows;
 }
 
 } // namespace plxr

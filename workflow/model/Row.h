@@ -1,14 +1,16 @@
 #pragma once
 
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <vector>
 
 namespace plxr {
 
 // One row of a table as the loaders of the net objects read it (AssignValues): a value by
-// column name, Null as a null QVariant. The persistence layer gives its query's current row
-// this way; tests give a map.
+// column name, Null as a null QVariant. The persistence layer gives its query's rows as maps
+// (ReadRows); tests give a map too.
 class Row
 {
 public:
@@ -28,5 +30,10 @@ public:
 private:
     QVariantMap m_values; // by case-folded name
 };
+
+// Every row of a query, read to its end. A connection reads one query at a time (a
+// PostgreSQL connection drops the rest of a query when the next one starts), so a loader
+// reads its rows whole before it queries what hangs on them.
+std::vector<RowValues> ReadRows(QSqlQuery &query);
 
 } // namespace plxr

@@ -111,8 +111,8 @@ public:
     std::shared_ptr<Transition> Clone();
     // Reads a row of table Transition straight into the fields (no redraw, no dirty mark, no
     // name test). A Null where the table allows none raises the conversion's Error; the fields
-    // read before keep their new values. A SubflowId other than 0 reads that workflow through
-    // the current diagram as the embedded Object.
+    // read before keep their new values. A SubflowId other than 0 reads that workflow as the
+    // embedded Object (Context::ReadSubflow).
     void AssignValues(const Row &pRecordSet);
 
 signals:

@@ -1,6 +1,5 @@
 #include "workflow/model/Context.h"
 #include "workflow/model/Conversions.h"
-#include "workflow/model/Diagram.h"
 #include "workflow/model/Plexaran.h"
 #include "workflow/model/Row.h"
 #include "workflow/model/Transition.h"
@@ -148,12 +147,8 @@ void Transition::AssignValues(const Row &pRecordSet)
     }
     EnabledImageKey = ToText(row.Value(QStringLiteral("EnabledImageKey")));
     DisabledImageKey = ToText(row.Value(QStringLiteral("DisabledImageKey")));
-    if (SubflowId != 0) {
-        Diagram *diagram = m_context->CurrentDiagram;
-        if (!diagram)
-            throw ObjectNotSetError();
-        m_object = diagram->ReadWorkflow(SubflowId);
-    }
+    if (SubflowId != 0)
+        m_object = m_context->ReadSubflow(SubflowId);
 }
 
 } // namespace plxr

@@ -198,8 +198,12 @@ std::shared_ptr<Token> Workflow::CreateToken(Place *pobjPlace, Transition *pobjC
             token->SetEmptyCustomProperties();
         } else {
             auto copies = std::make_shared<korvale::PropertyItems>();
-            for (const auto &entry : *properties)
-                copies->Add(entry.value->Clone(), entry.value->Name);
+            for (const auto &entry : *properties) {
+                // A copy's id is that of the token's stored value of it: none yet.
+                auto copy = entry.value->Clone();
+                copy->Id = 0;
+                copies->Add(std::move(copy), entry.value->Name);
+            }
             token->SetCustomProperties(copies);
         }
     }

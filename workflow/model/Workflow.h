@@ -49,7 +49,7 @@ public:
     qint32 RecId = 0;
     // The key under which the host keeps the workflow.
     QString Key;
-    // Given by the database when the row is inserted.
+    // The workflow's own identifier, "{...}" text made when its row is first added.
     QVariant GUID;
     PlaceCollection Places;
     TransitionCollection Transitions;

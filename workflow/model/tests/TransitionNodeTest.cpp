@@ -556,4 +556,15 @@ TEST(TransitionAssignValues, ASubflowIdLoadsTheEmbeddedWorkflowThroughTheDiagram
     EXPECT_EQ(t->Object(), subflow);
 }
 
+TEST(TransitionAssignValues, ASubflowIdWithoutADiagramOrALoadRaisesObjectNotSet)
+{
+    TestNet net;
+    const auto t = net.AddTransition(QStringLiteral("T"));
+    QVariantMap row = transitionRow();
+    row["SubflowId"] = 31;
+    EXPECT_EQ(ErrorNumberOf([&] { t->AssignValues(RowValues(row)); }),
+              korvale::ErrorNumber::ObjectVariableNotSet);
+    EXPECT_EQ(t->SubflowId, 31);
+}
+
 } // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/Schema.h"
+
+namespace plxr {
+
+// The tables the library keeps in its host's database: the six of a workflow net (Workflow,
+// Transition, Place, Arc, Vector, Notation) and the five of the token game (TokenProperty,
+// PropertyOption, Workcase, Token, PropertyValue). A host creates them when missing together
+// with its own (korvale::EnsureTables).
+QList<korvale::TableDef> WorkflowTables();
+// One of those tables by name, for the statements of its rows; an unknown name fails a check
+// and gives a table without columns.
+const korvale::TableDef &WorkflowTable(const QString &name);
+
+} // namespace plxr
