@@ -153,6 +153,72 @@ Result summedMoneyFlow(const PriceColumns &bars, int periods, int first,
     return PointsOf(values.first(std::size_t(n)));
 }
 
+// The exponential money flow of the window that ends at bar i: its flow and its volume
+// smoothed from 0 over its bars alone, the flow in Single, the volume in Double rounded to
+// Single at each step; a bar whose high is not above its low leaves both as they are. 0
+// when the window has no volume.
+float smoothedWindow(const PriceColumns &bars, std::span<const float> flow, int i, int periods,
+                     float alpha)
+{
+    float flowSum = 0, volumeSum = 0;
+    for (int j = i - periods + 1; j <= i; ++j) {
+        if (!(bars.high[j - 1] > bars.low[j - 1]))
+            continue;
+        flowSum = (1 - alpha) * flowSum + alpha * flow[j - 1];
+        volumeSum = float((1 - alpha) * volumeSum + alpha * bars.volume[j - 1]);
+    }
+    return volumeSum == 0 ? 0.0f : flowSum / volumeSum;
+}
+
+// The exponential money flow of every window, eight windows side by side: lanes doing
+// exactly the steps of smoothedWindow (a Single product of two Singles is the Double one
+// rounded to Single, as that one is exact), a bar that does not count leaving its lanes as
+// they are.
+Result smoothedMoneyFlow(const PriceColumns &bars, int periods, int first,
+                         std::span<const float> flow)
+{
+    const int n = bars.Count();
+    const std::span<float> counted = Scratch<float, Buffer::CountedVolumes>(n);
+    for (int j = 0; j < n; ++j)
+        counted[j] = bars.high[j] > bars.low[j] ? 1.0f : 0.0f;
+    const std::span<double> values = Scratch<double, Buffer::Values>(n);
+    const int start = std::clamp(first + periods, 1, n + 1);
+    std::fill_n(values.begin(), start - 1, LeftOut);
+    const float alpha = float(SmoothingFactor(periods)), keep = 1 - alpha;
+    const Single4 alpha4 = {alpha, alpha, alpha, alpha}, keep4 = {keep, keep, keep, keep};
+    const Single4 zero4 = {0, 0, 0, 0};
+    const Double2 alpha2 = {alpha, alpha}, keep2 = {keep, keep}, zero2 = {0, 0};
+    int i = start;
+    for (; i + 7 <= n; i += 8) {
+        Single4 flowSum[2] = {zero4, zero4};
+        Double2 volumeSum[4] = {zero2, zero2, zero2, zero2};
+        for (int b = i - periods; b < i; ++b) {
+#pragma GCC unroll 2
+            for (int q = 0; q < 2; ++q) {
+                const std::size_t at = std::size_t(b + 4 * q);
+                const Single4 next = keep4 * flowSum[q] + alpha4 * LoadSingle4(&flow[at]);
+                flowSum[q] = LoadSingle4(&counted[at]) != zero4 ? next : flowSum[q];
+            }
+#pragma GCC unroll 4
+            for (int r = 0; r < 4; ++r) {
+                const std::size_t at = std::size_t(b + 2 * r);
+                const Double2 next = RoundToSingle(RoundToSingle(keep2 * volumeSum[r]) +
+                                                   alpha2 * LoadDouble2(&bars.volume[at]));
+                const Double2 counts = {counted[at], counted[at + 1]};
+                volumeSum[r] = counts != zero2 ? next : volumeSum[r];
+            }
+        }
+        for (int lane = 0; lane < 8; ++lane) {
+            const float volume = float(volumeSum[lane / 2][lane % 2]);
+            values[std::size_t(i - 1 + lane)] =
+                volume == 0 ? 0.0f : flowSum[lane / 4][lane % 4] / volume;
+        }
+    }
+    for (; i <= n; ++i)
+        values[std::size_t(i - 1)] = smoothedWindow(bars, flow, i, periods, alpha);
+    return PointsOf(values.first(std::size_t(n)));
+}
+
 } // namespace
 
 Result MoneyFlow(const PriceColumns &bars, int periods, bool exponential)
@@ -170,26 +236,21 @@ Result MoneyFlow(const PriceColumns &bars, int periods, bool exponential)
         ++first;
     if (first > n)
         first = n;
-    if (!exponential && std::all_of(bars.volume.begin(), bars.volume.end(),
-                                    [](double v) { return double(float(v)) == v; }))
+    if (exponential)
+        return smoothedMoneyFlow(bars, periods, first, flow);
+    if (std::all_of(bars.volume.begin(), bars.volume.end(),
+                    [](double v) { return double(float(v)) == v; }))
         return summedMoneyFlow(bars, periods, first, flow);
     Points points;
     ResultWriter out(points, n);
     out.ExcludeUpTo(first + periods - 1);
-    const float alpha = float(SmoothingFactor(periods));
     for (int i = first + periods; i <= n; ++i) {
         float flowSum = 0, volumeSum = 0;
         for (int j = i - periods + 1; j <= i; ++j) {
             if (!(bars.high[j - 1] > bars.low[j - 1]))
                 continue;
-            const double volume = bars.volume[j - 1];
-            if (exponential) {
-                flowSum = (1 - alpha) * flowSum + alpha * flow[j - 1];
-                volumeSum = float((1 - alpha) * volumeSum + alpha * volume);
-            } else {
-                flowSum = flowSum + flow[j - 1];
-                volumeSum = float(volumeSum + volume);
-            }
+            flowSum = flowSum + flow[j - 1];
+            volumeSum = float(volumeSum + bars.volume[j - 1]);
         }
         if (volumeSum == 0)
             out.Include(0);
