@@ -1,10 +1,13 @@
-// The indicator calculators over a 100,000-bar daily history held in memory: each calculator
-// alone with common arguments, then all of them in one run as a view recomputing its
-// catalogue would. The "per_bar" counter is the time per bar (a figure like 4.2n is 4.2 ns);
-// every calculator should stay linear in the bars for fixed arguments.
+// The indicator calculators as a view recomputes them (DSCollection::Compile, which runs each
+// formula through the formula compiler and the catalogue's GetSeries), over daily histories
+// of 5,550 and 100,000 bars held in memory: each calculator alone with common arguments, a
+// set of fourteen common indicators, and the whole catalogue in one view. The "per_bar"
+// counter is the time per bar (a figure like 4.2n is 4.2 ns); each calculator should cost
+// the same per bar at both lengths.
 #include "bench/GeneratedHistory.h"
 #include "core/Globals.h"
-#include "indicators/IndicatorFunctions.h"
+#include "indicators/DSCompiler.h"
+#include "indicators/DSFunctions.h"
 #include "market/DSCollection.h"
 #include "market/DataSeries.h"
 #include "market/PSCollection.h"
@@ -14,86 +17,134 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
-#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 using namespace korvale;
 
 namespace {
 
-constexpr int Bars = 100000;
-// The data-series calculators read the closes, as the chart's representative price.
-const QString Closes = QStringLiteral("?.0");
-const QString MacdLine = QStringLiteral("MACD(?.0,12,26,2,False)");
+const int Lengths[] = {5550, 100000};
 
-struct Calculator
+struct Indicator
 {
     const char *name;
-    std::function<SeriesPtr()> run;
+    const char *formula;
 };
 
-// Each code with the arguments a chart commonly uses.
-const std::vector<Calculator> &calculators()
+// Each calculator with the arguments a chart commonly uses; data-series calculators read
+// the closes.
+const std::vector<Indicator> Calculators = {
+    {"ADX", "ADX(?,14)"},
+    {"ATR_Simple", "ATR(?,14,1)"},
+    {"ATR_Exponential", "ATR(?,14,2)"},
+    {"CCI", "CCI(?,20)"},
+    {"CMF_Simple", "CMF(?,20,1)"},
+    {"CMF_Exponential", "CMF(?,20,2)"},
+    {"DIneg", "DIneg(?,14)"},
+    {"DIpos", "DIpos(?,14)"},
+    {"DSTOC", "DSTOC(?.0,14)"},
+    {"EMA", "EMA(?.0,20)"},
+    {"KLB", "KLB(?,20,10,2)"},
+    {"LREGm", "LREGm(?.0,20,False)"},
+    {"LREGe", "LREGe(?.0,20,False)"},
+    {"LREGr", "LREGr(?.0,20,False)"},
+    {"MACD", "MACD(?.0,12,26,2,False)"},
+    {"MACDh", "MACDh(?.0,12,26,9,2,False)"},
+    {"MOPR", "MOPR(EMA(?.0,10),SMA(?.0,20,0,0),2)"},
+    {"OBV", "OBV(?,20)"},
+    {"PCF", "PCF(?,10,0)"},
+    {"PRC", "PRC(?.0,10)"},
+    {"RNG", "RNG(?,20,2)"},
+    {"ROC", "ROC(?.0,10)"},
+    {"RSI", "RSI(?,14,False)"},
+    {"RVI", "RVI(?,10,14)"},
+    {"SMA", "SMA(?.0,20,0,0)"},
+    {"SMA_Percent", "SMA(?.0,20,1,5)"},
+    {"SMA_Bollinger", "SMA(?.0,20,2,2)"},
+    {"SMSD", "SMSD(?.0,20)"},
+    {"STOC", "STOC(?,14,3,3)"},
+    {"STOR", "STOR(?,14,False)"},
+    {"TRIX", "TRIX(?,15)"},
+};
+
+// Fourteen indicators that most charting programs share: SMA, EMA, RSI, ATR, ADX, MACD,
+// CCI, OBV, ROC, stochastic %K, TRIX, a Bollinger band, the linear-regression slope and the
+// moving standard deviation.
+const std::vector<Indicator> CommonSet = {
+    {"SMA", "SMA(?.0,20,0,0)"},
+    {"EMA", "EMA(?.0,20)"},
+    {"RSI", "RSI(?,14,False)"},
+    {"ATR", "ATR(?,14,2)"},
+    {"ADX", "ADX(?,14)"},
+    {"MACD", "MACD(?.0,12,26,2,False)"},
+    {"CCI", "CCI(?,20)"},
+    {"OBV", "OBV(?,20)"},
+    {"ROC", "ROC(?.0,10)"},
+    {"STOC", "STOC(?,14,3,3)"},
+    {"TRIX", "TRIX(?,15)"},
+    {"Bollinger", "SMA(?.0,20,2,2)"},
+    {"LREGm", "LREGm(?.0,14,False)"},
+    {"SMSD", "SMSD(?.0,20)"},
+};
+
+std::map<int, std::shared_ptr<PriceSeries>> &histories()
 {
-    static const std::vector<Calculator> all = {
-        {"ADX", [] { return CalcADX("?", 14); }},
-        {"ATR_Simple", [] { return CalcATR("?", 14, 1); }},
-        {"ATR_Exponential", [] { return CalcATR("?", 14, 2); }},
-        {"CCI", [] { return CalcCCI("?", 20); }},
-        {"CMF_Simple", [] { return CalcCMF("?", 20, 1); }},
-        {"CMF_Exponential", [] { return CalcCMF("?", 20, 2); }},
-        {"DIneg", [] { return CalcDIneg("?", 14); }},
-        {"DIpos", [] { return CalcDIpos("?", 14); }},
-        {"DSTOC", [] { return CalcDSTOC(Closes, 14); }},
-        {"EMA", [] { return CalcEMA(Closes, 20); }},
-        {"LREGm", [] { return CalcLREGm(Closes, 20, false); }},
-        {"LREGe", [] { return CalcLREGe(Closes, 20, false); }},
-        {"LREGr", [] { return CalcLREGr(Closes, 20, false); }},
-        {"MACD", [] { return CalcMACD(Closes, 12, 26, 2, false); }},
-        {"MACDh",
-         [] {
-             SeriesPtr histogram = CalcMACDh(Closes, 12, 26, 9, 2, false);
-             // The histogram leaves its MACD line in the view; take it out so that every
-             // run computes the line again.
-             G().CurrentView->DSCollection->Remove(MacdLine);
-             return histogram;
-         }},
-        {"OBV", [] { return CalcOBV("?", 20); }},
-        {"PRC", [] { return CalcPRC(Closes, 10); }},
-        {"RNG", [] { return CalcRNG("?", 20, 2); }},
-        {"ROC", [] { return CalcROC(Closes, 10); }},
-        {"RSI", [] { return CalcRSI("?", 14, false); }},
-        {"RVI", [] { return CalcRVI("?", 10, 14); }},
-        {"SMA", [] { return CalcSMA(Closes, 20, 0, 0); }},
-        {"SMA_Bollinger", [] { return CalcSMA(Closes, 20, 2, 2); }},
-        {"SMSD", [] { return CalcSMSD(Closes, 20); }},
-        {"STOC", [] { return CalcSTOC("?", 14, 3, 3); }},
-        {"STOR", [] { return CalcSTOR("?", 14, false); }},
-        {"TRIX", [] { return CalcTRIX("?", 15); }},
-    };
+    static std::map<int, std::shared_ptr<PriceSeries>> all;
     return all;
 }
 
-void perBar(benchmark::State &state, int barsPerIteration)
+// Makes the view show the history of `bars` bars, with the volume series a view holds and
+// the indicators' formulas as its saved series, then derives them once.
+void showView(int bars, const std::vector<Indicator> &indicators)
 {
-    state.counters["per_bar"] =
-        benchmark::Counter(double(barsPerIteration), benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+    Globals &g = G();
+    auto &prices = histories()[bars];
+    if (!prices)
+        prices = GeneratedHistory(bars);
+    g.CurrentPriceSeries = prices;
+    PSCollection &priceSeries = *g.CurrentView->PSCollection;
+    if (priceSeries.Contains(QStringLiteral("?")))
+        priceSeries.Remove(QStringLiteral("?"));
+    priceSeries.Add(prices);
+    g.CurrentView->DSCollection = std::make_shared<DSCollection>();
+    DSCollection &series = *g.CurrentView->DSCollection;
+    for (const Indicator &indicator : indicators) {
+        auto saved = std::make_shared<DataSeries>();
+        saved->Formula = QString::fromLatin1(indicator.formula);
+        saved->SetName(QString::fromLatin1(indicator.name));
+        saved->Keep = true;
+        series.Add(saved);
+    }
+    auto volume = prices->GetVolumeSeries();
+    volume->Keep = true;
+    series.Add(volume);
+    series.Compile();
 }
 
-void runOne(benchmark::State &state, const Calculator *calculator)
+// One recompute of the view, as when its symbol changes: the volume series comes last and
+// every other series is derived again.
+void recompute()
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(calculator->run());
-    perBar(state, Bars);
+    DSCollection &series = *G().CurrentView->DSCollection;
+    const auto volume = series.FindByFormula(QStringLiteral("?.Volume"));
+    series.Remove(volume->Key());
+    series.Add(volume);
+    series.Compile();
 }
 
-void BM_AllCalculators(benchmark::State &state)
+void run(benchmark::State &state, int bars, const std::vector<Indicator> *indicators)
 {
+    showView(bars, *indicators);
+    if (G().CurrentView->DSCollection->Count() != int(indicators->size()) + 1) {
+        state.SkipWithError("an indicator was not derived");
+        return;
+    }
     for (auto _ : state)
-        for (const Calculator &c : calculators())
-            benchmark::DoNotOptimize(c.run());
-    perBar(state, Bars);
+        recompute();
+    state.counters["per_bar"] = benchmark::Counter(
+        double(bars), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace
@@ -103,14 +154,24 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Globals globals;
     globals.CurrentView = std::make_shared<View>();
-    globals.CurrentPriceSeries = GeneratedHistory(Bars);
-    globals.CurrentView->PSCollection->Add(globals.CurrentPriceSeries);
-    globals.CurrentView->DSCollection->Add(globals.CurrentPriceSeries->GetRepPrices(0));
+    globals.DSFunctions = std::make_shared<DSFunctions>();
+    globals.DSCompiler = std::make_shared<DSCompiler>();
 
-    for (const Calculator &c : calculators())
-        benchmark::RegisterBenchmark(c.name, runOne, &c)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("AllCalculators", BM_AllCalculators)
-        ->Unit(benchmark::kMillisecond);
+    static std::vector<std::vector<Indicator>> singles;
+    singles.reserve(Calculators.size());
+    for (const Indicator &c : Calculators)
+        singles.push_back({c});
+    for (int bars : Lengths) {
+        const std::string suffix = "/" + std::to_string(bars);
+        for (std::size_t i = 0; i < Calculators.size(); ++i)
+            benchmark::RegisterBenchmark((Calculators[i].name + suffix).c_str(), run, bars,
+                                         &singles[i])
+                ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("CommonSet" + suffix).c_str(), run, bars, &CommonSet)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Catalogue" + suffix).c_str(), run, bars, &Calculators)
+            ->Unit(benchmark::kMicrosecond);
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,7 +3,9 @@
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "market/DSCollection.h"
+#include "market/DataSeries.h"
 #include "market/PSCollection.h"
+#include "market/PriceSeries.h"
 #include "market/View.h"
 #include "platform/Error.h"
 #include "platform/VB.h"
@@ -18,6 +20,16 @@ const View &currentView()
         throw Error(ErrorNumber::ObjectVariableNotSet);
     return *view;
 }
+// The Name of a series, read directly for the program's own series.
+QString nameOf(const QObject &source)
+{
+    if (const auto *series = qobject_cast<const DataSeries *>(&source))
+        return series->Name();
+    if (const auto *prices = qobject_cast<const PriceSeries *>(&source))
+        return prices->Name;
+    return source.property("Name").toString();
+}
+
 } // namespace
 
 const PriceSeries &SourcePrices(const QString &source)
@@ -46,12 +58,19 @@ SeriesPtr FindSeriesByName(const DSCollection &collection, const QString &name)
 QString FormulaText(const QString &code, const QString &source,
                     std::initializer_list<QVariant> arguments)
 {
-    QString text = code + QLatin1Char('(') + source;
+    QString text;
+    text.reserve(code.size() + source.size() + 2 + 12 * qsizetype(arguments.size()));
+    text += code;
+    text += QLatin1Char('(');
+    text += source;
     for (const QVariant &argument : arguments) {
         text += QLatin1Char(',');
         switch (argument.typeId()) {
         case QMetaType::Bool:
-            text += argument.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+            text += argument.toBool() ? QLatin1String("True") : QLatin1String("False");
+            break;
+        case QMetaType::Int:
+            text += QString::number(argument.toInt());
             break;
         case QMetaType::Float:
             text += vb::CStr(argument.toFloat());
@@ -64,7 +83,8 @@ QString FormulaText(const QString &code, const QString &source,
             break;
         }
     }
-    return text + QLatin1Char(')');
+    text += QLatin1Char(')');
+    return text;
 }
 
 QString MakeSeriesCaption(const QString &label, const QObject *source)
@@ -73,14 +93,14 @@ QString MakeSeriesCaption(const QString &label, const QObject *source)
     const Globals *g = GlobalsOrNull();
     const bool currentPrices = g && source && source == g->CurrentPriceSeries.get();
     if (source && !currentPrices) {
-        const QString name = source->property("Name").toString();
+        const QString name = nameOf(*source);
         if (!name.startsWith(QLatin1Char('?')))
             suffix = QLatin1Char('(') + name + QLatin1Char(')');
     }
     const View *view = CurrentViewOrNull();
     if (!view)
         return label + suffix;
-    return NewUniqueName(*view->DSCollection, label + suffix);
+    return NewUniqueName(view->DSCollection->Names(), label + suffix);
 }
 
 } // namespace korvale

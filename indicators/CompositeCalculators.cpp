@@ -13,6 +13,8 @@
 #include "platform/Error.h"
 #include "scripting/ScriptEngine.h"
 
+#include <optional>
+
 namespace korvale {
 
 namespace {
@@ -41,47 +43,71 @@ SeriesPtr compiled(FormulaCompiler &compiler, const QString &formula)
 
 // The operation's text is its choices::Operation code exactly as the formula writes it; any
 // other text gives 0.
-bool isOperation(const QString &text, choices::Operation operation)
+std::optional<choices::Operation> operationOf(const QString &text)
 {
-    return text == QString::number(int(operation));
+    for (const auto &option : choices::OperationOptions)
+        if (text == QString::number(int(option.code)))
+            return option.code;
+    return std::nullopt;
 }
 
-float operate(float p1, float p2, const QString &operation, bool &excluded)
+// Each pair of included points combined by the operation; a point where either is excluded,
+// or that divides by 0, is excluded. A second series shorter than the first runs out:
+// "Subscript out of range".
+template <typename Operate>
+std::vector<DataPoint> combinePoints(const DataSeries &first, const DataSeries &second,
+                                     Operate operate)
 {
-    excluded = false;
-    if (isOperation(operation, choices::Operation::Subtract))
-        return p1 - p2;
-    if (isOperation(operation, choices::Operation::Add))
-        return p1 + p2;
-    if (isOperation(operation, choices::Operation::Multiply))
-        return p1 * p2;
-    if (isOperation(operation, choices::Operation::Divide)) {
-        excluded = p2 == 0;
-        return excluded ? 0.0f : p1 / p2;
+    if (second.Count() < first.Count())
+        throw Error(ErrorNumber::SubscriptOutOfRange);
+    std::vector<DataPoint> points;
+    points.reserve(std::size_t(first.Count()));
+    for (int i = 1; i <= first.Count(); ++i) {
+        const DataPoint &p1 = first.Item(i), &p2 = second.Item(i);
+        points.push_back(p1.Excluded() || p2.Excluded() ? DataPoint::ExcludedPoint()
+                                                        : operate(p1.Value, p2.Value));
     }
-    return 0;
+    return points;
+}
+
+std::vector<DataPoint> combinePoints(const DataSeries &first, const DataSeries &second,
+                                     const QString &operation)
+{
+    using choices::Operation;
+    switch (operationOf(operation).value_or(Operation(-1))) {
+    case Operation::Subtract:
+        return combinePoints(first, second,
+                             [](float a, float b) { return DataPoint::Included(a - b); });
+    case Operation::Add:
+        return combinePoints(first, second,
+                             [](float a, float b) { return DataPoint::Included(a + b); });
+    case Operation::Multiply:
+        return combinePoints(first, second,
+                             [](float a, float b) { return DataPoint::Included(a * b); });
+    case Operation::Divide:
+        return combinePoints(first, second, [](float a, float b) {
+            return b == 0 ? DataPoint::ExcludedPoint() : DataPoint::Included(a / b);
+        });
+    }
+    return combinePoints(first, second, [](float, float) { return DataPoint::Included(0); });
+}
+
+// A series' statistics from its own included values.
+void setOwnStatistics(DataSeries &series)
+{
+    const SeriesMoments moments = MomentsOf(series.DataPoints);
+    series.Mean = moments.Mean();
+    series.StdDeviation = moments.Deviation();
 }
 
 SeriesPtr combine(const DataSeries &first, const DataSeries &second, const QString &operation)
 {
     auto result = std::make_shared<DataSeries>();
-    result->DataPoints.reserve(std::size_t(first.Count()));
-    for (int i = 1; i <= first.Count(); ++i) {
-        const DataPoint &p1 = pointAt(first, i);
-        const DataPoint &p2 = pointAt(second, i);
-        if (p1.Excluded() || p2.Excluded()) {
-            result->Add(DataPoint::ExcludedPoint());
-            continue;
-        }
-        bool excluded = false;
-        const float value = operate(p1.Value, p2.Value, operation, excluded);
-        result->Add(excluded ? DataPoint::ExcludedPoint() : DataPoint::Included(value));
-    }
+    result->DataPoints = combinePoints(first, second, operation);
     result->Formula =
         FormulaText(QStringLiteral("MOPR"), first.Formula, {second.Formula, operation});
     result->SetName(result->Formula);
-    result->Mean = DSAvg(*result);
-    result->StdDeviation = DSStdDev(*result);
+    setOwnStatistics(*result);
     return result;
 }
 
@@ -191,8 +217,7 @@ SeriesPtr CalcPCF(const QString &source, qint32 periods, qint32 repPrice)
     auto result = std::make_shared<DataSeries>();
     result->DataPoints = PCFPoints(*prc, *vol, periods);
     result->Formula = FormulaText(QStringLiteral("PCF"), prices.Key, {periods, repPrice});
-    result->Mean = DSAvg(*result);
-    result->StdDeviation = DSStdDev(*result);
+    setOwnStatistics(*result);
     result->SetName(MakeSeriesCaption(QStringLiteral("PCF"), &prices));
     return result;
 }

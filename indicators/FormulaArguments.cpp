@@ -3,6 +3,8 @@
 #include "platform/Error.h"
 #include "platform/VBConvert.h"
 
+#include <optional>
+
 namespace korvale {
 
 namespace {
@@ -14,6 +16,21 @@ template <typename T> T converted(const std::optional<T> &value, const QString &
     throw Error(why == ErrorText(ErrorNumber::Overflow) ? ErrorNumber::Overflow
                                                         : ErrorNumber::TypeMismatch,
                 why);
+}
+
+// A text of at most nine plain decimal digits (what formulas nearly always hold) read
+// directly, as the runtime's conversion would read it; nothing for any other text.
+std::optional<qint32> plainDigits(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    qint32 value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
 }
 
 QString withoutQuotes(const QString &piece)
@@ -54,11 +71,15 @@ const QString &ArgumentAt(const QStringList &arguments, int index)
 
 qint16 IntegerArgument(const QString &text)
 {
+    if (const auto digits = plainDigits(text); digits && *digits <= 32767)
+        return qint16(*digits);
     return converted(vb::ToInteger(text), text);
 }
 
 qint32 LongArgument(const QString &text)
 {
+    if (const auto digits = plainDigits(text))
+        return *digits;
     return converted(vb::ToLong(text), text);
 }
 

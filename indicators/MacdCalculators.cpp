@@ -6,45 +6,55 @@
 #include "indicators/MovingAverageCalculators.h"
 #include "indicators/ResultSeries.h"
 #include "indicators/kernels/MacdKernels.h"
+#include "indicators/kernels/MovingAverageKernels.h"
 #include "market/DSCollection.h"
 #include "market/DataSeries.h"
 #include "market/View.h"
 #include "platform/DialogService.h"
 
+#include <optional>
+
 namespace korvale {
 
 namespace {
 
-// The average of a series by the choices::Smoothing code, or nothing when it can't be formed
-// (more periods than points). Any other code leaves nothing to subtract: a run-time error.
-SeriesPtr averageIfFormed(const DataSeries &source, int periods, int smoothing)
+// The average of a series' points by the choices::Smoothing code, or nothing when it can't
+// be formed (more periods than points). Any other code leaves nothing to subtract: a
+// run-time error.
+std::optional<kernels::Result> averageIfFormed(const DataSeries &source, int periods,
+                                               int smoothing)
 {
     if (smoothing == int(choices::Smoothing::Simple))
-        return SimpleAverageOf(source, periods, int(choices::Offset::None), 0);
+        return SimpleAveragePoints(source.DataPoints, periods, int(choices::Offset::None), 0);
     if (smoothing == int(choices::Smoothing::Exponential))
-        return ExponentialAverageOf(source, periods);
+        return kernels::ExponentialAverage(source.DataPoints, periods);
     throw ObjectNotSet();
 }
 
 // As averageIfFormed, where an average that can't be formed is a run-time error as well.
-SeriesPtr average(const DataSeries &source, int periods, int smoothing)
+kernels::Points average(const DataSeries &source, int periods, int smoothing)
 {
-    SeriesPtr result = averageIfFormed(source, periods, smoothing);
+    std::optional<kernels::Result> result = averageIfFormed(source, periods, smoothing);
     if (!result)
         throw ObjectNotSet();
-    return result;
+    return std::move(result->points);
 }
 
-// The MACD line's points: none included while the long average has no included point.
-kernels::Points macdPoints(const DataSeries &source, int periods1, int periods2, int smoothing,
-                           bool outputPercent)
+// The MACD line: every point excluded while the long average can't be formed.
+kernels::Result macdLine(const DataSeries &source, int periods1, int periods2, int smoothing,
+                         bool outputPercent)
 {
-    const SeriesPtr longAverage = averageIfFormed(source, periods2, smoothing);
-    if (!longAverage)
-        return kernels::ExcludedPoints(source.Count());
-    const SeriesPtr shortAverage = average(source, periods1, smoothing);
-    return kernels::MacdLine(shortAverage->DataPoints, longAverage->DataPoints, outputPercent,
-                             source.Count());
+    const int count = source.Count();
+    if (smoothing == int(choices::Smoothing::Exponential))
+        return kernels::MacdOfExponentials(source.DataPoints, periods1, periods2, outputPercent,
+                                           count);
+    std::optional<kernels::Result> longAverage = averageIfFormed(source, periods2, smoothing);
+    if (!longAverage) {
+        kernels::Points none;
+        return kernels::ResultWriter(none, count).Finish();
+    }
+    const kernels::Points shortAverage = average(source, periods1, smoothing);
+    return kernels::MacdLine(shortAverage, longAverage->points, outputPercent, count);
 }
 
 } // namespace
@@ -53,12 +63,13 @@ SeriesPtr CalcMACD(const QString &source, int periods1, int periods2, int smooth
                    bool outputPercent)
 {
     const SeriesPtr series = RequiredSeries(source);
-    SeriesPtr result = NewResult(macdPoints(*series, periods1, periods2, smoothing, outputPercent));
+    kernels::Result line = macdLine(*series, periods1, periods2, smoothing, outputPercent);
+    SeriesPtr result = NewResult(std::move(line.points));
     SetIdentity(*result,
                 FormulaText(QStringLiteral("MACD"), series->Formula,
                             {periods1, periods2, smoothing, outputPercent}),
                 QStringLiteral("MACD"), series.get());
-    SetOwnStatistics(*result, 0);
+    SetOwnStatistics(*result, line.moments, 0);
     return result;
 }
 
@@ -80,14 +91,14 @@ SeriesPtr CalcMACDh(const QString &source, int periods1, int periods2, int perio
         macd = CalcMACD(series->Formula, periods1, periods2, smoothing, outputPercent);
         collection.Add(macd);
     }
-    const SeriesPtr signal = average(*macd, periods3, smoothing);
-    SeriesPtr result =
-        NewResult(kernels::MacdHistogram(macd->DataPoints, signal->DataPoints, series->Count()));
+    const kernels::Points signal = average(*macd, periods3, smoothing);
+    kernels::Result histogram = kernels::MacdHistogram(macd->DataPoints, signal, series->Count());
+    SeriesPtr result = NewResult(std::move(histogram.points));
     SetIdentity(*result,
                 FormulaText(QStringLiteral("MACDh"), series->Formula,
                             {periods1, periods2, periods3, smoothing, outputPercent}),
                 QStringLiteral("MACDh"), series.get());
-    SetOwnStatistics(*result, 0);
+    SetOwnStatistics(*result, histogram.moments, 0);
     return result;
 }
 

@@ -20,11 +20,12 @@ SeriesPtr CalcOBV(const QString &source, int periods)
         return nullptr;
     }
     const PriceSeries &prices = SourceBars(source);
-    const kernels::PriceColumns bars = ReadColumns(prices);
-    SeriesPtr result = CreatedResult(kernels::OnBalanceVolume(bars.close, bars.volume, periods));
+    const PriceColumns &bars = BarColumns(prices);
+    kernels::Result obv = kernels::OnBalanceVolume(bars.close, bars.volume, periods);
+    SeriesPtr result = CreatedResult(std::move(obv.points));
     SetIdentity(*result, FormulaText(QStringLiteral("OBV"), source, {periods}),
                 QStringLiteral("OBV"), &prices);
-    SetOwnStatistics(*result, 0);
+    SetOwnStatistics(*result, obv.moments, 0);
     return result;
 }
 
@@ -34,21 +35,22 @@ SeriesPtr CalcPRC(const QString &source, int periods)
     // Without a period the change is divided by 0; a negative one reads past the last point.
     if (periods < 1 && kernels::FirstIncluded(series->DataPoints) > 0)
         throw periods == 0 ? Overflow() : SubscriptOutOfRange();
-    SeriesPtr result = NewResult(kernels::PeriodRateOfChange(series->DataPoints, periods));
+    kernels::Result change = kernels::PeriodRateOfChange(series->DataPoints, periods);
+    SeriesPtr result = NewResult(std::move(change.points));
     SetIdentity(*result, FormulaText(QStringLiteral("PRC"), series->Formula, {periods}),
                 QStringLiteral("PRC"), series.get());
-    SetOwnStatistics(*result);
+    SetOwnStatistics(*result, change.moments);
     return result;
 }
 
 SeriesPtr CalcRSI(const QString &source, int periods, bool normalize)
 {
     const PriceSeries &prices = SourceBars(source);
-    const kernels::PriceColumns bars = ReadColumns(prices);
-    SeriesPtr result = NewResult(kernels::RelativeStrength(bars.close, periods));
+    kernels::Result rsi = kernels::RelativeStrength(BarColumns(prices).close, periods);
+    SeriesPtr result = NewResult(std::move(rsi.points));
     SetIdentity(*result, FormulaText(QStringLiteral("RSI"), prices.Key, {periods, normalize}),
                 QStringLiteral("RSI"), &prices);
-    SetFixedStatistics(*result, 50, normalize ? DSStdDev(*result) : 100.0 / 6, 1);
+    SetFixedStatistics(*result, 50, normalize ? rsi.moments.Deviation() : 100.0 / 6, 1);
     return result;
 }
 
@@ -60,12 +62,13 @@ SeriesPtr CalcRVI(const QString &source, qint32 sdPeriods, qint32 emaPeriods)
     // (or, with a negative length, reads past the last bar) as soon as the data reaches it.
     if (sdPeriods < 2 && bars >= std::max(2, sdPeriods + 2))
         throw sdPeriods >= 0 ? DivisionByZero() : SubscriptOutOfRange();
-    const kernels::PriceColumns columns = ReadColumns(prices);
-    SeriesPtr result = NewResult(kernels::RelativeVolatility(columns.high, columns.low, sdPeriods));
+    const PriceColumns &columns = BarColumns(prices);
+    kernels::Result rvi = kernels::RelativeVolatility(columns.high, columns.low, sdPeriods);
+    SeriesPtr result = NewResult(std::move(rvi.points));
     // The smoothing periods only name the series.
     SetIdentity(*result, FormulaText(QStringLiteral("RVI"), source, {sdPeriods, emaPeriods}),
                 QStringLiteral("RVI"), &prices);
-    SetFixedStatistics(*result, DSAvg(*result), 100.0 / 6, 1);
+    SetFixedStatistics(*result, rvi.moments.Mean(), 100.0 / 6, 1);
     return result;
 }
 

@@ -22,16 +22,16 @@ void copyStatistics(DataSeries &result, const DataSeries &source)
 // The run-time error of an average that can't be formed: windows of less than one period,
 // and the band's divisor periods x (periods - 1), a 32-bit integer, at 0 or past its range.
 // Only a source that reaches a computed point meets it.
-void checkWindow(const DataSeries &source, int periods, int offsetType)
+void checkWindow(kernels::PointSpan source, int periods, int offsetType)
 {
-    const int first = kernels::FirstIncluded(source.DataPoints);
+    const int first = kernels::FirstIncluded(source);
     if (first == 0)
         return;
     if (periods == 0)
         throw Overflow();
     if (periods < 0)
         throw SubscriptOutOfRange();
-    if (offsetType != int(choices::Offset::StdDev) || first + periods - 1 > source.Count())
+    if (offsetType != int(choices::Offset::StdDev) || first + periods - 1 > int(source.size()))
         return;
     const qint64 divisor = qint64(periods) * (periods - 1);
     if (divisor == 0)
@@ -40,38 +40,43 @@ void checkWindow(const DataSeries &source, int periods, int offsetType)
         throw Overflow();
 }
 
-} // namespace
-
-SeriesPtr SimpleAverageOf(const DataSeries &source, int periods, int offsetType, float offsetAmount)
+// An average of a source series as its calculator names it, with the source's statistics.
+SeriesPtr averageOf(const DataSeries &source, kernels::Result average, const QString &code,
+                    std::initializer_list<QVariant> arguments)
 {
-    if (source.Count() < periods)
-        return nullptr;
-    return ShowingErrors([&] {
-        checkWindow(source, periods, offsetType);
-        SeriesPtr result =
-            NewResult(kernels::SimpleAverage(source.DataPoints, periods, offsetType, offsetAmount));
-        SetIdentity(
-            *result,
-            FormulaText(QStringLiteral("SMA"), source.Formula, {periods, offsetType, offsetAmount}),
-            QStringLiteral("SMA"), &source);
-        copyStatistics(*result, source);
-        return result;
-    });
-}
-
-SeriesPtr ExponentialAverageOf(const DataSeries &source, int periods)
-{
-    SeriesPtr result = NewResult(kernels::ExponentialAverage(source.DataPoints, periods));
-    SetIdentity(*result, FormulaText(QStringLiteral("EMA"), source.Formula, {periods}),
-                QStringLiteral("EMA"), &source);
+    SeriesPtr result = NewResult(std::move(average.points));
+    SetIdentity(*result, FormulaText(code, source.Formula, arguments), code, &source);
     copyStatistics(*result, source);
     return result;
+}
+
+} // namespace
+
+std::optional<kernels::Result> SimpleAveragePoints(kernels::PointSpan source, int periods,
+                                                   int offsetType, float offsetAmount)
+{
+    if (int(source.size()) < periods)
+        return std::nullopt;
+    try {
+        checkWindow(source, periods, offsetType);
+    } catch (const Error &e) {
+        ShowError(e);
+        return std::nullopt;
+    }
+    return kernels::SimpleAverage(source, periods, offsetType, offsetAmount);
 }
 
 SeriesPtr CalcSMA(const QString &source, int periods, int offsetType, float offsetAmount)
 {
     const SeriesPtr series = ShowingErrors([&] { return RequiredSeries(source); });
-    return series ? SimpleAverageOf(*series, periods, offsetType, offsetAmount) : nullptr;
+    if (!series)
+        return nullptr;
+    std::optional<kernels::Result> average =
+        SimpleAveragePoints(series->DataPoints, periods, offsetType, offsetAmount);
+    if (!average)
+        return nullptr;
+    return averageOf(*series, std::move(*average), QStringLiteral("SMA"),
+                     {periods, offsetType, offsetAmount});
 }
 
 SeriesPtr CalcSMSD(const QString &source, int periods)
@@ -79,26 +84,29 @@ SeriesPtr CalcSMSD(const QString &source, int periods)
     const SeriesPtr series = QuietSeries(source);
     if (!series || series->Count() < periods)
         return nullptr;
-    SeriesPtr result = NewResult(kernels::MovingDeviation(series->DataPoints, periods));
+    kernels::Result deviation = kernels::MovingDeviation(series->DataPoints, periods);
+    SeriesPtr result = NewResult(std::move(deviation.points));
     SetIdentity(*result, FormulaText(QStringLiteral("SMSD"), series->Formula, {periods}),
                 QStringLiteral("SMSD"), series.get());
-    SetOwnStatistics(*result);
+    SetOwnStatistics(*result, deviation.moments);
     return result;
 }
 
 SeriesPtr CalcEMA(const QString &source, int periods)
 {
-    return ExponentialAverageOf(*RequiredSeries(source), periods);
+    const SeriesPtr series = RequiredSeries(source);
+    return averageOf(*series, kernels::ExponentialAverage(series->DataPoints, periods),
+                     QStringLiteral("EMA"), {periods});
 }
 
 SeriesPtr CalcTRIX(const QString &source, int periods)
 {
     const PriceSeries &prices = SourceBars(source);
-    const kernels::PriceColumns bars = ReadColumns(prices);
-    SeriesPtr result = CreatedResult(kernels::TripleExponential(bars.close, periods));
+    kernels::Result trix = kernels::TripleExponential(BarColumns(prices).close, periods);
+    SeriesPtr result = CreatedResult(std::move(trix.points));
     SetIdentity(*result, FormulaText(QStringLiteral("TRIX"), source, {periods}),
                 QStringLiteral("TRIX"), &prices);
-    SetOwnStatistics(*result, 0);
+    SetOwnStatistics(*result, trix.moments, 0);
     return result;
 }
 

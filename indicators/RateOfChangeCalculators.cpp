@@ -30,6 +30,17 @@ bool dataSeriesSelected()
            GetKeyFromPath(selected->property("Class").toString()) != QLatin1String("PriceSeries");
 }
 
+// The chart's representative prices of the series: the view's own derived series of them
+// when it holds one (a view that shows indicators of its prices usually does), else derived
+// here.
+SeriesPtr representativePrices(const PriceSeries &prices)
+{
+    const QString formula = prices.Key + QLatin1Char('.') + QString::number(Host().RepPrice());
+    if (SeriesPtr held = SourceSeries(formula); held && held->Count() == prices.Prices->Count())
+        return held;
+    return prices.GetRepPrices(Host().RepPrice());
+}
+
 } // namespace
 
 SeriesPtr CalcROC(const QString &source, int periods)
@@ -39,10 +50,11 @@ SeriesPtr CalcROC(const QString &source, int periods)
         return nullptr;
     if (kernels::FirstIncluded(series->DataPoints) > 0)
         checkLookBack(periods);
-    SeriesPtr result = NewResult(kernels::RateOfChange(series->DataPoints, periods));
+    kernels::Result change = kernels::RateOfChange(series->DataPoints, periods);
+    SeriesPtr result = NewResult(std::move(change.points));
     SetIdentity(*result, FormulaText(QStringLiteral("ROC"), series->Formula, {periods}),
                 QStringLiteral("ROC"), series.get());
-    SetOwnStatistics(*result);
+    SetOwnStatistics(*result, change.moments);
     return result;
 }
 
@@ -54,16 +66,17 @@ SeriesPtr CalcCCI(const QString &source, int periods)
     }
     const PriceSeries &prices = SourceBars(source);
     // The price the chart shows for each bar.
-    const SeriesPtr typical = prices.GetRepPrices(Host().RepPrice());
+    const SeriesPtr typical = representativePrices(prices);
     const kernels::PointSpan points =
         typical ? kernels::PointSpan(typical->DataPoints) : kernels::PointSpan();
     if (!points.empty())
         checkLookBack(periods);
-    SeriesPtr result = NewResult(kernels::CommodityChannel(points, periods));
+    kernels::Result cci = kernels::CommodityChannel(points, periods);
+    SeriesPtr result = NewResult(std::move(cci.points));
     result->Keep = true;
     SetIdentity(*result, FormulaText(QStringLiteral("CCI"), source, {periods}),
                 QStringLiteral("CCI"), &prices);
-    SetFixedStatistics(*result, DSAvg(*result), DSStdDev(*result) / 2, 0);
+    SetFixedStatistics(*result, cci.moments.Mean(), cci.moments.Deviation() / 2, 0);
     return result;
 }
 
@@ -71,12 +84,12 @@ SeriesPtr CalcCMF(const QString &source, int periods, int smoothing)
 {
     const PriceSeries &prices = SourceBars(source);
     checkLookBack(periods);
-    const kernels::PriceColumns bars = ReadColumns(prices);
-    SeriesPtr result = NewResult(
-        kernels::MoneyFlow(bars, periods, smoothing == int(choices::Smoothing::Exponential)));
+    kernels::Result flow = kernels::MoneyFlow(BarColumns(prices), periods,
+                                              smoothing == int(choices::Smoothing::Exponential));
+    SeriesPtr result = NewResult(std::move(flow.points));
     SetIdentity(*result, FormulaText(QStringLiteral("CMF"), prices.Key, {periods, smoothing}),
                 QStringLiteral("CMF"), &prices);
-    SetOwnStatistics(*result);
+    SetOwnStatistics(*result, flow.moments);
     return result;
 }
 

@@ -23,13 +23,14 @@ struct RegressionLine
 SeriesPtr regression(const RegressionLine &line, const DataSeries &source, int periods,
                      bool normalize)
 {
-    SeriesPtr result = NewResult(kernels::LinearRegression(source.DataPoints, periods, line.fit));
+    kernels::Result fit = kernels::LinearRegression(source.DataPoints, periods, line.fit);
+    SeriesPtr result = NewResult(std::move(fit.points));
     const QString code = QString::fromLatin1(line.code);
     // Named after the chart's selection, not after the source.
     SetIdentity(*result, FormulaText(code, source.Formula, {periods, normalize}), code,
                 Host().CurrentSeries());
-    SetFixedStatistics(*result, DSAvg(*result), normalize ? DSStdDev(*result) : line.deviation,
-                       line.origin);
+    SetFixedStatistics(*result, fit.moments.Mean(),
+                       normalize ? fit.moments.Deviation() : line.deviation, line.origin);
     return result;
 }
 

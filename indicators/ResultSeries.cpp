@@ -11,33 +11,17 @@
 
 namespace korvale {
 
-kernels::PriceColumns ReadColumns(const PriceSeries &prices)
-{
-    kernels::PriceColumns columns;
-    const std::vector<Price> &bars = prices.Prices->Bars();
-    const std::size_t n = bars.size();
-    columns.high.resize(n);
-    columns.low.resize(n);
-    columns.close.resize(n);
-    columns.volume.resize(n);
-    columns.excluded.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Price &bar = bars[i];
-        columns.high[i] = bar.HighPrice;
-        columns.low[i] = bar.LowPrice;
-        columns.close[i] = bar.ClosePrice;
-        columns.volume[i] = bar.Volume;
-        columns.excluded[i] = bar.Excluded();
-    }
-    return columns;
-}
-
 const PriceSeries &SourceBars(const QString &source)
 {
     const PriceSeries &prices = SourcePrices(source);
     if (!prices.Prices)
         throw ObjectNotSet();
     return prices;
+}
+
+const PriceColumns &BarColumns(const PriceSeries &prices)
+{
+    return prices.Prices->Columns();
 }
 
 SeriesPtr RequiredSeries(const QString &formula)
@@ -81,9 +65,9 @@ void SetIdentity(DataSeries &series, const QString &formula, const QString &labe
     series.SetName(MakeSeriesCaption(label, captionSource));
 }
 
-void SetOwnStatistics(DataSeries &series, std::optional<int> origin)
+void SetOwnStatistics(DataSeries &series, const SeriesMoments &moments, std::optional<int> origin)
 {
-    SetFixedStatistics(series, DSAvg(series), DSStdDev(series), origin);
+    SetFixedStatistics(series, moments.Mean(), moments.Deviation(), origin);
 }
 
 void SetFixedStatistics(DataSeries &series, double mean, double deviation,

@@ -13,11 +13,11 @@ namespace korvale {
 class DataSeries;
 class PriceSeries;
 
-// The bar values of a price series as columns for the kernels.
-kernels::PriceColumns ReadColumns(const PriceSeries &prices);
 // The current view's price series of the source key, as SourcePrices, with its bars; a
 // series without bars has no columns to read and is the same run-time error.
 const PriceSeries &SourceBars(const QString &source);
+// The bar values of a price series with bars, as the kernels read them.
+const PriceColumns &BarColumns(const PriceSeries &prices);
 
 // The current view's data series of the formula; a missing one (or no view) is a run-time
 // error for RequiredSeries and nothing for QuietSeries (the calculators that carry on past
@@ -36,10 +36,11 @@ SeriesPtr CreatedResult(kernels::Points points);
 void SetIdentity(DataSeries &series, const QString &formula, const QString &label,
                  const QObject *captionSource);
 
-// Display statistics: the mean and sample deviation of the result's own included values,
-// or fixed ones; Origin 1 measures normalised values from the mean, 0 from zero, and an
-// origin left out keeps the series' default.
-void SetOwnStatistics(DataSeries &series, std::optional<int> origin = {});
+// Display statistics: the mean and sample deviation of the result's own included values
+// (from the moments its kernel gathered), or fixed ones; Origin 1 measures normalised values
+// from the mean, 0 from zero, and an origin left out keeps the series' default.
+void SetOwnStatistics(DataSeries &series, const SeriesMoments &moments,
+                      std::optional<int> origin = {});
 void SetFixedStatistics(DataSeries &series, double mean, double deviation,
                         std::optional<int> origin);
 

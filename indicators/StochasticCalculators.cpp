@@ -37,8 +37,9 @@ SeriesPtr CalcSTOC(const QString &source, int periods, int periods2, int periods
 {
     const PriceSeries &prices = SourceBars(source);
     checkLookBack(periods);
-    const kernels::PriceColumns bars = ReadColumns(prices);
-    SeriesPtr result = NewResult(kernels::StochasticK(bars.high, bars.low, bars.close, periods));
+    const PriceColumns &bars = BarColumns(prices);
+    SeriesPtr result =
+        NewResult(kernels::StochasticK(bars.high, bars.low, bars.close, periods).points);
     // The %D periods only name the series; the Insert menu smooths %K with them.
     SetIdentity(*result,
                 FormulaText(QStringLiteral("STOC"), prices.Key, {periods, periods2, periods3}),
@@ -51,12 +52,13 @@ SeriesPtr CalcSTOR(const QString &source, int periods, bool outputPercent)
 {
     const PriceSeries &prices = SourceBars(source);
     checkLookBack(periods);
-    const kernels::PriceColumns bars = ReadColumns(prices);
-    SeriesPtr result = NewResult(
-        kernels::StochasticRange(bars.high, bars.low, bars.close, periods, outputPercent));
+    const PriceColumns &bars = BarColumns(prices);
+    kernels::Result range =
+        kernels::StochasticRange(bars.high, bars.low, bars.close, periods, outputPercent);
+    SeriesPtr result = NewResult(std::move(range.points));
     SetIdentity(*result, FormulaText(QStringLiteral("STOR"), prices.Key, {periods, outputPercent}),
                 QStringLiteral("Stochastic Range"), &prices);
-    SetOwnStatistics(*result, 1);
+    SetOwnStatistics(*result, range.moments, 1);
     return result;
 }
 
@@ -64,7 +66,7 @@ SeriesPtr CalcDSTOC(const QString &source, int periods)
 {
     const SeriesPtr series = RequiredSeries(source);
     checkLookBack(periods);
-    SeriesPtr result = NewResult(kernels::DataStochastic(series->DataPoints, periods));
+    SeriesPtr result = NewResult(kernels::DataStochastic(series->DataPoints, periods).points);
     SetIdentity(*result, FormulaText(QStringLiteral("DSTOC"), series->Formula, {periods}),
                 QStringLiteral("DSTOC"), series.get());
     SetFixedStatistics(*result, 50, 100.0 / 6, 1);
@@ -77,9 +79,9 @@ SeriesPtr CalcRNG(const QString &source, qint32 periods, int option)
     // The first computed point is bar `periods`, which must exist.
     if (periods < 1 || periods > prices.Prices->Count())
         throw SubscriptOutOfRange();
-    const kernels::PriceColumns bars = ReadColumns(prices);
-    SeriesPtr result =
-        NewResult(kernels::DonchianChannel(bars.high, bars.low, bars.excluded, periods, option));
+    const PriceColumns &bars = BarColumns(prices);
+    SeriesPtr result = NewResult(
+        kernels::DonchianChannel(bars.high, bars.low, bars.excluded, periods, option).points);
     SetIdentity(*result, FormulaText(QStringLiteral("RNG"), prices.Key, {periods, option}),
                 donchianLabel(option), &prices);
     result->SetOrigin(1);

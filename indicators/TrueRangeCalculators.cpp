@@ -4,6 +4,7 @@
 #include "indicators/IndicatorChoices.h"
 #include "indicators/MovingAverageCalculators.h"
 #include "indicators/ResultSeries.h"
+#include "indicators/kernels/MovingAverageKernels.h"
 #include "indicators/kernels/TrueRangeKernels.h"
 #include "market/DataSeries.h"
 #include "market/PriceSeries.h"
@@ -26,9 +27,10 @@ struct DirectionalLine
 SeriesPtr directional(const DirectionalLine &line, const QString &source, int periods)
 {
     const PriceSeries &prices = SourceBars(source);
-    const kernels::PriceColumns bars = ReadColumns(prices);
+    const PriceColumns &bars = BarColumns(prices);
     SeriesPtr result = CreatedResult(
-        kernels::DirectionalMovement(bars.high, bars.low, bars.excluded, periods, line.direction));
+        kernels::DirectionalMovement(bars.high, bars.low, bars.excluded, periods, line.direction)
+            .points);
     const QString code = QString::fromLatin1(line.code);
     SetIdentity(*result, FormulaText(code, source, {periods}), code, &prices);
     result->SetColor(line.color);
@@ -43,19 +45,18 @@ SeriesPtr CalcATR(const QString &source, int periods, int smoothing)
     if (smoothing != SimpleSmoothing && smoothing != ExponentialSmoothing)
         smoothing = SimpleSmoothing;
     const PriceSeries &prices = SourceBars(source);
-    const kernels::PriceColumns bars = ReadColumns(prices);
-    // The ranges are smoothed as a series of their own that never joins the view.
-    DataSeries ranges;
-    ranges.Formula = QStringLiteral("ATR(temp)");
-    ranges.DataPoints = kernels::TrueRanges(bars.high, bars.low, bars.excluded);
-    SeriesPtr result = smoothing == SimpleSmoothing
-                           ? SimpleAverageOf(ranges, periods, int(choices::Offset::None), 0)
-                           : ExponentialAverageOf(ranges, periods);
-    if (!result)
+    const PriceColumns &bars = BarColumns(prices);
+    std::optional<kernels::Result> average =
+        smoothing == SimpleSmoothing
+            ? SimpleAveragePoints(kernels::TrueRanges(bars.high, bars.low, bars.excluded), periods,
+                                  int(choices::Offset::None), 0)
+            : kernels::AverageTrueRange(bars.high, bars.low, bars.excluded, periods);
+    if (!average)
         throw ObjectNotSet();
+    SeriesPtr result = NewResult(std::move(average->points));
     SetIdentity(*result, FormulaText(QStringLiteral("ATR"), prices.Key, {periods, smoothing}),
                 QStringLiteral("ATR"), &prices);
-    SetOwnStatistics(*result, 1);
+    SetOwnStatistics(*result, average->moments, 1);
     return result;
 }
 

@@ -94,6 +94,15 @@ DSCollection::Series DSCollection::ItemNamed(const QString &name) const
     return nullptr;
 }
 
+QStringList DSCollection::Names() const
+{
+    QStringList names;
+    names.reserve(Count());
+    for (const auto &entry : m_items)
+        names << entry.value->Name();
+    return names;
+}
+
 DSCollection::Series DSCollection::FindByFormula(const QString &formula) const
 {
     for (const auto &entry : m_items)
@@ -137,7 +146,7 @@ DSCollection::Series DSCollection::CreateDataSeries(const QString &name, const Q
                                                     int chartIndex)
 {
     auto series = std::make_shared<DataSeries>();
-    series->SetName(name.isEmpty() ? NewUniqueName(m_items, QStringLiteral("DataSeries")) : name);
+    series->SetName(name.isEmpty() ? NewUniqueName(Names(), QStringLiteral("DataSeries")) : name);
     if (!chartName.isEmpty()) {
         if (chartName == ChartNames::Price || chartName == ChartNames::Volume) {
             series->SetChartName(chartName);

@@ -4,6 +4,7 @@
 #include "market/DataSeries.h"
 #include "platform/KeyedCollection.h"
 
+#include <QStringList>
 #include <memory>
 
 namespace korvale {
@@ -52,6 +53,8 @@ public:
     void ClearData();
     // The first series whose Name equals `name` exactly; nullptr when none.
     Series ItemNamed(const QString &name) const;
+    // The series' names in order, as NewUniqueName takes them.
+    QStringList Names() const;
     // True when some series has exactly that formula.
     bool SeriesExists(const QString &formula) const { return FindByFormula(formula) != nullptr; }
     // The first series whose Formula equals the text exactly (case and blanks count); nullptr

@@ -37,7 +37,34 @@ const Price &PriceBars::Item(int position) const
 
 Price &PriceBars::Item(int position)
 {
-    return const_cast<Price &>(std::as_const(*this).Item(position));
+    Price &bar = const_cast<Price &>(std::as_const(*this).Item(position));
+    edited();
+    return bar;
+}
+
+const PriceColumns &PriceBars::Columns() const
+{
+    if (m_columns)
+        return *m_columns;
+    auto columns = std::make_shared<PriceColumns>();
+    const std::size_t n = m_bars.size();
+    columns->open.resize(n);
+    columns->high.resize(n);
+    columns->low.resize(n);
+    columns->close.resize(n);
+    columns->volume.resize(n);
+    columns->excluded.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Price &bar = m_bars[i];
+        columns->open[i] = bar.OpenPrice;
+        columns->high[i] = bar.HighPrice;
+        columns->low[i] = bar.LowPrice;
+        columns->close[i] = bar.ClosePrice;
+        columns->volume[i] = bar.Volume;
+        columns->excluded[i] = bar.Excluded() ? 1 : 0;
+    }
+    m_columns = std::move(columns);
+    return *m_columns;
 }
 
 int PriceBars::FirstOnOrAfter(const QDate &date) const
@@ -58,6 +85,7 @@ void PriceBars::Add(Price bar)
     if (at != m_bars.end() && at->PeriodDate == bar.PeriodDate)
         throw Error(ErrorNumber::DuplicateKey);
     m_bars.insert(at, std::move(bar));
+    edited();
 }
 
 void PriceBars::Prepend(std::vector<Price> earlier)
@@ -68,6 +96,7 @@ void PriceBars::Prepend(std::vector<Price> earlier)
                   std::make_move_iterator(earlier.end()));
     if (!KORVALE_CHECK(inOrder))
         std::stable_sort(m_bars.begin(), m_bars.end(), dateOrder);
+    edited();
 }
 
 void PriceBars::Remove(int position)
@@ -75,6 +104,7 @@ void PriceBars::Remove(int position)
     const QDate date = Item(position).PeriodDate;
     m_tags.remove(date.toJulianDay());
     m_bars.erase(m_bars.begin() + (position - 1));
+    edited();
 }
 
 void PriceBars::Remove(const QDate &date)

@@ -3,14 +3,28 @@
 #include "market/Price.h"
 
 #include <QHash>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace korvale {
 
+// The values of the bars that calculations read, one contiguous column per value, one
+// element per bar, oldest first: what a calculator streams over instead of the bars.
+struct PriceColumns
+{
+    std::vector<float> open, high, low, close;
+    std::vector<double> volume;
+    std::vector<std::uint8_t> excluded; // 1 for a bar without data of its own
+
+    int Count() const { return int(close.size()); }
+};
+
 // The bars of a price series (its Prices collection): one contiguous vector in ascending
 // date order, one bar per date, reached by 1-based position or found by date with a binary
 // search. Bars' free-text tags are kept aside, by date, since almost no bar has one.
-// A bar's date is changed by removing the bar and adding it again.
+// A bar's date is changed by removing the bar and adding it again. The bars' values are also
+// kept as columns, built when first read after a load or an edit.
 class PriceBars
 {
 public:
@@ -24,9 +38,12 @@ public:
     auto begin() const { return m_bars.begin(); }
     auto end() const { return m_bars.end(); }
 
-    // The bar at a 1-based position; korvale::Error "Subscript out of range" outside.
+    // The bar at a 1-based position; korvale::Error "Subscript out of range" outside. The
+    // writable bar is taken as edited: columns read after it are built again.
     const Price &Item(int position) const;
     Price &Item(int position);
+    // The values of the bars as columns, built once after each load or edit.
+    const PriceColumns &Columns() const;
     // 1-based position of the bar of that date; 0 when there is none.
     int Index(const QDate &date) const;
     // 1-based position of the first bar dated on or after the date; Count() + 1 when none.
@@ -47,7 +64,11 @@ public:
     void SetTag(int position, const QString &tag);
 
 private:
+    void edited() { m_columns.reset(); }
+
     std::vector<Price> m_bars;
+    // Shared by copies until either is edited.
+    mutable std::shared_ptr<const PriceColumns> m_columns;
     QHash<qint64, QString> m_tags; // by the bar's day (Julian day number)
 };
 

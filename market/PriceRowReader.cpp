@@ -1,11 +1,14 @@
 #include "market/PriceRowReader.h"
 
 #include "core/StoredDate.h"
+#include "market/SqliteStatement.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
 #include "platform/VBConvert.h"
 
 #include <QVariant>
+#include <limits>
+#include <sqlite3.h>
 
 namespace korvale {
 
@@ -32,6 +35,109 @@ bool number(const QVariant &value, double &out)
     return ok;
 }
 
+// The columns of a Qt query's current row.
+class QueryColumns
+{
+public:
+    explicit QueryColumns(const QSqlQuery &query) : m_query(query) {}
+
+    QDate Date(int c) const { return ParseIsoDate(m_query.value(c).toString()); }
+    QString Text(int c) const { return m_query.value(c).toString(); }
+    bool IsNull(int c) const { return m_query.value(c).isNull(); }
+    bool Number(int c, double &out) const { return number(m_query.value(c), out); }
+    qint32 Integer(int c) const { return m_query.value(c).toInt(); }
+
+private:
+    const QSqlQuery &m_query;
+};
+
+// The columns of a SQLite statement's current row, as Qt's SQLite driver gives them:
+// integers as 64-bit whole numbers, reals as Double, text as text, blobs as bytes, null as
+// null. The usual ones (ISO date text, numbers, null) are read directly; anything else goes
+// through the QVariant the driver would have made, so that it converts the same way. Each
+// column's value is fetched once (SQLite guards every call on a statement).
+class StatementColumns
+{
+public:
+    StatementColumns(sqlite3_stmt *statement, int count)
+    {
+        for (int c = 0; c < count; ++c)
+            m_values[c] = sqlite3_column_value(statement, c);
+    }
+
+    QDate Date(int c) const
+    {
+        if (sqlite3_value_type(m_values[c]) == SQLITE_TEXT) {
+            const auto *text = sqlite3_value_text(m_values[c]);
+            const int size = sqlite3_value_bytes(m_values[c]);
+            char16_t wide[16];
+            bool ascii = size <= 16;
+            for (int i = 0; ascii && i < size; ++i) {
+                ascii = text[i] < 0x80;
+                wide[i] = text[i];
+            }
+            if (ascii)
+                return ParseIsoDate(QStringView(wide, size));
+        }
+        return ParseIsoDate(value(c).toString());
+    }
+    QString Text(int c) const { return value(c).toString(); }
+    bool IsNull(int c) const { return sqlite3_value_type(m_values[c]) == SQLITE_NULL; }
+    bool Number(int c, double &out) const
+    {
+        switch (sqlite3_value_type(m_values[c])) {
+        case SQLITE_INTEGER:
+            out = double(sqlite3_value_int64(m_values[c]));
+            return true;
+        case SQLITE_FLOAT:
+            out = sqlite3_value_double(m_values[c]);
+            return true;
+        case SQLITE_NULL:
+            return false;
+        default:
+            return number(value(c), out);
+        }
+    }
+    qint32 Integer(int c) const
+    {
+        switch (sqlite3_value_type(m_values[c])) {
+        case SQLITE_INTEGER: {
+            const qint64 whole = sqlite3_value_int64(m_values[c]);
+            if (whole >= std::numeric_limits<qint32>::min() &&
+                whole <= std::numeric_limits<qint32>::max())
+                return qint32(whole);
+            return value(c).toInt();
+        }
+        case SQLITE_NULL:
+            return 0;
+        default:
+            return value(c).toInt();
+        }
+    }
+
+private:
+    QVariant value(int c) const
+    {
+        sqlite3_value *v = m_values[c];
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            return qlonglong(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return sqlite3_value_double(v);
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char *>(sqlite3_value_blob(v)),
+                              sqlite3_value_bytes(v));
+        default:
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                                     sqlite3_value_bytes(v));
+        }
+    }
+
+    sqlite3_value *m_values[AttributesColumn + 1] = {};
+};
+
 } // namespace
 
 PriceRowReader::PriceRowReader(QString symbol, bool withAttributes)
@@ -39,22 +145,21 @@ PriceRowReader::PriceRowReader(QString symbol, bool withAttributes)
 {
 }
 
-bool PriceRowReader::Read(const QSqlQuery &query, PriceRow &row)
+template <typename Columns> bool PriceRowReader::read(const Columns &columns, PriceRow &row)
 {
-    const QVariant dateValue = query.value(DateColumn);
-    row.Date = ParseIsoDate(dateValue.toString());
+    row.Date = columns.Date(DateColumn);
     if (!row.Date.isValid()) {
-        m_skipped << QStringLiteral("'%1': the date can not be read.").arg(dateValue.toString());
+        m_skipped
+            << QStringLiteral("'%1': the date can not be read.").arg(columns.Text(DateColumn));
         return false;
     }
-    const QVariant openValue = query.value(Open);
     double open = 0;
-    row.HasOpen = !openValue.isNull();
-    bool complete = !row.HasOpen || number(openValue, open);
+    row.HasOpen = !columns.IsNull(Open);
+    bool complete = !row.HasOpen || columns.Number(Open, open);
     double values[5] = {0, 0, 0, 0, 0}; // high, low, close, volume, adjusted close
     row.HasClose = true;
     for (int c = High; c <= Adjusted; ++c)
-        if (!number(query.value(c), values[c - High])) {
+        if (!columns.Number(c, values[c - High])) {
             values[c - High] = 0;
             complete = false;
             row.HasClose = row.HasClose && c != Close;
@@ -73,7 +178,56 @@ bool PriceRowReader::Read(const QSqlQuery &query, PriceRow &row)
     row.ClosePrice = float(values[2]);
     row.Volume = values[3];
     row.AdjustedClose = float(values[4]);
-    row.Attributes = m_withAttributes ? query.value(AttributesColumn).toInt() : 0;
+    row.Attributes = m_withAttributes ? columns.Integer(AttributesColumn) : 0;
+    return true;
+}
+
+bool PriceRowReader::Read(const QSqlQuery &query, PriceRow &row)
+{
+    return read(QueryColumns(query), row);
+}
+
+bool PriceRowReader::ReadAll(DBConnection &db, const QString &sql, const SqlParams &params,
+                             std::vector<PriceRow> &rows, const DayFilter &take)
+{
+    if (readNative(db, sql, params, rows, take))
+        return true;
+    auto query = db.GetRecordset(sql, params);
+    if (!query)
+        return false;
+    for (PriceRow row; query->next();) {
+        const QueryColumns columns(*query);
+        if ((!take || take(columns.Date(DateColumn))) && read(columns, row))
+            rows.push_back(row);
+    }
+    query->finish();
+    return true;
+}
+
+bool PriceRowReader::readNative(DBConnection &db, const QString &sql, const SqlParams &params,
+                                std::vector<PriceRow> &rows, const DayFilter &take)
+{
+    SqliteStatement statement(db, sql, params);
+    if (!statement.Ready())
+        return false;
+    // Notes and rows are kept only when the statement runs to its end; after a failure Qt's
+    // road runs the query again and reports what went wrong.
+    PriceRowReader attempt = *this;
+    std::vector<PriceRow> read;
+    const int columns = m_withAttributes ? AttributesColumn + 1 : AttributesColumn;
+    SqliteStatement::Step step;
+    for (PriceRow row; (step = statement.Next()) == SqliteStatement::Step::Row;) {
+        const StatementColumns values(statement.Handle(), columns);
+        if ((!take || take(values.Date(DateColumn))) && attempt.read(values, row))
+            read.push_back(row);
+    }
+    if (step == SqliteStatement::Step::Failed)
+        return false;
+    *this = std::move(attempt);
+    if (rows.empty())
+        rows = std::move(read);
+    else
+        rows.insert(rows.end(), read.begin(), read.end());
     return true;
 }
 

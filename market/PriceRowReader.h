@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/DBConnection.h"
+
 #include <QDate>
 #include <QSqlQuery>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 namespace korvale {
 
@@ -40,7 +44,23 @@ public:
     // Shows one message that names the symbol and each skipped row; nothing when none was.
     void ReportSkipped() const;
 
+    // Which rows a caller takes, by their day; the others are passed over before they are
+    // read (neither checked nor reported).
+    using DayFilter = std::function<bool(const QDate &)>;
+
+    // Runs the query and reads each of its rows that is not skipped into `rows`. On SQLite
+    // the rows are read through SQLite's own interface (the values are those Qt's driver
+    // gives); elsewhere, or where SQLite refuses the statement, through Qt's SQL layer. False
+    // when the query could not run (the database's error is shown).
+    bool ReadAll(DBConnection &db, const QString &sql, const SqlParams &params,
+                 std::vector<PriceRow> &rows, const DayFilter &take = nullptr);
+
 private:
+    // The checks of one row, over any source of its column values.
+    template <typename Columns> bool read(const Columns &columns, PriceRow &row);
+    bool readNative(DBConnection &db, const QString &sql, const SqlParams &params,
+                    std::vector<PriceRow> &rows, const DayFilter &take);
+
     QString m_symbol;
     bool m_withAttributes;
     QStringList m_skipped;

@@ -7,6 +7,7 @@
 #include "core/StoredDate.h"
 #include "market/DataSeries.h"
 #include "market/MarketHost.h"
+#include "market/PointWriter.h"
 #include "market/SeriesStatistics.h"
 #include "market/Symbol.h"
 #include "market/View.h"
@@ -30,20 +31,25 @@ bool isPosition(const QVariant &value)
            type != QMetaType::QDateTime && value.canConvert<double>();
 }
 
-// A new data series of one value per bar, with the bars' Excluded flags and the values'
-// mean and deviation; not kept when a view recompiles.
-template <typename ValueOf>
-std::shared_ptr<DataSeries> deriveSeries(const PriceBars &bars, const QString &formula,
-                                         const QString &name, ValueOf valueOf)
+// A new data series of one value per bar of the columns, flagged excluded as its bar is,
+// with the values' mean and deviation; not kept when a view recompiles.
+template <typename ValueAt>
+std::shared_ptr<DataSeries> deriveSeries(const PriceColumns &columns, const QString &formula,
+                                         const QString &name, ValueAt valueAt)
 {
     auto series = std::make_shared<DataSeries>();
     series->Formula = formula;
     series->SetName(name);
-    series->DataPoints.reserve(bars.Bars().size());
-    for (const Price &bar : bars)
-        series->DataPoints.push_back({valueOf(bar), bar.Excluded() ? DataPoint::ExcludedBit : 0});
-    series->Mean = DSAvg(*series);
-    series->StdDeviation = DSStdDev(*series);
+    const int n = columns.Count();
+    const std::uint8_t *excluded = columns.excluded.data();
+    std::vector<DataPoint> points;
+    PointWriter out(points, n);
+    for (int i = 0; i < n; ++i)
+        out.Append({valueAt(i), excluded[i] ? DataPoint::ExcludedBit : 0});
+    SeriesPoints derived = out.Finish();
+    series->DataPoints = std::move(derived.points);
+    series->Mean = derived.moments.Mean();
+    series->StdDeviation = derived.moments.Deviation();
     return series;
 }
 
@@ -137,17 +143,37 @@ std::shared_ptr<DataSeries> PriceSeries::GetRepPrices(int repPriceType) const
     if (!Prices || Prices->IsEmpty())
         return nullptr;
     const QString formula = Key + QLatin1Char('.') + QString::number(repPriceType);
-    return deriveSeries(*Prices, formula, formula, [repPriceType](const Price &bar) {
-        return RepresentativePrice(bar, repPriceType);
-    });
+    // The values of RepresentativePrice, read from the columns.
+    const PriceColumns &c = Prices->Columns();
+    const float *open = c.open.data(), *high = c.high.data(), *low = c.low.data(),
+                *close = c.close.data();
+    auto derive = [&](auto valueAt) { return deriveSeries(c, formula, formula, valueAt); };
+    switch (repPriceType) {
+    case 0:
+        return derive([close](int i) { return close[i]; });
+    case 1:
+        return derive([open](int i) { return open[i]; });
+    case 2:
+        return derive([high](int i) { return high[i]; });
+    case 3:
+        return derive([low](int i) { return low[i]; });
+    case 4:
+        return derive(
+            [=](int i) { return float((double(close[i]) + open[i] + high[i] + low[i]) / 4); });
+    case 5:
+        return derive([low, high](int i) { return float((double(low[i]) + high[i]) / 2); });
+    default:
+        return derive([](int) { return 0.0f; });
+    }
 }
 
 std::shared_ptr<DataSeries> PriceSeries::GetVolumeSeries() const
 {
     if (!Prices)
         return nullptr;
-    return deriveSeries(*Prices, Key + QStringLiteral(".Volume"), QStringLiteral("Volume"),
-                        [](const Price &bar) { return float(bar.Volume); });
+    const double *volume = Prices->Columns().volume.data();
+    return deriveSeries(Prices->Columns(), Key + QStringLiteral(".Volume"),
+                        QStringLiteral("Volume"), [volume](int i) { return float(volume[i]); });
 }
 
 PriceSeries *PriceSeries::Read()
@@ -231,10 +257,11 @@ std::optional<double> PriceSeries::PSMax(int first, std::optional<int> last) con
     if (!Prices || Prices->IsEmpty())
         return std::nullopt;
     const auto [from, to] = range(first, last);
+    const PriceBars &bars = *Prices;
     try {
-        double highest = Prices->Item(from).HighPrice;
+        double highest = bars.Item(from).HighPrice;
         for (int i = from; i <= to; ++i)
-            highest = std::max(highest, double(Prices->Item(i).HighPrice));
+            highest = std::max(highest, double(bars.Item(i).HighPrice));
         return highest;
     } catch (const Error &e) {
         MsgBoxShow(e.Description);
@@ -288,7 +315,7 @@ QVariant PriceSeries::ClosestPeriod(const QDate &date, bool before) const
     if (position > Prices->Count())
         return Prices->Count();
     // Asked for the bar before a date earlier than every bar: the first bar is the nearest.
-    if (before && Prices->Item(position).PeriodDate != date)
+    if (before && std::as_const(*Prices).Item(position).PeriodDate != date)
         return std::max(position - 1, 1);
     return position;
 }
@@ -318,10 +345,11 @@ float PriceSeries::MaxDrawDown(const QDate &from, const QDate &to) const
         return 0;
     const int first = from.isValid() ? ClosestPeriod(from).toInt() : 1;
     const int last = to.isValid() ? ClosestPeriod(to).toInt() : Prices->Count();
-    float peak = Prices->Item(first).ClosePrice;
+    const PriceBars &bars = *Prices;
+    float peak = bars.Item(first).ClosePrice;
     float largest = 0;
     for (int i = first; i <= last; ++i) {
-        const float close = Prices->Item(i).ClosePrice;
+        const float close = bars.Item(i).ClosePrice;
         if (close > peak)
             peak = close;
         if (peak == 0)

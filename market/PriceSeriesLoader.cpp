@@ -87,25 +87,15 @@ std::shared_ptr<PriceBars> PriceSeries::LoadDailyPrices()
             from = dates.front();
     }
     const DailyQuery q = mainSeriesQuery(m_symbol, overlay ? 0 : StudyPeriods, from);
-    auto query = G().MainConnection->GetRecordset(q.sql, q.params);
-    if (!query)
-        return nullptr;
-
     PriceRowReader reader(m_symbol, true);
     std::vector<PriceRow> rows;
-    auto chartDay = dates.cbegin();
-    for (PriceRow row; query->next();) {
-        if (overlay) {
-            const QDate day = ParseIsoDate(query->value(0).toString());
-            while (chartDay != dates.cend() && *chartDay < day)
-                ++chartDay;
-            if (chartDay == dates.cend() || *chartDay != day)
-                continue; // a day the chart symbol has no row of
-        }
-        if (reader.Read(*query, row))
-            rows.push_back(row);
-    }
-    query->finish();
+    // An overlay passes over the days the chart symbol has no row of.
+    const auto onChart = [&dates](const QDate &day) {
+        return std::binary_search(dates.cbegin(), dates.cend(), day);
+    };
+    if (!reader.ReadAll(*G().MainConnection, q.sql, q.params, rows,
+                        overlay ? PriceRowReader::DayFilter(onChart) : nullptr))
+        return nullptr;
     reader.ReportSkipped();
     if (rows.empty())
         return nullptr;

@@ -80,25 +80,24 @@ std::shared_ptr<PriceBars> PriceSeries::loadPeriodPrices(const PeriodLayout &lay
 {
     // The quote joins when it is dated after the newest stored row, so that no day counts
     // twice; it stands at its own prices (its close as the adjusted close).
-    auto query = G().MainConnection->GetRecordset(
-        QStringLiteral("SELECT \"Date\", \"OpenPrice\", \"HighPrice\", \"LowPrice\", "
-                       "\"ClosePrice\", \"Volume\", "
-                       "\"AdjustedClose\" FROM \"Price\" WHERE \"Date\" >= ? AND \"Symbol\" = ? "
-                       "UNION ALL SELECT DISTINCT \"Date\", \"OpenPrice\", \"HighPrice\", "
-                       "\"LowPrice\", \"ClosePrice\", \"Volume\", "
-                       "\"ClosePrice\" FROM \"IntradayPrice\" WHERE \"Symbol\" = ? AND \"Date\" > "
-                       "COALESCE((SELECT MAX(\"Date\") FROM \"Price\" WHERE \"Symbol\" = ?), '') "
-                       "ORDER BY \"Date\""),
-        {layout.First.toString(Qt::ISODate), m_symbol, m_symbol, m_symbol});
-    if (!query)
-        return nullptr;
     PriceRowReader reader(m_symbol, false);
     std::vector<PriceRow> rows;
-    for (PriceRow row; query->next();)
-        if (reader.Read(*query, row) && row.HasOpen) // a row without an open has no data to add
-            rows.push_back(row);
-    query->finish();
+    if (!reader.ReadAll(
+            *G().MainConnection,
+            QStringLiteral(
+                "SELECT \"Date\", \"OpenPrice\", \"HighPrice\", \"LowPrice\", "
+                "\"ClosePrice\", \"Volume\", "
+                "\"AdjustedClose\" FROM \"Price\" WHERE \"Date\" >= ? AND \"Symbol\" = ? "
+                "UNION ALL SELECT DISTINCT \"Date\", \"OpenPrice\", \"HighPrice\", "
+                "\"LowPrice\", \"ClosePrice\", \"Volume\", "
+                "\"ClosePrice\" FROM \"IntradayPrice\" WHERE \"Symbol\" = ? AND \"Date\" > "
+                "COALESCE((SELECT MAX(\"Date\") FROM \"Price\" WHERE \"Symbol\" = ?), '') "
+                "ORDER BY \"Date\""),
+            {layout.First.toString(Qt::ISODate), m_symbol, m_symbol, m_symbol}, rows))
+        return nullptr;
     reader.ReportSkipped();
+    // A row without an open has no data to add.
+    std::erase_if(rows, [](const PriceRow &row) { return !row.HasOpen; });
     if (rows.empty())
         return nullptr;
 

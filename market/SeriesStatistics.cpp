@@ -1,39 +1,38 @@
 #include "market/SeriesStatistics.h"
 
 #include "market/DataSeries.h"
+#include "market/VectorState.h"
 
 #include <cmath>
 
 namespace korvale {
 
+double SeriesMoments::Deviation() const
+{
+    if (Count < 2)
+        return 0;
+    const double radicand = (Count * Squares - Sum * Sum) / (Count * (Count - 1));
+    return radicand < 0 ? 0 : std::sqrt(radicand);
+}
+
+SeriesMoments MomentsOf(std::span<const DataPoint> points)
+{
+    ClearUpperVectorState();
+    SeriesMoments moments;
+    for (const DataPoint &p : points)
+        if (!p.Excluded())
+            moments.Add(p.Value);
+    return moments;
+}
+
 double DSAvg(const DataSeries &series)
 {
-    double sum = 0;
-    long count = 0;
-    for (const DataPoint &p : series.DataPoints) {
-        if (p.Excluded())
-            continue;
-        sum += double(p.Value);
-        ++count;
-    }
-    return count == 0 ? 0 : sum / double(count);
+    return MomentsOf(series.DataPoints).Mean();
 }
 
 double DSStdDev(const DataSeries &series)
 {
-    double n = 0, s = 0, q = 0;
-    for (const DataPoint &p : series.DataPoints) {
-        if (p.Excluded())
-            continue;
-        const double v = double(p.Value);
-        n += 1;
-        s += v;
-        q += v * v;
-    }
-    if (n < 2)
-        return 0;
-    const double radicand = (n * q - s * s) / (n * (n - 1));
-    return radicand < 0 ? 0 : std::sqrt(radicand);
+    return MomentsOf(series.DataPoints).Deviation();
 }
 
 } // namespace korvale

@@ -105,7 +105,20 @@ public:
     auto end() { return m_items.end(); }
 
 private:
-    static QString fold(const QString &key) { return key.toCaseFolded(); }
+    // Keys are nearly always ASCII, whose case folding is A-Z to a-z: done here, as Unicode
+    // case folding is a large part of a formula's look-ups. Other keys fold fully.
+    static QString fold(const QString &key)
+    {
+        QString folded = key;
+        for (qsizetype i = 0; i < key.size(); ++i) {
+            const char16_t c = key[i].unicode();
+            if (c >= 0x80)
+                return key.toCaseFolded();
+            if (c >= u'A' && c <= u'Z')
+                folded[i] = QChar(char16_t(c + (u'a' - u'A')));
+        }
+        return folded;
+    }
 
     void checkIndex(int index) const
     {

@@ -1,16 +1,26 @@
 #pragma once
 
 #include "market/DataPoint.h"
+#include "market/PointWriter.h"
+#include "market/PriceBars.h"
+#include "market/VectorState.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
 // The numeric kernels of the indicator calculators: pure functions from contiguous columns of
 // bar values, or from the points of a series, to the points of a result. They know nothing of
 // views, series objects or messages; the calculators find their input and finish the result.
+// Every kernel writes each point of its result once, front to back, and gathers the moments
+// of the included values on the way, so that the result's statistics take no pass of their
+// own. The kernels are built for every x86-64 and clear the upper vector state on entry
+// (ResultWriter does), so that each runs at full speed whatever ran before it, with the same
+// IEEE results on every processor.
 namespace korvale::kernels {
 
 using Points = std::vector<DataPoint>;
@@ -18,30 +28,28 @@ using PointSpan = std::span<const DataPoint>;
 using Floats = std::span<const float>;
 using Doubles = std::span<const double>;
 using Flags = std::span<const std::uint8_t>;
+using korvale::PriceColumns;
 
-// The bar values a price calculator reads, one element per bar, oldest first.
-struct PriceColumns
+// A kernel's result: one point per period and the moments of its included values, built by
+// a ResultWriter.
+using Result = SeriesPoints;
+using ResultWriter = PointWriter;
+
+// The points of computed values, each written as ResultWriter::Value writes it: a finite
+// Single where it is one, else an excluded point. A kernel marks a point it leaves out with
+// a NaN. Kernels whose values take long to compute (divisions, roots) work them out first,
+// several at a time, and write the points in a pass of their own.
+inline Result PointsOf(std::span<const double> values)
 {
-    std::vector<float> high, low, close;
-    std::vector<double> volume;
-    std::vector<std::uint8_t> excluded;
-
-    int Count() const { return int(close.size()); }
-};
-
-// A computed value as a point: a value that is not a finite Single (a division by zero, an
-// overflow) is never stored, the point is excluded instead.
-inline DataPoint Checked(double value)
-{
-    return std::fabs(value) <= double(FLT_MAX) ? DataPoint::Included(float(value))
-                                               : DataPoint::ExcludedPoint();
+    Points points;
+    ResultWriter out(points, int(values.size()));
+    for (const double value : values)
+        out.Value(value);
+    return out.Finish();
 }
 
-// A result of `count` points, every one excluded until the kernel computes it.
-inline Points ExcludedPoints(int count)
-{
-    return Points(std::size_t(count > 0 ? count : 0), DataPoint::ExcludedPoint());
-}
+// The marker of a point that a kernel leaves out, among computed values.
+inline constexpr double LeftOut = std::numeric_limits<double>::quiet_NaN();
 
 // 1-based position of the first included point; 0 when every point is excluded.
 inline int FirstIncluded(PointSpan points)
@@ -52,46 +60,98 @@ inline int FirstIncluded(PointSpan points)
     return 0;
 }
 
+// The value where `keep` holds, else +0; by a mask rather than a branch, for choices that
+// change unpredictably from bar to bar (a compiler may turn a conditional into a jump).
+inline float KeepIf(bool keep, float value)
+{
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(value) & (0u - std::uint32_t(keep)));
+}
+
+// The value negated where `negate` holds (its sign bit flipped, exactly as -value), by a
+// mask rather than a branch.
+inline double NegatedIf(bool negate, double value)
+{
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) ^
+                                 (std::uint64_t(negate) << 63));
+}
+
 // The exponential smoothing factor: 2 / (periods - 1) above one period, else 1.
 inline double SmoothingFactor(int periods)
 {
     return periods > 1 ? 2.0 / double(periods - 1) : 1.0;
 }
 
-// The best value (largest or smallest, by `better`) of a window that slides forward one
-// element at a time. Each element enters and leaves once, so a pass costs a few steps per
-// element whatever the window's length, and gives exactly the value a rescan would.
-template <typename ValueAt, typename Better> class SlidingExtreme
+// An exponential average in Double, seeded with a first value; an excluded point leaves it
+// as it is.
+class ExponentialSmoother
 {
 public:
-    SlidingExtreme(ValueAt valueAt, Better better, int capacity)
-        : m_valueAt(valueAt), m_better(better),
-          m_positions(std::size_t(capacity > 0 ? capacity : 0))
+    ExponentialSmoother(int periods, float seed)
+        : m_alpha(SmoothingFactor(periods)), m_keep(1 - m_alpha), m_average(seed)
     {
     }
-
-    // The element at `position` enters at the end of the window (positions increase).
-    void Enter(int position)
+    [[gnu::always_inline]] double Next(const DataPoint &point)
     {
-        const auto value = m_valueAt(position);
-        while (m_tail > m_head && !m_better(m_valueAt(m_positions[m_tail - 1]), value))
-            --m_tail;
-        m_positions[m_tail++] = position;
+        if (!point.Excluded())
+            m_average = m_keep * m_average + m_alpha * point.Value;
+        return m_average;
     }
-    // The elements before `first` leave the window.
-    void LeaveBefore(int first)
-    {
-        while (m_head < m_tail && m_positions[m_head] < first)
-            ++m_head;
-    }
-    bool Empty() const { return m_head == m_tail; }
-    auto Value() const { return m_valueAt(m_positions[m_head]); }
 
 private:
-    ValueAt m_valueAt;
-    Better m_better;
-    std::vector<int> m_positions;
-    std::size_t m_head = 0, m_tail = 0;
+    double m_alpha, m_keep, m_average;
 };
+
+// The exponential average of `count` points given in turn by `next()`, in Double: seeded
+// with the first included value, its first value standing there; points before it are
+// excluded, an excluded point after it repeats the average before it.
+template <typename Next> Result ExponentialAverageOf(int count, int periods, Next next)
+{
+    Points points;
+    ResultWriter out(points, count);
+    int i = 0;
+    DataPoint point;
+    for (; i < count && (point = next()).Excluded(); ++i)
+        out.Exclude();
+    if (i == count)
+        return out.Finish();
+    ExponentialSmoother average(periods, point.Value);
+    for (out.Value(average.Next(point)); ++i < count;)
+        out.Value(average.Next(next()));
+    return out.Finish();
+}
+
+// The kernels' temporary buffers, one per use. A buffer lives on between calls and only
+// grows, so that the temporaries of a long history are not given back to the system and
+// faulted in again on every call.
+enum class Buffer
+{
+    Ranges,
+    SignedVolumes,
+    SignedSingles,
+    CountedVolumes,
+    Flows,
+    Prices,
+    Means,
+    Deviations,
+    Indexes,
+    Pluses,
+    Minuses,
+    Values,
+    Sums,
+    Changes,
+    Previous,
+    HighSuffixes,
+    LowSuffixes,
+};
+
+// At least `count` elements of the buffer; what they hold is left from earlier use.
+template <typename T, Buffer Use> std::span<T> Scratch(int count)
+{
+    thread_local std::vector<T> buffer;
+    const std::size_t size = std::size_t(count > 0 ? count : 0);
+    if (buffer.size() < size)
+        buffer.resize(size);
+    return {buffer.data(), size};
+}
 
 } // namespace korvale::kernels

@@ -8,10 +8,15 @@ namespace korvale::kernels {
 // of the short average, over `count` points, from the long average's first included point
 // on. Where the long average is 0 the fraction is 0; where either average is excluded, or
 // the short average is 0, the point is excluded.
-Points MacdLine(PointSpan shortAverage, PointSpan longAverage, bool asFraction, int count);
+Result MacdLine(PointSpan shortAverage, PointSpan longAverage, bool asFraction, int count);
+
+// The MACD line of two exponential averages of the series (as ExponentialAverage makes
+// them), worked in one pass: the same points as MacdLine of those averages.
+Result MacdOfExponentials(PointSpan source, int shortPeriods, int longPeriods, bool asFraction,
+                          int count);
 
 // The MACD line less its signal line over `count` points, from the signal line's first
 // included point on; where either line is excluded the point is excluded.
-Points MacdHistogram(PointSpan macd, PointSpan signal, int count);
+Result MacdHistogram(PointSpan macd, PointSpan signal, int count);
 
 } // namespace korvale::kernels

@@ -5,47 +5,81 @@
 
 namespace korvale::kernels {
 
-Points OnBalanceVolume(Floats close, Doubles volume, int periods)
+namespace {
+
+// The on-balance volume over each bar's signed volume (Double, or Single where every volume
+// is a Single value).
+template <typename Signed>
+Result onBalanceVolume(Doubles volume, int periods, std::span<const Signed> signedVolume)
 {
-    const int n = int(close.size());
-    Points out = ExcludedPoints(n);
-    // Bar k traded up when its close did not fall; bar 1 has no direction.
-    auto signedVolume = [&](int k) {
-        if (k < 2)
-            return 0.0;
-        return close[k - 1] - close[k - 2] >= 0 ? volume[k - 1] : -volume[k - 1];
-    };
+    const int n = int(volume.size());
+    Points points;
+    ResultWriter out(points, n);
     float signedSum = 0;
     double volumeSum = 0;
     for (int x = 1; x <= n; ++x) {
-        signedSum = float(signedSum + signedVolume(x));
+        signedSum = float(signedSum + signedVolume[x]);
         volumeSum += volume[x - 1];
         const int leaving = x - periods;
         if (x > periods && leaving >= 1 && leaving <= n) {
-            signedSum = float(signedSum - signedVolume(leaving));
+            signedSum = float(signedSum - signedVolume[leaving]);
             volumeSum -= volume[leaving - 1];
         }
         if (x >= periods && volumeSum != 0)
-            out[x - 1] = Checked(signedSum / volumeSum);
+            out.Value(signedSum / volumeSum);
+        else
+            out.Exclude();
     }
-    return out;
+    return out.Finish();
 }
 
-Points PeriodRateOfChange(PointSpan source, int periods)
+} // namespace
+
+Result OnBalanceVolume(Floats close, Doubles volume, int periods)
+{
+    const int n = int(close.size());
+    ClearUpperVectorState();
+    // Each bar's volume, signed by the direction of its close (up when it did not fall); bar
+    // 1 has no direction. Computed once: a bar's volume enters the window and leaves it.
+    const std::span<double> signedVolume = Scratch<double, Buffer::SignedVolumes>(n + 1);
+    if (n >= 1)
+        signedVolume[1] = 0;
+    for (int k = 2; k <= n; ++k)
+        signedVolume[k] = NegatedIf(!(close[k - 1] - close[k - 2] >= 0), volume[k - 1]);
+    // The signed sum is a Single: each step rounds the Double sum of it and a volume. Where
+    // every volume is a Single value (whole numbers below 2^24 are), that Double sum of two
+    // Singles rounded to Single is exactly their Single sum (rounding first to 53 bits and
+    // then to 24 never differs from rounding to 24 at once), one instruction instead of
+    // three on the sum's chain.
+    const bool singles =
+        std::all_of(volume.begin(), volume.end(), [](double v) { return double(float(v)) == v; });
+    if (!singles)
+        return onBalanceVolume<double>(volume, periods, signedVolume);
+    const std::span<float> signedSingles = Scratch<float, Buffer::SignedSingles>(n + 1);
+    std::transform(signedVolume.begin(), signedVolume.end(), signedSingles.begin(),
+                   [](double v) { return float(v); });
+    return onBalanceVolume<float>(volume, periods, signedSingles);
+}
+
+Result PeriodRateOfChange(PointSpan source, int periods)
 {
     const int n = int(source.size());
-    Points out = ExcludedPoints(n);
+    Points points;
+    ResultWriter out(points, n);
     const int first = FirstIncluded(source);
     if (first == 0)
-        return out;
+        return out.Finish();
+    out.ExcludeUpTo(first + periods - 1);
     for (int k = first + periods; k <= n; ++k) {
         const float base = source[k - periods - 1].Value;
-        if (base == 0)
+        if (base == 0) {
+            out.Exclude();
             continue;
+        }
         const float change = (source[k - 1].Value - base) / base;
-        out[k - 1] = Checked(double(change) / periods);
+        out.Value(double(change) / periods);
     }
-    return out;
+    return out.Finish();
 }
 
 namespace {
@@ -64,98 +98,100 @@ float strengthIndex(float up, float down)
 
 } // namespace
 
-Points RelativeStrength(Floats close, int periods)
+Result RelativeStrength(Floats close, int periods)
 {
     const int n = int(close.size());
-    Points out = ExcludedPoints(n);
+    Points points;
+    ResultWriter out(points, n);
     float gains = 0, losses = 0, up = 0, down = 0, gain = 0, loss = 0;
     for (int i = 1; i <= n; ++i) {
         if (i >= 2) {
+            // An unchanged close is a loss of -0, as a negated change.
             const float change = close[i - 1] - close[i - 2];
-            if (change > 0) {
-                gain = change;
-                loss = 0;
-                gains += change;
-            } else {
-                gain = 0;
-                loss = -change;
-                losses -= change;
-            }
+            const bool rose = change > 0;
+            gain = KeepIf(rose, change);
+            loss = KeepIf(!rose, -change);
+            gains += gain;
+            losses += loss;
         }
         if (i < periods) {
             up = float(double(gains) / i);
             down = float(double(losses) / i);
+            out.Exclude();
             continue;
         }
         up = wilder(up, gain, periods);
         down = wilder(down, loss, periods);
-        out[i - 1] = Checked(strengthIndex(up, down));
+        out.Value(strengthIndex(up, down));
     }
-    return out;
+    return out.Finish();
 }
 
 namespace {
 
-// The sample deviation of the last `periods` values of bars 2 on (bar 1 never counts), from
-// running Double sums; before the window is full the sums hold the i - 1 values of bars 2
-// to i and the formula still takes i. A window of equal values gives 0, and a variance
-// that rounding made negative counts as 0.
-void movingDeviation(Floats values, int periods, std::vector<float> &deviation)
+// The relative strength index of the moving sample deviation of one column: the deviation
+// of the last `periods` values of bars 2 on (bar 1 never counts), from running Double sums
+// (before the window is full the sums hold the i - 1 values of bars 2 to i and the formula
+// still takes i; a window of equal values gives 0, a variance that rounding made negative
+// counts as 0), counted as up where the value rose and as down where it did not.
+class VolatilityIndex
 {
-    const int n = int(values.size());
-    double sum = 0, squares = 0;
-    int equalRun = 0;
-    for (int i = 2; i <= n; ++i) {
-        const double v = values[i - 1];
-        sum += v;
-        squares += v * v;
-        equalRun = (i > 2 && values[i - 1] == values[i - 2]) ? equalRun + 1 : 1;
-        double variance;
-        if (i - 1 > periods) {
-            const double old = values[i - periods - 1];
-            sum -= old;
-            squares -= old * old;
-            variance = equalRun >= periods
-                           ? 0.0
-                           : (squares * periods - sum * sum) / (double(periods) * (periods - 1));
-        } else {
-            variance = (squares * i - sum * sum) / (double(i) * (i - 1));
-        }
-        deviation[std::size_t(i)] = float(std::sqrt(std::max(variance, 0.0)));
-    }
-}
+public:
+    VolatilityIndex(Floats values, int periods) : m_values(values.data()), m_periods(periods) {}
 
-// The strength index of the deviations, counted as up where the value rose and as down
-// where it did not.
-void volatilityIndex(Floats values, int periods, const std::vector<float> &deviation,
-                     std::vector<float> &index)
-{
-    const int n = int(values.size());
-    float up = 0, down = 0;
-    for (int i = 2; i <= n; ++i) {
-        const bool rose = values[i - 1] > values[i - 2];
-        const float sd = deviation[std::size_t(i)];
-        up = wilder(up, rose ? sd : 0.0f, periods);
-        down = wilder(down, rose ? 0.0f : sd, periods);
-        index[std::size_t(i)] = strengthIndex(up, down);
+    // The index at bar i; called for i = 2, 3, ... in turn.
+    [[gnu::always_inline]] float Next(int i)
+    {
+        const double v = m_values[i - 1];
+        m_sum += v;
+        m_squares += v * v;
+        m_equalRun = (i > 2 && m_values[i - 1] == m_values[i - 2]) ? m_equalRun + 1 : 1;
+        double variance;
+        if (i - 1 > m_periods) {
+            const double old = m_values[i - m_periods - 1];
+            m_sum -= old;
+            m_squares -= old * old;
+            variance = m_equalRun >= m_periods ? 0.0
+                                               : (m_squares * m_periods - m_sum * m_sum) /
+                                                     (double(m_periods) * (m_periods - 1));
+        } else {
+            variance = (m_squares * i - m_sum * m_sum) / (double(i) * (i - 1));
+        }
+        const float sd = float(std::sqrt(std::max(variance, 0.0)));
+        const bool rose = m_values[i - 1] > m_values[i - 2];
+        m_up = wilder(m_up, KeepIf(rose, sd), m_periods);
+        m_down = wilder(m_down, KeepIf(!rose, sd), m_periods);
+        return strengthIndex(m_up, m_down);
     }
-}
+
+private:
+    const float *m_values;
+    int m_periods;
+    double m_sum = 0, m_squares = 0;
+    int m_equalRun = 0;
+    float m_up = 0, m_down = 0;
+};
 
 } // namespace
 
-Points RelativeVolatility(Floats high, Floats low, int periods)
+Result RelativeVolatility(Floats high, Floats low, int periods)
 {
     const int n = int(high.size());
-    std::vector<float> deviation(std::size_t(n) + 1), highIndex(std::size_t(n) + 1),
-        lowIndex(std::size_t(n) + 1);
-    movingDeviation(high, periods, deviation);
-    volatilityIndex(high, periods, deviation, highIndex);
-    movingDeviation(low, periods, deviation);
-    volatilityIndex(low, periods, deviation, lowIndex);
-    Points out = ExcludedPoints(n);
-    for (int i = std::max(periods, 1); i <= n; ++i)
-        out[i - 1] = Checked((highIndex[std::size_t(i)] + lowIndex[std::size_t(i)]) / 2);
-    return out;
+    Points points;
+    ResultWriter out(points, n);
+    // Both columns in one pass: their smoothing chains run side by side.
+    VolatilityIndex highs(high, periods), lows(low, periods);
+    const int first = std::max(periods, 1);
+    for (int i = 1; i <= n; ++i) {
+        // Bar 1 has no index of its own: 0.
+        const float highIndex = i >= 2 ? highs.Next(i) : 0.0f;
+        const float lowIndex = i >= 2 ? lows.Next(i) : 0.0f;
+        if (i >= first)
+            out.Value((highIndex + lowIndex) / 2);
+        else
+            out.Exclude();
+    }
+    return out.Finish();
 }
 
 } // namespace korvale::kernels

@@ -1,5 +1,7 @@
 #include "indicators/kernels/MovingAverageKernels.h"
 
+#include "indicators/kernels/Lanes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,27 +15,27 @@ namespace {
 class WindowSums
 {
 public:
-    void Enter(float value)
+    [[gnu::always_inline]] void Enter(float value)
     {
         m_equalRun = (m_equalRun > 0 && value == m_last) ? m_equalRun + 1 : 1;
         m_last = value;
         m_sum += value;
         m_squares += double(value) * value;
     }
-    void Leave(float value)
+    [[gnu::always_inline]] void Leave(float value)
     {
         m_sum -= value;
         m_squares -= double(value) * value;
     }
-    // Sample variance of the last `periods` values; a negative rounding residue counts as 0.
-    double Variance(int periods) const
+    // The sample variance of the last `periods` values is their spread over
+    // Denominator(periods), a negative rounding residue counting as 0 (deviationsOfSpreads).
+    [[gnu::always_inline]] double Spread(int periods) const
     {
         if (m_equalRun >= periods)
             return 0;
-        const double variance =
-            (double(periods) * m_squares - m_sum * m_sum) / (double(periods) * (periods - 1));
-        return std::max(variance, 0.0);
+        return double(periods) * m_squares - m_sum * m_sum;
     }
+    static double Denominator(int periods) { return double(periods) * (periods - 1); }
 
 private:
     double m_sum = 0, m_squares = 0;
@@ -41,91 +43,176 @@ private:
     int m_equalRun = 0;
 };
 
-} // namespace
-
-Points SimpleAverage(PointSpan source, int periods, int offsetType, float amount)
+// Turns the spreads of windows of `periods` values, two at a time, into their sample
+// deviations, in place; NaN marks stay.
+void deviationsOfSpreads(std::span<double> values, int periods)
 {
-    const int n = int(source.size());
-    Points out = ExcludedPoints(n);
-    const int first = FirstIncluded(source);
-    if (first == 0)
-        return out;
-    auto v = [source](int i) { return source[std::size_t(i - 1)].Value; };
-    const float percentFactor = 1 + amount / 100;
-    float sum = 0;
-    WindowSums window;
-    auto point = [&](int i) {
-        const double mean = double(sum) / periods;
-        switch (offsetType) {
-        case int(choices::Offset::None):
-            out[i - 1] = Checked(mean);
-            break;
-        case int(choices::Offset::Percent):
-            out[i - 1] = Checked(percentFactor * mean);
-            break;
-        case int(choices::Offset::StdDev):
-            out[i - 1] = Checked(mean + amount * std::sqrt(window.Variance(periods)));
-            break;
-        default:
-            out[i - 1] = DataPoint::Included(0);
-            break;
-        }
-    };
-    const int full = first + periods - 1;
-    for (int i = first; i <= std::min(full, n); ++i) {
-        sum += v(i);
-        window.Enter(v(i));
-        if (i == full)
-            point(i);
-    }
-    for (int i = full + 1; i <= n; ++i) {
-        sum = (v(i) + sum) - v(i - periods);
-        window.Enter(v(i));
-        window.Leave(v(i - periods));
-        point(i);
-    }
-    return out;
+    const Double2 denominator = {WindowSums::Denominator(periods),
+                                 WindowSums::Denominator(periods)};
+    std::size_t i = 0;
+    for (; i + 2 <= values.size(); i += 2)
+        StoreDouble2(&values[i], SquareRoot(NotBelowZero(LoadDouble2(&values[i]) / denominator)));
+    for (; i < values.size(); ++i)
+        values[i] = std::sqrt(std::max(values[i] / denominator[0], 0.0));
 }
 
-Points MovingDeviation(PointSpan source, int periods)
+// How the windows of a simple average become its points. A band sees each value come into
+// and go out of the window, and writes the point of each window's mean.
+struct MeanBand
+{
+    void Enter(float) {}
+    void Leave(float) {}
+    [[gnu::always_inline]] void Write(ResultWriter &out, double mean, float) { out.Value(mean); }
+    void Done(ResultWriter &) {}
+};
+
+struct PercentBand
+{
+    float factor;
+
+    void Enter(float) {}
+    void Leave(float) {}
+    [[gnu::always_inline]] void Write(ResultWriter &out, double mean, float)
+    {
+        out.Value(factor * mean);
+    }
+    void Done(ResultWriter &) {}
+};
+
+// The mean shifted by `amount` sample deviations: the window's mean and spread are kept,
+// and the divisions and roots worked two windows at a time when the window is done (Done).
+struct DeviationBand
+{
+    int periods;
+    float amount;
+    std::span<double> sums, spreads;
+    WindowSums window;
+    int written = 0;
+
+    [[gnu::always_inline]] void Enter(float value) { window.Enter(value); }
+    [[gnu::always_inline]] void Leave(float value) { window.Leave(value); }
+    [[gnu::always_inline]] void Write(ResultWriter &, double, float sum)
+    {
+        sums[std::size_t(written)] = sum;
+        spreads[std::size_t(written++)] = window.Spread(periods);
+    }
+    void Done(ResultWriter &out)
+    {
+        const std::span<double> deviations = spreads.first(std::size_t(written));
+        deviationsOfSpreads(deviations, periods);
+        const Double2 divisor = {double(periods), double(periods)};
+        const Double2 shift = {double(amount), double(amount)};
+        std::size_t i = 0;
+        for (; i + 2 <= deviations.size(); i += 2)
+            StoreDouble2(&deviations[i],
+                         LoadDouble2(&sums[i]) / divisor + shift * LoadDouble2(&deviations[i]));
+        for (; i < deviations.size(); ++i)
+            deviations[i] = sums[i] / periods + amount * deviations[i];
+        for (const double value : deviations)
+            out.Value(value);
+    }
+};
+
+// Any other offset code: included points of value 0.
+struct ZeroBand
+{
+    void Enter(float) {}
+    void Leave(float) {}
+    [[gnu::always_inline]] void Write(ResultWriter &out, double, float) { out.Include(0); }
+    void Done(ResultWriter &) {}
+};
+
+// The simple average from the first included point on, its running sum in Single.
+template <typename Band> Result simpleAverage(PointSpan source, int periods, Band band)
 {
     const int n = int(source.size());
-    Points out = ExcludedPoints(n);
+    Points points;
+    ResultWriter out(points, n);
+    const int first = FirstIncluded(source);
+    if (first == 0)
+        return out.Finish();
+    auto v = [points = source.data()](int i) { return points[i - 1].Value; };
+    const int full = first + periods - 1;
+    out.ExcludeUpTo(full - 1);
+    float sum = 0;
+    for (int i = first; i <= std::min(full, n); ++i) {
+        sum += v(i);
+        band.Enter(v(i));
+    }
+    if (full <= n)
+        band.Write(out, double(sum) / periods, sum);
+    for (int i = full + 1; i <= n; ++i) {
+        const float entering = v(i), leaving = v(i - periods);
+        sum = (entering + sum) - leaving;
+        band.Enter(entering);
+        band.Leave(leaving);
+        band.Write(out, double(sum) / periods, sum);
+    }
+    band.Done(out);
+    return out.Finish();
+}
+
+} // namespace
+
+Result SimpleAverage(PointSpan source, int periods, int offsetType, float amount)
+{
+    switch (offsetType) {
+    case int(choices::Offset::None):
+        return simpleAverage(source, periods, MeanBand());
+    case int(choices::Offset::Percent):
+        return simpleAverage(source, periods, PercentBand{1 + amount / 100});
+    case int(choices::Offset::StdDev): {
+        const int n = int(source.size());
+        return simpleAverage(source, periods,
+                             DeviationBand{periods,
+                                           amount,
+                                           Scratch<double, Buffer::Sums>(n),
+                                           Scratch<double, Buffer::Values>(n),
+                                           {}});
+    }
+    default:
+        return simpleAverage(source, periods, ZeroBand());
+    }
+}
+
+Result MovingDeviation(PointSpan source, int periods)
+{
+    const int n = int(source.size());
     if (periods < 2)
-        return out;
+        return PointsOf(std::vector<double>(std::size_t(n), LeftOut));
+    // The window sums first; then the divisions and roots, two windows at a time.
+    ClearUpperVectorState();
+    const std::span<double> values = Scratch<double, Buffer::Values>(n);
     WindowSums window;
     for (int i = 1; i <= n; ++i) {
         window.Enter(source[i - 1].Value);
-        if (i <= periods)
+        if (i <= periods) {
+            values[std::size_t(i - 1)] = LeftOut;
             continue;
+        }
         window.Leave(source[i - periods - 1].Value);
-        out[i - 1] = Checked(std::sqrt(window.Variance(periods)));
+        values[std::size_t(i - 1)] = window.Spread(periods);
     }
-    return out;
+    if (n > periods)
+        deviationsOfSpreads(values.subspan(std::size_t(periods)), periods);
+    return PointsOf(values);
 }
 
-Points ExponentialAverage(PointSpan source, int periods)
+Result ExponentialAverage(PointSpan source, int periods)
 {
-    const int n = int(source.size());
-    Points out = ExcludedPoints(n);
-    const int first = FirstIncluded(source);
-    if (first == 0)
-        return out;
-    const double alpha = SmoothingFactor(periods);
-    double average = source[first - 1].Value;
-    for (int i = first; i <= n; ++i) {
-        const DataPoint &p = source[i - 1];
-        if (!p.Excluded())
-            average = (1 - alpha) * average + alpha * p.Value;
-        out[i - 1] = Checked(average);
-    }
-    return out;
+    return ExponentialAverageOf(int(source.size()), periods,
+                                [point = source.data()]() mutable { return *point++; });
 }
 
-Points TripleExponential(Floats close, int periods)
+Result TripleExponential(Floats close, int periods)
 {
     const int n = int(close.size());
-    Points out = ExcludedPoints(n);
+    ClearUpperVectorState();
+    // The averages first (each step waits on the one before), the percentage changes four
+    // bars at a time afterwards; points before bar 3 x periods and after an average of 0
+    // are left out.
+    const std::span<float> changes = Scratch<float, Buffer::Changes>(n);
+    const std::span<float> previousAverages = Scratch<float, Buffer::Previous>(n);
     const float alpha = float(SmoothingFactor(periods));
     float e1 = 0, e2 = 0, e3 = 0;
     for (int i = 1; i <= n; ++i) {
@@ -133,10 +220,13 @@ Points TripleExponential(Floats close, int periods)
         e1 = (1 - alpha) * e1 + alpha * close[i - 1];
         e2 = (1 - alpha) * e2 + alpha * e1;
         e3 = (1 - alpha) * e3 + alpha * e2;
-        if (i >= 3 * std::int64_t(periods) && previous != 0)
-            out[i - 1] = Checked(100 * (e3 - previous) / previous);
+        const bool defined = i >= 3 * std::int64_t(periods) && previous != 0;
+        changes[std::size_t(i - 1)] = defined ? 100 * (e3 - previous) : float(LeftOut);
+        previousAverages[std::size_t(i - 1)] = defined ? previous : 1.0f;
     }
-    return out;
+    const std::span<double> values = Scratch<double, Buffer::Values>(n);
+    DivideInto(changes, previousAverages, values);
+    return PointsOf(values);
 }
 
 } // namespace korvale::kernels

@@ -10,19 +10,19 @@ namespace korvale::kernels {
 // percent, or by `amount` sample deviations of the window (sums in Double; a window of equal
 // values has deviation 0). Any other code gives included points of value 0. Needs
 // 1 <= periods <= the count.
-Points SimpleAverage(PointSpan source, int periods, int offsetType, float amount);
+Result SimpleAverage(PointSpan source, int periods, int offsetType, float amount);
 
 // The sample deviation of the last `periods` values (the leading points count whatever
 // their flag), from running Double sums; the first value stands at point periods + 1. Below
 // two periods the deviation is undefined and every point is excluded.
-Points MovingDeviation(PointSpan source, int periods);
+Result MovingDeviation(PointSpan source, int periods);
 
 // The exponential average in Double, seeded with the first included value; an excluded
 // point repeats the average before it.
-Points ExponentialAverage(PointSpan source, int periods);
+Result ExponentialAverage(PointSpan source, int periods);
 
 // The percentage change of a triple exponential average of the closes in Single, from bar
 // 3 x periods on; a previous average of 0 gives an excluded point.
-Points TripleExponential(Floats close, int periods);
+Result TripleExponential(Floats close, int periods);
 
 } // namespace korvale::kernels

@@ -17,6 +17,6 @@ enum class Fit
 // one leaving term; the first value stands at the first included point + periods. A fit
 // that divides by zero (one period, or equal values for the determination) gives an
 // excluded point.
-Points LinearRegression(PointSpan source, int periods, Fit fit);
+Result LinearRegression(PointSpan source, int periods, Fit fit);
 
 } // namespace korvale::kernels

@@ -128,6 +128,26 @@ INSTANTIATE_TEST_SUITE_P(
         // then bar 3: -400-600 = -1000 over -400+600 = 200 -> -5; window 3-4: -600/600;
         // window 4-5: 100/200.
         FlowCase{"ExponentialWindows", 2, 2, FlowBars, {X, X, -5, -1, 0.5f}},
+        // Ten exponential windows, more than are worked side by side at once, with bars
+        // without a range among them. Over 2 bars (alpha 2) a window gives (f2 - f1) /
+        // (v2 - v1), f2 / v2 or f1 / v1 when one of its bars does not count, 0 when neither
+        // does.
+        FlowCase{"ExponentialWindowsWithBarsWithoutRange",
+                 2,
+                 2,
+                 {{12, 8, 10, 100},
+                  {12, 8, 12, 200},
+                  {12, 8, 8, 300},
+                  {10, 10, 10, 400},
+                  {12, 8, 11, 100},
+                  {12, 8, 12, 500},
+                  {12, 8, 9, 200},
+                  {10, 10, 10, 300},
+                  {10, 10, 10, 300},
+                  {12, 8, 12, 100},
+                  {12, 8, 8, 400},
+                  {12, 8, 11, 300}},
+                 {X, X, -5, -1, 0.5f, 1.125f, 2, -0.5f, 0, 1, -5.0f / 3, -5.5f}},
         // An excluded first bar moves the start: points 1-3 excluded.
         FlowCase{"FirstBarExcluded", 2, 1, firstExcluded(FlowBars), {X, X, X, -1, 0.5f}},
         // Bars without a range carry no flow and no volume: 0.

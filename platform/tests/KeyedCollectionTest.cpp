@@ -31,6 +31,19 @@ TEST(KeyedCollection, KeepsInsertionOrderAndFindsKeysWithoutCase)
     EXPECT_EQ(c.Item(2), 20);
 }
 
+TEST(KeyedCollection, ComparesKeysOutsideAsciiWithoutCaseToo)
+{
+    KeyedCollection<int> c;
+    c.Add(1, QStringLiteral("SMA(?.0,20,0,0)"));
+    c.Add(2, QStringLiteral("Ärger"));
+    c.Add(3, QStringLiteral("ΣΊΣΥΦΟΣ"));
+    EXPECT_EQ(c.Item(QStringLiteral("sma(?.0,20,0,0)")), 1);
+    EXPECT_EQ(c.Item(QStringLiteral("äRGER")), 2);
+    EXPECT_EQ(c.Item(QStringLiteral("σίσυφοσ")), 3);
+    EXPECT_FALSE(c.Contains(QStringLiteral("Arger")));
+    EXPECT_THROW(c.Add(4, QStringLiteral("ärger")), Error);
+}
+
 TEST(KeyedCollection, RaisesTheRuntimeErrors)
 {
     KeyedCollection<int> c;
