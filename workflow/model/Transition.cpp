@@ -123,7 +123,7 @@ void Transition::subflowCaseFinished(const std::shared_ptr<Token> &finished)
         for (const auto &out : OutArcs) {
             plxr::Place *place = out.value->Place;
             const auto token = own.CreateToken(place, this, finished->WorkCase);
-            token->Tag = finished->Tag;
+            token->SetTag(finished->Tag());
             token->SetCustomProperties(finished->CustomProperties());
             place->AddToken(token);
         }
