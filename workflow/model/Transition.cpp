@@ -29,11 +29,11 @@ void Transition::SetEnabled(bool enabled)
             queue.Remove(queued);
         return;
     }
-    const auto self = shared_from_this();
+    auto self = shared_from_this();
     if (!queued)
         queue.AddUnique(self, Key);
     if (m_triggerType == plxAutomatic)
-        m_context->Firings().FireAutomatic(self);
+        m_context->Firings().FireAutomatic(std::move(self));
 }
 
 plxr::Workflow &Transition::workflow() const
