@@ -87,8 +87,37 @@ void BM_AutomaticChain(benchmark::State &state)
     }
 }
 
+// The same chain in a long run that keeps no token history: the host clears Workflow::Tokens
+// every 10,000 tokens fed, so the tokens' memory is used again. The difference to
+// BM_AutomaticChain is what keeping every token costs: fresh memory for each one.
+void BM_AutomaticChainWithoutHistory(benchmark::State &state)
+{
+    constexpr int ClearEvery = 10000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto chain = std::make_unique<Chain>();
+        const auto &start = chain->places.front();
+        state.ResumeTiming();
+
+        for (int i = 0; i < Fed; ++i) {
+            start->AddToken(chain->workflow->CreateToken(start.get()));
+            if ((i + 1) % ClearEvery == 0)
+                chain->workflow->Tokens.Clear();
+        }
+
+        state.PauseTiming();
+        if (!chain->places.back()->Tokens().IsEmpty())
+            state.SkipWithError("the chain did not run every token to its end");
+        state.counters["firings_per_s"] =
+            benchmark::Counter(double(Fed) * Steps, benchmark::Counter::kIsRate);
+        chain.reset();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_AutomaticChain)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutomaticChainWithoutHistory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

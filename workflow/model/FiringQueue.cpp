@@ -17,9 +17,9 @@ FiringQueue::Firing::~Firing()
     --m_queue.m_depth;
 }
 
-void FiringQueue::FireAutomatic(const std::shared_ptr<Transition> &transition)
+void FiringQueue::FireAutomatic(std::shared_ptr<Transition> transition)
 {
-    submit(Request{transition, nullptr});
+    submit(Request{std::move(transition), nullptr});
 }
 
 void FiringQueue::FireNext(const std::shared_ptr<Workflow> &workflow)

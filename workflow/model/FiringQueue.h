@@ -21,7 +21,7 @@ public:
 
     // Fires an automatic transition that became enabled; a request that waited fires only
     // when its transition is still enabled by then. Failures of the firing reach the caller.
-    void FireAutomatic(const std::shared_ptr<Transition> &transition);
+    void FireAutomatic(std::shared_ptr<Transition> transition);
     // The workflow's FireNext with no transition, now or after the firing in progress; nothing
     // when its FiringStack is empty by then.
     void FireNext(const std::shared_ptr<Workflow> &workflow);

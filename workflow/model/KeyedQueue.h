@@ -109,6 +109,9 @@ private:
             return false;
         const QChar *x = a.constData();
         const QChar *y = b.constData();
+        // A key stored as a copy of the one looked up shares its text.
+        if (x == y)
+            return true;
         for (qsizetype i = a.size() - 1; i >= 0; --i) {
             const char16_t c = x[i].unicode();
             const char16_t d = y[i].unicode();

@@ -45,7 +45,7 @@ Columns tokenColumns(const Token &token)
             {"ConsumeTransitionId", recIdOf(token.ConsumeTransition)},
             {"CreateUserId", token.CreateUserId},
             {"ConsumeUserId", token.ConsumeUserId},
-            {"Tag", StoredText(token.Tag)}};
+            {"Tag", StoredText(token.Tag())}};
 }
 
 // Records of an object that has no row yet can't refer to it.

@@ -9,6 +9,7 @@ namespace plxr {
 
 struct Token::Extras
 {
+    QString tag;
     QString hiddenTag;
     QVariant nominalValue;
     std::shared_ptr<QObject> object;
@@ -67,6 +68,17 @@ void Token::SetDateConsumed(const QDateTime &date)
 void Token::SetDateConsumedNow()
 {
     m_consumed = nowMSecs();
+}
+
+QString Token::Tag() const
+{
+    return m_extras ? m_extras->tag : QString();
+}
+
+void Token::SetTag(const QString &text)
+{
+    if (!text.isEmpty() || m_extras)
+        extras().tag = text;
 }
 
 QString Token::HiddenTag() const

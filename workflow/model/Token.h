@@ -24,7 +24,6 @@ public:
     Token();
     ~Token() override;
 
-    qint32 RecId = 0;
     // Key in the workflow's and the holding place's Tokens: "Token" and a number.
     QString Key;
     // The display name; the key when none is given.
@@ -35,16 +34,20 @@ public:
     // The transition whose firing made the token; none for a token that starts a case.
     QPointer<Transition> CreateTransition;
     QPointer<Transition> ConsumeTransition;
+    qint32 RecId = 0;
     qint32 CreateUserId = 0;
     qint32 ConsumeUserId = 0;
-    // Copied from a finished sub-workflow token to the tokens it produces.
-    QString Tag;
+    TokenStatusConstant Status = qzQueued;
     // The backing field of CaseEnabled.
     bool mblnCaseEnabled = false;
     // Set by SetProperty.
     bool Dirty = false;
-    TokenStatusConstant Status = qzQueued;
 
+private:
+    // Beside the public flags, so that the three share a word of the token.
+    bool m_emptyCustomProperties = false;
+
+public:
     // Times in UTC, to a few milliseconds; DateConsumed is null until a transition consumes the
     // token. Kept as numbers: a firing stamps two of them.
     QDateTime DateCreated() const;
@@ -53,6 +56,10 @@ public:
     void SetDateConsumed(const QDateTime &date);
     void SetDateConsumedNow();
 
+    // Copied from a token that leaves for a sub-workflow to its start token, and from a
+    // finished sub-workflow token to the tokens it produces.
+    QString Tag() const;
+    void SetTag(const QString &text);
     // Not used by the library; kept for the host.
     QString HiddenTag() const;
     void SetHiddenTag(const QString &text);
@@ -91,7 +98,6 @@ private:
     qint64 m_created;
     qint64 m_consumed = NoDate;
     std::unique_ptr<Extras> m_extras;
-    bool m_emptyCustomProperties = false;
 };
 
 } // namespace plxr

@@ -29,11 +29,11 @@ void Transition::SetEnabled(bool enabled)
             queue.Remove(queued);
         return;
     }
-    const auto self = shared_from_this();
+    auto self = shared_from_this();
     if (!queued)
         queue.AddUnique(self, Key);
     if (m_triggerType == plxAutomatic)
-        m_context->Firings().FireAutomatic(self);
+        m_context->Firings().FireAutomatic(std::move(self));
 }
 
 plxr::Workflow &Transition::workflow() const
@@ -123,7 +123,7 @@ void Transition::subflowCaseFinished(const std::shared_ptr<Token> &finished)
         for (const auto &out : OutArcs) {
             plxr::Place *place = out.value->Place;
             const auto token = own.CreateToken(place, this, finished->WorkCase);
-            token->Tag = finished->Tag;
+            token->SetTag(finished->Tag());
             token->SetCustomProperties(finished->CustomProperties());
             place->AddToken(token);
         }

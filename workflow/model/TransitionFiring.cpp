@@ -180,7 +180,7 @@ void Transition::startSubflow(const std::shared_ptr<plxr::Workflow> &subflow,
         const auto start = subflow->StartPlace;
         const auto token = subflow->CreateToken(start.get(), this, chosen);
         if (!consumption.empty())
-            token->Tag = consumption.front()->Tag;
+            token->SetTag(consumption.front()->Tag());
         start->AddToken(token);
         started = true;
     });

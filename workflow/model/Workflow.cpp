@@ -288,7 +288,7 @@ void Workflow::finishInParent(Transition &parent, const std::shared_ptr<Token> &
     for (const auto &out : parent.OutArcs) {
         Place *place = out.value->Place;
         const auto made = workflow->CreateToken(place, &parent, token->WorkCase);
-        made->Tag = token->Tag;
+        made->SetTag(token->Tag());
         made->SetCustomProperties(token->CustomProperties());
         output.emplace_back(place, made);
     }

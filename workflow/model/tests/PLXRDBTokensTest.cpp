@@ -190,7 +190,7 @@ TEST_P(TokenStore, SaveTokenStoresTheTokensOfItsCaseInItsWorkflow)
     second->SetDateCreated(QDateTime(QDate(2024, 3, 7), QTime(9, 31)));
     second->SetDateConsumed(QDateTime(QDate(2024, 3, 8), QTime(10, 0)));
     second->ConsumeTransition = buy.get();
-    second->Tag = QStringLiteral("It's done");
+    second->SetTag(QStringLiteral("It's done"));
     const auto other = Net.workflow->CreateToken(start.get(), nullptr, caseB);
 
     ASSERT_EQ(Store->SaveToken(*second), 0);
@@ -209,9 +209,9 @@ TEST_P(TokenStore, SaveTokenStoresTheTokensOfItsCaseInItsWorkflow)
                                                "2024-03-08 10:00:00", b, "0", "0", "It's done"}}));
 
     // A changed token is rewritten; one not marked is left as it is.
-    second->Tag = QStringLiteral("Rewritten");
+    second->SetTag(QStringLiteral("Rewritten"));
     second->Dirty = true;
-    first->Tag = QStringLiteral("Not marked");
+    first->SetTag(QStringLiteral("Not marked"));
     ASSERT_EQ(Store->SaveToken(*first), 0);
     EXPECT_EQ(Rows(QStringLiteral("SELECT \"Tag\" FROM \"Token\" ORDER BY \"Id\"")),
               (QList<QStringList>{{""}, {"Rewritten"}}));

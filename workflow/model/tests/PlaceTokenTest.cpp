@@ -111,6 +111,19 @@ TEST(Token, KeepsWhatTheHostRarelySetsApart)
     EXPECT_EQ(token.Object(), host);
 }
 
+TEST(Token, TagReadsWhatWasLastSetEmptyIncluded)
+{
+    Token token;
+    token.SetTag(QString());
+    EXPECT_EQ(token.Tag(), QString());
+    token.SetTag(QStringLiteral("order 7"));
+    token.SetHiddenTag(QStringLiteral("h"));
+    EXPECT_EQ(token.Tag(), QStringLiteral("order 7"));
+    token.SetTag(QString());
+    EXPECT_EQ(token.Tag(), QString());
+    EXPECT_EQ(token.HiddenTag(), QStringLiteral("h"));
+}
+
 TEST(AddToken, NamesAnUnkeyedTokenAndRefusesAKeyThePlaceHolds)
 {
     TestNet net;

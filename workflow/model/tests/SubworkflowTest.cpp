@@ -85,13 +85,13 @@ TEST(Subworkflow, TheTagOfTheTokenTakenTravelsThroughTheSubworkflow)
     sub->StartPlace = only;
     sub->SetEndPlace(only);
     run->SetObject(sub);
-    net.Put(in)->Tag = QStringLiteral("order 7");
+    net.Put(in)->SetTag(QStringLiteral("order 7"));
 
     net.workflow->FireNext(run.get());
 
     ASSERT_EQ(out->Tokens().Count(), 1);
-    EXPECT_EQ(out->Tokens().Item(1)->Tag, QStringLiteral("order 7"));
-    EXPECT_EQ(sub->Tokens.Item(1)->Tag, QStringLiteral("order 7"));
+    EXPECT_EQ(out->Tokens().Item(1)->Tag(), QStringLiteral("order 7"));
+    EXPECT_EQ(sub->Tokens.Item(1)->Tag(), QStringLiteral("order 7"));
 }
 
 TEST(Subworkflow, AFinishedCaseSharesItsCustomPropertiesWithTheOutput)
