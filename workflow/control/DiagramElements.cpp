@@ -17,11 +17,11 @@ QColor color(qint32 ole)
 
 // The font as it shows at 96 dots an inch whatever the screen's logical resolution, as labels
 // are sized for (LabelTextSize): text fits the label it was measured for.
-QFont fontAt96Dpi(const QFont &font, const QPaintDevice &device)
+QFont fontAt96Dpi(const QFont &font, int logicalDpi)
 {
     QFont shown = font;
     if (font.pointSizeF() > 0)
-        shown.setPointSizeF(font.pointSizeF() * 96.0 / device.logicalDpiY());
+        shown.setPointSizeF(font.pointSizeF() * 96.0 / logicalDpi);
     return shown;
 }
 
@@ -100,6 +100,7 @@ void LabelElement::SetCaption(const QString &caption)
 
 void LabelElement::SetFont(const QFont &font)
 {
+    m_shownFontDpi = 0;
     set(m_font, font);
 }
 
@@ -138,6 +139,7 @@ void LabelElement::CopyLook(const LabelElement &model)
     SetWidth(model.Width());
     SetHeight(model.Height());
     m_font = model.m_font;
+    m_shownFontDpi = 0;
     m_alignment = model.m_alignment;
     m_appearance = model.m_appearance;
     m_backStyle = model.m_backStyle;
@@ -154,15 +156,18 @@ void LabelElement::Paint(QPainter &painter, const CanvasMapping &mapping) const
     if (m_backStyle == 1)
         painter.fillRect(area, color(m_backColor));
     if (!m_caption.isEmpty()) {
-        painter.save();
-        painter.setClipRect(area, Qt::IntersectClip);
-        painter.setFont(fontAt96Dpi(m_font, *painter.device()));
+        const int dpi = painter.device()->logicalDpiY();
+        if (m_shownFontDpi != dpi) {
+            m_shownFont = fontAt96Dpi(m_font, dpi);
+            m_shownFontDpi = dpi;
+        }
+        painter.setFont(m_shownFont);
         painter.setPen(color(m_foreColor));
         const int horizontal = m_alignment == 1   ? Qt::AlignRight
                                : m_alignment == 2 ? Qt::AlignHCenter
                                                   : Qt::AlignLeft;
+        // The text is cut at the label's edges.
         painter.drawText(area, horizontal | Qt::AlignTop | Qt::TextWordWrap, m_caption);
-        painter.restore();
     }
     if (m_border != 1)
         return;

@@ -129,6 +129,9 @@ private:
     qint16 m_border = 0;
     qint32 m_backColor = 0xFFFFFF;
     qint32 m_foreColor = 0;
+    // The font as painted on a device of that logical resolution (0: not made yet).
+    mutable QFont m_shownFont;
+    mutable int m_shownFontDpi = 0;
 };
 
 // A straight line: one segment of an arc. Sloped lines are antialiased; lines along an axis

@@ -17,8 +17,8 @@ DiagramMenus::DiagramMenus(QWidget *owner)
 
     QMenu *d = mnuDesignPopup;
     // Never shown: they belong to the menu's definition and nothing shows them.
-    for (QAction *hidden : {add(d, "mnuNew", "New"), add(d, "mnuSave", "Save"),
-                            add(d, "mnuSep1", nullptr)})
+    for (QAction *hidden :
+         {add(d, "mnuNew", "New"), add(d, "mnuSave", "Save"), add(d, "mnuSep1", nullptr)})
         hidden->setVisible(false);
     add(d, "mnuCopy", "Copy");
     add(d, "mnuPaste", "Paste");

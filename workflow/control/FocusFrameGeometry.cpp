@@ -12,8 +12,7 @@ QRectF FrameAround(const QRectF &control, int innerLeft, int innerTop)
             height + 2.0 * innerTop};
 }
 
-std::array<QPointF, 8> HandlePositions(int innerLeft, int innerTop, int innerWidth,
-                                       int innerHeight)
+std::array<QPointF, 8> HandlePositions(int innerLeft, int innerTop, int innerWidth, int innerHeight)
 {
     std::array<QPointF, 8> at;
     at[0] = {0, 0};

@@ -42,8 +42,7 @@ Plexaran::Plexaran(QWidget *parent, std::shared_ptr<Context> context,
     : QWidget(parent), m_context(context ? std::move(context) : std::make_shared<Context>()),
       m_imageList(Pictures::Library()), m_canvas(new DiagramCanvas(this)),
       m_focusFrame(new ctlFocusFrame(*this, *m_canvas)), m_menus(new DiagramMenus(this)),
-      m_hscroll(new QScrollBar(Qt::Horizontal, this)),
-      m_vscroll(new QScrollBar(Qt::Vertical, this))
+      m_hscroll(new QScrollBar(Qt::Horizontal, this)), m_vscroll(new QScrollBar(Qt::Vertical, this))
 {
     setObjectName(QStringLiteral("Plexaran"));
     m_hscroll->setObjectName(QStringLiteral("HScroll"));

@@ -84,8 +84,7 @@ void Plexaran::SetWorkflow(std::shared_ptr<plxr::Workflow> pWorkflow)
     const PaintingHeld held(*m_canvas);
     if (m_workflow) {
         disconnect(m_workflow.get(), &plxr::Workflow::TokenAdded, this, &Plexaran::TokenAdded);
-        SetCurrentControl(nullptr);
-        SetSelection(nullptr);
+        // Clear lets go of the current element and the selection first.
         Clear();
     }
     m_workflow = std::move(pWorkflow);
@@ -100,7 +99,7 @@ void Plexaran::SetWorkflow(std::shared_ptr<plxr::Workflow> pWorkflow)
     for (const auto &entry : m_workflow->Transitions)
         if (entry.value->Roles)
             LoadRolesImage(entry.value.get());
-    m_workflow->SetVisible(true);
+    // Its objects were made visible and drawn with their elements.
     m_workflow->Loaded = true;
     m_workflow->SetDirty(false);
 }
@@ -327,7 +326,8 @@ void Plexaran::fitScrollRange()
     const double shiftY = extent.Top < 0 ? -extent.Top : 0;
     // Nothing lies left of or above the origin: every node and note moves right and down by
     // as much as the farthest one lies beyond it. Segments and bend points stay.
-    if (shiftX != 0 || shiftY != 0) {
+    const bool moved = shiftX != 0 || shiftY != 0;
+    if (moved) {
         const auto moveNode = [shiftX, shiftY](Node &node) {
             node.SetLeft(float(double(node.Left()) + shiftX));
             node.SetTop(float(double(node.Top()) + shiftY));
@@ -346,7 +346,9 @@ void Plexaran::fitScrollRange()
         m_hscroll->setMaximum(korvale::vb::CLng(shiftX + extent.Right));
     if (extent.Bottom + shiftY > m_vscroll->maximum())
         m_vscroll->setMaximum(korvale::vb::CLng(extent.Bottom + shiftY));
-    Refresh();
+    // Every object was drawn when it was made visible: only a move needs drawing again.
+    if (moved)
+        Refresh();
 }
 
 void Plexaran::ExtendScrollMinimum()

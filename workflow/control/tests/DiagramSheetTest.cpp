@@ -66,8 +66,8 @@ TEST_F(SheetTest, ListsItsItemsInOrderWithTheCaseSettingsOnlyWhileCaseTestingIsE
     const auto &keep = *sheet->Item(QStringLiteral("KeepHistory"));
     EXPECT_EQ(keep.DataType, 7);
     EXPECT_EQ(keep.Description, "Determines whether a detailed case hisory is kept.");
-    EXPECT_EQ(Options(keep), (QList<std::pair<QString, QVariant>>{{"True", true},
-                                                                  {"False", false}}));
+    EXPECT_EQ(Options(keep),
+              (QList<std::pair<QString, QVariant>>{{"True", true}, {"False", false}}));
     const auto &tracking = *sheet->Item(QStringLiteral("CaseTracking"));
     EXPECT_EQ(tracking.Description, "Turns token tracking on or off.");
     EXPECT_EQ(Options(tracking),
@@ -87,8 +87,8 @@ TEST_F(SheetTest, ItemsCarryTheirTypesDescriptionsValuesAndThePlacesACaseCanStar
     EXPECT_EQ(startItem.Value.toString(), "Start");
     EXPECT_TRUE(startItem.Caption.isEmpty());
     // Places without input arcs, with no value.
-    EXPECT_EQ(Options(startItem), (QList<std::pair<QString, QVariant>>{{"Start", QVariant()},
-                                                                       {"Loose", QVariant()}}));
+    EXPECT_EQ(Options(startItem),
+              (QList<std::pair<QString, QVariant>>{{"Start", QVariant()}, {"Loose", QVariant()}}));
 
     const auto &endItem = *sheet->Item(QStringLiteral("EndPlace"));
     EXPECT_EQ(endItem.Description, "Name of the ending place");

@@ -17,9 +17,8 @@ TEST(FocusFrameGeometry, TheFrameAndItsHandlesSurroundTheControl)
     EXPECT_EQ(Geometry::FrameAround(QRectF(3000, 1500, 600, 240), 90, 90),
               QRectF(2910, 1410, 780, 420));
     const auto at = Geometry::HandlePositions(90, 90, 1000, 300);
-    const std::array<QPointF, 8> expected{QPointF(0, 0),     QPointF(1090, 0),
-                                          QPointF(1090, 390), QPointF(0, 390),
-                                          QPointF(545, 0),   QPointF(1090, 195),
+    const std::array<QPointF, 8> expected{QPointF(0, 0),     QPointF(1090, 0), QPointF(1090, 390),
+                                          QPointF(0, 390),   QPointF(545, 0),  QPointF(1090, 195),
                                           QPointF(545, 390), QPointF(0, 195)};
     EXPECT_EQ(at, expected);
 }
@@ -40,8 +39,7 @@ class HandleDrags : public ::testing::TestWithParam<DragCase>
 TEST_P(HandleDrags, ResizeTheControlAndRefuseWhatLeavesItTooSmall)
 {
     const DragCase &c = GetParam();
-    EXPECT_EQ(Geometry::DragStep(c.handle, c.control, float(c.by.x()), float(c.by.y())),
-              c.result);
+    EXPECT_EQ(Geometry::DragStep(c.handle, c.control, float(c.by.x()), float(c.by.y())), c.result);
 }
 
 const QRectF Label(2000, 1000, 1000, 300);
@@ -51,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DragCase{"RightNarrowedTooFar", 5, Label, {-900, 0}, std::nullopt},
         DragCase{"RightNarrowed", 5, Label, {-700, 0}, QRectF(2000, 1000, 300, 300)},
-        DragCase{"TopLeftKeepsTheBottomRightCorner", 0, Label, {100, 50},
-                 QRectF(2100, 1050, 900, 250)},
+        DragCase{
+            "TopLeftKeepsTheBottomRightCorner", 0, Label, {100, 50}, QRectF(2100, 1050, 900, 250)},
         DragCase{"BottomRightGrows", 2, Label, {150, 60}, QRectF(2000, 1000, 1150, 360)},
         DragCase{"TopRight", 1, Label, {30, -40}, QRectF(2000, 960, 1030, 340)},
         DragCase{"BottomLeft", 3, Label, {-30, 40}, QRectF(1970, 1000, 1030, 340)},
@@ -64,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"TopMiddleTooLow", 4, Label, {0, 101}, std::nullopt},
         DragCase{"TopMiddleToTheMinimum", 4, Label, {0, 100}, QRectF(2000, 1100, 1000, 200)},
         // A one-line caption lower than the minimum can still be widened.
-        DragCase{"WideningALowCaption", 5, QRectF(0, 0, 300, 195), {100, -50},
-                 QRectF(0, 0, 400, 195)},
+        DragCase{
+            "WideningALowCaption", 5, QRectF(0, 0, 300, 195), {100, -50}, QRectF(0, 0, 400, 195)},
         DragCase{"NoSuchHandle", 8, Label, {10, 10}, std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -96,8 +94,8 @@ protected:
     {
         const auto at = Geometry::HandlePositions(Frame().InnerLeft(), Frame().InnerTop(),
                                                   Frame().InnerWidth(), Frame().InnerHeight());
-        const QPointF origin = Canvas().Mapping().ToPixel(Frame().Frame().topLeft()) -
-                               QPointF(Frame().pos());
+        const QPointF origin =
+            Canvas().Mapping().ToPixel(Frame().Frame().topLeft()) - QPointF(Frame().pos());
         return (origin + (at[std::size_t(handle)] + QPointF(45, 45)) / 15).toPoint();
     }
 

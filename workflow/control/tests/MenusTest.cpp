@@ -37,16 +37,28 @@ TEST_F(MenusTest, ThePopupsHoldTheirItemsInOrder)
 {
     const DiagramMenus &menus = control->Menus();
     EXPECT_EQ(menus.mnuDesignPopup->title(), "Design");
-    EXPECT_EQ(Items(*menus.mnuDesignPopup),
-              (QStringList{"(mnuNew New)", "(mnuSave Save)", "(mnuSep1 -)", "mnuCopy Copy",
-                           "mnuPaste Paste", "mnuDelete Delete", "mnuSelectAll Select All",
-                           "mnuSeperator0 -", "mnuInsertArc Insert Arc",
-                           "mnuInsertPlace Insert Place", "mnuInsertTransition Insert Transition",
-                           "mnuSeperator1 -", "mnuInsertElbow Insert Elbow",
-                           "mnuRemoveElbow Remove Elbow", "(mnuSeperator2 -)",
-                           "mnuAddNotation Add Notation", "(mnuSeperator4 -)", "mnuFormat Format",
-                           "mnuSeperator5 -", "mnuTestWorkflow Test", "mnuSeperator6 -",
-                           "mnuProperties Properties"}));
+    EXPECT_EQ(Items(*menus.mnuDesignPopup), (QStringList{"(mnuNew New)",
+                                                         "(mnuSave Save)",
+                                                         "(mnuSep1 -)",
+                                                         "mnuCopy Copy",
+                                                         "mnuPaste Paste",
+                                                         "mnuDelete Delete",
+                                                         "mnuSelectAll Select All",
+                                                         "mnuSeperator0 -",
+                                                         "mnuInsertArc Insert Arc",
+                                                         "mnuInsertPlace Insert Place",
+                                                         "mnuInsertTransition Insert Transition",
+                                                         "mnuSeperator1 -",
+                                                         "mnuInsertElbow Insert Elbow",
+                                                         "mnuRemoveElbow Remove Elbow",
+                                                         "(mnuSeperator2 -)",
+                                                         "mnuAddNotation Add Notation",
+                                                         "(mnuSeperator4 -)",
+                                                         "mnuFormat Format",
+                                                         "mnuSeperator5 -",
+                                                         "mnuTestWorkflow Test",
+                                                         "mnuSeperator6 -",
+                                                         "mnuProperties Properties"}));
     EXPECT_EQ(Items(*menus.mnuFormat),
               (QStringList{"mnuFormatAlignHorizontal Align Horizontal",
                            "mnuFormatAlignVertical Align Vertical", "mnuFormatSep1 -",
@@ -164,13 +176,13 @@ INSTANTIATE_TEST_SUITE_P(
         DesignCase{"NoWorkflow", DesignMenuState{}, {"mnuProperties"}},
         DesignCase{"OnePlaceNothingSelected",
                    State(0, "", false),
-                   {"mnuAddNotation", "mnuFormatBackcolor", "mnuInsertPlace",
-                    "mnuInsertTransition", "mnuProperties", "mnuSelectAll", "mnuTestWorkflow"}},
+                   {"mnuAddNotation", "mnuFormatBackcolor", "mnuInsertPlace", "mnuInsertTransition",
+                    "mnuProperties", "mnuSelectAll", "mnuTestWorkflow"}},
         DesignCase{"NodePicture",
                    State(1, "ctlImage", false),
-                   {"mnuAddNotation", "mnuCopy", "mnuDelete", "mnuFormatBackcolor",
-                    "mnuInsertArc", "mnuInsertPlace", "mnuInsertTransition", "mnuProperties",
-                    "mnuSelectAll", "mnuTestWorkflow"}},
+                   {"mnuAddNotation", "mnuCopy", "mnuDelete", "mnuFormatBackcolor", "mnuInsertArc",
+                    "mnuInsertPlace", "mnuInsertTransition", "mnuProperties", "mnuSelectAll",
+                    "mnuTestWorkflow"}},
         DesignCase{"SegmentOfABentArc",
                    State(1, "ctlLine", false, true),
                    {"mnuAddNotation", "mnuDelete", "mnuFormatBackcolor", "mnuInsertElbow",
@@ -198,9 +210,8 @@ TEST(TestRules, StartCaseForNoPlaceOrTheStartPlaceAndTokensForAPlace)
     };
     EXPECT_EQ(enabled(false, false, false), (QStringList{"mnuTestStartCase", "mnuTestStop"}));
     EXPECT_EQ(enabled(true, false, false), (QStringList{"mnuTestAddToken", "mnuTestStop"}));
-    EXPECT_EQ(enabled(true, true, true),
-              (QStringList{"mnuTestAddToken", "mnuTestRemoveToken", "mnuTestStartCase",
-                           "mnuTestStop"}));
+    EXPECT_EQ(enabled(true, true, true), (QStringList{"mnuTestAddToken", "mnuTestRemoveToken",
+                                                      "mnuTestStartCase", "mnuTestStop"}));
 }
 
 } // namespace

@@ -95,9 +95,8 @@ TEST_P(UseModeNames, NameTheFourModesAndNothingElse)
 INSTANTIATE_TEST_SUITE_P(
     Values, UseModeNames,
     ::testing::Values(UseModeNameCase{"Design", 0, "Design"}, UseModeNameCase{"Test", 1, "Test"},
-                      UseModeNameCase{"StepTest", 2, "StepTest"},
-                      UseModeNameCase{"Run", 3, "Run"}, UseModeNameCase{"Four", 4, ""},
-                      UseModeNameCase{"MinusOne", -1, ""},
+                      UseModeNameCase{"StepTest", 2, "StepTest"}, UseModeNameCase{"Run", 3, "Run"},
+                      UseModeNameCase{"Four", 4, ""}, UseModeNameCase{"MinusOne", -1, ""},
                       UseModeNameCase{"TextTwo", QStringLiteral("2"), "StepTest"},
                       UseModeNameCase{"OneAndAHalf", 1.5, ""}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -111,9 +110,8 @@ TEST_F(StartTest, TheThirteenEventsAreSignalsInTheirOrder)
             signalNames << QString::fromLatin1(meta.method(i).name());
     EXPECT_EQ(signalNames,
               (QStringList{"RunCommand", "ObjectDragDrop", "Message", "TransitionDblClick",
-                           "TokenAdded", "ObjectDropped", "ContentsClick", "Selected",
-                           "RightClick", "Pasted", "ArcInserted", "UseModeChange",
-                           "DirtyChange"}));
+                           "TokenAdded", "ObjectDropped", "ContentsClick", "Selected", "RightClick",
+                           "Pasted", "ArcInserted", "UseModeChange", "DirtyChange"}));
 }
 
 TEST_F(StartTest, DirtyRaisesDirtyChangeOnEveryAssignmentWhileTheFieldAloneRaisesNothing)

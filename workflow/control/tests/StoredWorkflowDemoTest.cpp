@@ -135,9 +135,9 @@ TEST_F(StoredWorkflowDemo, AStoredWorkflowShowsEveryNodeArcAndNote)
     }
     // Captions, the guard in brackets and the note are written in dark text.
     const auto inked = [&](const CanvasLabel &label) {
-        const QRect area = mapping.ToPixel(QRectF(label.Left(), label.Top(), label.Width(),
-                                                  label.Height()))
-                               .toRect();
+        const QRect area =
+            mapping.ToPixel(QRectF(label.Left(), label.Top(), label.Width(), label.Height()))
+                .toRect();
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
                 if (picture.pixelColor(x, y).lightness() < 100)
