@@ -57,8 +57,8 @@ std::shared_ptr<Workflow> buildNet(const std::shared_ptr<Context> &context)
             }
             if (column == 0)
                 continue;
-            const auto arc = net->CreateArc(place.get(), transition.get(),
-                                            isPlace ? plxOutArc : plxInArc);
+            const auto arc =
+                net->CreateArc(place.get(), transition.get(), isPlace ? plxOutArc : plxInArc);
             if (++arcs % 5 == 0)
                 arc->SetGuard(QStringLiteral("g%1").arg(arcs));
             if (arcs % 10 == 0) {

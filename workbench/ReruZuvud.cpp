@@ -11,10 +11,14 @@
 #include "platform/PropertyBag.h"
 #include "platform/WindowState.h"
 #include "workbench/Application.h"
+#include "workflow/control/Plexaran.h"
 
 #include <QCloseEvent>
 #include <QFile>
 #include <QMenuBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace korvale {
@@ -33,6 +37,29 @@ ReruZuvud::ReruZuvud(QWidget *parent) : QMainWindow(parent)
     mnuStdFileExit = file->addAction(QStringLiteral("E&xit"));
     mnuStdFileExit->setObjectName(QStringLiteral("mnuStdFileExit"));
     connect(mnuStdFileExit, &QAction::triggered, this, &QWidget::close);
+
+    auto *column = new QWidget(this);
+    m_pages = new QStackedWidget(column);
+    auto *chartPage = new QWidget(m_pages);
+    chartPage->setObjectName(QStringLiteral("ChartPage"));
+    m_pages->addWidget(chartPage);
+    DiagramControl = new plxr::Plexaran(m_pages);
+    DiagramControl->setObjectName(QStringLiteral("Plexaran"));
+    m_pages->addWidget(DiagramControl);
+    TabStrip = new QTabBar(column);
+    TabStrip->setObjectName(QStringLiteral("TabStrip"));
+    TabStrip->setShape(QTabBar::RoundedSouth);
+    TabStrip->addTab(QStringLiteral("Charts"));
+    TabStrip->setTabToolTip(0, QStringLiteral("View Technical Charts"));
+    TabStrip->addTab(QStringLiteral("Strategy"));
+    TabStrip->setTabToolTip(1, QStringLiteral("View Stratgey"));
+    connect(TabStrip, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_pages, 1);
+    layout->addWidget(TabStrip, 0, Qt::AlignLeft);
+    setCentralWidget(column);
     RegisterForm(this);
 }
 

@@ -3,6 +3,12 @@
 #include <QMainWindow>
 
 class QAction;
+class QStackedWidget;
+class QTabBar;
+
+namespace plxr {
+class Plexaran;
+}
 
 namespace korvale {
 
@@ -24,6 +30,10 @@ public:
     void Unload();
 
     QAction *mnuStdFileExit;
+    // The tab strip under the chart column: "Charts" shows the chart page, "Strategy" the
+    // strategy page with the workflow diagram, empty until a strategy is opened.
+    QTabBar *TabStrip;
+    plxr::Plexaran *DiagramControl;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -31,6 +41,7 @@ protected:
 private:
     void writeWindowStateFile() const;
     void writeWorkspaceFile(const QString &openForms) const;
+    QStackedWidget *m_pages;
     bool m_unloaded = false;
 };
 
