@@ -9,32 +9,15 @@
 #include "platform/VB.h"
 #include "workbench/MainToolbar.h"
 #include "workbench/SplitterBar.h"
+#include "workflow/control/Plexaran.h"
 
 #include <QHeaderView>
-#include <QLabel>
 #include <QTabBar>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace korvale {
 
 namespace {
-
-// The strategy page until the diagram control is there: a plain canvas that says so.
-QWidget *strategyPage(QWidget *parent)
-{
-    auto *page = new QFrame(parent);
-    page->setObjectName(QStringLiteral("Plexaran"));
-    page->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    page->setAutoFillBackground(true);
-    page->setBackgroundRole(QPalette::Base);
-    auto *text = new QLabel(QStringLiteral("The strategy diagram is not available yet."), page);
-    text->setAlignment(Qt::AlignCenter);
-    text->setForegroundRole(QPalette::PlaceholderText);
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(text);
-    return page;
-}
 
 QFrame *crosshairFrame(const QString &name, QWidget *parent)
 {
@@ -50,7 +33,7 @@ QFrame *crosshairFrame(const QString &name, QWidget *parent)
 
 MainClientArea::MainClientArea(Chart &chart, CommandActions &actions, QWidget *parent)
     : QWidget(parent), ToolbarMain(new MainToolbar(actions, this)),
-      ChartPage(new ChartWidget(chart, this)), Plexaran(strategyPage(this)),
+      ChartPage(new ChartWidget(chart, this)), Plexaran(new plxr::Plexaran(this)),
       HScroll(new ctlHScroll(this)), TabStrip(new QTabBar(this)),
       VDivider(new SplitterBar(Qt::Vertical, QStringLiteral("VDivider"), this)),
       HRDivider(new SplitterBar(Qt::Horizontal, QStringLiteral("HRDivider"), this)),
@@ -60,6 +43,7 @@ MainClientArea::MainClientArea(Chart &chart, CommandActions &actions, QWidget *p
 {
     setObjectName(QStringLiteral("ReruZuvudClient"));
     HScroll->setObjectName(QStringLiteral("HScroll"));
+    Plexaran->setObjectName(QStringLiteral("Plexaran"));
     Plexaran->hide();
 
     TabStrip->setObjectName(QStringLiteral("TabStrip"));

@@ -9,6 +9,10 @@ class QFrame;
 class QTabBar;
 class QTreeWidget;
 
+namespace plxr {
+class Plexaran;
+}
+
 namespace korvale {
 
 class Chart;
@@ -32,7 +36,7 @@ public:
     // The chart page: the panes, placed between the dividers.
     ChartWidget *ChartPage;
     // The strategy page's diagram, over the panes and the scroll bar.
-    QWidget *Plexaran;
+    plxr::Plexaran *Plexaran;
     ctlHScroll *HScroll;
     QTabBar *TabStrip;
     SplitterBar *VDivider;

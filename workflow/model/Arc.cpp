@@ -54,11 +54,32 @@ void Arc::SetGuard(const QString &pstrGuard)
         Draw();
 }
 
+template <typename F> void Arc::forEachSegment(F &&f) const
+{
+    if (!Workflow)
+        return;
+    for (const auto &entry : Workflow->Vectors)
+        if (entry.value->Arc == this)
+            f(entry.value);
+}
+
+template <typename F> void Arc::forEachElbow(F &&f) const
+{
+    const plxr::Workflow *workflow = m_context->CurrentWorkflow;
+    if (!workflow)
+        return;
+    const auto belongs = [this](const std::weak_ptr<Vector> &segment) {
+        const auto v = segment.lock();
+        return v && v->Arc == this;
+    };
+    for (const auto &entry : workflow->Elbows)
+        if (belongs(entry.value->InVector) || belongs(entry.value->OutVector))
+            f(entry.value);
+}
+
 void Arc::SetVisible(bool pblnVisible)
 {
-    if (const auto segments = Vectors())
-        for (const auto &entry : *segments)
-            entry.value->SetVisible(pblnVisible);
+    forEachSegment([pblnVisible](const auto &segment) { segment->SetVisible(pblnVisible); });
     m_visible = pblnVisible;
     if (CaptionLabel)
         CaptionLabel->SetVisible(pblnVisible);
@@ -68,11 +89,8 @@ void Arc::SetVisible(bool pblnVisible)
 
 void Arc::setLook(bool selected)
 {
-    if (const auto segments = Vectors())
-        for (const auto &entry : *segments)
-            entry.value->SetLineWidth(selected ? 2 : 1);
-    for (const auto &entry : Elbows())
-        entry.value->SetVisible(selected);
+    forEachSegment([selected](const auto &segment) { segment->SetLineWidth(selected ? 2 : 1); });
+    forEachElbow([selected](const auto &elbow) { elbow->SetVisible(selected); });
 }
 
 void Arc::SetSelected(bool pblnSelected)
@@ -158,9 +176,12 @@ void Arc::Draw()
             if (connector)
                 connector->SetVisible(Place->Visible());
     }
-    drawSegments();
-    for (const auto &entry : Elbows()) {
-        Elbow &elbow = *entry.value;
+    Segments segments;
+    forEachSegment(
+        [&segments](const std::shared_ptr<Vector> &segment) { segments.append(segment.get()); });
+    drawSegments(segments);
+    forEachElbow([this](const std::shared_ptr<Elbow> &bend) {
+        Elbow &elbow = *bend;
         const auto incoming = elbow.InVector.lock();
         try {
             if (incoming && elbow.Handle) {
@@ -171,17 +192,14 @@ void Arc::Draw()
             // A bend point without its outgoing segment stays where it is.
         }
         elbow.SetVisible(m_selected);
-    }
-    drawLabels();
+    });
+    drawLabels(segments.isEmpty() ? nullptr : segments.first());
 }
 
 // The outer ends of the chain follow the connectors of the ends; inner joints keep their
 // places. Where the two ends at a joint differ, the later segment in Vectors order decides.
-void Arc::drawSegments()
+void Arc::drawSegments(const Segments &segments)
 {
-    const auto segments = Vectors();
-    if (!segments)
-        return;
     const Node *source = ArcDirection == plxInArc ? static_cast<const Node *>(Place.data())
                                                   : static_cast<const Node *>(Transition.data());
     const Node *target = ArcDirection == plxInArc ? static_cast<const Node *>(Transition.data())
@@ -198,8 +216,8 @@ void Arc::drawSegments()
     };
     const std::optional<QPointF> start = point(source, true);
     const std::optional<QPointF> end = point(target, false);
-    for (const auto &entry : *segments) {
-        Vector &segment = *entry.value;
+    for (Vector *each : segments) {
+        Vector &segment = *each;
         if (const auto previous = segment.InVector.lock()) {
             segment.SetX1(previous->X2());
             segment.SetY1(previous->Y2());
@@ -224,13 +242,11 @@ void Arc::drawSegments()
 
 // The labels stand by the middle of the first segment; the guard shows in brackets while the
 // workflow shows guards, the weight while it shows weights.
-void Arc::drawLabels()
+void Arc::drawLabels(const Vector *first)
 {
-    const auto segments = Vectors();
-    if (segments && !segments->IsEmpty()) {
-        const Vector &first = *segments->Item(1);
-        const double midX = (double(first.X1()) + double(first.X2())) / 2;
-        const double midY = (double(first.Y1()) + double(first.Y2())) / 2;
+    if (first) {
+        const double midX = (double(first->X1()) + double(first->X2())) / 2;
+        const double midY = (double(first->Y1()) + double(first->Y2())) / 2;
         const auto place = [](CanvasLabel *label, double x, double y) {
             if (!label)
                 return;
@@ -260,25 +276,16 @@ std::shared_ptr<VectorCollection> Arc::Vectors() const
     if (!Workflow)
         return nullptr;
     auto vectors = std::make_shared<VectorCollection>();
-    for (const auto &entry : Workflow->Vectors)
-        if (entry.value->Arc == this)
-            vectors->Add(entry.value, entry.value->Key);
+    forEachSegment([&vectors](const std::shared_ptr<Vector> &segment) {
+        vectors->Add(segment, segment->Key);
+    });
     return vectors;
 }
 
 ElbowCollection Arc::Elbows() const
 {
     ElbowCollection elbows;
-    const plxr::Workflow *workflow = m_context->CurrentWorkflow;
-    if (!workflow)
-        return elbows;
-    const auto belongs = [this](const std::weak_ptr<Vector> &segment) {
-        const auto v = segment.lock();
-        return v && v->Arc == this;
-    };
-    for (const auto &entry : workflow->Elbows)
-        if (belongs(entry.value->InVector) || belongs(entry.value->OutVector))
-            elbows.Add(entry.value, entry.value->Key);
+    forEachElbow([&elbows](const std::shared_ptr<Elbow> &elbow) { elbows.Add(elbow, elbow->Key); });
     return elbows;
 }
 

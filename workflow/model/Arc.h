@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVarLengthArray>
 
 namespace plxr {
 
@@ -153,9 +154,16 @@ public:
     ElbowCollection Elbows() const;
 
 private:
+    // Calls f with each segment of this arc in the workflow's Vectors order, or with each bend
+    // point of the context's current workflow that joins one of them, without making a
+    // collection: drawing asks for them again and again.
+    template <typename F> void forEachSegment(F &&f) const;
+    template <typename F> void forEachElbow(F &&f) const;
     void setLook(bool selected);
-    void drawSegments();
-    void drawLabels();
+    // The arc's segments in order, for one drawing.
+    using Segments = QVarLengthArray<Vector *, 8>;
+    void drawSegments(const Segments &segments);
+    void drawLabels(const Vector *first);
     plxr::Workflow &workflow() const;
 
     std::shared_ptr<Context> m_context;

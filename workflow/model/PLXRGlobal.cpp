@@ -9,6 +9,7 @@
 #include "workflow/model/Plexaran.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <cmath>
 
@@ -105,6 +106,12 @@ float OutConnectorY(const Node &node)
 
 QSizeF LabelTextSize(const QFont &font, const QString &caption)
 {
+    // A diagram measures its labels each time it lays them out, mostly in one font and with
+    // few different texts ("1" on every weight): sizes once measured are kept.
+    static thread_local QHash<std::pair<QFont, QString>, QSizeF> measured;
+    const std::pair<QFont, QString> key(font, caption);
+    if (const auto known = measured.constFind(key); known != measured.constEnd())
+        return *known;
     // Measured on a 96-dpi device whatever the screen, so that a size in twips is the same
     // on every machine.
     static const QImage device = [] {
@@ -123,8 +130,12 @@ QSizeF LabelTextSize(const QFont &font, const QString &caption)
         widest = std::max(widest, metrics.horizontalAdvance(line));
     }
     const qreal height = metrics.height() + metrics.lineSpacing() * qreal(lines.size() - 1);
-    return {korvale::vb::PixelsToTwips(float(std::ceil(widest))),
-            korvale::vb::PixelsToTwips(float(std::ceil(height)))};
+    const QSizeF size(korvale::vb::PixelsToTwips(float(std::ceil(widest))),
+                      korvale::vb::PixelsToTwips(float(std::ceil(height))));
+    if (measured.size() >= 4096)
+        measured.clear();
+    measured.insert(key, size);
+    return size;
 }
 
 void AutoSizeLabel(CanvasLabel &label, const Context &context)

@@ -27,4 +27,12 @@ QString PlexaranImageFile(const QString &key)
     return QStringLiteral(":/plexaran/") + key + QStringLiteral(".png");
 }
 
+QStringList PlexaranImageVariants(const QString &key)
+{
+    if (key == QLatin1String("HandPointer") || !PlexaranImageKeys().contains(key))
+        return {};
+    return {QStringLiteral(":/plexaran/") + key + QStringLiteral("@2x.png"),
+            QStringLiteral(":/plexaran/") + key + QStringLiteral("@3x.png")};
+}
+
 } // namespace plxr

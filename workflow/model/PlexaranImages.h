@@ -17,4 +17,9 @@ QStringList PlexaranImageKeys();
 // 16 by 8 pixels along their side, the expanders 9 pixels square.
 QString PlexaranImageFile(const QString &key);
 
+// The same picture drawn for screens of two and three device pixels a pixel
+// (":/plexaran/<key>@2x.png", "@3x"), so that it stays sharp there; none for the hand pointer,
+// which is a mouse pointer, or for a key that is not one of PlexaranImageKeys.
+QStringList PlexaranImageVariants(const QString &key);
+
 } // namespace plxr

@@ -31,4 +31,21 @@ TEST(PlexaranImages, EveryPictureIsInTheLibraryInItsSize)
     }
 }
 
+TEST(PlexaranImages, EveryPictureButThePointerHasItsSharperVersionsInTwiceAndThriceItsSize)
+{
+    EXPECT_EQ(PlexaranImageVariants(QStringLiteral("Place")),
+              (QStringList{":/plexaran/Place@2x.png", ":/plexaran/Place@3x.png"}));
+    EXPECT_TRUE(PlexaranImageVariants(QStringLiteral("HandPointer")).isEmpty());
+    EXPECT_TRUE(PlexaranImageVariants(QStringLiteral("Missing")).isEmpty());
+    for (const QString &key : PlexaranImageKeys()) {
+        const QSize base = QImage(PlexaranImageFile(key)).size();
+        const QStringList variants = PlexaranImageVariants(key);
+        for (int i = 0; i < variants.size(); ++i) {
+            const QImage picture(variants[i]);
+            ASSERT_FALSE(picture.isNull()) << variants[i].toStdString();
+            EXPECT_EQ(picture.size(), base * (i + 2)) << variants[i].toStdString();
+        }
+    }
+}
+
 } // namespace

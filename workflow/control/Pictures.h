@@ -1,0 +1,56 @@
+#pragma once
+
+#include "workflow/model/Canvas.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+#include <QStringList>
+#include <memory>
+
+class QPainter;
+
+namespace plxr {
+
+// A picture list of the diagram control (its ImageList): pictures under keys, in the order
+// they were added. Each picture has its size on the canvas in pixels (15 twips each) and may
+// carry sharper versions in larger sizes, which screens of more device pixels a pixel get,
+// so that nodes stay crisp at any screen scale. Hosts add their own pictures and may share one
+// list between controls.
+class Pictures final : public PictureList
+{
+public:
+    struct Picture
+    {
+        QIcon Icon;
+        // The size on the canvas, in pixels.
+        QSize Size;
+    };
+
+    // Adds the picture under the key, or replaces the one there; the icon's largest versions
+    // serve the densest screens.
+    void Add(const QString &key, const QIcon &icon, const QSize &size);
+    // Adds a picture file in its own size, with the sharper versions given.
+    void AddFile(const QString &key, const QString &file, const QStringList &sharperFiles = {});
+
+    bool Contains(const QString &key) const override;
+    // The keys in the order added.
+    QStringList Keys() const { return m_keys; }
+    // The picture under the key; an empty one for a key the list lacks.
+    Picture Item(const QString &key) const { return m_pictures.value(key); }
+
+    // The library's own pictures (PlexaranImageKeys, in their order), each with its sharper
+    // versions: a new control's PlexaranImages.
+    static std::shared_ptr<Pictures> Library();
+
+    // The pixels of a picture for a device of the given pixel ratio: the version that fits
+    // best, scaled to the picture's size there.
+    static QPixmap Pixmap(const Picture &picture, qreal devicePixelRatio);
+
+private:
+    QStringList m_keys;
+    QHash<QString, Picture> m_pictures;
+};
+
+} // namespace plxr

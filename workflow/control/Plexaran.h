@@ -1,0 +1,270 @@
+#pragma once
+
+#include "core/PropertyItem.h"
+#include "workflow/control/DiagramObjects.h"
+#include "workflow/control/Pictures.h"
+#include "workflow/model/Diagram.h"
+#include "workflow/model/Object.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QScrollBar;
+
+namespace plxr {
+
+class Context;
+class ctlFocusFrame;
+class DiagramCanvas;
+class DiagramElement;
+class DiagramMenus;
+class PLXRDB;
+
+// The workflow diagram control ("PLXR.Plexaran.1"): shows one attached Workflow on its canvas
+// (ChartArea), every place, transition, arc, bend point and note as elements of the canvas'
+// arrays, tagged with the key of the object they show; frames the selected label or node with
+// its selection frame (FocusFrame); keeps the selection; switches the use mode of its context;
+// presents the diagram's own property sheet; and reports to its host through thirteen signals,
+// declared below in the order hosts know them. Coordinates are twips on the canvas; colours
+// 0x00BBGGRR.
+//
+// A control belongs to a library context (Context.h), its own unless the host shares one:
+// when it starts it becomes the context's CurrentDiagram with its picture list, sets the use
+// mode to design and the connector sides of new nodes to left and right, and marks itself
+// changed (its start-up background colour), which raises DirtyChange once.
+class Plexaran : public QWidget, public Diagram, public Object
+{
+    Q_OBJECT
+public:
+    // Starts the control in the context given, or in one of its own. `beforeStart` is called
+    // with the control before it starts, for handlers that must see the events of the start.
+    explicit Plexaran(QWidget *parent = nullptr, std::shared_ptr<Context> context = {},
+                      const std::function<void(Plexaran &)> &beforeStart = {});
+    ~Plexaran() override;
+
+    const std::shared_ptr<Context> &LibraryContext() const { return m_context; }
+
+    // ---- Public variables ----
+    // The pictures of nodes, connectors and expanders by key: at start the library's own
+    // (PlexaranImages); the host adds its pictures, or shares another control's list.
+    Pictures *ImageList() const override { return m_imageList.get(); }
+    const std::shared_ptr<Pictures> &SharedImageList() const { return m_imageList; }
+    void SetImageList(std::shared_ptr<Pictures> list);
+    // The selection frame and the canvas.
+    ctlFocusFrame *FocusFrame() const { return m_focusFrame; }
+    DiagramCanvas *ChartArea() const { return m_canvas; }
+    // The current selection is one that a press on a selected node keeps.
+    bool MultiSelectOn = false;
+    // Where the next new node, note or pasted group goes: 200, 200 at start.
+    float CurrentX() const override { return m_currentX; }
+    void SetCurrentX(float x) { m_currentX = x; }
+    float CurrentY() const override { return m_currentY; }
+    void SetCurrentY(float y) { m_currentY = y; }
+    // Drawing on the canvas is allowed (off while a workflow's elements are made).
+    bool RefreshOn() const { return m_refreshOn; }
+    void SetRefreshOn(bool on);
+    // The field behind Dirty: writing it stores the value and raises nothing.
+    bool mblnDirty = false;
+    // The persistence object of the control's context; the host sets its connection.
+    const std::shared_ptr<plxr::PLXRDB> &PLXRDB() const;
+    // The pictures of role nodes in the roles trees; none until the host sets them.
+    std::shared_ptr<Pictures> RolesImageList;
+    // The field behind CurrentObject: writing it stores the object and nothing else.
+    std::shared_ptr<Object> mobjCurrentObject;
+    // Offers the case-history settings KeepHistory and CaseTracking in the property sheet.
+    bool CaseTestingEnabled = false;
+
+    // ---- Members ----
+    // "Design", "Test", "StepTest", "Run" for 0 to 3; the empty text for anything else.
+    static QString UseModeName(const QVariant &pUseModeConstant);
+    QString Class() const override { return QStringLiteral("PLXR.Plexaran.1"); }
+    // The diagram's property items: StartPlace, EndPlace, BackColor, (KeepHistory and
+    // CaseTracking while CaseTestingEnabled), ShowGuards, ShowWeights; null while no workflow
+    // is attached.
+    korvale::PropertyItemsPtr GetProperties();
+    // SetProperty of each item, in order.
+    void SetProperties(const korvale::PropertyItems &pcolProperties);
+    // Applies one value by its exact name (StartPlace, EndPlace, KeepHistory, CaseTracking,
+    // ShowGuards, ShowWeights, RunStyle, BackColor; any other name does nothing). A failure,
+    // such as no attached workflow, is shown in a message box and ends the call.
+    QVariant SetProperty(const QString &pstrPropertyName, const QVariant &pvarNewValue);
+    // "Plexaran" while a workflow is attached, else the empty text.
+    QString Name() const;
+    // The attached workflow's flags; false without one. Setting one that differs marks the
+    // workflow changed and redraws every arc; without a workflow it raises the
+    // object-not-set Error.
+    bool ShowWeights() const;
+    void SetShowWeights(bool show);
+    bool ShowGuards() const;
+    void SetShowGuards(bool show);
+
+    // The canvas element last selected, or null. Setting an element selects its object
+    // (adding it to Selection and marking it), raises Selected with it and, in design mode,
+    // enables the design menu's items for its kind and frames a label; null lets go of the
+    // frame and disables "Insert Arc".
+    DiagramElement *CurrentControl() const { return m_currentControl; }
+    void SetCurrentControl(DiagramElement *pctlCurrentControl);
+
+    // The attached workflow, or null. Attaching clears the old workflow's elements and
+    // selection, gives every object of the new one its elements, draws it, fits the scroll
+    // range and marks the workflow loaded and unchanged (which clears Dirty); null leaves a
+    // grey canvas.
+    std::shared_ptr<plxr::Workflow> Workflow() const override { return m_workflow; }
+    void SetWorkflow(std::shared_ptr<plxr::Workflow> pWorkflow);
+
+    // The context's use mode. Setting it switches every control of the context; with a
+    // workflow attached, any mode but design hides the frame and design hides the token
+    // counts; UseModeChange follows with the value, whatever it is.
+    qint32 UseMode() const;
+    void SetUseMode(qint32 pUseMode) override;
+
+    // Draws every place, transition, arc and note of the attached workflow again (nothing in
+    // run mode) and fits the frame; a failure is shown in a message box.
+    void Refresh();
+    // The model object whose key the tag is: a transition, place, arc, segment or note of the
+    // attached workflow, told by the key's beginning; null for any other key. A key that
+    // begins like one but names nothing raises the not-found Error, as does a call without a
+    // workflow.
+    std::shared_ptr<Object> GetPLXRObject(const QString &pstrObjectKey) const;
+    // The selected model objects, keyed by their keys. Setting a collection marks its objects
+    // selected and makes it the selection; null unmarks every place, transition, arc and note
+    // and starts an empty one. Without a workflow setting does nothing.
+    const ObjectCollectionPtr &Selection() const { return m_selection; }
+    void SetSelection(ObjectCollectionPtr pcolSelection);
+    // Takes every element of the attached workflow off the canvas; the workflow stays.
+    void Clear();
+    // Gives the transition its roles expander and draws it.
+    void LoadRolesImage(Transition *pobjTransition);
+    // Fills the transition's open roles tree with its roles.
+    void RefreshContents(Transition *pTransition);
+    // Lowers the scroll bars' minimum to the smallest left and top of the node pictures and
+    // labels; called when a dragged node picture is let go.
+    void ExtendScrollMinimum();
+
+    // The run style taken from the workflow when attached; setting it also sets the attached
+    // workflow's.
+    qint32 RunStyle() const { return m_runStyle; }
+    void SetRunStyle(qint32 style);
+    // Raises RunCommand with the transition's Action (after a leading "=", the rest without
+    // surrounding blanks); nothing for an empty Action.
+    void RunAction(Transition *pobjTransition) override;
+
+    // ---- Display and behaviour properties ----
+    // The canvas colour: setting it paints the canvas and marks the control changed.
+    qint32 BackColor() const { return m_backColor; }
+    void SetBackColor(qint32 color);
+    // Node pictures made from now on accept dropped host objects.
+    bool ContentsEnabled() const { return m_contentsEnabled; }
+    void SetContentsEnabled(bool enabled);
+    // Lets the person choose the canvas colour (Cancel keeps it); marks the control changed.
+    void SetBackcolor();
+    // Canvas objects cannot be moved; copied to the attached workflow and shown by the check
+    // mark of "Lock controls".
+    bool LockControls() const { return m_lockControls; }
+    void SetLockControls(bool locked);
+    // The control's own popup menus open on a right click.
+    bool EnablePopups() const { return m_enablePopups; }
+    void SetEnablePopups(bool enabled) { m_enablePopups = enabled; }
+    // "Properties" opens the property dialog.
+    bool PropertyPopupEnabled() const { return m_propertyPopupEnabled; }
+    void SetPropertyPopupEnabled(bool enabled) { m_propertyPopupEnabled = enabled; }
+    // Changed since attached or saved; setting it raises DirtyChange with the value, every
+    // time.
+    bool Dirty() const { return mblnDirty; }
+    void SetDirty(bool dirty) override;
+    // The model object last clicked.
+    std::shared_ptr<Object> CurrentObject() const { return mobjCurrentObject; }
+    void SetCurrentObject(std::shared_ptr<Object> object) { mobjCurrentObject = std::move(object); }
+    // Hides "Test" and the separator above it in the design menu.
+    bool RestrictTesting() const { return m_restrictTesting; }
+    void SetRestrictTesting(bool restricted);
+
+    // The popup menus.
+    DiagramMenus &Menus() const { return *m_menus; }
+    // The scroll bars beside the canvas; their values are the canvas' scale origin in twips.
+    QScrollBar *HScroll() const { return m_hscroll; }
+    QScrollBar *VScroll() const { return m_vscroll; }
+
+    // ---- What the net model asks of its diagram (Diagram.h) ----
+    std::unique_ptr<CanvasLine> NewLineControl() override;
+    std::unique_ptr<CanvasImage> NewHandleControl() override;
+    void ClearCurrentControl() override { SetCurrentControl(nullptr); }
+    bool FocusFrameVisible() const override;
+    void RefitFocusFrame() override;
+    std::shared_ptr<plxr::Workflow> ReadWorkflow(qint32 recId) override;
+
+signals:
+    // The events, in their order.
+    void RunCommand(const QString &pstrCommandString, plxr::Transition *pobjTransition);
+    void ObjectDragDrop(const std::shared_ptr<QObject> &pobjDragObject, int Button, int Shift,
+                        float X, float y);
+    void Message(const QString &pstrMessage);
+    void TransitionDblClick(plxr::Transition *pobjTransition);
+    void TokenAdded(plxr::Place *pobjPlace, const std::shared_ptr<plxr::Token> &pobjToken);
+    void ObjectDropped(plxr::Transition *pobjTarget, const std::shared_ptr<QObject> &pobjSource);
+    void ContentsClick(plxr::Transition *pobjTransition, const QString &pstrNodeKey);
+    void Selected(plxr::Object *pobjObject);
+    void RightClick(plxr::Object *pobjObject);
+    void Pasted(const plxr::ObjectCollectionPtr &pobjCollection);
+    void ArcInserted(plxr::Arc *pobjArc);
+    void UseModeChange(qint32 pUseMode);
+    void DirtyChange(bool pblnDirty);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class ctlFocusFrame;
+
+    void start();
+    void layOut();
+    void updateDesignMenu();
+    void updateTestMenu();
+    void elementRemoved(DiagramElement *element);
+
+    // Drawing the attached workflow (PlexaranDrawing.cpp).
+    void loadWorkflowControls();
+    void loadTransitionControls(Transition &transition);
+    void loadPlaceControls(Place &place);
+    void loadArcControls(Arc &arc);
+    void loadNotationControl(Notation &note);
+    void showNodePicture(CanvasImage &image, const PictureList *list, QString &disabledKey,
+                         QString &enabledKey, const QString &fallback,
+                         const QString &enabledFallback);
+    void fitScrollRange();
+    void scrolled();
+
+    // What the selection frame asks of the diagram: the text a framed label edits, taking
+    // an edited text into the label's object, and the Delete key on a framed element.
+    std::optional<QString> labelText(DiagramElement &label) const;
+    void acceptLabelText(DiagramElement &label, const QString &text);
+    void deleteFramed(DiagramElement &element);
+    void frameResized(float height, float width);
+    // Sets the workflow's ShowGuards or ShowWeights and redraws the arcs when it changes.
+    void showArcLabels(bool plxr::Workflow::*flag, bool show);
+
+    std::shared_ptr<Context> m_context;
+    std::shared_ptr<Pictures> m_imageList;
+    std::shared_ptr<plxr::Workflow> m_workflow;
+    DiagramCanvas *m_canvas;
+    ctlFocusFrame *m_focusFrame;
+    DiagramMenus *m_menus;
+    QScrollBar *m_hscroll;
+    QScrollBar *m_vscroll;
+    ObjectCollectionPtr m_selection;
+    ObjectCollectionPtr m_clipboard;
+    DiagramElement *m_currentControl = nullptr;
+    float m_currentX = 200;
+    float m_currentY = 200;
+    bool m_refreshOn = true;
+    qint32 m_runStyle = 0;
+    qint32 m_backColor = 0xFFFFFF;
+    bool m_contentsEnabled = false;
+    bool m_lockControls = false;
+    bool m_enablePopups = false;
+    bool m_propertyPopupEnabled = false;
+    bool m_restrictTesting = false;
+};
+
+} // namespace plxr

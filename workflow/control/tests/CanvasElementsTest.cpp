@@ -1,0 +1,284 @@
+#include "workflow/control/ctlFocusFrame.h"
+#include "workflow/control/tests/ControlFixture.h"
+
+#include <QTreeWidget>
+
+namespace plxr::testing {
+namespace {
+
+using ElementsTest = ControlTest;
+
+TEST_F(ElementsTest, AnArrayHandsOutTheIndexAboveItsHighestAndNeverItsTemplate)
+{
+    std::vector<std::unique_ptr<LabelElement>> labels;
+    for (int i = 0; i < 5; ++i)
+        labels.push_back(Canvas().NewLabelControl());
+    EXPECT_EQ(labels.front()->Index(), 1);
+    EXPECT_EQ(labels.back()->Index(), 5);
+    labels.erase(labels.begin() + 2);
+    EXPECT_EQ(Canvas().ctlLabel.Item(3), nullptr);
+    EXPECT_EQ(Canvas().NewLabelControl()->Index(), 6);
+    labels.pop_back();
+    EXPECT_EQ(Canvas().NewLabelControl()->Index(), 5);
+    EXPECT_EQ(Canvas().ctlLabel.Item(0)->Index(), 0);
+    EXPECT_EQ(Canvas().NewLineControl()->Index(), 1);
+    EXPECT_EQ(Canvas().NewLineControl()->ArrayName(), "ctlLine");
+}
+
+TEST_F(ElementsTest, NewElementsStartHiddenButAHandle)
+{
+    EXPECT_FALSE(Canvas().NewImageControl()->Visible());
+    EXPECT_FALSE(Canvas().NewLabelControl()->Visible());
+    EXPECT_FALSE(Canvas().NewCountControl()->Visible());
+    EXPECT_FALSE(Canvas().NewLineControl()->Visible());
+    EXPECT_FALSE(Canvas().NewRolesImage()->Visible());
+    const auto handle = Canvas().NewHandleControl();
+    EXPECT_TRUE(handle->Visible());
+    EXPECT_EQ(handle->Width(), 90);
+    EXPECT_EQ(handle->ArrayName(), "ctlHandle");
+}
+
+TEST_F(ElementsTest, ANodeWhosePictureTheListLacksTakesTheLibrarysOwn)
+{
+    auto transition = AddTransition(QStringLiteral("T"), 600, 600);
+    transition->DisabledImageKey = QStringLiteral("NoSuchPicture");
+    auto place = AddPlace(QStringLiteral("P"), 1800, 600);
+    place->DisabledImageKey = QStringLiteral("Missing");
+    place->EnabledImageKey = QStringLiteral("AlsoMissing");
+    Attach();
+    EXPECT_EQ(transition->DisabledImageKey, "Transition");
+    EXPECT_EQ(transition->EnabledImageKey, "TransitionEnabled");
+    EXPECT_EQ(static_cast<ImageElement &>(*transition->Image).PictureKey(), "Transition");
+    EXPECT_EQ(place->DisabledImageKey, "Place");
+    EXPECT_EQ(place->EnabledImageKey, "PlaceGreen");
+    EXPECT_EQ(static_cast<ImageElement &>(*place->Image).PictureKey(), "Place");
+    // A node picture is the size of its picture: 32 pixels.
+    EXPECT_EQ(place->Image->Width(), 480);
+    EXPECT_EQ(place->Image->Height(), 480);
+}
+
+TEST_F(ElementsTest, ANodeKeepsAPictureTheHostAdded)
+{
+    control->ImageList()->AddFile(QStringLiteral("Signal"), QStringLiteral(":/plexaran/Place.png"));
+    auto transition = AddTransition(QStringLiteral("T"), 600, 600);
+    transition->DisabledImageKey = QStringLiteral("Signal");
+    Attach();
+    EXPECT_EQ(transition->DisabledImageKey, "Signal");
+    EXPECT_EQ(static_cast<ImageElement &>(*transition->Image).PictureKey(), "Signal");
+}
+
+TEST_F(ElementsTest, EveryElementCarriesTheKeyOfItsObject)
+{
+    auto place = AddPlace(QStringLiteral("P"), 600, 600);
+    auto transition = AddTransition(QStringLiteral("T"), 1800, 600);
+    auto arc = Join(*place, *transition);
+    auto note = AddNote(QStringLiteral("Buy low"), 600, 1800);
+    Attach();
+    using Elements = std::initializer_list<const CanvasElement *>;
+    for (const auto *element :
+         Elements{place->Image.get(), place->InConnector.get(), place->OutConnector.get(),
+                  place->CaptionLabel.get(), place->CountLabel.get()})
+        EXPECT_EQ(control->GetPLXRObject(element->Tag()), place);
+    for (const auto *element :
+         Elements{transition->Image.get(), transition->InConnector.get(),
+                  transition->OutConnector.get(), transition->CaptionLabel.get()})
+        EXPECT_EQ(control->GetPLXRObject(element->Tag()), transition);
+    EXPECT_EQ(control->GetPLXRObject(arc->CaptionLabel->Tag()), arc);
+    EXPECT_EQ(control->GetPLXRObject(arc->WeightLabel->Tag()), arc);
+    const auto segment = arc->Vectors()->Item(1);
+    EXPECT_EQ(control->GetPLXRObject(segment->LineControl->Tag()), segment);
+    EXPECT_EQ(control->GetPLXRObject(note->TextControl->Tag()), note);
+    EXPECT_EQ(note->TextControl->Caption(), "Buy low");
+    EXPECT_TRUE(note->Visible());
+}
+
+TEST_F(ElementsTest, GetPLXRObjectKnowsFiveKindsAndFailsForAMissingKey)
+{
+    auto place = AddPlace(QStringLiteral("P"), 600, 600);
+    auto second = AddPlace(QStringLiteral("Q"), 600, 600);
+    auto third = AddPlace(QStringLiteral("R"), 600, 600);
+    EXPECT_EQ(ErrorOf([&] { control->GetPLXRObject(QStringLiteral("Place1")); }), 91);
+    EXPECT_EQ(control->GetPLXRObject(QStringLiteral("Token1")), nullptr);
+    Attach();
+    EXPECT_EQ(control->GetPLXRObject(QStringLiteral("Place3")), third);
+    EXPECT_EQ(control->GetPLXRObject(QStringLiteral("Elbow1")), nullptr);
+    EXPECT_EQ(control->GetPLXRObject(QString()), nullptr);
+    EXPECT_EQ(ErrorOf([&] { control->GetPLXRObject(QStringLiteral("Placebo")); }), 5);
+}
+
+TEST_F(ElementsTest, AnArcOfThreeSegmentsGetsThreeLinesAndTwoBendPointsOnItsJoints)
+{
+    auto place = AddPlace(QStringLiteral("P"), 600, 600);
+    auto transition = AddTransition(QStringLiteral("T"), 6000, 600);
+    auto arc = Join(*place, *transition);
+    Bend(*arc, {2000, 2000}, {4000, 2500});
+    Attach();
+    const auto segments = arc->Vectors();
+    ASSERT_EQ(segments->Count(), 3);
+    EXPECT_EQ(Elements(Canvas().ctlLine), 3);
+    ASSERT_EQ(net->Elbows.Count(), 2);
+    const auto first = net->Elbows.Item(1);
+    const auto second = net->Elbows.Item(2);
+    EXPECT_EQ(first->InVector.lock(), segments->Item(1));
+    EXPECT_EQ(first->OutVector.lock(), segments->Item(2));
+    EXPECT_EQ(first->Left(), 2000 - 45);
+    EXPECT_EQ(first->Top(), 2000 - 45);
+    EXPECT_EQ(second->Left(), 4000 - 45);
+    EXPECT_EQ(second->Top(), 2500 - 45);
+    EXPECT_EQ(first->Handle->Tag(), first->Key);
+    EXPECT_EQ(segments->Item(1)->OutVector.lock(), segments->Item(2));
+    EXPECT_EQ(segments->Item(3)->InVector.lock(), segments->Item(2));
+    // The joints stay where they were; the outer ends meet the connectors.
+    const auto *line = static_cast<LineElement *>(segments->Item(2)->LineControl.get());
+    EXPECT_EQ(QLineF(line->X1(), line->Y1(), line->X2(), line->Y2()),
+              QLineF(2000, 2000, 4000, 2500));
+}
+
+TEST_F(ElementsTest, AGuardShowsInBracketsAndAnEmptyOneLeavesItsLabelBlank)
+{
+    auto place = AddPlace(QStringLiteral("P"), 600, 600);
+    auto t = AddTransition(QStringLiteral("T"), 1800, 600);
+    auto u = AddTransition(QStringLiteral("U"), 1800, 1800);
+    auto plain = Join(*place, *t);
+    auto guarded = Join(*place, *u);
+    guarded->SetGuard(QStringLiteral("Up"));
+    Attach();
+    EXPECT_EQ(plain->CaptionLabel->Caption(), "");
+    EXPECT_EQ(guarded->CaptionLabel->Caption(), "[Up]");
+    EXPECT_GT(guarded->CaptionLabel->Width(), 0);
+    EXPECT_EQ(plain->WeightLabel->Caption(), "1");
+}
+
+TEST_F(ElementsTest, ClearTakesEveryElementOffAndAttachingAgainMakesThemOnce)
+{
+    auto place = AddPlace(QStringLiteral("P"), 600, 600);
+    auto transition = AddTransition(QStringLiteral("T"), 6000, 600);
+    auto arc = Join(*place, *transition);
+    Bend(*arc, {2000, 2000}, {4000, 2500});
+    AddNote(QStringLiteral("Note"), 600, 1800);
+    Attach();
+    EXPECT_EQ(Elements(Canvas().ctlImage), 6);
+    EXPECT_EQ(Elements(Canvas().ctlLabel), 5);
+
+    control->Clear();
+    for (const ElementArray *array :
+         {&Canvas().ctlImage, &Canvas().ctlLabel, &Canvas().lblCount, &Canvas().ctlLine,
+          &Canvas().ctlHandle, &Canvas().imgRoles, &Canvas().tvwContents})
+        EXPECT_EQ(Elements(*array), 0) << array->Name().toStdString();
+    EXPECT_EQ(control->Workflow(), net);
+    EXPECT_EQ(place->Image, nullptr);
+
+    Attach();
+    Attach();
+    EXPECT_EQ(net->Elbows.Count(), 2);
+    EXPECT_EQ(Elements(Canvas().ctlHandle), 2);
+    EXPECT_EQ(Elements(Canvas().ctlImage), 6);
+    EXPECT_FALSE(net->Dirty());
+    EXPECT_TRUE(net->Loaded);
+    EXPECT_FALSE(control->Dirty());
+}
+
+TEST_F(ElementsTest, DetachingLeavesAGreyCanvasWithoutElements)
+{
+    AddPlace(QStringLiteral("P"), 600, 600);
+    Attach();
+    control->SetWorkflow(nullptr);
+    EXPECT_EQ(Elements(Canvas().ctlImage), 0);
+    EXPECT_EQ(Canvas().BackColor(), 0xC0C0C0);
+    EXPECT_EQ(control->Name(), "");
+    EXPECT_EQ(context->CurrentWorkflow, nullptr);
+    Attach();
+    EXPECT_EQ(Canvas().BackColor(), 0xFFFFFF);
+    EXPECT_EQ(context->CurrentWorkflow, net.get());
+}
+
+TEST_F(ElementsTest, AnElementThatGoesIsNoLongerCurrentOrFramed)
+{
+    auto place = AddPlace(QStringLiteral("P"), 600, 600);
+    Attach();
+    control->SetCurrentControl(static_cast<LabelElement *>(place->CaptionLabel.get()));
+    ASSERT_NE(control->FocusFrame()->SelectedControl(), nullptr);
+    place->CaptionLabel.reset();
+    EXPECT_EQ(control->CurrentControl(), nullptr);
+    EXPECT_EQ(control->FocusFrame()->SelectedControl(), nullptr);
+    EXPECT_EQ(Elements(Canvas().ctlLabel), 0);
+}
+
+// A role object of the host: what the roles tree shows of it.
+class Role : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Key MEMBER Key)
+    Q_PROPERTY(QString Caption MEMBER Caption)
+    Q_PROPERTY(QString ImageKey MEMBER ImageKey)
+public:
+    Role(QString key, QString caption, QString imageKey)
+        : Key(std::move(key)), Caption(std::move(caption)), ImageKey(std::move(imageKey))
+    {
+    }
+    QString Key, Caption, ImageKey;
+};
+
+class RolesTest : public ControlTest
+{
+protected:
+    RolesTest()
+    {
+        roles->Add(std::make_shared<Role>("DS1", "Close", "DataSeries"), QStringLiteral("DS1"));
+        roles->Add(std::make_shared<Role>("FS1", "Rising", "Unknown"), QStringLiteral("FS1"));
+        roles->Add(std::make_shared<Role>("M1", "Alert", "Macro"), QStringLiteral("M1"));
+        control->RolesImageList = std::make_shared<Pictures>();
+        control->RolesImageList->AddFile(QStringLiteral("DataSeries"),
+                                         QStringLiteral(":/plexaran/Place.png"));
+        control->RolesImageList->AddFile(QStringLiteral("Macro"),
+                                         QStringLiteral(":/plexaran/Transition.png"));
+    }
+
+    RolesPtr roles = std::make_shared<RoleCollection>();
+    std::shared_ptr<Transition> transition = AddTransition(QStringLiteral("T"), 600, 600);
+};
+
+TEST_F(RolesTest, ATransitionWithRolesGetsItsExpanderWhenAttached)
+{
+    transition->Roles = roles;
+    auto other = AddTransition(QStringLiteral("U"), 1800, 600);
+    Attach();
+    ASSERT_NE(transition->RolesImage, nullptr);
+    EXPECT_EQ(other->RolesImage, nullptr);
+    auto &expander = static_cast<ImageElement &>(*transition->RolesImage);
+    EXPECT_TRUE(expander.Visible());
+    EXPECT_EQ(expander.ArrayName(), "imgRoles");
+    EXPECT_EQ(expander.PictureKey(), "Expand");
+    EXPECT_EQ(control->GetPLXRObject(expander.Tag()), transition);
+    // Drawn at the picture's lower left corner.
+    EXPECT_EQ(expander.Left(), transition->Image->Left());
+    EXPECT_EQ(expander.Top() + expander.Height(),
+              transition->Image->Top() + transition->Image->Height());
+}
+
+TEST_F(RolesTest, RefreshContentsFillsAnOpenTreeInOrderShowingMissingPicturesWithoutOne)
+{
+    Attach();
+    control->RefreshContents(transition.get());
+    transition->Roles = roles;
+    transition->RolesList = Canvas().NewTreeControl();
+    auto *tree = static_cast<TreeElement &>(*transition->RolesList).Tree();
+    tree->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("stale")}));
+    control->RefreshContents(transition.get());
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    const QStringList captions{"Close", "Rising", "Alert"};
+    const QStringList keys{"DS1", "FS1", "M1"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tree->topLevelItem(i)->text(0), captions[i]);
+        EXPECT_EQ(tree->topLevelItem(i)->data(0, Qt::UserRole).toString(), keys[i]);
+        EXPECT_EQ(tree->topLevelItem(i)->icon(0).isNull(), i == 1);
+    }
+    transition->Roles.reset();
+    control->RefreshContents(transition.get());
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+}
+
+} // namespace
+} // namespace plxr::testing
+
+#include "CanvasElementsTest.moc"
