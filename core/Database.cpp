@@ -91,8 +91,7 @@ bool OpenDatabase()
     g.MainConnection->DBConnectionString = connectionString;
     g.MainConnection->AllowCreate = useDefault;
     if (!g.MainConnection->TryOpen()) {
-        MsgBoxShow(connectionFailureMessage(connectionString, *g.MainConnection),
-                   MsgBox::Critical);
+        MsgBoxShow(connectionFailureMessage(connectionString, *g.MainConnection), MsgBox::Critical);
         return false;
     }
     if (!EnsureTables(*g.MainConnection, g.Tables)) {

@@ -76,7 +76,8 @@ frmAbout::frmAbout(QWidget *parent)
 
 void frmAbout::cmdSysInfo_Click()
 {
-    MsgBoxShow(SystemInfoText(ReadSystemInfo(), QCoreApplication::applicationDirPath()), MsgBox::Information);
+    MsgBoxShow(SystemInfoText(ReadSystemInfo(), QCoreApplication::applicationDirPath()),
+               MsgBox::Information);
 }
 
 } // namespace korvale

@@ -21,8 +21,7 @@ namespace {
 // The average of a series' points by the choices::Smoothing code, or nothing when it can't
 // be formed (more periods than points). Any other code leaves nothing to subtract: a
 // run-time error.
-std::optional<kernels::Result> averageIfFormed(const DataSeries &source, int periods,
-                                               int smoothing)
+std::optional<kernels::Result> averageIfFormed(const DataSeries &source, int periods, int smoothing)
 {
     if (smoothing == int(choices::Smoothing::Simple))
         return SimpleAveragePoints(source.DataPoints, periods, int(choices::Offset::None), 0);

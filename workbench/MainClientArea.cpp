@@ -9,7 +9,6 @@
 #include "platform/VB.h"
 #include "workbench/MainToolbar.h"
 #include "workbench/SplitterBar.h"
-#include "workflow/control/Plexaran.h"
 
 #include <QHeaderView>
 #include <QTabBar>

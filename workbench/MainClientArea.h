@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workbench/MainLayout.h"
+#include "workflow/control/Plexaran.h"
 
 #include <QWidget>
 #include <vector>
@@ -8,10 +9,6 @@
 class QFrame;
 class QTabBar;
 class QTreeWidget;
-
-namespace plxr {
-class Plexaran;
-}
 
 namespace korvale {
 

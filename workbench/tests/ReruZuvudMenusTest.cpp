@@ -3,6 +3,7 @@
 #include "platform/FormRegistry.h"
 #include "platform/ProgramFolder.h"
 #include "workbench/CommandActions.h"
+#include "workbench/MainClientArea.h"
 #include "workbench/MainMenuBar.h"
 
 #include <QAction>
@@ -144,8 +145,11 @@ TEST_F(MainWindowMenus, EveryEntryHasAKeyOfItsOwnWithinItsMenu)
 {
     ASSERT_TRUE(Start());
     QList<QWidget *> menus{Main->menuBar()};
+    // The diagram control's own popups are the workflow library's.
+    const QWidget *diagram = Main->Controls().Plexaran;
     for (QMenu *menu : Main->findChildren<QMenu *>())
-        menus << menu;
+        if (!diagram->findChildren<QMenu *>().contains(menu))
+            menus << menu;
     // The window list shows the windows' captions as they are.
     const QList<QAction *> windows = Main->Menus().ListEntries("mnuStdWindowWindow");
     for (const QWidget *menu : menus) {

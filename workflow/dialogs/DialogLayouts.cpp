@@ -26,8 +26,8 @@ void arrangePanes(const QSizeF &window, double margin, double minimumLeft, PaneL
 {
     const double w = window.width();
     if (p.RightPaneVisible)
-        p.RightPane = QRectF(w - p.RightPane.width() - margin, p.Divider.top(),
-                             p.RightPane.width(), p.Divider.height());
+        p.RightPane = QRectF(w - p.RightPane.width() - margin, p.Divider.top(), p.RightPane.width(),
+                             p.Divider.height());
     else
         p.RightPane.moveLeft(w - margin);
     p.Divider.moveLeft(std::max(minimumLeft, p.RightPane.left() - p.Divider.width()));

@@ -26,8 +26,7 @@ std::optional<QString> FiringWindows::Select(const QString &prompt, const QStrin
     return selector->SelectedText();
 }
 
-bool FiringWindows::DistributeOutput(plxr::Workflow *workflow, Place *place,
-                                     Transition *transition)
+bool FiringWindows::DistributeOutput(plxr::Workflow *workflow, Place *place, Transition *transition)
 {
     TokenSelector *selector = TokenSelector::Instance();
     selector->SetContext(m_context.lock());

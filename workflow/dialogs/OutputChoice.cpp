@@ -63,13 +63,13 @@ void OutputChoice::SetPlace(plxr::Place *place)
 
 QString OutputChoice::Tag() const
 {
-    return m_token ? m_token->Tag : QString();
+    return m_token ? m_token->Tag() : QString();
 }
 
 void OutputChoice::SetTag(const QString &tag)
 {
     if (m_token)
-        m_token->Tag = tag;
+        m_token->SetTag(tag);
 }
 
 bool OutputChoice::Okay()

@@ -65,10 +65,10 @@ OutputForm::OutputForm(QWidget *parent)
     m_divider = new PaneDivider(
         VDivider, [this] { return float(outerSize().width()); },
         [this] {
-            const QRectF right = RightPaneAfterDrag(
-                float(outerSize().width()), OutputFormMargin,
-                korvale::PixelsToTwipRect(VDivider->geometry()),
-                korvale::PixelsToTwipRect(RightFrame->geometry()));
+            const QRectF right =
+                RightPaneAfterDrag(float(outerSize().width()), OutputFormMargin,
+                                   korvale::PixelsToTwipRect(VDivider->geometry()),
+                                   korvale::PixelsToTwipRect(RightFrame->geometry()));
             RightFrame->setGeometry(korvale::TwipsToPixelRect(right));
             layOut();
         });

@@ -43,9 +43,9 @@ bool PaneDivider::eventFilter(QObject *watched, QEvent *event)
         if (!m_dragging || !(mouse->buttons() & Qt::LeftButton))
             return true;
         const QRectF divider = korvale::PixelsToTwipRect(m_divider->geometry());
-        if (const auto left =
-                DraggedDividerLeft(float(divider.left()),
-                                   korvale::vb::PixelsToTwips(float(mouse->position().x())), m_outerWidth()))
+        if (const auto left = DraggedDividerLeft(
+                float(divider.left()), korvale::vb::PixelsToTwips(float(mouse->position().x())),
+                m_outerWidth()))
             m_divider->move(qRound(korvale::vb::TwipsToPixels(*left)), m_divider->y());
         return true;
     }

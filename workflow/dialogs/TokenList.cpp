@@ -15,14 +15,17 @@
 namespace plxr {
 
 const QStringList TokenList::ColumnCaptions = {
-    QStringLiteral("Token"),   QStringLiteral("Case"),        QStringLiteral("Place"),
-    QStringLiteral("Created"), QStringLiteral("Created By"),  QStringLiteral("Consumed"),
+    QStringLiteral("Token"),       QStringLiteral("Case"),       QStringLiteral("Place"),
+    QStringLiteral("Created"),     QStringLiteral("Created By"), QStringLiteral("Consumed"),
     QStringLiteral("Consumed By"), QStringLiteral("Tag")};
-const QStringList TokenList::ColumnKeys = {
-    QStringLiteral("TokenName"),   QStringLiteral("WorkcaseName"),
-    QStringLiteral("PlaceName"),   QStringLiteral("DateCreated"),
-    QStringLiteral("CreateTransitionName"), QStringLiteral("DateConsumed"),
-    QStringLiteral("ConsumeTransitionName"), QStringLiteral("Tag")};
+const QStringList TokenList::ColumnKeys = {QStringLiteral("TokenName"),
+                                           QStringLiteral("WorkcaseName"),
+                                           QStringLiteral("PlaceName"),
+                                           QStringLiteral("DateCreated"),
+                                           QStringLiteral("CreateTransitionName"),
+                                           QStringLiteral("DateConsumed"),
+                                           QStringLiteral("ConsumeTransitionName"),
+                                           QStringLiteral("Tag")};
 const QString TokenList::All = QStringLiteral("All");
 
 namespace {
@@ -49,10 +52,11 @@ TokenRow rowOf(const Token &token)
 {
     const bool consumed = token.ConsumeTransition != nullptr;
     return {token.Key,
-            {token.Name, token.WorkCase ? token.WorkCase->Name : QString(), nameOf(token.Place.data()),
-             dateText(token.DateCreated()), nameOf(token.CreateTransition.data()),
+            {token.Name, token.WorkCase ? token.WorkCase->Name : QString(),
+             nameOf(token.Place.data()), dateText(token.DateCreated()),
+             nameOf(token.CreateTransition.data()),
              consumed ? dateText(token.DateConsumed()) : QString(),
-             nameOf(token.ConsumeTransition.data()), token.Tag}};
+             nameOf(token.ConsumeTransition.data()), token.Tag()}};
 }
 
 } // namespace

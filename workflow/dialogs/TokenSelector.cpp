@@ -88,10 +88,10 @@ TokenSelector::TokenSelector(QWidget *parent)
     m_divider = new PaneDivider(
         VDivider, [this] { return float(outerSize().width()); },
         [this] {
-            const QRectF grid = RightPaneAfterDrag(
-                float(outerSize().width()), TokenSelectorMargin,
-                korvale::PixelsToTwipRect(VDivider->geometry()),
-                korvale::PixelsToTwipRect(ctlProperties->geometry()));
+            const QRectF grid =
+                RightPaneAfterDrag(float(outerSize().width()), TokenSelectorMargin,
+                                   korvale::PixelsToTwipRect(VDivider->geometry()),
+                                   korvale::PixelsToTwipRect(ctlProperties->geometry()));
             ctlProperties->setGeometry(korvale::TwipsToPixelRect(grid));
             layOut();
         });
@@ -113,8 +113,7 @@ TokenSelector::TokenSelector(QWidget *parent)
     });
     connect(btnOkay, &QPushButton::clicked, this, [this] { close(QStringLiteral("Okay")); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { close(QStringLiteral("Cancel")); });
-    resize(korvale::TwipsToPixelRect(QRectF(0, 0, 10500 - FrameWidth, 5400 - FrameHeight))
-               .size());
+    resize(korvale::TwipsToPixelRect(QRectF(0, 0, 10500 - FrameWidth, 5400 - FrameHeight)).size());
     korvale::RegisterForm(this);
 }
 
@@ -127,7 +126,8 @@ void TokenSelector::buildMenus()
 {
     MenuBar->addMenu(QStringLiteral("&File"));
     MenuBar->addMenu(QStringLiteral("&Edit"))->addAction(QStringLiteral("&Delete"));
-    mnuComplete = MenuBar->addMenu(QStringLiteral("&Transact"))->addAction(QStringLiteral("&Complete"));
+    mnuComplete =
+        MenuBar->addMenu(QStringLiteral("&Transact"))->addAction(QStringLiteral("&Complete"));
     QMenu *view = MenuBar->addMenu(QStringLiteral("&View"));
     mnuCustomProperties = view->addAction(QStringLiteral("Custom &Properties"));
     mnuCustomProperties->setCheckable(true);

@@ -1,6 +1,6 @@
+#include "workflow/dialogs/ComDlg32.h"
 #include "platform/Error.h"
 #include "platform/TestDialogs.h"
-#include "workflow/dialogs/ComDlg32.h"
 
 #include <gtest/gtest.h>
 

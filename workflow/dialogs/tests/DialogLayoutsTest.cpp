@@ -77,7 +77,7 @@ TEST(DividerDrag, IsRefusedWithinThe3200TwipsAtTheWindowsRight)
     EXPECT_EQ(DraggedDividerLeft(3000, 1800, 8000), 4800.f);
     EXPECT_EQ(DraggedDividerLeft(3000, -2500, 8000), 500.f);
     EXPECT_FALSE(DraggedDividerLeft(3000, 1801, 8000));
-    const QRectF right =
-        RightPaneAfterDrag(8000, OutputFormMargin, QRectF(4000, 495, 45, 3000), QRectF(0, 495, 1, 3000));
+    const QRectF right = RightPaneAfterDrag(8000, OutputFormMargin, QRectF(4000, 495, 45, 3000),
+                                            QRectF(0, 495, 1, 3000));
     EXPECT_EQ(right, QRectF(4045, 495, 3775, 3000));
 }

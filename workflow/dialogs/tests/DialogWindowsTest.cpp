@@ -150,7 +150,7 @@ TEST(OutputForm, ShowsTheTransitionAndCaseAndPlacesOnlyTheSelectedPlacesToken)
     EXPECT_TRUE(form->Placed());
     EXPECT_TRUE(net.a->Tokens().IsEmpty());
     ASSERT_EQ(net.b->Tokens().Count(), 1);
-    EXPECT_EQ(net.b->Tokens().Item(1)->Tag, QStringLiteral("picked"));
+    EXPECT_EQ(net.b->Tokens().Item(1)->Tag(), QStringLiteral("picked"));
     EXPECT_EQ(net.workflow->Tokens.Count(), 1);
 }
 

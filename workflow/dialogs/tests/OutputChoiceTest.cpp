@@ -54,7 +54,7 @@ TEST(OutputChoice, EveryOutputPlaceGetsItsTokenWithTheTagTypedWhileItWasChosen)
     EXPECT_EQ(net.choice.Tag(), QStringLiteral("first"));
 
     EXPECT_TRUE(net.choice.Okay());
-    const auto tagIn = [](const Place &place) { return place.Tokens().Item(1)->Tag; };
+    const auto tagIn = [](const Place &place) { return place.Tokens().Item(1)->Tag(); };
     EXPECT_EQ(tagIn(*net.a), QStringLiteral("first"));
     EXPECT_EQ(tagIn(*net.b), QString());
     EXPECT_EQ(tagIn(*net.c), QStringLiteral("third"));

@@ -1,5 +1,5 @@
-#include "testing/CaseName.h"
 #include "workflow/dialogs/TestMode.h"
+#include "testing/CaseName.h"
 #include "workflow/model/tests/TestNet.h"
 
 using namespace plxr;
@@ -168,7 +168,10 @@ const ActionCase actionCases[] = {
     {"EqualsSignGivesTheTrimmedCommand", "=  Go ", 0, {"Go"}, {}},
     {"EqualsSignIgnoresAFailure", "=Go", TestMode::ActionFailed, {"Go"}, {}},
     {"PlainTextGoesUnchanged", " Go", 0, {" Go"}, {}},
-    {"PlainTextReportsTheHostsFailure", "Go", TestMode::ActionFailed, {"Go"},
+    {"PlainTextReportsTheHostsFailure",
+     "Go",
+     TestMode::ActionFailed,
+     {"Go"},
      {"Action failed at T1."}},
     {"OtherFailureNumbersAreIgnored", "Go", 440, {"Go"}, {}},
     {"AnEmptyActionRaisesNothing", "", TestMode::ActionFailed, {}, {}},

@@ -1,5 +1,5 @@
-#include "platform/VB.h"
 #include "workflow/dialogs/TokenList.h"
+#include "platform/VB.h"
 #include "workflow/dialogs/tests/DialogNet.h"
 
 using namespace plxr;
@@ -22,7 +22,7 @@ struct Listed : OutputNet
     {
         first = Put(start, workCase);
         second = Put(start, workCase);
-        first->Tag = QStringLiteral("one");
+        first->SetTag(QStringLiteral("one"));
         second->SetDateCreated(first->DateCreated().addSecs(60));
         workflow->FireNext(t.get());
         list.SetWorkflow(workflow.get());
@@ -107,17 +107,16 @@ TEST(TokenList, AHeaderClickedTwiceSortsAscendingThenDescending)
     const int created = int(TokenList::ColumnKeys.indexOf(QStringLiteral("DateCreated")));
     net.list.SortBy(created);
     const QStringList ascending = column(net.list, created);
-    EXPECT_TRUE(std::is_sorted(ascending.begin(), ascending.end(),
-                               [](const QString &x, const QString &y) {
-                                   return x.compare(y, Qt::CaseInsensitive) < 0;
-                               }));
+    EXPECT_TRUE(
+        std::is_sorted(ascending.begin(), ascending.end(), [](const QString &x, const QString &y) {
+            return x.compare(y, Qt::CaseInsensitive) < 0;
+        }));
     net.list.SortBy(created);
     EXPECT_FALSE(net.list.SortAscending());
     const QStringList descending = column(net.list, created);
-    EXPECT_TRUE(std::is_sorted(descending.begin(), descending.end(),
-                               [](const QString &x, const QString &y) {
-                                   return x.compare(y, Qt::CaseInsensitive) > 0;
-                               }));
+    EXPECT_TRUE(std::is_sorted(
+        descending.begin(), descending.end(),
+        [](const QString &x, const QString &y) { return x.compare(y, Qt::CaseInsensitive) > 0; }));
     EXPECT_NE(descending.first(), ascending.first());
     net.list.SortBy(0);
     EXPECT_TRUE(net.list.SortAscending());
