@@ -50,8 +50,13 @@ QString DefaultConnectionString()
         programConfig()
             .value(QStringLiteral("Database/Password"), QStringLiteral("tulmir"))
             .toString();
-    return QStringLiteral("Driver=SQLite;Database=KorvaleDB.sqlite;DefaultDir=%1;Uid=;Pwd=%2;")
-        .arg(ProgramFolder(), password);
+    return ConnectionString()
+        .set(QStringLiteral("Driver"), QStringLiteral("SQLite"))
+        .set(QStringLiteral("Database"), QStringLiteral("KorvaleDB.sqlite"))
+        .set(QStringLiteral("DefaultDir"), ProgramFolder())
+        .set(QStringLiteral("Uid"), QString())
+        .set(QStringLiteral("Pwd"), password)
+        .text();
 }
 
 bool OpenDatabase()
