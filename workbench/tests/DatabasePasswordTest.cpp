@@ -38,8 +38,7 @@ protected:
 TEST_F(DatabasePassword, OpensTheDatabaseAndReachesNoFileAndNoMessage)
 {
     const QString password = "s3cr;et}{=Pwd= x";
-    QSettings(Path("Korvale.ini"), QSettings::IniFormat)
-        .setValue("Database/Password", password);
+    QSettings(Path("Korvale.ini"), QSettings::IniFormat).setValue("Database/Password", password);
 
     QPointer<ReruZuvud> main = RunStartup();
     ASSERT_TRUE(main);
