@@ -1,7 +1,7 @@
+#include "platform/WindowState.h"
 #include "platform/BinaryFile.h"
 #include "platform/PropertyBag.h"
 #include "platform/VB.h"
-#include "platform/WindowState.h"
 #include "testing/TestHome.h"
 
 #include <QDateTime>
@@ -33,7 +33,7 @@ TEST_F(WindowGeometry, AValueThatIsNoSensibleNumberIsPassedOver)
 {
     const float inf = std::numeric_limits<float>::infinity();
     const QVariant values[] = {
-        QStringLiteral("nan"),  QStringLiteral("-inf"),  QStringLiteral("1e30"), 1e30f, -1e30f,
+        QStringLiteral("nan"), QStringLiteral("-inf"), QStringLiteral("1e30"), 1e30f, -1e30f,
         QVariant(inf),         QStringLiteral("left"), QDate(2026, 1, 2),
     };
     for (const char *key : {"Left", "Top", "Width", "Height"}) {
