@@ -19,46 +19,49 @@ constexpr int MaxNesting = 64;
 
 bool readValue(QDataStream &in, QVariant &value, int depth);
 
+bool readElement(QDataStream &in, QVariantList &list, int depth)
+{
+    QVariant element;
+    if (!readValue(in, element, depth + 1))
+        return false;
+    list.append(element);
+    return true;
+}
+
+template <typename Map> bool readElement(QDataStream &in, Map &map, int depth)
+{
+    QString key;
+    QVariant element;
+    in >> key;
+    if (!readValue(in, element, depth + 1))
+        return false;
+    map.insert(key, element);
+    return true;
+}
+
+bool readElement(QDataStream &in, QStringList &strings, int)
+{
+    QString text;
+    in >> text;
+    strings.append(text);
+    return true;
+}
+
 // A list's elements (or a map's entries) are read one by one and never reserved by the
-// count the file states, so a false count costs only the bytes that are there.
-bool readList(QDataStream &in, QVariantList &list, int depth)
+// count the file states, so a false count costs only the bytes that are there. The container
+// becomes the value once it has been read whole.
+template <typename Container> bool readContainer(QDataStream &in, QVariant &value, int depth)
 {
+    Container container;
     quint32 count = 0;
     in >> count;
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        QVariant element;
-        if (!readValue(in, element, depth + 1))
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i)
+        if (!readElement(in, container, depth))
             return false;
-        list.append(element);
-    }
-    return in.status() == QDataStream::Ok;
-}
-
-template <typename Map> bool readMap(QDataStream &in, Map &map, int depth)
-{
-    quint32 count = 0;
-    in >> count;
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        QString key;
-        QVariant element;
-        in >> key;
-        if (!readValue(in, element, depth + 1))
-            return false;
-        map.insert(key, element);
-    }
-    return in.status() == QDataStream::Ok;
-}
-
-bool readStrings(QDataStream &in, QStringList &strings)
-{
-    quint32 count = 0;
-    in >> count;
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        QString text;
-        in >> text;
-        strings.append(text);
-    }
-    return in.status() == QDataStream::Ok;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    value = QVariant::fromValue(container);
+    return true;
 }
 
 // Values whose stream form holds no other values and no count of elements.
@@ -105,34 +108,14 @@ bool readValue(QDataStream &in, QVariant &value, int depth)
     case QMetaType::UnknownType:
         value = QVariant();
         return true;
-    case QMetaType::QVariantList: {
-        QVariantList list;
-        if (!readList(in, list, depth))
-            return false;
-        value = list;
-        return true;
-    }
-    case QMetaType::QVariantMap: {
-        QVariantMap map;
-        if (!readMap(in, map, depth))
-            return false;
-        value = map;
-        return true;
-    }
-    case QMetaType::QVariantHash: {
-        QVariantHash hash;
-        if (!readMap(in, hash, depth))
-            return false;
-        value = hash;
-        return true;
-    }
-    case QMetaType::QStringList: {
-        QStringList strings;
-        if (!readStrings(in, strings))
-            return false;
-        value = strings;
-        return true;
-    }
+    case QMetaType::QVariantList:
+        return readContainer<QVariantList>(in, value, depth);
+    case QMetaType::QVariantMap:
+        return readContainer<QVariantMap>(in, value, depth);
+    case QMetaType::QVariantHash:
+        return readContainer<QVariantHash>(in, value, depth);
+    case QMetaType::QStringList:
+        return readContainer<QStringList>(in, value, depth);
     default:
         break;
     }
