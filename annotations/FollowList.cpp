@@ -164,22 +164,24 @@ FollowList::ItemPtr FollowList::AddItem(const QString &ticker)
 {
     if (ticker.isEmpty())
         return nullptr;
-    const auto stored = korvale::Symbol::ReadByTicker(ticker);
+    const QString entered = TickerText(ticker);
+    const auto stored = korvale::Symbol::ReadByTicker(entered);
     if (!stored)
         return nullptr;
     auto symbol = *stored;
     if (!symbol) {
         symbol = std::make_shared<korvale::Symbol>();
-        const QString upper = ticker.toUpper();
-        symbol->SetTicker(upper);
-        symbol->SetName(upper);
+        symbol->SetTicker(entered);
+        symbol->SetName(entered);
         if (!symbol->Save())
             return nullptr;
     }
+    // The item's row names the symbol exactly as its Symbol row does, so that the list's read
+    // joins them whatever the letters.
     auto item = std::make_shared<FollowItem>();
     item->SetDirty(true);
     item->SymbolObject = symbol;
-    item->Symbol = ticker;
+    item->Symbol = symbol->Ticker();
     item->SetKey(symbol->Ticker());
     // Appended, not sorted in: the item takes its place at the next Read.
     try {

@@ -71,11 +71,11 @@ public:
     ItemPtr GetItem(const QString &ticker) const;
     // That item's Symbol record; null when there is no such item.
     std::shared_ptr<korvale::Symbol> GetSymbol(const QString &ticker) const override;
-    // Follows a new ticker for the current user: its Symbol row is found (without letter
-    // case) or made with the ticker in upper case, and the new item, keyed by the row's
-    // ticker, is appended at the end and saved. Null when nothing was added: an empty ticker,
-    // a ticker already in the list (the collection's message is shown), or a failed look-up
-    // or save (reported). A failure to make the Symbol row raises korvale::Error.
+    // Follows a new ticker for the current user: the ticker is put in upper case
+    // (TickerText), its Symbol row is found or made with it, and the new item, holding and
+    // keyed by the row's ticker, is appended at the end and saved. Null when nothing was added: an
+    // empty ticker, a ticker already in the list (the collection's message is shown), or a failed
+    // look-up or save (reported). A failure to make the Symbol row raises korvale::Error.
     ItemPtr AddItem(const QString &ticker);
     // The point where the list is let go: every changed item is saved.
     void Release();

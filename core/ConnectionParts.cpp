@@ -8,32 +8,6 @@ namespace korvale {
 
 namespace {
 
-void takePart(ConnectionParts &parts, const QString &token)
-{
-    const qsizetype eq = token.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return;
-    const QString key = token.left(eq);
-    const QString value = token.mid(eq + 1);
-    if (key == QLatin1String("DSN"))
-        parts.Datasource = value;
-    else if (key == QLatin1String("DATABASE") || key == QLatin1String("DBQ"))
-        parts.Database = value;
-    else if (key == QLatin1String("UID"))
-        parts.UserName = value;
-    else if (key == QLatin1String("PWD"))
-        parts.Password = value;
-    else if (key == QLatin1String("Driver") || key == QLatin1String("DRIVER"))
-        parts.Driver = value;
-    else if (key == QLatin1String("Server") || key == QLatin1String("SERVER"))
-        parts.Server = value;
-}
-
-QString part(const char *key, const QString &value)
-{
-    return QLatin1String(key) + QLatin1Char('=') + value + QLatin1Char(';');
-}
-
 // The folder of a file path, up to and including its last separator (either kind).
 qsizetype folderLength(const QString &path)
 {
@@ -44,18 +18,16 @@ qsizetype folderLength(const QString &path)
 
 void GetODBCConnectParts(ConnectionParts &parts, const QString &connectionString)
 {
-    if (!connectionString.contains(QLatin1Char('=')))
-        return;
-    QString token;
-    for (const QChar c : connectionString) {
-        if (c == QLatin1Char(';') || c == QLatin1Char('"')) {
-            takePart(parts, token);
-            token.clear();
-        } else {
-            token += c;
-        }
-    }
-    takePart(parts, token);
+    const ConnectionString cs(connectionString);
+    const std::pair<const char *, QString ConnectionParts::*> keys[] = {
+        {"DSN", &ConnectionParts::Datasource}, {"DATABASE", &ConnectionParts::Database},
+        {"DBQ", &ConnectionParts::Database},   {"UID", &ConnectionParts::UserName},
+        {"PWD", &ConnectionParts::Password},   {"DRIVER", &ConnectionParts::Driver},
+        {"SERVER", &ConnectionParts::Server},
+    };
+    for (const auto &[key, part] : keys)
+        if (cs.contains(QLatin1String(key)))
+            parts.*part = cs.value(QLatin1String(key));
 }
 
 bool IsDataSource(const QString &datasource)
@@ -70,45 +42,44 @@ bool UsesServer(const QString &datasource, const QString &driver)
 
 QString BuildConnectionString(const ConnectionInputs &in)
 {
+    ConnectionString cs;
     if (IsDataSource(in.Datasource)) {
         // An empty attribute would override what the data source itself says.
-        QString text = part("DSN", in.Datasource);
+        cs.set(QStringLiteral("DSN"), in.Datasource);
         if (!in.Database.isEmpty())
-            text += part("DATABASE", in.Database);
+            cs.set(QStringLiteral("DATABASE"), in.Database);
         if (!in.Server.isEmpty())
-            text += part("SERVER", in.Server);
+            cs.set(QStringLiteral("SERVER"), in.Server);
         if (!in.UserName.isEmpty())
-            text += part("UID", in.UserName);
-        return text;
+            cs.set(QStringLiteral("UID"), in.UserName);
+        return cs.text();
     }
-    if (in.Driver.compare(SQLiteDriver, Qt::CaseInsensitive) == 0)
-        return part("DRIVER", SQLiteDriver) + part("DATABASE", in.Database) +
-               part("UID", in.UserName);
-    if (in.Driver.compare(PostgreSQLDriver, Qt::CaseInsensitive) == 0)
-        return part("DRIVER", PostgreSQLDriver) + part("SERVER", in.Server) +
-               part("DATABASE", in.Database) + part("UID", in.UserName);
-    const qsizetype folder = folderLength(in.Database);
-    return part("DRIVER", QLatin1Char('{') + in.Driver + QLatin1Char('}')) +
-           part("DBQ", in.Database.mid(folder)) + part("DEFAULTDIR", in.Database.left(folder)) +
-           part("UID", in.UserName);
+    if (in.Driver.compare(SQLiteDriver, Qt::CaseInsensitive) == 0) {
+        cs.set(QStringLiteral("DRIVER"), SQLiteDriver).set(QStringLiteral("DATABASE"), in.Database);
+    } else if (in.Driver.compare(PostgreSQLDriver, Qt::CaseInsensitive) == 0) {
+        cs.set(QStringLiteral("DRIVER"), PostgreSQLDriver)
+            .set(QStringLiteral("SERVER"), in.Server)
+            .set(QStringLiteral("DATABASE"), in.Database);
+    } else {
+        const qsizetype folder = folderLength(in.Database);
+        cs.set(QStringLiteral("DRIVER"), in.Driver, true)
+            .set(QStringLiteral("DBQ"), in.Database.mid(folder))
+            .set(QStringLiteral("DEFAULTDIR"), in.Database.left(folder));
+    }
+    return cs.set(QStringLiteral("UID"), in.UserName).text();
 }
 
 QString WithPassword(const QString &connectionString, const QString &password)
 {
     if (password.isEmpty())
         return connectionString;
-    // Braces keep a semicolon inside the password from ending the part.
-    return connectionString + part("PWD", password.contains(QLatin1Char(';'))
-                                              ? QLatin1Char('{') + password + QLatin1Char('}')
-                                              : password);
+    return ConnectionString(connectionString).set(QStringLiteral("PWD"), password).text();
 }
 
 QString PasswordFree(const QString &connectionString)
 {
     const ConnectionString cs(connectionString);
-    if (!cs.contains(QStringLiteral("Pwd")) && !cs.contains(QStringLiteral("Password")))
-        return connectionString;
-    return cs.withoutPassword();
+    return cs.hasPassword() ? cs.withoutPassword() : connectionString;
 }
 
 QStringList DriverNames(const QStringList &dataSourceDrivers)

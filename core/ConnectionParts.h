@@ -17,9 +17,8 @@ struct ConnectionParts
     QString Server;
 };
 
-// Takes the parts a connection string names. Tokens end at ";" or a double quote; a token
-// "key=value" splits at its first "=". The keys are read exactly as written: DSN, DATABASE
-// and DBQ, UID, PWD, Driver and DRIVER, Server and SERVER. Parts whose keys do not occur keep
+// Takes the parts a connection string names, read as ConnectionString reads it: DSN, DATABASE
+// or DBQ, UID, PWD, DRIVER and SERVER, in any letter case. Parts whose keys do not occur keep
 // their values; a text without "=" changes nothing.
 void GetODBCConnectParts(ConnectionParts &parts, const QString &connectionString);
 
@@ -39,7 +38,8 @@ struct ConnectionInputs
     QString UserName;
 };
 
-// The connection string the boxes describe, without a password:
+// The connection string the boxes describe, without a password, every value quoted as
+// ConnectionString writes it:
 //   a data source:  DSN=<name>;[DATABASE=<db>;][SERVER=<server>;][UID=<user>;]
 //                   (empty parts are left to the data source's own settings)
 //   SQLite:         DRIVER=SQLite;DATABASE=<file>;UID=<user>;
@@ -51,7 +51,7 @@ bool IsDataSource(const QString &datasource);
 // Whether the server box applies: for a data source and for a PostgreSQL server.
 bool UsesServer(const QString &datasource, const QString &driver);
 
-// The string to open: the password part is added only here, never to a string that is kept.
+// The string to open: the password part is set only here, never in a string that is kept.
 QString WithPassword(const QString &connectionString, const QString &password);
 // The text without its password part when it has one; any other text stays as it is.
 QString PasswordFree(const QString &connectionString);

@@ -57,6 +57,31 @@ QString postgresFailure(const ConnectionString &cs, const QSqlError &error)
         .arg(cs.value(QStringLiteral("Database")), server, postgresReason(error));
 }
 
+// What to give QODBC as its database name so that the driver manager receives this string.
+// QODBC puts "FILEDSN=" before a name that mentions ".dsn" and "DSN=" before one that
+// mentions no "DRIVER=" or "SERVER=", then appends ";UID=" and ";PWD=" with the user name and
+// password as they are set. So the user and password are left out here (they go quoted as
+// the user name and password), and the data source that QODBC's prefix names comes first
+// without its key. nullopt when the string names no such data source.
+std::optional<QString> odbcDatabaseName(ConnectionString cs)
+{
+    cs.remove(QStringLiteral("UID")).remove(QStringLiteral("PWD"));
+    const QString text = cs.text();
+    const auto mentions = [&text](const char *word) {
+        return text.contains(QLatin1String(word), Qt::CaseInsensitive);
+    };
+    QString prefixed = QStringLiteral("FILEDSN");
+    if (!mentions(".dsn")) {
+        if (mentions("DRIVER=") || mentions("SERVER="))
+            return text;
+        prefixed = QStringLiteral("DSN");
+    }
+    if (!cs.contains(prefixed))
+        return std::nullopt;
+    const QString first = ConnectionString::Quoted(cs.value(prefixed));
+    return first + QLatin1Char(';') + cs.remove(prefixed).text();
+}
+
 } // namespace
 
 DBConnection::DBConnection()
@@ -134,9 +159,17 @@ bool DBConnection::TryOpen()
         db.setPassword(cs.value(QStringLiteral("Pwd")));
         db.setConnectOptions(QStringLiteral("connect_timeout=10"));
         break;
-    case ConnectionString::Kind::Odbc:
-        db.setDatabaseName(DBConnectionString);
+    case ConnectionString::Kind::Odbc: {
+        const auto name = odbcDatabaseName(cs);
+        if (!name) {
+            fail(QStringLiteral("The connection string names no data source or driver."));
+            return false;
+        }
+        db.setDatabaseName(*name);
+        db.setUserName(ConnectionString::Quoted(cs.value(QStringLiteral("UID"))));
+        db.setPassword(ConnectionString::Quoted(cs.value(QStringLiteral("PWD"))));
         break;
+    }
     }
     if (!db.open()) {
         switch (cs.kind()) {

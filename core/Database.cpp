@@ -55,8 +55,13 @@ const QString RememberedKey = QStringLiteral("Database/ConnectionString");
 
 QString DefaultConnectionString()
 {
-    return QStringLiteral("Driver=SQLite;Database=KorvaleDB.sqlite;DefaultDir=%1;Uid=;Pwd=%2;")
-        .arg(ProgramFolder(), databasePassword());
+    return ConnectionString()
+        .set(QStringLiteral("Driver"), QStringLiteral("SQLite"))
+        .set(QStringLiteral("Database"), QStringLiteral("KorvaleDB.sqlite"))
+        .set(QStringLiteral("DefaultDir"), ProgramFolder())
+        .set(QStringLiteral("Uid"), QString())
+        .set(QStringLiteral("Pwd"), databasePassword())
+        .text();
 }
 
 void RememberMainDatabase(const QString &connectionString)
@@ -68,12 +73,10 @@ void RememberMainDatabase(const QString &connectionString)
 
 QString StartupConnectionString()
 {
-    QString remembered = programConfig().value(RememberedKey).toString();
+    const QString remembered = programConfig().value(RememberedKey).toString();
     if (remembered.isEmpty())
         return DefaultConnectionString();
-    if (!remembered.endsWith(QLatin1Char(';')))
-        remembered += QLatin1Char(';');
-    return remembered + QStringLiteral("Pwd=") + databasePassword() + QLatin1Char(';');
+    return ConnectionString(remembered).set(QStringLiteral("Pwd"), databasePassword()).text();
 }
 
 bool OpenDatabase()

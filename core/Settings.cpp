@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 
+#include "core/ConnectionParts.h"
 #include "core/CoreTables.h"
 #include "core/DBConnection.h"
 #include "core/Database.h"
@@ -19,8 +20,9 @@ namespace {
 enum class SettingKind
 {
     Text,
-    WrittenText, // written, never read back
-    Date,        // day 0 written as the zero date
+    Connection,        // a connection string, written without its password
+    WrittenConnection, // the same, written and never read back
+    Date,              // day 0 written as the zero date
     Single,
     Long,
     UserId, // a Long; an empty text is the default user 1
@@ -41,9 +43,9 @@ using S = ProgramSettings;
 
 // Every row of table Setting, in the order they are written.
 const SettingDef settingDefs[] = {
-    {QStringLiteral("DBConnectionString"), &S::DBConnectionString, K::Text},
-    {QStringLiteral("WFConnectionString"), &S::WFConnectionString, K::Text},
-    {QStringLiteral("PriceConnectionString"), &S::PriceConnectionString, K::WrittenText},
+    {QStringLiteral("DBConnectionString"), &S::DBConnectionString, K::Connection},
+    {QStringLiteral("WFConnectionString"), &S::WFConnectionString, K::Connection},
+    {QStringLiteral("PriceConnectionString"), &S::PriceConnectionString, K::WrittenConnection},
     {QStringLiteral("EarliestDate"), &S::EarliestDate, K::Date},
     {QStringLiteral("DefaultTransactionAmount"), &S::DefaultTransactionAmount, K::Single},
     {QStringLiteral("DefaultTransactionCost"), &S::DefaultTransactionCost, K::Single},
@@ -74,8 +76,10 @@ QString settingText(const ProgramSettings &s, const SettingDef &def)
 {
     switch (def.kind) {
     case K::Text:
-    case K::WrittenText:
         return field<QString>(s, def);
+    case K::Connection:
+    case K::WrittenConnection:
+        return PasswordFree(field<QString>(s, def));
     case K::Date: {
         const QDate &date = field<QDate>(s, def);
         return vb::CStr(date.isValid() ? date : vb::ZeroDate());
@@ -96,9 +100,10 @@ void readSetting(ProgramSettings &s, const SettingDef &def, const QString &value
 {
     switch (def.kind) {
     case K::Text:
+    case K::Connection:
         field<QString>(s, def) = value;
         break;
-    case K::WrittenText:
+    case K::WrittenConnection:
         break;
     case K::Date:
         if (auto d = vb::ParseDate(value))

@@ -21,34 +21,6 @@ namespace {
     throw Error(ErrorNumber::ObjectVariableNotSet);
 }
 
-// The highest-numbered call that is still open; row 0 when none is.
-int findOpenCallRow(const ParseTable &table)
-{
-    for (int row = int(table.size()) - 1; row >= 1; --row)
-        if (!table[std::size_t(row)].Close)
-            return row;
-    return 0;
-}
-
-int callDepthOfRow(const ParseTable &table, int row)
-{
-    // A parent is always opened before its child, so the walk ends at row 0.
-    int depth = 1;
-    while (table[std::size_t(row)].Parent != 0) {
-        row = table[std::size_t(row)].Parent;
-        ++depth;
-    }
-    return depth;
-}
-
-int maxCallDepth(const ParseTable &table)
-{
-    int depth = 0;
-    for (int row = 1; row < int(table.size()); ++row)
-        depth = std::max(depth, callDepthOfRow(table, row));
-    return depth;
-}
-
 // The call's arguments: the text between its first "(" and its closing ")".
 QStringList callArguments(const QString &callText)
 {
@@ -161,68 +133,93 @@ std::optional<std::shared_ptr<DataSeries>> compileInnermostCall(const QString &c
 
 } // namespace
 
-std::optional<ParseTable> DSCompiler::Parse(const QString &formula)
+std::optional<ParseTable> DSCompiler::Parse(const QString &formula, ParseFailure *why)
 {
+    const auto fail = [why](ParseFailure failure) -> std::optional<ParseTable> {
+        if (why)
+            *why = failure;
+        return std::nullopt;
+    };
     ParseTable table(1);
     if (!formula.contains(QLatin1Char('(')) && !formula.contains(QLatin1Char(')'))) {
-        table.push_back({0, 1, int(formula.size()), formula});
+        table.push_back({0, 1, int(formula.size()), formula, 1});
         return table;
     }
-    for (int i = 1; i <= int(formula.size()); ++i) {
-        const QChar c = formula[i - 1];
+    // The rows still open, innermost last; where each row's call text starts (0-based); the
+    // last "(" or "," seen, where the text of a call opened next starts after.
+    std::vector<int> open;
+    std::vector<qsizetype> starts(1, 0);
+    qsizetype lastDelimiter = -1;
+    for (qsizetype i = 0; i < formula.size(); ++i) {
+        const QChar c = formula[i];
         if (c == QLatin1Char('(')) {
-            table.push_back({findOpenCallRow(table), i, std::nullopt, {}});
+            if (int(open.size()) == MaxNesting)
+                return fail(ParseFailure::TooDeep);
+            const int parent = open.empty() ? 0 : open.back();
+            table.push_back({parent, int(i) + 1, std::nullopt, {}, int(open.size()) + 1});
+            starts.push_back(lastDelimiter + 1);
+            open.push_back(int(table.size()) - 1);
+            lastDelimiter = i;
         } else if (c == QLatin1Char(')')) {
-            const int row = findOpenCallRow(table);
-            if (row == 0)
-                return std::nullopt;
+            if (open.empty())
+                return fail(ParseFailure::Unbalanced);
+            const int row = open.back();
+            open.pop_back();
             FormulaCall &call = table[std::size_t(row)];
-            call.Close = i;
-            call.Parent = findOpenCallRow(table);
-            const QString before = formula.left(call.Open - 1);
-            const qsizetype start = std::max(before.lastIndexOf(QLatin1Char('(')),
-                                             before.lastIndexOf(QLatin1Char(','))) +
-                                    1;
-            call.CallText = formula.mid(start, i - start);
+            call.Close = int(i) + 1;
+            const qsizetype start = starts[std::size_t(row)];
+            call.CallText = formula.mid(start, i + 1 - start);
+        } else if (c == QLatin1Char(',')) {
+            lastDelimiter = i;
         }
     }
-    if (findOpenCallRow(table) != 0)
-        return std::nullopt;
+    if (!open.empty())
+        return fail(ParseFailure::Unbalanced);
     return table;
 }
 
 QStringList DSCompiler::RootSymbols(const ParseTable &table)
 {
+    std::vector<bool> hasNested(table.size(), false);
+    for (std::size_t row = 1; row < table.size(); ++row)
+        hasNested[std::size_t(table[row].Parent)] = true;
     QStringList symbols{QString()};
-    for (int row = 1; row < int(table.size()); ++row) {
-        bool hasNested = false;
-        for (int other = 1; other < int(table.size()); ++other)
-            hasNested = hasNested || table[std::size_t(other)].Parent == row;
-        if (!hasNested)
-            symbols << GetFormulaSourceName(table[std::size_t(row)].CallText);
-    }
+    for (std::size_t row = 1; row < table.size(); ++row)
+        if (!hasNested[row])
+            symbols << GetFormulaSourceName(table[row].CallText);
     return symbols;
 }
 
 std::shared_ptr<DataSeries> DSCompiler::Compile(const QString &formula)
 {
-    const std::optional<ParseTable> table = Parse(formula);
-    if (!table)
+    ParseFailure failure = ParseFailure::Unbalanced;
+    const std::optional<ParseTable> table = Parse(formula, &failure);
+    if (!table) {
+        if (failure == ParseFailure::TooDeep)
+            MsgBoxShow(
+                QStringLiteral("The formula %1 nests its calls more than %2 deep.")
+                    .arg(formula.size() > 80 ? formula.left(77) + QStringLiteral("...") : formula)
+                    .arg(MaxNesting));
         return nullptr;
+    }
     const View *view = CurrentViewOrNull();
     DSFunctions *functions = G().DSFunctions.get();
     if (!view || !functions)
         raiseObjectNotSet();
-    const int rows = int(table->size());
-    const int deepest = maxCallDepth(*table);
+    // The rows of each depth, in row order.
+    std::vector<std::vector<std::size_t>> levels;
+    for (std::size_t row = 1; row < table->size(); ++row) {
+        const auto depth = std::size_t((*table)[row].Depth);
+        if (levels.size() < depth)
+            levels.resize(depth);
+        levels[depth - 1].push_back(row);
+    }
 
     // The innermost calls: sources resolved in the view, results reused when present.
     std::vector<std::shared_ptr<DataSeries>> results;
-    for (int row = 1; row < rows; ++row) {
-        if (callDepthOfRow(*table, row) != deepest)
-            continue;
+    for (const std::size_t row : levels.back()) {
         const auto result =
-            compileInnermostCall((*table)[std::size_t(row)].CallText, formula, *view, *functions);
+            compileInnermostCall((*table)[row].CallText, formula, *view, *functions);
         if (!result)
             return nullptr;
         results.push_back(*result);
@@ -230,12 +227,10 @@ std::shared_ptr<DataSeries> DSCompiler::Compile(const QString &formula)
 
     // The enclosing calls, level by level outwards; their series arguments name the series
     // that the deeper level has just produced or found.
-    for (int depth = deepest - 1; depth >= 1; --depth) {
+    for (auto level = levels.rbegin() + 1; level != levels.rend(); ++level) {
         results.clear();
-        for (int row = 1; row < rows; ++row) {
-            if (callDepthOfRow(*table, row) != depth)
-                continue;
-            const QString &callText = (*table)[std::size_t(row)].CallText;
+        for (const std::size_t row : *level) {
+            const QString &callText = (*table)[row].CallText;
             const QString name = callText.left(callText.indexOf(QLatin1Char('(')));
             results.push_back(functions->GetSeries(name, callArguments(callText)));
         }

@@ -18,6 +18,7 @@ struct FormulaCall
     int Open = 0;
     std::optional<int> Close;
     QString CallText;
+    int Depth = 0; // 1 for a top-level call, 0 for row 0
 };
 
 // The calls of one formula: row 0 stands for the formula itself, row i is the call opened by
@@ -35,12 +36,22 @@ class DSCompiler final : public FormulaCompiler
 public:
     // The series of the outermost call, or nullptr: for an empty first argument (silently),
     // a source the view can't supply (with a message), a formula whose parentheses don't
-    // balance, or a formula that is only a source the view already holds. Conversion and
+    // balance (silently), calls nested deeper than MaxNesting (with a message), or a formula
+    // that is only a source the view already holds. Conversion and
     // missing-argument errors of the calls reach the caller.
     std::shared_ptr<DataSeries> Compile(const QString &formula) override;
 
-    // The parse table of a formula; nullopt when a ")" has no "(" or a "(" is never closed.
-    static std::optional<ParseTable> Parse(const QString &formula);
+    // Calls nested deeper than this are refused: no formula anyone writes comes near it, and
+    // each level costs a series and a pass over the formula's text.
+    static constexpr int MaxNesting = 100;
+    enum class ParseFailure
+    {
+        Unbalanced, // a ")" without "(", or a "(" never closed
+        TooDeep,    // calls nested deeper than MaxNesting
+    };
+    // The parse table of a formula, in time linear in its length; nullopt (and the reason in
+    // `why` when given) when it has none.
+    static std::optional<ParseTable> Parse(const QString &formula, ParseFailure *why = nullptr);
     // The source name (the price series key, "?" for the main series) of each call that has
     // no nested call, in row order; element 0 holds nothing.
     static QStringList RootSymbols(const ParseTable &table);

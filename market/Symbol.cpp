@@ -17,6 +17,11 @@
 
 namespace korvale {
 
+QString TickerText(const QString &text)
+{
+    return text.toUpper();
+}
+
 namespace {
 
 float storedNumber(const QVariant &value)

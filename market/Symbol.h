@@ -13,6 +13,11 @@ namespace korvale {
 class DBConnection;
 class StoredRow;
 
+// The form in which a ticker typed or passed in is stored and looked up: upper case by
+// Unicode's rules. The database folds only ASCII letters when it compares without case, so
+// tickers are made alike once, on entry, and compared as they stand afterwards.
+QString TickerText(const QString &text);
+
 // One security of table Symbol: its ticker, security name, next earnings date and a copy of
 // its newest daily price row. Dates of day 0 (none set) are null QDates. The ticker is the
 // script property "Symbol"; in C++ it is Ticker(), since a class can't have a member of its

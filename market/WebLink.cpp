@@ -56,18 +56,24 @@ bool WebLink::Save()
     DBConnection *db = G().MainConnection.get();
     if (!db)
         return false;
+    bool saved = true;
     if (RecId == 0) {
         const auto id = db->InsertRow(
             QStringLiteral(
                 "INSERT INTO \"Weblink\" (\"UserId\", \"Name\", \"URL\") VALUES (?, ?, ?)"),
             {G().CurrentUserId, m_name, URL});
-        if (!id)
-            return false;
-        RecId = qint32(*id);
-    } else if (db->ExecuteSQL(
-                   QStringLiteral(
-                       "UPDATE \"Weblink\" SET \"Name\" = ?, \"URL\" = ? WHERE \"Id\" = ?"),
-                   {m_name, URL, RecId}) != 0) {
+        saved = id.has_value();
+        if (saved)
+            RecId = qint32(*id);
+    } else {
+        saved =
+            db->ExecuteSQL(
+                QStringLiteral("UPDATE \"Weblink\" SET \"Name\" = ?, \"URL\" = ? WHERE \"Id\" = ?"),
+                {m_name, URL, RecId}) == 0;
+    }
+    if (!saved) {
+        MsgBoxShow(
+            QStringLiteral("The web link %1 could not be saved.  %2").arg(m_name, db->LastError()));
         return false;
     }
     m_dirty = false;

@@ -34,7 +34,8 @@ public:
     PropertyItems GetProperties() override;
     void SetProperties(const PropertyItems &items) override;
     QVariant SetProperty(const QString &name, const QVariant &value) override;
-    // Writes the row (a new row's id becomes RecId); false when it could not be written.
+    // Writes the row (a new row's id becomes RecId); false, with a message naming the link
+    // and the database's reason, when it could not be written.
     bool Save();
     // Deletes the row; the link stays in its collection with its RecId.
     bool Delete();

@@ -14,7 +14,9 @@ class PropertyBag
 {
 public:
     PropertyBag() = default;
-    // A bag read from serialised contents; damaged contents give an empty bag.
+    // A bag read from serialised contents; damaged contents give an empty bag. Texts,
+    // numbers, dates and times are read, and lists and maps of them nested a few dozen deep;
+    // any other type, a number that is not finite and deeper nesting count as damage.
     explicit PropertyBag(const QByteArray &contents);
 
     void WriteProperty(const QString &name, const QVariant &value);

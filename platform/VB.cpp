@@ -133,9 +133,15 @@ bool isTooLarge(std::string_view text)
     // The power of ten just above the first significant digit: 3 for "123.4", -1 for "0.05".
     const auto point = std::min(mantissa.find('.'), mantissa.size());
     const auto first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos)
+        return false; // zero, whatever its exponent
     const long long magnitude =
         first < point ? (long long)(point - first) : -(long long)(first - point - 1);
-    return magnitude + exponent > 0;
+    // The sum saturates: an exponent near the limits of a count is beyond any double anyway.
+    long long power = 0;
+    if (__builtin_add_overflow(magnitude, exponent, &power))
+        return exponent > 0;
+    return power > 0;
 }
 
 // The double nearest to a scanned number; too small a number is 0, too large none.

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <cmath>
+#include <optional>
 
 namespace korvale {
 
@@ -17,20 +19,36 @@ void WriteWindowGeometry(const QWidget *window, PropertyBag &bag)
     bag.WriteProperty(QStringLiteral("Height"), vb::PixelsToTwips(float(frame.height())));
 }
 
+namespace {
+
+// Far beyond any screen, well inside what a widget can be given.
+constexpr float MaxPixels = 1'000'000;
+
+// The key's twips in pixels; nothing when the key is missing or holds no finite number of
+// sensible size.
+std::optional<int> pixelsOf(const PropertyBag &bag, const char *key)
+{
+    const QVariant v = bag.ReadProperty(QString::fromLatin1(key));
+    bool ok = false;
+    const float pixels = v.isValid() ? vb::TwipsToPixels(v.toFloat(&ok)) : 0;
+    if (!ok || !std::isfinite(pixels) || std::fabs(pixels) > MaxPixels)
+        return std::nullopt;
+    return qRound(pixels);
+}
+
+} // namespace
+
 void ReadWindowGeometry(QWidget *window, const PropertyBag &bag, bool limitLeft)
 {
     QRect frame = window->geometry();
-    auto apply = [&bag](const char *key, auto setter) {
-        const QVariant v = bag.ReadProperty(QString::fromLatin1(key));
-        bool ok = false;
-        const float twips = v.toFloat(&ok);
-        if (v.isValid() && ok)
-            setter(qRound(vb::TwipsToPixels(twips)));
-    };
-    apply("Left", [&](int px) { frame.moveLeft(px); });
-    apply("Top", [&](int px) { frame.moveTop(px); });
-    apply("Width", [&](int px) { frame.setWidth(std::max(px, 1)); });
-    apply("Height", [&](int px) { frame.setHeight(std::max(px, 1)); });
+    if (const auto left = pixelsOf(bag, "Left"))
+        frame.moveLeft(*left);
+    if (const auto top = pixelsOf(bag, "Top"))
+        frame.moveTop(*top);
+    if (const auto width = pixelsOf(bag, "Width"))
+        frame.setWidth(std::max(*width, 1));
+    if (const auto height = pixelsOf(bag, "Height"))
+        frame.setHeight(std::max(*height, 1));
     if (limitLeft) {
         const QScreen *screen = QGuiApplication::primaryScreen();
         const float screenTwips = screen ? vb::PixelsToTwips(float(screen->geometry().width())) : 0;

@@ -8,8 +8,9 @@ namespace korvale {
 
 // The common keys of a window-state file: Left, Width, Top and Height in twips.
 void WriteWindowGeometry(const QWidget *window, PropertyBag &bag);
-// Applies the keys that are present. A tool window whose Left lies beyond the screen width
-// less 1000 twips is put at the left edge (limitLeft); the main window is not.
+// Applies the keys that hold a finite number of sensible size; the others are passed over. A
+// tool window whose Left lies beyond the screen width less 1000 twips is put at the left edge
+// (limitLeft); the main window is not.
 void ReadWindowGeometry(QWidget *window, const PropertyBag &bag, bool limitLeft);
 
 } // namespace korvale

@@ -153,21 +153,47 @@ TEST_F(FollowListTest, AddItemCreatesTheMissingSymbolRowInUpperCase)
     ASSERT_NE(msft, nullptr);
     EXPECT_EQ(Rows("SELECT \"Id\", \"Symbol\", \"SecurityName\" FROM \"Symbol\" ORDER BY \"Id\""),
               (QList<QStringList>{{"1", "ZZZ", "ZZZ"}, {"2", "MSFT", "MSFT"}}));
-    EXPECT_EQ(msft->Symbol, QStringLiteral("msft"));
+    EXPECT_EQ(msft->Symbol, QStringLiteral("MSFT"));
     EXPECT_EQ(msft->Key(), QStringLiteral("MSFT"));
     EXPECT_EQ(msft->SymbolObject->RecId, 2);
     EXPECT_EQ(msft->RecId, 2);
     EXPECT_FALSE(msft->Dirty());
-    EXPECT_EQ(FollowRows(), (QList<QStringList>{{"1", "1", "ZZZ"}, {"2", "1", "msft"}}));
-    // Appended, not sorted in; found by its own text until the list is read again.
-    EXPECT_EQ(Keys(), QStringList({"ZZZ=ZZZ", "MSFT=msft"}));
-    EXPECT_EQ(List().GetItem("MSFT"), nullptr);
-    EXPECT_EQ(List().GetItem("msft"), msft);
+    EXPECT_EQ(FollowRows(), (QList<QStringList>{{"1", "1", "ZZZ"}, {"2", "1", "MSFT"}}));
+    // Appended, not sorted in; found by the ticker as stored, which lookups compare exactly.
+    EXPECT_EQ(Keys(), QStringList({"ZZZ=ZZZ", "MSFT=MSFT"}));
+    EXPECT_EQ(List().GetItem("MSFT"), msft);
+    EXPECT_EQ(List().GetItem("msft"), nullptr);
 
     ASSERT_TRUE(List().Read());
     EXPECT_EQ(Keys(), QStringList({"MSFT=MSFT", "ZZZ=ZZZ"}));
     EXPECT_NE(List().GetItem("MSFT"), nullptr);
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+}
+
+// Letters beyond ASCII: the database folds only ASCII letters when it compares without case,
+// so the item and its Symbol row must hold the very same text.
+TEST_F(FollowListTest, ATickerWithLettersBeyondAsciiKeepsItsSymbolRecordAfterARead)
+{
+    const auto item = List().AddItem(QString::fromUtf8("F12äöü"));
+    ASSERT_NE(item, nullptr);
+    const QString ticker = QString::fromUtf8("F12ÄÖÜ");
+    EXPECT_EQ(item->Symbol, ticker);
+    EXPECT_EQ(Rows("SELECT \"Symbol\", \"SecurityName\" FROM \"Symbol\""),
+              (QList<QStringList>{{ticker, ticker}}));
+    EXPECT_EQ(FollowRows(), (QList<QStringList>{{"1", "1", ticker}}));
+
+    ASSERT_TRUE(List().Read());
+    const auto read = List().GetItem(ticker);
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->SymbolObject, nullptr);
+    EXPECT_EQ(read->SymbolObject->RecId, 1);
+    EXPECT_EQ(read->SymbolObject->Ticker(), ticker);
+    EXPECT_EQ(List().GetSymbol(ticker), read->SymbolObject);
+
+    // Entered again in other letters, it is the same ticker.
+    EXPECT_EQ(List().AddItem(QString::fromUtf8("f12ÄöÜ")), nullptr);
+    EXPECT_EQ(Dialogs.Messages(), QStringList{duplicateKey});
+    EXPECT_EQ(Rows("SELECT count(*) FROM \"Symbol\""), (QList<QStringList>{{"1"}}));
 }
 
 TEST_F(FollowListTest, AddItemAfterAnAppendOutOfOrderStillInsertsBeforeTheFirstGreaterKey)
@@ -187,7 +213,7 @@ TEST_F(FollowListTest, AddItemOfAStoredSymbolLeavesItsRowAsItWas)
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(Rows("SELECT * FROM \"Symbol\""), before);
     EXPECT_EQ(item->Key(), QStringLiteral("IBM"));
-    EXPECT_EQ(item->Symbol, QStringLiteral("ibm"));
+    EXPECT_EQ(item->Symbol, QStringLiteral("IBM"));
     // The whole record comes along, so that a later save of it writes back what is stored.
     EXPECT_EQ(item->EarningsDate(), QDate(2024, 4, 25));
     EXPECT_EQ(item->SymbolObject->LastClose, 38.5f);

@@ -1,4 +1,5 @@
 #include "core/ConnectionParts.h"
+#include "core/ConnectionString.h"
 #include "core/OdbcDataSources.h"
 #include "core/frmConnection.h"
 #include "core/tests/ControlsTestSupport.h"
@@ -53,29 +54,33 @@ TEST(ConnectionParts, EveryKeyFillsItsPart)
     ConnectionParts parts;
     GetODBCConnectParts(parts, "DSN=Prices;DATABASE=prices;UID=dave;PWD=pw;Driver={SQLite3};"
                                "Server=db1");
-    expectParts(parts, {"Prices", "prices", "dave", "pw", "{SQLite3}", "db1"});
+    expectParts(parts, {"Prices", "prices", "dave", "pw", "SQLite3", "db1"});
     GetODBCConnectParts(parts, "DRIVER=PostgreSQL;SERVER=db2");
     expectParts(parts, {"Prices", "prices", "dave", "pw", "PostgreSQL", "db2"});
 }
 
-TEST(ConnectionParts, KeysAreReadExactlyAsWritten)
+// The dialog reads a string as the connection reads it, so it shows what would be opened.
+TEST(ConnectionParts, KeysAndValuesAreReadAsTheConnectionReadsThem)
 {
     const struct
     {
         const char *text;
         ConnectionParts expected;
     } cases[] = {
-        // Other letter cases are other keys.
-        {"dsn=Other;Uid=eve;", someParts()},
+        {"dsn=Other;Uid=eve;", {"Other", "prices.db", "eve", "pw", "{SQLite3}", "db1"}},
         // No "=" at all: nothing changes.
         {"just some words", someParts()},
-        // A value keeps everything after the first "=", blanks and braces included.
-        {"DATABASE=a=b ;UID= eve", {"Prices", "a=b ", " eve", "pw", "{SQLite3}", "db1"}},
-        // Keys are not trimmed either.
-        {" UID=eve", someParts()},
-        // Quotes end tokens: the parts inside another key's quoted value are found.
-        {R"(Provider=MSDASQL.1;Extended Properties="DSN=Archive;UID=eve;")",
-         {"Archive", "prices.db", "eve", "pw", "{SQLite3}", "db1"}},
+        // A value keeps everything after the first "="; blanks around it go unless braced.
+        {"DATABASE=a=b ;UID= eve", {"Prices", "a=b", "eve", "pw", "{SQLite3}", "db1"}},
+        {"DATABASE={a=b };UID={ eve}", {"Prices", "a=b ", " eve", "pw", "{SQLite3}", "db1"}},
+        {" UID=eve", {"Prices", "prices.db", "eve", "pw", "{SQLite3}", "db1"}},
+        // Quotes are characters of the value.
+        {R"(UID="eve";PWD='x')", {"Prices", "prices.db", "\"eve\"", "'x'", "{SQLite3}", "db1"}},
+        // A password can't end its part and name another server.
+        {"PWD={x}};SERVER=evil.example;y};SERVER=db2",
+         {"Prices", "prices.db", "dave", "x};SERVER=evil.example;y", "{SQLite3}", "db2"}},
+        // Of a key written twice the later value counts.
+        {"SERVER=a;server=b", {"Prices", "prices.db", "dave", "pw", "{SQLite3}", "b"}},
         // Empty values empty their parts.
         {"DSN=;SERVER=", {"", "prices.db", "dave", "pw", "{SQLite3}", ""}},
     };
@@ -108,6 +113,11 @@ TEST(ConnectionParts, BuildsTheStringOfEachForm)
          "DRIVER={SQLite3};DBQ=prices.db;DEFAULTDIR=/srv/data/;UID=eve;"},
         {{"(None)", "", "Microsoft Access Driver (*.mdb)", "", ""},
          "DRIVER={Microsoft Access Driver (*.mdb)};DBQ=;DEFAULTDIR=;UID=;"},
+        // Values that would end their part or lose their blanks are braced.
+        {{"(None)", "/data/a;b.sqlite", "SQLite", "", " eve"},
+         "DRIVER=SQLite;DATABASE={/data/a;b.sqlite};UID={ eve};"},
+        {{"Pri}ces", "", "SQLite", "db1;SERVER=evil", ""},
+         "DSN={Pri}}ces};SERVER={db1;SERVER=evil};"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(BuildConnectionString(c.inputs), c.expected);
@@ -118,6 +128,8 @@ TEST(ConnectionParts, APasswordIsAddedForOpeningOnlyAndTakenOutOfKeptStrings)
     EXPECT_EQ(WithPassword("DSN=Prices;", ""), "DSN=Prices;");
     EXPECT_EQ(WithPassword("DSN=Prices;", "pw"), "DSN=Prices;PWD=pw;");
     EXPECT_EQ(WithPassword("DSN=Prices;", "p;w"), "DSN=Prices;PWD={p;w};");
+    EXPECT_EQ(WithPassword("DSN=Prices;", "x};SERVER=evil.example;y"),
+              "DSN=Prices;PWD={x}};SERVER=evil.example;y};");
     EXPECT_EQ(PasswordFree("DRIVER=SQLite;DATABASE=x;Pwd=secret;UID=;"),
               "DRIVER=SQLite;DATABASE=x;UID=;");
     EXPECT_EQ(PasswordFree("DSN=Prices;Password=secret"), "DSN=Prices;");
@@ -248,9 +260,9 @@ TEST_F(ConnectionDialog, AConnectionStringShowsItsParts)
     EXPECT_EQ(dialog.txtUID->text(), "dave");
     EXPECT_TRUE(dialog.txtServer->isEnabled());
 
-    // A driver in braces names no entry: the selection stays. One without braces is picked.
+    // The driver's entry is picked whether the string braces its name or not.
     dialog.SetConnectionString("DRIVER={SQLite3};DBQ=x.db;");
-    EXPECT_EQ(dialog.cboDrivers->currentText(), "SQLite");
+    EXPECT_EQ(dialog.cboDrivers->currentText(), "SQLite3");
     dialog.SetConnectionString("DRIVER=PostgreSQL;");
     EXPECT_EQ(dialog.cboDrivers->currentText(), "PostgreSQL");
     // The parts not named keep their values.
@@ -277,6 +289,25 @@ TEST_F(ConnectionDialog, ASuccessfulTestKeepsTheStringWithoutItsPassword)
     dialog.cmdRegister->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(dialog.successful);
+}
+
+TEST_F(ConnectionDialog, AHostilePasswordIsOpenedAsTypedAndChangesNoOtherPart)
+{
+    for (const QString password : {"x};SERVER=evil.example;y", "{leading", " blanks ", "a=b",
+                                   "\"quoted\"", "x;DATABASE=other.sqlite"}) {
+        SCOPED_TRACE(password.toStdString());
+        fillForFile(database(), password);
+        dialog.cmdTest->click();
+        ASSERT_TRUE(dialog.successful);
+        const korvale::ConnectionString opened(dialog.OpeningConnectionString());
+        EXPECT_EQ(opened.value("PWD"), password);
+        EXPECT_EQ(opened.value("DATABASE"), database());
+        EXPECT_EQ(opened.value("UID"), "");
+        EXPECT_FALSE(opened.contains("SERVER"));
+        EXPECT_EQ(dialog.ConnectionString(), "DRIVER=SQLite;DATABASE=" + database() + ";UID=;");
+        EXPECT_EQ(dialog.txtServer->text(), "");
+        EXPECT_EQ(dialog.txtDatabase->text(), database());
+    }
 }
 
 TEST_F(ConnectionDialog, AFailedTestSaysSoWithoutShowingThePassword)

@@ -202,3 +202,70 @@ TEST_F(Database, AnUpdateThatMatchesNoRowFailsWithTheCallersWords)
     EXPECT_NE(db.LastError(), "gone");
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }
+
+// Whatever a password holds, the driver gets it as typed, and the server, database and user
+// named beside it stay what they were. The connections fail (nothing listens on port 1, no
+// such data source): what matters is what the driver was given.
+TEST_F(Database, APasswordReachesTheDriverAsTypedAndChangesNothingElse)
+{
+    for (const QString password : {"x};Server=evil.example;y", "{leading", " blanks ", "a=b",
+                                   "\"quoted'", "x.dsn;DRIVER={evil}", "plain"}) {
+        SCOPED_TRACE(password.toStdString());
+        Dialogs.Prompts.clear();
+        DBConnection pg;
+        pg.DBConnectionString = ConnectionString()
+                                    .set("Driver", "PostgreSQL")
+                                    .set("Server", "127.0.0.1")
+                                    .set("Port", "1")
+                                    .set("Database", "prices")
+                                    .set("Uid", "desk")
+                                    .set("Pwd", password)
+                                    .text();
+        EXPECT_FALSE(pg.OpenConnection());
+        const QSqlDatabase server = pg.Connection();
+        EXPECT_EQ(server.driverName(), "QPSQL");
+        EXPECT_EQ(server.password(), password);
+        EXPECT_EQ(server.hostName(), "127.0.0.1");
+        EXPECT_EQ(server.port(), 1);
+        EXPECT_EQ(server.databaseName(), "prices");
+        EXPECT_EQ(server.userName(), "desk");
+
+        // ODBC: the user and password go quoted beside the rest of the string, never inside
+        // the text that QODBC inspects and prefixes.
+        DBConnection odbc;
+        odbc.DBConnectionString =
+            "DSN=NoSuchSource;DATABASE=prices;UID= desk;PWD=" + ConnectionString::Quoted(password);
+        EXPECT_FALSE(odbc.OpenConnection());
+        const QSqlDatabase source = odbc.Connection();
+        EXPECT_EQ(source.driverName(), "QODBC");
+        EXPECT_EQ(source.databaseName(), "NoSuchSource;DATABASE=prices;");
+        EXPECT_EQ(source.userName(), "desk");
+        EXPECT_EQ(ConnectionString("PWD=" + source.password()).value("PWD"), password);
+
+        for (const QString &message : Dialogs.Messages())
+            EXPECT_FALSE(message.contains(password)) << message.toStdString();
+    }
+}
+
+TEST_F(Database, AnOdbcStringReachesTheDriverManagerInTheFormQodbcKeeps)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        // A driver or server is passed as it is; a data source loses its key to QODBC's prefix.
+        {"DRIVER={PostgreSQL Unicode};DBQ=x.db;UID=u;", "DRIVER={PostgreSQL Unicode};DBQ=x.db;"},
+        {"DATABASE=d;SERVER=s;DSN=Prices;", "DATABASE=d;SERVER=s;DSN=Prices;"},
+        {"DATABASE=d;DSN={Pri;ces};", "{Pri;ces};DATABASE=d;"},
+        {"FILEDSN=/etc/prices.dsn;DATABASE=d;", "/etc/prices.dsn;DATABASE=d;"},
+    };
+    for (const auto &[text, name] : cases) {
+        DBConnection odbc;
+        odbc.DBConnectionString = QString::fromUtf8(text);
+        odbc.OpenConnection();
+        EXPECT_EQ(odbc.Connection().databaseName(), QString::fromUtf8(name)) << text;
+    }
+    Dialogs.Prompts.clear();
+    DBConnection odbc;
+    odbc.DBConnectionString = "DATABASE=d;UID=u;";
+    EXPECT_FALSE(odbc.OpenConnection());
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{"The connection string names no data source or driver."});
+}

@@ -61,6 +61,37 @@ TEST(ParseTable, UnbalancedParenthesesGiveNoTable)
         EXPECT_FALSE(DSCompiler::Parse(formula)) << formula;
 }
 
+namespace {
+// EMA(EMA(...EMA(?.1,5)...,5),5) with `depth` calls: seven characters a level.
+QString nestedFormula(int depth)
+{
+    return QStringLiteral("EMA(").repeated(depth) + QStringLiteral("?.1") +
+           QStringLiteral(",5)").repeated(depth);
+}
+} // namespace
+
+TEST(ParseTable, CallsNestUpToTheBoundAndNoDeeper)
+{
+    const auto table = DSCompiler::Parse(nestedFormula(DSCompiler::MaxNesting));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->size(), std::size_t(DSCompiler::MaxNesting + 1));
+    const FormulaCall &innermost = table->back();
+    EXPECT_EQ(innermost.Depth, DSCompiler::MaxNesting);
+    EXPECT_EQ(innermost.Parent, DSCompiler::MaxNesting - 1);
+    EXPECT_EQ(innermost.CallText, "EMA(?.1,5)");
+    EXPECT_EQ((*table)[1].CallText, nestedFormula(DSCompiler::MaxNesting));
+    EXPECT_EQ((*table)[1].Depth, 1);
+
+    for (const int depth : {DSCompiler::MaxNesting + 1, 10000}) {
+        auto why = DSCompiler::ParseFailure::Unbalanced;
+        EXPECT_FALSE(DSCompiler::Parse(nestedFormula(depth), &why)) << depth;
+        EXPECT_EQ(why, DSCompiler::ParseFailure::TooDeep) << depth;
+    }
+    auto why = DSCompiler::ParseFailure::TooDeep;
+    EXPECT_FALSE(DSCompiler::Parse("EMA(?.1,10))", &why));
+    EXPECT_EQ(why, DSCompiler::ParseFailure::Unbalanced);
+}
+
 TEST(ParseTable, RootSymbolsNameTheSourcesOfTheInnermostCalls)
 {
     const auto table = DSCompiler::Parse("MOPR(EMA(SMA(XYZ.2,5,0,0),10),EMA(?.1,20),0)");
@@ -127,6 +158,16 @@ TEST_F(Compiler, AnEmptySourceOrUnbalancedFormulaGivesNothingSilently)
     for (const char *formula : {"SMA(,20)", "MOPR(MOPR(,B,0),B,1)", "MOPR(A,B,0", "MOPR(A,B,0))"})
         EXPECT_EQ(compile(formula), nullptr) << formula;
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+    EXPECT_EQ(Formulas(), QStringList({"A", "B"}));
+}
+
+TEST_F(Compiler, AFormulaNestedTooDeepIsRefusedWithAMessage)
+{
+    const QString formula = nestedFormula(10000);
+    ASSERT_EQ(formula.size(), 70003);
+    EXPECT_EQ(compile(formula), nullptr);
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"The formula " + formula.left(77) +
+                                              "... nests its calls more than 100 deep."});
     EXPECT_EQ(Formulas(), QStringList({"A", "B"}));
 }
 

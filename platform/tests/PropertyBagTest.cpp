@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QFile>
+#include <functional>
+#include <limits>
 
 using namespace korvale;
 
@@ -84,4 +86,84 @@ TEST_F(WindowStateFile, KeepsNamesTypesAndValues)
     EXPECT_EQ(back.ReadProperty("OpenForms").toString(), QStringLiteral("ReruZuvud,NewsForm,"));
     EXPECT_EQ(back.ReadProperty("LastHistoryUpdate").toDate(), QDate(2026, 12, 11));
     EXPECT_FALSE(back.ReadProperty("Width").isValid());
+}
+
+namespace {
+
+// Contents of one value named "Left" whose stream form `write` puts down.
+QByteArray contentsOf(const std::function<void(QDataStream &)> &write)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << quint32(0x4B524C42) << quint16(1) << qint32(1) << QStringLiteral("Left");
+    write(out);
+    return bytes;
+}
+
+// `depth` lists, each holding the next, around the number 1.
+QByteArray nestedLists(int depth)
+{
+    return contentsOf([depth](QDataStream &out) {
+        for (int i = 0; i < depth; ++i)
+            out << quint32(QMetaType::QVariantList) << qint8(0) << quint32(1);
+        out << QVariant(1.0);
+    });
+}
+
+} // namespace
+
+TEST(PropertyBagContents, KeepsListsAndMapsOfPlainValues)
+{
+    PropertyBag bag;
+    const QVariantList list{1, QStringLiteral("two"), QDate(2026, 1, 2), QVariantList{3.5, true}};
+    const QVariantMap map{{"a", 1}, {"b", QStringList{"x", "y"}}};
+    bag.WriteProperty("List", list);
+    bag.WriteProperty("Map", map);
+    bag.WriteProperty("Nothing", QVariant());
+    const PropertyBag back(bag.Contents());
+    EXPECT_EQ(back.Count(), 3);
+    EXPECT_EQ(back.ReadProperty("List"), QVariant(list));
+    EXPECT_EQ(back.ReadProperty("Map"), QVariant(map));
+    EXPECT_TRUE(back.Contains("Nothing"));
+    EXPECT_FALSE(back.ReadProperty("Nothing").isValid());
+
+    EXPECT_EQ(PropertyBag(nestedLists(64)).Count(), 1);
+}
+
+// Contents that would exhaust the stack or memory, or give numbers no window can take, read
+// as damaged.
+TEST(PropertyBagContents, DeepNestingHugeCountsOddTypesAndNonFiniteNumbersAreDamage)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QList<std::pair<const char *, QByteArray>> damaged = {
+        {"lists 25,000 deep", nestedLists(25000)},
+        {"lists 1,000 deep", nestedLists(1000)},
+        {"NaN double", contentsOf([=](QDataStream &out) { out << QVariant(nan); })},
+        {"infinite double", contentsOf([=](QDataStream &out) { out << QVariant(-inf); })},
+        {"NaN float", contentsOf([=](QDataStream &out) { out << QVariant(float(nan)); })},
+        {"infinite float in a list", contentsOf([=](QDataStream &out) {
+             out << QVariant(QVariantList{1, float(inf)});
+         })},
+        {"NaN in a map", contentsOf([=](QDataStream &out) {
+             out << QVariant(QVariantMap{{"x", nan}});
+         })},
+        {"a list of four billion", contentsOf([](QDataStream &out) {
+             out << quint32(QMetaType::QVariantList) << qint8(0) << quint32(0xFFFFFFFF);
+         })},
+        {"four billion strings", contentsOf([](QDataStream &out) {
+             out << quint32(QMetaType::QStringList) << qint8(0) << quint32(0xFFFFFFFF);
+         })},
+        {"a user type", contentsOf([](QDataStream &out) {
+             out << quint32(QMetaType::User) << qint8(0) << QByteArray("QList<QVariantList>");
+         })},
+        {"a type with no use here", contentsOf([](QDataStream &out) {
+             out << quint32(QMetaType::QByteArrayList) << qint8(0) << quint32(0);
+         })},
+        {"an unknown type number",
+         contentsOf([](QDataStream &out) { out << quint32(123456) << qint8(0) << quint32(0); })},
+    };
+    for (const auto &[what, bytes] : damaged)
+        EXPECT_EQ(PropertyBag(bytes).Count(), 0) << what;
 }

@@ -178,6 +178,42 @@ TEST(VB, ValReadsTheLeadingNumber)
             << text;
 }
 
+// Exponents near the limits of a 64-bit count: too large a number is the runtime's Overflow
+// (ParseNumber: no number), too small a number is 0, whatever the sum of the exponents.
+TEST(VB, NumbersWithExponentsAtTheLimitsSaturate)
+{
+    const double overflow = std::numeric_limits<double>::infinity(); // stands for Overflow
+    const std::pair<const char *, double> cases[] = {
+        {"1e9223372036854775807", overflow},
+        {"-1e9223372036854775807", overflow},
+        {"1e9223372036854775808", overflow},
+        {"1e99999999999999999999", overflow},
+        {"123456789e9223372036854775807", overflow},
+        {"0.0000001e9223372036854775807", overflow},
+        {"1.8e308", overflow},
+        {"0.01e-9223372036854775808", 0},
+        {"1e-9223372036854775808", 0},
+        {"123e-9223372036854775807", 0},
+        {"1e-99999999999999999999", 0},
+        {"0e9223372036854775807", 0},
+        {"0.000e99999999999999999999", 0},
+        {"1e-324", 0},
+        {"4.9e-324", 4.9e-324},
+        {"1e308", 1e308},
+    };
+    for (const auto &[text, expected] : cases) {
+        SCOPED_TRACE(text);
+        const QString number = QString::fromUtf8(text);
+        if (expected == overflow) {
+            EXPECT_EQ(errorNumberOf([&] { vb::Val(number); }), korvale::ErrorNumber::Overflow);
+            EXPECT_EQ(vb::ParseNumber(number), std::nullopt);
+        } else {
+            EXPECT_EQ(vb::Val(number), expected);
+            EXPECT_EQ(vb::ParseNumber(number), expected);
+        }
+    }
+}
+
 TEST(VB, ParseNumberReadsWholeEnUsNumbers)
 {
     const std::pair<const char *, std::optional<double>> cases[] = {

@@ -1,7 +1,9 @@
 #include "annotations/tests/FollowFixture.h"
 #include "market/tests/MarketFixture.h"
 
+#include "annotations/FollowList.h"
 #include "core/ObjectPaths.h"
+#include "core/User.h"
 #include "fuzzy/FuzzyLogic.h"
 #include "fuzzy/FuzzyOperators.h"
 #include "fuzzy/FuzzySet.h"
@@ -10,6 +12,8 @@
 #include "indicators/DSFunctions.h"
 #include "market/PriceMaintenance.h"
 #include "market/Symbols.h"
+#include "market/View.h"
+#include "market/WebLinks.h"
 #include "scripting/ScriptEngine.h"
 #include "testing/TestApp.h"
 #include "workbench/Application.h"
@@ -187,4 +191,37 @@ TEST_F(FollowListTest, DeletingAFollowedSymbolTakesItsPortfolioRowsWithIt)
     EXPECT_EQ(Rows("SELECT \"PortfolioId\" FROM \"Position\""), QList<QStringList>{{"2"}});
     ShutdownApplication(nullptr);
     EXPECT_TRUE(Globals.FollowItemDependants.empty());
+}
+
+// A database that refuses writes at shutdown (read-only, locked, full): every object that saves
+// when it is released says that it could not, none fails silently.
+TEST_F(FollowListTest, EverySaveAtShutdownReportsItsFailure)
+{
+    InsertSymbol("IBM");
+    InsertFollowRow(1, "IBM");
+    ASSERT_TRUE(InitializeApplication());
+    Globals.FollowList->Item("IBM")->SetProperty("Rating", 3);
+    Globals.WebLinks->CreateNew("Quotes")->SetProperty("URL", "https://example.com/[Symbol]");
+    Globals.DSFunctions->Item("EMA")->SetProperty("Periods", 12);
+    Globals.CurrentUser = LoadUser(1);
+    Globals.CurrentUser->Dirty = true;
+    Globals.CurrentSymbol = std::make_shared<korvale::Symbol>();
+    Globals.CurrentSymbol->SetTicker("AAPL");
+    Globals.CurrentSymbol->Dirty = true;
+    Globals.CurrentView->SetName("Daily");
+    Globals.CurrentView->SetDirty(true);
+    ASSERT_EQ(Db().ExecuteSQL("PRAGMA query_only = ON"), 0);
+    Dialogs.Answer(MsgBox::Yes); // save the view
+
+    ShutdownApplication(nullptr);
+
+    const QString refused = "attempt to write a readonly database";
+    QStringList failures;
+    for (const QString &message : Dialogs.Messages())
+        if (message.contains(refused))
+            failures << message.left(message.indexOf(refused));
+    // The current symbol, the catalogue, the follow item, the web link, the view, the user.
+    EXPECT_EQ(failures,
+              (QStringList{"", "", "", "The web link Quotes could not be saved.  ", "", ""}))
+        << Dialogs.Messages().join("\n|").toStdString();
 }

@@ -98,7 +98,8 @@ protected:
     static QStringList Segments(const Arc &arc)
     {
         QStringList out;
-        for (const auto &entry : *arc.Vectors()) {
+        const auto vectors = arc.Vectors();
+        for (const auto &entry : *vectors) {
             const Vector &v = *entry.value;
             out << QStringLiteral("%1,%2,%3,%4").arg(v.X1()).arg(v.Y1()).arg(v.X2()).arg(v.Y2());
         }

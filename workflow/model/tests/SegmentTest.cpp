@@ -27,7 +27,8 @@ struct SplitNet : DiagramNet
     QStringList chain()
     {
         std::shared_ptr<Vector> at;
-        for (const auto &entry : *arc->Vectors())
+        const auto vectors = arc->Vectors();
+        for (const auto &entry : *vectors)
             if (!entry.value->InVector.lock())
                 at = entry.value;
         QStringList out;

@@ -232,7 +232,8 @@ struct DiagramNet : TestNet
         arc.CaptionLabel = std::make_unique<FakeLabel>();
         arc.WeightLabel = std::make_unique<FakeLabel>();
         std::shared_ptr<Vector> previous;
-        for (const auto &entry : *arc.Vectors()) {
+        const auto vectors = arc.Vectors();
+        for (const auto &entry : *vectors) {
             const auto &segment = entry.value;
             segment->LineControl = diagram.NewLineControl();
             if (previous) {
