@@ -1,12 +1,13 @@
 #include "workflow/control/Plexaran.h"
 
-#include "platform/DialogService.h"
 #include "platform/VBConvert.h"
 #include "workflow/control/DiagramCanvas.h"
 #include "workflow/control/DiagramLayout.h"
 #include "workflow/control/DiagramMenus.h"
 #include "workflow/control/MenuRules.h"
 #include "workflow/control/ctlFocusFrame.h"
+#include "workflow/dialogs/ComDlg32.h"
+#include "workflow/dialogs/FiringWindows.h"
 #include "workflow/model/Arc.h"
 #include "workflow/model/Context.h"
 #include "workflow/model/Elbow.h"
@@ -21,21 +22,6 @@
 #include <QScrollBar>
 
 namespace plxr {
-
-namespace {
-
-// The text without the blanks before and after it (blanks only, as the runtime's Trim).
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0, last = text.size();
-    while (first < last && text[first] == QLatin1Char(' '))
-        ++first;
-    while (last > first && text[last - 1] == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
-} // namespace
 
 Plexaran::Plexaran(QWidget *parent, std::shared_ptr<Context> context,
                    const std::function<void(Plexaran &)> &beforeStart)
@@ -72,6 +58,7 @@ Plexaran::Plexaran(QWidget *parent, std::shared_ptr<Context> context,
         if (m_workflow)
             m_workflow->SetDirty(true);
     });
+    startTesting();
     if (beforeStart)
         beforeStart(*this);
     start();
@@ -82,6 +69,7 @@ Plexaran::~Plexaran()
     // The elements of the attached workflow leave the canvas before it goes.
     if (m_workflow)
         Clear();
+    stopTesting();
     if (m_context->CurrentDiagram == this) {
         m_context->CurrentDiagram = nullptr;
         if (m_context->CurrentImageList == m_imageList.get())
@@ -148,12 +136,8 @@ void Plexaran::SetRunStyle(qint32 style)
 
 void Plexaran::RunAction(Transition *pobjTransition)
 {
-    if (!pobjTransition || pobjTransition->Action.isEmpty())
-        return;
-    QString command = pobjTransition->Action;
-    if (command.startsWith(QLatin1Char('=')))
-        command = trimBlanks(command.mid(1));
-    emit RunCommand(command, pobjTransition);
+    if (pobjTransition)
+        m_testMode->RunAction(pobjTransition);
 }
 
 void Plexaran::SetBackColor(qint32 color)
@@ -171,8 +155,7 @@ void Plexaran::SetContentsEnabled(bool enabled)
 
 void Plexaran::SetBackcolor()
 {
-    const std::optional<quint32> chosen = korvale::Dialogs().ChooseColor(quint32(m_backColor));
-    SetBackColor(chosen ? qint32(*chosen) : m_backColor);
+    SetBackColor(ComDlg32().SelectColor(m_backColor));
     SetDirty(true);
 }
 

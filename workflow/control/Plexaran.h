@@ -3,6 +3,7 @@
 #include "core/PropertyItem.h"
 #include "workflow/control/DiagramObjects.h"
 #include "workflow/control/Pictures.h"
+#include "workflow/dialogs/TestMode.h"
 #include "workflow/model/Diagram.h"
 #include "workflow/model/Object.h"
 
@@ -19,6 +20,8 @@ class ctlFocusFrame;
 class DiagramCanvas;
 class DiagramElement;
 class DiagramMenus;
+class FiringWindows;
+class PlexaranTestMouse;
 class PLXRDB;
 
 // The workflow diagram control ("PLXR.Plexaran.1"): shows one attached Workflow on its canvas
@@ -33,7 +36,7 @@ class PLXRDB;
 // when it starts it becomes the context's CurrentDiagram with its picture list, sets the use
 // mode to design and the connector sides of new nodes to left and right, and marks itself
 // changed (its start-up background colour), which raises DirtyChange once.
-class Plexaran : public QWidget, public Diagram, public Object
+class Plexaran : public QWidget, public Diagram, public Object, public TestHost
 {
     Q_OBJECT
 public:
@@ -150,6 +153,38 @@ public:
     // surrounding blanks); nothing for an empty Action.
     void RunAction(Transition *pobjTransition) override;
 
+    // ---- Test mode (PlexaranTest.cpp) ----
+    // Why the workflow cannot be tested, or the empty text when it can.
+    static QString CheckWorkflow(const plxr::Workflow *pobjWorkflow);
+    // Checks the attached workflow: when it cannot be tested shows the reason and returns
+    // it; else switches to test mode, starts a first case and returns the empty text.
+    QString StartTest();
+    // Back to design mode, then Reset.
+    void StopTest();
+    // A new case with its token in the start place.
+    void StartTestCase();
+    // A new case "WorkCase" and the next number, kept in the context's TestCases.
+    std::shared_ptr<WorkCase> CreateCase();
+    // Called by a RunCommand handler whose command failed (TestMode::ActionFailed).
+    void ReportCommandError(qint32 errorNumber);
+    // Clears a test run: every place shows its empty picture without a count, every
+    // transition is disabled, and the workflow's Tokens and the test cases are emptied.
+    // Nothing without a workflow.
+    void Reset() override;
+    // What a press on a node's picture (or connector) does outside design mode: the frame
+    // lets go; in test mode the selection empties, the left button fires an enabled
+    // transition, and a place becomes the current object, the right button opening the Test
+    // popup at the screen point.
+    void TestNodePress(const std::shared_ptr<Object> &node, Qt::MouseButton button,
+                       const QPoint &globalPos);
+    // A double click on a place's picture in test or step-test mode opens the token selector
+    // on the place, modally unless it shows already.
+    void TestPlaceDoubleClick(Place &place);
+    // A right press on the empty canvas outside design mode, at the canvas point: the point
+    // becomes CurrentX, CurrentY; in test mode the Test popup opens while EnablePopups; then
+    // RightClick is raised with the control.
+    void TestCanvasRightPress(const QPointF &point, const QPoint &globalPos);
+
     // ---- Display and behaviour properties ----
     // The canvas colour: setting it paints the canvas and marks the control changed.
     qint32 BackColor() const { return m_backColor; }
@@ -223,6 +258,16 @@ private:
     void updateTestMenu();
     void elementRemoved(DiagramElement *element);
 
+    // Test mode (PlexaranTest.cpp): its windows are installed in the context, the Test
+    // popup and "Test" are bound, and the canvas' test-mode clicks are followed.
+    void startTesting();
+    void stopTesting();
+    // "Add Token" and "Remove Token" on the place last clicked.
+    void addTestToken();
+    void removeTestToken();
+    void afterTokenCommand();
+    void popUpTestMenu(const QPoint &globalPos);
+
     // Drawing the attached workflow (PlexaranDrawing.cpp).
     void loadWorkflowControls();
     void loadTransitionControls(Transition &transition);
@@ -265,6 +310,9 @@ private:
     bool m_enablePopups = false;
     bool m_propertyPopupEnabled = false;
     bool m_restrictTesting = false;
+    std::unique_ptr<TestMode> m_testMode;
+    std::unique_ptr<FiringWindows> m_firingWindows;
+    PlexaranTestMouse *m_testMouse = nullptr;
 };
 
 } // namespace plxr
