@@ -1,6 +1,6 @@
+#include "workflow/control/Plexaran.h"
 #include "workflow/control/DiagramCanvas.h"
 #include "workflow/control/DiagramMenus.h"
-#include "workflow/control/Plexaran.h"
 #include "workflow/control/PlexaranTestMouse.h"
 #include "workflow/control/ctlFocusFrame.h"
 #include "workflow/dialogs/FiringWindows.h"
@@ -54,7 +54,8 @@ void Plexaran::startTesting()
     m_context->SetDialogs(m_firingWindows.get());
 
     m_menus->Bind(QStringLiteral("mnuTestWorkflow"), [this] { StartTest(); });
-    m_menus->Bind(QStringLiteral("mnuTestStartCase"), [this] { trapped([this] { StartTestCase(); }); });
+    m_menus->Bind(QStringLiteral("mnuTestStartCase"),
+                  [this] { trapped([this] { StartTestCase(); }); });
     m_menus->Bind(QStringLiteral("mnuTestAddToken"), [this] { addTestToken(); });
     m_menus->Bind(QStringLiteral("mnuTestRemoveToken"), [this] { removeTestToken(); });
     m_menus->Bind(QStringLiteral("mnuTestStop"), [this] { StopTest(); });

@@ -69,8 +69,7 @@ std::shared_ptr<Object> PlexaranTestMouse::CaptionAt(const QPointF &point) const
     return nodeIn(m_canvas.ctlLabel.Name(), point);
 }
 
-bool PlexaranTestMouse::press(const QPointF &point, Qt::MouseButton button,
-                              const QPoint &globalPos)
+bool PlexaranTestMouse::press(const QPointF &point, Qt::MouseButton button, const QPoint &globalPos)
 {
     if (const auto node = NodeAt(point)) {
         m_control.TestNodePress(node, button, globalPos);
@@ -106,7 +105,8 @@ void PlexaranTestMouse::hover(const QPointF &point)
     const std::shared_ptr<Object> node = NodeAt(point);
     const auto *transition = dynamic_cast<const Transition *>(node.get());
     const auto *place = dynamic_cast<const Place *>(node.get());
-    const bool acts = (transition && transition->Enabled()) || (place && !place->Tokens().IsEmpty());
+    const bool acts =
+        (transition && transition->Enabled()) || (place && !place->Tokens().IsEmpty());
     if (acts)
         m_canvas.setCursor(Qt::PointingHandCursor);
     else

@@ -172,8 +172,7 @@ TEST_F(TestModeTest, StartCaseWithoutAStartPlaceSaysSoInsteadOfFailing)
     control->StartTest();
     net->StartPlace = nullptr;
     Choose("mnuTestStartCase");
-    EXPECT_EQ(messages.Messages(),
-              QStringList{"Object variable or With block variable not set"});
+    EXPECT_EQ(messages.Messages(), QStringList{"Object variable or With block variable not set"});
 }
 
 TEST_F(TestModeTest, AddAndRemoveTokenActOnThePlaceLastPressedAndThenLetGoOfIt)
