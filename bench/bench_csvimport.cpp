@@ -55,14 +55,15 @@ void generate()
             const float high = close * 1.01f;
             const float low = close * 0.985f;
             const float volume = float(100000 + (s * 31 + d * 17) % 900000);
-            rows.push_back({symbol, days[d].toString(Qt::ISODate).toLatin1(),
+            rows.push_back({symbol,
+                            days[d].toString(Qt::ISODate).toLatin1(),
                             {volume, open, high, low, close, close}});
             csv += symbol + ',' + QByteArray::number(days[d].month()) + '/' +
                    QByteArray::number(days[d].day()) + '/' + QByteArray::number(days[d].year()) +
                    ',' + QByteArray::number(volume, 'g', 9) + ',' +
-                   QByteArray::number(open, 'g', 7) + ',' + QByteArray::number(high, 'g', 7) +
-                   ',' + QByteArray::number(low, 'g', 7) + ',' + QByteArray::number(close, 'g', 7) +
-                   ',' + QByteArray::number(close, 'g', 7) + "\r\n";
+                   QByteArray::number(open, 'g', 7) + ',' + QByteArray::number(high, 'g', 7) + ',' +
+                   QByteArray::number(low, 'g', 7) + ',' + QByteArray::number(close, 'g', 7) + ',' +
+                   QByteArray::number(close, 'g', 7) + "\r\n";
         }
     }
 }
@@ -71,8 +72,9 @@ void generate()
 std::unique_ptr<DBConnection> emptyDatabase()
 {
     auto db = std::make_unique<DBConnection>();
-    db->DBConnectionString = QStringLiteral("Driver=SQLite;Database=%1")
-                                 .arg(folder->filePath(QStringLiteral("db%1.sqlite").arg(++databases)));
+    db->DBConnectionString =
+        QStringLiteral("Driver=SQLite;Database=%1")
+            .arg(folder->filePath(QStringLiteral("db%1.sqlite").arg(++databases)));
     db->AllowCreate = true;
     if (!db->TryOpen() || !EnsureTables(*db, MarketTables())) {
         std::fprintf(stderr, "%s\n", qPrintable(db->LastError()));
@@ -86,7 +88,8 @@ void BM_SqliteInsertCeiling(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         auto db = emptyDatabase();
-        sqlite3 *native = *static_cast<sqlite3 *const *>(db->Connection().driver()->handle().data());
+        sqlite3 *native =
+            *static_cast<sqlite3 *const *>(db->Connection().driver()->handle().data());
         state.ResumeTiming();
         sqlite3_stmt *statement = nullptr;
         sqlite3_exec(native, "BEGIN", nullptr, nullptr, nullptr);

@@ -122,14 +122,10 @@ public:
 private:
     QString writeThroughQt(const PriceCsvRecord &record, QByteArrayView date)
     {
-        const SqlParams params{QString::fromUtf8(record.Symbol),
-                               QString::fromLatin1(date),
-                               double(record.Volume),
-                               double(record.OpenPrice),
-                               double(record.HighPrice),
-                               double(record.LowPrice),
-                               double(record.ClosePrice),
-                               double(record.AdjustedClose)};
+        const SqlParams params{
+            QString::fromUtf8(record.Symbol), QString::fromLatin1(date),   double(record.Volume),
+            double(record.OpenPrice),         double(record.HighPrice),    double(record.LowPrice),
+            double(record.ClosePrice),        double(record.AdjustedClose)};
         if (m_db.ExecuteSQL(QString::fromLatin1(InsertPrice), params) == 0)
             return {};
         return m_db.LastError();
@@ -313,8 +309,8 @@ PriceImportResult ImportPriceCsvFile(DBConnection &db, const QString &path,
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         PriceImportResult result;
-        result.Message = notImported(
-            QStringLiteral("%1 could not be read (%2)").arg(path, file.errorString()));
+        result.Message =
+            notImported(QStringLiteral("%1 could not be read (%2)").arg(path, file.errorString()));
         return result;
     }
     const uchar *mapped = file.map(0, file.size());

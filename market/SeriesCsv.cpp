@@ -37,19 +37,19 @@ QByteArray DataSeriesCsv(const DataSeries &series, const PriceBars *periods)
         if (i > periodCount)
             continue;
         const DataPoint &point = series.Item(i);
-        appendLine(out, {QString::number(i), vb::CStr(periods->Item(i).PeriodDate), vb::CStr(point.Value),
-                         vb::CStr(point.Excluded())});
+        appendLine(out, {QString::number(i), vb::CStr(periods->Item(i).PeriodDate),
+                         vb::CStr(point.Value), vb::CStr(point.Excluded())});
     }
     return out;
 }
 
 QByteArray PriceSeriesCsv(const PriceBars &bars)
 {
-    QByteArray out = header({QStringLiteral("Index"), QStringLiteral("Date"),
-                             QStringLiteral("EndDate"), QStringLiteral("Open"),
-                             QStringLiteral("High"), QStringLiteral("Low"), QStringLiteral("Close"),
-                             QStringLiteral("Volume"), QStringLiteral("ActualClose"),
-                             QStringLiteral("Excluded")});
+    QByteArray out =
+        header({QStringLiteral("Index"), QStringLiteral("Date"), QStringLiteral("EndDate"),
+                QStringLiteral("Open"), QStringLiteral("High"), QStringLiteral("Low"),
+                QStringLiteral("Close"), QStringLiteral("Volume"), QStringLiteral("ActualClose"),
+                QStringLiteral("Excluded")});
     for (int i = 1; i <= bars.Count(); ++i) {
         const Price &bar = bars.Item(i);
         appendLine(out, {QString::number(i), vb::CStr(bar.PeriodDate), vb::CStr(bar.PeriodEndDate),

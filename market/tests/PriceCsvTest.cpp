@@ -30,11 +30,11 @@ TEST_F(PriceCsvImport, StoresEveryRecordWithItsTickerUpperCased)
     ASSERT_TRUE(result.Ok) << result.Message.toStdString();
     EXPECT_EQ(result.Rows, 3);
     EXPECT_EQ(result.Tickers, QStringList({"IBM", "MSFT"}));
-    EXPECT_EQ(StoredPrices(),
-              (QList<QStringList>{
-                  {"IBM", "2024-03-05", "1200", "10.5", "12", "9.25", "11", "10.75", "0"},
-                  {"IBM", "2024-03-06", "1300", "11", "13", "10", "12", "12", "0"},
-                  {"MSFT", "2023-12-31", "5", "1", "2", "0.5", "1.5", "1.5", "0"}}));
+    EXPECT_EQ(
+        StoredPrices(),
+        (QList<QStringList>{{"IBM", "2024-03-05", "1200", "10.5", "12", "9.25", "11", "10.75", "0"},
+                            {"IBM", "2024-03-06", "1300", "11", "13", "10", "12", "12", "0"},
+                            {"MSFT", "2023-12-31", "5", "1", "2", "0.5", "1.5", "1.5", "0"}}));
 }
 
 TEST_F(PriceCsvImport, ReadsARecordSplitOverTwoLines)
@@ -43,8 +43,8 @@ TEST_F(PriceCsvImport, ReadsARecordSplitOverTwoLines)
         ImportPriceCsv(Db(), "IBM,3/5/2024,1200,10\n11,9,10.5,10.5\nIBM,3/6/2024,1,2,3,4,5,6");
     ASSERT_TRUE(result.Ok) << result.Message.toStdString();
     EXPECT_EQ(StoredPrices().size(), 2);
-    EXPECT_EQ(StoredPrices()[0], (QStringList{"IBM", "2024-03-05", "1200", "10", "11", "9",
-                                              "10.5", "10.5", "0"}));
+    EXPECT_EQ(StoredPrices()[0],
+              (QStringList{"IBM", "2024-03-05", "1200", "10", "11", "9", "10.5", "10.5", "0"}));
 }
 
 TEST_F(PriceCsvImport, KeepsVolumeAsASinglePrecisionValue)
@@ -71,8 +71,8 @@ TEST_P(PriceCsvBadFile, NamesTheLineAndStoresNothing)
     EXPECT_FALSE(result.Ok);
     EXPECT_EQ(result.Message,
               "The prices could not be imported: " + GetParam().why + ".  Nothing was imported.");
-    EXPECT_EQ(StoredPrices(),
-              (QList<QStringList>{{"KEEP", "2024-01-02", "100", "1", "2", "0.5", "1.5", "1.5", "0"}}));
+    EXPECT_EQ(StoredPrices(), (QList<QStringList>{{"KEEP", "2024-01-02", "100", "1", "2", "0.5",
+                                                   "1.5", "1.5", "0"}}));
 }
 
 QByteArray goodLines(int count)

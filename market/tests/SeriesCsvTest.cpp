@@ -34,10 +34,11 @@ TEST(SeriesCsv, DataSeriesHasTheHeaderAndOneLinePerPointWithItsPeriodDate)
     series.Add(DataPoint::Included(1.5f));
     series.Add(DataPoint::Included(-0.1f));
     const PriceBars bars = threeBars();
-    EXPECT_EQ(DataSeriesCsv(series, &bars), QByteArray("\"Index\",\"Date\",\"Value\",\"Excluded\"\r\n"
-                                                       "1,3/4/2024,0,True\r\n"
-                                                       "2,3/5/2024,1.5,False\r\n"
-                                                       "3,3/6/2024,-0.1,False\r\n"));
+    EXPECT_EQ(DataSeriesCsv(series, &bars),
+              QByteArray("\"Index\",\"Date\",\"Value\",\"Excluded\"\r\n"
+                         "1,3/4/2024,0,True\r\n"
+                         "2,3/5/2024,1.5,False\r\n"
+                         "3,3/6/2024,-0.1,False\r\n"));
 }
 
 TEST(SeriesCsv, APointWithoutAPeriodIsLeftOut)
@@ -46,8 +47,10 @@ TEST(SeriesCsv, APointWithoutAPeriodIsLeftOut)
     series.Add(DataPoint::Included(2));
     series.Add(DataPoint::Included(3));
     PriceBars bars;
-    EXPECT_EQ(DataSeriesCsv(series, &bars), QByteArray("\"Index\",\"Date\",\"Value\",\"Excluded\"\r\n"));
-    EXPECT_EQ(DataSeriesCsv(series, nullptr), QByteArray("\"Index\",\"Date\",\"Value\",\"Excluded\"\r\n"));
+    EXPECT_EQ(DataSeriesCsv(series, &bars),
+              QByteArray("\"Index\",\"Date\",\"Value\",\"Excluded\"\r\n"));
+    EXPECT_EQ(DataSeriesCsv(series, nullptr),
+              QByteArray("\"Index\",\"Date\",\"Value\",\"Excluded\"\r\n"));
 }
 
 TEST(SeriesCsv, PriceSeriesHasEveryColumnOfItsBars)
