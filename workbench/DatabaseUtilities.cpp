@@ -83,9 +83,9 @@ QString PurgeSymbol(DBConnection &db, const QList<TableDef> &tables, const QStri
             return QStringLiteral("%1 is followed or held in a portfolio.").arg(symbol);
     DBConnection::Transaction transaction(db);
     for (const QString &table : names)
-        if (db.ExecuteSQL(
-                QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(table), quoted(TickerColumn)),
-                {symbol}) != 0)
+        if (db.ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                              .arg(quoted(table), quoted(TickerColumn)),
+                          {symbol}) != 0)
             return db.LastError();
     return transaction.Commit() ? QString() : db.LastError();
 }
@@ -124,9 +124,9 @@ bool IsKorvaleDatabase(const QString &connectionString)
     candidate.DBConnectionString = connectionString;
     if (!candidate.TryOpen())
         return false;
-    const QVariant value = candidate.Scalar(
-        QStringLiteral("SELECT \"Value\" FROM \"Setting\" WHERE \"Name\" = ?"),
-        {QStringLiteral("DefaultStudyPeriods")});
+    const QVariant value =
+        candidate.Scalar(QStringLiteral("SELECT \"Value\" FROM \"Setting\" WHERE \"Name\" = ?"),
+                         {QStringLiteral("DefaultStudyPeriods")});
     candidate.Close();
     return value.isValid();
 }

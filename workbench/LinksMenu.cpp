@@ -14,10 +14,9 @@ void RefreshLinksMenu(ReruZuvud &window)
     if (G().WebLinks)
         for (int i = 1; i <= G().WebLinks->Count(); ++i)
             names << G().WebLinks->Item(i)->Name();
-    window.Menus().SetList(QStringLiteral("mnustdLinksLink"), names,
-                           [&window, names](int index) {
-                               OpenWebLink(names[index - 1], window.Symbol());
-                           });
+    window.Menus().SetList(QStringLiteral("mnustdLinksLink"), names, [&window, names](int index) {
+        OpenWebLink(names[index - 1], window.Symbol());
+    });
 }
 
 void OpenWebLink(const QString &name, const QString &symbol)

@@ -36,16 +36,14 @@ void Export(ReruZuvud &window)
         MsgBoxShow(QStringLiteral("There is no data series selected."), MsgBox::Exclamation);
         return;
     }
-    const QString name =
-        (data ? window.Symbol() + QLatin1Char('_') + data->Name() : prices->Name) +
-        QStringLiteral(".csv");
+    const QString name = (data ? window.Symbol() + QLatin1Char('_') + data->Name() : prices->Name) +
+                         QStringLiteral(".csv");
     const QString path = Dialogs().SaveFileName(QStringLiteral("Export Data"), CsvFilter, name);
     if (path.isEmpty())
         return;
     const PriceSeries *periods = G().CurrentPriceSeries.get();
-    const QByteArray text =
-        data ? DataSeriesCsv(*data, periods ? periods->Prices.get() : nullptr)
-             : PriceSeriesCsv(prices->Prices ? *prices->Prices : PriceBars());
+    const QByteArray text = data ? DataSeriesCsv(*data, periods ? periods->Prices.get() : nullptr)
+                                 : PriceSeriesCsv(prices->Prices ? *prices->Prices : PriceBars());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         MsgBoxShow(file.errorString(), MsgBox::Critical);
@@ -65,11 +63,11 @@ void ImportPriceCSV(ReruZuvud &window)
     PriceImportResult result;
     {
         WaitCursor wait;
-        result = ImportPriceCsvFile(*G().PriceConnection, path,
-                                    [bar](qsizetype done, qsizetype total) {
-                                        bar->setValue(int(done * ProgressSteps / qMax(total, 1)));
-                                        Dialogs().DoEvents();
-                                    });
+        result =
+            ImportPriceCsvFile(*G().PriceConnection, path, [bar](qsizetype done, qsizetype total) {
+                bar->setValue(int(done * ProgressSteps / qMax(total, 1)));
+                Dialogs().DoEvents();
+            });
     }
     window.DisplayProgressBar(false);
     window.SetStatusPanel(QStringLiteral("Done"));

@@ -54,8 +54,7 @@ void ClearFlags(ReruZuvud &window)
 
 void RegisterToolWindowCommands(ReruZuvud &window)
 {
-    window.Commands().SetCommand(QStringLiteral("mnuStdToolsFilter"),
-                                 [&window] {
+    window.Commands().SetCommand(QStringLiteral("mnuStdToolsFilter"), [&window] {
         frmFilter &form = FilterWindow(window);
         form.show();
         form.raise();

@@ -1,6 +1,7 @@
 #include "workbench/UtilityCommands.h"
 
 #include "annotations/FollowList.h"
+#include "annotations/frmFilter.h"
 #include "core/DBConnection.h"
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -14,7 +15,6 @@
 #include "workbench/MainMenuBar.h"
 #include "workbench/ReruZuvud.h"
 #include "workbench/ToolWindowCommands.h"
-#include "annotations/frmFilter.h"
 #include "workflow/model/PLXRDB.h"
 
 #include <QCoreApplication>
@@ -87,8 +87,8 @@ void ChangeUserPropertyCommand(ReruZuvud &window)
         return;
     // One blank is how the person asks for the empty value: it passes the check, then is
     // trimmed away.
-    const auto answer =
-        Dialogs().InputBox(QStringLiteral("New value (use an empty space to reset)"), PropertyChange);
+    const auto answer = Dialogs().InputBox(
+        QStringLiteral("New value (use an empty space to reset)"), PropertyChange);
     if (!answer || answer->isEmpty())
         return;
     const QString newValue = answer->trimmed();
@@ -148,9 +148,8 @@ void CopyDatabaseCommand()
         MsgBoxShow(QStringLiteral("Not an SQLite database."), MsgBox::Exclamation);
         return;
     }
-    const QString name =
-        ask(QStringLiteral("Name for the copy:"), QStringLiteral("Copy Database"),
-            QStringLiteral("KorvaleDB_Copy"));
+    const QString name = ask(QStringLiteral("Name for the copy:"), QStringLiteral("Copy Database"),
+                             QStringLiteral("KorvaleDB_Copy"));
     if (name.isEmpty())
         return;
     // The copy is made in the program folder: a name is a file name, never a path.
@@ -205,9 +204,10 @@ void PurgeSymbolCommand(ReruZuvud &window)
 
 void SwitchDatabaseCommand(ReruZuvud &window)
 {
-    const QString file = Dialogs().OpenFileName(
-        QStringLiteral("Switch Database"),
-        QStringLiteral("SQLite Database (*.sqlite);;All Files(*.*) (*)"), QStringLiteral("*.sqlite"));
+    const QString file =
+        Dialogs().OpenFileName(QStringLiteral("Switch Database"),
+                               QStringLiteral("SQLite Database (*.sqlite);;All Files(*.*) (*)"),
+                               QStringLiteral("*.sqlite"));
     if (file.isEmpty())
         return;
     const QString connection = QStringLiteral("Driver=SQLite;Database=") + file;
