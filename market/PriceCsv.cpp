@@ -230,8 +230,15 @@ PriceCsvReader::Result PriceCsvReader::Next(PriceCsvRecord &record)
             record.Line = line;
             if (text.isEmpty())
                 return fail(line, i, text, "a symbol");
-            m_symbol = text.toByteArray().toUpper();
-            if (m_symbol.size() != text.size() || !QByteArrayView(m_symbol).isValidUtf8())
+            // ASCII tickers are upper-cased in place in one reused buffer; others by Unicode.
+            m_symbol.resize(text.size());
+            bool ascii = true;
+            for (qsizetype c = 0; c < text.size(); ++c) {
+                const char ch = text[c];
+                ascii = ascii && (ch & 0x80) == 0;
+                m_symbol[c] = ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch;
+            }
+            if (!ascii)
                 m_symbol = QString::fromUtf8(text).toUpper().toUtf8();
             record.Symbol = m_symbol;
         } else if (i == 1) {
