@@ -244,3 +244,26 @@ bool DeleteUserPropertyValues(DBConnection &connection, const QString &className
 }
 
 } // namespace korvale
+
+namespace korvale {
+
+bool ReplaceUserPropertyValues(DBConnection &connection, const QString &className,
+                               const QString &name, const QString &oldValue,
+                               const QString &newValue)
+{
+    const QString condition = QStringLiteral(
+        " WHERE \"Value\" = ? AND \"PropertyId\" IN (SELECT \"Id\" FROM \"UserProperty\" "
+        "WHERE \"UserId\" = ? AND \"ObjectClassName\" = ? AND \"Name\" = ?)");
+    const SqlParams which{oldValue, G().CurrentUserId, className, name};
+    DBConnection::Transaction transaction(connection);
+    const long result =
+        newValue.isEmpty()
+            ? connection.ExecuteSQL(QStringLiteral("DELETE FROM \"UserPropertyValue\"") + condition,
+                                    which)
+            : connection.ExecuteSQL(
+                  QStringLiteral("UPDATE \"UserPropertyValue\" SET \"Value\" = ?") + condition,
+                  SqlParams{newValue} + which);
+    return result == 0 && transaction.Commit();
+}
+
+} // namespace korvale

@@ -39,3 +39,14 @@ bool SaveUserPropertyValues(const QString &className, qint64 objectId, const Pro
 bool DeleteUserPropertyValues(DBConnection &connection, const QString &className, qint64 objectId);
 
 } // namespace korvale
+
+namespace korvale {
+
+// Gives every stored value `oldValue` of the current user's definition `name` of the class the
+// value `newValue`, in one transaction; an empty new value removes those values (and only
+// those). False, the connection's LastError saying why, when nothing was changed.
+bool ReplaceUserPropertyValues(DBConnection &connection, const QString &className,
+                               const QString &name, const QString &oldValue,
+                               const QString &newValue);
+
+} // namespace korvale

@@ -3,6 +3,11 @@
 #include "workbench/AdministerMenu.h"
 #include "workbench/FollowListCommands.h"
 #include "workbench/HelpMenu.h"
+#include "workbench/LinksMenu.h"
+#include "workbench/PriceFileCommands.h"
+#include "workbench/ToolWindowCommands.h"
+#include "workbench/UtilityCommands.h"
+#include "workbench/ViewMenu.h"
 #include "workbench/WindowMenu.h"
 
 namespace korvale {
@@ -13,6 +18,11 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterAdministerMenu(window);
     RegisterWindowMenu(window);
     RegisterHelpMenu(window);
+    RegisterUtilityCommands(window);
+    RegisterPriceFileCommands(window);
+    RegisterLinksMenu(window);
+    RegisterViewMenu(window);
+    RegisterToolWindowCommands(window);
 }
 
 } // namespace korvale

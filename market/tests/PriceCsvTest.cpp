@@ -1,0 +1,126 @@
+#include "market/PriceCsv.h"
+
+#include "market/tests/MarketFixture.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace korvale::testing {
+namespace {
+
+class PriceCsvImport : public MarketTest
+{
+protected:
+    QList<QStringList> StoredPrices()
+    {
+        return Rows(QStringLiteral("SELECT \"Symbol\", \"Date\", \"Volume\", \"OpenPrice\", "
+                                   "\"HighPrice\", \"LowPrice\", \"ClosePrice\", "
+                                   "\"AdjustedClose\", \"Attributes\" FROM \"Price\" "
+                                   "ORDER BY \"Symbol\", \"Date\""));
+    }
+};
+
+TEST_F(PriceCsvImport, StoresEveryRecordWithItsTickerUpperCased)
+{
+    const QByteArray file = "ibm,3/5/2024,1200,10.5,12,9.25,11,10.75\r\n"
+                            "\"IBM\", \"3/6/2024\",1300,11,13,10,12,12\r\n"
+                            "\r\n"
+                            "msft,12/31/2023,5,1,2,0.5,1.5,1.5\n";
+    const PriceImportResult result = ImportPriceCsv(Db(), file);
+    ASSERT_TRUE(result.Ok) << result.Message.toStdString();
+    EXPECT_EQ(result.Rows, 3);
+    EXPECT_EQ(result.Tickers, QStringList({"IBM", "MSFT"}));
+    EXPECT_EQ(
+        StoredPrices(),
+        (QList<QStringList>{{"IBM", "2024-03-05", "1200", "10.5", "12", "9.25", "11", "10.75", "0"},
+                            {"IBM", "2024-03-06", "1300", "11", "13", "10", "12", "12", "0"},
+                            {"MSFT", "2023-12-31", "5", "1", "2", "0.5", "1.5", "1.5", "0"}}));
+}
+
+TEST_F(PriceCsvImport, ReadsARecordSplitOverTwoLines)
+{
+    const PriceImportResult result =
+        ImportPriceCsv(Db(), "IBM,3/5/2024,1200,10\n11,9,10.5,10.5\nIBM,3/6/2024,1,2,3,4,5,6");
+    ASSERT_TRUE(result.Ok) << result.Message.toStdString();
+    EXPECT_EQ(StoredPrices().size(), 2);
+    EXPECT_EQ(StoredPrices()[0],
+              (QStringList{"IBM", "2024-03-05", "1200", "10", "11", "9", "10.5", "10.5", "0"}));
+}
+
+TEST_F(PriceCsvImport, KeepsVolumeAsASinglePrecisionValue)
+{
+    ASSERT_TRUE(ImportPriceCsv(Db(), "IBM,3/5/2024,123456789,1,1,1,1,1\n").Ok);
+    EXPECT_EQ(StoredPrices()[0][2], "123456792");
+}
+
+struct BadFile
+{
+    const char *name;
+    QByteArray contents;
+    QString why;
+};
+
+class PriceCsvBadFile : public PriceCsvImport, public ::testing::WithParamInterface<BadFile>
+{
+};
+
+TEST_P(PriceCsvBadFile, NamesTheLineAndStoresNothing)
+{
+    InsertPrices(QStringLiteral("KEEP"), {{"2024-01-02", 1, 2, 0.5, 1.5, 100, 1.5}});
+    const PriceImportResult result = ImportPriceCsv(Db(), GetParam().contents);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_EQ(result.Message,
+              "The prices could not be imported: " + GetParam().why + ".  Nothing was imported.");
+    EXPECT_EQ(StoredPrices(), (QList<QStringList>{{"KEEP", "2024-01-02", "100", "1", "2", "0.5",
+                                                   "1.5", "1.5", "0"}}));
+}
+
+QByteArray goodLines(int count)
+{
+    QByteArray lines;
+    for (int i = 1; i <= count; ++i)
+        lines += "IBM,1/" + QByteArray::number(i) + "/2024,100,1,2,0.5,1.5,1.5\n";
+    return lines;
+}
+
+const BadFile BadFiles[] = {
+    {"BadDateOnLine17", goodLines(16) + "IBM,13/1/2024,100,1,2,0.5,1.5,1.5\n",
+     R"(line 17, field 2 (Date): "13/1/2024" is not a date (M/d/yyyy))"},
+    {"IsoDate", "IBM,2024-01-05,100,1,2,0.5,1.5,1.5\n",
+     R"(line 1, field 2 (Date): "2024-01-05" is not a date (M/d/yyyy))"},
+    {"HeaderLine", "\"Index\",\"Date\",\"EndDate\",\"Open\",\"High\",\"Low\",\"Close\"\n",
+     R"(line 1, field 2 (Date): "Date" is not a date (M/d/yyyy))"},
+    {"CommaDecimal", goodLines(2) + "IBM,1/9/2024,100,1,2,0.5,\"1,5\",1.5\n",
+     R"(line 3, field 7 (ClosePrice): "1,5" is not a number)"},
+    {"EmptyNumber", "IBM,1/9/2024,100,,2,0.5,1.5,1.5\n",
+     R"(line 1, field 4 (OpenPrice): "" is not a number)"},
+    {"ShortLastRecord", goodLines(3) + "IBM,1/9/2024,100\n",
+     "line 4: the record ends after 3 of its 8 fields"},
+    {"DuplicateDate", goodLines(4) + "\n" + "ibm,1/2/2024,100,1,2,0.5,1.5,1.5\n",
+     "line 6: the database refused the record (UNIQUE constraint failed: Price.Symbol, "
+     "Price.Date)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, PriceCsvBadFile, ::testing::ValuesIn(BadFiles),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PriceCsvImport, AFileThatCannotBeReadIsReported)
+{
+    const QString path = Home.filePath(QStringLiteral("missing.csv"));
+    const PriceImportResult result = ImportPriceCsvFile(Db(), path);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_TRUE(result.Message.startsWith(
+        QStringLiteral("The prices could not be imported: %1 could not be read (").arg(path)))
+        << result.Message.toStdString();
+}
+
+TEST_F(PriceCsvImport, ReportsProgressToTheEnd)
+{
+    QList<qsizetype> done;
+    const QByteArray file = goodLines(20);
+    ASSERT_TRUE(ImportPriceCsv(Db(), file, [&](qsizetype d, qsizetype) { done << d; }).Ok);
+    EXPECT_EQ(done, QList<qsizetype>{file.size()});
+}
+
+} // namespace
+} // namespace korvale::testing

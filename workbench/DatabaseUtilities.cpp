@@ -1,0 +1,147 @@
+#include "workbench/DatabaseUtilities.h"
+
+#include "core/DBConnection.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <cstdio>
+#include <optional>
+
+namespace korvale {
+
+namespace {
+
+const QString TickerColumn = QStringLiteral("Symbol");
+
+// The tables that key rows by ticker text; their names come from the program's own table
+// definitions, never from input.
+QStringList tickerTables(const QList<TableDef> &tables)
+{
+    QStringList names;
+    for (const TableDef &table : tables)
+        for (const ColumnDef &column : table.columns)
+            if (column.name == TickerColumn && column.type == ColumnType::Text)
+                names << table.name;
+    return names;
+}
+
+QString quoted(const QString &identifier)
+{
+    return QLatin1Char('"') + identifier + QLatin1Char('"');
+}
+
+// Tables whose rows of a ticker are the person's own records, which a purge must not take.
+const QStringList KeptRecords = {QStringLiteral("FollowItem"), QStringLiteral("Transaction"),
+                                 QStringLiteral("Position")};
+
+// Writes the database into a new file beside the target; its path, or nullopt with `why`.
+std::optional<QString> writeCopy(DBConnection &db, const QString &target, QString &why)
+{
+    const QString temporary = QFileInfo(target).absolutePath() + QStringLiteral("/Compact.tmp");
+    QFile::remove(temporary);
+    if (db.ExecuteSQL(QStringLiteral("VACUUM INTO ?"), {temporary}) == 0)
+        return temporary;
+    why = db.LastError();
+    QFile::remove(temporary);
+    return std::nullopt;
+}
+
+// rename() replaces the target in one step: it is the old file or the whole new one.
+QString replaceWith(const QString &temporary, const QString &target)
+{
+    if (std::rename(QFile::encodeName(temporary).constData(),
+                    QFile::encodeName(target).constData()) == 0)
+        return {};
+    QFile::remove(temporary);
+    return QStringLiteral("%1 could not be replaced").arg(QDir::toNativeSeparators(target));
+}
+
+} // namespace
+
+QString ChangeSymbol(DBConnection &db, const QList<TableDef> &tables, const QString &oldSymbol,
+                     const QString &newSymbol)
+{
+    DBConnection::Transaction transaction(db);
+    for (const QString &table : tickerTables(tables))
+        if (db.ExecuteSQL(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
+                              .arg(quoted(table), quoted(TickerColumn)),
+                          {newSymbol, oldSymbol}) != 0)
+            return db.LastError();
+    return transaction.Commit() ? QString() : db.LastError();
+}
+
+QString PurgeSymbol(DBConnection &db, const QList<TableDef> &tables, const QString &symbol)
+{
+    const QStringList names = tickerTables(tables);
+    for (const QString &table : KeptRecords)
+        if (names.contains(table) &&
+            db.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                          .arg(quoted(table), quoted(TickerColumn)),
+                      {symbol})
+                    .toInt() > 0)
+            return QStringLiteral("%1 is followed or held in a portfolio.").arg(symbol);
+    DBConnection::Transaction transaction(db);
+    for (const QString &table : names)
+        if (db.ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                              .arg(quoted(table), quoted(TickerColumn)),
+                          {symbol}) != 0)
+            return db.LastError();
+    return transaction.Commit() ? QString() : db.LastError();
+}
+
+QString CompactDatabase(DBConnection &db)
+{
+    if (!db.IsSQLite() || !db.IsOpen())
+        return QStringLiteral("Not an SQLite database.");
+    const QString file = db.CurrentCatalog();
+    QString why;
+    const auto copy = writeCopy(db, file, why);
+    // The file is replaced while no connection holds it, and the connection opened again on
+    // whatever is there afterwards.
+    db.Close();
+    if (copy)
+        why = replaceWith(*copy, file);
+    if (!db.TryOpen() && why.isEmpty())
+        why = db.LastError();
+    return why;
+}
+
+QString BackupDatabase(DBConnection &db, const QString &target)
+{
+    if (!db.IsSQLite() || !db.IsOpen())
+        return QStringLiteral("Not an SQLite database.");
+    if (QFileInfo(target).absoluteFilePath() == QFileInfo(db.CurrentCatalog()).absoluteFilePath())
+        return QStringLiteral("A database cannot be copied onto itself.");
+    QString why;
+    const auto copy = writeCopy(db, target, why);
+    return copy ? replaceWith(*copy, target) : why;
+}
+
+bool IsKorvaleDatabase(const QString &connectionString)
+{
+    DBConnection candidate;
+    candidate.DBConnectionString = connectionString;
+    if (!candidate.TryOpen())
+        return false;
+    const QVariant value =
+        candidate.Scalar(QStringLiteral("SELECT \"Value\" FROM \"Setting\" WHERE \"Name\" = ?"),
+                         {QStringLiteral("DefaultStudyPeriods")});
+    candidate.Close();
+    return value.isValid();
+}
+
+QList<qint32> OrphanWorkflowIds(DBConnection &db)
+{
+    QList<qint32> ids;
+    if (!db.Connection().tables().contains(QStringLiteral("Strategy"), Qt::CaseInsensitive))
+        return ids;
+    auto rows = db.GetRecordset(QStringLiteral(
+        "SELECT \"Id\" FROM \"Workflow\" WHERE \"Id\" NOT IN (SELECT \"WorkflowId\" FROM "
+        "\"Strategy\" WHERE \"WorkflowId\" IS NOT NULL)"));
+    while (rows && rows->next())
+        ids << rows->value(0).toInt();
+    return ids;
+}
+
+} // namespace korvale

@@ -1,0 +1,90 @@
+#include "workbench/PriceFileCommands.h"
+
+#include "core/DBConnection.h"
+#include "core/Globals.h"
+#include "market/DataSeries.h"
+#include "market/PriceCsv.h"
+#include "market/PriceSeries.h"
+#include "market/SeriesCsv.h"
+#include "platform/DialogService.h"
+#include "workbench/CommandActions.h"
+#include "workbench/MainStatusBar.h"
+#include "workbench/ReruZuvud.h"
+
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QSaveFile>
+
+namespace korvale {
+
+namespace {
+
+const QString CsvFilter =
+    QStringLiteral("Comma delimited values (*.csv *.CSV);;All Files(*.*) (*)");
+
+// The progress bar runs over the file's bytes; it is scaled to a range a bar can hold.
+constexpr int ProgressSteps = 1000;
+
+} // namespace
+
+void Export(ReruZuvud &window)
+{
+    QObject *current = window.CurrentSeries();
+    auto *data = qobject_cast<DataSeries *>(current);
+    auto *prices = qobject_cast<PriceSeries *>(current);
+    if (!data && !prices) {
+        MsgBoxShow(QStringLiteral("There is no data series selected."), MsgBox::Exclamation);
+        return;
+    }
+    const QString name = (data ? window.Symbol() + QLatin1Char('_') + data->Name() : prices->Name) +
+                         QStringLiteral(".csv");
+    const QString path = Dialogs().SaveFileName(QStringLiteral("Export Data"), CsvFilter, name);
+    if (path.isEmpty())
+        return;
+    const PriceSeries *periods = G().CurrentPriceSeries.get();
+    const QByteArray text = data ? DataSeriesCsv(*data, periods ? periods->Prices.get() : nullptr)
+                                 : PriceSeriesCsv(prices->Prices ? *prices->Prices : PriceBars());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        MsgBoxShow(file.errorString(), MsgBox::Critical);
+}
+
+void ImportPriceCSV(ReruZuvud &window)
+{
+    const QString path =
+        Dialogs().OpenFileName(QStringLiteral("Import Prices"), CsvFilter, QStringLiteral("*.csv"));
+    if (path.isEmpty())
+        return;
+    QProgressBar *bar = window.Status().ProgressBar();
+    bar->setRange(0, ProgressSteps);
+    bar->setValue(0);
+    window.DisplayProgressBar(true);
+    window.SetStatusPanel(QStringLiteral("Importing ") + QFileInfo(path).fileName());
+    PriceImportResult result;
+    {
+        WaitCursor wait;
+        result =
+            ImportPriceCsvFile(*G().PriceConnection, path, [bar](qsizetype done, qsizetype total) {
+                bar->setValue(int(done * ProgressSteps / qMax(total, 1)));
+                Dialogs().DoEvents();
+            });
+    }
+    window.DisplayProgressBar(false);
+    window.SetStatusPanel(QStringLiteral("Done"));
+    if (!result.Ok) {
+        MsgBoxShow(result.Message, MsgBox::Critical);
+        return;
+    }
+    // The charted symbol shows its new rows at once.
+    if (result.Tickers.contains(window.Symbol(), Qt::CaseInsensitive))
+        window.SetSymbol(window.Symbol());
+}
+
+void RegisterPriceFileCommands(ReruZuvud &window)
+{
+    window.Commands().SetCommand(QStringLiteral("mnuStdFileExport"), [&window] { Export(window); });
+    window.Commands().SetCommand(QStringLiteral("mnuStdFileImport"),
+                                 [&window] { ImportPriceCSV(window); });
+}
+
+} // namespace korvale

@@ -1,0 +1,248 @@
+#include "workbench/UtilityCommands.h"
+
+#include "annotations/FollowList.h"
+#include "annotations/frmFilter.h"
+#include "core/DBConnection.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/UserProperties.h"
+#include "platform/DialogService.h"
+#include "platform/FormRegistry.h"
+#include "platform/ProgramFolder.h"
+#include "workbench/CommandActions.h"
+#include "workbench/DatabaseUtilities.h"
+#include "workbench/MainClientArea.h"
+#include "workbench/MainMenuBar.h"
+#include "workbench/ReruZuvud.h"
+#include "workbench/ToolWindowCommands.h"
+#include "workflow/model/PLXRDB.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace korvale {
+
+namespace {
+
+const QString SymbolChange = QStringLiteral("Symbol Change");
+const QString PropertyChange = QStringLiteral("Batch Property Change");
+
+// An answer trimmed; empty when the person cancelled or gave only blanks.
+QString ask(const QString &prompt, const QString &title = {}, const QString &defaultText = {})
+{
+    return Dialogs().InputBox(prompt, title, defaultText).value_or(QString()).trimmed();
+}
+
+bool confirmed(const QString &question, const QString &title)
+{
+    return MsgBoxShow(question, MsgBox::YesNo | MsgBox::Question, title) == MsgBox::Yes;
+}
+
+// What the window shows of the follow list is read again after a change to the database.
+void reloadFollowList(ReruZuvud &window)
+{
+    if (G().FollowList)
+        G().FollowList->Read();
+    window.RefreshTreeView();
+}
+
+void reportFailure(const QString &what, const QString &why)
+{
+    MsgBoxShow(what + QStringLiteral("\n\n") + why, MsgBox::Critical);
+}
+
+} // namespace
+
+void ChangeSymbolCommand(ReruZuvud &window)
+{
+    const QString oldSymbol = ask(QStringLiteral("Old symbol"));
+    if (oldSymbol.isEmpty())
+        return;
+    const QString newSymbol = ask(QStringLiteral("New symbol"));
+    if (newSymbol.isEmpty())
+        return;
+    if (!confirmed(QStringLiteral("Change symbol ") + oldSymbol + QStringLiteral(" to ") +
+                       newSymbol + QStringLiteral(".  Is that correct?"),
+                   SymbolChange))
+        return;
+    const QString why = ChangeSymbol(*G().MainConnection, G().Tables, oldSymbol, newSymbol);
+    if (!why.isEmpty()) {
+        reportFailure(QStringLiteral("The symbol could not be changed; nothing was changed."), why);
+        return;
+    }
+    reloadFollowList(window);
+    const bool charted = window.Symbol().compare(oldSymbol, Qt::CaseInsensitive) == 0;
+    window.SetSymbol(charted ? newSymbol : window.Symbol());
+}
+
+void ChangeUserPropertyCommand(ReruZuvud &window)
+{
+    const QString name = ask(QStringLiteral("Property name"), PropertyChange);
+    if (name.isEmpty())
+        return;
+    const QString oldValue = ask(QStringLiteral("Old value"), PropertyChange);
+    if (oldValue.isEmpty())
+        return;
+    // One blank is how the person asks for the empty value: it passes the check, then is
+    // trimmed away.
+    const auto answer = Dialogs().InputBox(
+        QStringLiteral("New value (use an empty space to reset)"), PropertyChange);
+    if (!answer || answer->isEmpty())
+        return;
+    const QString newValue = answer->trimmed();
+    if (!confirmed(QStringLiteral("You want to change the value of the ") + name +
+                       QStringLiteral(" user property from ") + oldValue + QStringLiteral(" to ") +
+                       newValue + QStringLiteral(" for all Follow Items.  Is that correct?"),
+                   QStringLiteral("Bath Property Change")))
+        return;
+    if (!ReplaceUserPropertyValues(*G().MainConnection, QStringLiteral("FollowItem"), name,
+                                   oldValue, newValue)) {
+        reportFailure(QStringLiteral("The property could not be changed; nothing was changed."),
+                      G().MainConnection->LastError());
+        return;
+    }
+    reloadFollowList(window);
+    if (FindForm(QStringLiteral("frmFilter")))
+        FilterWindow(window).Update();
+}
+
+void DeleteOrphanWorkflows(ReruZuvud &window)
+{
+    const auto &store = window.Controls().Plexaran->PLXRDB();
+    if (!store)
+        return;
+    for (const qint32 id : OrphanWorkflowIds(*G().MainConnection))
+        store->DeleteWorkflow(id);
+}
+
+void CompactDatabaseCommand(ReruZuvud &window)
+{
+    DBConnection &db = *G().MainConnection;
+    if (!db.IsSQLite()) {
+        MsgBoxShow(QStringLiteral("Not an SQLite database."), MsgBox::Exclamation);
+        return;
+    }
+    DeleteOrphanWorkflows(window);
+    QString why;
+    {
+        WaitCursor wait;
+        window.SetStatusPanel(QStringLiteral("Compacting ") +
+                              QDir::toNativeSeparators(db.CurrentCatalog()));
+        Dialogs().DoEvents();
+        why = CompactDatabase(db);
+        window.SetStatusPanel(QStringLiteral("Done"));
+    }
+    if (!why.isEmpty()) {
+        reportFailure(QStringLiteral("The database could not be compacted; it is unchanged."), why);
+        return;
+    }
+    MsgBoxShow(QStringLiteral("Finished compacting database."), MsgBox::Information);
+}
+
+void CopyDatabaseCommand()
+{
+    DBConnection &db = *G().MainConnection;
+    if (!db.IsSQLite()) {
+        MsgBoxShow(QStringLiteral("Not an SQLite database."), MsgBox::Exclamation);
+        return;
+    }
+    const QString name = ask(QStringLiteral("Name for the copy:"), QStringLiteral("Copy Database"),
+                             QStringLiteral("KorvaleDB_Copy"));
+    if (name.isEmpty())
+        return;
+    // The copy is made in the program folder: a name is a file name, never a path.
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name == QLatin1String("..") || name == QLatin1String(".")) {
+        MsgBoxShow(QStringLiteral("The name of the copy can't contain a path."),
+                   MsgBox::Exclamation);
+        return;
+    }
+    QString target = ProgramFile(name);
+    if (!target.endsWith(QLatin1String(".sqlite"), Qt::CaseInsensitive))
+        target += QStringLiteral(".sqlite");
+    if (!QFileInfo::exists(db.CurrentCatalog())) {
+        MsgBoxShow(QStringLiteral("Source file does not exist."), MsgBox::Exclamation);
+        return;
+    }
+    if (QFileInfo::exists(target) &&
+        !confirmed(QStringLiteral("File ") + QDir::toNativeSeparators(target) +
+                       QStringLiteral(" already exists.  Do you want to replace it?"),
+                   QStringLiteral("Confirm replacement")))
+        return;
+    QString why;
+    {
+        WaitCursor wait;
+        why = BackupDatabase(db, target);
+    }
+    if (!why.isEmpty()) {
+        reportFailure(QStringLiteral("The database could not be copied."), why);
+        return;
+    }
+    MsgBoxShow(QStringLiteral("The current database has been copied to ") +
+                   QDir::toNativeSeparators(target),
+               MsgBox::Information);
+}
+
+void PurgeSymbolCommand(ReruZuvud &window)
+{
+    const QString symbol = ask(QStringLiteral("Enter symbol to be purged"));
+    if (symbol.isEmpty())
+        return;
+    if (!confirmed(QStringLiteral("Delete ") + symbol +
+                       QStringLiteral(" and every price of it from the database?"),
+                   QStringLiteral("Purge Symbol")))
+        return;
+    const QString why = PurgeSymbol(*G().MainConnection, G().Tables, symbol);
+    if (!why.isEmpty()) {
+        reportFailure(QStringLiteral("The symbol was not purged."), why);
+        return;
+    }
+    window.RefreshTreeView();
+}
+
+void SwitchDatabaseCommand(ReruZuvud &window)
+{
+    const QString file =
+        Dialogs().OpenFileName(QStringLiteral("Switch Database"),
+                               QStringLiteral("SQLite Database (*.sqlite);;All Files(*.*) (*)"),
+                               QStringLiteral("*.sqlite"));
+    if (file.isEmpty())
+        return;
+    const QString connection = QStringLiteral("Driver=SQLite;Database=") + file;
+    if (!IsKorvaleDatabase(connection)) {
+        MsgBoxShow(QStringLiteral("Unable to open database.  Make sure it is a valid Korvale "
+                                  "database."),
+                   MsgBox::Exclamation);
+        return;
+    }
+    // The program starts again on the chosen database: the window's closing saves its
+    // settings and the view, and the next start opens the database remembered here.
+    RememberMainDatabase(connection);
+    if (window.close())
+        QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                QCoreApplication::arguments().mid(1));
+}
+
+void RegisterUtilityCommands(ReruZuvud &window)
+{
+    CommandActions &commands = window.Commands();
+    commands.SetCommand(QStringLiteral("mnuStdToolsUtilitiesChangeSymbol"),
+                        [&window] { ChangeSymbolCommand(window); });
+    commands.SetCommand(QStringLiteral("mnuStdToolsUtilitiesChangeUserProperty"),
+                        [&window] { ChangeUserPropertyCommand(window); });
+    commands.SetCommand(QStringLiteral("mnuStdToolsUtilitiesCompactDatabase"),
+                        [&window] { CompactDatabaseCommand(window); });
+    commands.SetCommand(QStringLiteral("mnuStdToolsUtilitiesCopyDatabase"), CopyDatabaseCommand);
+    commands.SetCommand(QStringLiteral("mnuStdToolsUtilitiesPurgeSymbol"),
+                        [&window] { PurgeSymbolCommand(window); });
+    commands.SetCommand(QStringLiteral("mnuStdToolsUtilitiesSwitchDatabase"),
+                        [&window] { SwitchDatabaseCommand(window); });
+    window.Menus().SetOpening(QStringLiteral("mnuStdToolsUtilities"), [&window] {
+        window.Commands().SetEnabled(QStringLiteral("mnuStdToolsUtilitiesChangeSymbol"),
+                                     !G().Settings.MultiUser);
+    });
+}
+
+} // namespace korvale

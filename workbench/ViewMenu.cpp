@@ -1,0 +1,51 @@
+#include "workbench/ViewMenu.h"
+
+#include "annotations/Filter.h"
+#include "annotations/FollowList.h"
+#include "annotations/frmFilter.h"
+#include "core/Globals.h"
+#include "workbench/CommandActions.h"
+#include "workbench/MainClientArea.h"
+#include "workbench/ReruZuvud.h"
+#include "workbench/ToolWindowCommands.h"
+
+namespace korvale {
+
+namespace {
+
+void toggleMarkers(ReruZuvud &window, const QString &item, bool ChartState::*shown)
+{
+    ChartState &state = window.chart().State;
+    state.*shown = !(state.*shown);
+    window.Commands().SetChecked(item, state.*shown);
+    window.RefreshToolbar();
+    window.Redraw();
+}
+
+} // namespace
+
+void RefreshView(ReruZuvud &window)
+{
+    if (G().FollowList)
+        G().FollowList->Read();
+    window.RefreshTreeView();
+    if (GlobalFilter().FilterOn)
+        FilterWindow(window).ApplyFilter();
+    if (window.ChartView() == 1)
+        window.Controls().Plexaran->Refresh();
+    window.SetSymbol(window.Symbol());
+}
+
+void RegisterViewMenu(ReruZuvud &window)
+{
+    window.Commands().SetCommand(QStringLiteral("mnuStdViewNotes"), [&window] {
+        toggleMarkers(window, QStringLiteral("mnuStdViewNotes"), &ChartState::ViewNotes);
+    });
+    window.Commands().SetCommand(QStringLiteral("mnuStdViewTrades"), [&window] {
+        toggleMarkers(window, QStringLiteral("mnuStdViewTrades"), &ChartState::ViewTrades);
+    });
+    window.Commands().SetCommand(QStringLiteral("mnuStdViewRefresh"),
+                                 [&window] { RefreshView(window); });
+}
+
+} // namespace korvale

@@ -1,0 +1,191 @@
+#include "workbench/DatabaseUtilities.h"
+
+#include "core/UserProperties.h"
+#include "testing/TestApp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace korvale::testing {
+namespace {
+
+class DatabaseUtilities : public TestApp
+{
+protected:
+    void exec(const QString &sql, const SqlParams &params = {})
+    {
+        ASSERT_EQ(Db().ExecuteSQL(sql, params), 0) << Db().LastError().toStdString();
+    }
+
+    // A symbol with a price, a follow item and a transaction and a position in a portfolio.
+    void Holding(const QString &ticker)
+    {
+        exec("INSERT INTO \"Symbol\" (\"Symbol\") VALUES (?)", {ticker});
+        exec("INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"ClosePrice\") VALUES (?, "
+             "'2024-01-02', 10)",
+             {ticker});
+        exec("INSERT INTO \"FollowItem\" (\"UserId\", \"Symbol\") VALUES (1, ?)", {ticker});
+        exec("INSERT INTO \"Transaction\" (\"PortfolioId\", \"Symbol\") VALUES (1, ?)", {ticker});
+        exec("INSERT INTO \"Position\" (\"PortfolioId\", \"Symbol\") VALUES (1, ?)", {ticker});
+    }
+
+    QStringList TickersIn(const QString &table)
+    {
+        QStringList tickers;
+        for (const QStringList &row :
+             Rows("SELECT \"Symbol\" FROM \"" + table + "\" ORDER BY \"Symbol\""))
+            tickers << row[0];
+        return tickers;
+    }
+};
+
+TEST_F(DatabaseUtilities, ChangeSymbolMovesEveryRowOfTheTicker)
+{
+    Holding("IBM");
+    Holding("MSFT");
+    EXPECT_EQ(ChangeSymbol(Db(), Globals.Tables, "IBM", "IBMX"), "");
+    for (const QString table : {"Symbol", "Price", "FollowItem", "Transaction", "Position"})
+        EXPECT_EQ(TickersIn(table), QStringList({"IBMX", "MSFT"})) << table.toStdString();
+}
+
+TEST_F(DatabaseUtilities, ChangeSymbolTakesAnApostropheAsText)
+{
+    Holding("O'NEIL");
+    EXPECT_EQ(ChangeSymbol(Db(), Globals.Tables, "O'NEIL", "ON'X"), "");
+    EXPECT_EQ(TickersIn("Price"), QStringList({"ON'X"}));
+}
+
+TEST_F(DatabaseUtilities, ChangeSymbolToATakenTickerChangesNothing)
+{
+    Holding("IBM");
+    Holding("MSFT");
+    EXPECT_EQ(ChangeSymbol(Db(), Globals.Tables, "IBM", "MSFT"),
+              "UNIQUE constraint failed: Price.Symbol, Price.Date Unable to fetch row");
+    EXPECT_EQ(TickersIn("Price"), QStringList({"IBM", "MSFT"}));
+    EXPECT_EQ(TickersIn("FollowItem"), QStringList({"IBM", "MSFT"}));
+}
+
+TEST_F(DatabaseUtilities, PurgeRefusesAFollowedSymbol)
+{
+    Holding("IBM");
+    EXPECT_EQ(PurgeSymbol(Db(), Globals.Tables, "IBM"), "IBM is followed or held in a portfolio.");
+    EXPECT_EQ(TickersIn("Price"), QStringList({"IBM"}));
+}
+
+TEST_F(DatabaseUtilities, PurgeDeletesTheSymbolWithItsPricesOnly)
+{
+    exec("INSERT INTO \"Symbol\" (\"Symbol\") VALUES ('OLD'), ('KEEP')");
+    exec("INSERT INTO \"Price\" (\"Symbol\", \"Date\") VALUES ('OLD', '2024-01-02'), "
+         "('OLD', '2024-01-03'), ('KEEP', '2024-01-02')");
+    exec("INSERT INTO \"IntradayPrice\" (\"Symbol\", \"Date\") VALUES ('OLD', '2024-01-04')");
+    EXPECT_EQ(PurgeSymbol(Db(), Globals.Tables, "OLD"), "");
+    EXPECT_EQ(TickersIn("Symbol"), QStringList({"KEEP"}));
+    EXPECT_EQ(TickersIn("Price"), QStringList({"KEEP"}));
+    EXPECT_EQ(TickersIn("IntradayPrice"), QStringList());
+}
+
+TEST_F(DatabaseUtilities, CompactShrinksTheFileAndKeepsTheConnectionOpen)
+{
+    const QString file = Db().CurrentCatalog();
+    {
+        DBConnection::Transaction transaction(Db());
+        for (int i = 0; i < 3000; ++i)
+            exec("INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"ClosePrice\") VALUES ('X', ?, ?)",
+                 {QDate(2000, 1, 1).addDays(i).toString(Qt::ISODate), i});
+        ASSERT_TRUE(transaction.Commit());
+    }
+    exec("DELETE FROM \"Price\" WHERE \"Date\" > '2000-01-10'");
+    const qint64 before = QFileInfo(file).size();
+    EXPECT_EQ(CompactDatabase(Db()), "");
+    EXPECT_LT(QFileInfo(file).size(), before);
+    EXPECT_TRUE(Db().IsOpen());
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"Price\""), QList<QStringList>{{"10"}});
+    EXPECT_FALSE(QFile::exists(QFileInfo(file).absolutePath() + "/Compact.tmp"));
+}
+
+TEST_F(DatabaseUtilities, CompactInAReadOnlyFolderSaysSoAndLeavesTheDatabase)
+{
+    exec("INSERT INTO \"Symbol\" (\"Symbol\") VALUES ('IBM')");
+    const QString folder = QFileInfo(Db().CurrentCatalog()).absolutePath();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    const QString why = CompactDatabase(Db());
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (QFileInfo(folder).isWritable() && why.isEmpty())
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_TRUE(Db().IsOpen());
+    EXPECT_EQ(TickersIn("Symbol"), QStringList({"IBM"}));
+}
+
+TEST_F(DatabaseUtilities, ACompactThatCannotWriteItsCopySaysSoAndLeavesTheDatabase)
+{
+    // A folder where the copy would go stands for any place the copy cannot be written.
+    exec("INSERT INTO \"Symbol\" (\"Symbol\") VALUES ('IBM')");
+    const QString copy = QFileInfo(Db().CurrentCatalog()).absolutePath() + "/Compact.tmp";
+    ASSERT_TRUE(QDir().mkpath(copy));
+    EXPECT_EQ(CompactDatabase(Db()), "unable to open database: " + copy + " Unable to fetch row");
+    EXPECT_TRUE(Db().IsOpen());
+    EXPECT_EQ(TickersIn("Symbol"), QStringList({"IBM"}));
+}
+
+TEST_F(DatabaseUtilities, BackupWritesAWholeCopyThatIsAKorvaleDatabase)
+{
+    exec("INSERT INTO \"Setting\" (\"Name\", \"Value\") VALUES ('DefaultStudyPeriods', '250')");
+    const QString target = Home.filePath("copy.sqlite");
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("not a database");
+    old.close();
+    EXPECT_EQ(BackupDatabase(Db(), target), "");
+    EXPECT_TRUE(IsKorvaleDatabase("Driver=SQLite;Database=" + target));
+    EXPECT_EQ(BackupDatabase(Db(), Db().CurrentCatalog()),
+              "A database cannot be copied onto itself.");
+}
+
+TEST_F(DatabaseUtilities, AFileWithoutTheSettingsIsNoKorvaleDatabase)
+{
+    const QString other = Home.filePath("other.sqlite");
+    {
+        DBConnection db;
+        db.DBConnectionString = "Driver=SQLite;Database=" + other;
+        db.AllowCreate = true;
+        ASSERT_TRUE(db.TryOpen());
+        ASSERT_EQ(db.ExecuteSQL("CREATE TABLE \"Setting\" (\"Name\" TEXT, \"Value\" TEXT)"), 0);
+    }
+    EXPECT_FALSE(IsKorvaleDatabase("Driver=SQLite;Database=" + other));
+    EXPECT_FALSE(IsKorvaleDatabase("Driver=SQLite;Database=" + Home.filePath("missing.sqlite")));
+    EXPECT_FALSE(QFile::exists(Home.filePath("missing.sqlite")));
+}
+
+TEST_F(DatabaseUtilities, NoWorkflowIsAnOrphanWithoutAStrategiesTable)
+{
+    exec("INSERT INTO \"Workflow\" (\"GUID\") VALUES ('W')");
+    EXPECT_EQ(OrphanWorkflowIds(Db()), QList<qint32>());
+}
+
+TEST_F(DatabaseUtilities, EmptyingAUserPropertyDeletesOnlyTheValuesItEmptied)
+{
+    exec("INSERT INTO \"UserProperty\" (\"Id\", \"UserId\", \"ObjectClassName\", \"Name\") VALUES "
+         "(1, 1, 'FollowItem', 'Sector'), (2, 2, 'FollowItem', 'Sector'), "
+         "(3, 1, 'FollowItem', 'Group')");
+    exec("INSERT INTO \"UserPropertyValue\" (\"PropertyId\", \"ObjectId\", \"Value\") VALUES "
+         "(1, 10, 'Tech'), (1, 11, 'Oil'), (1, 12, ''), (2, 10, 'Tech'), (3, 10, 'Tech'), "
+         "(3, 11, '')");
+    ASSERT_TRUE(ReplaceUserPropertyValues(Db(), "FollowItem", "Sector", "Tech", ""));
+    EXPECT_EQ(Rows("SELECT \"PropertyId\", \"ObjectId\", \"Value\" FROM \"UserPropertyValue\" "
+                   "ORDER BY 1, 2"),
+              (QList<QStringList>{{"1", "11", "Oil"},
+                                  {"1", "12", ""},
+                                  {"2", "10", "Tech"},
+                                  {"3", "10", "Tech"},
+                                  {"3", "11", ""}}));
+    ASSERT_TRUE(ReplaceUserPropertyValues(Db(), "FollowItem", "Sector", "Oil", "Gas"));
+    EXPECT_EQ(Rows("SELECT \"Value\" FROM \"UserPropertyValue\" WHERE \"ObjectId\" = 11 AND "
+                   "\"PropertyId\" = 1"),
+              QList<QStringList>{{"Gas"}});
+}
+
+} // namespace
+} // namespace korvale::testing

@@ -1,0 +1,103 @@
+#include "workbench/tests/MainWindowFixture.h"
+
+#include "market/WebLinks.h"
+#include "workbench/CommandActions.h"
+#include "workbench/LinksMenu.h"
+#include "workbench/MainMenuBar.h"
+
+#include <QAction>
+#include <QFile>
+
+// File > Import Prices and Export Data, the Links menu and View > Notes of the main window.
+
+using namespace korvale;
+
+namespace {
+
+class MainWindowDataMenus : public korvale::testing::MainWindowTest
+{
+protected:
+    QString WriteFile(const QString &name, const QByteArray &contents)
+    {
+        const QString path = Home.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        return path;
+    }
+
+    int PriceRows() { return Rows("SELECT COUNT(*) FROM \"Price\"")[0][0].toInt(); }
+};
+
+TEST_F(MainWindowDataMenus, ImportWithABadLineNamesItAndAddsNoRow)
+{
+    Follow("IBM", 5);
+    Start();
+    QByteArray lines;
+    for (int i = 1; i <= 16; ++i)
+        lines += "MSFT,2/" + QByteArray::number(i) + "/2023,100,1,2,0.5,1.5,1.5\r\n";
+    lines += "MSFT,2/30/2023,100,1,2,0.5,1.5,1.5\r\n";
+    Dialogs.Answer(WriteFile("bad.csv", lines));
+    const int before = PriceRows();
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileImport"));
+    EXPECT_EQ(Dialogs.Messages().last(),
+              "The prices could not be imported: line 17, field 2 (Date): \"2/30/2023\" is not a "
+              "date (M/d/yyyy).  Nothing was imported.");
+    EXPECT_EQ(PriceRows(), before);
+}
+
+TEST_F(MainWindowDataMenus, ImportOfTheChartedSymbolShowsItsNewBars)
+{
+    Follow("IBM", 5);
+    Start();
+    const QDate lastBar = G().CurrentPriceSeries->Prices->Bars().back().PeriodDate;
+    ASSERT_EQ(lastBar, QDate(2024, 1, 8));
+    QByteArray lines;
+    // Every day around the stored week of IBM, up to 499 days after it.
+    for (QDate day = lastBar.addDays(1 - 9507); day <= lastBar.addDays(500); day = day.addDays(1))
+        if (day < QDate(2024, 1, 2) || day > lastBar)
+            lines += "ibm," + day.toString("M/d/yyyy").toLatin1() + ",100,1,2,0.5,1.5,1.5\n";
+    Dialogs.Answer(WriteFile("good.csv", lines));
+    const int messages = int(Dialogs.Messages().size());
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileImport"));
+    EXPECT_EQ(Dialogs.Messages().size(), messages);
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"Price\" WHERE \"Symbol\" = 'IBM'")[0][0], "10005");
+    EXPECT_EQ(G().CurrentPriceSeries->Prices->Bars().back().PeriodDate, lastBar.addDays(500));
+}
+
+TEST_F(MainWindowDataMenus, ExportWithoutACurrentSeriesSaysSo)
+{
+    Start();
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExport"));
+    EXPECT_EQ(Dialogs.Messages().last(), "There is no data series selected.");
+}
+
+TEST_F(MainWindowDataMenus, ALinkReplacesOnlyItsFirstSymbolPlaceholder)
+{
+    Follow("IBM", 5);
+    Start();
+    G().WebLinks->CreateNew("Quote")->URL =
+        "https://quotes.example/q?s=[Symbol]&again=[Symbol]&lower=[symbol]";
+    G().WebLinks->CreateNew("Mail")->URL = "file:///etc/passwd?[Symbol]";
+    RefreshLinksMenu(*Main);
+    const QList<QAction *> entries = Main->Menus().ListEntries("mnustdLinksLink");
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text().remove('&'), "Quote");
+    entries[0]->trigger();
+    entries[1]->trigger();
+    EXPECT_EQ(Dialogs.OpenedLinks,
+              QStringList{"https://quotes.example/q?s=IBM&again=[Symbol]&lower=[symbol]"});
+}
+
+TEST_F(MainWindowDataMenus, NotesClickedTwiceIsBackWhereItStarted)
+{
+    Start();
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdViewNotes"));
+    EXPECT_TRUE(Main->Commands().Checked("mnuStdViewNotes"));
+    EXPECT_TRUE(Main->chart().State.ViewNotes);
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdViewNotes"));
+    EXPECT_FALSE(Main->Commands().Checked("mnuStdViewNotes"));
+    EXPECT_FALSE(Main->chart().State.ViewNotes);
+}
+
+} // namespace
