@@ -4,6 +4,7 @@
 #include "workbench/FollowListCommands.h"
 #include "workbench/HelpMenu.h"
 #include "workbench/WindowMenu.h"
+#include "workbench/WindowSettingsCommands.h"
 
 namespace korvale {
 
@@ -13,6 +14,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterAdministerMenu(window);
     RegisterWindowMenu(window);
     RegisterHelpMenu(window);
+    RegisterWindowSettingsCommands(window);
 }
 
 } // namespace korvale
