@@ -31,8 +31,8 @@ constexpr int Years = 25;
 const QDate LastDay(2024, 12, 31);
 
 const char *const Formulas[] = {
-    "SMA(?.0,20,0,0)", "SMA(?.0,50,0,0)",         "EMA(?.0,20)",     "RSI(?,14,False)",
-    "SMSD(?.0,20)",    "MACD(?.0,12,26,2,False)", "SMA(?.0,20,2,2)", "SMA(?.0,20,2,-2)",
+    "SMA(?.0,20,0,0)", "SMA(?.0,50,0,0)",           "EMA(?.0,20)",     "RSI(?,14,False)",
+    "SMSD(?.0,20)",    "MACD(?.0,12,26,2,False)",   "SMA(?.0,20,2,2)", "SMA(?.0,20,2,-2)",
     "ROC(?.0,10)",     "MACDh(?.0,12,26,9,2,False)"};
 
 ReruZuvud *g_main = nullptr;

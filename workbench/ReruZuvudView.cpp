@@ -2,7 +2,6 @@
 #include "workbench/ReruZuvud.h"
 
 #include "chart/ChartWidget.h"
-#include "platform/CanvasWidget.h"
 #include "core/Globals.h"
 #include "fuzzy/FuzzyLogic.h"
 #include "fuzzy/FuzzySets.h"
@@ -10,6 +9,7 @@
 #include "market/PSCollection.h"
 #include "market/View.h"
 #include "platform/CanvasItems.h"
+#include "platform/CanvasWidget.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "workbench/MainClientArea.h"

@@ -1,7 +1,7 @@
 #include "workbench/WindowSettings.h"
 
-#include "chart/ChartState.h"
 #include "chart/ChartData.h"
+#include "chart/ChartState.h"
 #include "core/Globals.h"
 #include "core/ctlHScroll.h"
 #include "market/PriceSeries.h"
@@ -85,14 +85,14 @@ PropertyItems WindowSettings::GetProperties()
                     QStringLiteral("Current prtfolio in use."))
         .Marked = true;
     PropertyItem &scale =
-        AddPropertyItem(items, QStringLiteral("PriceScale"), PropertyType::Number,
-                        state.PriceScale, QStringLiteral("Scale type for price axis."));
+        AddPropertyItem(items, QStringLiteral("PriceScale"), PropertyType::Number, state.PriceScale,
+                        QStringLiteral("Scale type for price axis."));
     scale.Marked = false;
-    choices(scale, {QStringLiteral("Linear"), QStringLiteral("Logarithmic"),
-                    QStringLiteral("Percent")});
-    PropertyItem &interval = AddPropertyItem(items, QStringLiteral("BarInterval"),
-                                             PropertyType::Choice, view ? view->BarInterval : 0,
-                                             QStringLiteral("Time period of each bar."));
+    choices(scale,
+            {QStringLiteral("Linear"), QStringLiteral("Logarithmic"), QStringLiteral("Percent")});
+    PropertyItem &interval =
+        AddPropertyItem(items, QStringLiteral("BarInterval"), PropertyType::Choice,
+                        view ? view->BarInterval : 0, QStringLiteral("Time period of each bar."));
     interval.Marked = false;
     choices(interval, {QStringLiteral("Day"), QStringLiteral("Week"), QStringLiteral("Month")});
     choices(AddPropertyItem(items, QStringLiteral("RepPrice"), PropertyType::Number, w.m_repPrice,
@@ -104,8 +104,7 @@ PropertyItems WindowSettings::GetProperties()
                           w.m_settingsPrompt,
                           QStringLiteral("Determines whether settings dialog form is displayed "
                                          "when inserting indicators from the menu.")));
-    AddPropertyItem(items, QStringLiteral("StudyPeriods"), PropertyType::Number,
-                    state.StudyPeriods,
+    AddPropertyItem(items, QStringLiteral("StudyPeriods"), PropertyType::Number, state.StudyPeriods,
                     QStringLiteral("Maximum number of past periods that will be used in the "
                                    "study."));
     PropertyItem &symbol = AddPropertyItem(items, QStringLiteral("Symbol"), PropertyType::Text,
@@ -131,8 +130,7 @@ PropertyItems WindowSettings::GetProperties()
                           QStringLiteral("Determines whether transactions for the current "
                                          "portfolio are displayed on the price chart.")));
     PropertyItem &macro =
-        AddPropertyItem(items, QStringLiteral("ToolbarMacro"), PropertyType::Text,
-                        w.m_toolbarMacro,
+        AddPropertyItem(items, QStringLiteral("ToolbarMacro"), PropertyType::Text, w.m_toolbarMacro,
                         QStringLiteral("Macro executed by the toolbar macro button."));
     if (w.m_receivers.MacroNames)
         for (const QString &name : w.m_receivers.MacroNames())

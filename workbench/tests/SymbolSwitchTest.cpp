@@ -4,10 +4,10 @@
 #include "annotations/FollowList.h"
 #include "core/Globals.h"
 #include "core/ctlHScroll.h"
-#include "market/SeriesSources.h"
 #include "market/DSCollection.h"
 #include "market/DataSeries.h"
 #include "market/PSCollection.h"
+#include "market/SeriesSources.h"
 #include "market/View.h"
 #include "market/Views.h"
 #include "platform/Error.h"
@@ -22,8 +22,8 @@ using namespace korvale::testing;
 namespace {
 
 const QStringList TenFormulas = {
-    "SMA(?.0,20,0,0)", "SMA(?.0,50,0,0)",          "EMA(?.0,20)",     "RSI(?,14,False)",
-    "SMSD(?.0,20)",    "MACD(?.0,12,26,2,False)",  "SMA(?.0,20,2,2)", "SMA(?.0,20,2,-2)",
+    "SMA(?.0,20,0,0)", "SMA(?.0,50,0,0)",           "EMA(?.0,20)",     "RSI(?,14,False)",
+    "SMSD(?.0,20)",    "MACD(?.0,12,26,2,False)",   "SMA(?.0,20,2,2)", "SMA(?.0,20,2,-2)",
     "ROC(?.0,10)",     "MACDh(?.0,12,26,9,2,False)"};
 
 std::vector<float> values(const DataSeries &series)
@@ -173,8 +173,7 @@ TEST_F(SymbolSwitch, ATickerTheFollowListDoesNotKnowStillLoadsAndTellsTheWindows
     // Leaving it: no follow item releases its trend lines, which is said, and the switch
     // goes on.
     Main->SetSymbol("AAA");
-    EXPECT_EQ(Dialogs.Messages(),
-              QStringList({"Object variable or With block variable not set"}));
+    EXPECT_EQ(Dialogs.Messages(), QStringList({"Object variable or With block variable not set"}));
     EXPECT_EQ(Main->Symbol(), "AAA");
     EXPECT_EQ(Globals.CurrentPriceSeries->Symbol(), "AAA");
 }

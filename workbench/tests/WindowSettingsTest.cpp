@@ -43,11 +43,11 @@ TEST_F(WindowSettingsSheet, GivesTheNineteenItemsInOrderWithTheirTypeCodes)
         EXPECT_EQ(entry.key, entry.value->Name);
         EXPECT_TRUE(entry.value->Caption.isEmpty());
     }
-    EXPECT_EQ(names, QStringList({"DisplayPeriods", "PLXRBackcolor", "LineColor", "LineWeight",
-                                  "ViewGrid", "Outlines", "Portfolio", "PriceScale",
-                                  "BarInterval", "RepPrice", "SettingsPrompt", "StudyPeriods",
-                                  "Symbol", "TrendlineOffset", "UseIntraday", "View", "ViewNotes",
-                                  "ViewTrades", "ToolbarMacro"}));
+    EXPECT_EQ(names,
+              QStringList({"DisplayPeriods", "PLXRBackcolor", "LineColor", "LineWeight", "ViewGrid",
+                           "Outlines", "Portfolio", "PriceScale", "BarInterval", "RepPrice",
+                           "SettingsPrompt", "StudyPeriods", "Symbol", "TrendlineOffset",
+                           "UseIntraday", "View", "ViewNotes", "ViewTrades", "ToolbarMacro"}));
     EXPECT_EQ(types, QList<int>({1, 17, 17, 1, 7, 7, 0, 1, 5, 1, 7, 1, 0, 1, 7, 0, 7, 7, 0}));
     EXPECT_EQ(items.Item("Portfolio")->Value, QString());
     EXPECT_TRUE(items.Item("Portfolio")->Marked);
