@@ -9,6 +9,7 @@
 #include "workbench/UtilityCommands.h"
 #include "workbench/ViewMenu.h"
 #include "workbench/WindowMenu.h"
+#include "workbench/WindowSettingsCommands.h"
 
 namespace korvale {
 
@@ -23,6 +24,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterLinksMenu(window);
     RegisterViewMenu(window);
     RegisterToolWindowCommands(window);
+    RegisterWindowSettingsCommands(window);
 }
 
 } // namespace korvale

@@ -13,6 +13,7 @@
 #include "workbench/MainStatusBar.h"
 #include "workbench/MainWindowCommands.h"
 #include "workbench/WindowMenu.h"
+#include "workbench/WindowSettings.h"
 
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -43,6 +44,7 @@ ReruZuvud::ReruZuvud(QWidget *parent)
     connect(m_client->TabStrip, &QTabBar::currentChanged, this,
             [this](int index) { SetChartView(index == 0 ? 0 : 1); });
     connectSplitters();
+    m_settings = std::make_unique<WindowSettings>(*this);
     m_commands->SetCommand(QStringLiteral("mnuStdFileExit"), [this] { close(); });
     RegisterMainWindowCommands(*this);
 
@@ -65,6 +67,11 @@ ReruZuvud::~ReruZuvud()
             g->FollowListHost = nullptr;
     }
     m_chart.SetHost(nullptr);
+}
+
+PropertySheet &ReruZuvud::Settings() const
+{
+    return *m_settings;
 }
 
 void ReruZuvud::DisplayProgressBar(bool on)

@@ -6,8 +6,11 @@
 #include "chart/ChartHost.h"
 #include "market/MarketHost.h"
 #include "workbench/StartupForms.h"
+#include "workbench/SwitchPeriods.h"
+#include "workbench/SwitchReceivers.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 namespace korvale {
@@ -16,6 +19,8 @@ class CommandActions;
 class MainClientArea;
 class MainMenuBar;
 class MainStatusBar;
+class PropertySheet;
+class WindowSettings;
 
 // The main window of the workbench: the toolbar along its left edge, the chart column (the
 // chart page's panes with the dividers between them, the scroll bar, the tab strip, and the
@@ -98,6 +103,30 @@ public:
     void SetSymbol(const QString &symbol) override;
     // The scroll bar moved: the chart shows the periods from its value on.
     void HScroll_Change();
+    // What the switches hand to parts of the program built apart from the window.
+    SwitchReceivers &Receivers() { return m_receivers; }
+
+    // ---- The view shown (ReruZuvudView.cpp) ----
+    // The application's current view; null before the first switch.
+    std::shared_ptr<korvale::View> CurrentView() const;
+    // Switches to a view (the current one again re-reads it); null clears the window.
+    void SetView(const std::shared_ptr<korvale::View> &view);
+
+    // ---- Current period and series (ReruZuvudCurrent.cpp) ----
+    int CurrentPeriod() const { return m_chart.State.CurrentPeriod; }
+    // Keeps the period within the bars, shows its date and hands it to the case viewer and
+    // the tick editor.
+    void SetCurrentPeriod(int period);
+    // Selects a price or data series (nullptr for none) and makes it the current object.
+    void SetCurrentSeries(QObject *series);
+
+    // ---- Window settings (WindowSettings.cpp) ----
+    // The window's own property sheet, stored per user under "ReruZuvud".
+    PropertySheet &Settings() const;
+    qint32 LineWeight() const { return m_lineWeight; }
+    bool SettingsPrompt() const { return m_settingsPrompt; }
+    QString ToolbarMacro() const { return m_toolbarMacro; }
+    QString PortfolioName() const { return m_portfolioName; }
 
     // Esc asks the long loops over the follow list to stop at their next item.
     bool CancelRequest() const { return m_cancelRequest; }
@@ -166,6 +195,15 @@ private:
     void connectSplitters();
     void paneLoaded();
     QSizeF outerSize() const;
+    // Symbol and view switches
+    friend class WindowSettings;
+    void setPanesVisible(bool price, bool indicators);
+    void markSymbolNode(bool bold);
+    void failedLoad(bool redrawOn);
+    void finishSymbol(bool viewTrades, bool redrawOn);
+    void tellSymbolReceivers();
+    void leaveView(korvale::View &old);
+    void enterView(const std::shared_ptr<korvale::View> &view);
 
     korvale::Chart m_chart;
     CommandActions *m_commands;
@@ -185,6 +223,14 @@ private:
     bool m_cancelRequest = false;
     bool m_onScreenChecked = false;
     bool m_unloaded = false;
+    qint32 m_lineWeight = 0;
+    bool m_settingsPrompt = false;
+    QString m_toolbarMacro;
+    QString m_portfolioName;
+    DisplayFit m_displayFit;
+    QPointer<QObject> m_currentSeries;
+    SwitchReceivers m_receivers;
+    std::unique_ptr<WindowSettings> m_settings;
 };
 
 } // namespace korvale

@@ -4,6 +4,7 @@
 
 #include "core/ConnectionString.h"
 #include "core/Globals.h"
+#include "core/SavedProperties.h"
 #include "core/Settings.h"
 #include "indicators/DSFunctions.h"
 #include "market/DSCollection.h"
@@ -14,6 +15,7 @@
 #include "platform/WindowState.h"
 #include "workbench/Application.h"
 #include "workbench/MainClientArea.h"
+#include "workbench/WindowSettings.h"
 
 #include <QCloseEvent>
 
@@ -83,6 +85,7 @@ void ReruZuvud::Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    SaveSavedProperties(WindowName, WindowName, m_settings->GetProperties());
     SaveTrendlines();
     if (const std::shared_ptr<View> view = G().CurrentView) {
         view->DSCollection->RemoveUnkeptSeries();

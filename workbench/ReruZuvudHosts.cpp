@@ -29,9 +29,6 @@ void ReruZuvud::SetStatusPanel(const QString &text)
 // The strategy page takes no drops until its diagram is there.
 void ReruZuvud::SetDiagramDragObject(QObject *) {}
 
-// The chart's current period has no read-out of its own yet.
-void ReruZuvud::CurrentPeriodChanged(int) {}
-
 void ReruZuvud::HideCrossHairs()
 {
     m_client->Hcrosshair->hide();
@@ -57,12 +54,6 @@ void ReruZuvud::RefreshScrollBar()
 }
 
 // ---- MarketHost ----
-
-// No series is selected on the chart yet.
-QObject *ReruZuvud::CurrentSeries() const
-{
-    return nullptr;
-}
 
 void ReruZuvud::RefreshChart(const QString &chartName, int chartIndex)
 {

@@ -7,8 +7,10 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/SavedProperties.h"
 #include "core/TwipRect.h"
 #include "core/User.h"
+#include "market/PSCollection.h"
 #include "market/PriceSeries.h"
 #include "market/Symbol.h"
 #include "market/View.h"
@@ -21,6 +23,7 @@
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/UserPermissions.h"
+#include "workbench/WindowSettings.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -71,6 +74,8 @@ bool ReruZuvud::Form_Initialize()
         return false;
     }
     m_chart.State.FirstDisplayPeriod = 1;
+    if (const std::optional<PropertyItems> stored = LoadSavedProperties(WindowName, WindowName))
+        m_settings->SetProperties(*stored);
 
     chooseSymbol();
     chooseView();
@@ -79,6 +84,9 @@ bool ReruZuvud::Form_Initialize()
     m_chart.MakeCurrentChart(m_chart.PriceChart());
     ApplyUserPermissions();
     m_chart.State.TimeRedraw = true;
+    SetView(g.CurrentView);
+    if (g.CurrentView && g.CurrentView->PSCollection)
+        g.CurrentPriceSeries = g.CurrentView->PSCollection->ChartSeries;
 
     // The symbol loads its prices and derives every series of the view; the chart is then
     // drawn from the scroll bar's place.

@@ -1,27 +1,51 @@
 // The symbol the main window shows and the scroll bar over its periods.
 #include "workbench/ReruZuvud.h"
 
+#include "annotations/FollowItem.h"
 #include "annotations/FollowList.h"
 #include "chart/ChartData.h"
+#include "chart/ChartWidget.h"
 #include "core/Globals.h"
+#include "core/PropertyGrid.h"
 #include "core/ctlHScroll.h"
+#include "market/DSCollection.h"
+#include "market/PSCollection.h"
 #include "market/PriceSeries.h"
+#include "market/Symbol.h"
 #include "market/View.h"
+#include "platform/CanvasWidget.h"
 #include "platform/DialogService.h"
+#include "platform/Error.h"
+#include "platform/FormRegistry.h"
+#include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
-
-#include <algorithm>
 
 namespace korvale {
 
 namespace {
-// The number of periods studied and shown while none is set.
-constexpr qint32 DefaultPeriods = 250;
+
+// Runs one finishing step of a switch; a step that fails is passed over.
+template <typename Step> void skipOnError(Step step)
+{
+    try {
+        step();
+    } catch (const Error &) {
+    }
+}
+
+template <typename Fn, typename... Args> void callIfSet(const Fn &fn, Args &&...args)
+{
+    if (fn)
+        fn(std::forward<Args>(args)...);
+}
+
 } // namespace
 
-// The follow list gives the symbol's record, the current view loads its prices and derives
-// every series from them, and the scroll bar ranges over the periods with the most recent
-// ones shown, which draws the chart.
+// The steps run in a fixed order and differ in how they treat errors: the preparation shows
+// its error and only marks the tree; the loading passes its error to the caller once the
+// previous symbol's node or trend lines were touched (and shows it otherwise); every
+// finishing step is passed over when it fails. The panes stay hidden until the chart is
+// drawn, under the wait pointer.
 void ReruZuvud::SetSymbol(const QString &symbol)
 {
     Globals &g = G();
@@ -30,19 +54,173 @@ void ReruZuvud::SetSymbol(const QString &symbol)
         state.StudyPeriods = DefaultPeriods;
     if (state.DisplayPeriods == 0)
         state.DisplayPeriods = DefaultPeriods;
-    m_symbolText = symbol;
-    g.CurrentSymbol = g.FollowList ? g.FollowList->GetSymbol(symbol) : nullptr;
-    View *view = CurrentViewOrNull();
-    if (view && !symbol.isEmpty()) {
-        view->StudyPeriods = state.StudyPeriods;
-        view->SetCurrentSymbol(symbol);
+    WaitCursor wait;
+    const bool viewTrades = state.ViewTrades;
+    const bool redrawOn = state.RedrawOn;
+    const QString previous = m_symbolText;
+    try {
+        setPanesVisible(false, false);
+        callIfSet(m_receivers.SetCurrentObject, nullptr);
+        if (!previous.isEmpty()) {
+            m_client->ctlProperties->SetSubject(nullptr);
+            // The lines go with their symbol; changes made to them are kept first.
+            SaveTrendlines();
+            m_trendlines.reset();
+        }
+    } catch (const Error &error) {
+        MsgBoxShow(error.Description);
+        markSymbolNode(true);
+        return;
     }
+    if (!previous.isEmpty()) {
+        try {
+            const FollowList::ItemPtr item =
+                g.FollowList ? g.FollowList->GetItem(previous) : nullptr;
+            if (!item)
+                throw Error(ErrorNumber::ObjectVariableNotSet);
+            item->Trendlines = nullptr;
+        } catch (const Error &error) {
+            MsgBoxShow(error.Description);
+        }
+    }
+    m_currentSeries = nullptr;
+    const bool lookupRan = !m_initializing && g.CurrentSymbol;
+    if (lookupRan)
+        markSymbolNode(false);
+
+    try {
+        m_symbolText = symbol;
+        if (g.InternetConnected)
+            callIfSet(m_receivers.UpdateIntradayPrice, symbol);
+        g.CurrentSymbol = g.FollowList ? g.FollowList->GetSymbol(symbol) : nullptr;
+        View *view = CurrentViewOrNull();
+        // The view's main series stays current also for a ticker without a record, so that
+        // the view replaces it (and its volume series) instead of adding a second one.
+        g.CurrentPriceSeries =
+            view && view->PSCollection ? view->PSCollection->ChartSeries : nullptr;
+        if (view && !symbol.isEmpty()) {
+            view->StudyPeriods = state.StudyPeriods;
+            view->SetCurrentSymbol(symbol);
+        }
+        // The shown periods fit the bars just loaded, not those of the symbol before.
+        const PriceSeries *series = CurrentPriceSeriesOrNull();
+        state.DisplayPeriods = m_displayFit.Fit(
+            state.DisplayPeriods, series && series->Prices ? series->Prices->Count() : 0);
+    } catch (const Error &error) {
+        failedLoad(redrawOn);
+        if (!previous.isEmpty() || lookupRan)
+            throw;
+        MsgBoxShow(error.Description);
+        markSymbolNode(true);
+        return;
+    }
+    finishSymbol(viewTrades, redrawOn);
+}
+
+void ReruZuvud::finishSymbol(bool viewTrades, bool redrawOn)
+{
+    Globals &g = G();
+    ChartState &state = m_chart.State;
+    skipOnError([&] {
+        if (g.CurrentSymbol)
+            setWindowTitle(ProgramTitle() + QStringLiteral(": ") +
+                           g.CurrentSymbol->Name().toString());
+    });
     const PriceSeries *series = CurrentPriceSeriesOrNull();
-    const int count = series && series->Prices ? series->Prices->Count() : 0;
-    ctlHScroll &scroll = *m_client->HScroll;
-    scroll.SetMin(1);
-    scroll.SetMax(std::max(1, count - state.DisplayPeriods + 1));
-    scroll.SetValue(scroll.Max());
+    if (series && series->Prices && series->PSMax().value_or(0) != 0) {
+        skipOnError([&] {
+            if (state.ViewNotes)
+                DrawNotes();
+        });
+        skipOnError([&] {
+            ctlHScroll &scroll = *m_client->HScroll;
+            scroll.SetMax(ScrollMax(series->Prices->Count(), state.DisplayPeriods));
+            scroll.SetMin(1);
+            scroll.SetValue(scroll.Max());
+        });
+        skipOnError([&] {
+            const FollowList::ItemPtr item = g.FollowList->GetItem(m_symbolText);
+            if (!item)
+                return;
+            m_trendlines = std::make_unique<TrendLines>(*item->ReadTrendlines());
+            ReanchorTrendlines();
+        });
+        Dialogs().DoEvents();
+        skipOnError([&] { SetCurrentPeriod(CurrentPeriod()); });
+        skipOnError([&] {
+            state.ViewTrades = viewTrades;
+            DrawTrades();
+            m_commands->SetChecked(QStringLiteral("mnuStdViewTrades"), viewTrades);
+        });
+        state.RedrawOn = redrawOn;
+        skipOnError([&] { m_chart.Redraw(false); });
+        setPanesVisible(redrawOn, false);
+        skipOnError([&] {
+            if (g.CurrentSymbol && g.FollowList)
+                callIfSet(m_receivers.SetCurrentObject,
+                          g.FollowList->Item(g.CurrentSymbol->Ticker()).get());
+        });
+        setPanesVisible(redrawOn, redrawOn);
+        tellSymbolReceivers();
+    } else {
+        // No bars: nothing to scroll over.
+        m_client->HScroll->SetMax(1);
+    }
+    markSymbolNode(true);
+}
+
+// Nothing of the previous symbol stays: the chart shows no data, drawn at once.
+void ReruZuvud::failedLoad(bool redrawOn)
+{
+    Globals &g = G();
+    g.CurrentPriceSeries = nullptr;
+    if (View *view = CurrentViewOrNull(); view && view->DSCollection)
+        view->DSCollection->ClearData();
+    m_client->HScroll->SetMax(1);
+    m_chart.State.RedrawOn = redrawOn;
+    m_chart.Redraw(false);
+    setPanesVisible(redrawOn, redrawOn);
+}
+
+void ReruZuvud::tellSymbolReceivers()
+{
+    const QString ticker = m_symbolText;
+    const bool online = G().InternetConnected;
+    skipOnError([&] { callIfSet(m_receivers.PortfolioWindow, ticker); });
+    skipOnError([&] { callIfSet(m_receivers.ListReport, ticker); });
+    skipOnError([&] { callIfSet(m_receivers.QuoteReport, ticker); });
+    skipOnError([&] {
+        if (QObject *report = FindForm(QStringLiteral("frmReport")))
+            QMetaObject::invokeMethod(report, "SetCurrentSymbol", Qt::DirectConnection,
+                                      Q_ARG(QString, ticker));
+    });
+    skipOnError([&] { callIfSet(m_receivers.IntradayChart, ticker, online); });
+    skipOnError([&] { callIfSet(m_receivers.NewsFeed, ticker, online); });
+}
+
+// The explorer node of the current Symbol record's follow item.
+void ReruZuvud::markSymbolNode(bool bold)
+{
+    skipOnError([&] {
+        const Globals &g = G();
+        if (!g.CurrentSymbol || !g.FollowList)
+            return;
+        if (const FollowList::ItemPtr item = g.FollowList->GetItem(g.CurrentSymbol->Ticker()))
+            callIfSet(m_receivers.MarkTreeNode, GetObjectPath(item.get()), bold);
+    });
+}
+
+// The price and volume panes, and the indicator panes; none while the strategy page is up.
+void ReruZuvud::setPanesVisible(bool price, bool indicators)
+{
+    const ChartWidget &page = *m_client->ChartPage;
+    const bool chartPage = m_chartView == 0;
+    for (Canvas *pane : {m_chart.PriceChart(), m_chart.VolumeChart()})
+        if (QWidget *widget = page.PaneWidget(pane))
+            widget->setVisible(price && chartPage);
+    for (int i = 1; i <= m_chart.IndicatorChartCount(); ++i)
+        if (QWidget *widget = page.PaneWidget(m_chart.IndicatorChart(i)))
+            widget->setVisible(indicators && chartPage);
 }
 
 void ReruZuvud::HScroll_Change()
