@@ -2,6 +2,9 @@
 
 #include "platform/Colors.h"
 
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -14,6 +17,47 @@ namespace {
 constexpr float NodeWidth = 480;
 constexpr float HandleSize = 90;
 
+int buttonsOf(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+int shiftOf(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+// The platform's code of a key: letters and digits as their upper-case character, the
+// editing keys by their codes.
+int keyCodeOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Delete:
+        return 46;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    default:
+        return key < 0x80 ? key : 0;
+    }
+}
+
+bool takesMouse(const DiagramElement &element)
+{
+    static const QStringList arrays{QStringLiteral("ctlImage"), QStringLiteral("ctlLabel"),
+                                    QStringLiteral("ctlHandle"), QStringLiteral("imgRoles")};
+    return element.Visible() && element.Index() > 0 && arrays.contains(element.ArrayName());
+}
+
 } // namespace
 
 DiagramCanvas::DiagramCanvas(QWidget *parent) : QWidget(parent)
@@ -21,6 +65,8 @@ DiagramCanvas::DiagramCanvas(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("ctlChartArea"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setAcceptDrops(true);
 
     m_imageTemplate = std::make_unique<ImageElement>(*this, ctlImage);
     m_labelTemplate = std::make_unique<LabelElement>(*this, ctlLabel);
@@ -145,6 +191,8 @@ void DiagramCanvas::enlist(DiagramElement &element)
 
 void DiagramCanvas::withdraw(DiagramElement &element)
 {
+    if (m_captured == &element)
+        m_captured = nullptr;
     m_zOrder.erase(element.m_z);
     emit ElementRemoved(&element);
     ElementChanged(element);
@@ -158,6 +206,123 @@ void DiagramCanvas::raise(DiagramElement &element)
     element.m_z = m_nextZ++;
     m_zOrder.emplace(element.m_z, &element);
     ElementChanged(element);
+}
+
+void DiagramCanvas::SetMultiSelect(const QRectF &band)
+{
+    m_multiSelect = band;
+    if (m_multiSelectVisible)
+        update();
+}
+
+void DiagramCanvas::SetMultiSelectVisible(bool visible)
+{
+    m_multiSelectVisible = visible;
+    update();
+}
+
+DiagramElement *DiagramCanvas::ElementAt(const QPointF &twips) const
+{
+    for (auto it = m_zOrder.rbegin(); it != m_zOrder.rend(); ++it)
+        if (takesMouse(*it->second) && it->second->Bounds().contains(twips))
+            return it->second;
+    return nullptr;
+}
+
+void DiagramCanvas::mouse(MouseAction action, QMouseEvent *event)
+{
+    const QPointF at = Mapping().ToTwips(event->position());
+    const int shift = shiftOf(event->modifiers());
+    const int button =
+        action == MouseAction::Move ? buttonsOf(event->buttons()) : buttonsOf(event->button());
+    DiagramElement *element = m_captured;
+    if (!element && (action != MouseAction::Release || event->buttons() != Qt::NoButton))
+        element = ElementAt(at);
+    if (action == MouseAction::Press && !m_captured)
+        m_captured = element;
+    if (action == MouseAction::Release && event->buttons() == Qt::NoButton)
+        m_captured = nullptr;
+    if (!element) {
+        emit CanvasMouse(action, button, shift, float(at.x()), float(at.y()));
+        return;
+    }
+    const QRectF box = element->Bounds();
+    emit ElementMouse(action, element, button, shift, float(at.x() - box.left()),
+                      float(at.y() - box.top()));
+}
+
+void DiagramCanvas::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    mouse(MouseAction::Press, event);
+}
+
+void DiagramCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    mouse(MouseAction::Move, event);
+}
+
+void DiagramCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    mouse(MouseAction::Release, event);
+}
+
+void DiagramCanvas::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QPointF at = Mapping().ToTwips(event->position());
+    DiagramElement *element = ElementAt(at);
+    m_captured = element;
+    if (element) {
+        const QRectF box = element->Bounds();
+        emit ElementMouse(MouseAction::DoubleClick, element, buttonsOf(event->button()),
+                          shiftOf(event->modifiers()), float(at.x() - box.left()),
+                          float(at.y() - box.top()));
+    } else {
+        mouse(MouseAction::Press, event);
+    }
+}
+
+void DiagramCanvas::keyPressEvent(QKeyEvent *event)
+{
+    if (const int code = keyCodeOf(event->key()))
+        emit KeyDown(code, shiftOf(event->modifiers()));
+}
+
+void DiagramCanvas::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    emit FocusLost();
+}
+
+void DiagramCanvas::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void DiagramCanvas::dragMoveEvent(QDragMoveEvent *event)
+{
+    // Node pictures made while drops were refused refuse them.
+    const DiagramElement *element = ElementAt(Mapping().ToTwips(event->position()));
+    const auto *picture = dynamic_cast<const ImageElement *>(element);
+    if (picture && element->ArrayName() == QLatin1String("ctlImage") && !picture->AcceptsDrops)
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void DiagramCanvas::dropEvent(QDropEvent *event)
+{
+    const QPointF at = Mapping().ToTwips(event->position());
+    DiagramElement *element = ElementAt(at);
+    const auto *picture = dynamic_cast<const ImageElement *>(element);
+    if (element &&
+        (element->ArrayName() != QLatin1String("ctlImage") || !picture || !picture->AcceptsDrops)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit Dropped(element, buttonsOf(event->buttons()), shiftOf(event->modifiers()), float(at.x()),
+                 float(at.y()));
 }
 
 void DiagramCanvas::paintEvent(QPaintEvent *event)
@@ -174,6 +339,12 @@ void DiagramCanvas::paintEvent(QPaintEvent *event)
         if (element->Visible() &&
             mapping.ToPixel(element->Bounds()).adjusted(-4, -4, 4, 4).intersects(exposed))
             element->Paint(painter, mapping);
+    }
+    if (m_multiSelectVisible) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(mapping.ToPixel(m_multiSelect));
     }
 }
 
