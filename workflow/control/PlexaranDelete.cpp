@@ -18,8 +18,8 @@ namespace plxr {
 namespace {
 
 // The arcs of the workflow that meet the node, taken before any of them goes.
-template <typename End> QList<std::shared_ptr<Arc>> arcsAt(const Workflow &workflow, End Arc::*end,
-                                                          const Node &node)
+template <typename End>
+QList<std::shared_ptr<Arc>> arcsAt(const Workflow &workflow, End Arc::*end, const Node &node)
 {
     QList<std::shared_ptr<Arc>> arcs;
     for (const auto &entry : workflow.Arcs)

@@ -104,8 +104,9 @@ void Plexaran::canvasMove(int button, float x, float y)
     if (button != 1 || !m_bandArmed || !m_selection->IsEmpty())
         return;
     const QPointF from(m_currentX, m_currentY);
-    m_canvas->SetMultiSelect(QRectF(QPointF(std::min<qreal>(x, from.x()), std::min<qreal>(y, from.y())),
-                                    QPointF(std::max<qreal>(x, from.x()), std::max<qreal>(y, from.y()))));
+    m_canvas->SetMultiSelect(
+        QRectF(QPointF(std::min<qreal>(x, from.x()), std::min<qreal>(y, from.y())),
+               QPointF(std::max<qreal>(x, from.x()), std::max<qreal>(y, from.y()))));
     m_canvas->SetMultiSelectVisible(true);
 }
 
@@ -335,9 +336,9 @@ void Plexaran::labelReleased(DiagramElement &label, const std::shared_ptr<Object
         if (!segments || segments->IsEmpty())
             return;
         const Vector &first = *segments->Item(1);
-        const QPointF centre = dropped + QPointF(box->Width() / 2.0, box->Height() / 2.0) -
-                               QPointF((first.X1() + first.X2()) / 2.0,
-                                       (first.Y1() + first.Y2()) / 2.0);
+        const QPointF centre =
+            dropped + QPointF(box->Width() / 2.0, box->Height() / 2.0) -
+            QPointF((first.X1() + first.X2()) / 2.0, (first.Y1() + first.Y2()) / 2.0);
         if (dynamic_cast<CanvasLabel *>(box) == arc->WeightLabel.get()) {
             arc->SetWeightOffsetX(float(centre.x()));
             arc->SetWeightOffsetY(float(centre.y()));

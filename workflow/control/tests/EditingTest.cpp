@@ -92,9 +92,9 @@ TEST_F(EditingTest, ANewWorkflowLaysItsSkeletonHalfWayDownTheCanvas)
     const auto end = workflow->Places.Item(QStringLiteral("Place2"));
     EXPECT_EQ(workflow->StartPlace, start);
     EXPECT_EQ(workflow->EndPlace(), end);
-    EXPECT_EQ((QStringList{start->Name(), start->Caption(), begin->Name(), end->Name(),
-                           end->Caption()}),
-              (QStringList{"StartPlace", "Start", "Begin", "EndPlace", "End"}));
+    EXPECT_EQ(
+        (QStringList{start->Name(), start->Caption(), begin->Name(), end->Name(), end->Caption()}),
+        (QStringList{"StartPlace", "Start", "Begin", "EndPlace", "End"}));
     EXPECT_EQ((QList<float>{start->Left(), begin->Left(), end->Left()}),
               (QList<float>{500, 2000, 4000}));
     EXPECT_EQ((QList<float>{start->Top(), begin->Top(), end->Top()}),

@@ -8,14 +8,15 @@
 namespace plxr::testing {
 namespace {
 
-// Name and caption of each item of a menu in order, separators as "-", hidden items in
-// parentheses.
+// Name and caption of each item of a menu in order (without the mark of its key letter),
+// separators as "-", hidden items in parentheses.
 QStringList Items(const QMenu &menu)
 {
     QStringList items;
     for (const QAction *item : menu.actions()) {
         QString text = item->objectName() + QLatin1Char(' ') +
-                       (item->isSeparator() ? QStringLiteral("-") : item->text());
+                       (item->isSeparator() ? QStringLiteral("-")
+                                            : QString(item->text()).remove(QLatin1Char('&')));
         items << (item->isVisible() ? text : QLatin1Char('(') + text + QLatin1Char(')'));
     }
     return items;
