@@ -1,6 +1,7 @@
 #include "workflow/control/DiagramCanvas.h"
 
 #include "platform/Colors.h"
+#include "platform/RuntimeKeys.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -16,40 +17,6 @@ namespace {
 // wide as the picture; handles 6 pixels square.
 constexpr float NodeWidth = 480;
 constexpr float HandleSize = 90;
-
-int buttonsOf(Qt::MouseButtons buttons)
-{
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
-           (buttons & Qt::MiddleButton ? 4 : 0);
-}
-
-int shiftOf(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
-}
-
-// The platform's code of a key: letters and digits as their upper-case character, the
-// editing keys by their codes.
-int keyCodeOf(int key)
-{
-    switch (key) {
-    case Qt::Key_Delete:
-        return 46;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    default:
-        return key < 0x80 ? key : 0;
-    }
-}
 
 bool takesMouse(const DiagramElement &element)
 {
@@ -232,9 +199,12 @@ DiagramElement *DiagramCanvas::ElementAt(const QPointF &twips) const
 void DiagramCanvas::mouse(MouseAction action, QMouseEvent *event)
 {
     const QPointF at = Mapping().ToTwips(event->position());
-    const int shift = shiftOf(event->modifiers());
-    const int button =
-        action == MouseAction::Move ? buttonsOf(event->buttons()) : buttonsOf(event->button());
+    const int shift = korvale::RuntimeShift(event->modifiers());
+    const int button = action == MouseAction::Move ? korvale::RuntimeButtons(event->buttons())
+                                                   : korvale::RuntimeButtons(event->button());
+    // A release that went elsewhere (to a popup menu) leaves no element holding the mouse.
+    if (event->buttons() == Qt::NoButton && action == MouseAction::Move)
+        m_captured = nullptr;
     DiagramElement *element = m_captured;
     if (!element && (action != MouseAction::Release || event->buttons() != Qt::NoButton))
         element = ElementAt(at);
@@ -274,8 +244,9 @@ void DiagramCanvas::mouseDoubleClickEvent(QMouseEvent *event)
     m_captured = element;
     if (element) {
         const QRectF box = element->Bounds();
-        emit ElementMouse(MouseAction::DoubleClick, element, buttonsOf(event->button()),
-                          shiftOf(event->modifiers()), float(at.x() - box.left()),
+        emit ElementMouse(MouseAction::DoubleClick, element,
+                          korvale::RuntimeButtons(event->button()),
+                          korvale::RuntimeShift(event->modifiers()), float(at.x() - box.left()),
                           float(at.y() - box.top()));
     } else {
         mouse(MouseAction::Press, event);
@@ -284,8 +255,8 @@ void DiagramCanvas::mouseDoubleClickEvent(QMouseEvent *event)
 
 void DiagramCanvas::keyPressEvent(QKeyEvent *event)
 {
-    if (const int code = keyCodeOf(event->key()))
-        emit KeyDown(code, shiftOf(event->modifiers()));
+    if (const int code = korvale::RuntimeKeyCode(event->key()))
+        emit KeyDown(code, korvale::RuntimeShift(event->modifiers()));
 }
 
 void DiagramCanvas::focusOutEvent(QFocusEvent *event)
@@ -321,8 +292,8 @@ void DiagramCanvas::dropEvent(QDropEvent *event)
         return;
     }
     event->acceptProposedAction();
-    emit Dropped(element, buttonsOf(event->buttons()), shiftOf(event->modifiers()), float(at.x()),
-                 float(at.y()));
+    emit Dropped(element, korvale::RuntimeButtons(event->buttons()),
+                 korvale::RuntimeShift(event->modifiers()), float(at.x()), float(at.y()));
 }
 
 void DiagramCanvas::paintEvent(QPaintEvent *event)

@@ -351,6 +351,8 @@ private:
     // The node the arc being drawn starts from, to the point given.
     void drawRubberLine(float x, float y);
     DiagramElement *hitSegment(float x, float y) const;
+    // The model object of the element's tag; null when it names none.
+    std::shared_ptr<Object> objectOf(const DiagramElement &element) const;
     // Moves the selection by the distance; objects without a position are passed over.
     void moveSelection(float dx, float dy);
     // Deleting each kind with what depends on it (PlexaranDelete.cpp).

@@ -186,6 +186,15 @@ void Plexaran::Paste()
     Delete();
 
     plxr::Workflow &workflow = *m_workflow;
+    // A pasted node joins its collection and the selection; its source remembers its key.
+    const auto enter = [this](const auto &clone, auto &nodes, Node &source) {
+        nodes.Add(clone, clone->Key);
+        m_selection->Add(clone, clone->Key);
+        source.Tag = clone->Key;
+        clone->SetSelected(true);
+        clone->SetVisible(true);
+        clone->Draw();
+    };
     for (const auto &entry : *copied) {
         Object *object = entry.value.get();
         if (auto *note = dynamic_cast<Notation *>(object)) {
@@ -203,21 +212,12 @@ void Plexaran::Paste()
             auto clone = pasteNode(*transition, workflow, workflow.Transitions,
                                    QStringLiteral("Transition"), offset);
             loadTransitionControls(*clone);
-            workflow.Transitions.Add(clone, clone->Key);
-            m_selection->Add(clone, clone->Key);
-            transition->Tag = clone->Key;
-            clone->SetSelected(true);
-            clone->SetVisible(true);
-            clone->Draw();
+            enter(clone, workflow.Transitions, *transition);
         } else if (auto *place = dynamic_cast<Place *>(object)) {
             auto clone =
                 pasteNode(*place, workflow, workflow.Places, QStringLiteral("Place"), offset);
             loadPlaceControls(*clone);
-            workflow.Places.Add(clone, clone->Key);
-            m_selection->Add(clone, clone->Key);
-            place->Tag = clone->Key;
-            clone->SetSelected(true);
-            clone->SetVisible(true);
+            enter(clone, workflow.Places, *place);
         }
     }
     for (const auto &entry : *copied) {

@@ -142,12 +142,7 @@ void Plexaran::dropped(DiagramElement *element, int button, int shift, float x, 
     }
     if (element->Index() == 0)
         return;
-    std::shared_ptr<Object> object;
-    try {
-        object = GetPLXRObject(element->Tag());
-    } catch (const korvale::Error &) {
-        return;
-    }
+    const std::shared_ptr<Object> object = objectOf(*element);
     auto *transition = dynamic_cast<Transition *>(object.get());
     if (!transition)
         return;

@@ -32,6 +32,15 @@ DiagramElement *elementOf(const std::unique_ptr<CanvasImage> &image)
 
 } // namespace
 
+std::shared_ptr<Object> Plexaran::objectOf(const DiagramElement &element) const
+{
+    try {
+        return GetPLXRObject(element.Tag());
+    } catch (const korvale::Error &) {
+        return nullptr;
+    }
+}
+
 void Plexaran::popUp(QMenu *menu)
 {
     menu->popup(QCursor::pos());
@@ -165,12 +174,7 @@ void Plexaran::elementMouse(MouseAction action, DiagramElement *element, int but
             expanderClick(*element);
         return;
     }
-    std::shared_ptr<Object> object;
-    try {
-        object = GetPLXRObject(element->Tag());
-    } catch (const korvale::Error &) {
-        return;
-    }
+    const std::shared_ptr<Object> object = objectOf(*element);
     auto *node = dynamic_cast<Node *>(object.get());
     if (!node)
         return;
@@ -303,10 +307,7 @@ void Plexaran::labelMouse(MouseAction action, DiagramElement &label, int button,
         }
         return;
     case MouseAction::Release:
-        try {
-            labelReleased(label, GetPLXRObject(label.Tag()), x, y);
-        } catch (const korvale::Error &) {
-        }
+        labelReleased(label, objectOf(label), x, y);
         return;
     case MouseAction::DoubleClick:
         if (design)

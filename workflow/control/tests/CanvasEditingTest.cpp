@@ -1,7 +1,9 @@
 #include "workflow/control/DiagramMenus.h"
 #include "workflow/control/tests/ControlFixture.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace plxr::testing {
@@ -136,6 +138,23 @@ TEST_F(CanvasEditingTest, AnArcDrawnWithTheMouseIsReportedOnce)
     EXPECT_TRUE(control->Selection()->IsEmpty());
 }
 
+// The release of a right press that opened a popup goes to the popup: the next move without a
+// button is the canvas' again.
+TEST_F(CanvasEditingTest, AMoveWithoutAButtonAfterAPressWhoseReleaseWentElsewhereIsTheCanvas)
+{
+    QTest::mousePress(&Canvas(), Qt::RightButton, {}, Centre(*t2));
+    control->StartArcInsert();
+    const QPointF to = Pixel(4005, 3000);
+    QMouseEvent move(QEvent::MouseMove, to, Canvas().mapToGlobal(to), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&Canvas(), &move);
+    const auto *line = static_cast<LineElement *>(Canvas().ctlLine.Item(0));
+    EXPECT_TRUE(line->Visible());
+    EXPECT_EQ((QList<float>{line->X2(), line->Y2()}), (QList<float>{4005, 3000}));
+    control->KeyDown(27, 0);
+    QTest::mouseRelease(&Canvas(), Qt::RightButton, {}, Pixel(4005, 3000));
+}
+
 TEST_F(CanvasEditingTest, TheRubberBandSelectsWhatLiesWhollyInsideAndADragMovesIt)
 {
     QTest::mousePress(&Canvas(), Qt::LeftButton, {}, Pixel(7500, 3510));
@@ -190,7 +209,8 @@ TEST_F(CanvasEditingTest, TheDesignMenuForOnePlaceWithNothingSelected)
 TEST_F(CanvasEditingTest, ElbowsAreInsertedAndRemovedOnTheCurrentSegment)
 {
     const auto arc = net->Arcs.Item(1);
-    control->SetCurrentControl(static_cast<LineElement *>(arc->Vectors()->Item(1)->LineControl.get()));
+    control->SetCurrentControl(
+        static_cast<LineElement *>(arc->Vectors()->Item(1)->LineControl.get()));
     control->InsertElbow();
     EXPECT_EQ(arc->Vectors()->Count(), 2);
     EXPECT_EQ(arc->Elbows().Count(), 1);
