@@ -145,11 +145,9 @@ TEST_F(MainWindowMenus, EveryEntryHasAKeyOfItsOwnWithinItsMenu)
 {
     ASSERT_TRUE(Start());
     QList<QWidget *> menus{Main->menuBar()};
-    // The diagram control's own popups are the workflow library's.
-    const QWidget *diagram = Main->Controls().Plexaran;
+    // The diagram control's own popups among them.
     for (QMenu *menu : Main->findChildren<QMenu *>())
-        if (!diagram->findChildren<QMenu *>().contains(menu))
-            menus << menu;
+        menus << menu;
     // The window list shows the windows' captions as they are.
     const QList<QAction *> windows = Main->Menus().ListEntries("mnuStdWindowWindow");
     for (const QWidget *menu : menus) {
@@ -176,6 +174,10 @@ TEST_F(MainWindowMenus, EveryEntryHasAKeyOfItsOwnWithinItsMenu)
     }
     EXPECT_EQ(Main->Menus().Menu("mnuStdFile")->actions().last()->text(), "E&xit");
     EXPECT_EQ(Main->Commands().Action("mnuStdEditSelectAll")->text(), "&Select All");
+    const auto diagram = Main->Controls().Plexaran->findChildren<QMenu *>();
+    EXPECT_EQ(diagram.size(), 4);
+    for (const QMenu *menu : diagram)
+        EXPECT_TRUE(menus.contains(menu)) << menu->objectName().toStdString();
     EXPECT_EQ(Main->Commands().Action("mnuStdInsertIndicatorScripted")->text(), "Scripted")
         << "its letters are taken by the indicators above it";
 }

@@ -1,7 +1,11 @@
 #include "workflow/control/DiagramCanvas.h"
 
 #include "platform/Colors.h"
+#include "platform/RuntimeKeys.h"
 
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -14,6 +18,13 @@ namespace {
 constexpr float NodeWidth = 480;
 constexpr float HandleSize = 90;
 
+bool takesMouse(const DiagramElement &element)
+{
+    static const QStringList arrays{QStringLiteral("ctlImage"), QStringLiteral("ctlLabel"),
+                                    QStringLiteral("ctlHandle"), QStringLiteral("imgRoles")};
+    return element.Visible() && element.Index() > 0 && arrays.contains(element.ArrayName());
+}
+
 } // namespace
 
 DiagramCanvas::DiagramCanvas(QWidget *parent) : QWidget(parent)
@@ -21,6 +32,8 @@ DiagramCanvas::DiagramCanvas(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("ctlChartArea"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setAcceptDrops(true);
 
     m_imageTemplate = std::make_unique<ImageElement>(*this, ctlImage);
     m_labelTemplate = std::make_unique<LabelElement>(*this, ctlLabel);
@@ -145,6 +158,8 @@ void DiagramCanvas::enlist(DiagramElement &element)
 
 void DiagramCanvas::withdraw(DiagramElement &element)
 {
+    if (m_captured == &element)
+        m_captured = nullptr;
     m_zOrder.erase(element.m_z);
     emit ElementRemoved(&element);
     ElementChanged(element);
@@ -158,6 +173,127 @@ void DiagramCanvas::raise(DiagramElement &element)
     element.m_z = m_nextZ++;
     m_zOrder.emplace(element.m_z, &element);
     ElementChanged(element);
+}
+
+void DiagramCanvas::SetMultiSelect(const QRectF &band)
+{
+    m_multiSelect = band;
+    if (m_multiSelectVisible)
+        update();
+}
+
+void DiagramCanvas::SetMultiSelectVisible(bool visible)
+{
+    m_multiSelectVisible = visible;
+    update();
+}
+
+DiagramElement *DiagramCanvas::ElementAt(const QPointF &twips) const
+{
+    for (auto it = m_zOrder.rbegin(); it != m_zOrder.rend(); ++it)
+        if (takesMouse(*it->second) && it->second->Bounds().contains(twips))
+            return it->second;
+    return nullptr;
+}
+
+void DiagramCanvas::mouse(MouseAction action, QMouseEvent *event)
+{
+    const QPointF at = Mapping().ToTwips(event->position());
+    const int shift = korvale::RuntimeShift(event->modifiers());
+    const int button = action == MouseAction::Move ? korvale::RuntimeButtons(event->buttons())
+                                                   : korvale::RuntimeButtons(event->button());
+    // A release that went elsewhere (to a popup menu) leaves no element holding the mouse.
+    if (event->buttons() == Qt::NoButton && action == MouseAction::Move)
+        m_captured = nullptr;
+    DiagramElement *element = m_captured;
+    if (!element && (action != MouseAction::Release || event->buttons() != Qt::NoButton))
+        element = ElementAt(at);
+    if (action == MouseAction::Press && !m_captured)
+        m_captured = element;
+    if (action == MouseAction::Release && event->buttons() == Qt::NoButton)
+        m_captured = nullptr;
+    if (!element) {
+        emit CanvasMouse(action, button, shift, float(at.x()), float(at.y()));
+        return;
+    }
+    const QRectF box = element->Bounds();
+    emit ElementMouse(action, element, button, shift, float(at.x() - box.left()),
+                      float(at.y() - box.top()));
+}
+
+void DiagramCanvas::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    mouse(MouseAction::Press, event);
+}
+
+void DiagramCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    mouse(MouseAction::Move, event);
+}
+
+void DiagramCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    mouse(MouseAction::Release, event);
+}
+
+void DiagramCanvas::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QPointF at = Mapping().ToTwips(event->position());
+    DiagramElement *element = ElementAt(at);
+    m_captured = element;
+    if (element) {
+        const QRectF box = element->Bounds();
+        emit ElementMouse(MouseAction::DoubleClick, element,
+                          korvale::RuntimeButtons(event->button()),
+                          korvale::RuntimeShift(event->modifiers()), float(at.x() - box.left()),
+                          float(at.y() - box.top()));
+    } else {
+        mouse(MouseAction::Press, event);
+    }
+}
+
+void DiagramCanvas::keyPressEvent(QKeyEvent *event)
+{
+    if (const int code = korvale::RuntimeKeyCode(event->key()))
+        emit KeyDown(code, korvale::RuntimeShift(event->modifiers()));
+}
+
+void DiagramCanvas::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    emit FocusLost();
+}
+
+void DiagramCanvas::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void DiagramCanvas::dragMoveEvent(QDragMoveEvent *event)
+{
+    // Node pictures made while drops were refused refuse them.
+    const DiagramElement *element = ElementAt(Mapping().ToTwips(event->position()));
+    const auto *picture = dynamic_cast<const ImageElement *>(element);
+    if (picture && element->ArrayName() == QLatin1String("ctlImage") && !picture->AcceptsDrops)
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void DiagramCanvas::dropEvent(QDropEvent *event)
+{
+    const QPointF at = Mapping().ToTwips(event->position());
+    DiagramElement *element = ElementAt(at);
+    const auto *picture = dynamic_cast<const ImageElement *>(element);
+    if (element &&
+        (element->ArrayName() != QLatin1String("ctlImage") || !picture || !picture->AcceptsDrops)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit Dropped(element, korvale::RuntimeButtons(event->buttons()),
+                 korvale::RuntimeShift(event->modifiers()), float(at.x()), float(at.y()));
 }
 
 void DiagramCanvas::paintEvent(QPaintEvent *event)
@@ -174,6 +310,12 @@ void DiagramCanvas::paintEvent(QPaintEvent *event)
         if (element->Visible() &&
             mapping.ToPixel(element->Bounds()).adjusted(-4, -4, 4, 4).intersects(exposed))
             element->Paint(painter, mapping);
+    }
+    if (m_multiSelectVisible) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(mapping.ToPixel(m_multiSelect));
     }
 }
 

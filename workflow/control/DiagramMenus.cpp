@@ -6,7 +6,7 @@ namespace plxr {
 
 DiagramMenus::DiagramMenus(QWidget *owner)
     : QObject(owner), mnuDesignPopup(new QMenu(QStringLiteral("Design"), owner)),
-      mnuFormat(new QMenu(QStringLiteral("Format"), mnuDesignPopup)),
+      mnuFormat(new QMenu(QStringLiteral("&Format"), mnuDesignPopup)),
       mnuTestPopup(new QMenu(QStringLiteral("Test"), owner)),
       mnuRole(new QMenu(QStringLiteral("Role"), owner))
 {
@@ -20,44 +20,44 @@ DiagramMenus::DiagramMenus(QWidget *owner)
     for (QAction *hidden :
          {add(d, "mnuNew", "New"), add(d, "mnuSave", "Save"), add(d, "mnuSep1", nullptr)})
         hidden->setVisible(false);
-    add(d, "mnuCopy", "Copy");
-    add(d, "mnuPaste", "Paste");
-    add(d, "mnuDelete", "Delete");
-    add(d, "mnuSelectAll", "Select All");
+    add(d, "mnuCopy", "&Copy");
+    add(d, "mnuPaste", "&Paste");
+    add(d, "mnuDelete", "&Delete");
+    add(d, "mnuSelectAll", "Select &All");
     add(d, "mnuSeperator0", nullptr);
-    add(d, "mnuInsertArc", "Insert Arc");
-    add(d, "mnuInsertPlace", "Insert Place");
-    add(d, "mnuInsertTransition", "Insert Transition");
+    add(d, "mnuInsertArc", "Insert A&rc");
+    add(d, "mnuInsertPlace", "Insert P&lace");
+    add(d, "mnuInsertTransition", "Insert Tra&nsition");
     add(d, "mnuSeperator1", nullptr);
-    add(d, "mnuInsertElbow", "Insert Elbow");
-    add(d, "mnuRemoveElbow", "Remove Elbow");
+    add(d, "mnuInsertElbow", "Insert &Elbow");
+    add(d, "mnuRemoveElbow", "Re&move Elbow");
     add(d, "mnuSeperator2", nullptr)->setVisible(false);
-    add(d, "mnuAddNotation", "Add Notation");
+    add(d, "mnuAddNotation", "Add N&otation");
     add(d, "mnuSeperator4", nullptr)->setVisible(false);
     QAction *format = d->addMenu(mnuFormat);
     format->setObjectName(QStringLiteral("mnuFormat"));
     m_items.insert(format->objectName(), format);
     m_names << format->objectName();
-    add(mnuFormat, "mnuFormatAlignHorizontal", "Align Horizontal");
-    add(mnuFormat, "mnuFormatAlignVertical", "Align Vertical");
+    add(mnuFormat, "mnuFormatAlignHorizontal", "Align &Horizontal");
+    add(mnuFormat, "mnuFormatAlignVertical", "Align &Vertical");
     add(mnuFormat, "mnuFormatSep1", nullptr);
-    add(mnuFormat, "mnuFormatBackcolor", "Backcolor");
+    add(mnuFormat, "mnuFormatBackcolor", "&Backcolor");
     add(mnuFormat, "mnuFormatSep2", nullptr);
-    add(mnuFormat, "mnuFormatLockControls", "Lock controls")->setCheckable(true);
+    add(mnuFormat, "mnuFormatLockControls", "&Lock controls")->setCheckable(true);
     add(d, "mnuSeperator5", nullptr);
-    add(d, "mnuTestWorkflow", "Test");
+    add(d, "mnuTestWorkflow", "&Test");
     add(d, "mnuSeperator6", nullptr);
-    add(d, "mnuProperties", "Properties");
+    add(d, "mnuProperties", "Propert&ies");
 
     QMenu *t = mnuTestPopup;
-    add(t, "mnuTestStartCase", "Start case");
+    add(t, "mnuTestStartCase", "&Start case");
     add(t, "mnuTestSep1", nullptr);
-    add(t, "mnuTestAddToken", "Add Token");
-    add(t, "mnuTestRemoveToken", "Remove Token");
+    add(t, "mnuTestAddToken", "&Add Token");
+    add(t, "mnuTestRemoveToken", "&Remove Token");
     add(t, "mnuTestSep2", nullptr);
-    add(t, "mnuTestStop", "Stop Testing");
+    add(t, "mnuTestStop", "S&top Testing");
 
-    add(mnuRole, "mnuRoleDelete", "Delete");
+    add(mnuRole, "mnuRoleDelete", "&Delete");
 }
 
 DiagramMenus::~DiagramMenus() = default;

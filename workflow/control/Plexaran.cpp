@@ -59,6 +59,13 @@ Plexaran::Plexaran(QWidget *parent, std::shared_ptr<Context> context,
             m_workflow->SetDirty(true);
     });
     startTesting();
+    connect(m_canvas, &DiagramCanvas::CanvasMouse, this, &Plexaran::canvasMouse);
+    connect(m_canvas, &DiagramCanvas::ElementMouse, this, &Plexaran::elementMouse);
+    connect(m_canvas, &DiagramCanvas::KeyDown, this, &Plexaran::KeyDown);
+    connect(m_canvas, &DiagramCanvas::FocusLost, this,
+            [this] { m_canvas->SetMultiSelectVisible(false); });
+    connect(m_canvas, &DiagramCanvas::Dropped, this, &Plexaran::dropped);
+    bindCommands();
     if (beforeStart)
         beforeStart(*this);
     start();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/PropertyItem.h"
+#include "core/PropertySheet.h"
+#include "workflow/control/DiagramCanvas.h"
 #include "workflow/control/DiagramObjects.h"
 #include "workflow/control/Pictures.h"
 #include "workflow/dialogs/TestMode.h"
@@ -11,11 +13,13 @@
 #include <functional>
 #include <optional>
 
+class QMenu;
 class QScrollBar;
 
 namespace plxr {
 
 class Context;
+class Node;
 class ctlFocusFrame;
 class DiagramCanvas;
 class DiagramElement;
@@ -167,9 +171,9 @@ public:
     std::shared_ptr<WorkCase> CreateCase();
     // Called by a RunCommand handler whose command failed (TestMode::ActionFailed).
     void ReportCommandError(qint32 errorNumber);
-    // Clears a test run: every place shows its empty picture without a count, every
-    // transition is disabled, and the workflow's Tokens and the test cases are emptied.
-    // Nothing without a workflow.
+    // The traces of a test run go: every place gives up its tokens and shows its empty
+    // picture without a count, every transition is disabled and shows so, the workflow's
+    // tokens and the context's test cases are emptied. Nothing without a workflow.
     void Reset() override;
     // What a press on a node's picture (or connector) does outside design mode: the frame
     // lets go; in test mode the selection empties, the left button fires an enabled
@@ -228,6 +232,83 @@ public:
     bool FocusFrameVisible() const override;
     void RefitFocusFrame() override;
     std::shared_ptr<plxr::Workflow> ReadWorkflow(qint32 recId) override;
+
+    // ---- Editing (PlexaranInsert.cpp) ----
+    // A new place (transition) of the attached workflow at CurrentX, CurrentY: keyed "Place"
+    // and the next number, named "Place" or "Place" and one more than the highest number of
+    // such names, captioned with the caption given or else its name, on the canvas, drawn; the
+    // workflow is changed. A failure (no workflow) is shown in a message box: null.
+    std::shared_ptr<Place> InsertPlace(const QString &pstrCaption = {});
+    std::shared_ptr<Transition> InsertTransition(const QString &pstrCaption = {});
+    // A new arc between a place and a transition, from the first to the second, on the
+    // canvas; null, with a message, for two nodes of one kind or a pair that an arc already
+    // joins. The pointer becomes the default either way. Anything but places and transitions
+    // raises the type-mismatch Error.
+    std::shared_ptr<Arc> InsertArc(Object *pobjFrom, Object *pobjTo);
+    // Starts drawing an arc from the node of the current element: the next press on a node
+    // picture ends it. Refused with a message without a current element or from the end place.
+    void StartArcInsert();
+    // An arc is being drawn.
+    bool ArcDrawing() const { return m_arcDrawing; }
+    // A new note of the attached workflow at CurrentX, CurrentY (whole twips), 1200 by 600,
+    // flat with a single border; the control is changed.
+    void AddNotation();
+    // A new workflow: start place "StartPlace" ("Start") at 500 half-way down the canvas, the
+    // transition "Begin" 1500 to its right joined to it, the end place "EndPlace" ("End")
+    // 2000 further; attached, unchanged.
+    std::shared_ptr<plxr::Workflow> NewWorkflow();
+    // Splits the segment of the current element at its middle with a new bend point, and
+    // takes the segment of the current element out with its bend point; the control is
+    // changed. Without a segment as current element the not-found Error, nothing changed.
+    void InsertElbow();
+    void RemoveElbow();
+
+    // ---- Deleting (PlexaranDelete.cpp) ----
+    // Removes a place, transition, arc (also given one of its segments) or note from the
+    // attached workflow with its canvas elements, the arcs of a node included; marks the
+    // workflow changed and leaves no element current. Other kinds are not deleted.
+    void DeleteObject(const std::shared_ptr<Object> &pObj);
+    // Deletes every selected object, empties the selection, leaves no element current, marks
+    // the control changed and redraws.
+    void Delete();
+
+    // ---- Selection and clipboard (PlexaranClipboard.cpp) ----
+    // The copied objects (the control's own clipboard; the system's is not used).
+    const ObjectCollectionPtr &Clipboard() const { return m_clipboard; }
+    void SetClipboard(ObjectCollectionPtr pcolClipboard) { m_clipboard = std::move(pcolClipboard); }
+    // The selection becomes the clipboard, with the arcs whose both ends are selected.
+    void Copy();
+    // Deletes the selection, then adds copies of the clipboard's notes, places, transitions
+    // and arcs with new keys, their group's top left corner at CurrentX, CurrentY, selects
+    // them and raises Pasted with the clipboard.
+    void Paste();
+    // The selection holds that very object.
+    bool InSelections(const Object *pObject) const;
+    // The bend points, transitions, places and notes wholly inside the rubber band; null when
+    // none is (or without a workflow).
+    ObjectCollectionPtr GetSelections() const;
+    // Selects every transition, place, bend point and note, in that order; returns them.
+    ObjectCollectionPtr SelectAll();
+    // "Horizontal": the selected nodes' pictures centred on the line through the centre of
+    // the first selected node's; "Vertical" the same across. Notes and bend points stay.
+    void AlignSelection(const QString &pstrDirection);
+
+    // ---- Host objects, properties, keys (PlexaranCommands.cpp) ----
+    // The host object being dragged onto the canvas; a drop does not clear it.
+    const std::shared_ptr<QObject> &DragObject() const { return m_dragObject; }
+    void SetDragObject(std::shared_ptr<QObject> object) { m_dragObject = std::move(object); }
+    // What "Properties" edits: the object of the current element (a segment's arc), the
+    // diagram itself without a current element; null for an element without an object.
+    korvale::PropertySheetPtr PropertySubject();
+    // Opens the property dialog on PropertySubject while PropertyPopupEnabled.
+    void ShowObjectProperties();
+    // A key on the canvas (46 Delete, 27 Esc, 37 to 40 the arrows; Shift 1 Shift, 2 Ctrl, 4
+    // Alt): ends an arc being drawn, deletes the selection, lets go of it, or moves it 75
+    // twips (15 with Shift alone).
+    void KeyDown(int KeyCode, int Shift);
+    // The canvas point where the rubber band now is, and whether it shows.
+    QRectF MultiSelect() const { return m_canvas->MultiSelect(); }
+    bool MultiSelectVisible() const { return m_canvas->MultiSelectVisible(); }
 
 signals:
     // The events, in their order.
@@ -289,6 +370,41 @@ private:
     // Sets the workflow's ShowGuards or ShowWeights and redraws the arcs when it changes.
     void showArcLabels(bool plxr::Workflow::*flag, bool show);
 
+    // The mouse (PlexaranMouse.cpp): on the empty canvas, a node picture or connector, a
+    // label, a bend-point handle, a roles expander.
+    void bindCommands();
+    void canvasMouse(MouseAction action, int button, int shift, float x, float y);
+    void canvasPress(int button, float x, float y);
+    void canvasMove(int button, float x, float y);
+    void canvasRelease();
+    void elementMouse(MouseAction action, DiagramElement *element, int button, int shift, float x,
+                      float y);
+    void nodePress(DiagramElement &picture, Node &node, int button, int shift, float x, float y);
+    void nodeMove(int button, float x, float y);
+    void labelMouse(MouseAction action, DiagramElement &label, int button, float x, float y);
+    void labelReleased(DiagramElement &label, const std::shared_ptr<Object> &object, float x,
+                       float y);
+    void handleMouse(MouseAction action, DiagramElement &handle, int button, float x, float y);
+    void expanderClick(DiagramElement &expander);
+    void dropped(DiagramElement *element, int button, int shift, float x, float y);
+    void popUp(QMenu *menu);
+    void endArcDrawing();
+    // The node the arc being drawn starts from, to the point given.
+    void drawRubberLine(float x, float y);
+    DiagramElement *hitSegment(float x, float y) const;
+    // The model object of the element's tag; null when it names none.
+    std::shared_ptr<Object> objectOf(const DiagramElement &element) const;
+    // Moves the selection by the distance; objects without a position are passed over.
+    void moveSelection(float dx, float dy);
+    // Deleting each kind with what depends on it (PlexaranDelete.cpp).
+    void deletePlace(Place &place);
+    void deleteTransition(Transition &transition);
+    void deleteArc(Arc &arc);
+    void deleteNotation(Notation &note);
+    template <typename NodeType, typename Collection>
+    std::shared_ptr<NodeType> insertNode(Collection plxr::Workflow::*nodes, const QString &kind,
+                                         const QString &caption);
+
     std::shared_ptr<Context> m_context;
     std::shared_ptr<Pictures> m_imageList;
     std::shared_ptr<plxr::Workflow> m_workflow;
@@ -313,6 +429,13 @@ private:
     std::unique_ptr<TestMode> m_testMode;
     std::unique_ptr<FiringWindows> m_firingWindows;
     PlexaranTestMouse *m_testMouse = nullptr;
+    std::shared_ptr<QObject> m_dragObject;
+    bool m_arcDrawing = false;
+    // Where the last press on a node picture, label or handle hit it.
+    QPointF m_grab;
+    bool m_moving = false;
+    // The left button went down on the empty canvas: a move draws the rubber band.
+    bool m_bandArmed = false;
 };
 
 } // namespace plxr

@@ -18,9 +18,9 @@ namespace plxr {
 
 namespace {
 
-const QString InsertArc = QStringLiteral("mnuInsertArc");
-const QString InsertElbow = QStringLiteral("mnuInsertElbow");
-const QString RemoveElbow = QStringLiteral("mnuRemoveElbow");
+const QString InsertArcItem = QStringLiteral("mnuInsertArc");
+const QString InsertElbowItem = QStringLiteral("mnuInsertElbow");
+const QString RemoveElbowItem = QStringLiteral("mnuRemoveElbow");
 
 Arc &arcOf(const std::shared_ptr<Object> &object)
 {
@@ -101,7 +101,7 @@ void Plexaran::SetCurrentControl(DiagramElement *pctlCurrentControl)
 
     DiagramElement *const control = pctlCurrentControl;
     if (!control) {
-        m_menus->SetRuleEnabled(InsertArc, false);
+        m_menus->SetRuleEnabled(InsertArcItem, false);
         m_focusFrame->SetSelectedControl(nullptr);
         m_currentControl = nullptr;
         return;
@@ -123,19 +123,19 @@ void Plexaran::SetCurrentControl(DiagramElement *pctlCurrentControl)
         return;
     if (control->ArrayName() == QLatin1String("ctlLine")) {
         m_focusFrame->hide();
-        m_menus->SetRuleEnabled(InsertArc, false);
+        m_menus->SetRuleEnabled(InsertArcItem, false);
         if (control->Index() == 0) {
             m_currentControl = nullptr;
             return;
         }
         step([&] { arcOf(object).Setfocus(); });
-        m_menus->SetRuleEnabled(InsertElbow, true);
-        step([&] { m_menus->SetRuleEnabled(RemoveElbow, !arcOf(object).Elbows().IsEmpty()); });
+        m_menus->SetRuleEnabled(InsertElbowItem, true);
+        step([&] { m_menus->SetRuleEnabled(RemoveElbowItem, !arcOf(object).Elbows().IsEmpty()); });
         return;
     }
-    m_menus->SetRuleEnabled(InsertElbow, false);
-    m_menus->SetRuleEnabled(RemoveElbow, false);
-    m_menus->SetRuleEnabled(InsertArc, true);
+    m_menus->SetRuleEnabled(InsertElbowItem, false);
+    m_menus->SetRuleEnabled(RemoveElbowItem, false);
+    m_menus->SetRuleEnabled(InsertArcItem, true);
     if (control->ArrayName() == QLatin1String("ctlLabel"))
         m_focusFrame->SetSelectedControl(control);
 }

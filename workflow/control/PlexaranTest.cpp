@@ -106,16 +106,22 @@ void Plexaran::Reset()
     if (!m_workflow)
         return;
     ClearTestRun(*m_workflow, *m_context);
-    // Emptying a place counted it down to "0": the count goes altogether.
     for (const auto &entry : m_workflow->Places) {
         Place &place = *entry.value;
+        place.SetTokenCount(0);
+        // An emptied place shows its empty picture.
         place.SetCaseEnabled(false);
         if (place.CountLabel) {
-            place.CountLabel->SetCaption(QString());
             place.CountLabel->SetVisible(false);
+            place.CountLabel->SetCaption(QString());
         }
         if (place.Image)
             place.Image->BringToFront();
+    }
+    for (const auto &entry : m_workflow->Transitions) {
+        Transition &transition = *entry.value;
+        if (transition.Image && ImageList()->Contains(transition.DisabledImageKey))
+            ShowPicture(*transition.Image, ImageList(), transition.DisabledImageKey);
     }
 }
 

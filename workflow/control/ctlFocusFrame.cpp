@@ -244,7 +244,9 @@ void ctlFocusFrame::mousePressEvent(QMouseEvent *event)
     m_dragged = event->button() == Qt::LeftButton ? handleAt(event->position()) : -1;
     if (m_dragged >= 0)
         m_grip = event->position() - handleArea(m_dragged).topLeft();
-    QWidget::mousePressEvent(event);
+    else
+        // The canvas under the border takes the press: the framed element is pressed.
+        QWidget::mousePressEvent(event);
 }
 
 void ctlFocusFrame::mouseMoveEvent(QMouseEvent *event)

@@ -8,14 +8,15 @@
 namespace plxr::testing {
 namespace {
 
-// Name and caption of each item of a menu in order, separators as "-", hidden items in
-// parentheses.
+// Name and caption of each item of a menu in order (without the mark of its key letter),
+// separators as "-", hidden items in parentheses.
 QStringList Items(const QMenu &menu)
 {
     QStringList items;
     for (const QAction *item : menu.actions()) {
         QString text = item->objectName() + QLatin1Char(' ') +
-                       (item->isSeparator() ? QStringLiteral("-") : item->text());
+                       (item->isSeparator() ? QStringLiteral("-")
+                                            : QString(item->text()).remove(QLatin1Char('&')));
         items << (item->isVisible() ? text : QLatin1Char('(') + text + QLatin1Char(')'));
     }
     return items;
@@ -77,19 +78,24 @@ TEST_F(MenusTest, ThePopupsHoldTheirItemsInOrder)
 TEST_F(MenusTest, AnItemRunsOnlyOnceItsCommandIsBound)
 {
     DiagramMenus &menus = control->Menus();
-    QAction *copy = menus.Item(QStringLiteral("mnuCopy"));
-    EXPECT_TRUE(menus.RuleEnabled(QStringLiteral("mnuCopy")));
-    EXPECT_FALSE(copy->isEnabled());
-    int copies = 0;
-    menus.Bind(QStringLiteral("mnuCopy"), [&copies] { ++copies; });
-    EXPECT_TRUE(copy->isEnabled());
-    copy->trigger();
-    EXPECT_EQ(copies, 1);
-    menus.SetRuleEnabled(QStringLiteral("mnuCopy"), false);
-    EXPECT_FALSE(copy->isEnabled());
+    QAction *remove = menus.Item(QStringLiteral("mnuRoleDelete"));
+    EXPECT_TRUE(menus.RuleEnabled(QStringLiteral("mnuRoleDelete")));
+    EXPECT_FALSE(remove->isEnabled());
+    int removals = 0;
+    menus.Bind(QStringLiteral("mnuRoleDelete"), [&removals] { ++removals; });
+    EXPECT_TRUE(remove->isEnabled());
+    remove->trigger();
+    EXPECT_EQ(removals, 1);
+    menus.SetRuleEnabled(QStringLiteral("mnuRoleDelete"), false);
+    EXPECT_FALSE(remove->isEnabled());
     // The control's own commands are bound from the start.
     EXPECT_TRUE(menus.Bound(QStringLiteral("mnuFormatBackcolor")));
     EXPECT_TRUE(menus.Bound(QStringLiteral("mnuFormatLockControls")));
+    for (const char *item :
+         {"mnuCopy", "mnuPaste", "mnuDelete", "mnuSelectAll", "mnuInsertArc", "mnuInsertPlace",
+          "mnuInsertTransition", "mnuInsertElbow", "mnuRemoveElbow", "mnuAddNotation",
+          "mnuFormatAlignHorizontal", "mnuFormatAlignVertical", "mnuProperties"})
+        EXPECT_TRUE(menus.Bound(QString::fromLatin1(item))) << item;
 }
 
 TEST_F(MenusTest, OpeningTheDesignPopupWithoutAWorkflowLeavesOnlyPropertiesToTheRules)
