@@ -35,7 +35,7 @@ public:
     void SetProperties(const PropertyItems &items) override;
     QVariant SetProperty(const QString &name, const QVariant &value) override;
     // Writes the row (a new row's id becomes RecId); false when it could not be written.
-    bool Save();
+    Q_INVOKABLE bool Save();
     // Deletes the row; the link stays in its collection with its RecId.
     bool Delete();
     // The address for a symbol: the first "[Symbol]" replaced by the percent-encoded symbol.
