@@ -1,6 +1,5 @@
 #include "workbench/Explorer.h"
 
-#include "platform/Canvas.h"
 #include "core/Globals.h"
 #include "core/PropertyGrid.h"
 #include "market/DSCollection.h"
@@ -8,6 +7,7 @@
 #include "market/PSCollection.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
+#include "platform/Canvas.h"
 #include "platform/Colors.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"

@@ -1,8 +1,8 @@
 #include "workbench/ExplorerCommands.h"
 
 #include "core/Globals.h"
-#include "market/PriceSeries.h"
 #include "core/PropertyGrid.h"
+#include "market/PriceSeries.h"
 #include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
@@ -39,20 +39,19 @@ void opening(ReruZuvud &window)
     const ExplorerPopupState s =
         PopupStateFor(key, selectedFollowItem(window), window.CurrentObject(),
                       GlobalsOrNull() ? G().CurrentPriceSeries.get() : nullptr);
+    const std::pair<const char *, bool> enabled[] = {
+        {"Run", s.Run},         {"Add", s.Add},           {"Open", s.Open},
+        {"Delete", s.Delete},   {"Edit", s.Edit},         {"Positive", s.Positive},
+        {"Neutral", s.Neutral}, {"Negative", s.Negative}, {"Flag", s.Flag}};
+    const std::pair<const char *, bool> checked[] = {{"Positive", s.PositiveChecked},
+                                                     {"Neutral", s.NeutralChecked},
+                                                     {"Negative", s.NegativeChecked},
+                                                     {"Flag", s.FlagChecked}};
     CommandActions &c = window.Commands();
-    c.SetEnabled(item("Run"), s.Run);
-    c.SetEnabled(item("Add"), s.Add);
-    c.SetEnabled(item("Open"), s.Open);
-    c.SetEnabled(item("Delete"), s.Delete);
-    c.SetEnabled(item("Edit"), s.Edit);
-    c.SetEnabled(item("Positive"), s.Positive);
-    c.SetEnabled(item("Neutral"), s.Neutral);
-    c.SetEnabled(item("Negative"), s.Negative);
-    c.SetEnabled(item("Flag"), s.Flag);
-    c.SetChecked(item("Positive"), s.PositiveChecked);
-    c.SetChecked(item("Neutral"), s.NeutralChecked);
-    c.SetChecked(item("Negative"), s.NegativeChecked);
-    c.SetChecked(item("Flag"), s.FlagChecked);
+    for (const auto &[name, on] : enabled)
+        c.SetEnabled(item(name), on);
+    for (const auto &[name, on] : checked)
+        c.SetChecked(item(name), on);
 }
 
 // The current object when it is a follow item, else nothing.
@@ -126,9 +125,8 @@ void RegisterExplorerCommands(ReruZuvud &window)
             refreshFollowItem(window, *followItem);
         }
     });
-    c.SetCommand(item("Sort"), [&window] {
-        window.Explorer().SortChildren(window.Explorer().SelectedNode());
-    });
+    c.SetCommand(item("Sort"),
+                 [&window] { window.Explorer().SortChildren(window.Explorer().SelectedNode()); });
 }
 
 } // namespace korvale

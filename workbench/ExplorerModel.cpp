@@ -124,7 +124,8 @@ FollowItemLook LookOfFollowItem(const QObject &item)
     default:
         look.Color = 0;
     }
-    look.ImageKey = item.property("Flag").toBool() ? QStringLiteral("Flag") : QStringLiteral("Symbol");
+    look.ImageKey =
+        item.property("Flag").toBool() ? QStringLiteral("Flag") : QStringLiteral("Symbol");
     return look;
 }
 
@@ -144,7 +145,7 @@ QString BareClassOf(const QObject *object)
 bool MayDragNode(const QString &bareClass, const QString &parentFolder, int chartView)
 {
     static const QSet<QString> netObjects = {"FuzzySet", "FuzzyOperator", "DataSeries",
-                                             "Strategy",  "PriceSeries",   "Macro"};
+                                             "Strategy", "PriceSeries",   "Macro"};
     static const QSet<QString> chartFolders = {"DSFunctions", "FollowList", "Strategies"};
     return chartView != 0 ? netObjects.contains(bareClass) : chartFolders.contains(parentFolder);
 }
@@ -188,18 +189,18 @@ ExplorerPopupState PopupStateFor(const QString &nodeKey, const QObject *followIt
 QString NewCommandForFolder(const QString &folder)
 {
     static const QHash<QString, QString> commands = {
-        {"FollowList", "mnuStdFileNewSymbol"},   {"Views", "mnuStdFileNewView"},
+        {"FollowList", "mnuStdFileNewSymbol"},    {"Views", "mnuStdFileNewView"},
         {"Portfolios", "mnuStdFileNewPortfolio"}, {"FuzzySets", "mnuStdFileNewFuzzySet"},
-        {"Strategies", "mnuStdFileNewStrategy"}, {"Macros", "mnustdFileNewMacro"},
-        {"Reports", "mnustdFileNewReport"},      {"WebLinks", "mnustdFileNewWeblink"},
+        {"Strategies", "mnuStdFileNewStrategy"},  {"Macros", "mnustdFileNewMacro"},
+        {"Reports", "mnustdFileNewReport"},       {"WebLinks", "mnustdFileNewWeblink"},
     };
     return commands.value(folder);
 }
 
 ApplyAction ApplyActionFor(const QString &bareClass)
 {
-    static const QSet<QString> nothing = {"Workflow", "Transition", "Place",    "Arc",
-                                          "Vector",   "Notation",   "Strategy", "DataSeries",
+    static const QSet<QString> nothing = {"Workflow", "Transition", "Place",     "Arc",
+                                          "Vector",   "Notation",   "Strategy",  "DataSeries",
                                           "View",     "Trendline",  "ReruZuvud", "DSFunction"};
     static const QSet<QString> save = {"Note", "Macro", "FuzzySet", "WebLink"};
     if (nothing.contains(bareClass))

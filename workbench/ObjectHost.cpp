@@ -59,9 +59,9 @@ void ObjectHost::SetCurrentObject(std::shared_ptr<QObject> object)
         status.SetPanelText(StatusKeys::Message, QString());
     } else {
         const QString name = nameOf(*object);
-        status.SetPanelText(StatusKeys::Message,
-                            name == QLatin1String("ReruZuvud") ? QStringLiteral("PriceChart")
-                                                                : name);
+        status.SetPanelText(StatusKeys::Message, name == QLatin1String("ReruZuvud")
+                                                     ? QStringLiteral("PriceChart")
+                                                     : name);
         if (!isPaneName(name) && m_grid.isVisible())
             m_grid.SetSubject(SheetOf(object));
     }
@@ -98,8 +98,8 @@ void ObjectHost::OpenObject(QObject *object)
         m_window.SetSymbol(object->property("Symbol").toString());
     } else if (auto *set = qobject_cast<FuzzySet *>(object)) {
         frmFuzzySet *editor = frmFuzzySet::Instance(&m_window);
-        editor->SetFuzzySet(std::static_pointer_cast<FuzzySet>(
-            std::shared_ptr<QObject>(m_current, set)));
+        editor->SetFuzzySet(
+            std::static_pointer_cast<FuzzySet>(std::shared_ptr<QObject>(m_current, set)));
         editor->SetDataSeries(nullptr);
         editor->setWindowModality(Qt::ApplicationModal);
         editor->show();
@@ -120,7 +120,8 @@ void ObjectHost::EditObject(QObject *object)
 {
     if (!object)
         return;
-    if (const auto editor = m_editors.constFind(BareClassOf(object)); editor != m_editors.constEnd())
+    if (const auto editor = m_editors.constFind(BareClassOf(object));
+        editor != m_editors.constEnd())
         editor.value()(*object);
 }
 
@@ -187,8 +188,8 @@ void ObjectHost::ctlProperties_ApplyObject(const PropertySheetPtr &subject)
     case ApplyAction::Ask:
         if (MsgBoxShow(QStringLiteral("Do you want to save the changes made to ") +
                            object->property("Caption").toString() + QLatin1Char('?'),
-                       MsgBox::YesNoCancel | MsgBox::Question, QStringLiteral("Properties")) ==
-                MsgBox::Yes &&
+                       MsgBox::YesNoCancel | MsgBox::Question,
+                       QStringLiteral("Properties")) == MsgBox::Yes &&
             save(*object, "Save")) {
             subject->SetDirty(false);
             renameNode(*object, nameOf(*object));
@@ -262,8 +263,7 @@ void ObjectHost::followChange(QObject &subject, const QString &bareClass, const 
 
 // A data series keeps its key, so only its node's text changes; any other object's key holds
 // its name, so its node is replaced under the same folder, keeping its bold state.
-void ObjectHost::followRename(QObject &subject, const QString &bareClass,
-                              const QVariant &previous)
+void ObjectHost::followRename(QObject &subject, const QString &bareClass, const QVariant &previous)
 {
     Explorer &explorer = m_window.Explorer();
     const QString path = GetObjectPath(&subject);

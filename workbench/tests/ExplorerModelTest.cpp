@@ -43,20 +43,19 @@ TEST_P(PopupRule, EnablesTheItemsOfTheSelectedNode)
 
 INSTANTIATE_TEST_SUITE_P(
     Nodes, PopupRule,
-    ::testing::Values(PopupCase{"Macro", "Macro.Daily", true, false, false, true, true},
-                      PopupCase{"FuzzySet", "FuzzySet.Low", false, false, true, true, true},
-                      PopupCase{"View", "View.Main", false, false, true, true, false},
-                      PopupCase{"Function", "DSFunction.SMA", false, false, false, false, false},
-                      PopupCase{"DataSeries", "DataSeries.SMA(?.0,20)", false, false, false,
-                                true, false},
-                      PopupCase{"FolderViews", "Views.Views", false, true, false, false, false},
-                      PopupCase{"FolderWebLinks", "WebLinks.WebLinks", false, true, false, false,
-                                false},
-                      PopupCase{"FolderDSCollection", "DSCollection.DSCollection", false, false,
-                                false, false, false},
-                      PopupCase{"FolderDSFunctions", "DSFunctions.DSFunctions", false, false,
-                                false, false, false},
-                      PopupCase{"Other", "Symbol.IBM", false, false, true, false, false}),
+    ::testing::Values(
+        PopupCase{"Macro", "Macro.Daily", true, false, false, true, true},
+        PopupCase{"FuzzySet", "FuzzySet.Low", false, false, true, true, true},
+        PopupCase{"View", "View.Main", false, false, true, true, false},
+        PopupCase{"Function", "DSFunction.SMA", false, false, false, false, false},
+        PopupCase{"DataSeries", "DataSeries.SMA(?.0,20)", false, false, false, true, false},
+        PopupCase{"FolderViews", "Views.Views", false, true, false, false, false},
+        PopupCase{"FolderWebLinks", "WebLinks.WebLinks", false, true, false, false, false},
+        PopupCase{"FolderDSCollection", "DSCollection.DSCollection", false, false, false, false,
+                  false},
+        PopupCase{"FolderDSFunctions", "DSFunctions.DSFunctions", false, false, false, false,
+                  false},
+        PopupCase{"Other", "Symbol.IBM", false, false, true, false, false}),
     [](const ::testing::TestParamInfo<PopupCase> &info) { return std::string(info.param.name); });
 
 TEST(ExplorerPopup, ChecksTheRatingAndFlagOfAFollowItem)

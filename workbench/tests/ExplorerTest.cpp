@@ -10,8 +10,8 @@
 #include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/ExplorerIcons.h"
-#include "workbench/MainMenuBar.h"
 #include "workbench/MainClientArea.h"
+#include "workbench/MainMenuBar.h"
 #include "workbench/MainStatusBar.h"
 #include "workbench/ObjectHost.h"
 
