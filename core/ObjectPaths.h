@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Object paths: every object the person can select, drag or name in a script is addressed by
 // its bare class name, a point and its key ("View.12", "DataSeries.SMA(?.0,20)",
@@ -16,6 +17,13 @@ namespace korvale {
 // The class identifier a class of the program answers as its Class: "KRLA.View.1" for "View".
 QString ClassIdentifier(const QString &className);
 
+// A collection and its items, each held by a shared pointer.
+struct SharedContents
+{
+    std::shared_ptr<QObject> Collection;
+    std::vector<std::shared_ptr<QObject>> Items;
+};
+
 // How the objects of one class are found.
 struct ObjectClass
 {
@@ -25,6 +33,10 @@ struct ObjectClass
     std::function<QObject *(const QString &key)> Lookup;
     // The collection that holds the objects of the class; empty when no collection does.
     std::function<QObject *()> Collection;
+    // For a collection class: the collection and its items in collection order, shared so
+    // that a holder (the explorer, the property grid) keeps them alive; empty when the class
+    // has no collection at the moment.
+    std::function<SharedContents()> Contents;
 };
 
 namespace detail {
@@ -34,6 +46,30 @@ template <typename P> QObject *rawObject(const P &pointer)
         return pointer.get();
     else
         return pointer;
+}
+// A shared pointer to a collection's item or collection: the owner's own for a shared one,
+// one that owns nothing for a raw pointer (an object owned elsewhere for the whole run).
+template <typename P> std::shared_ptr<QObject> sharedObject(const P &pointer)
+{
+    if constexpr (requires { pointer.get(); })
+        return pointer;
+    else
+        return std::shared_ptr<QObject>(std::shared_ptr<QObject>(), pointer);
+}
+
+// The collection's items from 1 to Count(), for collections that can be enumerated.
+template <typename C> std::vector<std::shared_ptr<QObject>> sharedItems(const C &collection)
+{
+    std::vector<std::shared_ptr<QObject>> items;
+    if constexpr (requires {
+                      collection->Count();
+                      collection->Item(1);
+                  }) {
+        for (int i = 1; i <= collection->Count(); ++i)
+            if (auto item = sharedObject(collection->Item(i)))
+                items.push_back(std::move(item));
+    }
+    return items;
 }
 } // namespace detail
 
@@ -62,7 +98,14 @@ public:
         const auto current = [collection]() -> QObject * {
             return detail::rawObject(collection());
         };
-        Register(collectionClass, {[current](const QString &) { return current(); }, {}});
+        Register(collectionClass, {[current](const QString &) { return current(); },
+                                   {},
+                                   [collection]() -> SharedContents {
+                                       const auto c = collection();
+                                       if (!c)
+                                           return {};
+                                       return {detail::sharedObject(c), detail::sharedItems(c)};
+                                   }});
         Register(itemClass, {[collection](const QString &key) -> QObject * {
                                  const auto c = collection();
                                  return c ? detail::rawObject(c->Item(key)) : nullptr;

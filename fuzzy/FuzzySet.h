@@ -83,7 +83,7 @@ public:
     // Writes the set row and replaces its function rows in one transaction. A name another
     // set of the view has shows "That name is already in use.  Please try another."; any
     // failure writes nothing, keeps the set dirty and returns false.
-    bool Save();
+    Q_INVOKABLE bool Save();
     // Reloads the name, flags and functions (by PointA + PointB descending) from the row;
     // nothing for a set never stored.
     void Read();

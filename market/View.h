@@ -70,7 +70,7 @@ public:
     void Refresh();
     // Writes the view, its series and overlays in one transaction; false (with a message)
     // when it failed, leaving the stored rows as they were and the view dirty.
-    bool Save();
+    Q_INVOKABLE bool Save();
     // Deletes the view and every row that belongs to it in one transaction.
     bool Delete();
     int CreateIndicatorChart();

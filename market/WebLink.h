@@ -36,7 +36,7 @@ public:
     QVariant SetProperty(const QString &name, const QVariant &value) override;
     // Writes the row (a new row's id becomes RecId); false, with a message naming the link
     // and the database's reason, when it could not be written.
-    bool Save();
+    Q_INVOKABLE bool Save();
     // Deletes the row; the link stays in its collection with its RecId.
     bool Delete();
     // The address for a symbol: the first "[Symbol]" replaced by the percent-encoded symbol.

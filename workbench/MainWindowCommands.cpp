@@ -1,6 +1,7 @@
 #include "workbench/MainWindowCommands.h"
 
 #include "workbench/AdministerMenu.h"
+#include "workbench/ExplorerCommands.h"
 #include "workbench/FollowListCommands.h"
 #include "workbench/HelpMenu.h"
 #include "workbench/LinksMenu.h"
@@ -25,6 +26,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterViewMenu(window);
     RegisterToolWindowCommands(window);
     RegisterWindowSettingsCommands(window);
+    RegisterExplorerCommands(window);
 }
 
 } // namespace korvale

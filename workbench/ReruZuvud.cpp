@@ -8,10 +8,12 @@
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 #include "workbench/CommandActions.h"
+#include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainMenuBar.h"
 #include "workbench/MainStatusBar.h"
 #include "workbench/MainWindowCommands.h"
+#include "workbench/ObjectHost.h"
 #include "workbench/WindowMenu.h"
 #include "workbench/WindowSettings.h"
 
@@ -46,6 +48,8 @@ ReruZuvud::ReruZuvud(QWidget *parent)
     connectSplitters();
     m_settings = std::make_unique<WindowSettings>(*this);
     m_commands->SetCommand(QStringLiteral("mnuStdFileExit"), [this] { close(); });
+    m_explorer = new korvale::Explorer(*this, *m_client->TreeView);
+    m_objects = new ObjectHost(*this, *m_client->ctlProperties);
     RegisterMainWindowCommands(*this);
 
     if (Globals *g = GlobalsOrNull()) {

@@ -11,11 +11,14 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QTreeWidgetItem>
 #include <memory>
 
 namespace korvale {
 
 class CommandActions;
+class Explorer;
+class ObjectHost;
 class MainClientArea;
 class MainMenuBar;
 class MainStatusBar;
@@ -132,6 +135,16 @@ public:
     bool CancelRequest() const { return m_cancelRequest; }
     void SetCancelRequest(bool cancel) { m_cancelRequest = cancel; }
 
+    // ---- Explorer and current object (ExplorerHost.cpp) ----
+    korvale::Explorer &Explorer() const { return *m_explorer; }
+    ObjectHost &Objects() const { return *m_objects; }
+    QObject *CurrentObject() const;
+    void SetCurrentObject(std::shared_ptr<QObject> object);
+    void OpenObject(QObject *object);
+    void SaveObject(QObject *object);
+    void RefreshNode(QTreeWidgetItem *node);
+    void SelectTreeViewNode(const QString &key);
+
     // ---- ChartHost ----
     bool WindowVisible() const override;
     void SetStatusPanel(const QString &text) override;
@@ -210,6 +223,8 @@ private:
     MainClientArea *m_client;
     MainStatusBar *m_status;
     MainMenuBar *m_menus;
+    korvale::Explorer *m_explorer;
+    ObjectHost *m_objects;
     StartupForms m_startupWindows;
     std::unique_ptr<TrendLines> m_trendlines;
 

@@ -6,6 +6,7 @@
 #include "annotations/TrendLine.h"
 #include "chart/ChartData.h"
 #include "core/ctlHScroll.h"
+#include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainStatusBar.h"
 #include "workbench/MainToolbar.h"
@@ -77,8 +78,10 @@ int ReruZuvud::InsertChart()
     return m_chart.LoadIndicatorChart()->Index();
 }
 
-// The explorer shows no objects yet.
-void ReruZuvud::RefreshTreeView() {}
+void ReruZuvud::RefreshTreeView()
+{
+    m_explorer->RefreshTreeView();
+}
 // There is no portfolio window yet.
 void ReruZuvud::RefreshPortfolioWindow() {}
 

@@ -93,6 +93,7 @@ bool ReruZuvud::Form_Initialize()
     SetSymbol(m_symbolText);
     m_chart.State.RedrawOn = true;
     HScroll_Change();
+    RefreshTreeView();
 
     m_initializing = false;
     if (g.CurrentView)

@@ -1,0 +1,330 @@
+#include "workbench/Explorer.h"
+
+#include "core/Globals.h"
+#include "core/PropertyGrid.h"
+#include "market/DSCollection.h"
+#include "market/DataSeries.h"
+#include "market/PSCollection.h"
+#include "market/PriceSeries.h"
+#include "market/View.h"
+#include "platform/Canvas.h"
+#include "platform/Colors.h"
+#include "platform/DialogService.h"
+#include "platform/Error.h"
+#include "workbench/CommandActions.h"
+#include "workbench/ExplorerIcons.h"
+#include "workbench/MainClientArea.h"
+#include "workbench/MainMenuBar.h"
+#include "workbench/ReruZuvud.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace korvale {
+
+namespace {
+constexpr int KeyRole = Qt::UserRole;
+// What a drag from the explorer carries: the object path of the dragged node.
+const QString DragMimeType = QStringLiteral("application/x-korvale-object-path");
+} // namespace
+
+ExplorerItem::ExplorerItem(const ExplorerNode &node) : Object(node.Object)
+{
+    setData(0, KeyRole, node.Key);
+    setText(0, node.Text);
+    setIcon(0, ExplorerIcon(node.ImageKey));
+    setForeground(0, OleToColor(quint32(node.Color)));
+    QFont font = this->font(0);
+    font.setBold(node.Bold);
+    setFont(0, font);
+}
+
+QString ExplorerItem::Key() const
+{
+    return data(0, KeyRole).toString();
+}
+
+Explorer::Explorer(ReruZuvud &window, QTreeWidget &tree)
+    : QObject(&window), m_window(window), m_tree(tree)
+{
+    m_tree.setIconSize(ExplorerIconSize(m_tree.fontMetrics()));
+    m_tree.setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tree.setContextMenuPolicy(Qt::NoContextMenu);
+    m_tree.installEventFilter(this);
+    m_tree.viewport()->installEventFilter(this);
+    connect(&m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        if (m_selecting || !current)
+            return;
+        m_clickHandled = true;
+        NodeClick(current);
+    });
+    connect(&m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        if (!m_clickHandled)
+            NodeClick(item);
+        m_clickHandled = false;
+    });
+    connect(&m_tree, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (QObject *object = m_window.CurrentObject())
+            m_window.OpenObject(object);
+    });
+    connect(&m_tree, &QTreeWidget::itemExpanded, this,
+            [](QTreeWidgetItem *item) { item->setIcon(0, ExplorerIcon("OpenedFolder")); });
+    connect(&m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
+        if (const auto object = NodeObject(item))
+            item->setIcon(0, ExplorerIcon(object->property("ImageKey").toString()));
+    });
+}
+
+void Explorer::RefreshTreeView()
+{
+    const QSignalBlocker blocker(&m_tree);
+    m_tree.clear();
+    ExplorerMarks marks;
+    marks.Symbol = m_window.Symbol();
+    marks.View = CurrentViewOrNull();
+    for (const ExplorerFolder &folder : BuildExplorerTree(marks)) {
+        auto *folderItem = new ExplorerItem(folder.Node);
+        m_tree.addTopLevelItem(folderItem);
+        for (const ExplorerNode &node : folder.Children)
+            folderItem->addChild(new ExplorerItem(node));
+        folderItem->setExpanded(true);
+        folderItem->setIcon(0, ExplorerIcon("OpenedFolder"));
+    }
+    m_tree.show();
+}
+
+void Explorer::applyLook(QTreeWidgetItem *node, const FollowItemLook &look)
+{
+    node->setText(0, look.Text);
+    node->setForeground(0, OleToColor(quint32(look.Color)));
+    node->setIcon(0, ExplorerIcon(look.ImageKey));
+}
+
+void Explorer::RefreshNode(QTreeWidgetItem *node)
+{
+    if (const auto object = NodeObject(node);
+        object && BareClassOf(object.get()) == QLatin1String("FollowItem"))
+        applyLook(node, LookOfFollowItem(*object));
+    Dialogs().DoEvents();
+}
+
+void Explorer::SelectTreeViewNode(const QString &key)
+{
+    ExplorerItem *node = Node(key);
+    if (!node)
+        return;
+    m_selecting = true;
+    m_tree.setCurrentItem(node);
+    m_tree.scrollToItem(node);
+    m_selecting = false;
+}
+
+ExplorerItem *Explorer::Node(const QString &key) const
+{
+    for (int i = 0; i < m_tree.topLevelItemCount(); ++i) {
+        auto *folder = static_cast<ExplorerItem *>(m_tree.topLevelItem(i));
+        if (folder->Key() == key)
+            return folder;
+        for (int j = 0; j < folder->childCount(); ++j) {
+            auto *child = static_cast<ExplorerItem *>(folder->child(j));
+            if (child->Key() == key)
+                return child;
+        }
+    }
+    return nullptr;
+}
+
+ExplorerItem *Explorer::SelectedNode() const
+{
+    return static_cast<ExplorerItem *>(m_tree.currentItem());
+}
+
+ExplorerItem *Explorer::AddNode(const QString &folderKey, const std::shared_ptr<QObject> &object)
+{
+    ExplorerItem *folder = Node(folderKey);
+    if (!folder || !object)
+        return nullptr;
+    ExplorerNode node;
+    node.Key = GetObjectPath(object.get());
+    node.Text = object->property("Caption").toString();
+    node.ImageKey = object->property("ImageKey").toString();
+    node.Object = object;
+    auto *item = new ExplorerItem(node);
+    folder->addChild(item);
+    return item;
+}
+
+void Explorer::RemoveNode(const QString &key)
+{
+    delete Node(key);
+}
+
+void Explorer::SortChildren(QTreeWidgetItem *node)
+{
+    if (node)
+        node->sortChildren(0, Qt::AscendingOrder);
+}
+
+void Explorer::SetBold(QTreeWidgetItem *node, bool bold)
+{
+    QFont font = node->font(0);
+    font.setBold(bold);
+    node->setFont(0, font);
+}
+
+bool Explorer::Bold(const QTreeWidgetItem *node) const
+{
+    return node->font(0).bold();
+}
+
+std::shared_ptr<QObject> Explorer::NodeObject(const QTreeWidgetItem *node) const
+{
+    return node ? static_cast<const ExplorerItem *>(node)->Object : nullptr;
+}
+
+// The node's object becomes the current object; a series is also selected on the chart.
+void Explorer::NodeClick(QTreeWidgetItem *node)
+{
+    const NodeKeyParts parts = SplitNodeKey(static_cast<ExplorerItem *>(node)->Key());
+    if (parts.Key.isEmpty())
+        return;
+    PropertyGrid &grid = *m_window.Controls().ctlProperties;
+    grid.Clear();
+    const std::shared_ptr<QObject> object = NodeObject(node);
+    m_window.SetCurrentObject(object);
+    if (!object)
+        return;
+    if (parts.Class == QLatin1String("FollowList") || parts.Class == QLatin1String("Portfolios"))
+        return;
+    if (parts.Class == QLatin1String("DataSeries") || parts.Class == QLatin1String("PriceSeries")) {
+        selectSeries(object);
+        grid.SetFooterText(QString());
+        return;
+    }
+    grid.SetFooterText(object->property("Description").toString());
+}
+
+// Only the clicked series of the view stays selected; a data series shows its marks, a price
+// series redraws the price pane.
+void Explorer::selectSeries(const std::shared_ptr<QObject> &object)
+{
+    View *view = CurrentViewOrNull();
+    if (!view)
+        return;
+    for (int i = 1; i <= view->DSCollection->Count(); ++i)
+        view->DSCollection->Item(i)->SetSelected(false);
+    for (int i = 1; i <= view->PSCollection->Count(); ++i)
+        view->PSCollection->Item(i)->SetSelected(false);
+    if (auto *series = qobject_cast<DataSeries *>(object.get())) {
+        series->SetSelected(true);
+        m_window.chart().DrawSelectionMarks();
+        m_tree.raise();
+    } else if (auto *prices = qobject_cast<PriceSeries *>(object.get())) {
+        prices->SetSelected(true);
+        m_window.chart().RefreshChart(m_window.chart().PriceChart());
+    }
+}
+
+void Explorer::keyDown(int key)
+{
+    const ExplorerItem *node = SelectedNode();
+    if (!node || !node->parent() || !m_window.CurrentObject())
+        return;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        m_window.OpenObject(m_window.CurrentObject());
+    else if (key == Qt::Key_Delete)
+        m_window.Commands().Trigger(QStringLiteral("mnuStdEditDelete"));
+}
+
+bool Explorer::mayDrag() const
+{
+    const ExplorerItem *node = SelectedNode();
+    if (!node || !node->parent())
+        return false;
+    const auto *parent = static_cast<const ExplorerItem *>(node->parent());
+    return MayDragNode(BareClassOf(node->Object.get()), SplitNodeKey(parent->Key()).Key,
+                       m_window.ChartView());
+}
+
+// The right button acts on the selected node, not on the node under the pointer.
+void Explorer::mouseDown(Qt::MouseButton button, const QPoint &globalPosition)
+{
+    const ExplorerItem *node = SelectedNode();
+    if (!node)
+        return;
+    m_dragArmed = button == Qt::LeftButton && mayDrag();
+    if (button == Qt::RightButton) {
+        m_window.SetCurrentObject(NodeObject(node));
+        m_window.Menus().Popup(QStringLiteral("mnuExplorerPopup"), globalPosition);
+    }
+}
+
+// The dragged object goes to the chart, which hands it on to the diagram where it fits.
+void Explorer::startDrag()
+{
+    m_dragArmed = false;
+    const ExplorerItem *node = SelectedNode();
+    if (!node || !node->parent())
+        return;
+    m_window.chart().SetDragObject(node->Object.get());
+    auto *drag = new QDrag(&m_tree);
+    auto *data = new QMimeData;
+    data->setData(DragMimeType, node->Key().toUtf8());
+    drag->setMimeData(data);
+    drag->setPixmap(node->icon(0).pixmap(m_tree.iconSize()));
+    drag->exec(Qt::CopyAction);
+}
+
+bool Explorer::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (watched == &m_tree) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {
+                keyDown(key);
+                return true;
+            }
+        }
+        break;
+    case QEvent::MouseButtonPress: {
+        if (watched != m_tree.viewport())
+            break;
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton) {
+            mouseDown(Qt::RightButton, mouse->globalPosition().toPoint());
+            return true;
+        }
+        m_pressPosition = mouse->position().toPoint();
+        // The press selects the node under the pointer first; the drag decision follows.
+        QTimer::singleShot(0, this, [this] { mouseDown(Qt::LeftButton, {}); });
+        break;
+    }
+    case QEvent::MouseMove: {
+        if (watched != m_tree.viewport() || !m_dragArmed)
+            break;
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if ((mouse->buttons() & Qt::LeftButton) &&
+            (mouse->position().toPoint() - m_pressPosition).manhattanLength() >=
+                QApplication::startDragDistance()) {
+            startDrag();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (watched == m_tree.viewport())
+            m_dragArmed = false;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace korvale

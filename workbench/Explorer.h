@@ -1,0 +1,79 @@
+#pragma once
+
+#include "workbench/ExplorerModel.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QTreeWidgetItem>
+#include <memory>
+
+class QTreeWidget;
+
+namespace korvale {
+
+class ReruZuvud;
+
+// A node of the explorer tree: its key is the object path, and it holds the object it stands
+// for.
+class ExplorerItem : public QTreeWidgetItem
+{
+public:
+    explicit ExplorerItem(const ExplorerNode &node);
+    QString Key() const;
+    std::shared_ptr<QObject> Object;
+};
+
+// The explorer tree of the main window: the folders of the object collections and their
+// objects, built from the registry of object classes (BuildExplorerTree), with the tree's
+// clicks, keys, popup and drag start. A click makes the node's object the window's current
+// object; a double click or Enter opens it; Delete deletes it; the right button shows the
+// popup "Didorovo" for the selected node.
+class Explorer : public QObject
+{
+    Q_OBJECT
+public:
+    Explorer(ReruZuvud &window, QTreeWidget &tree);
+
+    // Rebuilds every folder and node; the selection is gone afterwards.
+    void RefreshTreeView();
+    // Brings a follow item's node up to date: text, colour, picture. Other nodes keep theirs.
+    void RefreshNode(QTreeWidgetItem *node);
+    // Selects the node with that key and scrolls to it; the current object stays. A key of no
+    // node changes nothing.
+    void SelectTreeViewNode(const QString &key);
+
+    // The node with the key, or nullptr.
+    ExplorerItem *Node(const QString &key) const;
+    ExplorerItem *SelectedNode() const;
+    // Adds a node under a folder (key: the folder's path).
+    ExplorerItem *AddNode(const QString &folderKey, const std::shared_ptr<QObject> &object);
+    void RemoveNode(const QString &key);
+    // Sorts a node's children by text, once: nodes added later go to the end.
+    void SortChildren(QTreeWidgetItem *node);
+    void SetBold(QTreeWidgetItem *node, bool bold);
+    bool Bold(const QTreeWidgetItem *node) const;
+
+    // The node's object: the collection for a folder.
+    std::shared_ptr<QObject> NodeObject(const QTreeWidgetItem *node) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void NodeClick(QTreeWidgetItem *node);
+    void selectSeries(const std::shared_ptr<QObject> &object);
+    void keyDown(int key);
+    void mouseDown(Qt::MouseButton button, const QPoint &globalPosition);
+    bool mayDrag() const;
+    void startDrag();
+    void applyLook(QTreeWidgetItem *node, const FollowItemLook &look);
+
+    ReruZuvud &m_window;
+    QTreeWidget &m_tree;
+    bool m_selecting = false;
+    bool m_clickHandled = false;
+    QPoint m_pressPosition;
+    bool m_dragArmed = false;
+};
+
+} // namespace korvale

@@ -1,0 +1,38 @@
+// The main window's members over its explorer and its current object.
+#include "workbench/Explorer.h"
+#include "workbench/ObjectHost.h"
+#include "workbench/ReruZuvud.h"
+
+namespace korvale {
+
+QObject *ReruZuvud::CurrentObject() const
+{
+    return m_objects->CurrentObject();
+}
+
+void ReruZuvud::SetCurrentObject(std::shared_ptr<QObject> object)
+{
+    m_objects->SetCurrentObject(std::move(object));
+}
+
+void ReruZuvud::OpenObject(QObject *object)
+{
+    m_objects->OpenObject(object);
+}
+
+void ReruZuvud::SaveObject(QObject *object)
+{
+    m_objects->SaveObject(object);
+}
+
+void ReruZuvud::RefreshNode(QTreeWidgetItem *node)
+{
+    m_explorer->RefreshNode(node);
+}
+
+void ReruZuvud::SelectTreeViewNode(const QString &key)
+{
+    m_explorer->SelectTreeViewNode(key);
+}
+
+} // namespace korvale

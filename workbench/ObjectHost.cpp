@@ -1,0 +1,291 @@
+#include "workbench/ObjectHost.h"
+
+#include "annotations/TrendLine.h"
+#include "core/Globals.h"
+#include "core/PropertyGrid.h"
+#include "fuzzy/FuzzySet.h"
+#include "fuzzy/frmFuzzySet.h"
+#include "market/View.h"
+#include "market/WebLink.h"
+#include "platform/Canvas.h"
+#include "platform/CanvasItems.h"
+#include "platform/DialogService.h"
+#include "platform/Error.h"
+#include "workbench/Explorer.h"
+#include "workbench/ExplorerModel.h"
+#include "workbench/MainClientArea.h"
+#include "workbench/MainStatusBar.h"
+#include "workbench/ReruZuvud.h"
+
+#include <QMetaObject>
+#include <QTreeWidget>
+
+namespace korvale {
+
+namespace {
+
+bool isPaneName(const QString &name)
+{
+    return name == QLatin1String("PriceChart") || name == QLatin1String("VolumeChart") ||
+           name == QLatin1String("IndicatorChart");
+}
+
+QString nameOf(const QObject &object)
+{
+    const QVariant name = object.property("Name");
+    return name.isValid() ? name.toString() : object.objectName();
+}
+
+} // namespace
+
+ObjectHost::ObjectHost(ReruZuvud &window, PropertyGrid &grid)
+    : QObject(&window), m_window(window), m_grid(grid)
+{
+    connect(&m_grid, &PropertyGrid::ApplyObject, this, &ObjectHost::ctlProperties_ApplyObject);
+    connect(&m_grid, &PropertyGrid::PropertyChanged, this,
+            &ObjectHost::ctlProperties_PropertyChanged);
+}
+
+PropertySheetPtr ObjectHost::SheetOf(const std::shared_ptr<QObject> &object)
+{
+    auto *sheet = dynamic_cast<PropertySheet *>(object.get());
+    return sheet ? PropertySheetPtr(object, sheet) : nullptr;
+}
+
+void ObjectHost::SetCurrentObject(std::shared_ptr<QObject> object)
+{
+    MainStatusBar &status = m_window.Status();
+    if (!object) {
+        status.SetPanelText(StatusKeys::Message, QString());
+    } else {
+        const QString name = nameOf(*object);
+        status.SetPanelText(StatusKeys::Message, name == QLatin1String("ReruZuvud")
+                                                     ? QStringLiteral("PriceChart")
+                                                     : name);
+        if (!isPaneName(name) && m_grid.isVisible())
+            m_grid.SetSubject(SheetOf(object));
+    }
+    if (object != m_current) {
+        m_current = std::move(object);
+        m_grid.SetSubject(SheetOf(m_current));
+    }
+}
+
+void ObjectHost::SetOpener(const QString &bareClass, std::function<void(QObject &)> opener)
+{
+    m_openers.insert(bareClass, std::move(opener));
+}
+
+void ObjectHost::OpenObject(QObject *object)
+{
+    if (!object || !object->property("Class").isValid())
+        return;
+    const QString bareClass = BareClassOf(object);
+    const WaitCursor wait;
+    Explorer &explorer = m_window.Explorer();
+    const auto selectNode = [&] {
+        m_window.Controls().TreeView->show();
+        explorer.SelectTreeViewNode(GetObjectPath(object));
+    };
+    if (const auto opener = m_openers.constFind(bareClass); opener != m_openers.constEnd()) {
+        opener.value()(*object);
+    } else if (bareClass == QLatin1String("FollowItem")) {
+        m_window.chart().State.RedrawOn = true;
+        m_window.SetSymbol(object->property("Symbol").toString());
+        if (m_window.ChartView() != 0)
+            m_window.SetChartView(0);
+    } else if (bareClass == QLatin1String("Symbol")) {
+        m_window.SetSymbol(object->property("Symbol").toString());
+    } else if (auto *set = qobject_cast<FuzzySet *>(object)) {
+        frmFuzzySet *editor = frmFuzzySet::Instance(&m_window);
+        editor->SetFuzzySet(
+            std::static_pointer_cast<FuzzySet>(std::shared_ptr<QObject>(m_current, set)));
+        editor->SetDataSeries(nullptr);
+        editor->setWindowModality(Qt::ApplicationModal);
+        editor->show();
+    } else if (auto *link = qobject_cast<WebLink *>(object)) {
+        link->Open(m_window.Symbol());
+        selectNode();
+    } else {
+        selectNode();
+    }
+}
+
+void ObjectHost::SetEditor(const QString &bareClass, std::function<void(QObject &)> editor)
+{
+    m_editors.insert(bareClass, std::move(editor));
+}
+
+void ObjectHost::EditObject(QObject *object)
+{
+    if (!object)
+        return;
+    if (const auto editor = m_editors.constFind(BareClassOf(object));
+        editor != m_editors.constEnd())
+        editor.value()(*object);
+}
+
+bool ObjectHost::save(QObject &object, const char *method)
+{
+    bool saved = false;
+    if (!QMetaObject::invokeMethod(&object, method, Qt::DirectConnection,
+                                   Q_RETURN_ARG(bool, saved)))
+        return false;
+    return saved;
+}
+
+void ObjectHost::SaveObject(QObject *object)
+{
+    if (!object)
+        return;
+    const QString bareClass = BareClassOf(object);
+    if (bareClass == QLatin1String("DataSeries") || bareClass == QLatin1String("PriceSeries") ||
+        bareClass == QLatin1String("DSFunction"))
+        return;
+    if (!save(*object, "Save"))
+        MsgBoxShow(QStringLiteral("An error was encountered saving ") + nameOf(*object) +
+                       QStringLiteral(".  The operation has been aborted."),
+                   MsgBox::Critical);
+}
+
+void ObjectHost::renameNode(QObject &object, const QString &text)
+{
+    if (QTreeWidgetItem *node = m_window.Explorer().Node(GetObjectPath(&object)))
+        node->setText(0, text);
+}
+
+// Stores the object the grid edited. A failed save has shown its reason and leaves the
+// object changed and its node as it was.
+void ObjectHost::ctlProperties_ApplyObject(const PropertySheetPtr &subject)
+{
+    auto *object = dynamic_cast<QObject *>(subject.get());
+    if (!object)
+        return;
+    const QString bareClass = BareClassOf(object);
+    const QVariant key = object->property("Key");
+    if (!key.isValid() || key.toString() == bareClass)
+        return;
+    switch (ApplyActionFor(bareClass)) {
+    case ApplyAction::Nothing:
+        break;
+    case ApplyAction::SaveFollowItem:
+        if (save(*object, "Save"))
+            renameNode(*object, object->property("Symbol").toString());
+        break;
+    case ApplyAction::MarkViewDirty:
+        if (View *view = CurrentViewOrNull())
+            view->SetDirty(true);
+        break;
+    case ApplyAction::Save:
+        save(*object, "Save");
+        break;
+    case ApplyAction::SaveDef:
+        save(*object, "SaveDef");
+        break;
+    case ApplyAction::RenameNode:
+        renameNode(*object, nameOf(*object));
+        break;
+    case ApplyAction::Ask:
+        if (MsgBoxShow(QStringLiteral("Do you want to save the changes made to ") +
+                           object->property("Caption").toString() + QLatin1Char('?'),
+                       MsgBox::YesNoCancel | MsgBox::Question,
+                       QStringLiteral("Properties")) == MsgBox::Yes &&
+            save(*object, "Save")) {
+            subject->SetDirty(false);
+            renameNode(*object, nameOf(*object));
+        }
+        break;
+    }
+}
+
+void ObjectHost::ctlProperties_PropertyChanged(const QString &name, const QVariant &previous)
+{
+    const PropertySheetPtr subject = m_grid.Subject();
+    auto *object = dynamic_cast<QObject *>(subject.get());
+    if (!object)
+        return;
+    const QString bareClass = BareClassOf(object);
+    if (auto *line = qobject_cast<TrendLine *>(object)) {
+        if (name == QLatin1String("LineType") && line->AutoFit) {
+            line->FitByType(m_window.TrendlineOffset());
+            line->Draw();
+        }
+        m_grid.SetSubject(subject);
+        return;
+    }
+    try {
+        if (bareClass != QLatin1String("ReruZuvud") && !GetCollectionForClass(bareClass))
+            return;
+        followChange(*object, bareClass, name);
+        if (name == QLatin1String("Name") && bareClass != QLatin1String("FollowItem")) {
+            followRename(*object, bareClass, previous);
+            m_window.RefreshStatusBar();
+        }
+    } catch (const Error &e) {
+        if (name != QLatin1String("Name")) {
+            MsgBoxShow(e.Description, MsgBox::Critical);
+            subject->SetProperty(name, previous);
+        }
+        m_grid.SetSubject(subject);
+    }
+}
+
+void ObjectHost::followChange(QObject &subject, const QString &bareClass, const QString &name)
+{
+    Chart &chart = m_window.chart();
+    switch (ReactionFor(bareClass, name)) {
+    case PropertyReaction::None:
+        break;
+    case PropertyReaction::RefreshFollowNode:
+        if (QTreeWidgetItem *node = m_window.Explorer().Node(GetObjectPath(&subject)))
+            m_window.Explorer().RefreshNode(node);
+        break;
+    case PropertyReaction::RedrawSeriesPane:
+        if (Canvas *pane = chart.ObjectsChart(&subject)) {
+            if (pane->Name() == QLatin1String("IndicatorChart"))
+                if (CanvasLabel *label = chart.IndicatorLabel(pane->Index()))
+                    label->SetForeColor(quint32(subject.property("Color").toInt()));
+            if (chart.State.RedrawOn)
+                chart.RefreshChart(pane);
+        }
+        break;
+    case PropertyReaction::RedrawPricePane:
+        chart.RefreshChart(chart.PriceChart());
+        break;
+    case PropertyReaction::ReloadSymbol:
+        m_window.SetSymbol(m_window.Symbol());
+        break;
+    case PropertyReaction::RedrawAll:
+        chart.Redraw();
+        break;
+    }
+}
+
+// A data series keeps its key, so only its node's text changes; any other object's key holds
+// its name, so its node is replaced under the same folder, keeping its bold state.
+void ObjectHost::followRename(QObject &subject, const QString &bareClass, const QVariant &previous)
+{
+    Explorer &explorer = m_window.Explorer();
+    const QString path = GetObjectPath(&subject);
+    if (bareClass == QLatin1String("DataSeries")) {
+        renameNode(subject, subject.property("Caption").toString());
+        explorer.SelectTreeViewNode(path);
+        return;
+    }
+    const QString oldKey = bareClass + QLatin1Char('.') + previous.toString();
+    QTreeWidgetItem *old = explorer.Node(oldKey);
+    const bool bold = old && explorer.Bold(old);
+    const std::shared_ptr<QObject> shared = old ? explorer.NodeObject(old) : m_current;
+    if (shared.get() != &subject)
+        return;
+    const QString folderKey = GetObjectPath(GetCollectionForClass(bareClass));
+    QTreeWidgetItem *node = explorer.AddNode(folderKey, shared);
+    if (!node)
+        return;
+    explorer.RemoveNode(oldKey);
+    explorer.SortChildren(node->parent());
+    explorer.SetBold(node, bold);
+    explorer.SelectTreeViewNode(path);
+}
+
+} // namespace korvale

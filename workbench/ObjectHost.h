@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/PropertySheet.h"
+
+#include <QHash>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace korvale {
+
+class PropertyGrid;
+class ReruZuvud;
+
+// The main window's current object and the property grid's side of the window: the object
+// last selected in the explorer or on the chart is the grid's subject and what Open, Edit,
+// Delete, Properties and Run act on; its name stands in the status bar's first panel. Edits
+// in the grid are stored through the object, and the tree, chart and status bar follow a
+// changed property.
+class ObjectHost : public QObject
+{
+    Q_OBJECT
+public:
+    ObjectHost(ReruZuvud &window, PropertyGrid &grid);
+
+    QObject *CurrentObject() const { return m_current.get(); }
+    std::shared_ptr<QObject> SharedCurrentObject() const { return m_current; }
+    // Makes an object (or nothing) current: the status panel names it and the grid shows it,
+    // again when it is chosen a second time (a chart pane aside).
+    void SetCurrentObject(std::shared_ptr<QObject> object);
+
+    // Does what the object is for, by its bare class: charts a followed symbol, edits a fuzzy
+    // set, opens a web link; objects without an action of their own have their node selected.
+    void OpenObject(QObject *object);
+    // How the subsystems of later classes (strategies, portfolios, reports, macros, notes,
+    // trades) open their objects.
+    void SetOpener(const QString &bareClass, std::function<void(QObject &)> opener);
+
+    // The popup's Edit for the classes whose subsystems edit their objects (macros, reports,
+    // strategies); other objects are left alone.
+    void EditObject(QObject *object);
+    void SetEditor(const QString &bareClass, std::function<void(QObject &)> editor);
+
+    // Saves the object through its own Save; a failed save says so. Series and functions are
+    // saved with their view or catalogue.
+    void SaveObject(QObject *object);
+
+    // The grid's events.
+    void ctlProperties_ApplyObject(const PropertySheetPtr &subject);
+    void ctlProperties_PropertyChanged(const QString &name, const QVariant &previous);
+
+    // The grid's handle on an object: shares its ownership, empty when it has no sheet.
+    static PropertySheetPtr SheetOf(const std::shared_ptr<QObject> &object);
+
+private:
+    void followChange(QObject &subject, const QString &bareClass, const QString &name);
+    void followRename(QObject &subject, const QString &bareClass, const QVariant &previous);
+    void renameNode(QObject &object, const QString &text);
+    bool save(QObject &object, const char *method);
+
+    ReruZuvud &m_window;
+    PropertyGrid &m_grid;
+    std::shared_ptr<QObject> m_current;
+    QHash<QString, std::function<void(QObject &)>> m_openers;
+    QHash<QString, std::function<void(QObject &)>> m_editors;
+};
+
+} // namespace korvale

@@ -1,0 +1,180 @@
+#include "workbench/tests/MainWindowFixture.h"
+
+#include "annotations/FollowItem.h"
+#include "annotations/FollowList.h"
+#include "core/Globals.h"
+#include "core/PropertyGrid.h"
+#include "indicators/DSFunctions.h"
+#include "market/View.h"
+#include "market/Views.h"
+#include "workbench/CommandActions.h"
+#include "workbench/Explorer.h"
+#include "workbench/ExplorerIcons.h"
+#include "workbench/MainClientArea.h"
+#include "workbench/MainMenuBar.h"
+#include "workbench/MainStatusBar.h"
+#include "workbench/ObjectHost.h"
+
+#include <QMenu>
+#include <QTreeWidget>
+
+// The explorer tree, the current object and the grid's host in the started main window.
+
+using namespace korvale;
+
+namespace {
+
+using Explorer_ = korvale::testing::MainWindowTest;
+
+QStringList rootTexts(const QTreeWidget &tree)
+{
+    QStringList texts;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        texts << tree.topLevelItem(i)->text(0);
+    return texts;
+}
+
+TEST_F(Explorer_, ShowsTheTwelveFoldersInOrderWithTheirObjects)
+{
+    Follow("IBM", 5);
+    Follow("AAPL", 5);
+    ASSERT_TRUE(Start());
+    const QTreeWidget &tree = *Main->Controls().TreeView;
+    EXPECT_EQ(rootTexts(tree),
+              QStringList({"FollowList", "Data Series", "DSFunctions", "Fuzzy Operators",
+                           "Fuzzy Sets", "Macros", "Portfolios", "Price Series", "Yahoo Report",
+                           "Strategies", "Views", "WebLinks"}));
+    Explorer &explorer = Main->Explorer();
+    ExplorerItem *ibm = explorer.Node("FollowItem.IBM");
+    ASSERT_NE(ibm, nullptr);
+    EXPECT_EQ(ibm->parent(), explorer.Node("FollowList.FollowList"));
+    // The chart shows the first follow item, which alone is bold.
+    EXPECT_NE(explorer.Bold(explorer.Node("FollowItem.AAPL")), explorer.Bold(ibm));
+    EXPECT_EQ(explorer.Node("Macros.Macros")->childCount(), 0);
+    EXPECT_EQ(explorer.Node("Strategies.Strategies")->childCount(), 0);
+    EXPECT_EQ(explorer.Node("DSFunctions.DSFunctions")->childCount(), G().DSFunctions->Count());
+    EXPECT_EQ(explorer.Node("Nothing.Here"), nullptr);
+}
+
+TEST_F(Explorer_, AFollowedSymbolShowsItsSignalRatingAndFlag)
+{
+    Follow("IBM", 5);
+    ASSERT_TRUE(Start());
+    FollowItem &item = *G().FollowList->Item("IBM");
+    item.CurrentSignal = "Buy";
+    item.Rating = 1;
+    item.Flag = true;
+    Main->RefreshTreeView();
+    Explorer &explorer = Main->Explorer();
+    ExplorerItem *node = explorer.Node("FollowItem.IBM");
+    EXPECT_EQ(node->text(0), "Buy - IBM");
+    EXPECT_EQ(node->foreground(0).color(), QColor(0, 202, 0));
+    EXPECT_EQ(node->icon(0).pixmap(16).toImage(), ExplorerIcon("Flag").pixmap(16).toImage());
+
+    item.Rating = 3;
+    item.Flag = false;
+    item.CurrentSignal.clear();
+    Main->RefreshNode(node);
+    EXPECT_EQ(node->text(0), "IBM");
+    EXPECT_EQ(node->foreground(0).color(), QColor(255, 0, 0));
+    EXPECT_EQ(node->icon(0).pixmap(16).toImage(), ExplorerIcon("Symbol").pixmap(16).toImage());
+}
+
+TEST_F(Explorer_, ClickingANodeMakesItsObjectCurrentAndShowsItInTheGrid)
+{
+    Follow("IBM", 5);
+    ASSERT_TRUE(Start());
+    QTreeWidget &tree = *Main->Controls().TreeView;
+    tree.setCurrentItem(Main->Explorer().Node("FollowItem.IBM"));
+    QObject *current = Main->CurrentObject();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(GetObjectPath(current), "FollowItem.IBM");
+    EXPECT_EQ(dynamic_cast<QObject *>(Main->Controls().ctlProperties->Subject().get()), current);
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), G().FollowList->Item("IBM")->Name());
+
+    // Selecting by key moves the selection without changing the current object.
+    const QString folderKey = "DSFunctions.DSFunctions";
+    Main->SelectTreeViewNode(folderKey);
+    EXPECT_EQ(Main->Explorer().SelectedNode()->Key(), folderKey);
+    EXPECT_EQ(Main->CurrentObject(), current);
+    Main->SelectTreeViewNode("View.Deleted");
+    EXPECT_EQ(Main->Explorer().SelectedNode()->Key(), folderKey);
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+}
+
+TEST_F(Explorer_, OpeningAFollowItemChartsItsSymbolFromTheStrategyPage)
+{
+    Follow("IBM", 5);
+    Follow("MSFT", 5);
+    ASSERT_TRUE(Start());
+    Main->SetChartView(1);
+    Main->OpenObject(G().FollowList->Item("MSFT").get());
+    EXPECT_EQ(Main->Symbol(), "MSFT");
+    EXPECT_EQ(Main->ChartView(), 0);
+}
+
+TEST_F(Explorer_, RenamingAViewInTheGridReplacesItsNodeAndStoresTheName)
+{
+    Follow("IBM", 5);
+    ASSERT_TRUE(Start());
+    const std::shared_ptr<View> view = G().CurrentView;
+    view->SetName("Zeta");
+    ASSERT_TRUE(view->Save());
+    G().Views->Add(view);
+    const auto other = std::make_shared<View>();
+    other->SetName("Beta");
+    G().Views->Add(other);
+    Main->RefreshTreeView();
+    Main->Controls().TreeView->setCurrentItem(Main->Explorer().Node("View.Zeta"));
+
+    const PropertySheetPtr subject = Main->Controls().ctlProperties->Subject();
+    ASSERT_EQ(dynamic_cast<QObject *>(subject.get()), view.get());
+    subject->SetProperty("Name", "Alpha");
+    Main->Objects().ctlProperties_PropertyChanged("Name", "Zeta");
+
+    Explorer &explorer = Main->Explorer();
+    EXPECT_EQ(explorer.Node("View.Zeta"), nullptr);
+    ExplorerItem *node = explorer.Node("View.Alpha");
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(explorer.Bold(node));
+    EXPECT_EQ(explorer.SelectedNode(), node);
+    QStringList order;
+    for (int i = 0; i < node->parent()->childCount(); ++i)
+        order << node->parent()->child(i)->text(0);
+    EXPECT_EQ(order, QStringList({"Alpha", "Beta"}));
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::View), "Alpha");
+
+    // The view saves the new name with its other changes.
+    EXPECT_TRUE(view->Dirty());
+    Main->SaveObject(view.get());
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+    auto rows = Db().GetRecordset("SELECT \"Name\" FROM \"View\" WHERE \"Id\" = ?", {view->RecId});
+    ASSERT_TRUE(rows && rows->next());
+    EXPECT_EQ(rows->value(0).toString(), "Alpha");
+}
+
+TEST_F(Explorer_, ThePopupFollowsTheSelectedFollowItemAndRatesIt)
+{
+    Follow("IBM", 5);
+    ASSERT_TRUE(Start());
+    FollowItem &item = *G().FollowList->Item("IBM");
+    item.Rating = 2;
+    item.Flag = true;
+    Main->Controls().TreeView->setCurrentItem(Main->Explorer().Node("FollowItem.IBM"));
+    CommandActions &c = Main->Commands();
+    emit Main->Menus().Menu("mnuExplorerPopup")->aboutToShow();
+    EXPECT_TRUE(c.Checked("mnuExplorerPopupNeutral"));
+    EXPECT_TRUE(c.Checked("mnuExplorerPopupFlag"));
+    EXPECT_FALSE(c.Checked("mnuExplorerPopupPositive"));
+    EXPECT_FALSE(c.Enabled("mnuExplorerPopupEdit"));
+    EXPECT_TRUE(c.Enabled("mnuExplorerPopupOpen"));
+
+    c.Trigger("mnuExplorerPopupNegative");
+    EXPECT_EQ(item.Rating, 3);
+    EXPECT_TRUE(item.Dirty());
+    EXPECT_EQ(Main->Explorer().Node("FollowItem.IBM")->foreground(0).color(), QColor(255, 0, 0));
+    EXPECT_TRUE(c.Checked("mnuExplorerPopupNegative"));
+    EXPECT_FALSE(c.Checked("mnuExplorerPopupNeutral"));
+}
+
+} // namespace
