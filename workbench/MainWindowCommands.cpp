@@ -3,6 +3,7 @@
 #include "workbench/AdministerMenu.h"
 #include "workbench/FollowListCommands.h"
 #include "workbench/HelpMenu.h"
+#include "workbench/ObjectCommands.h"
 #include "workbench/WindowMenu.h"
 
 namespace korvale {
@@ -13,6 +14,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterAdministerMenu(window);
     RegisterWindowMenu(window);
     RegisterHelpMenu(window);
+    RegisterObjectCommands(window);
 }
 
 } // namespace korvale
