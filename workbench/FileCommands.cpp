@@ -53,8 +53,7 @@ bool writeSeriesCopies(const View &source, qint32 copyId, BorrowedRows &borrowed
         DataSeries &s = *entry.value;
         if (s.Formula.isEmpty() || s.Key().startsWith(QLatin1Char('?')))
             continue;
-        borrowed.Keep([series = entry.value, id = s.RecId, viewId = s.ViewId(),
-                       dirty = s.Dirty()] {
+        borrowed.Keep([series = entry.value, id = s.RecId, viewId = s.ViewId(), dirty = s.Dirty()] {
             series->RecId = id;
             series->SetViewId(viewId);
             series->SetDirty(dirty);
@@ -75,12 +74,12 @@ bool writeFuzzySetCopies(qint32 copyId, BorrowedRows &borrowed)
         return true;
     for (const auto &entry : *sets) {
         FuzzySet &set = *entry.value;
-        borrowed.Keep([set = entry.value, id = set.RecId, viewId = set.ViewId,
-                       dirty = set.Dirty()] {
-            set->RecId = id;
-            set->ViewId = viewId;
-            set->SetDirty(dirty);
-        });
+        borrowed.Keep(
+            [set = entry.value, id = set.RecId, viewId = set.ViewId, dirty = set.Dirty()] {
+                set->RecId = id;
+                set->ViewId = viewId;
+                set->SetDirty(dirty);
+            });
         set.RecId = 0;
         set.ViewId = copyId;
         set.SetDirty(true);
@@ -121,12 +120,12 @@ void FileCommands::SaveAs()
         return;
     }
     Globals &g = G();
-    const QString proposed = g.Views ? NewUniqueName(*g.Views, QStringLiteral("View"))
-                                     : QStringLiteral("View");
-    const QString name = Dialogs()
-                             .InputBox(QStringLiteral("Save view as:"), QStringLiteral("Save As"),
-                                       proposed)
-                             .value_or(QString());
+    const QString proposed =
+        g.Views ? NewUniqueName(*g.Views, QStringLiteral("View")) : QStringLiteral("View");
+    const QString name =
+        Dialogs()
+            .InputBox(QStringLiteral("Save view as:"), QStringLiteral("Save As"), proposed)
+            .value_or(QString());
     const QString strategy = m_host.StrategyName();
     if (name.isEmpty())
         return;
@@ -169,8 +168,7 @@ std::shared_ptr<View> FileCommands::SaveViewAs(const QString &name)
     copy->Tag = source->Tag;
     copy->StudyPeriods = source->StudyPeriods;
     for (const auto &entry : *source->PSCollection)
-        if (entry.value != source->PSCollection->ChartSeries &&
-            entry.value != g.CurrentPriceSeries)
+        if (entry.value != source->PSCollection->ChartSeries && entry.value != g.CurrentPriceSeries)
             copy->PSCollection->Add(entry.value->Clone());
 
     DBConnection &db = *g.MainConnection;
@@ -180,10 +178,10 @@ std::shared_ptr<View> FileCommands::SaveViewAs(const QString &name)
         DBConnection::Transaction transaction(db);
         // The view and the fuzzy sets report their own failures; the series and the commit
         // are reported here.
-        const bool reported = !(transaction.Active() && copy->Save()) ||
-                              !writeFuzzySetCopies(copy->RecId, borrowed);
-        written = !reported && writeSeriesCopies(*source, copy->RecId, borrowed) &&
-                  transaction.Commit();
+        const bool reported =
+            !(transaction.Active() && copy->Save()) || !writeFuzzySetCopies(copy->RecId, borrowed);
+        written =
+            !reported && writeSeriesCopies(*source, copy->RecId, borrowed) && transaction.Commit();
         if (!written && !reported)
             MsgBoxShow(db.LastError(), MsgBox::Critical);
     }
@@ -212,7 +210,8 @@ QString FileCommands::NewSymbol(const QString &ticker)
     Globals &g = G();
     QString symbol = ticker;
     if (symbol.isEmpty())
-        symbol = Dialogs().InputBox(QStringLiteral("Please enter the new symbol.")).value_or(QString());
+        symbol =
+            Dialogs().InputBox(QStringLiteral("Please enter the new symbol.")).value_or(QString());
     symbol = symbol.toUpper();
     if (!g.FollowList)
         return {};
@@ -251,11 +250,10 @@ void FileCommands::NewFuzzySetCommand()
     const FuzzySets *sets = CurrentFuzzySets();
     if (!sets)
         return;
-    const QString name =
-        Dialogs()
-            .InputBox(QStringLiteral("Name for new object"), {},
-                      NewUniqueName(*sets, QStringLiteral("FuzzySet")))
-            .value_or(QString());
+    const QString name = Dialogs()
+                             .InputBox(QStringLiteral("Name for new object"), {},
+                                       NewUniqueName(*sets, QStringLiteral("FuzzySet")))
+                             .value_or(QString());
     if (!name.isEmpty())
         NewFuzzySet(name);
 }
@@ -286,8 +284,7 @@ std::shared_ptr<FuzzySet> FileCommands::NewFuzzySet(const QString &name)
 bool FileCommands::CanCreate(const NewObjectKind &kind)
 {
     QObject *collection = RegisteredCollection(kind.ClassName);
-    return collection && HasMember(collection, "CreateNew", 1) &&
-           HasMember(collection, "Item", 1);
+    return collection && HasMember(collection, "CreateNew", 1) && HasMember(collection, "Item", 1);
 }
 
 QObject *FileCommands::NewObject(const NewObjectKind &kind)

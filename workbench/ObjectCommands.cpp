@@ -56,6 +56,13 @@ void MainObjectHost::SetRedrawOn(bool on)
     m_window.chart().State.RedrawOn = on;
 }
 
+// The status bar names the view the window switched to.
+void MainObjectHost::SwitchView(const std::shared_ptr<View> &view)
+{
+    ObjectCommandHost::SwitchView(view);
+    m_window.RefreshStatusBar();
+}
+
 void MainObjectHost::RefreshView()
 {
     m_window.RefreshStatusBar();
@@ -96,7 +103,8 @@ EditMenuInputs editMenuInputs(ReruZuvud &window, const ObjectCommandHost &host)
     if (const TrendLines *lines = window.Trendlines()) {
         in.TrendlineCount = lines->Count();
         for (const auto &entry : *lines)
-            in.FibonacciLine = in.FibonacciLine || entry.value->LineType() == LineTypeCode::Fibonacci;
+            in.FibonacciLine =
+                in.FibonacciLine || entry.value->LineType() == LineTypeCode::Fibonacci;
     }
     if (const View *view = CurrentViewOrNull()) {
         in.PriceSeriesCount = view->PSCollection->Count();

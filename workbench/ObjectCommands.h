@@ -22,6 +22,7 @@ public:
     int ChartView() const override;
     void SetChartView(int page) override;
     void SetRedrawOn(bool on) override;
+    void SwitchView(const std::shared_ptr<View> &view) override;
     void RefreshView() override;
     void ShowFuzzySetEditor(const std::shared_ptr<FuzzySet> &set, DataSeries *series) override;
 

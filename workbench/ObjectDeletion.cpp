@@ -85,10 +85,9 @@ void ObjectDeletion::DeleteObject(QObject *object, bool noPrompt)
         m_host.MakeWindowCurrent();
         return;
     }
-    if (!noPrompt &&
-        MsgBoxShow(QStringLiteral("Are you sure you want to delete ") + bare + QLatin1Char(' ') +
-                       name + extra + QLatin1Char('?'),
-                   MsgBox::OKCancel | MsgBox::Question) != MsgBox::OK)
+    if (!noPrompt && MsgBoxShow(QStringLiteral("Are you sure you want to delete ") + bare +
+                                    QLatin1Char(' ') + name + extra + QLatin1Char('?'),
+                                MsgBox::OKCancel | MsgBox::Question) != MsgBox::OK)
         return;
     if (!prepare(object, bare))
         return;
@@ -143,9 +142,10 @@ bool ObjectDeletion::prepare(QObject *object, const QString &bareClass)
                 m_host.SetStrategyByName(names.value(0));
         }
         const View *view = CurrentViewOrNull();
-        const auto signal = view ? view->DSCollection->ItemNamed(QStringLiteral("Signal(") + name +
-                                                                 QLatin1Char(')'))
-                                 : nullptr;
+        const auto signal =
+            view
+                ? view->DSCollection->ItemNamed(QStringLiteral("Signal(") + name + QLatin1Char(')'))
+                : nullptr;
         if (signal)
             m_host.DeleteDataSeries(*signal);
         if (m_host.ChartView() == 1)

@@ -44,8 +44,7 @@ bool HasMember(const QObject *object, const char *name, int argumentCount)
     return findMethod(object, name, argumentCount).has_value();
 }
 
-std::optional<QVariant> CallMember(QObject *object, const char *name,
-                                   const QVariantList &arguments)
+std::optional<QVariant> CallMember(QObject *object, const char *name, const QVariantList &arguments)
 {
     const auto method = findMethod(object, name, int(arguments.size()));
     if (!method || arguments.size() > 3)

@@ -61,15 +61,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {"mnuStdEditClear", "mnuStdEditClearDataSeries"}},
         EnablingCase{"IndicatorPaneOtherIndex",
                      with(pane("IndicatorChart", 2),
-                          [](EditMenuInputs &in) { in.DataSeriesPanes = {{"IndicatorChart", 1}}; }),
+                          [](EditMenuInputs &in) {
+                              in.DataSeriesPanes = {{"IndicatorChart", 1}};
+                          }),
                      {"mnuStdEditClear", "mnuStdEditRemove"}},
         EnablingCase{"IndicatorPaneItsIndex",
                      with(pane("IndicatorChart", 1),
-                          [](EditMenuInputs &in) { in.DataSeriesPanes = {{"IndicatorChart", 1}}; }),
+                          [](EditMenuInputs &in) {
+                              in.DataSeriesPanes = {{"IndicatorChart", 1}};
+                          }),
                      {"mnuStdEditClear", "mnuStdEditRemove", "mnuStdEditClearDataSeries"}},
-        EnablingCase{"PricePaneMainSeriesOnly", with(pane("PriceChart"), [](EditMenuInputs &in) {
-                         in.PriceSeriesCount = 1;
-                     }),
+        EnablingCase{"PricePaneMainSeriesOnly",
+                     with(pane("PriceChart"), [](EditMenuInputs &in) { in.PriceSeriesCount = 1; }),
                      {"mnuStdEditClear"}},
         EnablingCase{"PricePaneLinesOverlayFibonacci",
                      with(pane("PriceChart"),
@@ -103,22 +106,21 @@ INSTANTIATE_TEST_SUITE_P(
                               in.CurrentObjectIsMainSeries = true;
                           }),
                      {"mnuStdEditClear"}},
-        EnablingCase{"StrategyPageFollowsTheDiagramOnly",
-                     with(pane("IndicatorChart", 1),
-                          [](EditMenuInputs &in) {
-                              in.ChartView = 1;
-                              in.HasCurrentObject = true;
-                              in.CurrentObjectName = "View1";
-                              in.DiagramSelection = 2;
-                              in.DiagramClipboard = 1;
-                              in.DiagramWorkflow = true;
-                              in.TrendlineCount = 3;
-                          }),
-                     {"mnuStdEditDelete", "mnuStdEditCopy", "mnuStdEditPaste",
-                      "mnuStdEditSelectAll"}},
-        EnablingCase{"StrategyPageEmptyDiagram", with({}, [](EditMenuInputs &in) {
-                         in.ChartView = 1;
-                     }),
+        EnablingCase{
+            "StrategyPageFollowsTheDiagramOnly",
+            with(pane("IndicatorChart", 1),
+                 [](EditMenuInputs &in) {
+                     in.ChartView = 1;
+                     in.HasCurrentObject = true;
+                     in.CurrentObjectName = "View1";
+                     in.DiagramSelection = 2;
+                     in.DiagramClipboard = 1;
+                     in.DiagramWorkflow = true;
+                     in.TrendlineCount = 3;
+                 }),
+            {"mnuStdEditDelete", "mnuStdEditCopy", "mnuStdEditPaste", "mnuStdEditSelectAll"}},
+        EnablingCase{"StrategyPageEmptyDiagram",
+                     with({}, [](EditMenuInputs &in) { in.ChartView = 1; }),
                      {}}),
     korvale::testing::CaseName());
 
@@ -139,8 +141,9 @@ TEST_F(EditCommandsTest, RemoveAsksAboutThePaneAndCancelKeepsIt)
 {
     Dialogs.Answer(MsgBox::Cancel);
     EXPECT_FALSE(Commands.Remove(2));
-    EXPECT_EQ(Dialogs.Messages(),
-              QStringList({"Are you sure you want to remove IndicatorChart(2) and it's contents?"}));
+    EXPECT_EQ(
+        Dialogs.Messages(),
+        QStringList({"Are you sure you want to remove IndicatorChart(2) and it's contents?"}));
     EXPECT_TRUE(Host.Calls.isEmpty());
     EXPECT_TRUE(Commands.Remove(2));
     EXPECT_EQ(Host.Calls, QStringList({"RemoveChart 2"}));

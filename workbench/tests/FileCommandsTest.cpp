@@ -40,8 +40,8 @@ TEST_F(FileCommandsTest, NewViewTwiceMakesTwoViewsWithSuccessiveNamesAndEndsOnTh
     EXPECT_EQ(viewNames(), QStringList({"View", "View1"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT \"Name\" FROM \"View\" ORDER BY \"Id\"")),
               QList<QStringList>({{"View"}, {"View1"}}));
-    EXPECT_EQ(Host.Calls, QStringList({"View View", "Select View.View", "View View1",
-                                       "Select View.View1"}));
+    EXPECT_EQ(Host.Calls,
+              QStringList({"View View", "Select View.View", "View View1", "Select View.View1"}));
     EXPECT_EQ(Globals.CurrentView->Name(), "View1");
 }
 
@@ -172,10 +172,9 @@ TEST_F(FileCommandsTest, NewSymbolFollowsTheTickerInUpperCaseAndChartsIt)
     EXPECT_EQ(Commands.NewSymbol(QStringLiteral("ibm")), "");
     ASSERT_TRUE(Globals.FollowList->GetItem(QStringLiteral("IBM")));
     EXPECT_EQ(Host.Chart, "IBM");
-    EXPECT_EQ(Host.Calls,
-              QStringList({"Add FollowList.FollowList FollowItem.IBM IBM Symbol", "Symbol IBM",
-                           "Select FollowList.FollowList", "Sort FollowList.FollowList",
-                           "Select FollowItem.IBM"}));
+    EXPECT_EQ(Host.Calls, QStringList({"Add FollowList.FollowList FollowItem.IBM IBM Symbol",
+                                       "Symbol IBM", "Select FollowList.FollowList",
+                                       "Sort FollowList.FollowList", "Select FollowItem.IBM"}));
     EXPECT_TRUE(Dialogs.Prompts.isEmpty()) << "a ticker given asks nothing";
 }
 
@@ -263,9 +262,8 @@ TEST_F(FileCommandsTest, NewMacroProposesTheNextUniqueNameOnceMacrosAreRegistere
 
     FakeMacros macros;
     Globals.ObjectClasses.Register(QStringLiteral("Macro"),
-                                   {[](const QString &) { return nullptr; }, [&macros] {
-                                        return static_cast<QObject *>(&macros);
-                                    }});
+                                   {[](const QString &) { return nullptr; },
+                                    [&macros] { return static_cast<QObject *>(&macros); }});
     ASSERT_TRUE(FileCommands::CanCreate(macro));
     Dialogs.Answer(QStringLiteral("Macro"));
     Commands.NewObject(macro);
@@ -276,8 +274,8 @@ TEST_F(FileCommandsTest, NewMacroProposesTheNextUniqueNameOnceMacrosAreRegistere
     EXPECT_EQ(Dialogs.Prompts[0].defaultText, "Macro");
     EXPECT_EQ(Dialogs.Prompts[1].defaultText, "Macro1");
     EXPECT_EQ(macros.Count(), 1);
-    EXPECT_EQ(Host.Calls, QStringList({"Add Macros.Macros Macro.Macro Macro Macro",
-                                       "Select Macro.Macro"}));
+    EXPECT_EQ(Host.Calls,
+              QStringList({"Add Macros.Macros Macro.Macro Macro Macro", "Select Macro.Macro"}));
 }
 
 } // namespace

@@ -30,7 +30,8 @@ TEST_F(ObjectDeletionTest, AViewIsDeletedAfterTheQuestionAndLeavesCollectionAndT
     EXPECT_EQ(Dialogs.Messages(), QStringList({"Are you sure you want to delete View View1?"}));
     EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::OKCancel | MsgBox::Question);
     EXPECT_FALSE(Globals.Views->Contains(QStringLiteral("View1")));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT \"Name\" FROM \"View\"")), QList<QStringList>({{"View"}}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT \"Name\" FROM \"View\"")),
+              QList<QStringList>({{"View"}}));
     EXPECT_EQ(Host.Calls, QStringList({"Select View.View", "Remove View.View1", "Current -"}));
 }
 
@@ -87,7 +88,8 @@ TEST_F(ObjectDeletionTest, TheMainPriceSeriesIsRefusedEvenWithoutTheQuestion)
 {
     Globals.CurrentPriceSeries = std::make_shared<PriceSeries>();
     Deletion.DeleteObject(Globals.CurrentPriceSeries.get(), true);
-    EXPECT_EQ(Dialogs.Messages(), QStringList({"The chart's main price series can not be deleted."}));
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList({"The chart's main price series can not be deleted."}));
 }
 
 TEST_F(ObjectDeletionTest, AnOverlayThatAnIndicatorUsesIsRefusedBeforeAnyQuestion)
@@ -132,7 +134,7 @@ TEST_F(ObjectDeletionTest, AFuzzySetThatAStrategyUsesAsksAgainAndOnlyYesDeletes)
         EXPECT_EQ(CurrentFuzzySets()->Count(), 1);
     }
     EXPECT_EQ(Dialogs.Messages().first(), "The fuzzy set Trend is being used in one or more "
-                                           "strategy.  Are you sure you want to delete it?");
+                                          "strategy.  Are you sure you want to delete it?");
     Dialogs.Answer(int(MsgBox::Yes));
     Deletion.DeleteObject(set.get(), true);
     EXPECT_EQ(CurrentFuzzySets()->Count(), 0);
