@@ -49,9 +49,10 @@ int TestDialogs::MessageBox(const QString &text, int style, const QString &title
 }
 
 std::optional<QString> TestDialogs::InputBox(const QString &prompt, const QString &title,
-                                             const QString &, bool masked)
+                                             const QString &defaultText, bool masked)
 {
-    Prompts.append({Kind::Input, prompt, title.isEmpty() ? ProgramTitle() : title, masked ? 1 : 0});
+    Prompts.append({Kind::Input, prompt, title.isEmpty() ? ProgramTitle() : title, masked ? 1 : 0,
+                    defaultText});
     auto answer = next();
     if (!answer || answer->isNull())
         return std::nullopt;

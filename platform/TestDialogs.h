@@ -33,6 +33,7 @@ public:
                        // folder chooser starts
         QString title; // as shown: the program's title when none was given
         int style = 0;
+        QString defaultText; // the text an input box offers
     };
 
     // Installs itself as the process's dialog service for its lifetime.

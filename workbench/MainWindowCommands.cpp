@@ -9,6 +9,7 @@
 #include "workbench/ToolWindowCommands.h"
 #include "workbench/UtilityCommands.h"
 #include "workbench/ViewMenu.h"
+#include "workbench/ObjectCommands.h"
 #include "workbench/WindowMenu.h"
 #include "workbench/WindowSettingsCommands.h"
 
@@ -27,6 +28,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterToolWindowCommands(window);
     RegisterWindowSettingsCommands(window);
     RegisterExplorerCommands(window);
+    RegisterObjectCommands(window);
 }
 
 } // namespace korvale

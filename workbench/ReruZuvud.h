@@ -131,6 +131,16 @@ public:
     QString ToolbarMacro() const { return m_toolbarMacro; }
     QString PortfolioName() const { return m_portfolioName; }
 
+    // ---- The person's objects (ObjectCommands.cpp) ----
+    // Follows a ticker (asked for when empty) and charts it.
+    Q_INVOKABLE QString NewSymbol(const QString &symbol = {});
+    // A copy of the current view under a new name; null when refused or not written.
+    Q_INVOKABLE QObject *SaveViewAs(const QString &name);
+    // A new fuzzy set of the current view, opened in its editor.
+    Q_INVOKABLE QObject *NewFuzzySet(const QString &name = {});
+    // Deletes an object after its checks and questions.
+    Q_INVOKABLE void DeleteObject(QObject *object, bool noPrompt = false);
+
     // Esc asks the long loops over the follow list to stop at their next item.
     bool CancelRequest() const { return m_cancelRequest; }
     void SetCancelRequest(bool cancel) { m_cancelRequest = cancel; }

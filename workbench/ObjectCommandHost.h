@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QObject;
+
+namespace korvale {
+
+class DataSeries;
+class FuzzySet;
+class View;
+
+// What the File and Edit commands over the person's objects need of the main window. The
+// window's adapter answers what the window has; the rest keeps the defaults here (doing
+// nothing) until the part of the window that owns it (the explorer tree, the view switch,
+// the strategy page, the pane commands) answers it.
+class ObjectCommandHost
+{
+public:
+    virtual ~ObjectCommandHost() = default;
+
+    // ---- The chart's symbol and the page shown ----
+    virtual QString Symbol() const = 0;
+    // Switches the chart to a symbol (the same one reloads it).
+    virtual void SetSymbol(const QString &symbol) = 0;
+    // 0 the chart page, 1 the strategy page.
+    virtual int ChartView() const = 0;
+    virtual void SetChartView(int page) = 0;
+    virtual void SetRedrawOn(bool on) = 0;
+
+    // ---- The current object ----
+    virtual QObject *CurrentObject() const { return nullptr; }
+    virtual void SetCurrentObject(QObject *object) {}
+    // Makes the main window itself the current object (its settings show in the grid).
+    virtual void MakeWindowCurrent() {}
+    virtual void OpenObject(QObject *object) {}
+    // Forgets the line, trade and note selected on the chart.
+    virtual void ClearChartSelections() {}
+    // Takes a trend line out of the chart's lines.
+    virtual void RemoveTrendline(const QString &key) {}
+    // The notes' own Delete: asks, then deletes the note selected on the chart.
+    virtual void DeleteSelectedNote() {}
+
+    // ---- The current view ----
+    // Makes a view the current one; by default the view is read and the chart reloads the
+    // symbol.
+    virtual void SwitchView(const std::shared_ptr<View> &view);
+    // Draws the chart and the explorer again for the current view.
+    virtual void RefreshView() {}
+
+    // ---- The explorer tree (nodes keyed by object paths) ----
+    virtual void AddTreeNode(const QString &parentKey, const QString &key, const QString &text,
+                             const QString &imageKey)
+    {
+    }
+    virtual void RemoveTreeNode(const QString &key) {}
+    virtual void CollapseTreeNode(const QString &key) {}
+    virtual void SelectTreeViewNode(const QString &key) {}
+    virtual void SortTreeNode(const QString &key) {}
+    // The key of the node after the selected node at its level, else of the one before it;
+    // empty when it has no neighbour.
+    virtual QString SelectedNodeNeighbour() const { return {}; }
+
+    // ---- Other parts of the window ----
+    virtual void RefreshLinksMenu() {}
+    // Deletes a data series with the chart's own checks and question; false when kept.
+    virtual bool DeleteDataSeries(DataSeries &series) { return false; }
+    // Removes indicator pane n with its data series and closes the gap.
+    virtual void RemoveIndicatorChart(int index) {}
+    // The fuzzy-set editor on the set (and the data series to shape it against), modal.
+    virtual void ShowFuzzySetEditor(const std::shared_ptr<FuzzySet> &set, DataSeries *series) {}
+    // The name of the first strategy of the current view whose net has a transition standing
+    // for the object of that class and name; empty when none does.
+    virtual QString StrategyUsing(const QString &className, const QString &name) const
+    {
+        return {};
+    }
+    // The current strategy's name; empty when there is none.
+    virtual QString StrategyName() const { return {}; }
+    // Makes the current view's strategy of that name current (none for an empty name).
+    virtual void SetStrategyByName(const QString &name) {}
+    // File > Save As on the strategy page: the copy of the current strategy.
+    virtual void SaveStrategyAs() {}
+    // Deletes what is selected in the strategy diagram when the diagram has the focus;
+    // false when it did nothing.
+    virtual bool DeleteDiagramSelection() { return false; }
+};
+
+} // namespace korvale

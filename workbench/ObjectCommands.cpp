@@ -1,0 +1,217 @@
+// The File and Edit menus' commands over the person's objects, set on the main window.
+#include "workbench/ObjectCommands.h"
+
+#include "annotations/TrendLine.h"
+#include "chart/ChartData.h"
+#include "core/Globals.h"
+#include "fuzzy/frmFuzzySet.h"
+#include "market/DSCollection.h"
+#include "market/DataSeries.h"
+#include "market/PSCollection.h"
+#include "market/View.h"
+#include "market/frmTickEdit.h"
+#include "platform/DialogService.h"
+#include "workbench/CommandActions.h"
+#include "workbench/EditCommands.h"
+#include "workbench/FileCommands.h"
+#include "workbench/MainClientArea.h"
+#include "workbench/MainMenuBar.h"
+#include "workbench/ObjectDeletion.h"
+#include "workbench/ObjectMembers.h"
+#include "workbench/ReruZuvud.h"
+#include "workflow/control/Plexaran.h"
+
+#include <QEventLoop>
+#include <QPointer>
+
+namespace korvale {
+
+MainObjectHost::MainObjectHost(ReruZuvud &window) : QObject(&window), m_window(window)
+{
+    setObjectName(QStringLiteral("ObjectHost"));
+}
+
+QString MainObjectHost::Symbol() const
+{
+    return m_window.Symbol();
+}
+
+void MainObjectHost::SetSymbol(const QString &symbol)
+{
+    m_window.SetSymbol(symbol);
+}
+
+int MainObjectHost::ChartView() const
+{
+    return m_window.ChartView();
+}
+
+void MainObjectHost::SetChartView(int page)
+{
+    m_window.SetChartView(page);
+}
+
+void MainObjectHost::SetRedrawOn(bool on)
+{
+    m_window.chart().State.RedrawOn = on;
+}
+
+// The status bar names the view the window switched to.
+void MainObjectHost::SwitchView(const std::shared_ptr<View> &view)
+{
+    ObjectCommandHost::SwitchView(view);
+    m_window.RefreshStatusBar();
+}
+
+void MainObjectHost::RefreshView()
+{
+    m_window.RefreshStatusBar();
+    m_window.Redraw();
+}
+
+// The editor is modal for the main window: the command goes on once it has closed.
+void MainObjectHost::ShowFuzzySetEditor(const std::shared_ptr<FuzzySet> &set, DataSeries *series)
+{
+    QPointer<frmFuzzySet> editor = frmFuzzySet::Instance(&m_window);
+    editor->SetFuzzySet(set);
+    if (series && G().CurrentView)
+        editor->SetDataSeries(G().CurrentView->DSCollection->Item(series->Key()));
+    editor->setWindowModality(Qt::ApplicationModal);
+    editor->show();
+    QEventLoop loop;
+    connect(editor, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+namespace {
+
+MainObjectHost &objectHost(ReruZuvud &window)
+{
+    auto *host = window.findChild<MainObjectHost *>(QStringLiteral("ObjectHost"),
+                                                    Qt::FindDirectChildrenOnly);
+    return host ? *host : *new MainObjectHost(window);
+}
+
+EditMenuInputs editMenuInputs(ReruZuvud &window, const ObjectCommandHost &host)
+{
+    EditMenuInputs in;
+    in.ChartView = window.ChartView();
+    if (const Canvas *pane = window.chart().CurrentChart()) {
+        in.PaneName = pane->Name();
+        in.PaneIndex = pane->Index();
+    }
+    if (const TrendLines *lines = window.Trendlines()) {
+        in.TrendlineCount = lines->Count();
+        for (const auto &entry : *lines)
+            in.FibonacciLine =
+                in.FibonacciLine || entry.value->LineType() == LineTypeCode::Fibonacci;
+    }
+    if (const View *view = CurrentViewOrNull()) {
+        in.PriceSeriesCount = view->PSCollection->Count();
+        for (const auto &entry : *view->DSCollection)
+            in.DataSeriesPanes.append({entry.value->ChartName(), entry.value->ChartIndex()});
+    }
+    if (QObject *object = host.CurrentObject()) {
+        in.HasCurrentObject = true;
+        in.CurrentObjectName = TextMember(object, "Name");
+        in.CurrentObjectIsMainSeries = object == G().CurrentPriceSeries.get();
+        in.CurrentObjectDirty = object->property("Dirty").toBool();
+    }
+    const plxr::Plexaran &diagram = *window.Controls().Plexaran;
+    in.DiagramSelection = diagram.Selection() ? diagram.Selection()->Count() : 0;
+    in.DiagramWorkflow = diagram.Workflow() != nullptr;
+    return in;
+}
+
+void openTickEditor(ReruZuvud &window)
+{
+    frmTickEdit *editor = frmTickEdit::Instance(&window);
+    editor->SetPriceSeries(G().CurrentPriceSeries);
+    editor->SetCurrentPeriod(window.chart().CurrentPeriod());
+    editor->SetEditingAllowed(TickEditingAllowed(CurrentViewSettings().BarInterval));
+    editor->show();
+    editor->raise();
+    if (editor->SeriesDirty())
+        window.SetSymbol(window.Symbol());
+}
+
+void removeIndicatorPane(ReruZuvud &window, ObjectCommandHost &host)
+{
+    const Canvas *pane = window.chart().CurrentChart();
+    if (!pane || pane->Name() != QLatin1String("IndicatorChart"))
+        return;
+    if (!EditCommands(host).Remove(pane->Index()))
+        return;
+    window.chart().SetCurrentChart(nullptr);
+    window.DistributeDividers();
+    Dialogs().DoEvents();
+}
+
+void registerFileCommands(ReruZuvud &window, ObjectCommandHost &host)
+{
+    CommandActions &c = window.Commands();
+    c.SetCommand(QStringLiteral("mnuStdFileSave"), [&host] { FileCommands(host).Save(); });
+    c.SetCommand(QStringLiteral("mnuStdFileSaveAs"), [&host] { FileCommands(host).SaveAs(); });
+    c.SetCommand(QStringLiteral("mnuStdFileNewView"), [&host] { FileCommands(host).NewView(); });
+    c.SetCommand(QStringLiteral("mnuStdFileNewSymbol"),
+                 [&host] { FileCommands(host).NewSymbol(); });
+    c.SetCommand(QStringLiteral("mnustdFileNewWeblink"),
+                 [&host] { FileCommands(host).NewWebLink(); });
+    c.SetCommand(QStringLiteral("mnuStdFileNewFuzzySet"),
+                 [&host] { FileCommands(host).NewFuzzySetCommand(); });
+    c.SetCommand(QStringLiteral("mnuStdFileOpen"), [&host] { FileCommands(host).Open(); });
+    for (const NewObjectKind &kind : NewObjectKinds())
+        c.SetCommand(kind.MenuItem, [&host, kind] { FileCommands(host).NewObject(kind); });
+    // The classes of subsystems that have not registered a collection that makes objects
+    // offer nothing.
+    window.Menus().SetOpening(QStringLiteral("mnustdFileNew"), [&c] {
+        for (const NewObjectKind &kind : NewObjectKinds())
+            c.SetEnabled(kind.MenuItem, FileCommands::CanCreate(kind));
+    });
+}
+
+void registerEditCommands(ReruZuvud &window, ObjectCommandHost &host)
+{
+    CommandActions &c = window.Commands();
+    window.Menus().SetOpening(QStringLiteral("mnuStdEdit"), [&window, &host, &c] {
+        const QHash<QString, bool> enabling = EditMenuEnabling(editMenuInputs(window, host));
+        for (auto it = enabling.cbegin(); it != enabling.cend(); ++it)
+            c.SetEnabled(it.key(), it.value());
+    });
+    c.SetCommand(QStringLiteral("mnuStdEditUndo"), [&host] { EditCommands(host).Undo(); });
+    c.SetCommand(QStringLiteral("mnuStdEditDelete"), [&host] { EditCommands(host).Delete(); });
+    c.SetCommand(QStringLiteral("mnuStdEditRemove"),
+                 [&window, &host] { removeIndicatorPane(window, host); });
+    c.SetCommand(QStringLiteral("mnuStdEditTickData"), [&window] { openTickEditor(window); });
+}
+
+} // namespace
+
+void RegisterObjectCommands(ReruZuvud &window)
+{
+    ObjectCommandHost &host = objectHost(window);
+    registerFileCommands(window, host);
+    registerEditCommands(window, host);
+}
+
+QString ReruZuvud::NewSymbol(const QString &symbol)
+{
+    return FileCommands(objectHost(*this)).NewSymbol(symbol);
+}
+
+QObject *ReruZuvud::SaveViewAs(const QString &name)
+{
+    return FileCommands(objectHost(*this)).SaveViewAs(name).get();
+}
+
+QObject *ReruZuvud::NewFuzzySet(const QString &name)
+{
+    return FileCommands(objectHost(*this)).NewFuzzySet(name).get();
+}
+
+void ReruZuvud::DeleteObject(QObject *object, bool noPrompt)
+{
+    ObjectDeletion(objectHost(*this)).DeleteObject(object, noPrompt);
+}
+
+} // namespace korvale

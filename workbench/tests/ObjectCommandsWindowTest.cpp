@@ -1,0 +1,102 @@
+#include "workbench/tests/MainWindowFixture.h"
+
+#include "annotations/FollowList.h"
+#include "chart/Chart.h"
+#include "core/Globals.h"
+#include "market/View.h"
+#include "market/frmTickEdit.h"
+#include "workbench/CommandActions.h"
+#include "workbench/MainMenuBar.h"
+#include "workbench/MainStatusBar.h"
+
+#include <QAction>
+#include <QMenu>
+
+// The File and Edit menus' object commands on the main window.
+
+using namespace korvale;
+
+namespace {
+
+class ObjectCommandsWindow : public korvale::testing::MainWindowTest
+{
+protected:
+    void open(const char *menu) { emit Main->Menus().Menu(menu)->aboutToShow(); }
+    bool enabled(const char *item) { return Main->Commands().Action(item)->isEnabled(); }
+};
+
+TEST_F(ObjectCommandsWindow, TheEditMenuOffersRemoveOnAnIndicatorPaneAndRemoveAsks)
+{
+    Follow("IBM", 30);
+    ASSERT_TRUE(Start());
+    Main->chart().SetCurrentChart(Main->chart().IndicatorChart(1));
+    open("mnuStdEdit");
+    EXPECT_TRUE(enabled("mnuStdEditRemove"));
+    EXPECT_TRUE(enabled("mnuStdEditClear"));
+    EXPECT_FALSE(enabled("mnuStdEditCopy"));
+    EXPECT_FALSE(enabled("mnuStdEditDelete")) << "no current object";
+
+    Dialogs.Answer(MsgBox::Cancel);
+    Main->Commands().Trigger("mnuStdEditRemove");
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList({"Are you sure you want to remove IndicatorChart(1) and it's contents?"}));
+    EXPECT_EQ(Main->chart().CurrentChart(), Main->chart().IndicatorChart(1)) << "kept";
+
+    Main->chart().SetCurrentChart(Main->chart().PriceChart());
+    open("mnuStdEdit");
+    EXPECT_FALSE(enabled("mnuStdEditRemove"));
+}
+
+TEST_F(ObjectCommandsWindow, NewOffersOnlyTheClassesThatCanBeMade)
+{
+    ASSERT_TRUE(Start());
+    open("mnustdFileNew");
+    for (const char *offered : {"mnuStdFileNewSymbol", "mnuStdFileNewView",
+                                "mnuStdFileNewFuzzySet", "mnustdFileNewWeblink"})
+        EXPECT_TRUE(enabled(offered)) << offered;
+    for (const char *later : {"mnustdFileNewMacro", "mnustdFileNewReport",
+                              "mnuStdFileNewPortfolio", "mnuStdFileNewStrategy"})
+        EXPECT_FALSE(enabled(later)) << later;
+}
+
+TEST_F(ObjectCommandsWindow, NewSymbolChartsTheTickerInUpperCase)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Main->NewSymbol("ibm"), "");
+    EXPECT_EQ(Main->Symbol(), "IBM");
+    EXPECT_TRUE(G().FollowList->GetItem("IBM"));
+}
+
+TEST_F(ObjectCommandsWindow, TickDataLocksWeeklyBarsAndOpensTheEditorOnTheChartsSeries)
+{
+    Follow("IBM", 30);
+    ASSERT_TRUE(Start());
+    G().CurrentView->BarInterval = 1;
+    Main->Commands().Trigger("mnuStdEditTickData");
+    frmTickEdit *editor = frmTickEdit::Instance();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_FALSE(editor->EditingAllowed());
+    EXPECT_EQ(editor->Series(), G().CurrentPriceSeries);
+    editor->close();
+
+    G().CurrentView->BarInterval = 0;
+    Main->Commands().Trigger("mnuStdEditTickData");
+    EXPECT_TRUE(frmTickEdit::Instance()->EditingAllowed());
+    frmTickEdit::Instance()->close();
+}
+
+TEST_F(ObjectCommandsWindow, FileNewViewAndSaveAsSwitchTheWindowToTheNewView)
+{
+    ASSERT_TRUE(Start());
+    Main->Commands().Trigger("mnuStdFileNewView");
+    const QString made = G().CurrentView->Name();
+    Dialogs.Answer(QStringLiteral("Copy"));
+    Main->Commands().Trigger("mnuStdFileSaveAs");
+    EXPECT_EQ(G().CurrentView->Name(), "Copy");
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::View), "Copy");
+    EXPECT_EQ(Rows("SELECT \"Name\" FROM \"View\" WHERE \"Name\" IN (?, ?) ORDER BY \"Id\"",
+                   {made, "Copy"}),
+              QList<QStringList>({{made}, {"Copy"}}));
+}
+
+} // namespace
