@@ -5,11 +5,11 @@
 #include "workbench/FollowListCommands.h"
 #include "workbench/HelpMenu.h"
 #include "workbench/LinksMenu.h"
+#include "workbench/ObjectCommands.h"
 #include "workbench/PriceFileCommands.h"
 #include "workbench/ToolWindowCommands.h"
 #include "workbench/UtilityCommands.h"
 #include "workbench/ViewMenu.h"
-#include "workbench/ObjectCommands.h"
 #include "workbench/WindowMenu.h"
 #include "workbench/WindowSettingsCommands.h"
 

@@ -38,8 +38,9 @@ TEST_F(ObjectCommandsWindow, TheEditMenuOffersRemoveOnAnIndicatorPaneAndRemoveAs
 
     Dialogs.Answer(MsgBox::Cancel);
     Main->Commands().Trigger("mnuStdEditRemove");
-    EXPECT_EQ(Dialogs.Messages(),
-              QStringList({"Are you sure you want to remove IndicatorChart(1) and it's contents?"}));
+    EXPECT_EQ(
+        Dialogs.Messages(),
+        QStringList({"Are you sure you want to remove IndicatorChart(1) and it's contents?"}));
     EXPECT_EQ(Main->chart().CurrentChart(), Main->chart().IndicatorChart(1)) << "kept";
 
     Main->chart().SetCurrentChart(Main->chart().PriceChart());
@@ -51,11 +52,11 @@ TEST_F(ObjectCommandsWindow, NewOffersOnlyTheClassesThatCanBeMade)
 {
     ASSERT_TRUE(Start());
     open("mnustdFileNew");
-    for (const char *offered : {"mnuStdFileNewSymbol", "mnuStdFileNewView",
-                                "mnuStdFileNewFuzzySet", "mnustdFileNewWeblink"})
+    for (const char *offered : {"mnuStdFileNewSymbol", "mnuStdFileNewView", "mnuStdFileNewFuzzySet",
+                                "mnustdFileNewWeblink"})
         EXPECT_TRUE(enabled(offered)) << offered;
-    for (const char *later : {"mnustdFileNewMacro", "mnustdFileNewReport",
-                              "mnuStdFileNewPortfolio", "mnuStdFileNewStrategy"})
+    for (const char *later : {"mnustdFileNewMacro", "mnustdFileNewReport", "mnuStdFileNewPortfolio",
+                              "mnuStdFileNewStrategy"})
         EXPECT_FALSE(enabled(later)) << later;
 }
 
