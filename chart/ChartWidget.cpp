@@ -4,6 +4,7 @@
 #include "platform/CanvasWidget.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace korvale {
 
@@ -29,6 +30,26 @@ ChartWidget::ChartWidget(Chart &chart, QWidget *parent)
         addPane(chart.IndicatorChart(i), IndicatorStretch);
     connect(&chart, &Chart::IndicatorChartLoaded, this,
             [this](Canvas *pane) { addPane(pane, IndicatorStretch); });
+    connect(&chart, &Chart::IndicatorChartUnloading, this, &ChartWidget::removePane);
+    connect(&chart, &Chart::ToolChanged, this,
+            [this] { SetPanesEnabled(!m_chart.State.Crosshairs); });
+}
+
+void ChartWidget::removePane(const Canvas *pane)
+{
+    const auto found = std::find_if(m_panes.begin(), m_panes.end(), [pane](CanvasWidget *widget) {
+        return widget->canvas() == pane;
+    });
+    if (found == m_panes.end())
+        return;
+    delete *found;
+    m_panes.erase(found);
+}
+
+void ChartWidget::SetPanesEnabled(bool enabled)
+{
+    for (CanvasWidget *widget : m_panes)
+        widget->setEnabled(enabled);
 }
 
 CanvasWidget *ChartWidget::PaneWidget(const Canvas *pane) const
@@ -53,6 +74,8 @@ void ChartWidget::PlacePanes(const QList<QRect> &panes)
 void ChartWidget::addPane(Canvas *pane, int stretch)
 {
     auto *widget = new CanvasWidget(pane, this);
+    // In crosshair mode the window, not the panes, takes the mouse.
+    widget->setEnabled(!m_chart.State.Crosshairs);
     if (m_layout)
         m_layout->addWidget(widget, stretch);
     else

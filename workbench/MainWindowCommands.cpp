@@ -1,6 +1,7 @@
 #include "workbench/MainWindowCommands.h"
 
 #include "workbench/AdministerMenu.h"
+#include "workbench/ChartCommands.h"
 #include "workbench/FollowListCommands.h"
 #include "workbench/HelpMenu.h"
 #include "workbench/WindowMenu.h"
@@ -13,6 +14,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterAdministerMenu(window);
     RegisterWindowMenu(window);
     RegisterHelpMenu(window);
+    RegisterChartCommands(window);
 }
 
 } // namespace korvale

@@ -43,6 +43,7 @@ ReruZuvud::ReruZuvud(QWidget *parent)
     connect(m_client->TabStrip, &QTabBar::currentChanged, this,
             [this](int index) { SetChartView(index == 0 ? 0 : 1); });
     connectSplitters();
+    connectPanes();
     m_commands->SetCommand(QStringLiteral("mnuStdFileExit"), [this] { close(); });
     RegisterMainWindowCommands(*this);
 

@@ -16,6 +16,7 @@ class CommandActions;
 class MainClientArea;
 class MainMenuBar;
 class MainStatusBar;
+class SplitterBar;
 
 // The main window of the workbench: the toolbar along its left edge, the chart column (the
 // chart page's panes with the dividers between them, the scroll bar, the tab strip, and the
@@ -118,6 +119,8 @@ public:
     void ClearMarkers() override;
     void RefreshToolbar() override;
     void RefreshScrollBar() override;
+    void ArrangePanes() override;
+    void SetScrollBar(qint32 value, qint32 max, qint32 largeChange) override;
 
     // ---- MarketHost ----
     qint16 RepPrice() const override { return m_repPrice; }
@@ -166,6 +169,10 @@ private:
     void connectSplitters();
     void paneLoaded();
     QSizeF outerSize() const;
+    // Indicator panes (ReruZuvudPanes.cpp)
+    void connectPanes();
+    void connectDivider(SplitterBar *divider);
+    void paneUnloading();
 
     korvale::Chart m_chart;
     CommandActions *m_commands;

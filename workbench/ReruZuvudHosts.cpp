@@ -83,7 +83,7 @@ int ReruZuvud::MaxIndicatorChartIndex() const
 // area equally.
 int ReruZuvud::InsertChart()
 {
-    return m_chart.LoadIndicatorChart()->Index();
+    return m_chart.InsertChart()->Index();
 }
 
 // The explorer shows no objects yet.
