@@ -114,6 +114,12 @@ public:
     // Halve and double the window; both switch drawing on for good.
     void ZoomIn();
     void ZoomOut();
+    // Moves the window to start at `first`, kept within the series, through the scroll bar.
+    void ScrollTo(qint64 first);
+    void ScrollBy(qint64 periods) { ScrollTo(qint64(State.FirstDisplayPeriod) + periods); }
+    // PageUp and PageDown move the window by half its length, Home to the first periods and
+    // End to the latest (runtime key codes); false for any other key.
+    bool ScrollByKey(int keyCode);
     // Widens (negative) or narrows the margins of the price range, then redraws.
     void ChangeScaleZoom(double change);
     // The price axis (PriceScales; another value is kept and gives no axis), then redraws.

@@ -7,9 +7,18 @@
 #include "chart/DrawingSwitch.h"
 #include "market/PriceSeries.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace korvale {
 
 namespace {
+
+// The runtime's key codes of the keys that move the window.
+constexpr int KeyPageUp = 33;
+constexpr int KeyPageDown = 34;
+constexpr int KeyEnd = 35;
+constexpr int KeyHome = 36;
 
 qint32 barCount()
 {
@@ -32,6 +41,35 @@ void Chart::SetDisplayPeriods(qint32 periods)
     }
     if (State.RedrawOn)
         Redraw(false);
+}
+
+void Chart::ScrollTo(qint64 first)
+{
+    const DisplayWindow window = ResizedDisplayWindow(State, State.DisplayPeriods, barCount());
+    State.FirstDisplayPeriod = qint32(std::clamp<qint64>(first, 1, window.ScrollMax));
+    m_host->SetScrollBar(State.FirstDisplayPeriod, window.ScrollMax, window.LargeChange);
+}
+
+bool Chart::ScrollByKey(int keyCode)
+{
+    const qint64 page = std::max<qint64>(
+        1, ResizedDisplayWindow(State, State.DisplayPeriods, barCount()).LargeChange);
+    switch (keyCode) {
+    case KeyPageUp:
+        ScrollBy(-page);
+        return true;
+    case KeyPageDown:
+        ScrollBy(page);
+        return true;
+    case KeyHome:
+        ScrollTo(1);
+        return true;
+    case KeyEnd:
+        ScrollTo(std::numeric_limits<qint32>::max());
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Chart::ZoomIn()

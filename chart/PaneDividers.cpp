@@ -30,8 +30,7 @@ float DraggedDividerTop(const std::vector<QRectF> &dividers, std::size_t index, 
     return top;
 }
 
-float ReleasedDividerTop(const std::vector<QRectF> &dividers, std::size_t index,
-                         float scrollTop)
+float ReleasedDividerTop(const std::vector<QRectF> &dividers, std::size_t index, float scrollTop)
 {
     const float height = float(dividers[index].height());
     float top = float(dividers[index].top());

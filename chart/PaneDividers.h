@@ -16,10 +16,9 @@ float DraggedDividerTop(const std::vector<QRectF> &dividers, std::size_t index, 
 
 // On release: a first divider at the container's very top goes to 15 twips; any other keeps
 // 50 twips below the previous divider; the last one, once it reaches into the scroll bar,
-// goes 50 twips above it; any other keeps 50 twips above the next divider. Where its neighbours leave too little room for both
-// gaps, the divider goes half way between them, so that neither pane beside it gets a
-// negative height.
-float ReleasedDividerTop(const std::vector<QRectF> &dividers, std::size_t index,
-                         float scrollTop);
+// goes 50 twips above it; any other keeps 50 twips above the next divider. Where its neighbours
+// leave too little room for both gaps, the divider goes half way between them, so that neither pane
+// beside it gets a negative height.
+float ReleasedDividerTop(const std::vector<QRectF> &dividers, std::size_t index, float scrollTop);
 
 } // namespace korvale

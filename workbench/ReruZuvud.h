@@ -99,6 +99,10 @@ public:
     void SetSymbol(const QString &symbol) override;
     // The scroll bar moved: the chart shows the periods from its value on.
     void HScroll_Change();
+    // The number of past periods read into the main price series: the symbol is loaded
+    // again (the view's changes flag stays as it was), the shown window kept within the new
+    // series, and the chart redrawn once (ReruZuvudDisplay.cpp).
+    void SetStudyPeriods(qint32 periods);
 
     // Esc asks the long loops over the follow list to stop at their next item.
     bool CancelRequest() const { return m_cancelRequest; }

@@ -1,11 +1,10 @@
-// The window's side of the chart's panes: the dividers of panes loaded and unloaded, the
-// equal sharing of the indicator area, and the scroll bar over the shown periods.
+// The window's side of the indicator panes: the dividers of panes loaded and unloaded and
+// dragged, and the equal sharing of the indicator area.
 #include "workbench/ReruZuvud.h"
 
 #include "chart/DrawingSwitch.h"
 #include "chart/PaneDividers.h"
 #include "core/TwipRect.h"
-#include "core/ctlHScroll.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/SplitterBar.h"
 
@@ -66,15 +65,6 @@ void ReruZuvud::ArrangePanes()
     korvale::DistributeDividers(m_client->Geometry);
     DrawingSwitch immediate(m_chart.State.TimeRedraw, false);
     Form_Resize();
-}
-
-void ReruZuvud::SetScrollBar(qint32 value, qint32 max, qint32 largeChange)
-{
-    ctlHScroll &scroll = *m_client->HScroll;
-    scroll.SetLargeChange(largeChange);
-    scroll.SetMax(max);
-    scroll.SetMin(1);
-    scroll.SetValue(value);
 }
 
 } // namespace korvale

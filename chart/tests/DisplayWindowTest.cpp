@@ -49,11 +49,17 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"HalfKeepsTheRightEdge", 101, 50, false, 0, 25, 300, {126, 25, 276, 12}},
         WindowCase{"HalfAboutTheCrosshair", 101, 50, true, 140, 25, 300, {120, 25, 276, 12}},
         WindowCase{"DoubleNearTheStartStartsAtOne", 11, 50, false, 0, 100, 300, {1, 100, 201, 50}},
-        WindowCase{"DoubleNearTheEndIsClampedToTheEnd", 251, 50, true, 252, 100, 300,
-                   {201, 100, 201, 50}},
+        WindowCase{
+            "DoubleNearTheEndIsClampedToTheEnd", 251, 50, true, 252, 100, 300, {201, 100, 201, 50}},
         WindowCase{"ThreeIsPagedByTwo", 1, 6, false, 0, 3, 10, {4, 3, 8, 2}},
         WindowCase{"AnEmptySeries", 1, 250, false, 0, 250, 0, {1, 0, 1, 0}},
-        WindowCase{"TwentyThousandOfTwentyFiveYears", 1, 10000, false, 0, 20000, 6300,
+        WindowCase{"TwentyThousandOfTwentyFiveYears",
+                   1,
+                   10000,
+                   false,
+                   0,
+                   20000,
+                   6300,
                    {1, 6300, 1, 3150}}),
     korvale::testing::CaseName());
 
@@ -107,6 +113,36 @@ TEST_F(ChartZoomTest, ASetDisplayWithDrawingOffRestoresItAndDoesNotDraw)
     EXPECT_FALSE(chart.State.RedrawOn);
     EXPECT_EQ(Host.Redraws, redraws);
     EXPECT_EQ(chart.State.DisplayPeriods, 10);
+}
+
+TEST_F(ChartZoomTest, PageKeysMoveHalfAWindowHomeAndEndGoToTheEnds)
+{
+    SetHistory(korvale::testing::Bars(QDate(2020, 1, 1), std::vector<float>(300, 5.0f)));
+    ShowPeriods(101, 50);
+    EXPECT_TRUE(chart.ScrollByKey(33));
+    EXPECT_EQ(chart.State.FirstDisplayPeriod, 76);
+    EXPECT_TRUE(chart.ScrollByKey(34));
+    EXPECT_EQ(chart.State.FirstDisplayPeriod, 101);
+    EXPECT_TRUE(chart.ScrollByKey(35));
+    EXPECT_EQ(chart.State.FirstDisplayPeriod, 251);
+    EXPECT_TRUE(chart.ScrollByKey(34));
+    EXPECT_EQ(chart.State.FirstDisplayPeriod, 251) << "kept within the series";
+    EXPECT_TRUE(chart.ScrollByKey(36));
+    EXPECT_EQ(chart.State.FirstDisplayPeriod, 1);
+    EXPECT_FALSE(chart.ScrollByKey(37));
+    EXPECT_EQ(Host.ScrollBars.back(), (std::array<qint32, 3>{1, 251, 25}));
+}
+
+TEST_F(ChartZoomTest, PriceScaleAndOutlinesAreKeptAndRedrawn)
+{
+    SetHistory(korvale::testing::Bars(QDate(2020, 1, 1), std::vector<float>(30, 5.0f)));
+    const int redraws = Host.Redraws;
+    chart.SetPriceScale(7);
+    EXPECT_EQ(chart.State.PriceScale, 7) << "kept without a range check";
+    EXPECT_EQ(Host.Redraws, redraws + 1);
+    chart.State.RedrawOn = false;
+    chart.SetOutlines(true);
+    EXPECT_TRUE(chart.State.Outlines);
 }
 
 TEST_F(ChartZoomTest, ScaleUpThreeTimesFromZero)

@@ -3,10 +3,12 @@
 
 #include "core/ctlHScroll.h"
 #include "market/PriceSeries.h"
+#include "market/View.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/SplitterBar.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace korvale;
@@ -71,6 +73,97 @@ TEST_F(ChartWindow, TheScrollBarMovesTheWindowAndEndsTheDeferredRedraw)
     Main->Controls().HScroll->SetValue(5);
     EXPECT_EQ(Main->chart().State.FirstDisplayPeriod, 5);
     EXPECT_FALSE(Main->chart().State.TimeRedraw);
+}
+
+TEST_F(ChartWindow, FewerStudyPeriodsShrinkTheWindowAndLeaveTheViewUnchanged)
+{
+    Follow("IBM", 400);
+    ASSERT_TRUE(Start());
+    Main->SetSymbol("IBM");
+    Globals.CurrentView->SetDirty(false);
+    Main->SetStudyPeriods(100);
+    const ChartState &state = Main->chart().State;
+    const int bars = Globals.CurrentPriceSeries->Prices->Count();
+    EXPECT_LE(bars, 101);
+    EXPECT_EQ(state.StudyPeriods, 100);
+    EXPECT_EQ(state.DisplayPeriods, std::min(100, bars));
+    EXPECT_EQ(state.FirstDisplayPeriod, bars - state.DisplayPeriods + 1);
+    EXPECT_TRUE(state.RedrawOn);
+    EXPECT_FALSE(Globals.CurrentView->Dirty());
+}
+
+TEST_F(ChartWindow, KeysAndTheWheelMoveTheWindow)
+{
+    Follow("IBM", 300);
+    ASSERT_TRUE(Start());
+    Main->SetSymbol("IBM");
+    Chart &chart = Main->chart();
+    chart.SetDisplayPeriods(100);
+    const int last = Main->Controls().HScroll->Max();
+    QWidget *pane = Main->Controls().Panes()[0];
+    QTest::keyClick(pane, Qt::Key_PageUp);
+    EXPECT_EQ(chart.State.FirstDisplayPeriod, last - 50);
+    QTest::keyClick(pane, Qt::Key_Home);
+    EXPECT_EQ(chart.State.FirstDisplayPeriod, 1);
+    EXPECT_EQ(Main->Controls().HScroll->Value(), 1);
+    QTest::keyClick(pane, Qt::Key_PageDown);
+    EXPECT_EQ(chart.State.FirstDisplayPeriod, 51);
+    QTest::keyClick(pane, Qt::Key_End);
+    EXPECT_EQ(chart.State.FirstDisplayPeriod, last);
+
+    const QPointF at(20, 20);
+    QWheelEvent back(at, pane->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(pane, &back);
+    EXPECT_EQ(chart.State.FirstDisplayPeriod, last - 10);
+    QWheelEvent zoom(at, pane->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                     Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(pane, &zoom);
+    EXPECT_EQ(chart.State.DisplayPeriods, 50);
+}
+
+TEST_F(ChartWindow, ADividerDraggedAndReleasedResizesOnlyThePanesBesideIt)
+{
+    ASSERT_TRUE(Start());
+    Main->chart().InsertChart();
+    MainClientArea &c = Main->Controls();
+    MainGeometry &g = c.Geometry;
+    const QRectF price = g.PriceChart;
+    const QRectF second = g.IndicatorChart[1];
+    const float previousBottom = float(g.HDivider[1].bottom());
+    SplitterBar *divider = c.HDivider(2);
+    // Pressed, dragged up past the divider above, released there.
+    emit divider->MouseDown(1, 0, 10, 10);
+    EXPECT_TRUE(divider->Armed());
+    EXPECT_FALSE(Main->chart().State.TimeRedraw);
+    emit divider->MouseMove(1, 0, 10, previousBottom - float(g.HDivider[2].top()) - 100);
+    EXPECT_FLOAT_EQ(float(g.HDivider[2].top()), previousBottom + 60);
+    g.HDivider[2].moveTop(previousBottom + 20);
+    emit divider->MouseUp(1, 0, 10, 0);
+
+    EXPECT_FALSE(divider->Armed());
+    EXPECT_TRUE(Main->chart().State.TimeRedraw);
+    EXPECT_FLOAT_EQ(float(g.HDivider[2].top()), previousBottom + 50);
+    EXPECT_FLOAT_EQ(float(g.IndicatorChart[0].height()), 50);
+    EXPECT_FLOAT_EQ(float(g.IndicatorChart[1].top()), previousBottom + 80);
+    EXPECT_EQ(g.IndicatorChart[1].bottom(), second.bottom());
+    EXPECT_EQ(g.PriceChart, price);
+}
+
+TEST_F(ChartWindow, ARightButtonDragDoesNotMoveButTheReleaseStillClamps)
+{
+    ASSERT_TRUE(Start());
+    MainClientArea &c = Main->Controls();
+    MainGeometry &g = c.Geometry;
+    SplitterBar *first = c.HDivider(0);
+    emit first->MouseDown(2, 0, 10, 10);
+    const double top = g.HDivider[0].top();
+    emit first->MouseMove(2, 0, 10, -500);
+    EXPECT_EQ(g.HDivider[0].top(), top);
+    g.HDivider[0].moveTop(3);
+    emit first->MouseUp(2, 0, 10, 0);
+    EXPECT_EQ(g.HDivider[0].top(), 15);
+    EXPECT_EQ(g.PriceChart.height(), 15);
 }
 
 TEST_F(ChartWindow, ExactlyOneToolButtonShowsPressed)
