@@ -81,6 +81,16 @@ Canvas *Chart::LoadIndicatorChart()
     return pane;
 }
 
+void Chart::UnloadIndicatorChart()
+{
+    if (IndicatorChartCount() <= 1)
+        return;
+    Canvas *pane = m_indicatorCharts.back();
+    emit IndicatorChartUnloading(pane);
+    m_indicatorCharts.pop_back();
+    delete pane;
+}
+
 Canvas *Chart::Pane(const QString &chartName, int chartIndex) const
 {
     if (chartName == ChartNames::Price)

@@ -51,6 +51,8 @@ public:
     CanvasLabel *IndicatorLabel(int index) const;
     // Adds indicator pane n + 1 with an empty label and returns it.
     Canvas *LoadIndicatorChart();
+    // Unloads the last indicator pane with its label; pane 1 stays.
+    void UnloadIndicatorChart();
     // The pane of a chart name ("PriceChart", "VolumeChart", or "IndicatorChart" with the
     // index); nullptr for another name or an indicator pane that is not loaded.
     Canvas *Pane(const QString &chartName, int chartIndex = 0) const;
@@ -105,8 +107,56 @@ public:
     // price series and macros are also handed to the strategy diagram.
     void SetDragObject(QObject *object);
 
+    // ---- Display window and settings (ChartDisplay.cpp) ----
+    // Shows `periods` periods (ResizedDisplayWindow), sets the scroll bar to match, then
+    // redraws once while drawing is on.
+    void SetDisplayPeriods(qint32 periods);
+    // Halve and double the window; both switch drawing on for good.
+    void ZoomIn();
+    void ZoomOut();
+    // Moves the window to start at `first`, kept within the series, through the scroll bar.
+    void ScrollTo(qint64 first);
+    void ScrollBy(qint64 periods) { ScrollTo(qint64(State.FirstDisplayPeriod) + periods); }
+    // PageUp and PageDown move the window by half its length, Home to the first periods and
+    // End to the latest (runtime key codes); false for any other key.
+    bool ScrollByKey(int keyCode);
+    // Widens (negative) or narrows the margins of the price range, then redraws.
+    void ChangeScaleZoom(double change);
+    // The price axis (PriceScales; another value is kept and gives no axis), then redraws.
+    void SetPriceScale(qint32 scale);
+    // Outlines on candle bodies and volume bars; redraws those two panes.
+    void SetOutlines(bool outlines);
+    // The pane tools: the crosshair and the trend-line tool, each on or off; ToolChanged
+    // tells the window.
+    void SetCrosshairs(bool on);
+    void SetDrawingLine(bool on);
+
+    // ---- Pane management (ChartPanes.cpp) ----
+    // Adds indicator pane n + 1 with its label and divider, shares the indicator area
+    // equally among the panes, redraws the page and makes the new pane current.
+    Canvas *InsertChart();
+    // Shares the indicator area equally among the panes again and draws each of them
+    // completely: what follows the removal of a pane.
+    void ArrangeIndicatorCharts();
+    // The lowest-numbered indicator pane that no data series of the current view is on; a
+    // new pane (InsertChart) when every one is in use.
+    Canvas *GetEmptyIndicatorChart();
+    // Deletes every data series of indicator pane `index` (ChartHost::DeleteDataSeries).
+    // When all of them went, the series of the later panes move down one pane (they and the
+    // view become dirty) and the last pane is unloaded; otherwise that is reported and no
+    // pane goes. Either way no pane is current afterwards. Neither lays out nor redraws:
+    // the caller runs ArrangeIndicatorCharts. True when the pane went.
+    bool RemoveIndicatorChart(int index);
+    // Draws the two panes beside divider `index` (0: price and volume; 1: volume and
+    // indicator 1; k: indicator k - 1 and k) after it was dragged.
+    void DrawPanesBesideDivider(int index);
+
 signals:
     void IndicatorChartLoaded(korvale::Canvas *pane);
+    // The crosshair or the trend-line tool was switched.
+    void ToolChanged();
+    // The last indicator pane is about to be unloaded.
+    void IndicatorChartUnloading(korvale::Canvas *pane);
 
 private:
     Canvas *makePane(const QString &name, int index, quint32 backColor);

@@ -6,6 +6,8 @@ class QObject;
 
 namespace korvale {
 
+class DataSeries;
+
 // What the chart needs of the main window around it: its status bar, its other controls,
 // the crosshair frames and the markers other subsystems place over the price pane. The main
 // window implements it and hands itself to the Chart; NullChartHost serves where there is no
@@ -45,6 +47,17 @@ public:
 
     virtual void RefreshToolbar() = 0;
     virtual void RefreshScrollBar() = 0;
+
+    // Sets the chart's scroll bar: first periods 1 to `max`, paging by `largeChange`, at
+    // `value` (clamped to the range). Its Change event follows as after a scroll.
+    virtual void SetScrollBar(qint32 value, qint32 max, qint32 largeChange) = 0;
+    // Gives every indicator pane an equal share of the indicator area and lays the page out
+    // at once (the deferred redraw stays unarmed).
+    virtual void ArrangePanes() = 0;
+    // Deletes a data series of the current view as the person's Delete does; false when it
+    // stays (the person kept it, or it may not be deleted). Until the chart's series removal
+    // answers it, nothing is deleted.
+    virtual bool DeleteDataSeries(DataSeries &) { return false; }
 };
 
 // A host without a window: nothing around the chart is shown or told.
@@ -66,6 +79,8 @@ public:
     void ClearMarkers() override {}
     void RefreshToolbar() override {}
     void RefreshScrollBar() override {}
+    void SetScrollBar(qint32, qint32, qint32) override {}
+    void ArrangePanes() override {}
 };
 
 } // namespace korvale

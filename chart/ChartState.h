@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 namespace korvale {
@@ -41,6 +42,8 @@ struct ChartState
     // Note and trade markers are placed on the price pane.
     bool ViewNotes = false;
     bool ViewTrades = false;
+    // The macro the toolbar's macro button runs; empty for none.
+    QString ToolbarMacro;
 };
 
 } // namespace korvale

@@ -4,6 +4,8 @@
 #include "platform/CanvasWidget.h"
 
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
 
 namespace korvale {
 
@@ -14,6 +16,9 @@ namespace {
 constexpr int PriceStretch = 5;
 constexpr int VolumeStretch = 2;
 constexpr int IndicatorStretch = 2;
+// A notch of the wheel (in eighths of a degree) scrolls a tenth of the shown periods.
+constexpr int WheelNotch = 120;
+constexpr int PeriodsPerNotch = 10;
 
 } // namespace
 
@@ -29,6 +34,56 @@ ChartWidget::ChartWidget(Chart &chart, QWidget *parent)
         addPane(chart.IndicatorChart(i), IndicatorStretch);
     connect(&chart, &Chart::IndicatorChartLoaded, this,
             [this](Canvas *pane) { addPane(pane, IndicatorStretch); });
+    connect(&chart, &Chart::IndicatorChartUnloading, this, &ChartWidget::removePane);
+    connect(&chart, &Chart::ToolChanged, this,
+            [this] { SetPanesEnabled(!m_chart.State.Crosshairs); });
+}
+
+void ChartWidget::removePane(const Canvas *pane)
+{
+    const auto found = std::find_if(m_panes.begin(), m_panes.end(), [pane](CanvasWidget *widget) {
+        return widget->canvas() == pane;
+    });
+    if (found == m_panes.end())
+        return;
+    delete *found;
+    m_panes.erase(found);
+}
+
+bool ChartWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel) {
+        wheel(static_cast<QWheelEvent *>(event));
+        return event->isAccepted();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ChartWidget::wheel(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    const int notches = (delta.y() != 0 ? delta.y() : delta.x()) / WheelNotch;
+    if (notches == 0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (notches > 0)
+            m_chart.ZoomIn();
+        else
+            m_chart.ZoomOut();
+        return;
+    }
+    // Turning the wheel towards the person moves to later periods.
+    const qint32 step = std::max(1, m_chart.State.DisplayPeriods / PeriodsPerNotch);
+    m_chart.ScrollBy(-qint64(notches) * step);
+}
+
+void ChartWidget::SetPanesEnabled(bool enabled)
+{
+    for (CanvasWidget *widget : m_panes)
+        widget->setEnabled(enabled);
 }
 
 CanvasWidget *ChartWidget::PaneWidget(const Canvas *pane) const
@@ -53,12 +108,17 @@ void ChartWidget::PlacePanes(const QList<QRect> &panes)
 void ChartWidget::addPane(Canvas *pane, int stretch)
 {
     auto *widget = new CanvasWidget(pane, this);
+    // In crosshair mode the window, not the panes, takes the mouse.
+    widget->setEnabled(!m_chart.State.Crosshairs);
     if (m_layout)
         m_layout->addWidget(widget, stretch);
     else
         widget->show();
     m_panes.push_back(widget);
     connect(widget, &CanvasWidget::Click, this, [this, pane] { m_chart.SetCurrentChart(pane); });
+    widget->installEventFilter(this);
+    connect(widget, &CanvasWidget::KeyDown, this,
+            [this](int keyCode, int) { m_chart.ScrollByKey(keyCode); });
 }
 
 } // namespace korvale

@@ -33,9 +33,17 @@ public:
     // Places the panes, in the chart's order, at these rectangles of the page; the page no
     // longer places them itself.
     void PlacePanes(const QList<QRect> &panes);
+    // Panes take the mouse and the keyboard, or (in crosshair mode) leave them to the window.
+    void SetPanesEnabled(bool enabled);
+
+protected:
+    // The wheel over a pane scrolls the shown periods; with Ctrl it zooms.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void addPane(Canvas *pane, int stretch);
+    void removePane(const Canvas *pane);
+    void wheel(QWheelEvent *event);
 
     Chart &m_chart;
     QVBoxLayout *m_layout;

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -103,6 +104,9 @@ public:
     std::shared_ptr<korvale::DSFunctions> DSFunctions;
     // The script engine of the whole program.
     std::shared_ptr<korvale::ScriptEngine> ScriptEngine;
+    // Runs the named macro; false when no macro has that name. Set by the macros' subsystem;
+    // while it is unset there are no macros.
+    std::function<bool(const QString &name)> RunMacro;
     // Rows of other subsystems that a view reads, saves and deletes with its own.
     std::vector<std::shared_ptr<ViewChild>> ViewChildren;
     // Rows of other subsystems that go when a follow item is deleted.

@@ -194,6 +194,11 @@ LayoutOutcome FormResize(MainGeometry &g, const MainLayoutInput &in)
     return outcome;
 }
 
+void PlaceChartPanes(MainGeometry &g)
+{
+    placePanes(g, float(g.PriceChart.left()), float(g.PriceChart.width()));
+}
+
 void DistributeDividers(MainGeometry &g)
 {
     const std::size_t upper = g.HDivider.size() - 1;

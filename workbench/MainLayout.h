@@ -89,6 +89,11 @@ struct LayoutOutcome
 // and refreshes the toolbar.
 LayoutOutcome FormResize(MainGeometry &g, const MainLayoutInput &in);
 
+// Places the panes between the bars where they lie now (after a bar was dragged): the price
+// pane above HDivider(0), each other pane below its bar, the last down to 6 twips above the
+// scroll bar.
+void PlaceChartPanes(MainGeometry &g);
+
 // Gives every indicator pane, with the bar above it, the same share of the height between
 // HDivider(1) and the scroll bar; the caller lays the window out afterwards.
 void DistributeDividers(MainGeometry &g);

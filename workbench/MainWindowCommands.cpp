@@ -1,6 +1,7 @@
 #include "workbench/MainWindowCommands.h"
 
 #include "workbench/AdministerMenu.h"
+#include "workbench/ChartCommands.h"
 #include "workbench/ExplorerCommands.h"
 #include "workbench/FollowListCommands.h"
 #include "workbench/HelpMenu.h"
@@ -29,6 +30,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterWindowSettingsCommands(window);
     RegisterExplorerCommands(window);
     RegisterObjectCommands(window);
+    RegisterChartCommands(window);
 }
 
 } // namespace korvale

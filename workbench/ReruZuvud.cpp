@@ -47,6 +47,7 @@ ReruZuvud::ReruZuvud(QWidget *parent)
             [this](int index) { SetChartView(index == 0 ? 0 : 1); });
     connectSplitters();
     m_settings = std::make_unique<WindowSettings>(*this);
+    connectPanes();
     m_commands->SetCommand(QStringLiteral("mnuStdFileExit"), [this] { close(); });
     m_explorer = new korvale::Explorer(*this, *m_client->TreeView);
     m_objects = new ObjectHost(*this, *m_client->ctlProperties);

@@ -24,6 +24,7 @@ class MainMenuBar;
 class MainStatusBar;
 class PropertySheet;
 class WindowSettings;
+class SplitterBar;
 
 // The main window of the workbench: the toolbar along its left edge, the chart column (the
 // chart page's panes with the dividers between them, the scroll bar, the tab strip, and the
@@ -140,6 +141,10 @@ public:
     Q_INVOKABLE QObject *NewFuzzySet(const QString &name = {});
     // Deletes an object after its checks and questions.
     Q_INVOKABLE void DeleteObject(QObject *object, bool noPrompt = false);
+    // The number of past periods read into the main price series: the symbol is loaded
+    // again (the view's changes flag stays as it was), the shown window kept within the new
+    // series, and the chart redrawn once (ReruZuvudDisplay.cpp).
+    void SetStudyPeriods(qint32 periods);
 
     // Esc asks the long loops over the follow list to stop at their next item.
     bool CancelRequest() const { return m_cancelRequest; }
@@ -170,6 +175,8 @@ public:
     void ClearMarkers() override;
     void RefreshToolbar() override;
     void RefreshScrollBar() override;
+    void ArrangePanes() override;
+    void SetScrollBar(qint32 value, qint32 max, qint32 largeChange) override;
 
     // ---- MarketHost ----
     qint16 RepPrice() const override { return m_repPrice; }
@@ -227,6 +234,10 @@ private:
     void tellSymbolReceivers();
     void leaveView(korvale::View &old);
     void enterView(const std::shared_ptr<korvale::View> &view);
+    // Indicator panes (ReruZuvudPanes.cpp)
+    void connectPanes();
+    void connectDivider(SplitterBar *divider);
+    void paneUnloading();
 
     korvale::Chart m_chart;
     CommandActions *m_commands;

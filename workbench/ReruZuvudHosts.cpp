@@ -75,7 +75,7 @@ int ReruZuvud::MaxIndicatorChartIndex() const
 // area equally.
 int ReruZuvud::InsertChart()
 {
-    return m_chart.LoadIndicatorChart()->Index();
+    return m_chart.InsertChart()->Index();
 }
 
 void ReruZuvud::RefreshTreeView()

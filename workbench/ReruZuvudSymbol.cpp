@@ -225,6 +225,8 @@ void ReruZuvud::setPanesVisible(bool price, bool indicators)
 
 void ReruZuvud::HScroll_Change()
 {
+    // After a scroll a resize of the window redraws at once.
+    m_chart.State.TimeRedraw = false;
     m_chart.State.FirstDisplayPeriod = m_client->HScroll->Value();
     if (m_chart.State.RedrawOn)
         m_chart.Redraw();

@@ -74,6 +74,15 @@ DataSeries &ChartTest::AddSeries(const QString &formula, const QString &chartNam
     return *series;
 }
 
+bool RecordingChartHost::DeleteDataSeries(DataSeries &series)
+{
+    if (Kept.contains(series.Formula))
+        return false;
+    Deleted << series.Formula;
+    G().CurrentView->DSCollection->Remove(series.Formula);
+    return true;
+}
+
 Canvas *ChartTest::LoadPane()
 {
     Canvas *pane = chart.LoadIndicatorChart();

@@ -8,6 +8,7 @@
 #include "testing/TestHome.h"
 
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,13 @@ public:
     void RefreshToolbar() override { ++ToolbarRefreshed; }
     // Called once at the end of every redraw of the page.
     void RefreshScrollBar() override { ++Redraws; }
+    void ArrangePanes() override { ++PanesArranged; }
+    void SetScrollBar(qint32 value, qint32 max, qint32 largeChange) override
+    {
+        ScrollBars.push_back({value, max, largeChange});
+    }
+    // Deletes the series from the current view unless its formula is in Kept.
+    bool DeleteDataSeries(DataSeries &series) override;
 
     int View = 0;
     bool Visible = true;
@@ -64,6 +72,10 @@ public:
     int MarkersCleared = 0;
     int ToolbarRefreshed = 0;
     int Redraws = 0;
+    int PanesArranged = 0;
+    std::vector<std::array<qint32, 3>> ScrollBars;
+    QStringList Kept;
+    QStringList Deleted;
 };
 
 // A bar of a day with its prices and volume.

@@ -1,0 +1,118 @@
+// The window of shown periods, the price range's margins, the price axis, outlines and the
+// pane tools.
+#include "chart/Chart.h"
+
+#include "chart/ChartData.h"
+#include "chart/DisplayWindow.h"
+#include "chart/DrawingSwitch.h"
+#include "market/PriceSeries.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace korvale {
+
+namespace {
+
+// The runtime's key codes of the keys that move the window.
+constexpr int KeyPageUp = 33;
+constexpr int KeyPageDown = 34;
+constexpr int KeyEnd = 35;
+constexpr int KeyHome = 36;
+
+qint32 barCount()
+{
+    const PriceSeries *main = CurrentPriceSeriesOrNull();
+    return main && main->Prices ? qint32(main->Prices->Count()) : 0;
+}
+
+} // namespace
+
+void Chart::SetDisplayPeriods(qint32 periods)
+{
+    const DisplayWindow window = ResizedDisplayWindow(State, periods, barCount());
+    {
+        DrawingSwitch quiet(State.RedrawOn, false);
+        State.FirstDisplayPeriod = window.First;
+        State.DisplayPeriods = window.Periods;
+        if (m_host->WindowVisible())
+            m_priceChart->SetFocus();
+        m_host->SetScrollBar(window.First, window.ScrollMax, window.LargeChange);
+    }
+    if (State.RedrawOn)
+        Redraw(false);
+}
+
+void Chart::ScrollTo(qint64 first)
+{
+    const DisplayWindow window = ResizedDisplayWindow(State, State.DisplayPeriods, barCount());
+    State.FirstDisplayPeriod = qint32(std::clamp<qint64>(first, 1, window.ScrollMax));
+    m_host->SetScrollBar(State.FirstDisplayPeriod, window.ScrollMax, window.LargeChange);
+}
+
+bool Chart::ScrollByKey(int keyCode)
+{
+    const qint64 page = std::max<qint64>(
+        1, ResizedDisplayWindow(State, State.DisplayPeriods, barCount()).LargeChange);
+    switch (keyCode) {
+    case KeyPageUp:
+        ScrollBy(-page);
+        return true;
+    case KeyPageDown:
+        ScrollBy(page);
+        return true;
+    case KeyHome:
+        ScrollTo(1);
+        return true;
+    case KeyEnd:
+        ScrollTo(std::numeric_limits<qint32>::max());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Chart::ZoomIn()
+{
+    State.RedrawOn = true;
+    SetDisplayPeriods(ZoomedInPeriods(State.DisplayPeriods));
+}
+
+void Chart::ZoomOut()
+{
+    State.RedrawOn = true;
+    SetDisplayPeriods(ZoomedOutPeriods(State.DisplayPeriods, barCount()));
+}
+
+void Chart::ChangeScaleZoom(double change)
+{
+    State.ScaleZoom = float(double(State.ScaleZoom) + change);
+    Redraw(false);
+}
+
+void Chart::SetPriceScale(qint32 scale)
+{
+    State.PriceScale = scale;
+    Redraw(false);
+}
+
+void Chart::SetOutlines(bool outlines)
+{
+    State.Outlines = outlines;
+    RefreshChart(m_priceChart, false);
+    RefreshChart(m_volumeChart, false);
+}
+
+void Chart::SetCrosshairs(bool on)
+{
+    State.Crosshairs = on;
+    emit ToolChanged();
+}
+
+void Chart::SetDrawingLine(bool on)
+{
+    State.DrawingLine = on;
+    emit ToolChanged();
+}
+
+} // namespace korvale

@@ -1,0 +1,51 @@
+// The periods the main window studies and the scroll bar over the ones it shows.
+#include "workbench/ReruZuvud.h"
+
+#include "chart/ChartData.h"
+#include "chart/DrawingSwitch.h"
+#include "core/Globals.h"
+#include "core/ctlHScroll.h"
+#include "market/PriceSeries.h"
+#include "market/View.h"
+#include "workbench/MainClientArea.h"
+
+namespace korvale {
+
+void ReruZuvud::SetStudyPeriods(qint32 periods)
+{
+    ChartState &state = m_chart.State;
+    if (periods < state.DisplayPeriods)
+        state.DisplayPeriods = periods;
+    state.StudyPeriods = periods;
+    View *view = CurrentViewOrNull();
+    const bool viewDirty = view && view->Dirty();
+    {
+        DrawingSwitch quiet(state.RedrawOn, false);
+        if (view)
+            view->SetDirty(false);
+        // Loading the symbol again reads the main series over the new number of periods.
+        SetSymbol(m_symbolText);
+        if (view)
+            view->SetDirty(viewDirty);
+        const PriceSeries *series = CurrentPriceSeriesOrNull();
+        const qint32 count = series && series->Prices ? qint32(series->Prices->Count()) : 0;
+        if (state.FirstDisplayPeriod + state.DisplayPeriods > count) {
+            if (state.DisplayPeriods > count)
+                m_chart.SetDisplayPeriods(count);
+            state.FirstDisplayPeriod = std::max(1, count - state.DisplayPeriods + 1);
+        }
+        state.RedrawOn = true;
+        m_chart.Redraw(false);
+    }
+}
+
+void ReruZuvud::SetScrollBar(qint32 value, qint32 max, qint32 largeChange)
+{
+    ctlHScroll &scroll = *m_client->HScroll;
+    scroll.SetLargeChange(largeChange);
+    scroll.SetMax(max);
+    scroll.SetMin(1);
+    scroll.SetValue(value);
+}
+
+} // namespace korvale
