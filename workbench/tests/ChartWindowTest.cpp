@@ -63,6 +63,26 @@ TEST_F(ChartWindow, AWindowLongerThanTheSeriesShowsItAllWithTheScrollBarAtOne)
     EXPECT_EQ(Main->Controls().HScroll->LargeChange(), 1);
 }
 
+TEST_F(ChartWindow, ZoomingOutToTwentyThousandPeriodsOnTwentyFiveYearsDrawsTheWholeSeries)
+{
+    Follow("IBM", 6500);
+    ASSERT_TRUE(Start());
+    Main->SetSymbol("IBM");
+    Main->SetStudyPeriods(7000);
+    Chart &chart = Main->chart();
+    const int bars = Globals.CurrentPriceSeries->Prices->Count();
+    ASSERT_GE(bars, 6500);
+    chart.SetDisplayPeriods(10000);
+    chart.State.DisplayPeriods = 20000;
+    chart.ZoomOut();
+    Settle();
+    EXPECT_EQ(chart.State.FirstDisplayPeriod, 1);
+    EXPECT_EQ(chart.State.DisplayPeriods, bars);
+    // Drawn: the price pane's scale ends at the period after the last bar.
+    const Canvas &price = *chart.PriceChart();
+    EXPECT_NEAR(price.ScaleLeft() + price.ScaleWidth(), float(bars) + 1, 0.5);
+}
+
 TEST_F(ChartWindow, TheScrollBarMovesTheWindowAndEndsTheDeferredRedraw)
 {
     Follow("IBM", 300);
