@@ -36,14 +36,6 @@ bool isPriceCode(const QString &code)
     return codes.contains(code);
 }
 
-View &currentView()
-{
-    View *view = CurrentViewOrNull();
-    if (!view)
-        throw Error(ErrorNumber::ObjectVariableNotSet);
-    return *view;
-}
-
 const IndicatorDescriptor &indicatorRow(const QString &code)
 {
     const IndicatorDescriptor *row = FindIndicator(code);
@@ -77,7 +69,7 @@ std::shared_ptr<DataSeries> calculate(const IndicatorDescriptor &row, const DSFu
             elements << value;
             continue;
         }
-        const auto named = FindSeriesByName(*currentView().DSCollection, value);
+        const auto named = FindSeriesByName(*CurrentViewOrRaise().DSCollection, value);
         if (!named)
             throw Error(ErrorNumber::ObjectVariableNotSet);
         elements << named->Formula;
@@ -101,12 +93,12 @@ bool hasEmptyArgument(const DSFunction &entry)
 // How a single-series command treats the selection before it inserts.
 enum class SelectionRule
 {
-    PriceSeries,  // none, or not a price series: the main price series
-    PriceOnly,    // none: the main price series; a data series is refused
-    AnySeries,    // none: the main price series
-    Required,     // none is refused
-    NamedSeries,  // none is refused (the message without "is")
-    NotLooked     // the selection is not looked at
+    PriceSeries, // none, or not a price series: the main price series
+    PriceOnly,   // none: the main price series; a data series is refused
+    AnySeries,   // none: the main price series
+    Required,    // none is refused
+    NamedSeries, // none is refused (the message without "is")
+    NotLooked    // the selection is not looked at
 };
 
 // Which pane a single-series command asks for.
@@ -125,9 +117,7 @@ struct SingleSeriesCommand
     std::optional<qint32> color;
 };
 
-constexpr qint32 Black = 0;
-constexpr qint32 Red = 0xFF;
-constexpr qint32 Blue = 0xFF0000;
+using namespace SeriesColors;
 
 const SingleSeriesCommand *findSingleSeriesCommand(const QString &code)
 {
@@ -160,6 +150,14 @@ std::pair<QString, int> ownPane(const QObject &series)
 }
 
 } // namespace
+
+View &CurrentViewOrRaise()
+{
+    View *view = CurrentViewOrNull();
+    if (!view)
+        throw Error(ErrorNumber::ObjectVariableNotSet);
+    return *view;
+}
 
 DSFunction &CatalogueEntry(const QString &code)
 {
@@ -239,7 +237,7 @@ std::shared_ptr<DataSeries> InsertCommands::insertIndicator(DSFunction &entry,
     if (!confirmArguments(entry, prompt))
         return nullptr;
 
-    View &view = currentView();
+    View &view = CurrentViewOrRaise();
     const QString code = entry.Name();
     std::shared_ptr<DataSeries> series;
     if (code == QLatin1String("Scripted")) {
@@ -335,11 +333,11 @@ std::shared_ptr<DataSeries> InsertCommands::computeDataIndicator(DSFunction &ent
 
     QObject *selected = m_host.CurrentSeries();
     if (!selected) {
-        MsgBoxShow(QStringLiteral(
-            "No data series is selected.  Select a data series and try again."));
+        MsgBoxShow(
+            QStringLiteral("No data series is selected.  Select a data series and try again."));
         return nullptr;
     }
-    DSCollection &held = *currentView().DSCollection;
+    DSCollection &held = *CurrentViewOrRaise().DSCollection;
     QString source;
     if (const auto *prices = qobject_cast<PriceSeries *>(selected)) {
         // The representative prices stand in the view for the calculation only.

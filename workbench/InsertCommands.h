@@ -10,6 +10,15 @@ namespace korvale {
 
 class DataSeries;
 class DSFunction;
+class View;
+
+// The colours the commands give their series (&HBBGGRR).
+namespace SeriesColors {
+constexpr qint32 Black = 0;
+constexpr qint32 Red = 0xFF;
+constexpr qint32 Green = 0xFF00;
+constexpr qint32 Blue = 0xFF0000;
+} // namespace SeriesColors
 
 // What the Insert menu's commands need of the main window: its selection, the property
 // dialog, the chart's panes and drawing switch, and the explorer's nodes of data series.
@@ -115,6 +124,9 @@ private:
 
 // The catalogue entry of a code; a code the catalogue lacks raises korvale::Error.
 DSFunction &CatalogueEntry(const QString &code);
+// The current view; without one the runtime's "Object variable or With block variable not
+// set" is raised.
+View &CurrentViewOrRaise();
 // Clears the selection flag of every price and data series of the current view.
 void ResetSelections();
 

@@ -24,19 +24,9 @@ namespace korvale {
 
 namespace {
 
-constexpr qint32 Black = 0;
-constexpr qint32 Red = 0xFF;
-constexpr qint32 Green = 0xFF00;
-constexpr qint32 Blue = 0xFF0000;
-constexpr qint32 Histogram = 1;
+using namespace SeriesColors;
 
-View &currentView()
-{
-    View *view = CurrentViewOrNull();
-    if (!view)
-        throw Error(ErrorNumber::ObjectVariableNotSet);
-    return *view;
-}
+constexpr qint32 Histogram = 1;
 
 QString argumentText(const DSFunction &entry, const QString &name)
 {
@@ -64,7 +54,7 @@ void InsertCommands::placeMember(const std::shared_ptr<DataSeries> &series,
     series->SetChartName(chartName);
     series->SetChartIndex(chartIndex);
     // A member whose formula the view holds already stays out, and so does its node.
-    if (currentView().DSCollection->Add(series))
+    if (CurrentViewOrRaise().DSCollection->Add(series))
         m_host.AddSeriesNode(series);
 }
 
@@ -82,7 +72,7 @@ std::shared_ptr<DataSeries> InsertCommands::compileBand(const QString &formula,
         selectMainPrices();
     band->SetName(MakeSeriesCaption(label, m_host.CurrentSeries()));
     band->Keep = true;
-    View &view = currentView();
+    View &view = CurrentViewOrRaise();
     if (!view.DSCollection->SeriesExists(band->Formula))
         view.DSCollection->Add(band);
     m_host.AddSeriesNode(band);
@@ -97,8 +87,7 @@ void InsertCommands::BollingerBands()
             return;
         const qint16 periods = IntegerArgument(argumentText(entry, QStringLiteral("Periods")));
         const qint16 type = IntegerArgument(argumentText(entry, QStringLiteral("OffsetType")));
-        const qint16 amount =
-            IntegerArgument(argumentText(entry, QStringLiteral("OffsetAmount")));
+        const qint16 amount = IntegerArgument(argumentText(entry, QStringLiteral("OffsetAmount")));
         // The blanks after the second and third comma are part of the text compiled.
         const auto formula = [&](int offset) {
             return QStringLiteral("SMA(?.1,%1, %2, %3)").arg(periods).arg(type).arg(offset);
@@ -106,7 +95,7 @@ void InsertCommands::BollingerBands()
         compileBand(formula(amount), QStringLiteral("Upper Band"));
         compileBand(formula(-amount), QStringLiteral("Lower Band"));
         m_host.RefreshChart(ChartNames::Price, 0, true);
-        currentView().SetDirty(true);
+        CurrentViewOrRaise().SetDirty(true);
     } catch (const Error &error) {
         MsgBoxShow(error.Description);
     }
@@ -128,7 +117,7 @@ void InsertCommands::DirectionalIndicators()
         if (const auto series = calculator(prices->Key, periods))
             placeMember(series, ChartNames::Indicator, index);
     m_host.RefreshChart(ChartNames::Indicator, index, true);
-    currentView().SetDirty(true);
+    CurrentViewOrRaise().SetDirty(true);
 }
 
 void InsertCommands::DonchianChannels()
@@ -136,10 +125,9 @@ void InsertCommands::DonchianChannels()
     try {
         const QPointer<QObject> remembered = m_host.CurrentSeries();
         DSFunction &entry = CatalogueEntry(QStringLiteral("RNG"));
-        const auto answer =
-            Dialogs().InputBox(QStringLiteral("Lookback periods"),
-                               QStringLiteral("Donchian Channels"),
-                               argumentText(entry, QStringLiteral("Periods")));
+        const auto answer = Dialogs().InputBox(QStringLiteral("Lookback periods"),
+                                               QStringLiteral("Donchian Channels"),
+                                               argumentText(entry, QStringLiteral("Periods")));
         // Cancel and an empty answer leave everything as it was.
         if (!answer || answer->trimmed().isEmpty())
             return;
@@ -208,7 +196,7 @@ void InsertCommands::LinearRegression()
         }
         m_host.RefreshChart(slope->ChartName(), slope->ChartIndex(), true);
     }
-    currentView().SetDirty(true);
+    CurrentViewOrRaise().SetDirty(true);
 }
 
 void InsertCommands::MacdOscillators()
@@ -219,8 +207,7 @@ void InsertCommands::MacdOscillators()
     const DrawingBackOn drawing(m_host);
 
     DSFunction &histogramEntry = CatalogueEntry(QStringLiteral("MACDh"));
-    const auto histogram =
-        InsertIndicator(histogramEntry, QString(), 0, m_host.SettingsPrompt());
+    const auto histogram = InsertIndicator(histogramEntry, QString(), 0, m_host.SettingsPrompt());
     if (!histogram)
         return;
     histogram->Keep = true;
@@ -230,7 +217,7 @@ void InsertCommands::MacdOscillators()
     m_host.SetSeriesNodeText(*histogram);
 
     m_host.SetCurrentSeries(remembered);
-    currentView().DSCollection->RemoveUnkeptSeries();
+    CurrentViewOrRaise().DSCollection->RemoveUnkeptSeries();
     DSFunction &lineEntry = CatalogueEntry(QStringLiteral("MACD"));
     for (const char *name : {"Periods1", "Periods2", "Smoothing", "OutputPercent"})
         lineEntry.SetProperty(QString::fromLatin1(name),
@@ -252,7 +239,7 @@ void InsertCommands::MacdOscillators()
 
     m_host.SetRedrawOn(true);
     m_host.RefreshChart(histogram->ChartName(), histogram->ChartIndex(), false);
-    currentView().SetDirty(true);
+    CurrentViewOrRaise().SetDirty(true);
 }
 
 void InsertCommands::StochasticOscillators()
@@ -289,21 +276,21 @@ void InsertCommands::StochasticOscillators()
     if (d)
         placeAverage(d, Red, QStringLiteral("Stochastic %D"));
     // Each average is taken of the one before, which the view must hold by then.
-    const auto ds = d ? CalcSMA(d->Formula,
-                                LongArgument(argumentText(entry, QStringLiteral("Periods3"))), 0, 0)
-                      : nullptr;
+    const auto ds =
+        d ? CalcSMA(d->Formula, LongArgument(argumentText(entry, QStringLiteral("Periods3"))), 0, 0)
+          : nullptr;
     if (ds)
         placeAverage(ds, Blue, QStringLiteral("Stochastic %Ds"));
     // The signal is %D less %Ds: without both there is none.
-    if (const auto signal = d && ds ? CalcMOPR(d->Formula, ds->Formula, QStringLiteral("0"))
-                                    : nullptr) {
+    if (const auto signal =
+            d && ds ? CalcMOPR(d->Formula, ds->Formula, QStringLiteral("0")) : nullptr) {
         signal->GraphStyle = Histogram;
         signal->Keep = true;
         signal->SetDirty(true);
         signal->SetColor(Green);
         signal->SetOrigin(1);
-        signal->SetName(MakeSeriesCaption(QStringLiteral("Stochastic Signal"),
-                                          m_host.CurrentSeries()));
+        signal->SetName(
+            MakeSeriesCaption(QStringLiteral("Stochastic Signal"), m_host.CurrentSeries()));
         try {
             placeMember(signal, k->ChartName(), k->ChartIndex());
             signal->SendBack();

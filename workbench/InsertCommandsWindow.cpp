@@ -131,11 +131,12 @@ void openInsertMenu(ReruZuvud &window)
 
 void RegisterInsertCommands(ReruZuvud &window)
 {
-    window.Menus().SetOpening(QStringLiteral("mnuStdInsert"), [&window] { openInsertMenu(window); });
+    window.Menus().SetOpening(QStringLiteral("mnuStdInsert"),
+                              [&window] { openInsertMenu(window); });
     CommandActions &commands = window.Commands();
     commands.SetCommand(QStringLiteral("mnuStdInsertChart"), [&window] { window.InsertChart(); });
-    for (const char *code :
-         {"ATR", "CMF", "CCI", "EMA", "OBV", "PRC", "ROC", "RSI", "RVI", "SMA", "TRIX", "Scripted"}) {
+    for (const char *code : {"ATR", "CMF", "CCI", "EMA", "OBV", "PRC", "ROC", "RSI", "RVI", "SMA",
+                             "TRIX", "Scripted"}) {
         const QString name = QStringLiteral("mnuStdInsertIndicator") + QString::fromLatin1(code);
         commands.SetCommand(name, [&window, code = QString::fromLatin1(code)] {
             MainInsertHost host(window);

@@ -82,9 +82,17 @@ protected:
         Entry("EMA").SetProperty("Periods", 10);
     }
 
+    void SetMacdArguments()
+    {
+        for (const auto &[name, value] : {std::pair{"Periods1", 5}, std::pair{"Periods2", 10},
+                                          std::pair{"Periods3", 4}, std::pair{"Smoothing", 1}})
+            Entry("MACDh").SetProperty(name, value);
+        Entry("MACDh").SetProperty("OutputPercent", false);
+    }
+
     QObject *MainPrices() { return Globals.CurrentPriceSeries.get(); }
-    std::shared_ptr<DataSeries> Insert(const QString &code, const QString &pane = {},
-                                       int index = 0, bool prompt = false)
+    std::shared_ptr<DataSeries> Insert(const QString &code, const QString &pane = {}, int index = 0,
+                                       bool prompt = false)
     {
         return Commands.InsertIndicator(Entry(code), pane, index, prompt);
     }
@@ -157,8 +165,8 @@ TEST_F(InsertCommandsTest, ASecondIdenticalInsertNamesTheFirstAndClearsTheSelect
     EXPECT_FALSE(Insert("RSI"));
 
     EXPECT_EQ(Dialogs.Messages(),
-              QStringList{"That indicator already exists.  See data series named " +
-                          first->Name() + "."});
+              QStringList{"That indicator already exists.  See data series named " + first->Name() +
+                          "."});
     EXPECT_EQ(Host.Selected, nullptr);
     EXPECT_FALSE(first->Selected());
     EXPECT_TRUE(Host.RedrawOn);
@@ -299,6 +307,25 @@ TEST_F(InsertCommandsTest, InsertIndicatorHandsBollingerBandsToItsCommand)
     EXPECT_TRUE(Series().SeriesExists("SMA(?.1,20,2,-2)"));
 }
 
+TEST_F(InsertCommandsTest, DirectionalIndicatorsShareTheFreePaneAndLeaveTheSelection)
+{
+    Host.FreePane = 2;
+    Entry("ADX").SetProperty("Periods", 14);
+    const auto selected = AddSeries("X", std::vector<float>(60, 1.0f));
+    Host.Selected = selected.get();
+
+    Commands.DirectionalIndicators();
+
+    EXPECT_EQ(Formulas(), (QStringList{"X", "DIpos(?,14)", "DIneg(?,14)", "ADX(?,14)"}));
+    for (int i = 2; i <= 4; ++i) {
+        EXPECT_EQ(Series().Item(i)->ChartName(), "IndicatorChart");
+        EXPECT_EQ(Series().Item(i)->ChartIndex(), 2);
+    }
+    EXPECT_EQ(Host.Nodes, (QStringList{"DIpos(?,14)", "DIneg(?,14)", "ADX(?,14)"}));
+    EXPECT_EQ(Host.Selected, selected.get());
+    EXPECT_EQ(Host.Drawn, QStringList{"IndicatorChart/2"});
+}
+
 TEST_F(InsertCommandsTest, DonchianChannelsDrawTheOuterLinesBlueAndTheMiddleRed)
 {
     Dialogs.Answer("20");
@@ -371,17 +398,15 @@ TEST_F(InsertCommandsTest, LinearRegressionGivesItsMembersThePeriodsOfTheSlope)
 
 TEST_F(InsertCommandsTest, MacdOscillatorsDrawTheLineInFrontOfTheHistogram)
 {
-    for (const auto &[name, value] : {std::pair{"Periods1", 5}, std::pair{"Periods2", 10},
-                                      std::pair{"Periods3", 4}, std::pair{"Smoothing", 1}})
-        Entry("MACDh").SetProperty(name, value);
-    Entry("MACDh").SetProperty("OutputPercent", false);
+    SetMacdArguments();
 
     Commands.MacdOscillators();
 
     ASSERT_EQ(Series().Count(), 2);
     const auto histogram = Series().Item(1);
     const auto line = Series().Item(2);
-    EXPECT_TRUE(histogram->Formula.startsWith("MACDh(?.0,5,10,4,")) << histogram->Formula.toStdString();
+    EXPECT_TRUE(histogram->Formula.startsWith("MACDh(?.0,5,10,4,"))
+        << histogram->Formula.toStdString();
     EXPECT_EQ(line->Formula, "MACD(?.0,5,10,1,False)");
     EXPECT_EQ(histogram->GraphStyle, 1);
     EXPECT_EQ(histogram->Color(), 0xFF00);
@@ -392,10 +417,7 @@ TEST_F(InsertCommandsTest, MacdOscillatorsDrawTheLineInFrontOfTheHistogram)
 
 TEST_F(InsertCommandsTest, MacdOscillatorsTakeTheHistogramAwayWhenTheLineExists)
 {
-    for (const auto &[name, value] : {std::pair{"Periods1", 5}, std::pair{"Periods2", 10},
-                                      std::pair{"Periods3", 4}, std::pair{"Smoothing", 1}})
-        Entry("MACDh").SetProperty(name, value);
-    Entry("MACDh").SetProperty("OutputPercent", false);
+    SetMacdArguments();
     Commands.MacdOscillators();
     const QString histogram = Series().Item(1)->Formula;
     Series().Remove(histogram);
