@@ -3,6 +3,7 @@
 
 #include "chart/ChartData.h"
 #include "core/Globals.h"
+#include "core/PropertyItem.h"
 #include "indicators/CalculatorSupport.h"
 #include "indicators/DSFunctions.h"
 #include "indicators/IndicatorTable.h"
@@ -64,7 +65,10 @@ std::shared_ptr<DataSeries> calculate(const IndicatorDescriptor &row, const DSFu
         elements << source;
     for (const IndicatorArgument *argument : passedArguments(row)) {
         const QString name = QString::fromLatin1(argument->name);
-        const QString value = vb::CStr(entry.PropertyValue(name));
+        QString value = vb::CStr(entry.PropertyValue(name));
+        // A yes/no argument never set shows as No in the property dialog, and is taken so.
+        if (argument->type == PropertyType::YesNo && value.isEmpty())
+            value = vb::CStr(false);
         if (argument->choices != ArgumentChoices::ViewSeries) {
             elements << value;
             continue;

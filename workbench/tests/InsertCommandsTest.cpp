@@ -201,6 +201,17 @@ TEST_F(InsertCommandsTest, AnEntryWithoutValuesIsPromptedInsteadOfFailing)
     EXPECT_TRUE(Dialogs.Messages().isEmpty());
 }
 
+TEST_F(InsertCommandsTest, AYesNoArgumentLeftAsItWasInThePromptIsNo)
+{
+    Host.PromptEdits = [](DSFunction &entry) { entry.SetProperty("Periods", 9); };
+    Host.Selected = MainPrices();
+
+    const auto lreg = Insert("LREGm");
+
+    ASSERT_TRUE(lreg) << Dialogs.Messages().join('|').toStdString();
+    EXPECT_EQ(lreg->Formula, "LREGm(?.0,9,False)");
+}
+
 TEST_F(InsertCommandsTest, AnIndicatorPaneThatDoesNotExistIsReported)
 {
     EXPECT_FALSE(Insert("RSI", "IndicatorChart", 4));
