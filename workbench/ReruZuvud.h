@@ -146,7 +146,7 @@ public:
     // series, and the chart redrawn once (ReruZuvudDisplay.cpp).
     void SetStudyPeriods(qint32 periods);
     // A catalogue entry (DSFunction) as a new data series of the view on a pane ("" the first
-    // free indicator pane), selected; nullptr when none was inserted (InsertCommands.cpp).
+    // free indicator pane), selected; nullptr when none was inserted (InsertCommandsWindow.cpp).
     Q_INVOKABLE QObject *InsertIndicator(QObject *indicator, const QString &chartName,
                                          int chartIndex, bool prompt = false);
 
