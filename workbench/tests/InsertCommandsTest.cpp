@@ -407,6 +407,17 @@ TEST_F(InsertCommandsTest, LinearRegressionGivesItsMembersThePeriodsOfTheSlope)
     EXPECT_EQ(Series().Item(3)->Color(), 0xFF);
 }
 
+TEST_F(InsertCommandsTest, LinearRegressionWithoutAnyPricesSaysSo)
+{
+    Globals.CurrentPriceSeries.reset();
+
+    Commands.LinearRegression();
+
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"There is no data series is selected."});
+    EXPECT_TRUE(Formulas().isEmpty());
+    EXPECT_FALSE(CurrentView().Dirty());
+}
+
 TEST_F(InsertCommandsTest, MacdOscillatorsDrawTheLineInFrontOfTheHistogram)
 {
     SetMacdArguments();
