@@ -5,6 +5,7 @@
 #include "workbench/ExplorerCommands.h"
 #include "workbench/FollowListCommands.h"
 #include "workbench/HelpMenu.h"
+#include "workbench/InsertCommandsWindow.h"
 #include "workbench/LinksMenu.h"
 #include "workbench/ObjectCommands.h"
 #include "workbench/PriceFileCommands.h"
@@ -31,6 +32,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterExplorerCommands(window);
     RegisterObjectCommands(window);
     RegisterChartCommands(window);
+    RegisterInsertCommands(window);
 }
 
 } // namespace korvale

@@ -145,6 +145,10 @@ public:
     // again (the view's changes flag stays as it was), the shown window kept within the new
     // series, and the chart redrawn once (ReruZuvudDisplay.cpp).
     void SetStudyPeriods(qint32 periods);
+    // A catalogue entry (DSFunction) as a new data series of the view on a pane ("" the first
+    // free indicator pane), selected; nullptr when none was inserted (InsertCommandsWindow.cpp).
+    Q_INVOKABLE QObject *InsertIndicator(QObject *indicator, const QString &chartName,
+                                         int chartIndex, bool prompt = false);
 
     // Esc asks the long loops over the follow list to stop at their next item.
     bool CancelRequest() const { return m_cancelRequest; }

@@ -1,0 +1,94 @@
+// The Insert menu on the main window.
+#include "workbench/tests/MainWindowFixture.h"
+
+#include "indicators/DSFunctions.h"
+#include "market/DSCollection.h"
+#include "market/DataSeries.h"
+#include "market/View.h"
+#include "workbench/CommandActions.h"
+#include "workbench/Explorer.h"
+#include "workbench/MainMenuBar.h"
+
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+using namespace korvale;
+
+namespace {
+
+class InsertMenu : public korvale::testing::MainWindowTest
+{
+protected:
+    ReruZuvud *StartWithPrices()
+    {
+        Follow("IBM", 300);
+        ReruZuvud *window = Start();
+        if (window)
+            window->SetSymbol("IBM");
+        DSFunction &rsi = *Globals.DSFunctions->Item("RSI");
+        rsi.SetProperty("Periods", 14);
+        rsi.SetProperty("Normalize", false);
+        return window;
+    }
+};
+
+TEST_F(InsertMenu, RelativeStrengthIndexGoesOnTheFreePaneWithItsNode)
+{
+    ASSERT_TRUE(StartWithPrices());
+    const int panes = Main->chart().IndicatorChartCount();
+
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdInsertIndicatorRSI"));
+    Settle();
+
+    const auto rsi = CurrentViewOrNull()->DSCollection->FindByFormula("RSI(?,14,False)");
+    ASSERT_TRUE(rsi);
+    EXPECT_EQ(rsi->ChartName(), "IndicatorChart");
+    EXPECT_EQ(rsi->ChartIndex(), 1);
+    EXPECT_EQ(Main->chart().IndicatorChartCount(), panes);
+    EXPECT_EQ(Main->CurrentSeries(), rsi.get());
+    const ExplorerItem *node = Main->Explorer().Node("DataSeries.RSI(?,14,False)");
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->text(0), rsi->Caption());
+
+    // The next one takes a new pane, the first being in use.
+    Main->SetCurrentSeries(nullptr);
+    DSFunction &rsi7 = *Globals.DSFunctions->Item("RSI");
+    rsi7.SetProperty("Periods", 7);
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdInsertIndicatorRSI"));
+    EXPECT_EQ(Main->chart().IndicatorChartCount(), panes + 1);
+}
+
+TEST_F(InsertMenu, ChartAddsAPane)
+{
+    ASSERT_TRUE(StartWithPrices());
+    const int panes = Main->chart().IndicatorChartCount();
+
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdInsertChart"));
+
+    EXPECT_EQ(Main->chart().IndicatorChartCount(), panes + 1);
+}
+
+TEST_F(InsertMenu, OpeningWithASignalSeriesSelectedDisablesOnlyIndicator)
+{
+    ASSERT_TRUE(StartWithPrices());
+    auto signal = std::make_shared<DataSeries>();
+    signal->Formula = "@Strategy1";
+    signal->SetSelected(true);
+    CurrentViewOrNull()->DSCollection->Add(signal);
+    Main->chart().State.RedrawOn = false;
+
+    emit Main->Menus().Menu("mnuStdInsert")->aboutToShow();
+
+    const CommandActions &commands = Main->Commands();
+    EXPECT_FALSE(commands.Enabled("mnuStdInsertIndicator"));
+    EXPECT_TRUE(commands.Enabled("mnuStdInsertChart"));
+    EXPECT_FALSE(Main->chart().State.RedrawOn);
+
+    signal->SetSelected(false);
+    emit Main->Menus().Menu("mnuStdInsert")->aboutToShow();
+    EXPECT_TRUE(commands.Enabled("mnuStdInsertIndicator"));
+    EXPECT_TRUE(Main->chart().State.RedrawOn);
+}
+
+} // namespace
