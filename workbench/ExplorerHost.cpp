@@ -5,6 +5,16 @@
 
 namespace korvale {
 
+// The switches of symbol and view mark the explorer's nodes and make the window's current
+// object.
+void ReruZuvud::connectExplorer()
+{
+    m_receivers.MarkTreeNode = [this](const QString &key, bool bold) {
+        m_explorer->MarkNode(key, bold);
+    };
+    m_receivers.SetCurrentObject = [this](QObject *object) { m_objects->MakeCurrent(object); };
+}
+
 QObject *ReruZuvud::CurrentObject() const
 {
     return m_objects->CurrentObject();

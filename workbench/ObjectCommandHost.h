@@ -43,9 +43,8 @@ public:
     virtual void DeleteSelectedNote() {}
 
     // ---- The current view ----
-    // Makes a view the current one; by default the view is read and the chart reloads the
-    // symbol.
-    virtual void SwitchView(const std::shared_ptr<View> &view);
+    // Makes a view the current one: the window's view switch.
+    virtual void SwitchView(const std::shared_ptr<View> &view) = 0;
     // Draws the chart and the explorer again for the current view.
     virtual void RefreshView() {}
 
