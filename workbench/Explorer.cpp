@@ -80,14 +80,19 @@ Explorer::Explorer(ReruZuvud &window, QTreeWidget &tree)
     });
 }
 
+ExplorerMarks Explorer::marks() const
+{
+    ExplorerMarks marks;
+    marks.Symbol = m_window.Symbol();
+    marks.View = CurrentViewOrNull();
+    return marks;
+}
+
 void Explorer::RefreshTreeView()
 {
     const QSignalBlocker blocker(&m_tree);
     m_tree.clear();
-    ExplorerMarks marks;
-    marks.Symbol = m_window.Symbol();
-    marks.View = CurrentViewOrNull();
-    for (const ExplorerFolder &folder : BuildExplorerTree(marks)) {
+    for (const ExplorerFolder &folder : BuildExplorerTree(marks())) {
         auto *folderItem = new ExplorerItem(folder.Node);
         m_tree.addTopLevelItem(folderItem);
         for (const ExplorerNode &node : folder.Children)
@@ -134,6 +139,20 @@ void Explorer::MarkNode(const QString &key, bool bold)
         return;
     RefreshNode(node);
     SelectTreeViewNode(key);
+}
+
+void Explorer::RefreshFolder(const QString &folderKey)
+{
+    ExplorerItem *folderItem = Node(folderKey);
+    if (!folderItem)
+        return;
+    for (const ExplorerFolder &folder : BuildExplorerTree(marks())) {
+        if (folder.Node.Key != folderKey)
+            continue;
+        qDeleteAll(folderItem->takeChildren());
+        for (const ExplorerNode &node : folder.Children)
+            folderItem->addChild(new ExplorerItem(node));
+    }
 }
 
 ExplorerItem *Explorer::Node(const QString &key) const

@@ -44,6 +44,8 @@ public:
     // Gives the node of an object in use bold type, brings it up to date, selects it and
     // scrolls to it; or takes its bold type away. A key of no node changes nothing.
     void MarkNode(const QString &key, bool bold);
+    // Builds the children of one folder again from its collection.
+    void RefreshFolder(const QString &folderKey);
 
     // The node with the key, or nullptr.
     ExplorerItem *Node(const QString &key) const;
@@ -72,6 +74,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    ExplorerMarks marks() const;
     void NodeClick(QTreeWidgetItem *node);
     void selectSeries(const std::shared_ptr<QObject> &object);
     void keyDown(int key);

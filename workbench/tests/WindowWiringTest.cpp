@@ -107,9 +107,12 @@ TEST_F(WindowWiring, OpeningASymbolInTheExplorerChartsItMovesTheBoldAndMakesItCu
     EXPECT_TRUE(Bold("FollowItem.MSFT"));
     EXPECT_FALSE(Bold("FollowItem.IBM"));
     EXPECT_EQ(Tree().SelectedNode()->Key(), "FollowItem.MSFT");
+    const QTreeWidgetItem *prices = Tree().Node("PSCollection.PSCollection");
+    ASSERT_EQ(prices->childCount(), 1);
+    EXPECT_EQ(prices->child(0)->text(0), "MSFT");
+    EXPECT_EQ(Tree().NodeObject(prices->child(0)).get(), G().CurrentPriceSeries.get());
     EXPECT_EQ(Main->CurrentObject(), G().FollowList->Item("MSFT").get());
-    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message),
-              G().FollowList->Item("MSFT")->Name());
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), G().FollowList->Item("MSFT")->Name());
     EXPECT_EQ(dynamic_cast<QObject *>(Main->Controls().ctlProperties->Subject().get()),
               Main->CurrentObject());
 
@@ -137,6 +140,10 @@ TEST_F(WindowWiring, DoubleClickingAViewNodeSwitchesTheViewAndMovesTheBold)
     EXPECT_EQ(Main->Status().PanelText(StatusKeys::View), "Other");
     EXPECT_EQ(Main->chart().IndicatorChartCount(), 2);
     EXPECT_EQ(other->CurrentSymbol(), "IBM");
+    const std::vector<QWidget *> panes = Main->Controls().Panes();
+    EXPECT_EQ(panes.size(), 4u);
+    for (const QWidget *pane : panes)
+        EXPECT_TRUE(pane->isVisible()) << "the chart page shows the new view's panes";
 }
 
 TEST_F(WindowWiring, AViewSwitchUnloadsTheIndicatorPanesTheNewViewDoesNotUse)
