@@ -297,11 +297,15 @@ void Explorer::selectSeries(const std::shared_ptr<QObject> &object)
         m_tree.setFocus();
 }
 
+// The keys act on the selected node, also when a command selected it without making its object
+// current (a switch makes the chart's follow item current while its view's node is selected).
 void Explorer::keyDown(int key)
 {
     const ExplorerItem *node = SelectedNode();
-    if (!node || !node->parent() || !m_window.CurrentObject())
+    if (!node || !node->parent() || !node->Object)
         return;
+    if (m_window.CurrentObject() != node->Object.get())
+        m_window.SetCurrentObject(node->Object);
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         m_window.OpenObject(m_window.CurrentObject());
     else if (key == Qt::Key_Delete)

@@ -230,9 +230,10 @@ TEST_F(WindowWiring, SaveAsACopyThenDeleteItGoesBackToTheFirstView)
     EXPECT_EQ(Tree().SelectedNode()->Key(), "View.Copy");
     EXPECT_EQ(Main->Status().PanelText(StatusKeys::View), "Copy");
 
-    Click("View.Copy");
+    // The Delete key acts on the node the Save As selected, not on the chart's follow item.
+    Main->Controls().TreeView->setFocus();
     Dialogs.Answer(MsgBox::OK);
-    ASSERT_TRUE(Main->Commands().Trigger("mnuStdEditDelete"));
+    PressKey(Qt::Key_Delete);
     EXPECT_EQ(Dialogs.Prompts.last().text, "Are you sure you want to delete View Copy?");
     EXPECT_FALSE(G().Views->Contains("Copy"));
     EXPECT_EQ(Tree().Node("View.Copy"), nullptr);
