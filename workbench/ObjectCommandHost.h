@@ -62,7 +62,6 @@ public:
     virtual QString SelectedNodeNeighbour() const { return {}; }
 
     // ---- Other parts of the window ----
-    virtual void RefreshLinksMenu() {}
     // Deletes a data series with the chart's own checks and question; false when kept.
     virtual bool DeleteDataSeries(DataSeries &series) { return false; }
     // Removes indicator pane n with its data series and closes the gap.

@@ -226,8 +226,6 @@ void ObjectDeletion::forget(QObject *object, const QString &bareClass)
     } catch (const Error &) {
         // An object its collection no longer holds leaves the explorer all the same.
     }
-    if (bareClass == QLatin1String("WebLink"))
-        m_host.RefreshLinksMenu();
     m_host.RemoveTreeNode(path);
     m_host.SetCurrentObject(nullptr);
     m_host.ClearChartSelections();

@@ -258,7 +258,7 @@ TEST_F(WindowWiring, NewFollowItemAddsASortedBoldNodeAndChartsIt)
     EXPECT_EQ(Tree().SelectedNode()->Key(), "FollowItem.AAPL");
 }
 
-TEST_F(WindowWiring, TheLinksMenusAddMakesAWebLinkWithItsNodeAndListsIt)
+TEST_F(WindowWiring, TheLinksMenuListsTheLinksItsAddMakesAndForgetsDeletedOnes)
 {
     ASSERT_TRUE(Start());
     emit Main->Menus().Menu("mnustdLinks")->aboutToShow();
@@ -274,6 +274,12 @@ TEST_F(WindowWiring, TheLinksMenusAddMakesAWebLinkWithItsNodeAndListsIt)
     const QList<QAction *> entries = Main->Menus().ListEntries("mnustdLinksLink");
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0]->text().remove('&'), name);
+
+    // A deleted link leaves the menu the next time it opens.
+    Main->DeleteObject(G().WebLinks->Item(1).get(), true);
+    EXPECT_EQ(Tree().Node(key), nullptr);
+    emit Main->Menus().Menu("mnustdLinks")->aboutToShow();
+    EXPECT_TRUE(Main->Menus().ListEntries("mnustdLinksLink").isEmpty());
 }
 
 TEST_F(WindowWiring, EditRemoveTakesAnEmptyIndicatorPaneAway)
