@@ -80,14 +80,19 @@ Explorer::Explorer(ReruZuvud &window, QTreeWidget &tree)
     });
 }
 
+ExplorerMarks Explorer::marks() const
+{
+    ExplorerMarks marks;
+    marks.Symbol = m_window.Symbol();
+    marks.View = CurrentViewOrNull();
+    return marks;
+}
+
 void Explorer::RefreshTreeView()
 {
     const QSignalBlocker blocker(&m_tree);
     m_tree.clear();
-    ExplorerMarks marks;
-    marks.Symbol = m_window.Symbol();
-    marks.View = CurrentViewOrNull();
-    for (const ExplorerFolder &folder : BuildExplorerTree(marks)) {
+    for (const ExplorerFolder &folder : BuildExplorerTree(marks())) {
         auto *folderItem = new ExplorerItem(folder.Node);
         m_tree.addTopLevelItem(folderItem);
         for (const ExplorerNode &node : folder.Children)
@@ -122,6 +127,32 @@ void Explorer::SelectTreeViewNode(const QString &key)
     m_tree.setCurrentItem(node);
     m_tree.scrollToItem(node);
     m_selecting = false;
+}
+
+void Explorer::MarkNode(const QString &key, bool bold)
+{
+    ExplorerItem *node = Node(key);
+    if (!node)
+        return;
+    SetBold(node, bold);
+    if (!bold)
+        return;
+    RefreshNode(node);
+    SelectTreeViewNode(key);
+}
+
+void Explorer::RefreshFolder(const QString &folderKey)
+{
+    ExplorerItem *folderItem = Node(folderKey);
+    if (!folderItem)
+        return;
+    for (const ExplorerFolder &folder : BuildExplorerTree(marks())) {
+        if (folder.Node.Key != folderKey)
+            continue;
+        qDeleteAll(folderItem->takeChildren());
+        for (const ExplorerNode &node : folder.Children)
+            folderItem->addChild(new ExplorerItem(node));
+    }
 }
 
 ExplorerItem *Explorer::Node(const QString &key) const
@@ -159,6 +190,18 @@ ExplorerItem *Explorer::AddNode(const QString &folderKey, const std::shared_ptr<
     return item;
 }
 
+ExplorerItem *Explorer::AddNode(const QString &folderKey, const QString &key, const QString &text,
+                                const QString &imageKey)
+{
+    ExplorerItem *node = AddNode(folderKey, SharedObjectOf(GetObjectFromPath(key)));
+    if (!node)
+        return nullptr;
+    node->setText(0, text);
+    node->setIcon(0, ExplorerIcon(imageKey));
+    RefreshNode(node);
+    return node;
+}
+
 void Explorer::RemoveNode(const QString &key)
 {
     delete Node(key);
@@ -168,6 +211,24 @@ void Explorer::SortChildren(QTreeWidgetItem *node)
 {
     if (node)
         node->sortChildren(0, Qt::AscendingOrder);
+}
+
+void Explorer::Collapse(const QString &key)
+{
+    if (ExplorerItem *node = Node(key))
+        node->setExpanded(false);
+}
+
+QString Explorer::SelectedNodeNeighbour() const
+{
+    const ExplorerItem *node = SelectedNode();
+    QTreeWidgetItem *parent = node ? node->parent() : nullptr;
+    if (!parent)
+        return {};
+    const int index = parent->indexOfChild(const_cast<ExplorerItem *>(node));
+    QTreeWidgetItem *neighbour =
+        index + 1 < parent->childCount() ? parent->child(index + 1) : parent->child(index - 1);
+    return neighbour ? static_cast<ExplorerItem *>(neighbour)->Key() : QString();
 }
 
 void Explorer::SetBold(QTreeWidgetItem *node, bool bold)
@@ -209,8 +270,8 @@ void Explorer::NodeClick(QTreeWidgetItem *node)
     grid.SetFooterText(object->property("Description").toString());
 }
 
-// Only the clicked series of the view stays selected; a data series shows its marks, a price
-// series redraws the price pane.
+// Only the clicked series of the view stays selected and becomes the chart's current series;
+// a data series shows its marks, a price series redraws the price pane.
 void Explorer::selectSeries(const std::shared_ptr<QObject> &object)
 {
     View *view = CurrentViewOrNull();
@@ -220,21 +281,31 @@ void Explorer::selectSeries(const std::shared_ptr<QObject> &object)
         view->DSCollection->Item(i)->SetSelected(false);
     for (int i = 1; i <= view->PSCollection->Count(); ++i)
         view->PSCollection->Item(i)->SetSelected(false);
+    // The chart's current series takes its pane's focus; the person goes on in the tree.
+    const bool treeFocus = m_tree.hasFocus();
     if (auto *series = qobject_cast<DataSeries *>(object.get())) {
         series->SetSelected(true);
+        m_window.SetCurrentSeries(series);
         m_window.chart().DrawSelectionMarks();
         m_tree.raise();
     } else if (auto *prices = qobject_cast<PriceSeries *>(object.get())) {
         prices->SetSelected(true);
+        m_window.SetCurrentSeries(prices);
         m_window.chart().RefreshChart(m_window.chart().PriceChart());
     }
+    if (treeFocus)
+        m_tree.setFocus();
 }
 
+// The keys act on the selected node, also when a command selected it without making its object
+// current (a switch makes the chart's follow item current while its view's node is selected).
 void Explorer::keyDown(int key)
 {
     const ExplorerItem *node = SelectedNode();
-    if (!node || !node->parent() || !m_window.CurrentObject())
+    if (!node || !node->parent() || !node->Object)
         return;
+    if (m_window.CurrentObject() != node->Object.get())
+        m_window.SetCurrentObject(node->Object);
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         m_window.OpenObject(m_window.CurrentObject());
     else if (key == Qt::Key_Delete)

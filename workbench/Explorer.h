@@ -41,15 +41,29 @@ public:
     // Selects the node with that key and scrolls to it; the current object stays. A key of no
     // node changes nothing.
     void SelectTreeViewNode(const QString &key);
+    // Gives the node of an object in use bold type, brings it up to date, selects it and
+    // scrolls to it; or takes its bold type away. A key of no node changes nothing.
+    void MarkNode(const QString &key, bool bold);
+    // Builds the children of one folder again from its collection.
+    void RefreshFolder(const QString &folderKey);
 
     // The node with the key, or nullptr.
     ExplorerItem *Node(const QString &key) const;
     ExplorerItem *SelectedNode() const;
     // Adds a node under a folder (key: the folder's path).
     ExplorerItem *AddNode(const QString &folderKey, const std::shared_ptr<QObject> &object);
+    // Adds the node of the object with that path, with its text and picture; nothing when no
+    // folder holds the object.
+    ExplorerItem *AddNode(const QString &folderKey, const QString &key, const QString &text,
+                          const QString &imageKey);
     void RemoveNode(const QString &key);
     // Sorts a node's children by text, once: nodes added later go to the end.
     void SortChildren(QTreeWidgetItem *node);
+    // Collapses the node with that key.
+    void Collapse(const QString &key);
+    // The key of the node after the selected one under the same parent, else of the one
+    // before it; empty when it has neither.
+    QString SelectedNodeNeighbour() const;
     void SetBold(QTreeWidgetItem *node, bool bold);
     bool Bold(const QTreeWidgetItem *node) const;
 
@@ -60,6 +74,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    ExplorerMarks marks() const;
     void NodeClick(QTreeWidgetItem *node);
     void selectSeries(const std::shared_ptr<QObject> &object);
     void keyDown(int key);

@@ -5,6 +5,19 @@
 
 namespace korvale {
 
+// The switches of symbol and view mark the explorer's nodes and make the window's current
+// object.
+void ReruZuvud::connectExplorer()
+{
+    m_receivers.MarkTreeNode = [this](const QString &key, bool bold) {
+        m_explorer->MarkNode(key, bold);
+        // The view's price series are those of the symbol just loaded.
+        if (bold)
+            m_explorer->RefreshFolder(QStringLiteral("PSCollection.PSCollection"));
+    };
+    m_receivers.SetCurrentObject = [this](QObject *object) { m_objects->MakeCurrent(object); };
+}
+
 QObject *ReruZuvud::CurrentObject() const
 {
     return m_objects->CurrentObject();

@@ -108,6 +108,21 @@ std::vector<ExplorerFolder> BuildExplorerTree(const ExplorerMarks &marks)
     return folders;
 }
 
+std::shared_ptr<QObject> SharedObjectOf(const QObject *object)
+{
+    if (!object)
+        return nullptr;
+    for (const ExplorerFolderDef &def : ExplorerFolders()) {
+        SharedContents contents = contentsOf(def);
+        if (contents.Collection.get() == object)
+            return contents.Collection;
+        for (auto &item : contents.Items)
+            if (item.get() == object)
+                return item;
+    }
+    return nullptr;
+}
+
 FollowItemLook LookOfFollowItem(const QObject &item)
 {
     FollowItemLook look;

@@ -57,6 +57,10 @@ struct ExplorerMarks
 // folder reads "FollowList - Filtered" and holds only the items that pass it.
 std::vector<ExplorerFolder> BuildExplorerTree(const ExplorerMarks &marks);
 
+// The shared holder of an object the explorer's folders hold (one of their collections or an
+// item of one); null for nullptr and for an object none of them holds.
+std::shared_ptr<QObject> SharedObjectOf(const QObject *object);
+
 // The text, colour and picture of a followed symbol's node: "<signal> - <symbol>" (the symbol
 // alone without a signal), green for rating 1, red for 3, black otherwise; "Flag" when
 // flagged, else "Symbol".

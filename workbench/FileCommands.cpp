@@ -242,7 +242,6 @@ void FileCommands::NewWebLink()
     m_host.AddTreeNode(QStringLiteral("WebLinks.WebLinks"), path, link->Caption(),
                        QStringLiteral("WebLink"));
     m_host.SelectTreeViewNode(path);
-    m_host.RefreshLinksMenu();
 }
 
 void FileCommands::NewFuzzySetCommand()

@@ -43,9 +43,8 @@ public:
     virtual void DeleteSelectedNote() {}
 
     // ---- The current view ----
-    // Makes a view the current one; by default the view is read and the chart reloads the
-    // symbol.
-    virtual void SwitchView(const std::shared_ptr<View> &view);
+    // Makes a view the current one: the window's view switch.
+    virtual void SwitchView(const std::shared_ptr<View> &view) = 0;
     // Draws the chart and the explorer again for the current view.
     virtual void RefreshView() {}
 
@@ -63,7 +62,6 @@ public:
     virtual QString SelectedNodeNeighbour() const { return {}; }
 
     // ---- Other parts of the window ----
-    virtual void RefreshLinksMenu() {}
     // Deletes a data series with the chart's own checks and question; false when kept.
     virtual bool DeleteDataSeries(DataSeries &series) { return false; }
     // Removes indicator pane n with its data series and closes the gap.

@@ -13,10 +13,12 @@
 #include "platform/DialogService.h"
 #include "workbench/CommandActions.h"
 #include "workbench/EditCommands.h"
+#include "workbench/Explorer.h"
 #include "workbench/FileCommands.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainMenuBar.h"
 #include "workbench/ObjectDeletion.h"
+#include "workbench/ObjectHost.h"
 #include "workbench/ObjectMembers.h"
 #include "workbench/ReruZuvud.h"
 #include "workflow/control/Plexaran.h"
@@ -56,17 +58,73 @@ void MainObjectHost::SetRedrawOn(bool on)
     m_window.chart().State.RedrawOn = on;
 }
 
-// The status bar names the view the window switched to.
+QObject *MainObjectHost::CurrentObject() const
+{
+    return m_window.CurrentObject();
+}
+
+void MainObjectHost::SetCurrentObject(QObject *object)
+{
+    m_window.Objects().MakeCurrent(object);
+}
+
+void MainObjectHost::MakeWindowCurrent()
+{
+    m_window.Objects().MakeWindowCurrent();
+}
+
+void MainObjectHost::OpenObject(QObject *object)
+{
+    m_window.OpenObject(object);
+}
+
 void MainObjectHost::SwitchView(const std::shared_ptr<View> &view)
 {
-    ObjectCommandHost::SwitchView(view);
-    m_window.RefreshStatusBar();
+    m_window.SetView(view);
 }
 
 void MainObjectHost::RefreshView()
 {
     m_window.RefreshStatusBar();
     m_window.Redraw();
+}
+
+void MainObjectHost::AddTreeNode(const QString &parentKey, const QString &key, const QString &text,
+                                 const QString &imageKey)
+{
+    m_window.Explorer().AddNode(parentKey, key, text, imageKey);
+}
+
+void MainObjectHost::RemoveTreeNode(const QString &key)
+{
+    m_window.Explorer().RemoveNode(key);
+}
+
+void MainObjectHost::CollapseTreeNode(const QString &key)
+{
+    m_window.Explorer().Collapse(key);
+}
+
+void MainObjectHost::SelectTreeViewNode(const QString &key)
+{
+    m_window.SelectTreeViewNode(key);
+}
+
+void MainObjectHost::SortTreeNode(const QString &key)
+{
+    m_window.Explorer().SortChildren(m_window.Explorer().Node(key));
+}
+
+QString MainObjectHost::SelectedNodeNeighbour() const
+{
+    return m_window.Explorer().SelectedNodeNeighbour();
+}
+
+// A pane whose series all went leaves the others sharing its room.
+void MainObjectHost::RemoveIndicatorChart(int index)
+{
+    if (m_window.chart().RemoveIndicatorChart(index))
+        m_window.chart().ArrangeIndicatorCharts();
 }
 
 // The editor is modal for the main window: the command goes on once it has closed.
@@ -143,7 +201,6 @@ void removeIndicatorPane(ReruZuvud &window, ObjectCommandHost &host)
     if (!EditCommands(host).Remove(pane->Index()))
         return;
     window.chart().SetCurrentChart(nullptr);
-    window.DistributeDividers();
     Dialogs().DoEvents();
 }
 

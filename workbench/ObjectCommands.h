@@ -8,9 +8,9 @@ namespace korvale {
 
 class ReruZuvud;
 
-// The main window as the File and Edit commands see it: what the window has is answered
-// here; the explorer, the view switch, the strategy page and the pane commands answer the
-// rest once they give the window those members.
+// The main window as the File and Edit commands see it: the window's symbol, view and
+// panes, its explorer and its current object (ObjectHost). What the window has no part for
+// yet (the strategy page, the chart's selections) keeps the host's defaults.
 class MainObjectHost : public QObject, public ObjectCommandHost
 {
     Q_OBJECT
@@ -22,8 +22,20 @@ public:
     int ChartView() const override;
     void SetChartView(int page) override;
     void SetRedrawOn(bool on) override;
+    QObject *CurrentObject() const override;
+    void SetCurrentObject(QObject *object) override;
+    void MakeWindowCurrent() override;
+    void OpenObject(QObject *object) override;
     void SwitchView(const std::shared_ptr<View> &view) override;
     void RefreshView() override;
+    void AddTreeNode(const QString &parentKey, const QString &key, const QString &text,
+                     const QString &imageKey) override;
+    void RemoveTreeNode(const QString &key) override;
+    void CollapseTreeNode(const QString &key) override;
+    void SelectTreeViewNode(const QString &key) override;
+    void SortTreeNode(const QString &key) override;
+    QString SelectedNodeNeighbour() const override;
+    void RemoveIndicatorChart(int index) override;
     void ShowFuzzySetEditor(const std::shared_ptr<FuzzySet> &set, DataSeries *series) override;
 
 private:

@@ -55,7 +55,10 @@ void ObjectDeletion::DeleteObject(QObject *object, bool noPrompt)
         return;
     const Globals &g = G();
     const QString bare = BareClass(object);
-    const QString name = TextMember(object, "Name");
+    QString name = TextMember(object, "Name");
+    // A symbol without a company name is named by its ticker.
+    if (name.isEmpty() && bare == QLatin1String("FollowItem"))
+        name = TextMember(object, "Symbol");
     if (bare.isEmpty()) {
         refuse(name + QStringLiteral(" can't be deleted."));
         return;
@@ -223,8 +226,6 @@ void ObjectDeletion::forget(QObject *object, const QString &bareClass)
     } catch (const Error &) {
         // An object its collection no longer holds leaves the explorer all the same.
     }
-    if (bareClass == QLatin1String("WebLink"))
-        m_host.RefreshLinksMenu();
     m_host.RemoveTreeNode(path);
     m_host.SetCurrentObject(nullptr);
     m_host.ClearChartSelections();

@@ -5,6 +5,8 @@
 #include "core/PropertyGrid.h"
 #include "fuzzy/FuzzySet.h"
 #include "fuzzy/frmFuzzySet.h"
+#include "market/DSCollection.h"
+#include "market/DataSeries.h"
 #include "market/View.h"
 #include "market/WebLink.h"
 #include "platform/Canvas.h"
@@ -52,6 +54,27 @@ PropertySheetPtr ObjectHost::SheetOf(const std::shared_ptr<QObject> &object)
     return sheet ? PropertySheetPtr(object, sheet) : nullptr;
 }
 
+// The window stands for its settings sheet.
+PropertySheetPtr ObjectHost::sheetOf(const std::shared_ptr<QObject> &object) const
+{
+    if (object.get() == &m_window)
+        return PropertySheetPtr(object, &m_window.Settings());
+    return SheetOf(object);
+}
+
+void ObjectHost::MakeCurrent(QObject *object)
+{
+    std::shared_ptr<QObject> shared = SharedObjectOf(object);
+    if (!shared && object)
+        shared = std::shared_ptr<QObject>(std::shared_ptr<QObject>(), object);
+    SetCurrentObject(std::move(shared));
+}
+
+void ObjectHost::MakeWindowCurrent()
+{
+    MakeCurrent(&m_window);
+}
+
 void ObjectHost::SetCurrentObject(std::shared_ptr<QObject> object)
 {
     MainStatusBar &status = m_window.Status();
@@ -63,11 +86,11 @@ void ObjectHost::SetCurrentObject(std::shared_ptr<QObject> object)
                                                      ? QStringLiteral("PriceChart")
                                                      : name);
         if (!isPaneName(name) && m_grid.isVisible())
-            m_grid.SetSubject(SheetOf(object));
+            m_grid.SetSubject(sheetOf(object));
     }
     if (object != m_current) {
         m_current = std::move(object);
-        m_grid.SetSubject(SheetOf(m_current));
+        m_grid.SetSubject(sheetOf(m_current));
     }
 }
 
@@ -97,18 +120,33 @@ void ObjectHost::OpenObject(QObject *object)
     } else if (bareClass == QLatin1String("Symbol")) {
         m_window.SetSymbol(object->property("Symbol").toString());
     } else if (auto *set = qobject_cast<FuzzySet *>(object)) {
-        frmFuzzySet *editor = frmFuzzySet::Instance(&m_window);
-        editor->SetFuzzySet(
-            std::static_pointer_cast<FuzzySet>(std::shared_ptr<QObject>(m_current, set)));
-        editor->SetDataSeries(nullptr);
-        editor->setWindowModality(Qt::ApplicationModal);
-        editor->show();
+        openFuzzySet(*set);
+    } else if (auto *view = qobject_cast<View *>(object)) {
+        m_window.SetView(view->shared_from_this());
+        selectNode();
     } else if (auto *link = qobject_cast<WebLink *>(object)) {
         link->Open(m_window.Symbol());
         selectNode();
     } else {
         selectNode();
     }
+}
+
+// A selected series of an indicator pane, current on the chart, is what the set is shaped
+// against.
+void ObjectHost::openFuzzySet(FuzzySet &set)
+{
+    frmFuzzySet *editor = frmFuzzySet::Instance(&m_window);
+    editor->SetFuzzySet(
+        std::static_pointer_cast<FuzzySet>(std::shared_ptr<QObject>(m_current, &set)));
+    editor->SetDataSeries(nullptr);
+    const auto *series = qobject_cast<DataSeries *>(m_window.CurrentSeries());
+    if (series && series->Selected() && series->SeriesType != QLatin1String("Price") &&
+        series->ChartName() == ChartNames::Indicator)
+        if (const View *view = CurrentViewOrNull())
+            editor->SetDataSeries(view->DSCollection->Item(series->Key()));
+    editor->setWindowModality(Qt::ApplicationModal);
+    editor->show();
 }
 
 void ObjectHost::SetEditor(const QString &bareClass, std::function<void(QObject &)> editor)

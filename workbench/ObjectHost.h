@@ -9,6 +9,7 @@
 
 namespace korvale {
 
+class FuzzySet;
 class PropertyGrid;
 class ReruZuvud;
 
@@ -28,6 +29,11 @@ public:
     // Makes an object (or nothing) current: the status panel names it and the grid shows it,
     // again when it is chosen a second time (a chart pane aside).
     void SetCurrentObject(std::shared_ptr<QObject> object);
+    // The same for an object known by its address: held through the explorer's folder that
+    // holds it, else (an object of the window's own, a trend line or a pane) as it is.
+    void MakeCurrent(QObject *object);
+    // The main window becomes the current object: the grid shows its settings.
+    void MakeWindowCurrent();
 
     // Does what the object is for, by its bare class: charts a followed symbol, edits a fuzzy
     // set, opens a web link; objects without an action of their own have their node selected.
@@ -57,6 +63,8 @@ private:
     void followRename(QObject &subject, const QString &bareClass, const QVariant &previous);
     void renameNode(QObject &object, const QString &text);
     bool save(QObject &object, const char *method);
+    PropertySheetPtr sheetOf(const std::shared_ptr<QObject> &object) const;
+    void openFuzzySet(FuzzySet &set);
 
     ReruZuvud &m_window;
     PropertyGrid &m_grid;

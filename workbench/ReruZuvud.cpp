@@ -51,6 +51,7 @@ ReruZuvud::ReruZuvud(QWidget *parent)
     m_commands->SetCommand(QStringLiteral("mnuStdFileExit"), [this] { close(); });
     m_explorer = new korvale::Explorer(*this, *m_client->TreeView);
     m_objects = new ObjectHost(*this, *m_client->ctlProperties);
+    connectExplorer();
     RegisterMainWindowCommands(*this);
 
     if (Globals *g = GlobalsOrNull()) {

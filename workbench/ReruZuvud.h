@@ -129,7 +129,7 @@ public:
     PropertySheet &Settings() const;
     qint32 LineWeight() const { return m_lineWeight; }
     bool SettingsPrompt() const { return m_settingsPrompt; }
-    QString ToolbarMacro() const { return m_toolbarMacro; }
+    QString ToolbarMacro() const { return m_chart.State.ToolbarMacro; }
     QString PortfolioName() const { return m_portfolioName; }
 
     // ---- The person's objects (ObjectCommands.cpp) ----
@@ -240,6 +240,8 @@ private:
     void enterView(const std::shared_ptr<korvale::View> &view);
     // Indicator panes (ReruZuvudPanes.cpp)
     void connectPanes();
+    // Explorer (ExplorerHost.cpp)
+    void connectExplorer();
     void connectDivider(SplitterBar *divider);
     void paneUnloading();
 
@@ -265,7 +267,6 @@ private:
     bool m_unloaded = false;
     qint32 m_lineWeight = 0;
     bool m_settingsPrompt = false;
-    QString m_toolbarMacro;
     QString m_portfolioName;
     DisplayFit m_displayFit;
     QPointer<QObject> m_currentSeries;

@@ -79,6 +79,8 @@ void ReruZuvud::SetView(const std::shared_ptr<View> &view)
     }
     m_chart.State.TimeRedraw = false;
     m_chart.State.RedrawOn = true;
+    // The symbol was loaded with drawing off, which leaves the panes hidden.
+    setPanesVisible(true, true);
     // A window not shown yet is laid out when it is shown.
     if (isVisible())
         Form_Resize();

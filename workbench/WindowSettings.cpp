@@ -129,9 +129,9 @@ PropertyItems WindowSettings::GetProperties()
                           state.ViewTrades,
                           QStringLiteral("Determines whether transactions for the current "
                                          "portfolio are displayed on the price chart.")));
-    PropertyItem &macro =
-        AddPropertyItem(items, QStringLiteral("ToolbarMacro"), PropertyType::Text, w.m_toolbarMacro,
-                        QStringLiteral("Macro executed by the toolbar macro button."));
+    PropertyItem &macro = AddPropertyItem(
+        items, QStringLiteral("ToolbarMacro"), PropertyType::Text, state.ToolbarMacro,
+        QStringLiteral("Macro executed by the toolbar macro button."));
     if (w.m_receivers.MacroNames)
         for (const QString &name : w.m_receivers.MacroNames())
             macro.AddOption(name, name);
@@ -196,16 +196,13 @@ QVariant WindowSettings::SetProperty(const QString &name, const QVariant &value)
     if (name == QLatin1String("Symbol")) {
         step([&] { w.SetSymbol(vb::CString(value)); });
     } else if (name == QLatin1String("StudyPeriods")) {
-        step([&] {
-            state.StudyPeriods = vb::CLng(value);
-            w.SetSymbol(w.m_symbolText);
-        });
+        step([&] { w.SetStudyPeriods(vb::CLng(value)); });
     } else if (name == QLatin1String("DisplayPeriods")) {
         step([&] { setDisplayPeriods(toInteger(value)); });
     } else if (name == QLatin1String("RepPrice")) {
         step([&] { w.m_repPrice = toInteger(value); });
     } else if (name == QLatin1String("PriceScale")) {
-        step([&] { state.PriceScale = vb::CLng(value); });
+        step([&] { w.m_chart.SetPriceScale(vb::CLng(value)); });
     } else if (name == QLatin1String("BarInterval")) {
         step([&] {
             if (View *view = CurrentViewOrNull()) {
@@ -216,7 +213,7 @@ QVariant WindowSettings::SetProperty(const QString &name, const QVariant &value)
     } else if (name == QLatin1String("ViewGrid")) {
         step([&] { state.ViewGrid = vb::CBool(value); });
     } else if (name == QLatin1String("Outlines")) {
-        step([&] { state.Outlines = vb::CBool(value); });
+        step([&] { w.m_chart.SetOutlines(vb::CBool(value)); });
     } else if (name == QLatin1String("UseIntraday")) {
         step([&] { w.m_useIntraday = vb::CBool(value); });
         step([&] { w.SetSymbol(w.m_symbolText); });
@@ -245,25 +242,18 @@ QVariant WindowSettings::SetProperty(const QString &name, const QVariant &value)
     } else if (name == QLatin1String("PLXRBackcolor")) {
         step([&] { w.m_client->Plexaran->SetBackColor(vb::CLng(value)); });
     } else if (name == QLatin1String("ToolbarMacro")) {
-        step([&] { w.m_toolbarMacro = vb::CString(value); });
+        step([&] { state.ToolbarMacro = vb::CString(value); });
         if (QAction *button = w.m_commands->Action(QStringLiteral("Macro")))
-            button->setToolTip(w.m_toolbarMacro);
+            button->setToolTip(state.ToolbarMacro);
     }
     return {};
 }
 
-// The chart shows that many periods from the most recent ones on.
+// The chart's own window rule places the periods; the count becomes the person's choice.
 void WindowSettings::setDisplayPeriods(qint32 count)
 {
-    ReruZuvud &w = m_window;
-    ChartState &state = w.m_chart.State;
-    state.DisplayPeriods = count;
-    w.m_displayFit = DisplayFit();
-    const PriceSeries *series = CurrentPriceSeriesOrNull();
-    const int bars = series && series->Prices ? series->Prices->Count() : 0;
-    ctlHScroll &scroll = *w.m_client->HScroll;
-    scroll.SetMax(ScrollMax(bars, count));
-    scroll.SetValue(scroll.Max());
+    m_window.m_displayFit = DisplayFit();
+    m_window.m_chart.SetDisplayPeriods(count);
 }
 
 } // namespace korvale

@@ -192,14 +192,14 @@ TEST_F(FileCommandsTest, NewSymbolAsksForATickerAndACancelChangesNothing)
     EXPECT_EQ(Host.Chart, "MSFT");
 }
 
-TEST_F(FileCommandsTest, NewWebLinkTakesTheDefaultNameAndRebuildsTheLinksMenu)
+TEST_F(FileCommandsTest, NewWebLinkTakesTheDefaultNameAndSelectsItsNode)
 {
     Commands.NewWebLink();
     Commands.NewWebLink();
     EXPECT_EQ(Host.Calls, QStringList({"Add WebLinks.WebLinks WebLink.WebLink WebLink WebLink",
-                                       "Select WebLink.WebLink", "Links",
+                                       "Select WebLink.WebLink",
                                        "Add WebLinks.WebLinks WebLink.WebLink1 WebLink1 WebLink",
-                                       "Select WebLink.WebLink1", "Links"}));
+                                       "Select WebLink.WebLink1"}));
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }
 

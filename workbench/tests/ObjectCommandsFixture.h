@@ -61,7 +61,6 @@ public:
     }
     void SortTreeNode(const QString &key) override { Calls << QStringLiteral("Sort ") + key; }
     QString SelectedNodeNeighbour() const override { return Neighbour; }
-    void RefreshLinksMenu() override { Calls << QStringLiteral("Links"); }
     void RemoveIndicatorChart(int index) override
     {
         Calls << QStringLiteral("RemoveChart %1").arg(index);

@@ -29,6 +29,7 @@ TEST_F(ObjectCommandsWindow, TheEditMenuOffersRemoveOnAnIndicatorPaneAndRemoveAs
 {
     Follow("IBM", 30);
     ASSERT_TRUE(Start());
+    Main->SetCurrentObject(nullptr);
     Main->chart().SetCurrentChart(Main->chart().IndicatorChart(1));
     open("mnuStdEdit");
     EXPECT_TRUE(enabled("mnuStdEditRemove"));

@@ -75,13 +75,13 @@ TEST_F(ObjectDeletionTest, AnObjectWhoseRowsCannotBeDeletedStaysEverywhere)
               0);
     Deletion.DeleteObject(link.get());
     EXPECT_EQ(Globals.WebLinks->Count(), 1);
-    EXPECT_TRUE(Host.Calls.isEmpty()) << "no node removed, no menu rebuilt";
+    EXPECT_TRUE(Host.Calls.isEmpty()) << "no node removed";
 
     ASSERT_EQ(Db().ExecuteSQL(QStringLiteral("DROP TRIGGER \"Keep\"")), 0);
     Deletion.DeleteObject(link.get());
     EXPECT_EQ(Globals.WebLinks->Count(), 0);
-    EXPECT_EQ(Host.Calls, QStringList({"Links", "Remove WebLink.WebLink", "Current -",
-                                       "Collapse WebLinks.WebLinks"}));
+    EXPECT_EQ(Host.Calls,
+              QStringList({"Remove WebLink.WebLink", "Current -", "Collapse WebLinks.WebLinks"}));
 }
 
 TEST_F(ObjectDeletionTest, TheMainPriceSeriesIsRefusedEvenWithoutTheQuestion)

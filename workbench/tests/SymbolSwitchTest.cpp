@@ -103,8 +103,9 @@ TEST_F(SymbolSwitch, FiveHundredBarsShowingTwoHundredFiftyScrollFromPeriod251)
     EXPECT_EQ(Main->chart().State.FirstDisplayPeriod, 251);
 }
 
-// The shown periods follow the bars of the symbol just loaded, never those of the one before.
-TEST_F(SymbolSwitch, AShortSeriesThenALongOneShowsTheStoredDisplayCount)
+// Fewer study periods than shown periods lower the shown ones for good: raising the study
+// periods again and switching keep the lowered count.
+TEST_F(SymbolSwitch, FewerStudyPeriodsLowerTheShownPeriodsForEverySymbolAfter)
 {
     Follow("AAA", 100);
     Follow("BBB", 500);
@@ -112,13 +113,13 @@ TEST_F(SymbolSwitch, AShortSeriesThenALongOneShowsTheStoredDisplayCount)
     Main->Settings().SetProperty("StudyPeriods", 100);
     EXPECT_EQ(Main->chart().State.DisplayPeriods, 100);
     EXPECT_EQ(Main->Controls().HScroll->Max(), 1);
-    EXPECT_EQ(Main->Settings().GetProperties().Item("DisplayPeriods")->Value, 250);
+    EXPECT_EQ(Main->Settings().GetProperties().Item("DisplayPeriods")->Value, 100);
 
     Main->Settings().SetProperty("StudyPeriods", 500);
     Main->SetSymbol("BBB");
-    EXPECT_EQ(Main->chart().State.DisplayPeriods, 250);
-    EXPECT_EQ(Main->Controls().HScroll->Max(), 251);
-    EXPECT_EQ(Main->chart().State.FirstDisplayPeriod, 251);
+    EXPECT_EQ(Main->chart().State.DisplayPeriods, 100);
+    EXPECT_EQ(Main->Controls().HScroll->Max(), 401);
+    EXPECT_EQ(Main->chart().State.FirstDisplayPeriod, 401);
 }
 
 TEST_F(SymbolSwitch, TheReceiversAreToldInOrderAndTheOfflineOnesGetNoUpdate)
