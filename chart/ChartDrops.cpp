@@ -1,6 +1,6 @@
 #include "chart/Chart.h"
-#include "core/Globals.h"
 #include "core/Global.h"
+#include "core/Globals.h"
 #include "market/DSCollection.h"
 #include "market/MarketHost.h"
 #include "market/View.h"

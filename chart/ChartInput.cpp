@@ -239,7 +239,8 @@ void Chart::startLine(Canvas &pane, float x, float y)
     m_movingLine = false;
     const TrendLines *lines = TrendHost().Trendlines();
     auto line = std::make_shared<TrendLine>();
-    line->SetKey(lines ? NextKey(*lines, QStringLiteral("Trendline")) : QStringLiteral("Trendline1"));
+    line->SetKey(lines ? NextKey(*lines, QStringLiteral("Trendline"))
+                       : QStringLiteral("Trendline1"));
     line->SetName(lines ? NewUniqueName(*lines, QStringLiteral("TrendLine"))
                         : QStringLiteral("TrendLine"));
     line->Chart = &pane;

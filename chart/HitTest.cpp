@@ -54,8 +54,8 @@ QObject *priceChartHit(const Canvas &pane, float y, int period, const HitScene &
     float tolerance = -0.01f * pane.ScaleHeight();
     if (scene.PriceScale == 1) {
         price = std::exp(y);
-        tolerance = 0.01f * (std::exp(pane.ScaleTop()) -
-                             std::exp(pane.ScaleTop() + pane.ScaleHeight()));
+        tolerance =
+            0.01f * (std::exp(pane.ScaleTop()) - std::exp(pane.ScaleTop() + pane.ScaleHeight()));
     } else if (scene.PriceScale == 2) {
         price = (y + 1) * *base;
         tolerance = -0.01f * pane.ScaleHeight() * *base;
@@ -154,11 +154,9 @@ QObject *SeriesHit(const Canvas &pane, float x, float y, const HitScene &scene)
 TrendLine *TrendLineHit(const Canvas &pane, float x, float y, const TrendLines *lines,
                         const HitScene &scene, float basePrice)
 {
-    if (!scene.Main || !scene.Main->Prices || !lines ||
-        x > float(scene.Main->Prices->Count()))
+    if (!scene.Main || !scene.Main->Prices || !lines || x > float(scene.Main->Prices->Count()))
         return nullptr;
-    const PriceScaling scaling{pane.Name() == ChartNames::Price ? scene.PriceScale : 0,
-                               basePrice};
+    const PriceScaling scaling{pane.Name() == ChartNames::Price ? scene.PriceScale : 0, basePrice};
     for (const auto &entry : *lines) {
         TrendLine &line = *entry.value;
         if (x < std::min(line.X1(), line.X2()) - 1 || x > std::max(line.X1(), line.X2()) + 1)

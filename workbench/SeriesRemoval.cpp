@@ -38,8 +38,7 @@ bool SeriesRemoval::DeleteDataSeries(DataSeries &series)
         MsgBoxShow(QStringLiteral("The data series ") + series.Name() +
                        QStringLiteral(" is being used in the strategy ") + strategy +
                        QStringLiteral(".  Are you sure you want to delete it?"),
-                   MsgBox::YesNo | MsgBox::Question,
-                   QStringLiteral("Confirmation")) != MsgBox::Yes)
+                   MsgBox::YesNo | MsgBox::Question, QStringLiteral("Confirmation")) != MsgBox::Yes)
         return false;
     if (!view)
         return false;

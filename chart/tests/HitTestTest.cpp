@@ -1,5 +1,5 @@
-#include "annotations/TrendLine.h"
 #include "chart/HitTest.h"
+#include "annotations/TrendLine.h"
 #include "chart/tests/ChartFixture.h"
 #include "market/DSCollection.h"
 #include "market/MarketHost.h"
