@@ -189,6 +189,15 @@ public:
     // A trend line follows the pointer (grabbed by a press).
     bool MovingLine() const { return m_movingLine; }
 
+    // ---- The selected line's handles (ChartHandles.cpp) ----
+    // A press on handle 1 or 2 of the selected line grabs it (true); the left button then
+    // drags that end within the pane, handle 1 staying left of handle 2; the release fixes
+    // the end's date from its period, kept within the bars, and shows the line's properties.
+    bool GrabLineHandle(Canvas &pane, float x, float y);
+    int GrabbedHandle() const { return m_grabbedHandle; }
+    void DragLineHandle(Canvas &pane, int button, float x, float y);
+    void ReleaseLineHandle();
+
     // ---- Dragging series and dropping objects (ChartDrops.cpp) ----
     // A Shift-left press on an indicator pane with a series selected starts a series move.
     bool StartsSeriesDrag(const Canvas &pane, int button, int shift) const;
@@ -243,6 +252,9 @@ private:
     float m_moveOffsetX = 0;
     float m_moveOffsetY = 0;
     bool m_seriesDragging = false;
+    int m_grabbedHandle = 0;
+    float m_handleOffsetX = 0;
+    float m_handleOffsetY = 0;
 };
 
 } // namespace korvale

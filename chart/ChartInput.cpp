@@ -79,6 +79,8 @@ void Chart::PaneClick(Canvas &pane)
 
 void Chart::PaneMouseDown(Canvas &pane, int button, int shift, float x, float y)
 {
+    if (GrabLineHandle(pane, x, y))
+        return;
     if (isPricePane(pane)) {
         ProcessChartMouseDown(pane, button, shift, x, y);
         return;
@@ -93,11 +95,19 @@ void Chart::PaneMouseDown(Canvas &pane, int button, int shift, float x, float y)
 
 void Chart::PaneMouseMove(Canvas &pane, int button, int shift, float x, float y)
 {
+    if (m_grabbedHandle) {
+        DragLineHandle(pane, button, x, y);
+        return;
+    }
     ProcessChartMouseMove(pane, button, shift, x, y);
 }
 
 void Chart::PaneMouseUp(Canvas &pane, int button, int shift, float x, float y)
 {
+    if (m_grabbedHandle) {
+        ReleaseLineHandle();
+        return;
+    }
     if (isPricePane(pane))
         ProcessChartMouseUp(pane, button, shift, x, y);
 }

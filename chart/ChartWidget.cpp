@@ -165,8 +165,11 @@ bool ChartWidget::dragEvent(CanvasWidget *widget, QEvent *event)
 {
     Canvas *pane = widget->canvas();
     auto *drop = static_cast<QDropEvent *>(event);
-    // Only objects dragged inside the program are dropped; the chart holds which.
-    if (!pane || !drop->source() || !m_chart.DragObject() || !m_chart.AcceptsDrops(*pane)) {
+    // Only objects dragged inside the program are dropped (the chart holds which): a drag
+    // of one of its widgets, or a series move by its text.
+    const bool ours =
+        drop->source() || drop->mimeData()->text().startsWith(QLatin1String("IndicatorChart("));
+    if (!pane || !ours || !m_chart.DragObject() || !m_chart.AcceptsDrops(*pane)) {
         drop->ignore();
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "workbench/AdministerMenu.h"
 #include "workbench/ChartCommands.h"
+#include "workbench/ChartCrosshair.h"
 #include "workbench/ExplorerCommands.h"
 #include "workbench/FollowListCommands.h"
 #include "workbench/HelpMenu.h"
@@ -31,6 +32,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterExplorerCommands(window);
     RegisterObjectCommands(window);
     RegisterChartCommands(window);
+    RegisterCrosshairCommands(window);
 }
 
 } // namespace korvale

@@ -242,4 +242,41 @@ TEST_F(ChartInputTest, ASeriesMoveDroppedElsewhereLetsEveryPaneTakeDropsAgain)
     EXPECT_EQ(chart.DragObject(), nullptr);
 }
 
+TEST_F(ChartInputTest, AHandleDragMovesItsEndAndStopsShortOfTheOtherHandle)
+{
+    chart.SetDrawingLine(true);
+    chart.PaneMouseDown(*chart.PriceChart(), 1, 0, 3, 12);
+    chart.PaneMouseDown(*chart.PriceChart(), 1, 0, 7, 16);
+    TrendLine &line = *Input.Lines.Item(1);
+    ASSERT_TRUE(chart.GrabLineHandle(*chart.PriceChart(), 3, 12));
+    EXPECT_EQ(chart.GrabbedHandle(), 1);
+    chart.PaneMouseMove(*chart.PriceChart(), 1, 0, 5, 14);
+    EXPECT_FLOAT_EQ(line.X1(), 5);
+    EXPECT_FLOAT_EQ(line.Y1(), 14);
+    EXPECT_TRUE(line.Dirty());
+    // Onto handle 2 the whole move is ignored, also its height.
+    chart.PaneMouseMove(*chart.PriceChart(), 1, 0, 7.05f, 20);
+    EXPECT_FLOAT_EQ(line.X1(), 5);
+    EXPECT_FLOAT_EQ(line.Y1(), 14);
+    // The right button drags nothing.
+    chart.PaneMouseMove(*chart.PriceChart(), 2, 0, 4, 13);
+    EXPECT_FLOAT_EQ(line.X1(), 5);
+    chart.PaneMouseUp(*chart.PriceChart(), 1, 0, 5, 14);
+    EXPECT_EQ(chart.GrabbedHandle(), 0);
+    EXPECT_EQ(line.X1Date(), Globals.CurrentPriceSeries->Prices->Bars()[4].PeriodDate);
+}
+
+TEST_F(ChartInputTest, AnEndReleasedBeyondTheBarsTakesTheLastBarsDate)
+{
+    chart.SetDrawingLine(true);
+    chart.PaneMouseDown(*chart.PriceChart(), 1, 0, 3, 12);
+    chart.PaneMouseDown(*chart.PriceChart(), 1, 0, 7, 16);
+    TrendLine &line = *Input.Lines.Item(1);
+    ASSERT_TRUE(chart.GrabLineHandle(*chart.PriceChart(), 7, 16));
+    chart.PaneMouseMove(*chart.PriceChart(), 1, 0, 11.3f, 16);
+    EXPECT_FLOAT_EQ(line.X2(), 10) << "the line keeps its end on the last bar";
+    chart.PaneMouseUp(*chart.PriceChart(), 1, 0, 11.3f, 16);
+    EXPECT_EQ(line.X2Date(), Globals.CurrentPriceSeries->Prices->Bars()[9].PeriodDate);
+}
+
 } // namespace
