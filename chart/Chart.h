@@ -16,6 +16,7 @@ namespace korvale {
 
 class DataSeries;
 class PriceSeries;
+class TrendLine;
 class View;
 
 // The chart page of the main window without its widgets: the price pane, the volume pane and
@@ -151,6 +152,65 @@ public:
     // indicator 1; k: indicator k - 1 and k) after it was dragged.
     void DrawPanesBesideDivider(int index);
 
+    // ---- Hit tests and selection (ChartSelection.cpp) ----
+    // The base of the percent axis: the low at the first shown period (a first period of 0
+    // becomes 1 first), else the low of the first valid bar.
+    float BasePrice();
+    // The series and the trend line under a point of a pane (HitTest.h) on the current
+    // price series, view and lines.
+    QObject *SeriesHit(const Canvas &pane, float x, float y) const;
+    TrendLine *TrendLineHit(const Canvas &pane, float x, float y);
+    // Clears the selection of every series (each pane concerned is redrawn once), of the
+    // trend line, the note and the trade, and the current series.
+    void ResetSelections();
+    TrendLine *SelectedLine() const;
+    // Takes the handles off every line, then puts them on the ends of the new line (the end
+    // handle only while no line is being drawn) and makes it the current object.
+    void SetSelectedLine(TrendLine *line);
+
+    // ---- Pointer and keys on the panes (ChartInput.cpp) ----
+    // What each pane does with its own events; most of it goes to the ProcessChart*
+    // procedures. Buttons and shift masks are the runtime's (1 left, 2 right, 4 middle;
+    // 1 Shift, 2 Ctrl, 4 Alt), positions in the pane's scale.
+    void PaneClick(Canvas &pane);
+    void PaneMouseDown(Canvas &pane, int button, int shift, float x, float y);
+    void PaneMouseMove(Canvas &pane, int button, int shift, float x, float y);
+    void PaneMouseUp(Canvas &pane, int button, int shift, float x, float y);
+    void PaneKeyUp(Canvas &pane, int keyCode, int shift);
+    void PaneLostFocus(Canvas &pane);
+    // Esc clears the selection and drops a line being drawn; Delete deletes what is selected.
+    void ProcessChartKeyUp(Canvas &pane, int keyCode, int shift);
+    // Selects the trend line or series under the point, draws trend lines, pops up menus.
+    void ProcessChartMouseDown(Canvas &pane, int button, int shift, float x, float y);
+    // The rubber band of a line being drawn and the drag of a grabbed line.
+    void ProcessChartMouseMove(Canvas &pane, int button, int shift, float x, float y);
+    // Writes the ends of the selected line from its line control.
+    void ProcessChartMouseUp(Canvas &pane, int button, int shift, float x, float y);
+    // A trend line follows the pointer (grabbed by a press).
+    bool MovingLine() const { return m_movingLine; }
+
+    // ---- The selected line's handles (ChartHandles.cpp) ----
+    // A press on handle 1 or 2 of the selected line grabs it (true); the left button then
+    // drags that end within the pane, handle 1 staying left of handle 2; the release fixes
+    // the end's date from its period, kept within the bars, and shows the line's properties.
+    bool GrabLineHandle(Canvas &pane, float x, float y);
+    int GrabbedHandle() const { return m_grabbedHandle; }
+    void DragLineHandle(Canvas &pane, int button, float x, float y);
+    void ReleaseLineHandle();
+
+    // ---- Dragging series and dropping objects (ChartDrops.cpp) ----
+    // A Shift-left press on an indicator pane with a series selected starts a series move.
+    bool StartsSeriesDrag(const Canvas &pane, int button, int shift) const;
+    // The text a series move carries ("IndicatorChart(2)"); the price and volume panes stop
+    // taking drops until it ends.
+    QString StartSeriesDrag(const Canvas &pane);
+    // A series move ended without a drop on an indicator pane: every pane takes drops again.
+    void SeriesDragCancelled();
+    // The pane takes drops (the price and volume panes not during a series move).
+    bool AcceptsDrops(const Canvas &pane) const;
+    // The dragged object dropped on a pane; shift is the mask at the drop.
+    void Drop(Canvas &pane, int shift);
+
 signals:
     void IndicatorChartLoaded(korvale::Canvas *pane);
     // The crosshair or the trend-line tool was switched.
@@ -167,6 +227,11 @@ private:
                       float barWidth, float basePrice);
     void drawPriceSeries(const PriceSeries &main, const View *view, const PeriodWindow &bars,
                          float basePrice);
+    // The line tool's two presses; a pane value of a line end as it is stored (a price on
+    // the price pane).
+    void startLine(Canvas &pane, float x, float y);
+    void finishLine(Canvas &pane, float x, float y);
+    float linePrice(const Canvas &pane, float y);
     void drawCandles(const PriceSeries &main, const PeriodWindow &bars, float barWidth,
                      float basePrice);
 
@@ -181,6 +246,15 @@ private:
     QPointer<Canvas> m_currentChart;
     QPointer<QObject> m_dragObject;
     QSet<QString> m_missingPanesLogged;
+    // The selected trend line (a TrendLine).
+    QPointer<QObject> m_selectedLine;
+    bool m_movingLine = false;
+    float m_moveOffsetX = 0;
+    float m_moveOffsetY = 0;
+    bool m_seriesDragging = false;
+    int m_grabbedHandle = 0;
+    float m_handleOffsetX = 0;
+    float m_handleOffsetY = 0;
 };
 
 } // namespace korvale

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 class QObject;
 
 namespace korvale {
 
 class DataSeries;
+class TrendLine;
 
 // What the chart needs of the main window around it: its status bar, its other controls,
 // the crosshair frames and the markers other subsystems place over the price pane. The main
@@ -58,6 +60,35 @@ public:
     // stays (the person kept it, or it may not be deleted). Until the chart's series removal
     // answers it, nothing is deleted.
     virtual bool DeleteDataSeries(DataSeries &) { return false; }
+
+    // ---- What the person picks and drops on the panes ----
+    // The series picked last (nullptr: none), and making one current: its name in the status
+    // bar, it in the property grid.
+    virtual QObject *CurrentSeries() const { return nullptr; }
+    virtual void SetCurrentSeries(QObject *) {}
+    // Forgets the selected note and trade marker and places the markers again.
+    virtual void ResetMarkerSelections() {}
+    // Deletes the selected trade (after its question) and the selected note (the notes'
+    // own Delete, which asks).
+    virtual void DeleteSelectedMarkers() {}
+    // The chart's trend lines of the symbol shown: a line drawn with the line tool is added,
+    // a deleted one taken out. The weight of a new line.
+    virtual void AddTrendline(const std::shared_ptr<TrendLine> &) {}
+    virtual void RemoveTrendline(const QString &) {}
+    virtual qint16 NewLineWeight() const { return 1; }
+    // Shows a popup menu of the window ("mnuTrendline", "mnuStdEdit") at the pointer.
+    virtual void PopupMenu(const QString &) {}
+    // Deletes an object shown on the chart after its question (the Delete key).
+    virtual void DeleteChartObject(QObject *) {}
+    // The window's own settings become the property grid's subject.
+    virtual void MakeWindowCurrent() {}
+    // A trend line is the property grid's subject (nullptr: none).
+    virtual void ShowLineProperties(QObject *) {}
+    // Drops on a pane: a catalogue entry inserted as an indicator there, a strategy's
+    // signals on an indicator pane, a followed symbol over the prices.
+    virtual void InsertIndicator(QObject *, const QString &, int) {}
+    virtual void InsertStrategy(QObject *, int) {}
+    virtual void InsertOverlay(QObject *) {}
 };
 
 // A host without a window: nothing around the chart is shown or told.

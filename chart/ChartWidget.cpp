@@ -2,6 +2,11 @@
 
 #include "chart/Chart.h"
 #include "platform/CanvasWidget.h"
+#include "platform/RuntimeKeys.h"
+
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
 
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -52,6 +57,11 @@ void ChartWidget::removePane(const Canvas *pane)
 
 bool ChartWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+        event->type() == QEvent::Drop) {
+        if (auto *widget = qobject_cast<CanvasWidget *>(watched))
+            return dragEvent(widget, event);
+    }
     if (event->type() == QEvent::Wheel) {
         wheel(static_cast<QWheelEvent *>(event));
         return event->isAccepted();
@@ -115,10 +125,59 @@ void ChartWidget::addPane(Canvas *pane, int stretch)
     else
         widget->show();
     m_panes.push_back(widget);
-    connect(widget, &CanvasWidget::Click, this, [this, pane] { m_chart.SetCurrentChart(pane); });
+    widget->setAcceptDrops(true);
     widget->installEventFilter(this);
+    connect(widget, &CanvasWidget::Click, this, [this, pane] { m_chart.PaneClick(*pane); });
     connect(widget, &CanvasWidget::KeyDown, this,
             [this](int keyCode, int) { m_chart.ScrollByKey(keyCode); });
+    connect(widget, &CanvasWidget::KeyUp, this,
+            [this, pane](int keyCode, int shift) { m_chart.PaneKeyUp(*pane, keyCode, shift); });
+    connect(widget, &CanvasWidget::LostFocus, this, [this, pane] { m_chart.PaneLostFocus(*pane); });
+    connect(widget, &CanvasWidget::MouseDown, this,
+            [this, widget, pane](int button, int shift, float x, float y) {
+                if (m_chart.StartsSeriesDrag(*pane, button, shift))
+                    startSeriesDrag(widget, *pane);
+                else
+                    m_chart.PaneMouseDown(*pane, button, shift, x, y);
+            });
+    connect(widget, &CanvasWidget::MouseMove, this,
+            [this, pane](int button, int shift, float x, float y) {
+                m_chart.PaneMouseMove(*pane, button, shift, x, y);
+            });
+    connect(widget, &CanvasWidget::MouseUp, this,
+            [this, pane](int button, int shift, float x, float y) {
+                m_chart.PaneMouseUp(*pane, button, shift, x, y);
+            });
+}
+
+void ChartWidget::startSeriesDrag(CanvasWidget *widget, Canvas &pane)
+{
+    auto *drag = new QDrag(widget);
+    auto *data = new QMimeData;
+    data->setText(m_chart.StartSeriesDrag(pane));
+    drag->setMimeData(data);
+    drag->exec(Qt::MoveAction);
+    // Dropped anywhere but on an indicator pane: the panes take drops again.
+    m_chart.SeriesDragCancelled();
+}
+
+bool ChartWidget::dragEvent(CanvasWidget *widget, QEvent *event)
+{
+    Canvas *pane = widget->canvas();
+    auto *drop = static_cast<QDropEvent *>(event);
+    // Only objects dragged inside the program are dropped (the chart holds which): a drag
+    // of one of its widgets, or a series move by its text.
+    const bool ours =
+        drop->source() || drop->mimeData()->text().startsWith(QLatin1String("IndicatorChart("));
+    if (!pane || !ours || !m_chart.DragObject() || !m_chart.AcceptsDrops(*pane)) {
+        drop->ignore();
+        return true;
+    }
+    if (event->type() == QEvent::Drop)
+        m_chart.Drop(*pane, RuntimeShift(drop->modifiers()));
+    drop->setDropAction(drop->proposedAction());
+    drop->accept();
+    return true;
 }
 
 } // namespace korvale

@@ -44,6 +44,12 @@ private:
     void addPane(Canvas *pane, int stretch);
     void removePane(const Canvas *pane);
     void wheel(QWheelEvent *event);
+    // A Shift-drag of the selected series from an indicator pane, with the platform's drag
+    // and drop; returns when it was dropped or given up.
+    void startSeriesDrag(CanvasWidget *widget, Canvas &pane);
+    // A drag over a pane or a drop on it: taken only from inside the program and only where
+    // the chart accepts drops.
+    bool dragEvent(CanvasWidget *widget, QEvent *event);
 
     Chart &m_chart;
     QVBoxLayout *m_layout;

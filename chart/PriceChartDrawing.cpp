@@ -78,7 +78,7 @@ void Chart::DrawPriceChart(bool noCls)
     }
     const ValueRange range = PriceValueRange(highest, lowest, State.ScaleZoom);
     if (range.Top != 0) {
-        const float basePrice = BasePrice(*main, State.FirstDisplayPeriod);
+        const float basePrice = korvale::BasePrice(*main, State.FirstDisplayPeriod);
         if (const auto axis = MakePriceAxis(range, State.PriceScale, basePrice))
             drawPriceAxis(*axis);
         DrawVerticalGrid(pane);

@@ -2,6 +2,7 @@
 
 #include "workbench/AdministerMenu.h"
 #include "workbench/ChartCommands.h"
+#include "workbench/ChartCrosshair.h"
 #include "workbench/ExplorerCommands.h"
 #include "workbench/FollowListCommands.h"
 #include "workbench/HelpMenu.h"
@@ -33,6 +34,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterObjectCommands(window);
     RegisterChartCommands(window);
     RegisterInsertCommands(window);
+    RegisterCrosshairCommands(window);
 }
 
 } // namespace korvale

@@ -141,13 +141,18 @@ void MainObjectHost::ShowFuzzySetEditor(const std::shared_ptr<FuzzySet> &set, Da
     loop.exec();
 }
 
-namespace {
-
-MainObjectHost &objectHost(ReruZuvud &window)
+MainObjectHost &MainObjectHost::Of(ReruZuvud &window)
 {
     auto *host = window.findChild<MainObjectHost *>(QStringLiteral("ObjectHost"),
                                                     Qt::FindDirectChildrenOnly);
     return host ? *host : *new MainObjectHost(window);
+}
+
+namespace {
+
+MainObjectHost &objectHost(ReruZuvud &window)
+{
+    return MainObjectHost::Of(window);
 }
 
 EditMenuInputs editMenuInputs(ReruZuvud &window, const ObjectCommandHost &host)

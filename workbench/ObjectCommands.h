@@ -16,6 +16,8 @@ class MainObjectHost : public QObject, public ObjectCommandHost
     Q_OBJECT
 public:
     explicit MainObjectHost(ReruZuvud &window);
+    // The window's host, made on first use.
+    static MainObjectHost &Of(ReruZuvud &window);
 
     QString Symbol() const override;
     void SetSymbol(const QString &symbol) override;
@@ -37,6 +39,10 @@ public:
     QString SelectedNodeNeighbour() const override;
     void RemoveIndicatorChart(int index) override;
     void ShowFuzzySetEditor(const std::shared_ptr<FuzzySet> &set, DataSeries *series) override;
+    // The chart's series removal, selection and trend lines (ReruZuvudChartInput.cpp).
+    bool DeleteDataSeries(DataSeries &series) override;
+    void ClearChartSelections() override;
+    void RemoveTrendline(const QString &key) override;
 
 private:
     ReruZuvud &m_window;

@@ -181,6 +181,15 @@ public:
     void RefreshScrollBar() override;
     void ArrangePanes() override;
     void SetScrollBar(qint32 value, qint32 max, qint32 largeChange) override;
+    // Picks, drops and deletions on the panes (ReruZuvudChartInput.cpp).
+    bool DeleteDataSeries(DataSeries &series) override;
+    void AddTrendline(const std::shared_ptr<TrendLine> &line) override;
+    void RemoveTrendline(const QString &key) override;
+    qint16 NewLineWeight() const override { return qint16(m_lineWeight); }
+    void PopupMenu(const QString &name) override;
+    void DeleteChartObject(QObject *object) override;
+    void ShowLineProperties(QObject *line) override;
+    void InsertOverlay(QObject *followItem) override;
 
     // ---- MarketHost ----
     qint16 RepPrice() const override { return m_repPrice; }

@@ -6,6 +6,7 @@
 #include "annotations/TrendLine.h"
 #include "chart/ChartData.h"
 #include "core/ctlHScroll.h"
+#include "workbench/ChartCrosshair.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainStatusBar.h"
@@ -36,9 +37,13 @@ void ReruZuvud::HideCrossHairs()
     m_client->Vcrosshair->hide();
 }
 
-// The crosshair, the markers and the chart's trend lines are placed by the chart's tools,
-// which the window has none of yet.
-void ReruZuvud::DrawCrossHairs() {}
+void ReruZuvud::DrawCrossHairs()
+{
+    ChartCrosshair::Of(*this).DrawCrossHairs();
+}
+
+// The markers and the chart's trend lines are placed by the chart's tools, which the window
+// has none of yet.
 void ReruZuvud::DrawTrades() {}
 void ReruZuvud::DrawNotes() {}
 void ReruZuvud::ReanchorTrendlines() {}

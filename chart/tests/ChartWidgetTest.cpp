@@ -85,7 +85,11 @@ TEST_F(ChartWidgetTest, AClickMakesThePaneCurrent)
     QTest::mouseClick(page.PaneWidget(chart.VolumeChart()), Qt::LeftButton);
     EXPECT_EQ(chart.CurrentChart(), chart.VolumeChart());
     QTest::mouseClick(page.PaneWidget(chart.IndicatorChart(1)), Qt::LeftButton);
-    EXPECT_EQ(Host.StatusTexts, QStringList({"VolumeChart", "IndicatorChart(1)"}));
+    // The press makes the pane current and, hitting nothing, names its kind; the click that
+    // follows makes it current again.
+    EXPECT_EQ(Host.StatusTexts,
+              QStringList({"VolumeChart", "VolumeChart", "VolumeChart", "IndicatorChart(1)",
+                           "IndicatorChart", "IndicatorChart(1)"}));
 }
 
 TEST_F(ChartWidgetTest, TheIndicatorLabelShowsInItsPane)

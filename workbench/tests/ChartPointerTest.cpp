@@ -1,0 +1,140 @@
+// The person's mouse on the chart in the main window: picking series, moving them between
+// panes and the crosshair.
+#include "workbench/tests/MainWindowFixture.h"
+
+#include "chart/ChartWidget.h"
+#include "chart/Crosshair.h"
+#include "market/DSCollection.h"
+#include "market/MarketHost.h"
+#include "market/PSCollection.h"
+#include "market/PriceSeries.h"
+#include "market/View.h"
+#include "platform/CanvasWidget.h"
+#include "workbench/ChartCrosshair.h"
+#include "workbench/CommandActions.h"
+#include "workbench/MainClientArea.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace korvale;
+
+namespace {
+
+class ChartPointer : public korvale::testing::MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        Follow("IBM", 300);
+        ASSERT_TRUE(Start());
+        Main->SetSymbol("IBM");
+        Settle();
+        ASSERT_TRUE(Globals.CurrentPriceSeries);
+    }
+    CanvasWidget *paneWidget(Canvas *pane) { return Main->Controls().ChartPage->PaneWidget(pane); }
+    // The pixel of a point of a pane's scale.
+    static QPoint pixel(Canvas *pane, float x, float y) { return pane->ToPixel(x, y).toPoint(); }
+    const Price &shownBar(int offset)
+    {
+        return Globals.CurrentPriceSeries->Prices->Bars()[std::size_t(
+            Main->chart().State.FirstDisplayPeriod + offset - 1)];
+    }
+};
+
+TEST_F(ChartPointer, AClickOnABarSelectsThePriceSeries)
+{
+    ASSERT_TRUE(Main);
+    Chart &chart = Main->chart();
+    const int period = chart.State.FirstDisplayPeriod + 5;
+    const Price &bar = shownBar(5);
+    QTest::mouseClick(paneWidget(chart.PriceChart()), Qt::LeftButton, {},
+                      pixel(chart.PriceChart(), float(period),
+                            (bar.LowPrice + bar.HighPrice) / 2));
+    EXPECT_TRUE(Globals.CurrentPriceSeries->Selected());
+    EXPECT_EQ(Main->CurrentSeries(), Globals.CurrentPriceSeries.get());
+    // A click far above the bars takes the selection away.
+    QTest::mouseClick(paneWidget(chart.PriceChart()), Qt::LeftButton, {}, QPoint(200, 2));
+    EXPECT_FALSE(Globals.CurrentPriceSeries->Selected());
+}
+
+TEST_F(ChartPointer, AShiftDragMovesTheSelectedSeriesToAnotherPane)
+{
+    Chart &chart = Main->chart();
+    Canvas *second = chart.InsertChart();
+    Settle();
+    auto series = std::make_shared<DataSeries>();
+    series->Formula = QStringLiteral("RSI(?,14)");
+    series->SetName(series->Formula);
+    series->SetChartName(ChartNames::Indicator);
+    series->SetChartIndex(1);
+    Globals.CurrentView->DSCollection->Add(series);
+    series->SetSelected(true);
+    Main->SetCurrentSeries(series.get());
+
+    // The platform's drag ends at once without a display: given up, it leaves every pane
+    // taking drops.
+    QTest::mousePress(paneWidget(chart.IndicatorChart(1)), Qt::LeftButton, Qt::ShiftModifier,
+                      QPoint(50, 20));
+    EXPECT_TRUE(chart.AcceptsDrops(*chart.PriceChart()));
+    EXPECT_EQ(chart.DragObject(), nullptr);
+    EXPECT_TRUE(series->Selected());
+
+    // Dropped on the second pane with Shift held, the move carries its text there.
+    QMimeData data;
+    data.setText(chart.StartSeriesDrag(*chart.IndicatorChart(1)));
+    CanvasWidget *target = paneWidget(second);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragEnterEvent refused(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(paneWidget(chart.PriceChart()), &refused);
+    EXPECT_FALSE(refused.isAccepted()) << "the price pane takes no series";
+    QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(series->ChartIndex(), 2);
+    EXPECT_FALSE(series->Selected());
+    EXPECT_TRUE(chart.AcceptsDrops(*chart.PriceChart()));
+}
+
+TEST_F(ChartPointer, TheCrosshairFollowsTheLeftButton)
+{
+    Chart &chart = Main->chart();
+    MainClientArea &c = Main->Controls();
+    ASSERT_TRUE(Main->Commands().Trigger(QStringLiteral("mnuStdToolsCrosshair")));
+    ASSERT_TRUE(chart.State.Crosshairs);
+    EXPECT_FALSE(paneWidget(chart.PriceChart())->isEnabled());
+    QLineEdit *yBox = ChartCrosshair::Of(*Main).YBox();
+    EXPECT_TRUE(yBox->isVisible());
+
+    ChartWidget *page = c.ChartPage;
+    const QRect price = paneWidget(chart.PriceChart())->geometry();
+    const QPoint at(price.left() + price.width() / 2, price.top() + price.height() / 3);
+    QTest::mousePress(page, Qt::LeftButton, {}, at);
+    QMouseEvent drag(QEvent::MouseMove, at + QPoint(10, 5), page->mapToGlobal(at + QPoint(10, 5)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &drag);
+    QTest::mouseRelease(page, Qt::LeftButton, {}, at + QPoint(10, 5));
+
+    const QPoint moved = page->mapTo(&c, at + QPoint(10, 5));
+    EXPECT_EQ(c.Vcrosshair->x(), moved.x());
+    EXPECT_EQ(c.Hcrosshair->y(), moved.y());
+    const PanePlace place{chart.PriceChart(), QRectF(price.translated(page->pos()))};
+    EXPECT_EQ(yBox->text(), CrosshairText(ScaleYAt(place, moved.y())));
+    EXPECT_EQ(chart.CurrentPeriod(),
+              CrosshairPeriod(place, moved.x(), Globals.CurrentPriceSeries->Prices->Count()));
+    EXPECT_TRUE(yBox->hasFocus() || !Main->isActiveWindow());
+
+    // Switched off, the current period is the last shown one.
+    Main->Commands().Trigger(QStringLiteral("mnuStdToolsCrosshair"));
+    EXPECT_FALSE(yBox->isVisible());
+    EXPECT_EQ(chart.CurrentPeriod(),
+              chart.State.FirstDisplayPeriod + chart.State.DisplayPeriods - 1);
+}
+
+} // namespace
