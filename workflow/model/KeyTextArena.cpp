@@ -27,7 +27,7 @@ QString KeyTextArena::Make(const QString &prefix, qint64 number)
     key.ptr += m_used;
     key.size = size;
     char16_t *text = key.ptr;
-    std::copy_n(prefix.utf16(), prefix.size(), text);
+    std::copy_n(reinterpret_cast<const char16_t *>(prefix.constData()), prefix.size(), text);
     std::copy(start, end, text + prefix.size());
     text[size] = u'\0';
     m_used += size + 1;
