@@ -10,6 +10,7 @@
 #include "workflow/model/Place.h"
 #include "workflow/model/Plexaran.h"
 #include "workflow/model/Token.h"
+#include "workflow/model/TokenPool.h"
 #include "workflow/model/Transition.h"
 #include "workflow/model/Vector.h"
 #include "workflow/model/WorkCase.h"
@@ -20,26 +21,17 @@ namespace {
 
 const QString TokenPrefix = QStringLiteral("Token");
 
-// "Token" and the number, made in one allocation: a firing makes a key per token.
-QString tokenKey(qint64 number)
-{
-    char16_t text[32];
-    char16_t *const end = text + 32;
-    char16_t *start = end;
-    do {
-        *--start = char16_t(u'0' + number % 10);
-        number /= 10;
-    } while (number > 0);
-    start -= TokenPrefix.size();
-    std::copy_n(TokenPrefix.utf16(), TokenPrefix.size(), start);
-    return QString(reinterpret_cast<const QChar *>(start), end - start);
-}
-
 } // namespace
 
-Workflow::Workflow(std::shared_ptr<Context> context) : m_context(std::move(context)) {}
+Workflow::Workflow(std::shared_ptr<Context> context)
+    : m_context(std::move(context)), m_tokenPool(TokenPool::Create())
+{
+}
 
-Workflow::~Workflow() = default;
+Workflow::~Workflow()
+{
+    m_tokenPool->Release();
+}
 
 void Workflow::SetEndPlace(const std::shared_ptr<Place> &place)
 {
@@ -178,7 +170,7 @@ qint64 Workflow::nextTokenNumber()
 
 QString Workflow::NextTokenKey()
 {
-    return tokenKey(nextTokenNumber());
+    return m_keyTexts.Make(TokenPrefix, nextTokenNumber());
 }
 
 std::shared_ptr<Token> Workflow::CreateToken(Place *pobjPlace, Transition *pobjCreateTransition,
@@ -187,8 +179,8 @@ std::shared_ptr<Token> Workflow::CreateToken(Place *pobjPlace, Transition *pobjC
     if (!pobjPlace)
         throw ObjectNotSetError();
     const qint64 number = nextTokenNumber();
-    auto token = std::make_shared<Token>();
-    token->Key = tokenKey(number);
+    auto token = std::allocate_shared<Token>(TokenAllocator<Token>(m_tokenPool));
+    token->Key = m_keyTexts.Make(TokenPrefix, number);
     token->Name = token->Key;
     token->Place = pobjPlace;
     token->CreateTransition = pobjCreateTransition;

@@ -4,6 +4,7 @@
 #include "core/PropertySheet.h"
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/Forward.h"
+#include "workflow/model/KeyTextArena.h"
 #include "workflow/model/Object.h"
 
 #include <QDateTime>
@@ -13,6 +14,8 @@
 #include <QVariant>
 
 namespace plxr {
+
+class TokenPool;
 
 // One Petri net: the container of its places, transitions, arcs with their segments and bend
 // points, notes and tokens. It knows where a case starts and ends, keeps the queue of enabled
@@ -150,6 +153,9 @@ private:
     void finishInParent(Transition &parent, const std::shared_ptr<Token> &token);
 
     std::shared_ptr<Context> m_context;
+    // Where CreateToken's tokens and their keys live.
+    TokenPool *m_tokenPool;
+    KeyTextArena m_keyTexts;
     std::shared_ptr<Place> m_endPlace;
     bool m_dirty = false;
     bool m_visible = false;

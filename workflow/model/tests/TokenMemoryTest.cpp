@@ -1,0 +1,76 @@
+#include "workflow/model/KeyTextArena.h"
+#include "workflow/model/Token.h"
+#include "workflow/model/TokenPool.h"
+#include "workflow/model/tests/TestNet.h"
+
+using namespace plxr;
+using namespace plxr::testing;
+
+// Keys share large blocks: over several blocks each key keeps its own text, and changing one
+// changes no other.
+TEST(KeyTextArena, KeysAreIndependentTextsAcrossBlocks)
+{
+    std::vector<QString> keys;
+    {
+        KeyTextArena arena;
+        for (qint64 n = 0; n < 2000; ++n)
+            keys.push_back(arena.Make(QStringLiteral("Token"), n * 7919));
+        keys.push_back(arena.Make(QStringLiteral("Token"), std::numeric_limits<qint64>::max()));
+    }
+    keys[5].append(QStringLiteral("xyz"));
+    keys[6][0] = u't';
+    keys[7].chop(2);
+
+    EXPECT_EQ(keys[5], QStringLiteral("Token39595xyz"));
+    EXPECT_EQ(keys[6], QStringLiteral("token47514"));
+    EXPECT_EQ(keys[7], QStringLiteral("Token554"));
+    EXPECT_EQ(keys[8], QStringLiteral("Token63352"));
+    for (qint64 n = 9; n < 2000; ++n)
+        ASSERT_EQ(keys[n], QStringLiteral("Token%1").arg(n * 7919));
+    EXPECT_EQ(keys.back(), QStringLiteral("Token9223372036854775807"));
+    // A key's text ends where the key does, as every QString's text does.
+    EXPECT_EQ(QString::fromUtf16(keys[1999].utf16()), QStringLiteral("Token15830081"));
+}
+
+TEST(KeyTextArena, APrefixLongerThanABlockStillMakesTheKey)
+{
+    KeyTextArena arena;
+    const QString prefix(5000, u'P');
+    EXPECT_EQ(arena.Make(prefix, 12), prefix + QStringLiteral("12"));
+    EXPECT_EQ(arena.Make(QStringLiteral("Token"), 3), QStringLiteral("Token3"));
+}
+
+TEST(TokenPool, ReusesAReleasedTokensMemoryAndOutlivesItsWorkflow)
+{
+    TestNet net;
+    const auto p = net.AddPlace(QStringLiteral("P"));
+    auto first = net.workflow->CreateToken(p.get());
+    const Token *address = first.get();
+    net.workflow->Tokens.Clear();
+    first.reset();
+    auto second = net.workflow->CreateToken(p.get());
+    EXPECT_EQ(second.get(), address);
+    EXPECT_EQ(second->Key, QStringLiteral("Token1"));
+
+    auto kept = net.workflow->CreateToken(p.get());
+    net.workflow.reset();
+    EXPECT_EQ(kept->Key, QStringLiteral("Token2"));
+    kept->SetTag(QStringLiteral("still here"));
+    EXPECT_EQ(kept->Tag(), QStringLiteral("still here"));
+}
+
+// Blocks of another size than the pool's come from the general allocator.
+TEST(TokenPool, HandsOutBlocksOfItsOwnSizeOnly)
+{
+    TokenPool *pool = TokenPool::Create();
+    void *a = pool->Allocate(200);
+    void *b = pool->Allocate(200);
+    void *other = pool->Allocate(40);
+    EXPECT_EQ(static_cast<char *>(b) - static_cast<char *>(a), 208);
+    pool->Deallocate(other, 40);
+    pool->Deallocate(a, 200);
+    EXPECT_EQ(pool->Allocate(200), a);
+    pool->Deallocate(a, 200);
+    pool->Deallocate(b, 200);
+    pool->Release();
+}
