@@ -38,8 +38,7 @@ std::span<const float> ratios(Fibonacci kind)
 float fibonacciLevel(Fibonacci kind, const TrendLine &source, float ratio)
 {
     const float move = source.Y2() - source.Y1();
-    return kind == Fibonacci::Retracement ? source.Y2() - move * ratio
-                                          : source.Y2() + move * ratio;
+    return kind == Fibonacci::Retracement ? source.Y2() - move * ratio : source.Y2() + move * ratio;
 }
 
 // The next free element of the line controls on a pane.
@@ -234,8 +233,8 @@ std::shared_ptr<TrendLine> ResistanceSupport(TrendLines &lines, const TrendLine 
             return nullptr;
     }
     if (support) {
-        if (std::shared_ptr<TrendLine> below = derivedLine(lines, source, -1, distance,
-                                                           sigmaOffset))
+        if (std::shared_ptr<TrendLine> below =
+                derivedLine(lines, source, -1, distance, sigmaOffset))
             made = below;
     }
     return made;

@@ -20,7 +20,11 @@ namespace TrendLineCommands {
 
 // The Fibonacci tools: retracement levels run from the source's end value back to its start,
 // extension levels continue the move beyond the end.
-enum class Fibonacci { Retracement, Extensions };
+enum class Fibonacci
+{
+    Retracement,
+    Extensions
+};
 
 // Moves the end of a line to the period `edge` along its slope (the end's value first, then
 // the period). False, with the line unchanged, when its end rounded down already lies past

@@ -43,12 +43,11 @@ TEST_F(ExtendFollowList, ExtendsEachSymbolsLinesToItsLastBarAndReloadsTheChart)
 
     EXPECT_EQ(TrendLineCommands::ExtendFollowList(Window, 2), 2);
 
-    EXPECT_EQ(Ends(),
-              (QList<QStringList>{
-                  {"AAA up", "2024-01-01", "10", "2024-01-12", "19", "PriceChart"},
-                  {"AAA kept", "2024-01-01", "10", "2024-01-05", "10", "PriceChart"},
-                  {"BBB up", "2024-01-01", "10", "2024-01-12", "19", "PriceChart"},
-                  {"BBB kept", "2024-01-01", "10", "2024-01-05", "10", "PriceChart"}}));
+    EXPECT_EQ(Ends(), (QList<QStringList>{
+                          {"AAA up", "2024-01-01", "10", "2024-01-12", "19", "PriceChart"},
+                          {"AAA kept", "2024-01-01", "10", "2024-01-05", "10", "PriceChart"},
+                          {"BBB up", "2024-01-01", "10", "2024-01-12", "19", "PriceChart"},
+                          {"BBB kept", "2024-01-01", "10", "2024-01-05", "10", "PriceChart"}}));
     EXPECT_EQ(Window.Saves, 1);
     EXPECT_EQ(Window.Bar.Calls,
               (QStringList{"begin 2", "message Extending AAA", "value 1", "message Extending BBB",
@@ -65,8 +64,8 @@ TEST_F(ExtendFollowList, EscStopsBeforeTheNextSymbol)
 
     EXPECT_EQ(TrendLineCommands::ExtendFollowList(Window, 2), 1);
 
-    EXPECT_EQ(Ends()[2], (QStringList{"BBB up", "2024-01-01", "10", "2024-01-03", "12",
-                                      "PriceChart"}));
+    EXPECT_EQ(Ends()[2],
+              (QStringList{"BBB up", "2024-01-01", "10", "2024-01-03", "12", "PriceChart"}));
     EXPECT_EQ(Window.Bar.Calls, (QStringList{"begin 2", "message Extending AAA", "value 1",
                                              "message Cancelled", "end"}));
     EXPECT_EQ(Window.SymbolsShown, QStringList{"BBB"});
