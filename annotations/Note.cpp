@@ -99,8 +99,7 @@ bool Note::Save()
                                  QStringLiteral("The note's row no longer exists.")) == 0;
     }
     if (!saved) {
-        MsgBoxShow(QStringLiteral("The note was not saved: ") + db.LastError(),
-                   MsgBox::Critical);
+        MsgBoxShow(QStringLiteral("The note was not saved: ") + db.LastError(), MsgBox::Critical);
         return false;
     }
     m_dirty = false;

@@ -9,6 +9,7 @@
 #include "workbench/ObjectCommands.h"
 #include "workbench/PriceFileCommands.h"
 #include "workbench/ToolWindowCommands.h"
+#include "workbench/TrendLineCommands.h"
 #include "workbench/UtilityCommands.h"
 #include "workbench/ViewMenu.h"
 #include "workbench/WindowMenu.h"
@@ -31,6 +32,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterExplorerCommands(window);
     RegisterObjectCommands(window);
     RegisterChartCommands(window);
+    RegisterTrendLineCommands(window);
 }
 
 } // namespace korvale

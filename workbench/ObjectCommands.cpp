@@ -83,6 +83,22 @@ void MainObjectHost::ShowFuzzySetEditor(const std::shared_ptr<FuzzySet> &set, Da
     loop.exec();
 }
 
+// A deleted line leaves the chart: its controls go with it.
+void MainObjectHost::RemoveTrendline(const QString &key)
+{
+    TrendLines *lines = m_window.ChartTrendlines();
+    if (!lines || !lines->Contains(key))
+        return;
+    if (m_window.SelectedLine() == lines->Item(key))
+        m_window.SetSelectedLine(nullptr);
+    lines->Remove(key);
+}
+
+void MainObjectHost::DeleteSelectedNote()
+{
+    m_window.DeleteSelectedNote();
+}
+
 namespace {
 
 MainObjectHost &objectHost(ReruZuvud &window)

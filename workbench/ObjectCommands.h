@@ -25,6 +25,8 @@ public:
     void SwitchView(const std::shared_ptr<View> &view) override;
     void RefreshView() override;
     void ShowFuzzySetEditor(const std::shared_ptr<FuzzySet> &set, DataSeries *series) override;
+    void RemoveTrendline(const QString &key) override;
+    void DeleteSelectedNote() override;
 
 private:
     ReruZuvud &m_window;

@@ -40,8 +40,6 @@ void ReruZuvud::HideCrossHairs()
 // which the window has none of yet.
 void ReruZuvud::DrawCrossHairs() {}
 void ReruZuvud::DrawTrades() {}
-void ReruZuvud::DrawNotes() {}
-void ReruZuvud::ReanchorTrendlines() {}
 void ReruZuvud::ClearMarkers() {}
 
 void ReruZuvud::RefreshToolbar()

@@ -46,9 +46,8 @@ TEST_F(NoteTest, SavingANewNoteInsertsItsRowAndTakesItsId)
     EXPECT_FALSE(note->Dirty());
     EXPECT_GT(note->RecId, 0);
     const QString followId = QString::number(Item->RecId);
-    EXPECT_EQ(NoteRows(), (QList<QStringList>{{QString::number(note->RecId), followId,
-                                               "2024-01-05", "Gap up",
-                                               "https://example.com/a"}}));
+    EXPECT_EQ(NoteRows(), (QList<QStringList>{{QString::number(note->RecId), followId, "2024-01-05",
+                                               "Gap up", "https://example.com/a"}}));
 }
 
 TEST_F(NoteTest, ASecondNoteOnADateLeavesTheFirstAsItWas)
@@ -71,9 +70,9 @@ TEST_F(NoteTest, SavingAgainUpdatesTheRow)
     note->Text = QStringLiteral("new");
     note->NoteDate = QDate(2024, 1, 8);
     ASSERT_TRUE(note->Save());
-    EXPECT_EQ(NoteRows(), (QList<QStringList>{{QString::number(note->RecId),
-                                               QString::number(Item->RecId), "2024-01-08", "new",
-                                               "<null>"}}));
+    EXPECT_EQ(NoteRows(),
+              (QList<QStringList>{{QString::number(note->RecId), QString::number(Item->RecId),
+                                   "2024-01-08", "new", "<null>"}}));
 }
 
 TEST_F(NoteTest, ASaveThatFailsSaysSoAndKeepsTheNoteDirty)
@@ -205,8 +204,7 @@ TEST_F(NoteMarkers, AMarkerSitsOverItsBarOrTheNextOrTheLast)
     series->Prices->Item(3).PeriodDate = QDate(2024, 1, 8); // after a weekend
     series->Prices->Item(4).PeriodDate = QDate(2024, 1, 9);
     series->Prices->Item(5).PeriodDate = QDate(2024, 1, 10);
-    const auto places =
-        PlacesOf({QDate(2024, 1, 4), QDate(2024, 1, 6), QDate(2024, 3, 1)}, series);
+    const auto places = PlacesOf({QDate(2024, 1, 4), QDate(2024, 1, 6), QDate(2024, 3, 1)}, series);
     ASSERT_EQ(places.size(), 3u);
     EXPECT_EQ(places[0].key, QStringLiteral("Note1"));
     EXPECT_FLOAT_EQ(places[0].left, 0);
