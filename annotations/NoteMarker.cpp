@@ -60,10 +60,8 @@ void NoteMarker::Paint(QPainter &painter) const
     painter.setPen(QPen(QColor(128, 128, 0), 1));
     painter.setBrush(QColor(255, 255, 160));
     painter.drawPolygon(sheet);
-    painter.drawLine(QPointF(r.right() - fold, r.top()),
-                     QPointF(r.right() - fold, r.top() + fold));
-    painter.drawLine(QPointF(r.right() - fold, r.top() + fold),
-                     QPointF(r.right(), r.top() + fold));
+    painter.drawLine(QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold));
+    painter.drawLine(QPointF(r.right() - fold, r.top() + fold), QPointF(r.right(), r.top() + fold));
     if (m_border) {
         painter.setPen(QPen(Qt::black, 1));
         painter.setBrush(Qt::NoBrush);

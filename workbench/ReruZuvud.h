@@ -281,6 +281,7 @@ private:
     std::shared_ptr<TrendLine> m_selectedLine;
     std::unique_ptr<KeyedCollection<std::shared_ptr<Note>>> m_notes;
     std::shared_ptr<Note> m_selectedNote;
+    QString m_notesSymbol; // the symbol m_notes were read for
 
     QString m_symbolText;
     qint16 m_repPrice = 0;

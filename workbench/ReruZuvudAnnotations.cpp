@@ -99,6 +99,7 @@ void ReruZuvud::PlaceNoteImages()
     if (!pane || !item)
         return;
     m_notes = ChartNotes::Read(item->RecId, m_symbolText);
+    m_notesSymbol = m_symbolText;
     if (!m_notes)
         return;
     for (const auto &entry : *m_notes) {
@@ -112,8 +113,10 @@ void ReruZuvud::PlaceNoteImages()
 // finds its own marker.
 bool ReruZuvud::AddNote(const std::shared_ptr<Note> &note)
 {
-    if (!m_notes)
+    if (!m_notes) {
         m_notes = std::make_unique<Notes>();
+        m_notesSymbol = m_symbolText;
+    }
     if (!ChartNotes::Add(*m_notes, note, m_symbolText))
         return false;
     if (Canvas *pane = m_chart.PriceChart()) {
@@ -124,8 +127,18 @@ bool ReruZuvud::AddNote(const std::shared_ptr<Note> &note)
     return true;
 }
 
+// Markers follow the View > Notes switch: shown, the symbol's notes are read when the chart
+// has none of its own yet; hidden, they are unloaded and Insert > Note goes with them.
 void ReruZuvud::DrawNotes()
 {
+    const bool shown = m_chart.State.ViewNotes;
+    m_commands->SetVisible(QStringLiteral("mnuStdInsertNote"), shown);
+    if (!shown) {
+        UnloadNotes();
+        return;
+    }
+    if (!m_notes || m_notesSymbol != m_symbolText)
+        PlaceNoteImages();
     const std::shared_ptr<PriceSeries> series = currentSeries();
     Canvas *pane = m_chart.PriceChart();
     if (!m_notes || !series || !pane || m_notes->IsEmpty())

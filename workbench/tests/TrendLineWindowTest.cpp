@@ -89,8 +89,8 @@ TEST_F(TrendLineWindow, RetracementOfTheSelectedLineIsSavedWithTheChartsLines)
     ASSERT_EQ(Main->ChartTrendlines()->Count(), 6);
     EXPECT_EQ(Line(3).Name(), QStringLiteral("Fib Retrace 38.2%"));
     const ChartState &state = Main->chart().State;
-    EXPECT_EQ(Line(3).X2(), float(std::min(state.FirstDisplayPeriod + state.DisplayPeriods,
-                                           Bars())));
+    EXPECT_EQ(Line(3).X2(),
+              float(std::min(state.FirstDisplayPeriod + state.DisplayPeriods, Bars())));
 
     Main->SaveTrendlines();
     EXPECT_EQ(StoredLines(), (QList<QStringList>{{"Up", "100", "120"},
@@ -159,6 +159,7 @@ TEST_F(TrendLineWindow, AReadNoteShowsASixtyCharacterTipAndDeleteAsksFirst)
                               "VALUES (1, '2024-01-05', ?)",
                               {QString(100, QLatin1Char('n'))}),
               0);
+    Main->chart().State.ViewNotes = true;
     Main->PlaceNoteImages();
     const std::shared_ptr<Note> note = Main->NoteList()->Item(1);
     EXPECT_EQ(Main->NoteImage(note->Key())->ToolTip, QString(60, QLatin1Char('n')) + "...");
@@ -171,14 +172,39 @@ TEST_F(TrendLineWindow, AReadNoteShowsASixtyCharacterTipAndDeleteAsksFirst)
     Dialogs.Answer(MsgBox::Yes);
     ASSERT_TRUE(Run("mnuNotesDelete"));
 
-    EXPECT_EQ(Dialogs.Messages(),
-              (QStringList{"Are you sure you want delete the selected note?",
-                           "Are you sure you want delete the selected note?"}));
+    EXPECT_EQ(Dialogs.Messages(), (QStringList{"Are you sure you want delete the selected note?",
+                                               "Are you sure you want delete the selected note?"}));
     EXPECT_EQ(Main->NoteList()->Count(), 0);
     EXPECT_EQ(Main->SelectedNote(), nullptr);
     EXPECT_EQ(Main->CurrentObject(), nullptr);
     EXPECT_EQ(Main->chart().PriceChart()->Item("NoteImage", note->RecId), nullptr);
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"Note\""), (QList<QStringList>{{"0"}}));
+}
+
+TEST_F(TrendLineWindow, ViewNotesShowsTheStoredNotesOverTheirBarsAndHidesThemAgain)
+{
+    StartWithLine();
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Note\" (\"FollowItemId\", \"NoteDate\", \"Note\") "
+                              "VALUES (1, '2024-01-06', 'Saturday')"),
+              0);
+    CommandActions &commands = Main->Commands();
+    ASSERT_TRUE(Run("mnuStdViewNotes"));
+    ASSERT_TRUE(Main->NoteList());
+    ASSERT_EQ(Main->NoteList()->Count(), 1);
+    NoteMarker *marker = Main->NoteImage(QStringLiteral("Note1"));
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->Visible());
+    EXPECT_EQ(marker->Tag, QStringLiteral("Note1"));
+    // Saturday's note sits over Monday's bar, centred on it.
+    const Canvas &pane = *Main->chart().PriceChart();
+    const QRectF bounds = marker->Bounds();
+    EXPECT_NEAR(pane.ScaleX(bounds.center().x()), float(PeriodOf(QDate(2024, 1, 8))), 0.01);
+    EXPECT_TRUE(commands.Action("mnuStdInsertNote")->isVisible());
+
+    ASSERT_TRUE(Run("mnuStdViewNotes"));
+    EXPECT_EQ(Main->NoteList(), nullptr);
+    EXPECT_EQ(pane.Item("NoteImage", 1), nullptr);
+    EXPECT_FALSE(commands.Action("mnuStdInsertNote")->isVisible());
 }
 
 } // namespace
