@@ -1,7 +1,5 @@
 #include "annotations/NoteMarker.h"
 
-#include "platform/Canvas.h"
-
 #include <QPainter>
 #include <QPolygonF>
 #include <cmath>
@@ -9,42 +7,14 @@
 namespace korvale {
 
 NoteMarker::NoteMarker(Canvas *canvas, const QString &name, int index)
-    : CanvasItem(canvas, name, index)
+    : SquareItem(canvas, name, index, SizeTwips)
 {
-}
-
-qreal NoteMarker::pixelSize() const
-{
-    return SizeTwips / Container().TwipsPerPixel();
-}
-
-float NoteMarker::Width() const
-{
-    const Canvas &c = Container();
-    return std::fabs(c.ScaleX(float(pixelSize())) - c.ScaleX(0));
-}
-
-float NoteMarker::Height() const
-{
-    const Canvas &c = Container();
-    return std::fabs(c.ScaleY(float(pixelSize())) - c.ScaleY(0));
-}
-
-void NoteMarker::Place(float left, float top)
-{
-    m_topLeft = Container().ToPixel(left, top);
-    changed();
 }
 
 void NoteMarker::SetBorder(bool border)
 {
     m_border = border;
     changed();
-}
-
-QRectF NoteMarker::Bounds() const
-{
-    return QRectF(m_topLeft, QSizeF(pixelSize(), pixelSize()));
 }
 
 // A pale yellow sheet with its top-right corner folded down.
@@ -68,11 +38,6 @@ void NoteMarker::Paint(QPainter &painter) const
         painter.drawRect(r.adjusted(-2, -2, 2, 2));
     }
     painter.restore();
-}
-
-bool NoteMarker::HitTest(const QPointF &pixel) const
-{
-    return Bounds().contains(pixel);
 }
 
 } // namespace korvale

@@ -150,7 +150,8 @@ void ReruZuvud::DrawNotes()
         ChartNotes::Places(*m_notes, *series, PriceScale(), first->Width(), first->Height());
     for (const ChartNotes::MarkerPlace &place : places)
         if (NoteMarker *marker = NoteImage(place.key)) {
-            marker->Place(place.left, place.top);
+            marker->SetLeft(place.left);
+            marker->SetTop(place.top);
             marker->SetBorder(m_selectedNote && m_selectedNote->Key() == place.key);
             marker->SetVisible(true);
         }
