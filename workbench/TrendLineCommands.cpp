@@ -187,6 +187,8 @@ void RegisterTrendLineCommands(ReruZuvud &window)
     window.SetSelectedLine(nullptr);
 
     set("mnuStdInsertNote", insertNote);
+    // Insert > "Note..." is offered while the markers are shown (DrawNotes keeps it in step).
+    commands.SetVisible(QStringLiteral("mnuStdInsertNote"), window.chart().State.ViewNotes);
     set("mnuNotesEdit", [](ReruZuvud &w) {
         if (const std::shared_ptr<Note> note = w.SelectedNote())
             w.NoteImage_DblClick(note->Key());

@@ -130,8 +130,7 @@ TEST_F(TrendLineWindow, SettingsTakesANumberAndIgnoresAnythingElse)
 TEST_F(TrendLineWindow, InsertNoteStoresItAndMarksItsBarAndASecondOnTheDayIsRefused)
 {
     StartWithLine();
-    Main->chart().State.ViewNotes = true;
-    Main->PlaceNoteImages();
+    ASSERT_TRUE(Run("mnuStdViewNotes"));
     Main->SetCurrentPeriod(PeriodOf(QDate(2024, 1, 4)));
     AnswerMemo(QStringLiteral("Earnings beat"));
     ASSERT_TRUE(Run("mnuStdInsertNote"));
@@ -184,6 +183,7 @@ TEST_F(TrendLineWindow, AReadNoteShowsASixtyCharacterTipAndDeleteAsksFirst)
 TEST_F(TrendLineWindow, ViewNotesShowsTheStoredNotesOverTheirBarsAndHidesThemAgain)
 {
     StartWithLine();
+    EXPECT_FALSE(Main->Commands().Action("mnuStdInsertNote")->isVisible());
     ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Note\" (\"FollowItemId\", \"NoteDate\", \"Note\") "
                               "VALUES (1, '2024-01-06', 'Saturday')"),
               0);
