@@ -57,6 +57,14 @@ QList<TableDef> AnnotationTables()
                      {QStringLiteral("Active"), T::Boolean, false, 0},
                      {QStringLiteral("Tag"), T::Text}},
          .indexes = {{followItemId}}},
+        // One row per note of a follow item: a dated text and its link.
+        {.name = QStringLiteral("Note"),
+         .columns = {{QStringLiteral("Id"), T::Id},
+                     {followItemId, T::Integer},
+                     {QStringLiteral("NoteDate"), T::Date},
+                     {QStringLiteral("Note"), T::Text},
+                     {QStringLiteral("Link"), T::Text}},
+         .indexes = {{followItemId}}},
     };
 }
 

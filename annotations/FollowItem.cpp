@@ -201,6 +201,8 @@ bool FollowItem::Delete(PriceHistory history)
         ok = ok && dependant->Delete(*this, db);
     ok = ok && db.ExecuteSQL(QStringLiteral("DELETE FROM \"TrendLine\" WHERE \"FollowItemId\" = ?"),
                              {RecId}) == 0;
+    ok = ok && db.ExecuteSQL(QStringLiteral("DELETE FROM \"Note\" WHERE \"FollowItemId\" = ?"),
+                             {RecId}) == 0;
     ok = ok && DeleteUserPropertyValues(db, QStringLiteral("FollowItem"), RecId);
     if (!ok || !transaction.Commit()) {
         MsgBoxShow(db.LastError(), MsgBox::Critical);

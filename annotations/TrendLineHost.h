@@ -46,6 +46,10 @@ public:
     virtual float TrendlineOffset() const = 0;
     // The trend lines of the symbol shown; nullptr while none are loaded.
     virtual const TrendLines *Trendlines() const = 0;
+    // The line selected on the chart (nullptr when none is), and selecting one (nullptr
+    // deselects). Without a chart there is never a selected line.
+    virtual std::shared_ptr<TrendLine> SelectedLine() const { return nullptr; }
+    virtual void SetSelectedLine(const std::shared_ptr<TrendLine> &line) {}
 };
 
 // The host of the current globals; without one, a linear scale, black new lines, an offset

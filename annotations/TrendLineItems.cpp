@@ -58,53 +58,63 @@ void StyledLine::Paint(QPainter &painter) const
 
 // ---- Handle ----
 
-LineHandle::LineHandle(Canvas *canvas, const QString &name, int index)
-    : CanvasItem(canvas, name, index)
+SquareItem::SquareItem(Canvas *canvas, const QString &name, int index, float sizeTwips)
+    : CanvasItem(canvas, name, index), m_sizeTwips(sizeTwips)
 {
 }
 
-qreal LineHandle::pixelSize() const
+qreal SquareItem::pixelSize() const
 {
-    return SizeTwips / Container().TwipsPerPixel();
+    return m_sizeTwips / Container().TwipsPerPixel();
 }
 
-float LineHandle::Left() const
+float SquareItem::Left() const
 {
     return Container().ScaleX(m_topLeft.x());
 }
 
-float LineHandle::Top() const
+float SquareItem::Top() const
 {
     return Container().ScaleY(m_topLeft.y());
 }
 
-float LineHandle::Width() const
+float SquareItem::Width() const
 {
     const Canvas &c = Container();
     return std::fabs(c.ScaleX(pixelSize()) - c.ScaleX(0));
 }
 
-float LineHandle::Height() const
+float SquareItem::Height() const
 {
     const Canvas &c = Container();
     return std::fabs(c.ScaleY(pixelSize()) - c.ScaleY(0));
 }
 
-void LineHandle::SetLeft(float left)
+void SquareItem::SetLeft(float left)
 {
     m_topLeft.setX(Container().ToPixel(left, 0).x());
     changed();
 }
 
-void LineHandle::SetTop(float top)
+void SquareItem::SetTop(float top)
 {
     m_topLeft.setY(Container().ToPixel(0, top).y());
     changed();
 }
 
-QRectF LineHandle::Bounds() const
+QRectF SquareItem::Bounds() const
 {
     return QRectF(m_topLeft, QSizeF(pixelSize(), pixelSize()));
+}
+
+bool SquareItem::HitTest(const QPointF &pixel) const
+{
+    return Bounds().contains(pixel);
+}
+
+LineHandle::LineHandle(Canvas *canvas, const QString &name, int index)
+    : SquareItem(canvas, name, index, SizeTwips)
+{
 }
 
 void LineHandle::SetBackColor(quint32 color)
@@ -119,11 +129,6 @@ void LineHandle::Paint(QPainter &painter) const
     if (!std::isfinite(bounds.x()) || !std::isfinite(bounds.y()))
         return;
     painter.fillRect(bounds, OleToColor(m_color));
-}
-
-bool LineHandle::HitTest(const QPointF &pixel) const
-{
-    return Bounds().contains(pixel);
 }
 
 } // namespace korvale

@@ -21,16 +21,13 @@ private:
     int m_style = 1;
 };
 
-// A small filled square on one end of the selected trend line, which the person drags to
-// move that end. Its size is fixed in twips; its place is given in the canvas' scale by its
-// left and top edges, and Width and Height are its size in scale units as magnitudes (so on
-// a pane whose values grow upwards the bottom edge is Top - Height).
-class LineHandle : public CanvasItem
+// A square of a fixed size in twips over a canvas. Its place is given in the canvas' scale
+// by its left and top edges, and Width and Height are its size in scale units as magnitudes
+// (so on a canvas whose values grow upwards the bottom edge is Top - Height).
+class SquareItem : public CanvasItem
 {
 public:
-    static constexpr float SizeTwips = 75;
-
-    LineHandle(Canvas *canvas, const QString &name, int index);
+    SquareItem(Canvas *canvas, const QString &name, int index, float sizeTwips);
 
     float Left() const;
     float Top() const;
@@ -40,16 +37,31 @@ public:
     void SetTop(float top);
     // The area in pixels of the canvas.
     QRectF Bounds() const;
-    quint32 BackColor() const { return m_color; }
-    void SetBackColor(quint32 color);
 
-    void Paint(QPainter &painter) const override;
     bool HitTest(const QPointF &pixel) const override;
 
 private:
     qreal pixelSize() const;
 
+    float m_sizeTwips;
     QPointF m_topLeft;
+};
+
+// A small filled square on one end of the selected trend line, which the person drags to
+// move that end.
+class LineHandle : public SquareItem
+{
+public:
+    static constexpr float SizeTwips = 75;
+
+    LineHandle(Canvas *canvas, const QString &name, int index);
+
+    quint32 BackColor() const { return m_color; }
+    void SetBackColor(quint32 color);
+
+    void Paint(QPainter &painter) const override;
+
+private:
     quint32 m_color = 0;
 };
 

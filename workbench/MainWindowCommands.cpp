@@ -11,6 +11,7 @@
 #include "workbench/ObjectCommands.h"
 #include "workbench/PriceFileCommands.h"
 #include "workbench/ToolWindowCommands.h"
+#include "workbench/TrendLineCommands.h"
 #include "workbench/UtilityCommands.h"
 #include "workbench/ViewMenu.h"
 #include "workbench/WindowMenu.h"
@@ -35,6 +36,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterChartCommands(window);
     RegisterInsertCommands(window);
     RegisterCrosshairCommands(window);
+    RegisterTrendLineCommands(window);
 }
 
 } // namespace korvale

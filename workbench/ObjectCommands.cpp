@@ -141,6 +141,11 @@ void MainObjectHost::ShowFuzzySetEditor(const std::shared_ptr<FuzzySet> &set, Da
     loop.exec();
 }
 
+void MainObjectHost::DeleteSelectedNote()
+{
+    m_window.DeleteSelectedNote();
+}
+
 MainObjectHost &MainObjectHost::Of(ReruZuvud &window)
 {
     auto *host = window.findChild<MainObjectHost *>(QStringLiteral("ObjectHost"),

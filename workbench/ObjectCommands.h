@@ -43,6 +43,7 @@ public:
     bool DeleteDataSeries(DataSeries &series) override;
     void ClearChartSelections() override;
     void RemoveTrendline(const QString &key) override;
+    void DeleteSelectedNote() override;
 
 private:
     ReruZuvud &m_window;

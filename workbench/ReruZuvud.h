@@ -17,6 +17,8 @@
 namespace korvale {
 
 class CommandActions;
+class Note;
+class NoteMarker;
 class Explorer;
 class ObjectHost;
 class MainClientArea;
@@ -209,6 +211,34 @@ public:
     qint32 LineColor() const override { return m_lineColor; }
     float TrendlineOffset() const override { return m_trendlineOffset; }
     const TrendLines *Trendlines() const override { return m_trendlines.get(); }
+    std::shared_ptr<TrendLine> SelectedLine() const override;
+    void SetSelectedLine(const std::shared_ptr<TrendLine> &line) override;
+
+    // ---- Trend lines and notes on the chart (ReruZuvudAnnotations.cpp) ----
+    // The lines of the symbol shown; null before the first symbol.
+    TrendLines *ChartTrendlines() { return m_trendlines.get(); }
+    void SetTrendlineOffset(float offset) { m_trendlineOffset = offset; }
+    // The notes of the symbol shown; null while their markers are hidden.
+    KeyedCollection<std::shared_ptr<Note>> *NoteList() { return m_notes.get(); }
+    std::shared_ptr<Note> SelectedNote() const { return m_selectedNote; }
+    // Keeps the note and borders its marker.
+    void SetSelectedNote(const std::shared_ptr<Note> &note);
+    // Reads the notes of the symbol shown and makes their markers (DrawNotes places them).
+    void PlaceNoteImages();
+    // Puts a saved note on the chart; false, after telling the person, when the chart
+    // already has one on its date.
+    bool AddNote(const std::shared_ptr<Note> &note);
+    // Unloads the markers and forgets the notes.
+    void UnloadNotes();
+    // The marker of a note; nullptr without one.
+    NoteMarker *NoteImage(const QString &key) const;
+    // A marker's click (selects its note), double click (edits it) and press (the right
+    // button opens the notes popup), found by the note's key.
+    void NoteImage_Click(const QString &key);
+    void NoteImage_DblClick(const QString &key);
+    void NoteImage_MouseDown(const QString &key, Qt::MouseButton button, const QPoint &global);
+    // Asks, then deletes the selected note with its marker.
+    void DeleteSelectedNote();
 
     // ---- FollowListHost ----
     void SaveTrendlines() override;
@@ -263,6 +293,9 @@ private:
     ObjectHost *m_objects;
     StartupForms m_startupWindows;
     std::unique_ptr<TrendLines> m_trendlines;
+    std::unique_ptr<KeyedCollection<std::shared_ptr<Note>>> m_notes;
+    std::shared_ptr<Note> m_selectedNote;
+    QString m_notesSymbol; // the symbol m_notes were read for
 
     QString m_symbolText;
     qint16 m_repPrice = 0;

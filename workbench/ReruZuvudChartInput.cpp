@@ -4,6 +4,7 @@
 
 #include "annotations/TrendLine.h"
 #include "core/PropertyGrid.h"
+#include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainMenuBar.h"
 #include "workbench/ObjectCommands.h"
@@ -49,6 +50,8 @@ void ReruZuvud::ShowLineProperties(QObject *line)
     if (trendLine && m_trendlines && m_trendlines->Contains(trendLine->Key()))
         held = m_trendlines->Item(trendLine->Key());
     m_client->ctlProperties->SetSubject(ObjectHost::SheetOf(held));
+    for (const char *item : {"mnuTrendlineFit", "mnuTrendlineNewResistanceSupport"})
+        m_commands->SetEnabled(QString::fromLatin1(item), held != nullptr);
 }
 
 void ReruZuvud::InsertOverlay(QObject *followItem)

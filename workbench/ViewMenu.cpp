@@ -19,6 +19,7 @@ void toggleMarkers(ReruZuvud &window, const QString &item, bool ChartState::*sho
     state.*shown = !(state.*shown);
     window.Commands().SetChecked(item, state.*shown);
     window.RefreshToolbar();
+    window.DrawNotes();
     window.Redraw();
 }
 

@@ -1,0 +1,204 @@
+#include "annotations/Note.h"
+
+#include "annotations/FollowItem.h"
+#include "annotations/FollowList.h"
+#include "annotations/TrendLineHost.h"
+#include "core/DBConnection.h"
+#include "core/Global.h"
+#include "core/Globals.h"
+#include "market/MarketHost.h"
+#include "market/PriceSeries.h"
+#include "platform/DialogService.h"
+#include "platform/VB.h"
+#include "platform/VBConvert.h"
+
+#include <QSqlQuery>
+
+namespace korvale {
+
+namespace {
+
+const QString NoteDateName = QStringLiteral("NoteDate");
+const QString TextName = QStringLiteral("Text");
+
+// The follow item's id of a symbol; 0 when it is not followed.
+qint32 followItemIdOf(const QString &symbol)
+{
+    const FollowList *list = G().FollowList.get();
+    const FollowList::ItemPtr item = list ? list->GetItem(symbol) : nullptr;
+    return item ? item->RecId : 0;
+}
+
+} // namespace
+
+PropertyItems Note::GetProperties()
+{
+    PropertyItems items;
+    AddPropertyItem(items, NoteDateName, PropertyType::Date, NoteDate);
+    AddPropertyItem(items, TextName, PropertyType::LongText, Text);
+    return items;
+}
+
+QVariant Note::SetProperty(const QString &name, const QVariant &value)
+{
+    if (name == NoteDateName)
+        NoteDate = vb::CDate(value);
+    else if (name == TextName)
+        Text = vb::CStr(value);
+    m_dirty = true;
+    return {};
+}
+
+void Note::SetProperties(const PropertyItems &items)
+{
+    PropertySheet::SetProperties(items);
+    m_dirty = false;
+}
+
+bool Note::Read()
+{
+    std::optional<QSqlQuery> row = G().MainConnection->GetRecordset(
+        QStringLiteral("SELECT \"NoteDate\", \"Note\", \"Link\" FROM \"Note\" WHERE \"Id\" = ?"),
+        {RecId});
+    if (!row || !row->next())
+        return false;
+    NoteDate = row->value(0).toDate();
+    if (!row->value(1).isNull())
+        Text = row->value(1).toString();
+    if (!row->value(2).isNull())
+        link = row->value(2).toString();
+    m_dirty = false;
+    return true;
+}
+
+bool Note::Save()
+{
+    const QString symbol =
+        Symbol.isEmpty() && G().MarketHost ? G().MarketHost->ChartSymbol() : Symbol;
+    const qint32 followItemId = followItemIdOf(symbol);
+    if (followItemId == 0) {
+        MsgBoxShow(QStringLiteral("The note was not saved: ") + symbol +
+                       QStringLiteral(" is not in the follow list."),
+                   MsgBox::Exclamation);
+        return false;
+    }
+    DBConnection &db = *G().MainConnection;
+    bool saved = false;
+    if (RecId == 0) {
+        const auto id = db.InsertRow(
+            QStringLiteral("INSERT INTO \"Note\" (\"FollowItemId\", \"NoteDate\", \"Note\", "
+                           "\"Link\") VALUES (?, ?, ?, ?)"),
+            {followItemId, NoteDate, Text, link});
+        if (id)
+            RecId = qint32(*id);
+        saved = id.has_value();
+    } else {
+        saved = db.ExecuteUpdate(QStringLiteral("UPDATE \"Note\" SET \"NoteDate\" = ?, \"Note\" "
+                                                "= ?, \"Link\" = ? WHERE \"Id\" = ?"),
+                                 {NoteDate, Text, link, RecId},
+                                 QStringLiteral("The note's row no longer exists.")) == 0;
+    }
+    if (!saved) {
+        MsgBoxShow(QStringLiteral("The note was not saved: ") + db.LastError(), MsgBox::Critical);
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}
+
+bool Note::Delete()
+{
+    if (RecId == 0)
+        return true;
+    DBConnection &db = *G().MainConnection;
+    if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"Note\" WHERE \"Id\" = ?"), {RecId}) != 0) {
+        MsgBoxShow(db.LastError(), MsgBox::Critical);
+        return false;
+    }
+    return true;
+}
+
+namespace ChartNotes {
+
+std::unique_ptr<Notes> Read(qint32 followItemId, const QString &symbol)
+{
+    std::optional<QSqlQuery> rows = G().MainConnection->GetRecordset(
+        QStringLiteral("SELECT \"Id\", \"NoteDate\", \"Note\", \"Link\" FROM \"Note\" WHERE "
+                       "\"FollowItemId\" = ? ORDER BY \"NoteDate\", \"Id\""),
+        {followItemId});
+    if (!rows)
+        return nullptr;
+    auto notes = std::make_unique<Notes>();
+    while (rows->next()) {
+        auto note = std::make_shared<Note>();
+        note->RecId = rows->value(0).toInt();
+        note->NoteDate = rows->value(1).toDate();
+        note->Text = rows->value(2).toString();
+        note->link = rows->value(3).toString();
+        note->SetKey(QStringLiteral("Note%1").arg(notes->Count() + 1));
+        note->Symbol = symbol;
+        notes->Add(note, note->Key());
+    }
+    return notes;
+}
+
+bool HasNoteOn(const Notes &notes, const QDate &date)
+{
+    for (const auto &entry : notes)
+        if (entry.value->NoteDate == date)
+            return true;
+    return false;
+}
+
+bool StoredOn(qint32 followItemId, const QDate &date)
+{
+    return G()
+        .MainConnection
+        ->Scalar(QStringLiteral("SELECT \"Id\" FROM \"Note\" WHERE \"FollowItemId\" = ? AND "
+                                "\"NoteDate\" = ?"),
+                 {followItemId, date})
+        .isValid();
+}
+
+QString ExistsMessage(const QDate &date)
+{
+    return QStringLiteral("A note already exists for ") + vb::CStr(date);
+}
+
+bool Add(Notes &notes, const std::shared_ptr<Note> &note, const QString &symbol)
+{
+    if (HasNoteOn(notes, note->NoteDate)) {
+        MsgBoxShow(ExistsMessage(note->NoteDate));
+        return false;
+    }
+    note->SetKey(NextKey(notes, QStringLiteral("Note")));
+    note->Symbol = symbol;
+    notes.Add(note, note->Key());
+    return true;
+}
+
+QString ShortTip(const QString &text)
+{
+    return text.left(60) + QStringLiteral("...");
+}
+
+std::vector<MarkerPlace> Places(const Notes &notes, const PriceSeries &series,
+                                const PriceScaling &scaling, float width, float height)
+{
+    std::vector<MarkerPlace> places;
+    if (!series.Prices || series.Prices->Count() == 0)
+        return places;
+    for (const auto &entry : notes) {
+        const int period = series.ClosestPeriod(entry.value->NoteDate, false).toInt();
+        const float high = series.Prices->Item(period).HighPrice;
+        if (high == 0)
+            break;
+        if (const std::optional<float> value = scaling.PaneValue(high))
+            places.push_back({entry.key, float(period) - width / 2, *value + height * 1.1F});
+    }
+    return places;
+}
+
+} // namespace ChartNotes
+
+} // namespace korvale

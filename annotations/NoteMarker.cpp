@@ -1,0 +1,43 @@
+#include "annotations/NoteMarker.h"
+
+#include <QPainter>
+#include <QPolygonF>
+#include <cmath>
+
+namespace korvale {
+
+NoteMarker::NoteMarker(Canvas *canvas, const QString &name, int index)
+    : SquareItem(canvas, name, index, SizeTwips)
+{
+}
+
+void NoteMarker::SetBorder(bool border)
+{
+    m_border = border;
+    changed();
+}
+
+// A pale yellow sheet with its top-right corner folded down.
+void NoteMarker::Paint(QPainter &painter) const
+{
+    const QRectF r = Bounds();
+    if (!std::isfinite(r.x()) || !std::isfinite(r.y()))
+        return;
+    const qreal fold = r.width() / 3;
+    const QPolygonF sheet({r.topLeft(), QPointF(r.right() - fold, r.top()),
+                           QPointF(r.right(), r.top() + fold), r.bottomRight(), r.bottomLeft()});
+    painter.save();
+    painter.setPen(QPen(QColor(128, 128, 0), 1));
+    painter.setBrush(QColor(255, 255, 160));
+    painter.drawPolygon(sheet);
+    painter.drawLine(QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold));
+    painter.drawLine(QPointF(r.right() - fold, r.top() + fold), QPointF(r.right(), r.top() + fold));
+    if (m_border) {
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r.adjusted(-2, -2, 2, 2));
+    }
+    painter.restore();
+}
+
+} // namespace korvale

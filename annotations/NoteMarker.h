@@ -1,0 +1,26 @@
+#pragma once
+
+#include "annotations/TrendLineItems.h"
+
+namespace korvale {
+
+// The marker of a note on the price pane: a small sheet of paper carrying the note's key in
+// Tag and its text as the tooltip. The selected note's marker has a single-line border.
+class NoteMarker : public SquareItem
+{
+public:
+    static constexpr float SizeTwips = 180;
+
+    NoteMarker(Canvas *canvas, const QString &name, int index);
+
+    QString ToolTip;
+    bool Border() const { return m_border; }
+    void SetBorder(bool border);
+
+    void Paint(QPainter &painter) const override;
+
+private:
+    bool m_border = false;
+};
+
+} // namespace korvale

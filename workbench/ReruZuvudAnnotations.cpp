@@ -1,0 +1,229 @@
+// The trend lines and notes of the symbol shown: their places on the panes, the selection of
+// a line, and the notes' markers with what clicking them does.
+#include "workbench/ReruZuvud.h"
+
+#include "annotations/FollowList.h"
+#include "annotations/Note.h"
+#include "annotations/NoteMarker.h"
+#include "annotations/TrendLine.h"
+#include "annotations/TrendLineCommands.h"
+#include "annotations/TrendLineItems.h"
+#include "core/Globals.h"
+#include "core/MemoForm.h"
+#include "market/MarketHost.h"
+#include "market/PriceSeries.h"
+#include "platform/Canvas.h"
+#include "platform/DialogService.h"
+#include "workbench/CommandActions.h"
+#include "workbench/MainMenuBar.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace korvale {
+
+namespace {
+
+const QString NoteImageName = QStringLiteral("NoteImage");
+
+std::shared_ptr<PriceSeries> currentSeries()
+{
+    const std::shared_ptr<PriceSeries> &series = G().CurrentPriceSeries;
+    return series && series->Prices ? series : nullptr;
+}
+
+} // namespace
+
+// A line read from its row has no pane yet: it goes on the pane its stored name gives, with a
+// line control of its own, and counts the periods of the series shown.
+void ReruZuvud::ReanchorTrendlines()
+{
+    const std::shared_ptr<PriceSeries> series = currentSeries();
+    if (!m_trendlines || !series)
+        return;
+    int index = 0;
+    for (const auto &entry : *m_trendlines) {
+        TrendLine &line = *entry.value;
+        ++index;
+        if (!line.Chart) {
+            Canvas *pane = m_chart.Pane(line.ChartName, line.ChartIndex);
+            if (!pane)
+                continue;
+            line.SetLineControl(pane->AddItem<StyledLine>(QStringLiteral("LineControl"), index));
+            line.PriceSeries = series;
+        }
+    }
+    TrendLineCommands::Reanchor(*m_trendlines, *series);
+}
+
+std::shared_ptr<TrendLine> ReruZuvud::SelectedLine() const
+{
+    const TrendLine *line = m_chart.SelectedLine();
+    if (!line || !m_trendlines || !m_trendlines->Contains(line->Key()))
+        return nullptr;
+    return m_trendlines->Item(line->Key());
+}
+
+// The chart holds the selection; showing the line's properties switches the commands that
+// need a line.
+void ReruZuvud::SetSelectedLine(const std::shared_ptr<TrendLine> &line)
+{
+    m_chart.SetSelectedLine(line.get());
+}
+
+void ReruZuvud::SetSelectedNote(const std::shared_ptr<Note> &note)
+{
+    m_selectedNote = note;
+    if (note)
+        if (NoteMarker *marker = NoteImage(note->Key()))
+            marker->SetBorder(true);
+}
+
+NoteMarker *ReruZuvud::NoteImage(const QString &key) const
+{
+    Canvas *pane = m_chart.PriceChart();
+    if (!pane || !m_notes || !m_notes->Contains(key))
+        return nullptr;
+    return dynamic_cast<NoteMarker *>(pane->Item(NoteImageName, m_notes->Item(key)->RecId));
+}
+
+void ReruZuvud::UnloadNotes()
+{
+    if (Canvas *pane = m_chart.PriceChart())
+        if (m_notes)
+            for (const auto &entry : *m_notes)
+                pane->RemoveItem(NoteImageName, entry.value->RecId);
+    m_notes.reset();
+    m_selectedNote = nullptr;
+}
+
+void ReruZuvud::PlaceNoteImages()
+{
+    UnloadNotes();
+    Canvas *pane = m_chart.PriceChart();
+    const FollowList::ItemPtr item =
+        G().FollowList ? G().FollowList->GetItem(m_symbolText) : nullptr;
+    if (!pane || !item)
+        return;
+    m_notes = ChartNotes::Read(item->RecId, m_symbolText);
+    m_notesSymbol = m_symbolText;
+    if (!m_notes)
+        return;
+    for (const auto &entry : *m_notes) {
+        auto *marker = pane->AddItem<NoteMarker>(NoteImageName, entry.value->RecId);
+        marker->Tag = entry.key;
+        marker->ToolTip = ChartNotes::ShortTip(entry.value->Text);
+    }
+}
+
+// Markers are numbered by their note's row, so that a key renumbered by a later read still
+// finds its own marker.
+bool ReruZuvud::AddNote(const std::shared_ptr<Note> &note)
+{
+    if (!m_notes) {
+        m_notes = std::make_unique<Notes>();
+        m_notesSymbol = m_symbolText;
+    }
+    if (!ChartNotes::Add(*m_notes, note, m_symbolText))
+        return false;
+    if (Canvas *pane = m_chart.PriceChart()) {
+        auto *marker = pane->AddItem<NoteMarker>(NoteImageName, note->RecId);
+        marker->Tag = note->Key();
+        marker->ToolTip = note->Text;
+    }
+    return true;
+}
+
+// Markers follow the View > Notes switch: shown, the symbol's notes are read when the chart
+// has none of its own yet; hidden, they are unloaded and Insert > Note goes with them.
+void ReruZuvud::DrawNotes()
+{
+    const bool shown = m_chart.State.ViewNotes;
+    m_commands->SetVisible(QStringLiteral("mnuStdInsertNote"), shown);
+    if (!shown) {
+        UnloadNotes();
+        return;
+    }
+    if (!m_notes || m_notesSymbol != m_symbolText)
+        PlaceNoteImages();
+    const std::shared_ptr<PriceSeries> series = currentSeries();
+    Canvas *pane = m_chart.PriceChart();
+    if (!m_notes || !series || !pane || m_notes->IsEmpty())
+        return;
+    const NoteMarker *first = NoteImage(m_notes->KeyAt(1));
+    if (!first)
+        return;
+    const auto places =
+        ChartNotes::Places(*m_notes, *series, PriceScale(), first->Width(), first->Height());
+    for (const ChartNotes::MarkerPlace &place : places)
+        if (NoteMarker *marker = NoteImage(place.key)) {
+            marker->SetLeft(place.left);
+            marker->SetTop(place.top);
+            marker->SetBorder(m_selectedNote && m_selectedNote->Key() == place.key);
+            marker->SetVisible(true);
+        }
+}
+
+void ReruZuvud::NoteImage_Click(const QString &key)
+{
+    if (!m_notes || !m_notes->Contains(key))
+        return;
+    const std::shared_ptr<Note> note = m_notes->Item(key);
+    SetSelectedNote(note);
+    SetCurrentObject(note);
+    DrawNotes();
+    RefreshChart(ChartNames::Price, 0);
+}
+
+void ReruZuvud::NoteImage_MouseDown(const QString &key, Qt::MouseButton button,
+                                    const QPoint &global)
+{
+    if (!m_notes || !m_notes->Contains(key))
+        return;
+    SetSelectedNote(m_notes->Item(key));
+    if (button == Qt::RightButton)
+        m_menus->Popup(QStringLiteral("mnuNotes"), global);
+}
+
+void ReruZuvud::NoteImage_DblClick(const QString &key)
+{
+    if (!m_notes || !m_notes->Contains(key))
+        return;
+    Note &note = *m_notes->Item(key);
+    MemoForm *memo = MemoForm::Instance();
+    memo->SetText(note.Text);
+    memo->SetAction(QString());
+    memo->txtLink->setText(note.link);
+    memo->btnCancel->setText(QStringLiteral("Close"));
+    memo->LinkEnabled = true;
+    memo->exec();
+    if (memo->Action() == QLatin1String("OK")) {
+        note.Text = memo->TextBox->toPlainText();
+        note.link = memo->txtLink->text();
+        if (note.Save())
+            if (NoteMarker *marker = NoteImage(key))
+                marker->ToolTip = note.Text;
+    }
+    memo->close();
+}
+
+void ReruZuvud::DeleteSelectedNote()
+{
+    const std::shared_ptr<Note> note = m_selectedNote;
+    if (!note || !m_notes)
+        return;
+    if (MsgBoxShow(QStringLiteral("Are you sure you want delete the selected note?"),
+                   MsgBox::YesNo | MsgBox::Question) != MsgBox::Yes)
+        return;
+    if (!note->Delete())
+        return;
+    if (Canvas *pane = m_chart.PriceChart())
+        pane->RemoveItem(NoteImageName, note->RecId);
+    m_notes->Remove(note->Key());
+    m_selectedNote = nullptr;
+    SetCurrentObject(nullptr);
+    DrawNotes();
+}
+
+} // namespace korvale

@@ -1,0 +1,202 @@
+#include "workbench/TrendLineCommands.h"
+
+#include "annotations/FollowList.h"
+#include "annotations/Note.h"
+#include "annotations/TrendLine.h"
+#include "annotations/TrendLineCommands.h"
+#include "core/Globals.h"
+#include "core/MemoForm.h"
+#include "market/MarketHost.h"
+#include "market/PriceSeries.h"
+#include "platform/Canvas.h"
+#include "platform/DialogService.h"
+#include "platform/VB.h"
+#include "workbench/CommandActions.h"
+#include "workbench/MainMenuBar.h"
+#include "workbench/ReruZuvud.h"
+
+#include <QPlainTextEdit>
+
+namespace korvale {
+
+namespace Cmd = TrendLineCommands;
+
+namespace {
+
+qint32 rightEdge(ReruZuvud &window)
+{
+    const ChartState &state = window.chart().State;
+    return state.FirstDisplayPeriod + state.DisplayPeriods;
+}
+
+int seriesCount()
+{
+    const PriceSeries *series = G().CurrentPriceSeries.get();
+    return series && series->Prices ? series->Prices->Count() : 0;
+}
+
+void extendAll(ReruZuvud &window)
+{
+    if (TrendLines *lines = window.ChartTrendlines())
+        Cmd::ExtendAll(*lines, rightEdge(window), seriesCount(), window.TrendlineOffset());
+}
+
+void fit(ReruZuvud &window)
+{
+    if (const std::shared_ptr<TrendLine> line = window.SelectedLine()) {
+        Cmd::Fit(*line, window.TrendlineOffset());
+        window.SetCurrentObject(line);
+    }
+}
+
+void resistanceSupport(ReruZuvud &window)
+{
+    const std::shared_ptr<TrendLine> source = window.SelectedLine();
+    TrendLines *lines = window.ChartTrendlines();
+    if (!source || !lines)
+        return;
+    window.SetSelectedLine(Cmd::ResistanceSupport(*lines, *source, window.TrendlineOffset()));
+}
+
+void fibonacci(ReruZuvud &window, Cmd::Fibonacci kind)
+{
+    const std::shared_ptr<TrendLine> source = window.SelectedLine();
+    TrendLines *lines = window.ChartTrendlines();
+    if (!source || !lines)
+        return;
+    Cmd::AddFibonacci(*lines, *source, kind, float(rightEdge(window)));
+    window.RefreshToolbar();
+}
+
+// An answer that is not a number, and no answer, leave the offset as it is.
+void settings(ReruZuvud &window)
+{
+    const std::optional<QString> answer = Dialogs().InputBox(
+        QStringLiteral("Number of sigmas that the lines will be offset from the line of best fit."),
+        QStringLiteral("Trendline Default Offset"), vb::CStr(window.TrendlineOffset()));
+    if (!answer || answer->isEmpty())
+        return;
+    if (const std::optional<double> offset = vb::ParseNumber(*answer))
+        window.SetTrendlineOffset(float(*offset));
+}
+
+void clearTrendlines(ReruZuvud &window)
+{
+    window.SetSelectedLine(nullptr);
+    if (TrendLines *lines = window.ChartTrendlines())
+        Cmd::ClearTrendlines(*lines);
+}
+
+void clearFibonacci(ReruZuvud &window)
+{
+    const std::shared_ptr<TrendLine> selected = window.SelectedLine();
+    if (selected && selected->LineType() == LineTypeCode::Fibonacci)
+        window.SetSelectedLine(nullptr);
+    if (TrendLines *lines = window.ChartTrendlines())
+        Cmd::ClearFibonacci(*lines);
+}
+
+// The pane's data series and the overlays go with the chart's own commands for them; here
+// the price pane loses its lines.
+void clearChart(ReruZuvud &window)
+{
+    const Canvas *pane = window.chart().CurrentChart();
+    if (pane && pane->Name() == ChartNames::Price)
+        clearTrendlines(window);
+}
+
+void drawLine(ReruZuvud &window)
+{
+    window.SetSelectedLine(nullptr);
+    if (window.chart().State.Crosshairs)
+        window.chart().SetCrosshairs(false);
+    window.chart().SetDrawingLine(true);
+}
+
+// Insert > "Note...": a note on the period under the crosshair, unless the symbol already has
+// one on that day.
+void insertNote(ReruZuvud &window)
+{
+    const PriceSeries *series = G().CurrentPriceSeries.get();
+    const int period = window.CurrentPeriod();
+    if (!series || !series->Prices || period < 1 || period > series->Prices->Count())
+        return;
+    auto note = std::make_shared<Note>();
+    note->NoteDate = series->Prices->Item(period).PeriodDate;
+    const FollowList::ItemPtr item =
+        G().FollowList ? G().FollowList->GetItem(window.Symbol()) : nullptr;
+    const Notes *shown = window.NoteList();
+    if ((shown && ChartNotes::HasNoteOn(*shown, note->NoteDate)) ||
+        (item && ChartNotes::StoredOn(item->RecId, note->NoteDate))) {
+        MsgBoxShow(ChartNotes::ExistsMessage(note->NoteDate));
+        return;
+    }
+    MemoForm *memo = MemoForm::Instance();
+    memo->SetText(QString());
+    memo->SetAction(QString());
+    memo->exec();
+    if (memo->Action() != QLatin1String("OK"))
+        return;
+    note->Text = memo->TextBox->toPlainText();
+    if (!note->Save() || !window.AddNote(note))
+        return;
+    window.SetSelectedLine(nullptr);
+    window.SetSelectedNote(note);
+    window.DrawNotes();
+}
+
+} // namespace
+
+void RegisterTrendLineCommands(ReruZuvud &window)
+{
+    CommandActions &commands = window.Commands();
+    const auto set = [&commands, &window](const char *name, void (*command)(ReruZuvud &)) {
+        commands.SetCommand(QString::fromLatin1(name), [&window, command] { command(window); });
+    };
+    set("mnuTrendlineFit", fit);
+    set("mnuTrendlineExtend", [](ReruZuvud &w) {
+        if (const std::shared_ptr<TrendLine> line = w.SelectedLine())
+            Cmd::Extend(*line, rightEdge(w));
+    });
+    for (const char *name :
+         {"mnuTrendlineExtendAll", "mnuStdEditExtendTrendlines", "mnuCrosshairExtendTrendlines"})
+        set(name, extendAll);
+    set("mnuTrendlineDelete", [](ReruZuvud &w) {
+        if (const std::shared_ptr<TrendLine> line = w.SelectedLine())
+            w.DeleteObject(line.get());
+    });
+    for (const char *name : {"mnuTrendlineDeleteAll", "mnuStdEditClearTrendLines"})
+        set(name, clearTrendlines);
+    set("mnuStdEditClearFibonacci", clearFibonacci);
+    set("mnuStdEditClearChart", clearChart);
+    for (const char *name : {"mnuTrendlineNewTrendline", "mnuStdInsertTrendline"})
+        set(name, drawLine);
+    set("mnuTrendlineNewResistanceSupport", resistanceSupport);
+    set("mnuTrendlineNewFibonacciRetracement",
+        [](ReruZuvud &w) { fibonacci(w, Cmd::Fibonacci::Retracement); });
+    set("mnuTrendlineNewFibonacciExtensions",
+        [](ReruZuvud &w) { fibonacci(w, Cmd::Fibonacci::Extensions); });
+    set("mnuTrendlineSettings", settings);
+    set("mnuStdToolsExtendTrendlines",
+        [](ReruZuvud &w) { Cmd::ExtendFollowList(w, w.TrendlineOffset()); });
+    window.Menus().SetOpening(QStringLiteral("mnuTrendline"), [&window] {
+        const TrendLines *lines = window.Trendlines();
+        window.Commands().SetEnabled(QStringLiteral("mnuTrendlineExtendAll"),
+                                     lines && lines->Count() > 0);
+    });
+    // Fit and Resistance/Support wait for a selected line: showing a line's properties
+    // switches them.
+    for (const char *name : {"mnuTrendlineFit", "mnuTrendlineNewResistanceSupport"})
+        commands.SetEnabled(QString::fromLatin1(name), false);
+
+    set("mnuStdInsertNote", insertNote);
+    // Insert > "Note..." is offered while the markers are shown (DrawNotes keeps it in step).
+    commands.SetVisible(QStringLiteral("mnuStdInsertNote"), window.chart().State.ViewNotes);
+    set("mnuNotesEdit", [](ReruZuvud &w) {
+        if (const std::shared_ptr<Note> note = w.SelectedNote())
+            w.NoteImage_DblClick(note->Key());
+    });
+    set("mnuNotesDelete", [](ReruZuvud &w) { w.DeleteSelectedNote(); });
+}
+
+} // namespace korvale

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace korvale {
+
+class ReruZuvud;
+
+// The trend-line popup, the trend-line items of the Edit, Insert, Tools and crosshair menus,
+// and the notes: Insert > "Note..." and the notes popup.
+void RegisterTrendLineCommands(ReruZuvud &window);
+
+} // namespace korvale

@@ -1,0 +1,211 @@
+#include "annotations/Note.h"
+#include "annotations/NoteMarker.h"
+#include "annotations/TrendLine.h"
+#include "core/MemoForm.h"
+#include "platform/Canvas.h"
+#include "workbench/CommandActions.h"
+#include "workbench/tests/MainWindowFixture.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace korvale::testing {
+namespace {
+
+class TrendLineWindow : public MainWindowTest
+{
+protected:
+    // IBM with 60 weekdays from 2 January 2024 (closes 11, 12, ...) and a saved line from
+    // 1/2 at 100 to 1/9 at 120; the chart shows it.
+    void StartWithLine()
+    {
+        Follow("IBM", 60);
+        ASSERT_EQ(Db().ExecuteSQL(
+                      "INSERT INTO \"TrendLine\" (\"FollowItemId\", \"Name\", \"ChartName\", "
+                      "\"ChartIndex\", \"X1Date\", \"Y1\", \"X2Date\", \"Y2\", \"LineType\", "
+                      "\"Color\", \"Style\", \"LineWeight\") VALUES (1, 'Up', 'PriceChart', 0, "
+                      "'2024-01-02', 100, '2024-01-09', 120, 0, 255, 1, 2)"),
+                  0);
+        ASSERT_TRUE(Start());
+        Main->SetSymbol("IBM");
+        ASSERT_TRUE(Main->ChartTrendlines());
+        ASSERT_EQ(Main->ChartTrendlines()->Count(), 1);
+    }
+
+    TrendLine &Line(int i) { return *Main->ChartTrendlines()->Item(i); }
+
+    // The period of a day in the chart's series, which pads the bars in front.
+    int PeriodOf(const QDate &day) const { return Globals.CurrentPriceSeries->Index(day); }
+    int Bars() const { return Globals.CurrentPriceSeries->Prices->Count(); }
+
+    bool Run(const char *command) { return Main->Commands().Trigger(QString::fromLatin1(command)); }
+
+    // Answers the memo window with a text and OK once it is up.
+    static void AnswerMemo(const QString &text)
+    {
+        QTimer::singleShot(0, [text] {
+            MemoForm *memo = MemoForm::Instance();
+            memo->TextBox->setPlainText(text);
+            memo->btnOk->click();
+        });
+    }
+
+    QList<QStringList> StoredLines()
+    {
+        return Rows("SELECT \"Name\", ROUND(\"Y1\", 2), ROUND(\"Y2\", 2) FROM \"TrendLine\" "
+                    "ORDER BY \"Id\"");
+    }
+};
+
+TEST_F(TrendLineWindow, TheSymbolsLinesArePlacedOnThePriceByTheirDates)
+{
+    StartWithLine();
+    const TrendLine &line = Line(1);
+    ASSERT_GT(PeriodOf(QDate(2024, 1, 2)), 0);
+    EXPECT_EQ(line.X1(), float(PeriodOf(QDate(2024, 1, 2))));
+    EXPECT_EQ(line.X2(), float(PeriodOf(QDate(2024, 1, 9))));
+    EXPECT_EQ(line.Chart, Main->chart().PriceChart());
+    ASSERT_NE(line.LineControl(), nullptr);
+    EXPECT_TRUE(line.Visible());
+}
+
+TEST_F(TrendLineWindow, FitAndResistanceSupportWaitForASelectedLine)
+{
+    StartWithLine();
+    CommandActions &commands = Main->Commands();
+    EXPECT_FALSE(commands.Action("mnuTrendlineFit")->isEnabled());
+    EXPECT_FALSE(commands.Action("mnuTrendlineNewResistanceSupport")->isEnabled());
+    Main->SetSelectedLine(Main->ChartTrendlines()->Item(1));
+    EXPECT_TRUE(commands.Action("mnuTrendlineFit")->isEnabled());
+    EXPECT_TRUE(commands.Action("mnuTrendlineNewResistanceSupport")->isEnabled());
+}
+
+TEST_F(TrendLineWindow, RetracementOfTheSelectedLineIsSavedWithTheChartsLines)
+{
+    StartWithLine();
+    Main->SetSelectedLine(Main->ChartTrendlines()->Item(1));
+    ASSERT_TRUE(Run("mnuTrendlineNewFibonacciRetracement"));
+    ASSERT_EQ(Main->ChartTrendlines()->Count(), 6);
+    EXPECT_EQ(Line(3).Name(), QStringLiteral("Fib Retrace 38.2%"));
+    const ChartState &state = Main->chart().State;
+    EXPECT_EQ(Line(3).X2(),
+              float(std::min(state.FirstDisplayPeriod + state.DisplayPeriods, Bars())));
+
+    Main->SaveTrendlines();
+    EXPECT_EQ(StoredLines(), (QList<QStringList>{{"Up", "100", "120"},
+                                                 {"Fib Retrace 0.0%", "120", "120"},
+                                                 {"Fib Retrace 38.2%", "112.36", "112.36"},
+                                                 {"Fib Retrace 50.0%", "110", "110"},
+                                                 {"Fib Retrace 61.8%", "107.64", "107.64"},
+                                                 {"Fib Retrace 100.0%", "100", "100"}}));
+}
+
+TEST_F(TrendLineWindow, DeleteAllDeletesTheRowsSoASwitchBackShowsNoLine)
+{
+    StartWithLine();
+    ASSERT_TRUE(Run("mnuTrendlineDeleteAll"));
+    EXPECT_EQ(Main->ChartTrendlines()->Count(), 0);
+    Main->SetSymbol("IBM");
+    EXPECT_EQ(Main->ChartTrendlines()->Count(), 0);
+    EXPECT_EQ(StoredLines(), QList<QStringList>());
+}
+
+TEST_F(TrendLineWindow, SettingsTakesANumberAndIgnoresAnythingElse)
+{
+    StartWithLine();
+    Dialogs.Answer(QStringLiteral("1.5"));
+    ASSERT_TRUE(Run("mnuTrendlineSettings"));
+    EXPECT_EQ(Main->TrendlineOffset(), 1.5f);
+    EXPECT_EQ(Dialogs.Prompts.back().text,
+              QStringLiteral("Number of sigmas that the lines will be offset from the line of "
+                             "best fit."));
+    EXPECT_EQ(Dialogs.Prompts.back().title, QStringLiteral("Trendline Default Offset"));
+    Dialogs.Answer(QStringLiteral("lots"));
+    ASSERT_TRUE(Run("mnuTrendlineSettings"));
+    EXPECT_EQ(Main->TrendlineOffset(), 1.5f);
+    EXPECT_EQ(Dialogs.Prompts.back().defaultText, QStringLiteral("1.5"));
+}
+
+TEST_F(TrendLineWindow, InsertNoteStoresItAndMarksItsBarAndASecondOnTheDayIsRefused)
+{
+    StartWithLine();
+    ASSERT_TRUE(Run("mnuStdViewNotes"));
+    Main->SetCurrentPeriod(PeriodOf(QDate(2024, 1, 4)));
+    AnswerMemo(QStringLiteral("Earnings beat"));
+    ASSERT_TRUE(Run("mnuStdInsertNote"));
+
+    EXPECT_EQ(Rows("SELECT \"NoteDate\", \"Note\" FROM \"Note\""),
+              (QList<QStringList>{{"2024-01-04", "Earnings beat"}}));
+    ASSERT_TRUE(Main->NoteList());
+    ASSERT_EQ(Main->NoteList()->Count(), 1);
+    const std::shared_ptr<Note> note = Main->NoteList()->Item(1);
+    EXPECT_EQ(Main->SelectedNote(), note);
+    NoteMarker *marker = Main->NoteImage(note->Key());
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->ToolTip, QStringLiteral("Earnings beat"));
+    EXPECT_TRUE(marker->Border());
+
+    ASSERT_TRUE(Run("mnuStdInsertNote"));
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"A note already exists for 1/4/2024"});
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"Note\""), (QList<QStringList>{{"1"}}));
+}
+
+TEST_F(TrendLineWindow, AReadNoteShowsASixtyCharacterTipAndDeleteAsksFirst)
+{
+    StartWithLine();
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Note\" (\"FollowItemId\", \"NoteDate\", \"Note\") "
+                              "VALUES (1, '2024-01-05', ?)",
+                              {QString(100, QLatin1Char('n'))}),
+              0);
+    Main->chart().State.ViewNotes = true;
+    Main->PlaceNoteImages();
+    const std::shared_ptr<Note> note = Main->NoteList()->Item(1);
+    EXPECT_EQ(Main->NoteImage(note->Key())->ToolTip, QString(60, QLatin1Char('n')) + "...");
+
+    Main->NoteImage_Click(note->Key());
+    EXPECT_EQ(Main->SelectedNote(), note);
+    Dialogs.Answer(MsgBox::No);
+    ASSERT_TRUE(Run("mnuNotesDelete"));
+    EXPECT_EQ(Main->NoteList()->Count(), 1);
+    Dialogs.Answer(MsgBox::Yes);
+    ASSERT_TRUE(Run("mnuNotesDelete"));
+
+    EXPECT_EQ(Dialogs.Messages(), (QStringList{"Are you sure you want delete the selected note?",
+                                               "Are you sure you want delete the selected note?"}));
+    EXPECT_EQ(Main->NoteList()->Count(), 0);
+    EXPECT_EQ(Main->SelectedNote(), nullptr);
+    EXPECT_EQ(Main->CurrentObject(), nullptr);
+    EXPECT_EQ(Main->chart().PriceChart()->Item("NoteImage", note->RecId), nullptr);
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"Note\""), (QList<QStringList>{{"0"}}));
+}
+
+TEST_F(TrendLineWindow, ViewNotesShowsTheStoredNotesOverTheirBarsAndHidesThemAgain)
+{
+    StartWithLine();
+    EXPECT_FALSE(Main->Commands().Action("mnuStdInsertNote")->isVisible());
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Note\" (\"FollowItemId\", \"NoteDate\", \"Note\") "
+                              "VALUES (1, '2024-01-06', 'Saturday')"),
+              0);
+    CommandActions &commands = Main->Commands();
+    ASSERT_TRUE(Run("mnuStdViewNotes"));
+    ASSERT_TRUE(Main->NoteList());
+    ASSERT_EQ(Main->NoteList()->Count(), 1);
+    NoteMarker *marker = Main->NoteImage(QStringLiteral("Note1"));
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->Visible());
+    EXPECT_EQ(marker->Tag, QStringLiteral("Note1"));
+    // Saturday's note sits over Monday's bar, centred on it.
+    const Canvas &pane = *Main->chart().PriceChart();
+    const QRectF bounds = marker->Bounds();
+    EXPECT_NEAR(pane.ScaleX(bounds.center().x()), float(PeriodOf(QDate(2024, 1, 8))), 0.01);
+    EXPECT_TRUE(commands.Action("mnuStdInsertNote")->isVisible());
+
+    ASSERT_TRUE(Run("mnuStdViewNotes"));
+    EXPECT_EQ(Main->NoteList(), nullptr);
+    EXPECT_EQ(pane.Item("NoteImage", 1), nullptr);
+    EXPECT_FALSE(commands.Action("mnuStdInsertNote")->isVisible());
+}
+
+} // namespace
+} // namespace korvale::testing
