@@ -83,9 +83,9 @@ void ChartCrosshair::toolChanged()
         // The box waits left of the window until the pointer moves.
         m_yBox->move(-m_yBox->width(), controls.Hcrosshair->y() - m_yBox->height() / 2);
     }
-    for (QWidget *widget : {static_cast<QWidget *>(controls.Hcrosshair),
-                            static_cast<QWidget *>(controls.Vcrosshair),
-                            static_cast<QWidget *>(m_yBox)}) {
+    for (QWidget *widget :
+         {static_cast<QWidget *>(controls.Hcrosshair), static_cast<QWidget *>(controls.Vcrosshair),
+          static_cast<QWidget *>(m_yBox)}) {
         widget->setVisible(m_on);
         widget->raise();
     }
@@ -137,15 +137,15 @@ void ChartCrosshair::press(QMouseEvent *event)
         m_window.Menus().Popup(QStringLiteral("mnuCrosshair"), event->globalPosition().toPoint());
         return;
     }
-    const QPoint at = m_window.Controls().ChartPage->mapTo(&m_window.Controls(),
-                                                           event->position().toPoint());
+    const QPoint at =
+        m_window.Controls().ChartPage->mapTo(&m_window.Controls(), event->position().toPoint());
     MainClientArea &controls = m_window.Controls();
     controls.Hcrosshair->move(controls.Hcrosshair->x(), at.y());
     controls.Vcrosshair->move(at.x(), controls.Vcrosshair->y());
     placeYBox(at.y());
-    for (QWidget *widget : {static_cast<QWidget *>(controls.Hcrosshair),
-                            static_cast<QWidget *>(controls.Vcrosshair),
-                            static_cast<QWidget *>(m_yBox)})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(controls.Hcrosshair), static_cast<QWidget *>(controls.Vcrosshair),
+          static_cast<QWidget *>(m_yBox)})
         widget->show();
     const std::vector<PanePlace> panes = places();
     if (panes.size() < 2)
@@ -167,8 +167,8 @@ void ChartCrosshair::move(QMouseEvent *event)
 {
     if (event->buttons() != Qt::LeftButton)
         return;
-    const QPoint at = m_window.Controls().ChartPage->mapTo(&m_window.Controls(),
-                                                           event->position().toPoint());
+    const QPoint at =
+        m_window.Controls().ChartPage->mapTo(&m_window.Controls(), event->position().toPoint());
     MainClientArea &controls = m_window.Controls();
     const std::vector<PanePlace> panes = places();
     if (panes.empty())
@@ -197,9 +197,8 @@ void ChartCrosshair::keyDown(int key, Qt::KeyboardModifiers modifiers)
     if (panes.empty() || chart.State.DisplayPeriods <= 0)
         return;
     const PanePlace &price = panes.front();
-    const float fine = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)
-                           ? FineStep
-                           : 1;
+    const float fine =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) ? FineStep : 1;
     const qreal across = price.Rect.width() / chart.State.DisplayPeriods * PeriodsPerStep / fine;
     const qreal down = m_window.height() / HeightsPerStep / fine;
     qreal x = controls.Vcrosshair->x();
@@ -271,9 +270,9 @@ void RegisterCrosshairCommands(ReruZuvud &window)
         {"mnuCrosshairTrade", "mnuStdPortfolioTrade"},
         {"mnuCrosshairTickData", "mnuStdEditTickData"}};
     for (const auto &[item, command] : forwarded)
-        commands.SetCommand(QLatin1String(item), [&commands, target = QString::fromLatin1(command)] {
-            commands.Trigger(target);
-        });
+        commands.SetCommand(
+            QLatin1String(item),
+            [&commands, target = QString::fromLatin1(command)] { commands.Trigger(target); });
 }
 
 } // namespace korvale

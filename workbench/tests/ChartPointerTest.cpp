@@ -40,8 +40,8 @@ protected:
     static QPoint pixel(Canvas *pane, float x, float y) { return pane->ToPixel(x, y).toPoint(); }
     const Price &shownBar(int offset)
     {
-        return Globals.CurrentPriceSeries->Prices->Bars()[std::size_t(
-            Main->chart().State.FirstDisplayPeriod + offset - 1)];
+        return Globals.CurrentPriceSeries->Prices
+            ->Bars()[std::size_t(Main->chart().State.FirstDisplayPeriod + offset - 1)];
     }
 };
 
@@ -52,8 +52,7 @@ TEST_F(ChartPointer, AClickOnABarSelectsThePriceSeries)
     const int period = chart.State.FirstDisplayPeriod + 5;
     const Price &bar = shownBar(5);
     QTest::mouseClick(paneWidget(chart.PriceChart()), Qt::LeftButton, {},
-                      pixel(chart.PriceChart(), float(period),
-                            (bar.LowPrice + bar.HighPrice) / 2));
+                      pixel(chart.PriceChart(), float(period), (bar.LowPrice + bar.HighPrice) / 2));
     EXPECT_TRUE(Globals.CurrentPriceSeries->Selected());
     EXPECT_EQ(Main->CurrentSeries(), Globals.CurrentPriceSeries.get());
     // A click far above the bars takes the selection away.
