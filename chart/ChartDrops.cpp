@@ -10,8 +10,7 @@ namespace korvale {
 
 namespace {
 
-constexpr int LeftButton = 1;
-constexpr int ShiftMask = 1;
+using namespace PaneInput;
 
 const QString StrategyOnPricesMessage =
     QStringLiteral("Strategy signals can only be inserted into indicator charts.");

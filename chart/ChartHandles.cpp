@@ -15,7 +15,7 @@ namespace korvale {
 
 namespace {
 
-constexpr int LeftButton = 1;
+using namespace PaneInput;
 
 LineHandle *handleOf(const TrendLine &line, int index)
 {

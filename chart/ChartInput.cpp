@@ -17,10 +17,8 @@ namespace korvale {
 
 namespace {
 
-constexpr int LeftButton = 1;
-constexpr int RightButton = 2;
-constexpr int ShiftMask = 1;
-constexpr int CtrlMask = 2;
+using namespace PaneInput;
+
 constexpr int EscapeKey = 27;
 constexpr int DeleteKey = 46;
 

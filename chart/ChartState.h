@@ -12,6 +12,14 @@ constexpr qint32 Logarithmic = 1; // natural logarithm of the price
 constexpr qint32 Percent = 2;     // fraction of the base price
 } // namespace PriceScales
 
+// The runtime's mouse buttons and shift masks as the panes report them.
+namespace PaneInput {
+constexpr int LeftButton = 1;
+constexpr int RightButton = 2;
+constexpr int ShiftMask = 1;
+constexpr int CtrlMask = 2;
+} // namespace PaneInput
+
 // What the chart keeps between draws: the window of shown periods, the price axis and the
 // drawing switches. Periods are 1-based positions in the current price series.
 struct ChartState
