@@ -64,6 +64,10 @@ public:
     QString ActiveConnectionString;
 
     ProgramSettings Settings;
+    // Called when the saved properties can't be read (the reason has been shown): the start-up
+    // shows the settings dialog there, so that the person can correct the connection strings,
+    // and ends the program when one was changed. Unset: nothing more happens.
+    std::function<void()> SavedPropertiesUnreadable;
     QDate LastHistoryUpdate; // null: day 0, an out-of-date price history
     bool InternetConnected = false;
     bool ThemeClassic = false;

@@ -15,8 +15,11 @@ std::optional<PropertyItems> LoadSavedProperties(const QString &className, const
         QStringLiteral("SELECT \"PropertyName\", \"DataType\", \"Value\" FROM \"SavedProperty\" "
                        "WHERE \"ClassName\" = ? AND \"ObjectKey\" = ? AND \"UserId\" = ?"),
         {className, objectKey, g.CurrentUserId});
-    if (!rows)
+    if (!rows) {
+        if (g.SavedPropertiesUnreadable)
+            g.SavedPropertiesUnreadable();
         return std::nullopt;
+    }
     PropertyItems items;
     while (rows->next()) {
         auto item = std::make_shared<PropertyItem>();

@@ -10,7 +10,8 @@ namespace korvale {
 // class name and an object key.
 
 // The current user's items for the class and key, in stored order (empty when there are
-// none); nullopt when the query failed (its message has been shown).
+// none); nullopt when the query failed (its message has been shown, then
+// Globals::SavedPropertiesUnreadable called).
 std::optional<PropertyItems> LoadSavedProperties(const QString &className,
                                                  const QString &objectKey);
 // Inserts or updates one row per item (the DataType of an existing row is kept), all in one

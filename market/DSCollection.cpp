@@ -3,12 +3,15 @@
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
+#include "market/DataPointObject.h"
 #include "market/MarketHost.h"
 #include "market/PriceSeries.h"
 #include "market/SeriesSources.h"
 #include "market/View.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
+
+#include <QJSEngine>
 
 namespace korvale {
 
@@ -176,6 +179,13 @@ bool currentPricesAvailable()
     return max && *max != 0;
 }
 } // namespace
+
+QObject *DSCollection::CreateDataPoint() const
+{
+    auto *point = new DataPointObject;
+    QJSEngine::setObjectOwnership(point, QJSEngine::JavaScriptOwnership);
+    return point;
+}
 
 DSCollection::Series DSCollection::GetScriptedDataSeries(const QString &formula)
 {

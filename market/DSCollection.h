@@ -47,6 +47,9 @@ public:
     // kind or indicator index that does not exist is reported and gives nullptr.
     Series CreateDataSeries(const QString &name = {}, const QString &chartName = {},
                             int chartIndex = 0);
+    // A new point for scripts: value 0, no flag, colour or tag. It belongs to the script that
+    // asked for it.
+    Q_INVOKABLE QObject *CreateDataPoint() const;
     // The series of a script function "=" module "." function.
     Series GetScriptedDataSeries(const QString &formula);
     // Drops every series' values; the series stay.

@@ -3,6 +3,7 @@
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "market/DSCollection.h"
+#include "market/DataPointObject.h"
 #include "market/MarketHost.h"
 #include "market/View.h"
 #include "platform/DialogService.h"
@@ -53,6 +54,16 @@ std::size_t DataSeries::checkedIndex(int position) const
     if (position < 1 || position > Count())
         throw Error(ErrorNumber::SubscriptOutOfRange);
     return std::size_t(position - 1);
+}
+
+void DataSeries::Add(QObject *point)
+{
+    const auto *made = qobject_cast<const DataPointObject *>(point);
+    if (!made)
+        throw Error(ErrorNumber::TypeMismatch);
+    Add(made->Point);
+    SetPointColor(Count(), quint32(made->Color));
+    SetPointTag(Count(), made->Tag);
 }
 
 void DataSeries::Remove(int position)

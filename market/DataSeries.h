@@ -81,6 +81,9 @@ public:
     DataPoint &Item(int position) { return DataPoints[checkedIndex(position)]; }
     const DataPoint &Item(int position) const { return DataPoints[checkedIndex(position)]; }
     void Add(const DataPoint &point) { DataPoints.push_back(point); }
+    // Appends a copy of a script's point (DSCollection.CreateDataPoint) with its colour and
+    // tag; anything else is a type mismatch.
+    Q_INVOKABLE void Add(QObject *point);
     // Removes the point at the position; raises an Error outside 1..Count.
     void Remove(int position);
     // Colour and tag of single points (0 and empty unless set).

@@ -134,29 +134,25 @@ bool InitializeApplication()
 void ShutdownApplication(QObject *keep)
 {
     Globals &g = G();
-    ReleaseFuzzy(g);
-    // Released in this order. A dirty view asks once whether to save; a dirty symbol, changed
-    // follow items and dirty web links save themselves.
-    std::vector<std::shared_ptr<View>> views;
+    // Released in this order. The current view goes first, so that it asks whether to save
+    // while everything it saves with is still there; the other views go with Views. A dirty
+    // symbol, changed follow items, dirty web links and fuzzy sets save themselves.
     if (g.CurrentView)
-        views.push_back(g.CurrentView);
-    if (g.Views)
-        for (const auto &entry : *g.Views)
-            if (entry.value != g.CurrentView)
-                views.push_back(entry.value);
-    g.CurrentView.reset();
+        g.CurrentView->Release();
+    const std::shared_ptr<View> current = std::exchange(g.CurrentView, nullptr);
     if (g.CurrentSymbol)
         g.CurrentSymbol->Release();
     g.CurrentSymbol.reset();
     g.CurrentPriceSeries.reset();
+    // The script engine before the formula compiler.
+    g.ScriptedSeries.reset();
+    g.ScriptEngine.reset();
     g.DSCompiler.reset();
     // Argument values changed since the main window saved them are written when the
     // catalogue is released.
     if (g.DSFunctions)
         g.DSFunctions->Save();
     g.DSFunctions.reset();
-    g.ScriptedSeries.reset();
-    g.ScriptEngine.reset();
     if (g.Symbols)
         g.Symbols->Release();
     g.Symbols.reset();
@@ -167,11 +163,14 @@ void ShutdownApplication(QObject *keep)
     if (g.WebLinks)
         g.WebLinks->Release();
     g.WebLinks.reset();
+    if (g.Views)
+        for (const auto &entry : *g.Views)
+            if (entry.value != current)
+                entry.value->Release();
     g.Views.reset();
+    ReleaseFuzzy(g);
     g.PriceSplitDependants.clear();
     g.FollowItemDependants.clear();
-    for (const auto &view : views)
-        view->Release();
     g.ObjectCollections.reset();
     UnloadFormsExcept(keep);
     if (g.CurrentUser)

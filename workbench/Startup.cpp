@@ -5,6 +5,8 @@
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/User.h"
+#include "core/frmConnection.h"
+#include "core/frmSettings.h"
 #include "core/frmSplash.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
@@ -15,6 +17,38 @@
 #include <memory>
 
 namespace korvale {
+
+namespace {
+
+// The settings dialog, modal, so that the person can correct the connection strings; true when
+// one was changed, which takes effect when the program starts again.
+bool correctConnections()
+{
+    frmSettings *settings = frmSettings::Instance();
+    settings->exec();
+    return settings->Restart;
+}
+
+// While the main window initialises, saved properties that can't be read let the person
+// correct the connection strings; a changed one ends the start-up.
+class ConnectionCorrection
+{
+public:
+    ConnectionCorrection()
+    {
+        G().SavedPropertiesUnreadable = [this] { m_restart = correctConnections() || m_restart; };
+    }
+    ~ConnectionCorrection() { G().SavedPropertiesUnreadable = nullptr; }
+    ConnectionCorrection(const ConnectionCorrection &) = delete;
+    ConnectionCorrection &operator=(const ConnectionCorrection &) = delete;
+
+    bool RestartNeeded() const { return m_restart; }
+
+private:
+    bool m_restart = false;
+};
+
+} // namespace
 
 void ReadStartupBag()
 {
@@ -43,6 +77,7 @@ ReruZuvud *RunStartup()
     splash->SetMessage(QStringLiteral("Loading"));
 
     auto main = std::make_unique<ReruZuvud>();
+    ConnectionCorrection correction;
     try {
         // False: the connections could not be used and the window has shut the program
         // down; there is nothing more to report.
@@ -50,6 +85,12 @@ ReruZuvud *RunStartup()
             return nullptr;
     } catch (const Error &e) {
         MsgBoxShow(e.Description, MsgBox::OKOnly, QStringLiteral("Error Loading ReruZuvud"));
+        return nullptr;
+    }
+    if (correction.RestartNeeded()) {
+        main->Unload();
+        MsgBoxShow(QStringLiteral(
+            "The application will have to be restarted for the new settings to take effect."));
         return nullptr;
     }
     G().CurrentUser = LoadUser(G().CurrentUserId);

@@ -11,8 +11,11 @@
 #include "indicators/DSCompiler.h"
 #include "indicators/DSFunctions.h"
 #include "market/PriceMaintenance.h"
+#include "market/SeriesSources.h"
 #include "market/Symbols.h"
 #include "market/View.h"
+#include "market/ViewChild.h"
+#include "market/Views.h"
 #include "market/WebLinks.h"
 #include "scripting/ScriptEngine.h"
 #include "testing/TestApp.h"
@@ -220,8 +223,69 @@ TEST_F(FollowListTest, EverySaveAtShutdownReportsItsFailure)
     for (const QString &message : Dialogs.Messages())
         if (message.contains(refused))
             failures << message.left(message.indexOf(refused));
-    // The current symbol, the catalogue, the follow item, the web link, the view, the user.
+    // The view, the current symbol, the catalogue, the follow item, the web link, the user.
     EXPECT_EQ(failures,
-              (QStringList{"", "", "", "The web link Quotes could not be saved.  ", "", ""}))
+              (QStringList{"", "", "", "", "The web link Quotes could not be saved.  ", ""}))
         << Dialogs.Messages().join("\n|").toStdString();
+}
+
+namespace {
+
+// Probes that write into one log when shutdown reaches them: the current view's save (through
+// rows saved with the view) and the formula compiler's release.
+class SavedWithTheView final : public ViewChild
+{
+public:
+    explicit SavedWithTheView(QStringList &log) : m_log(log) {}
+    void Read(View &) override {}
+    bool Save(View &view) override
+    {
+        m_log << "View " + view.Name();
+        return true;
+    }
+    bool Delete(View &, DBConnection &) override { return true; }
+
+private:
+    QStringList &m_log;
+};
+
+class CompilerProbe final : public FormulaCompiler
+{
+public:
+    explicit CompilerProbe(QStringList &log) : m_log(log) {}
+    ~CompilerProbe() override { m_log << "DSCompiler"; }
+    std::shared_ptr<DataSeries> Compile(const QString &) override { return nullptr; }
+
+private:
+    QStringList &m_log;
+};
+
+} // namespace
+
+using ReleaseOrder = korvale::testing::TestApp;
+
+// The current view asks to save while everything it may need still lives; the script engine
+// goes before the formula compiler, then the collections.
+TEST_F(ReleaseOrder, TheCurrentViewFirstThenTheScriptEngineBeforeTheCompiler)
+{
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"View\" (\"UserId\", \"Name\") VALUES (1, 'Trend')"),
+              0);
+    ASSERT_TRUE(InitializeApplication());
+    QStringList log;
+    Globals.ViewChildren.push_back(std::make_shared<SavedWithTheView>(log));
+    Globals.DSCompiler = std::make_shared<CompilerProbe>(log);
+    for (const auto &[object, name] :
+         {std::pair<QObject *, QString>{Globals.ScriptEngine.get(), "ScriptEngine"},
+          {Globals.FollowList.get(), "FollowList"},
+          {Globals.Views.get(), "Views"}})
+        QObject::connect(object, &QObject::destroyed, [&log, name = name] { log << name; });
+    ASSERT_EQ(Globals.CurrentView->Name(), QStringLiteral("Trend"));
+    Globals.CurrentView->SetDirty(true);
+    Dialogs.Answer(MsgBox::Yes);
+
+    ShutdownApplication(nullptr);
+
+    EXPECT_EQ(log,
+              QStringList({"View Trend", "ScriptEngine", "DSCompiler", "FollowList", "Views"}));
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Do you want to save the changes to view Trend?"});
 }

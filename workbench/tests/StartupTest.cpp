@@ -5,6 +5,8 @@
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "core/User.h"
+#include "core/frmConnection.h"
+#include "core/frmSettings.h"
 #include "fuzzy/FuzzyLogic.h"
 #include "fuzzy/FuzzyOperators.h"
 #include "fuzzy/FuzzySets.h"
@@ -21,8 +23,13 @@
 #include "workbench/ProgramTables.h"
 #include "workbench/ReruZuvud.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
 
 using namespace korvale;
 
@@ -30,7 +37,58 @@ class Startup : public korvale::testing::TestHome
 {
 protected:
     Startup() { Globals.Tables = ProgramTables(); }
+
+    // A database whose saved properties can't be read (reading a row of table SavedProperty
+    // fails), beside a sound copy made before.
+    void breakSavedProperties(const QString &soundCopy)
+    {
+        ASSERT_TRUE(OpenDatabase());
+        ASSERT_TRUE(QFile::copy(Path("KorvaleDB.sqlite"), soundCopy));
+        for (const char *sql :
+             {"DROP TABLE \"SavedProperty\"",
+              "CREATE TABLE \"SavedProperty\" (\"UserId\" INTEGER, \"ObjectKey\" TEXT, "
+              "\"PropertyName\" TEXT, \"DataType\" INTEGER, \"Value\" TEXT)",
+              "INSERT INTO \"SavedProperty\" (\"UserId\") VALUES (1)",
+              "ALTER TABLE \"SavedProperty\" ADD COLUMN \"ClassName\" TEXT GENERATED ALWAYS AS "
+              "(abs(-9223372036854775808)) VIRTUAL"})
+            ASSERT_EQ(Globals.MainConnection->ExecuteSQL(sql), 0)
+                << Globals.MainConnection->LastError().toStdString();
+        Globals.MainConnection.reset();
+        Globals.PriceConnection.reset();
+        Globals.ActiveConnectionString.clear();
+    }
+
+    // What the person does in the settings dialog once it is shown.
+    void inTheSettings(std::function<void(frmSettings &)> act)
+    {
+        WhenShown<frmSettings>(
+            settingsShown,
+            [] { return IsFormLoaded("frmSettings") ? frmSettings::Instance() : nullptr; },
+            std::move(act));
+    }
+
+    // Acts on the window that `find` gives once it is shown and its modal loop runs (one
+    // event loop deeper than where this is called); the timer lives as long as the test, so
+    // nothing fires after it.
+    template <class Window>
+    static void WhenShown(QTimer &timer, std::function<Window *()> find,
+                          std::function<void(Window &)> act)
+    {
+        const int level = QThread::currentThread()->loopLevel();
+        QObject::connect(&timer, &QTimer::timeout,
+                         [&timer, level, find = std::move(find), act = std::move(act)] {
+                             Window *window = find();
+                             if (window && window->isVisible() &&
+                                 QThread::currentThread()->loopLevel() > level) {
+                                 timer.stop();
+                                 act(*window);
+                             }
+                         });
+        timer.start(10);
+    }
+
     korvale::Globals Globals;
+    QTimer settingsShown;
 };
 
 TEST_F(Startup, StartsOnAnEmptyFolderWithTheDatabaseCreated)
@@ -186,4 +244,65 @@ TEST_F(Startup, EveryRegisteredCollectionIsOwnedByALiveObjectWithTwoStoredViews)
     EXPECT_EQ(walk(), owners());
     EXPECT_EQ(Globals.ObjectCollections->Item("DSCollection"), swing->DSCollection.get());
     ShutdownApplication(nullptr);
+}
+
+TEST_F(Startup, UnreadableSavedPropertiesShowTheSettingsAndAnotherDatabaseEndsTheStartup)
+{
+    const QString other = Path("other.sqlite");
+    breakSavedProperties(other);
+    QTimer chooseOther;
+    inTheSettings([&chooseOther, other](frmSettings &settings) {
+        WhenShown<frmODBCLogon>(
+            chooseOther, [&settings] { return settings.ConnectionDialog(); },
+            [other](frmODBCLogon &dialog) {
+                dialog.cboDSNList->setCurrentIndex(0);
+                dialog.cboDrivers->setCurrentText("SQLite");
+                dialog.txtDatabase->setText(other);
+                dialog.cmdTest->click();
+                (dialog.successful ? dialog.cmdRegister : dialog.cmdCancel)->click();
+            });
+        settings.cmdKorvaleConnection->click();
+        settings.cmdOkay->click();
+    });
+
+    EXPECT_EQ(RunStartup(), nullptr);
+    EXPECT_FALSE(settingsShown.isActive());
+    EXPECT_FALSE(IsFormLoaded("ReruZuvud"));
+    EXPECT_FALSE(IsFormLoaded("frmSettings"));
+    EXPECT_FALSE(Globals.MainConnection);
+    EXPECT_EQ(
+        Dialogs.Messages(),
+        QStringList({"integer overflow Unable to fetch row", "Connection test was successful.",
+                     "The application will have to be restarted for the new settings to "
+                     "take effect."}));
+
+    // The next start, with nothing in use yet, opens the database chosen.
+    Globals.ActiveConnectionString.clear();
+    Dialogs.Prompts.clear();
+    QTimer settingsAgain;
+    WhenShown<frmSettings>(
+        settingsAgain,
+        [] { return IsFormLoaded("frmSettings") ? frmSettings::Instance() : nullptr; },
+        [](frmSettings &settings) { settings.cmdCancel->click(); });
+    ReruZuvud *main = RunStartup();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(settingsAgain.isActive());
+    EXPECT_EQ(Globals.MainConnection->CurrentCatalog(), other);
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+    main->close();
+}
+
+TEST_F(Startup, UnreadableSavedPropertiesWithTheSettingsCancelledStartWithoutThem)
+{
+    breakSavedProperties(Path("copy.sqlite"));
+    inTheSettings([](frmSettings &settings) { settings.cmdCancel->click(); });
+
+    ReruZuvud *main = RunStartup();
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(settingsShown.isActive());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(Globals.MainConnection->CurrentCatalog(), Path("KorvaleDB.sqlite"));
+    EXPECT_EQ(Dialogs.Messages(), QStringList({"integer overflow Unable to fetch row"}));
+    EXPECT_EQ(Globals.DSFunctions->Item("RNG")->PropertyValue("Periods"), QVariant(20));
+    main->close();
 }
