@@ -36,7 +36,13 @@ class ConnectionCorrection
 public:
     ConnectionCorrection()
     {
-        G().SavedPropertiesUnreadable = [this] { m_restart = correctConnections() || m_restart; };
+        // Asked once a start-up, however many readers find the saved properties unreadable.
+        G().SavedPropertiesUnreadable = [this] {
+            if (m_asked)
+                return;
+            m_asked = true;
+            m_restart = correctConnections();
+        };
     }
     ~ConnectionCorrection() { G().SavedPropertiesUnreadable = nullptr; }
     ConnectionCorrection(const ConnectionCorrection &) = delete;
@@ -45,6 +51,7 @@ public:
     bool RestartNeeded() const { return m_restart; }
 
 private:
+    bool m_asked = false;
     bool m_restart = false;
 };
 

@@ -302,7 +302,10 @@ TEST_F(Startup, UnreadableSavedPropertiesWithTheSettingsCancelledStartWithoutThe
     EXPECT_FALSE(settingsShown.isActive());
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(Globals.MainConnection->CurrentCatalog(), Path("KorvaleDB.sqlite"));
-    EXPECT_EQ(Dialogs.Messages(), QStringList({"integer overflow Unable to fetch row"}));
+    // The catalogue's and the window's saved properties each say they could not be read; the
+    // settings are offered once.
+    EXPECT_EQ(Dialogs.Messages(), QStringList({"integer overflow Unable to fetch row",
+                                               "integer overflow Unable to fetch row"}));
     EXPECT_EQ(Globals.DSFunctions->Item("RNG")->PropertyValue("Periods"), QVariant(20));
     main->close();
 }
