@@ -86,7 +86,10 @@ public:
     virtual void ShowLineProperties(QObject *) {}
     // Drops on a pane: a catalogue entry inserted as an indicator there, a strategy's
     // signals on an indicator pane, a followed symbol over the prices.
-    virtual void InsertIndicator(QObject *, const QString &, int) {}
+    virtual QObject *InsertIndicator(QObject *, const QString &, int, bool = false)
+    {
+        return nullptr;
+    }
     virtual void InsertStrategy(QObject *, int) {}
     virtual void InsertOverlay(QObject *) {}
 };

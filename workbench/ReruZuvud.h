@@ -150,7 +150,7 @@ public:
     // A catalogue entry (DSFunction) as a new data series of the view on a pane ("" the first
     // free indicator pane), selected; nullptr when none was inserted (InsertCommandsWindow.cpp).
     Q_INVOKABLE QObject *InsertIndicator(QObject *indicator, const QString &chartName,
-                                         int chartIndex, bool prompt = false);
+                                         int chartIndex, bool prompt = false) override;
 
     // Esc asks the long loops over the follow list to stop at their next item.
     bool CancelRequest() const { return m_cancelRequest; }

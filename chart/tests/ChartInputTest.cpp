@@ -25,9 +25,11 @@ public:
     {
         Calls << "Delete " + object->property("Name").toString();
     }
-    void InsertIndicator(QObject *function, const QString &chartName, int index) override
+    QObject *InsertIndicator(QObject *function, const QString &chartName, int index,
+                             bool prompt) override
     {
         Calls << QStringLiteral("Indicator %1 %2").arg(chartName).arg(index);
+        return nullptr;
     }
     void InsertStrategy(QObject *strategy, int index) override
     {
