@@ -155,11 +155,6 @@ MainObjectHost &MainObjectHost::Of(ReruZuvud &window)
 
 namespace {
 
-MainObjectHost &objectHost(ReruZuvud &window)
-{
-    return MainObjectHost::Of(window);
-}
-
 EditMenuInputs editMenuInputs(ReruZuvud &window, const ObjectCommandHost &host)
 {
     EditMenuInputs in;
@@ -256,29 +251,29 @@ void registerEditCommands(ReruZuvud &window, ObjectCommandHost &host)
 
 void RegisterObjectCommands(ReruZuvud &window)
 {
-    ObjectCommandHost &host = objectHost(window);
+    ObjectCommandHost &host = MainObjectHost::Of(window);
     registerFileCommands(window, host);
     registerEditCommands(window, host);
 }
 
 QString ReruZuvud::NewSymbol(const QString &symbol)
 {
-    return FileCommands(objectHost(*this)).NewSymbol(symbol);
+    return FileCommands(MainObjectHost::Of(*this)).NewSymbol(symbol);
 }
 
 QObject *ReruZuvud::SaveViewAs(const QString &name)
 {
-    return FileCommands(objectHost(*this)).SaveViewAs(name).get();
+    return FileCommands(MainObjectHost::Of(*this)).SaveViewAs(name).get();
 }
 
 QObject *ReruZuvud::NewFuzzySet(const QString &name)
 {
-    return FileCommands(objectHost(*this)).NewFuzzySet(name).get();
+    return FileCommands(MainObjectHost::Of(*this)).NewFuzzySet(name).get();
 }
 
 void ReruZuvud::DeleteObject(QObject *object, bool noPrompt)
 {
-    ObjectDeletion(objectHost(*this)).DeleteObject(object, noPrompt);
+    ObjectDeletion(MainObjectHost::Of(*this)).DeleteObject(object, noPrompt);
 }
 
 } // namespace korvale
