@@ -2,13 +2,17 @@
 
 #include <QPainter>
 #include <QPolygonF>
-#include <cmath>
 
 namespace korvale {
 
 NoteMarker::NoteMarker(Canvas *canvas, const QString &name, int index)
     : SquareItem(canvas, name, index, SizeTwips)
 {
+}
+
+bool NoteMarker::TakesPointer() const
+{
+    return true;
 }
 
 void NoteMarker::SetBorder(bool border)
@@ -20,9 +24,9 @@ void NoteMarker::SetBorder(bool border)
 // A pale yellow sheet with its top-right corner folded down.
 void NoteMarker::Paint(QPainter &painter) const
 {
-    const QRectF r = Bounds();
-    if (!std::isfinite(r.x()) || !std::isfinite(r.y()))
+    if (!Placed())
         return;
+    const QRectF r = Bounds();
     const qreal fold = r.width() / 3;
     const QPolygonF sheet({r.topLeft(), QPointF(r.right() - fold, r.top()),
                            QPointF(r.right(), r.top() + fold), r.bottomRight(), r.bottomLeft()});

@@ -5,7 +5,8 @@
 namespace korvale {
 
 // The marker of a note on the price pane: a small sheet of paper carrying the note's key in
-// Tag and its text as the tooltip. The selected note's marker has a single-line border.
+// Tag and its text as the tooltip. It takes its own presses, clicks and double clicks. The
+// selected note's marker has a single-line border.
 class NoteMarker : public SquareItem
 {
 public:
@@ -13,7 +14,7 @@ public:
 
     NoteMarker(Canvas *canvas, const QString &name, int index);
 
-    QString ToolTip;
+    bool TakesPointer() const override;
     bool Border() const { return m_border; }
     void SetBorder(bool border);
 

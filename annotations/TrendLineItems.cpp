@@ -107,6 +107,11 @@ QRectF SquareItem::Bounds() const
     return QRectF(m_topLeft, QSizeF(pixelSize(), pixelSize()));
 }
 
+bool SquareItem::Placed() const
+{
+    return std::isfinite(m_topLeft.x()) && std::isfinite(m_topLeft.y());
+}
+
 bool SquareItem::HitTest(const QPointF &pixel) const
 {
     return Bounds().contains(pixel);
@@ -125,10 +130,8 @@ void LineHandle::SetBackColor(quint32 color)
 
 void LineHandle::Paint(QPainter &painter) const
 {
-    const QRectF bounds = Bounds();
-    if (!std::isfinite(bounds.x()) || !std::isfinite(bounds.y()))
-        return;
-    painter.fillRect(bounds, OleToColor(m_color));
+    if (Placed())
+        painter.fillRect(Bounds(), OleToColor(m_color));
 }
 
 } // namespace korvale

@@ -37,6 +37,8 @@ public:
     void SetTop(float top);
     // The area in pixels of the canvas.
     QRectF Bounds() const;
+    // False until both its left and top were set to finite values: nothing to draw yet.
+    bool Placed() const;
 
     bool HitTest(const QPointF &pixel) const override;
 

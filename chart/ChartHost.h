@@ -7,6 +7,7 @@ class QObject;
 
 namespace korvale {
 
+class CanvasItem;
 class DataSeries;
 class TrendLine;
 
@@ -71,6 +72,11 @@ public:
     // Deletes the selected trade (after its question) and the selected note (the notes'
     // own Delete, which asks).
     virtual void DeleteSelectedMarkers() {}
+    // A marker over a pane (a note's, a trade's) takes its own presses, with the runtime's
+    // button (1 left, 2 right), clicks and double clicks.
+    virtual void MarkerMouseDown(const CanvasItem &, int) {}
+    virtual void MarkerClick(const CanvasItem &) {}
+    virtual void MarkerDblClick(const CanvasItem &) {}
     // The chart's trend lines of the symbol shown: a line drawn with the line tool is added,
     // a deleted one taken out. The weight of a new line.
     virtual void AddTrendline(const std::shared_ptr<TrendLine> &) {}

@@ -140,6 +140,13 @@ void ChartWidget::addPane(Canvas *pane, int stretch)
                 else
                     m_chart.PaneMouseDown(*pane, button, shift, x, y);
             });
+    connect(widget, &CanvasWidget::ItemMouseDown, this, [this](CanvasItem *item, int button, int) {
+        m_chart.Host().MarkerMouseDown(*item, button);
+    });
+    connect(widget, &CanvasWidget::ItemClick, this,
+            [this](CanvasItem *item) { m_chart.Host().MarkerClick(*item); });
+    connect(widget, &CanvasWidget::ItemDblClick, this,
+            [this](CanvasItem *item) { m_chart.Host().MarkerDblClick(*item); });
     connect(widget, &CanvasWidget::MouseMove, this,
             [this, pane](int button, int shift, float x, float y) {
                 m_chart.PaneMouseMove(*pane, button, shift, x, y);

@@ -29,10 +29,15 @@ public:
     bool Visible() const { return m_visible; }
     void SetVisible(bool visible);
     QString Tag;
+    // Shown while the pointer rests on the item; none when empty.
+    QString ToolTip;
 
     virtual void Paint(QPainter &painter) const = 0;
     // True when the pixel lies on the item.
     virtual bool HitTest(const QPointF &pixel) const = 0;
+    // True for an item that is a control of its own: presses, clicks and double clicks on it
+    // are its events, not the canvas' under it.
+    virtual bool TakesPointer() const { return false; }
 
 protected:
     void changed();

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <utility>
 
 namespace korvale {
 
@@ -52,28 +54,88 @@ void CanvasWidget::forwardMouse(QMouseEvent *event,
                         m_canvas->ScaleX(at.x()), m_canvas->ScaleY(at.y()));
 }
 
+CanvasItem *CanvasWidget::itemAt(const QPointF &pixel, bool (*wanted)(const CanvasItem &)) const
+{
+    if (!m_canvas)
+        return nullptr;
+    const auto &items = m_canvas->Items();
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if ((*it)->Visible() && wanted(**it) && (*it)->HitTest(pixel))
+            return it->get();
+    return nullptr;
+}
+
+QString CanvasWidget::ToolTipAt(const QPointF &pixel) const
+{
+    const CanvasItem *item =
+        itemAt(pixel, [](const CanvasItem &candidate) { return !candidate.ToolTip.isEmpty(); });
+    return item ? item->ToolTip : QString();
+}
+
+bool CanvasWidget::pressItem(QMouseEvent *event, bool clicks)
+{
+    CanvasItem *item = itemAt(event->position(),
+                              [](const CanvasItem &candidate) { return candidate.TakesPointer(); });
+    if (!item)
+        return false;
+    m_pressed = PressedItem{item->Name(), item->Index(), clicks};
+    if (clicks)
+        emit ItemMouseDown(item, RuntimeButtons(event->button()), RuntimeShift(event->modifiers()));
+    else
+        emit ItemDblClick(item);
+    return true;
+}
+
 void CanvasWidget::mousePressEvent(QMouseEvent *event)
 {
-    forwardMouse(event, &CanvasWidget::MouseDown, event->button());
+    if (!pressItem(event, true))
+        forwardMouse(event, &CanvasWidget::MouseDown, event->button());
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent *event)
 {
-    forwardMouse(event, &CanvasWidget::MouseMove, event->buttons());
+    if (!m_pressed)
+        forwardMouse(event, &CanvasWidget::MouseMove, event->buttons());
 }
 
 void CanvasWidget::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (const std::optional<PressedItem> pressed = std::exchange(m_pressed, std::nullopt)) {
+        CanvasItem *item = m_canvas ? m_canvas->Item(pressed->name, pressed->index) : nullptr;
+        if (pressed->clicks && event->button() == Qt::LeftButton && item && item->Visible() &&
+            item->HitTest(event->position()))
+            emit ItemClick(item);
+        return;
+    }
     forwardMouse(event, &CanvasWidget::MouseUp, event->button());
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit Click();
 }
 
+// The second press of a double click: on an item, its double click (the left button) or a
+// press of its own; the release that follows a double click is no click.
 void CanvasWidget::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    if (pressItem(event, event->button() != Qt::LeftButton))
+        return;
     if (event->button() == Qt::LeftButton)
         emit DblClick();
     forwardMouse(event, &CanvasWidget::MouseDown, event->button());
+}
+
+bool CanvasWidget::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QString tip = ToolTipAt(help->pos());
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
 }
 
 void CanvasWidget::keyPressEvent(QKeyEvent *event)

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 namespace korvale {
 
@@ -12,7 +13,9 @@ namespace korvale {
 // 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt) and key codes (27 Esc, 46 Delete, 37-40 arrows,
 // letters and digits as their capitals' codes). The canvas belongs to its owner; the widget
 // gives it its own size in pixels at the screen's resolution. Keys without a runtime code
-// (RuntimeKeys.h) go on to the parent as usual.
+// (RuntimeKeys.h) go on to the parent as usual. An item that takes the pointer keeps the
+// presses on it, as a control over a picture would: the canvas hears nothing of them until
+// the button is released. Resting the pointer on an item shows the item's tooltip.
 class CanvasWidget : public QWidget
 {
     Q_OBJECT
@@ -23,6 +26,8 @@ public:
     // Gives the canvas the widget's size now. A hidden widget hears of a new size only when
     // it is shown; a host that moves it while hidden and draws before showing it calls this.
     void SyncCanvasSize();
+    // The tooltip of the topmost shown item under a pixel that has one; empty for none.
+    QString ToolTipAt(const QPointF &pixel) const;
 
 signals:
     void Click();
@@ -34,8 +39,13 @@ signals:
     void KeyUp(int keyCode, int shift);
     void GotFocus();
     void LostFocus();
+    // An item's own events; the item lives while the signal is delivered.
+    void ItemMouseDown(CanvasItem *item, int button, int shift);
+    void ItemClick(CanvasItem *item);
+    void ItemDblClick(CanvasItem *item);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -51,6 +61,20 @@ private:
     void forwardMouse(QMouseEvent *event, void (CanvasWidget::*signal)(int, int, float, float),
                       Qt::MouseButtons buttons);
 
+    // The topmost shown item under a pixel that passes the test; nullptr for none.
+    CanvasItem *itemAt(const QPointF &pixel, bool (*wanted)(const CanvasItem &)) const;
+    // Takes a press on an item that takes the pointer; false when there is none under it.
+    bool pressItem(QMouseEvent *event, bool clicks);
+
+    // The item that holds the pointer from its press to the release, found again by name
+    // and index since its handlers may remove it; `clicks` is false after a double click.
+    struct PressedItem
+    {
+        QString name;
+        int index = 0;
+        bool clicks = true;
+    };
+    std::optional<PressedItem> m_pressed;
     QPointer<Canvas> m_canvas;
 };
 

@@ -192,6 +192,12 @@ public:
     void DeleteChartObject(QObject *object) override;
     void ShowLineProperties(QObject *line) override;
     void InsertOverlay(QObject *followItem) override;
+    // The markers' own pointer events and selections (ReruZuvudAnnotations.cpp).
+    void ResetMarkerSelections() override;
+    void DeleteSelectedMarkers() override;
+    void MarkerMouseDown(const CanvasItem &marker, int button) override;
+    void MarkerClick(const CanvasItem &marker) override;
+    void MarkerDblClick(const CanvasItem &marker) override;
 
     // ---- MarketHost ----
     qint16 RepPrice() const override { return m_repPrice; }
@@ -232,11 +238,11 @@ public:
     void UnloadNotes();
     // The marker of a note; nullptr without one.
     NoteMarker *NoteImage(const QString &key) const;
-    // A marker's click (selects its note), double click (edits it) and press (the right
-    // button opens the notes popup), found by the note's key.
+    // A marker's click (selects its note), double click (edits it) and press (selects it;
+    // the right button, 2, opens the notes popup at the pointer), found by the note's key.
     void NoteImage_Click(const QString &key);
     void NoteImage_DblClick(const QString &key);
-    void NoteImage_MouseDown(const QString &key, Qt::MouseButton button, const QPoint &global);
+    void NoteImage_MouseDown(const QString &key, int button);
     // Asks, then deletes the selected note with its marker.
     void DeleteSelectedNote();
 

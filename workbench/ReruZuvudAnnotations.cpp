@@ -17,6 +17,7 @@
 #include "workbench/CommandActions.h"
 #include "workbench/MainMenuBar.h"
 
+#include <QCursor>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,12 +73,14 @@ void ReruZuvud::SetSelectedLine(const std::shared_ptr<TrendLine> &line)
     m_chart.SetSelectedLine(line.get());
 }
 
+// Only the selected note's marker has a border.
 void ReruZuvud::SetSelectedNote(const std::shared_ptr<Note> &note)
 {
+    for (const std::shared_ptr<Note> &held : {m_selectedNote, note})
+        if (held)
+            if (NoteMarker *marker = NoteImage(held->Key()))
+                marker->SetBorder(held == note);
     m_selectedNote = note;
-    if (note)
-        if (NoteMarker *marker = NoteImage(note->Key()))
-            marker->SetBorder(true);
 }
 
 NoteMarker *ReruZuvud::NoteImage(const QString &key) const
@@ -165,25 +168,57 @@ void ReruZuvud::DrawNotes()
         }
 }
 
+void ReruZuvud::ResetMarkerSelections()
+{
+    if (!m_selectedNote)
+        return;
+    SetSelectedNote(nullptr);
+    DrawNotes();
+}
+
+void ReruZuvud::DeleteSelectedMarkers()
+{
+    if (m_selectedNote)
+        DeleteSelectedNote();
+}
+
+void ReruZuvud::MarkerMouseDown(const CanvasItem &marker, int button)
+{
+    if (marker.Name() == NoteImageName)
+        NoteImage_MouseDown(marker.Tag, button);
+}
+
+void ReruZuvud::MarkerClick(const CanvasItem &marker)
+{
+    if (marker.Name() == NoteImageName)
+        NoteImage_Click(marker.Tag);
+}
+
+void ReruZuvud::MarkerDblClick(const CanvasItem &marker)
+{
+    if (marker.Name() == NoteImageName)
+        NoteImage_DblClick(marker.Tag);
+}
+
 void ReruZuvud::NoteImage_Click(const QString &key)
 {
     if (!m_notes || !m_notes->Contains(key))
         return;
     const std::shared_ptr<Note> note = m_notes->Item(key);
+    m_chart.ResetSelections();
     SetSelectedNote(note);
     SetCurrentObject(note);
     DrawNotes();
     RefreshChart(ChartNames::Price, 0);
 }
 
-void ReruZuvud::NoteImage_MouseDown(const QString &key, Qt::MouseButton button,
-                                    const QPoint &global)
+void ReruZuvud::NoteImage_MouseDown(const QString &key, int button)
 {
     if (!m_notes || !m_notes->Contains(key))
         return;
     SetSelectedNote(m_notes->Item(key));
-    if (button == Qt::RightButton)
-        m_menus->Popup(QStringLiteral("mnuNotes"), global);
+    if (button == PaneInput::RightButton)
+        m_menus->Popup(QStringLiteral("mnuNotes"), QCursor::pos());
 }
 
 void ReruZuvud::NoteImage_DblClick(const QString &key)

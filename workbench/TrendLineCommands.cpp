@@ -140,7 +140,7 @@ void insertNote(ReruZuvud &window)
     note->Text = memo->TextBox->toPlainText();
     if (!note->Save() || !window.AddNote(note))
         return;
-    window.SetSelectedLine(nullptr);
+    window.chart().ResetSelections();
     window.SetSelectedNote(note);
     window.DrawNotes();
 }

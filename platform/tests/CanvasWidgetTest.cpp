@@ -3,8 +3,10 @@
 #include "platform/Colors.h"
 #include "platform/RuntimeKeys.h"
 
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace korvale;
@@ -97,6 +99,104 @@ TEST(CanvasWidgetKeys, RuntimeKeyCodes)
     };
     for (const auto &[key, code] : cases)
         EXPECT_EQ(RuntimeKeyCode(key), code) << key;
+}
+
+// A control over the canvas: a 20 x 20 pixel square at (40, 20) that takes the pointer.
+class PointerItem : public CanvasItem
+{
+public:
+    using CanvasItem::CanvasItem;
+    void Paint(QPainter &) const override {}
+    bool HitTest(const QPointF &pixel) const override
+    {
+        return QRectF(40, 20, 20, 20).contains(pixel);
+    }
+    bool TakesPointer() const override { return true; }
+};
+
+class CanvasWidgetItems : public CanvasWidgetTest
+{
+protected:
+    CanvasWidgetItems()
+    {
+        marker = canvas.AddItem<PointerItem>(QStringLiteral("NoteImage"), 3);
+        QObject::connect(
+            &widget, &CanvasWidget::ItemMouseDown, [this](CanvasItem *item, int button, int shift) {
+                events << QStringLiteral("down %1 %2 %3").arg(item->Name()).arg(button).arg(shift);
+                if (removeOnPress)
+                    canvas.RemoveItem(item->Name(), item->Index());
+            });
+        QObject::connect(&widget, &CanvasWidget::ItemClick, [this](CanvasItem *item) {
+            events << QStringLiteral("click %1").arg(item->Index());
+        });
+        QObject::connect(&widget, &CanvasWidget::ItemDblClick, [this](CanvasItem *item) {
+            events << QStringLiteral("dblclick %1").arg(item->Index());
+        });
+        for (auto signal : {&CanvasWidget::MouseDown, &CanvasWidget::MouseUp})
+            QObject::connect(&widget, signal,
+                             [this](int, int, float, float) { events << QStringLiteral("pane"); });
+        QObject::connect(&widget, &CanvasWidget::Click,
+                         [this] { events << QStringLiteral("pane click"); });
+        QObject::connect(&widget, &CanvasWidget::DblClick,
+                         [this] { events << QStringLiteral("pane dblclick"); });
+    }
+
+    PointerItem *marker = nullptr;
+    bool removeOnPress = false;
+    QStringList events;
+};
+
+TEST_F(CanvasWidgetItems, PressesOnAnItemAreItsOwnAndTheCanvasHearsNothing)
+{
+    QTest::mouseClick(&widget, Qt::LeftButton, Qt::ShiftModifier, QPoint(45, 25));
+    QTest::mouseClick(&widget, Qt::RightButton, {}, QPoint(50, 30));
+    // Released off the item: pressed, but no click.
+    QTest::mousePress(&widget, Qt::LeftButton, {}, QPoint(45, 25));
+    QTest::mouseRelease(&widget, Qt::LeftButton, {}, QPoint(150, 80));
+    EXPECT_EQ(events, (QStringList{"down NoteImage 1 1", "click 3", "down NoteImage 2 0",
+                                   "down NoteImage 1 0"}));
+    events.clear();
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(150, 80));
+    EXPECT_EQ(events, (QStringList{"pane", "pane", "pane click"}));
+}
+
+TEST_F(CanvasWidgetItems, ADoubleClickOnAnItemIsItsDoubleClickWithoutASecondClick)
+{
+    // The first press and release, then the second press that makes the double click and
+    // its release.
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(45, 25));
+    QTest::mouseDClick(&widget, Qt::LeftButton, {}, QPoint(45, 25));
+    QTest::mouseRelease(&widget, Qt::LeftButton, {}, QPoint(45, 25));
+    EXPECT_EQ(events, (QStringList{"down NoteImage 1 0", "click 3", "dblclick 3"}));
+}
+
+TEST_F(CanvasWidgetItems, AnItemGoneWhenTheButtonComesUpIsNotClicked)
+{
+    removeOnPress = true;
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(45, 25));
+    EXPECT_EQ(events, (QStringList{"down NoteImage 1 0"}));
+    EXPECT_EQ(canvas.Item(QStringLiteral("NoteImage"), 3), nullptr);
+}
+
+TEST_F(CanvasWidgetItems, AHiddenItemLeavesThePressesToTheCanvas)
+{
+    marker->SetVisible(false);
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(45, 25));
+    EXPECT_EQ(events, (QStringList{"pane", "pane", "pane click"}));
+}
+
+TEST_F(CanvasWidgetItems, ThePointerRestingOnAnItemShowsItsTooltip)
+{
+    marker->ToolTip = QStringLiteral("Earnings due");
+    EXPECT_EQ(widget.ToolTipAt(QPointF(45, 25)), QStringLiteral("Earnings due"));
+    EXPECT_EQ(widget.ToolTipAt(QPointF(150, 80)), QString());
+
+    QHelpEvent help(QEvent::ToolTip, QPoint(45, 25), widget.mapToGlobal(QPoint(45, 25)));
+    QCoreApplication::sendEvent(&widget, &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Earnings due"));
+    QHelpEvent away(QEvent::ToolTip, QPoint(150, 80), widget.mapToGlobal(QPoint(150, 80)));
+    QCoreApplication::sendEvent(&widget, &away);
+    EXPECT_FALSE(away.isAccepted()) << "nothing to show: the tooltip goes";
 }
 
 TEST_F(CanvasWidgetTest, TakesTheFocusWhenTheCanvasAsks)

@@ -1,13 +1,19 @@
 #include "annotations/Note.h"
 #include "annotations/NoteMarker.h"
 #include "annotations/TrendLine.h"
+#include "chart/ChartWidget.h"
 #include "core/MemoForm.h"
 #include "platform/Canvas.h"
+#include "platform/CanvasWidget.h"
 #include "workbench/CommandActions.h"
+#include "workbench/MainClientArea.h"
+#include "workbench/MainMenuBar.h"
 #include "workbench/tests/MainWindowFixture.h"
 
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace korvale::testing {
@@ -205,6 +211,59 @@ TEST_F(TrendLineWindow, ViewNotesShowsTheStoredNotesOverTheirBarsAndHidesThemAga
     EXPECT_EQ(Main->NoteList(), nullptr);
     EXPECT_EQ(pane.Item("NoteImage", 1), nullptr);
     EXPECT_FALSE(commands.Action("mnuStdInsertNote")->isVisible());
+}
+
+TEST_F(TrendLineWindow, TheMarkersTakeThePersonsClicksDoubleClicksRightClicksAndDelete)
+{
+    StartWithLine();
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Note\" (\"FollowItemId\", \"NoteDate\", \"Note\") "
+                              "VALUES (1, '2024-01-05', 'Earnings'), (1, '2024-01-10', 'Split')"),
+              0);
+    ASSERT_TRUE(Run("mnuStdViewNotes"));
+    Settle();
+    CanvasWidget *pane = Main->Controls().ChartPage->PaneWidget(Main->chart().PriceChart());
+    NoteMarker *first = Main->NoteImage(QStringLiteral("Note1"));
+    NoteMarker *second = Main->NoteImage(QStringLiteral("Note2"));
+    ASSERT_TRUE(pane && first && second);
+    const QPoint onFirst = first->Bounds().center().toPoint();
+    const QPoint onSecond = second->Bounds().center().toPoint();
+    EXPECT_EQ(pane->ToolTipAt(onFirst), QStringLiteral("Earnings..."));
+
+    QTest::mouseClick(pane, Qt::LeftButton, {}, onFirst);
+    const std::shared_ptr<Note> earnings = Main->NoteList()->Item(QStringLiteral("Note1"));
+    EXPECT_EQ(Main->SelectedNote(), earnings);
+    EXPECT_EQ(Main->CurrentObject(), earnings.get());
+    EXPECT_TRUE(first->Border());
+
+    QTest::mouseClick(pane, Qt::RightButton, {}, onSecond);
+    EXPECT_EQ(Main->SelectedNote(), Main->NoteList()->Item(QStringLiteral("Note2")));
+    EXPECT_EQ(std::pair(first->Border(), second->Border()), std::pair(false, true));
+    QMenu *popup = Main->Menus().Menu(QStringLiteral("mnuNotes"));
+    EXPECT_TRUE(popup->isVisible());
+    popup->close();
+
+    AnswerMemo(QStringLiteral("Earnings beat"));
+    QTest::mouseClick(pane, Qt::LeftButton, {}, onFirst);
+    QTest::mouseDClick(pane, Qt::LeftButton, {}, onFirst);
+    EXPECT_EQ(first->ToolTip, QStringLiteral("Earnings beat"));
+    EXPECT_EQ(Rows("SELECT \"Note\" FROM \"Note\" ORDER BY \"NoteDate\""),
+              (QList<QStringList>{{"Earnings beat"}, {"Split"}}));
+
+    // Delete on the pane deletes the selected note after its question, and no line.
+    Dialogs.Answer(MsgBox::Yes);
+    QTest::keyClick(pane, Qt::Key_Delete);
+    EXPECT_EQ(Dialogs.Messages().back(),
+              QStringLiteral("Are you sure you want delete the selected note?"));
+    EXPECT_EQ(Rows("SELECT \"Note\" FROM \"Note\""), (QList<QStringList>{{"Split"}}));
+    EXPECT_EQ(Main->NoteList()->Count(), 1);
+    EXPECT_EQ(Main->ChartTrendlines()->Count(), 1);
+
+    // A click on the pane away from everything takes the selection away.
+    QTest::mouseClick(pane, Qt::LeftButton, {}, onSecond);
+    ASSERT_TRUE(second->Border());
+    QTest::mouseClick(pane, Qt::LeftButton, {}, QPoint(onSecond.x(), pane->height() - 2));
+    EXPECT_EQ(Main->SelectedNote(), nullptr);
+    EXPECT_FALSE(second->Border());
 }
 
 } // namespace
