@@ -140,15 +140,21 @@ bool CanvasWidget::event(QEvent *event)
 
 void CanvasWidget::keyPressEvent(QKeyEvent *event)
 {
-    if (const int code = RuntimeKeyCode(event->key()))
-        emit KeyDown(code, RuntimeShift(event->modifiers()));
-    else
+    const int code = RuntimeKeyCode(event->key());
+    if (!code) {
         QWidget::keyPressEvent(event);
+        return;
+    }
+    m_keysDown.insert(event->key());
+    emit KeyDown(code, RuntimeShift(event->modifiers()));
 }
 
+// Only a key pressed here comes up here: the Esc that closed a dialog over the window is
+// released over the pane, and must not act on the chart.
 void CanvasWidget::keyReleaseEvent(QKeyEvent *event)
 {
-    if (const int code = RuntimeKeyCode(event->key()))
+    const int code = RuntimeKeyCode(event->key());
+    if (code && m_keysDown.remove(event->key()))
         emit KeyUp(code, RuntimeShift(event->modifiers()));
     else
         QWidget::keyReleaseEvent(event);
@@ -162,6 +168,7 @@ void CanvasWidget::focusInEvent(QFocusEvent *event)
 
 void CanvasWidget::focusOutEvent(QFocusEvent *event)
 {
+    m_keysDown.clear();
     QWidget::focusOutEvent(event);
     emit LostFocus();
 }

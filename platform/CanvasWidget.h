@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <optional>
 
@@ -13,9 +14,10 @@ namespace korvale {
 // 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt) and key codes (27 Esc, 46 Delete, 37-40 arrows,
 // letters and digits as their capitals' codes). The canvas belongs to its owner; the widget
 // gives it its own size in pixels at the screen's resolution. Keys without a runtime code
-// (RuntimeKeys.h) go on to the parent as usual. An item that takes the pointer keeps the
-// presses on it, as a control over a picture would: the canvas hears nothing of them until
-// the button is released. Resting the pointer on an item shows the item's tooltip.
+// (RuntimeKeys.h) go on to the parent as usual, and so does the release of a key pressed
+// elsewhere. An item that takes the pointer keeps the presses on it, as a control over a
+// picture would: the canvas hears nothing of them until the button is released. Resting the
+// pointer on an item shows the item's tooltip.
 class CanvasWidget : public QWidget
 {
     Q_OBJECT
@@ -75,6 +77,8 @@ private:
         bool clicks = true;
     };
     std::optional<PressedItem> m_pressed;
+    // The keys pressed while the widget had the focus and not yet released.
+    QSet<int> m_keysDown;
     QPointer<Canvas> m_canvas;
 };
 

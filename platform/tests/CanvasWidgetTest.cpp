@@ -88,6 +88,11 @@ TEST_F(CanvasWidgetTest, ForwardsKeysAsRuntimeKeyCodes)
     EXPECT_EQ(keyUp[1][0].toInt(), 27);
     EXPECT_EQ(keyUp[1][1].toInt(), 1);
     EXPECT_EQ(keyUp[2][0].toInt(), 16);
+
+    // The release of a key pressed in another window (the Esc that closed a dialog) is not
+    // the canvas' key.
+    QTest::keyRelease(&widget, Qt::Key_Escape);
+    EXPECT_EQ(keyUp.count(), 3);
 }
 
 TEST(CanvasWidgetKeys, RuntimeKeyCodes)
