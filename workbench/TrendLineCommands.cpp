@@ -7,13 +7,17 @@
 #include "core/Globals.h"
 #include "core/MemoForm.h"
 #include "market/MarketHost.h"
+#include "market/PSCollection.h"
 #include "market/PriceSeries.h"
+#include "market/View.h"
 #include "platform/Canvas.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainMenuBar.h"
+#include "workbench/ObjectCommands.h"
 #include "workbench/ReruZuvud.h"
+#include "workbench/SeriesRemoval.h"
 
 #include <QPlainTextEdit>
 
@@ -96,13 +100,38 @@ void clearFibonacci(ReruZuvud &window)
         Cmd::ClearFibonacci(*lines);
 }
 
-// The pane's data series and the overlays go with the chart's own commands for them; here
-// the price pane loses its lines.
+SeriesRemoval seriesRemoval(ReruZuvud &window)
+{
+    return SeriesRemoval(MainObjectHost::Of(window), window.chart());
+}
+
+// The view keeps what is left, so its next save forgets the overlays.
+void clearOverlays(ReruZuvud &window)
+{
+    View *view = CurrentViewOrNull();
+    const int before = view ? view->PSCollection->Count() : 0;
+    seriesRemoval(window).ClearOverlays();
+    if (view && view->PSCollection->Count() != before)
+        view->SetDirty(true);
+}
+
+void clearDataSeries(ReruZuvud &window)
+{
+    if (Canvas *pane = window.chart().CurrentChart())
+        seriesRemoval(window).ClearDataSeries(pane);
+}
+
+// The current pane loses its data series; the price pane also its lines and overlays.
 void clearChart(ReruZuvud &window)
 {
-    const Canvas *pane = window.chart().CurrentChart();
-    if (pane && pane->Name() == ChartNames::Price)
+    Canvas *pane = window.chart().CurrentChart();
+    if (!pane)
+        return;
+    if (pane->Name() == ChartNames::Price) {
         clearTrendlines(window);
+        clearOverlays(window);
+    }
+    seriesRemoval(window).ClearDataSeries(pane);
 }
 
 void drawLine(ReruZuvud &window)
@@ -169,6 +198,8 @@ void RegisterTrendLineCommands(ReruZuvud &window)
         set(name, clearTrendlines);
     set("mnuStdEditClearFibonacci", clearFibonacci);
     set("mnuStdEditClearChart", clearChart);
+    set("mnuStdEditClearDataSeries", clearDataSeries);
+    set("mnuStdEditClearOverlays", clearOverlays);
     for (const char *name : {"mnuTrendlineNewTrendline", "mnuStdInsertTrendline"})
         set(name, drawLine);
     set("mnuTrendlineNewResistanceSupport", resistanceSupport);

@@ -1,8 +1,13 @@
+#include "annotations/FollowItem.h"
 #include "annotations/Note.h"
 #include "annotations/NoteMarker.h"
 #include "annotations/TrendLine.h"
 #include "chart/ChartWidget.h"
+#include "core/Globals.h"
 #include "core/MemoForm.h"
+#include "market/DSCollection.h"
+#include "market/PSCollection.h"
+#include "market/View.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasWidget.h"
 #include "workbench/CommandActions.h"
@@ -131,6 +136,49 @@ TEST_F(TrendLineWindow, SettingsTakesANumberAndIgnoresAnythingElse)
     ASSERT_TRUE(Run("mnuTrendlineSettings"));
     EXPECT_EQ(Main->TrendlineOffset(), 1.5f);
     EXPECT_EQ(Dialogs.Prompts.back().defaultText, QStringLiteral("1.5"));
+}
+
+TEST_F(TrendLineWindow, ClearChartOnTheVolumePaneKeepsTheLinesAndOverlaysAndOnThePriceTakesAll)
+{
+    StartWithLine();
+    Follow("MSFT", 60);
+    FollowItem msft;
+    msft.Symbol = QStringLiteral("MSFT");
+    Main->InsertOverlay(&msft);
+    auto average = std::make_shared<DataSeries>();
+    average->Formula = QStringLiteral("SMA(?,5)");
+    average->SetName(average->Formula);
+    average->SetChartName(ChartNames::Price);
+    View &view = *Globals.CurrentView;
+    view.DSCollection->Add(average);
+    view.SetDirty(false);
+    const auto seriesLeft = [&view] {
+        QStringList names;
+        for (const auto &entry : *view.DSCollection)
+            names << entry.value->Name();
+        for (const auto &entry : *view.PSCollection)
+            names << entry.value->Symbol();
+        return names;
+    };
+    const QStringList before = seriesLeft();
+    ASSERT_TRUE(before.contains("MSFT") && before.contains("Volume") &&
+                before.contains("SMA(?,5)"));
+
+    Main->chart().MakeCurrentChart(Main->chart().VolumeChart());
+    ASSERT_TRUE(Run("mnuStdEditClearChart"));
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"The volume series can not be deleted."});
+    EXPECT_EQ(seriesLeft(), before);
+    EXPECT_EQ(Main->ChartTrendlines()->Count(), 1);
+
+    // The overlays go with the view's next save.
+    ASSERT_TRUE(Run("mnuStdEditClearOverlays"));
+    EXPECT_EQ(seriesLeft(), (QStringList{"Volume", "SMA(?,5)", "IBM"}));
+    EXPECT_TRUE(view.Dirty());
+
+    Main->chart().MakeCurrentChart(Main->chart().PriceChart());
+    ASSERT_TRUE(Run("mnuStdEditClearChart"));
+    EXPECT_EQ(seriesLeft(), (QStringList{"Volume", "IBM"}));
+    EXPECT_EQ(Main->ChartTrendlines()->Count(), 0);
 }
 
 TEST_F(TrendLineWindow, InsertNoteStoresItAndMarksItsBarAndASecondOnTheDayIsRefused)
