@@ -163,6 +163,8 @@ void insertNote(ReruZuvud &window)
     MemoForm *memo = MemoForm::Instance();
     memo->SetText(QString());
     memo->SetAction(QString());
+    // A new note takes no link: the row an earlier edit showed would take one and lose it.
+    memo->LinkEnabled = false;
     memo->exec();
     if (memo->Action() != QLatin1String("OK"))
         return;

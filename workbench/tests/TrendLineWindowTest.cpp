@@ -15,6 +15,7 @@
 #include "workbench/MainMenuBar.h"
 #include "workbench/tests/MainWindowFixture.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -312,6 +313,20 @@ TEST_F(TrendLineWindow, TheMarkersTakeThePersonsClicksDoubleClicksRightClicksAnd
     QTest::mouseClick(pane, Qt::LeftButton, {}, QPoint(onSecond.x(), pane->height() - 2));
     EXPECT_EQ(Main->SelectedNote(), nullptr);
     EXPECT_FALSE(second->Border());
+
+    // After the edit showed the link row, a new note's memo has none.
+    bool linkShown = true;
+    QTimer::singleShot(0, [&linkShown] {
+        MemoForm *memo = MemoForm::Instance();
+        linkShown = memo->txtLink->isVisible();
+        memo->TextBox->setPlainText(QStringLiteral("Ex-dividend"));
+        memo->btnOk->click();
+    });
+    Main->SetCurrentPeriod(PeriodOf(QDate(2024, 1, 12)));
+    ASSERT_TRUE(Run("mnuStdInsertNote"));
+    EXPECT_FALSE(linkShown);
+    EXPECT_EQ(Rows("SELECT \"Note\" FROM \"Note\" ORDER BY \"NoteDate\""),
+              (QList<QStringList>{{"Split"}, {"Ex-dividend"}}));
 }
 
 } // namespace
