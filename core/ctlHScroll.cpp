@@ -126,6 +126,12 @@ void ctlHScroll::SetLargeChange(int largeChange)
     sizeThumb();
 }
 
+void ctlHScroll::SetShownSpan(int span)
+{
+    m_shownSpan = span;
+    sizeThumb();
+}
+
 void ctlHScroll::PositionThumb(qint64 value)
 {
     if (const auto left = Geometry().ThumbLeft(m_thumbWidth, m_min, m_max, value))
@@ -308,7 +314,8 @@ void ctlHScroll::arrange()
 
 void ctlHScroll::sizeThumb()
 {
-    m_thumbWidth = Geometry().ThumbWidth(m_min, m_max, m_largeChange);
+    m_thumbWidth =
+        Geometry().ThumbWidth(m_min, m_max, m_shownSpan > 0 ? m_shownSpan : m_largeChange);
     PositionThumb(m_value);
     Refresh();
 }

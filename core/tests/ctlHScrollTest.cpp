@@ -106,6 +106,21 @@ TEST_F(ctlHScrollTest, TheThumbFollowsTheValue)
     EXPECT_FLOAT_EQ(scroll.ThumbWidth(), 2745);
 }
 
+TEST_F(ctlHScrollTest, AShownSpanSizesTheThumbWhilePagesStayLargeChangePlusOne)
+{
+    scroll.SetShownSpan(50);
+    EXPECT_FLOAT_EQ(scroll.ThumbWidth(), float(50.0 / 149.0 * 2490.0));
+    EXPECT_FLOAT_EQ(scroll.ThumbLeft(), 255 + 2490 - float(50.0 / 149.0 * 2490.0));
+    scroll.SetValue(50);
+    QTest::keyClick(&scroll, Qt::Key_PageDown);
+    EXPECT_EQ(scroll.Value(), 61);
+    scroll.SetMax(300); // the thumb follows the range
+    EXPECT_FLOAT_EQ(scroll.ThumbWidth(), float(50.0 / 349.0 * 2490.0));
+    scroll.SetMax(100);
+    scroll.SetShownSpan(0); // not told: the page's share again
+    EXPECT_FLOAT_EQ(scroll.ThumbWidth(), PageThumb);
+}
+
 TEST_F(ctlHScrollTest, WithoutARangeTheThumbFillsTheTrackAndEveryStepStaysAtMin)
 {
     scroll.SetMin(100);
