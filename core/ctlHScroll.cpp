@@ -1,6 +1,7 @@
 #include "core/ctlHScroll.h"
 
 #include "core/TwipRect.h"
+#include "platform/FocusFrame.h"
 #include "platform/RuntimeKeys.h"
 #include "platform/VB.h"
 
@@ -58,6 +59,11 @@ protected:
              QLineF(w - 16, 0, w - 16, h));
         line(QPalette::Dark, palette(), QLineF(16, h - 32, w - 16, h - 32),
              QLineF(w - 24, 16, w - 24, h - 16));
+        // The bar's focus shows on its thumb, inside the raised edges.
+        if (parentWidget() && parentWidget()->hasFocus()) {
+            painter.resetTransform();
+            DrawFocusFrame(painter, rect().adjusted(2, 2, -2, -2), palette());
+        }
     }
 };
 
@@ -279,6 +285,18 @@ bool ctlHScroll::eventFilter(QObject *watched, QEvent *event)
             isLeft ? LeftButton_Click() : RightButton_Click();
     }
     return true;
+}
+
+void ctlHScroll::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    Thumb->update();
+}
+
+void ctlHScroll::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    Thumb->update();
 }
 
 void ctlHScroll::keyPressEvent(QKeyEvent *event)

@@ -138,6 +138,26 @@ TEST_F(ctlHScrollTest, WithoutARangeTheThumbFillsTheTrackAndEveryStepStaysAtMin)
     EXPECT_EQ(change.count(), 5);
 }
 
+// The bar shows that it has the keyboard focus by a dotted frame inside its thumb.
+TEST_F(ctlHScrollTest, TheFocusShowsAsADottedFrameInsideTheThumb)
+{
+    scroll.SetLargeChange(99); // a thumb half the track wide
+    const QColor highlight = scroll.palette().color(QPalette::Highlight);
+    const QColor surface = scroll.palette().color(QPalette::Button);
+    scroll.activateWindow();
+    scroll.setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(scroll.hasFocus());
+    const QImage focused = scroll.Thumb->grab().toImage();
+    EXPECT_EQ(focused.pixelColor(2, 2), highlight);
+    EXPECT_EQ(focused.pixelColor(4, 2), highlight);
+    EXPECT_EQ(focused.pixelColor(3, 2), surface);
+    EXPECT_EQ(focused.pixelColor(6, 8), surface);
+
+    scroll.clearFocus();
+    EXPECT_EQ(scroll.Thumb->grab().toImage().pixelColor(2, 2), surface);
+}
+
 TEST_F(ctlHScrollTest, ArrowButtonsStepAndShowThatTheyArePressed)
 {
     scroll.SetValue(50);
