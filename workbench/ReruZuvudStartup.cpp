@@ -108,6 +108,9 @@ void ReruZuvud::readWindowStateFile()
 {
     const PropertyBag bag = PropertyBag::ReadFromProgramFolder(WindowName);
     ReadWindowGeometry(this, bag, false);
+    // A design size or a size saved on a larger screen (or at a lower scale) never makes the
+    // window start beyond the screen.
+    FitWindowToScreen(this);
     MainGeometry &geometry = m_client->Geometry;
     if (const auto left = singleValue(bag, QStringLiteral("VDividerLeft")))
         geometry.VDivider.moveLeft(*left);
@@ -174,6 +177,8 @@ void ReruZuvud::Form_Activate()
 {
     if (!m_onScreenChecked) {
         m_onScreenChecked = true;
+        // The frame is known now.
+        FitWindowToScreen(this);
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
             const QRectF window = PixelsToTwipRect(frameGeometry());
             const QRectF moved =

@@ -8,6 +8,7 @@
 #include "platform/FormRegistry.h"
 #include "platform/ProgramFolder.h"
 #include "platform/PropertyBag.h"
+#include "platform/VB.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainStatusBar.h"
@@ -149,6 +150,25 @@ TEST_F(MainWindowStart, WithoutAUsableConnectionTheWindowUnloadsItselfSilently)
         EXPECT_NE(prompt.text, QStringLiteral("Unable to make a database connection."));
     }
     delete main;
+}
+
+// On the 1600 x 1000 test screen the design size fits and stands; a size saved on a larger
+// screen is brought down to the screen's free area at the start.
+TEST_F(MainWindowStart, TheWindowNeverStartsLargerThanTheScreen)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Main->Controls().size(), QSize(1200, 720));
+    Close();
+
+    PropertyBag bag;
+    bag.WriteProperty("Left", 0.0f);
+    bag.WriteProperty("Top", 0.0f);
+    bag.WriteProperty("Width", vb::PixelsToTwips(2400.0f));
+    bag.WriteProperty("Height", vb::PixelsToTwips(1500.0f));
+    ASSERT_TRUE(bag.WriteToProgramFolder("ReruZuvud"));
+    ASSERT_TRUE(Start());
+    const QSize border = Main->frameGeometry().size() - Main->size();
+    EXPECT_EQ(Main->size(), QSize(1600, 1000) - border);
 }
 
 TEST_F(MainWindowStart, TheStatusBarNamesTheViewItStartsOn)
