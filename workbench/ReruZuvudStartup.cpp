@@ -133,16 +133,23 @@ void ReruZuvud::chooseSymbol()
         m_symbolText = g.CurrentSymbol->Ticker();
 }
 
-// Without a current view (the saved one is gone) the first view, or a new one.
+// Without a current view (the saved one is gone) the first view. A user without any view
+// gets the new view that start-up made, filed among the views under the name a new view
+// takes ("View"); it is stored once it is saved, like any new view.
 void ReruZuvud::chooseView()
 {
     Globals &g = G();
-    if (g.CurrentView)
+    const bool noViews = g.Views && g.Views->Count() == 0;
+    if (g.CurrentView && !noViews)
         return;
-    if (g.Views && g.Views->Count() > 0)
+    if (!noViews && g.Views) {
         g.CurrentView = g.Views->Item(1);
-    else
+        return;
+    }
+    if (!g.CurrentView)
         g.CurrentView = std::make_shared<View>();
+    if (g.Views)
+        g.Views->Add(g.CurrentView);
 }
 
 // The user whose rights decide is the current one; the start-up loads that user only after

@@ -5,11 +5,13 @@
 #include "core/ctlHScroll.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
+#include "market/Views.h"
 #include "platform/FormRegistry.h"
 #include "platform/ProgramFolder.h"
 #include "platform/PropertyBag.h"
 #include "platform/VB.h"
 #include "workbench/CommandActions.h"
+#include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainStatusBar.h"
 
@@ -169,6 +171,31 @@ TEST_F(MainWindowStart, TheWindowNeverStartsLargerThanTheScreen)
     ASSERT_TRUE(Start());
     const QSize border = Main->frameGeometry().size() - Main->size();
     EXPECT_EQ(Main->size(), QSize(1600, 1000) - border);
+}
+
+// A database without any view: the window starts on a new view named "View", listed (bold)
+// in the explorer's Views folder and named in the status bar; no row is written for it until
+// it is saved.
+TEST_F(MainWindowStart, WithoutAnyViewTheNewViewIsNamedAndListedButNotStored)
+{
+    Follow("IBM", 20);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Globals.CurrentView);
+    EXPECT_EQ(Globals.CurrentView->Name(), QStringLiteral("View"));
+    EXPECT_EQ(Globals.CurrentView->RecId, 0);
+    ASSERT_EQ(Globals.Views->Count(), 1);
+    EXPECT_EQ(Globals.Views->Item(1), Globals.CurrentView);
+    EXPECT_EQ(Main->Status().PanelText(QStringLiteral("View")), QStringLiteral("View"));
+    Explorer &explorer = Main->Explorer();
+    ExplorerItem *node = explorer.Node(QStringLiteral("View.View"));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->parent(), explorer.Node(QStringLiteral("Views.Views")));
+    EXPECT_TRUE(explorer.Bold(node));
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM \"View\"");
+    EXPECT_EQ(Rows(count), QList<QStringList>{{"0"}});
+
+    ASSERT_TRUE(Globals.CurrentView->Save());
+    EXPECT_EQ(Rows(count), QList<QStringList>{{"1"}});
 }
 
 TEST_F(MainWindowStart, TheStatusBarNamesTheViewItStartsOn)
