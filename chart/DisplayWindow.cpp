@@ -33,8 +33,13 @@ DisplayWindow ResizedDisplayWindow(const ChartState &state, qint32 requested, qi
     }
     window.ScrollMax = std::max(count - window.Periods + 1, 1);
     window.First = std::min(window.First, window.ScrollMax);
-    window.LargeChange = qint32(vb::Round(window.Periods / 2.0));
+    window.LargeChange = PageOfWindow(window.Periods);
     return window;
+}
+
+qint32 PageOfWindow(qint32 periods)
+{
+    return qint32(vb::Round(periods / 2.0));
 }
 
 qint32 ZoomedInPeriods(qint32 periods)

@@ -23,6 +23,9 @@ struct DisplayWindow
 // lies within the scroll bar's range.
 DisplayWindow ResizedDisplayWindow(const ChartState &state, qint32 requested, qint32 count);
 
+// The scroll bar's page for a window of `periods` periods: half of them, halves to even.
+qint32 PageOfWindow(qint32 periods);
+
 // The lengths the zoom commands ask for: half the window (halves rounded to even), and twice
 // the window, never counted from more periods than the series holds.
 qint32 ZoomedInPeriods(qint32 periods);

@@ -12,12 +12,12 @@ qint64 HScrollGeometry::TrackLength() const
     return qint64(vb::Round(double(ControlWidth) - LeftButtonWidth - RightButtonWidth));
 }
 
-float HScrollGeometry::ThumbWidth(int min, int max, int largeChange) const
+float HScrollGeometry::ThumbWidth(int min, int max, int page) const
 {
     const double track = double(TrackLength());
     if (min == max)
         return float(track);
-    const double width = double(largeChange) / (double(max) - min + largeChange) * track;
+    const double width = double(page) / (double(max) - min + page) * track;
     if (!(width > 0)) // also NaN
         return 0;
     return float(std::min(width, std::max(track, 0.0)));

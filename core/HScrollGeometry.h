@@ -20,10 +20,10 @@ struct HScrollGeometry
     // The space between the buttons, rounded to a whole number.
     qint64 TrackLength() const;
 
-    // The whole track when Min = Max, else LargeChange / (Max - Min + LargeChange) of it.
-    // A negative or zero page (possible with a LargeChange of 0 or less) never gives a
-    // width outside 0 ... track length.
-    float ThumbWidth(int min, int max, int largeChange) const;
+    // The whole track when Min = Max, else page / (Max - Min + page) of it, the page being
+    // LargeChange or the span the host shows. A negative or zero page (possible with a
+    // LargeChange of 0 or less) never gives a width outside 0 ... track length.
+    float ThumbWidth(int min, int max, int page) const;
     // The thumb's left edge for a value: the track's start when the thumb fills the track,
     // else proportional to (value - Min) / (Max - Min); nullopt when that cannot be computed
     // (the thumb then stays where it is).

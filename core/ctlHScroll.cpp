@@ -1,6 +1,7 @@
 #include "core/ctlHScroll.h"
 
 #include "core/TwipRect.h"
+#include "platform/FocusFrame.h"
 #include "platform/RuntimeKeys.h"
 #include "platform/VB.h"
 
@@ -58,6 +59,11 @@ protected:
              QLineF(w - 16, 0, w - 16, h));
         line(QPalette::Dark, palette(), QLineF(16, h - 32, w - 16, h - 32),
              QLineF(w - 24, 16, w - 24, h - 16));
+        // The bar's focus shows on its thumb, inside the raised edges.
+        if (parentWidget() && parentWidget()->hasFocus()) {
+            painter.resetTransform();
+            DrawFocusFrame(painter, rect().adjusted(2, 2, -2, -2), palette());
+        }
     }
 };
 
@@ -123,6 +129,12 @@ void ctlHScroll::SetSmallChange(int smallChange)
 void ctlHScroll::SetLargeChange(int largeChange)
 {
     m_largeChange = largeChange;
+    sizeThumb();
+}
+
+void ctlHScroll::SetShownSpan(int span)
+{
+    m_shownSpan = span;
     sizeThumb();
 }
 
@@ -275,6 +287,18 @@ bool ctlHScroll::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
+void ctlHScroll::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    Thumb->update();
+}
+
+void ctlHScroll::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    Thumb->update();
+}
+
 void ctlHScroll::keyPressEvent(QKeyEvent *event)
 {
     // The paging and arrow keys: Page Up (33) to Down (40).
@@ -308,7 +332,8 @@ void ctlHScroll::arrange()
 
 void ctlHScroll::sizeThumb()
 {
-    m_thumbWidth = Geometry().ThumbWidth(m_min, m_max, m_largeChange);
+    m_thumbWidth =
+        Geometry().ThumbWidth(m_min, m_max, m_shownSpan > 0 ? m_shownSpan : m_largeChange);
     PositionThumb(m_value);
     Refresh();
 }

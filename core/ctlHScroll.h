@@ -45,6 +45,11 @@ public:
     void SetSmallChange(int smallChange);
     int LargeChange() const { return m_largeChange; }
     void SetLargeChange(int largeChange);
+    // How many values one view of the host shows (0: not told). Once told, the thumb is that
+    // share of the whole (Max - Min + span) instead of the page's share, so a host whose page
+    // step is only part of what it shows still gets a thumb as long as its view.
+    int ShownSpan() const { return m_shownSpan; }
+    void SetShownSpan(int span);
 
     // Places the thumb for a value.
     Q_INVOKABLE void PositionThumb(qint64 value);
@@ -84,6 +89,8 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -100,6 +107,7 @@ private:
     int m_max = 100;
     int m_smallChange = 1;
     int m_largeChange = 10;
+    int m_shownSpan = 0;
     float m_thumbLeft = 0;
     float m_thumbWidth = 0;
     float m_dragStart = 0;

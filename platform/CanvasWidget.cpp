@@ -1,6 +1,7 @@
 #include "platform/CanvasWidget.h"
 
 #include "platform/Canvas.h"
+#include "platform/FocusFrame.h"
 #include "platform/RuntimeKeys.h"
 
 #include <QKeyEvent>
@@ -28,6 +29,8 @@ void CanvasWidget::paintEvent(QPaintEvent *)
         return;
     painter.drawImage(0, 0, m_canvas->Image());
     m_canvas->PaintItems(painter);
+    if (hasFocus())
+        DrawFocusFrame(painter, rect(), palette());
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent *event)
@@ -163,6 +166,7 @@ void CanvasWidget::keyReleaseEvent(QKeyEvent *event)
 void CanvasWidget::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
+    update();
     emit GotFocus();
 }
 
@@ -170,6 +174,7 @@ void CanvasWidget::focusOutEvent(QFocusEvent *event)
 {
     m_keysDown.clear();
     QWidget::focusOutEvent(event);
+    update();
     emit LostFocus();
 }
 

@@ -58,4 +58,20 @@ void ReadWindowGeometry(QWidget *window, const PropertyBag &bag, bool limitLeft)
     window->setGeometry(frame);
 }
 
+void FitWindowToScreen(QWidget *window)
+{
+    if (window->isMaximized() || window->isFullScreen())
+        return;
+    const QRect frame = window->frameGeometry();
+    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize border = frame.size() - window->size();
+    const QSize fitted = window->size().boundedTo(screen->availableGeometry().size() - border);
+    if (fitted != window->size())
+        window->resize(fitted);
+}
+
 } // namespace korvale

@@ -12,5 +12,10 @@ void WriteWindowGeometry(const QWidget *window, PropertyBag &bag);
 // tool window whose Left lies beyond the screen width less 1000 twips is put at the left edge
 // (limitLeft); the main window is not.
 void ReadWindowGeometry(QWidget *window, const PropertyBag &bag, bool limitLeft);
+// Makes a window no larger than the available area of the screen it lies on (the primary
+// screen when it lies on none), its frame counted once the window has one; a window that fits
+// keeps its size, and its place is left to the caller. A maximised or full-screen window is
+// left as it is.
+void FitWindowToScreen(QWidget *window);
 
 } // namespace korvale

@@ -39,9 +39,12 @@ void ReruZuvud::SetStudyPeriods(qint32 periods)
     }
 }
 
+// The bar ranges over the first periods; its thumb is as long as the share of the bars the
+// panes show, while a page is half of them.
 void ReruZuvud::SetScrollBar(qint32 value, qint32 max, qint32 largeChange)
 {
     ctlHScroll &scroll = *m_client->HScroll;
+    scroll.SetShownSpan(m_chart.State.DisplayPeriods);
     scroll.SetLargeChange(largeChange);
     scroll.SetMax(max);
     scroll.SetMin(1);

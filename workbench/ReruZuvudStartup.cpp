@@ -108,6 +108,9 @@ void ReruZuvud::readWindowStateFile()
 {
     const PropertyBag bag = PropertyBag::ReadFromProgramFolder(WindowName);
     ReadWindowGeometry(this, bag, false);
+    // A design size or a size saved on a larger screen (or at a lower scale) never makes the
+    // window start beyond the screen.
+    FitWindowToScreen(this);
     MainGeometry &geometry = m_client->Geometry;
     if (const auto left = singleValue(bag, QStringLiteral("VDividerLeft")))
         geometry.VDivider.moveLeft(*left);
@@ -130,16 +133,23 @@ void ReruZuvud::chooseSymbol()
         m_symbolText = g.CurrentSymbol->Ticker();
 }
 
-// Without a current view (the saved one is gone) the first view, or a new one.
+// Without a current view (the saved one is gone) the first view. A user without any view
+// gets the new view that start-up made, filed among the views under the name a new view
+// takes ("View"); it is stored once it is saved, like any new view.
 void ReruZuvud::chooseView()
 {
     Globals &g = G();
-    if (g.CurrentView)
+    const bool noViews = g.Views && g.Views->Count() == 0;
+    if (g.CurrentView && !noViews)
         return;
-    if (g.Views && g.Views->Count() > 0)
+    if (!noViews && g.Views) {
         g.CurrentView = g.Views->Item(1);
-    else
+        return;
+    }
+    if (!g.CurrentView)
         g.CurrentView = std::make_shared<View>();
+    if (g.Views)
+        g.Views->Add(g.CurrentView);
 }
 
 // The user whose rights decide is the current one; the start-up loads that user only after
@@ -174,6 +184,8 @@ void ReruZuvud::Form_Activate()
 {
     if (!m_onScreenChecked) {
         m_onScreenChecked = true;
+        // The frame is known now.
+        FitWindowToScreen(this);
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
             const QRectF window = PixelsToTwipRect(frameGeometry());
             const QRectF moved =

@@ -5,6 +5,7 @@
 #include "annotations/FollowList.h"
 #include "chart/ChartData.h"
 #include "chart/ChartWidget.h"
+#include "chart/DisplayWindow.h"
 #include "core/Globals.h"
 #include "core/PropertyGrid.h"
 #include "core/ctlHScroll.h"
@@ -133,10 +134,8 @@ void ReruZuvud::finishSymbol(bool viewTrades, bool redrawOn)
                 DrawNotes();
         });
         skipOnError([&] {
-            ctlHScroll &scroll = *m_client->HScroll;
-            scroll.SetMax(ScrollMax(series->Prices->Count(), state.DisplayPeriods));
-            scroll.SetMin(1);
-            scroll.SetValue(scroll.Max());
+            const qint32 max = ScrollMax(series->Prices->Count(), state.DisplayPeriods);
+            SetScrollBar(max, max, PageOfWindow(state.DisplayPeriods));
         });
         skipOnError([&] {
             const FollowList::ItemPtr item = g.FollowList->GetItem(m_symbolText);

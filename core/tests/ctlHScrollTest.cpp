@@ -106,6 +106,21 @@ TEST_F(ctlHScrollTest, TheThumbFollowsTheValue)
     EXPECT_FLOAT_EQ(scroll.ThumbWidth(), 2745);
 }
 
+TEST_F(ctlHScrollTest, AShownSpanSizesTheThumbWhilePagesStayLargeChangePlusOne)
+{
+    scroll.SetShownSpan(50);
+    EXPECT_FLOAT_EQ(scroll.ThumbWidth(), float(50.0 / 149.0 * 2490.0));
+    EXPECT_FLOAT_EQ(scroll.ThumbLeft(), 255 + 2490 - float(50.0 / 149.0 * 2490.0));
+    scroll.SetValue(50);
+    QTest::keyClick(&scroll, Qt::Key_PageDown);
+    EXPECT_EQ(scroll.Value(), 61);
+    scroll.SetMax(300); // the thumb follows the range
+    EXPECT_FLOAT_EQ(scroll.ThumbWidth(), float(50.0 / 349.0 * 2490.0));
+    scroll.SetMax(100);
+    scroll.SetShownSpan(0); // not told: the page's share again
+    EXPECT_FLOAT_EQ(scroll.ThumbWidth(), PageThumb);
+}
+
 TEST_F(ctlHScrollTest, WithoutARangeTheThumbFillsTheTrackAndEveryStepStaysAtMin)
 {
     scroll.SetMin(100);
@@ -121,6 +136,26 @@ TEST_F(ctlHScrollTest, WithoutARangeTheThumbFillsTheTrackAndEveryStepStaysAtMin)
     scroll.Thumb_MouseUp(500);
     EXPECT_EQ(scroll.Value(), 100);
     EXPECT_EQ(change.count(), 5);
+}
+
+// The bar shows that it has the keyboard focus by a dotted frame inside its thumb.
+TEST_F(ctlHScrollTest, TheFocusShowsAsADottedFrameInsideTheThumb)
+{
+    scroll.SetLargeChange(99); // a thumb half the track wide
+    const QColor highlight = scroll.palette().color(QPalette::Highlight);
+    const QColor surface = scroll.palette().color(QPalette::Button);
+    scroll.activateWindow();
+    scroll.setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(scroll.hasFocus());
+    const QImage focused = scroll.Thumb->grab().toImage();
+    EXPECT_EQ(focused.pixelColor(2, 2), highlight);
+    EXPECT_EQ(focused.pixelColor(4, 2), highlight);
+    EXPECT_EQ(focused.pixelColor(3, 2), surface);
+    EXPECT_EQ(focused.pixelColor(6, 8), surface);
+
+    scroll.clearFocus();
+    EXPECT_EQ(scroll.Thumb->grab().toImage().pixelColor(2, 2), surface);
 }
 
 TEST_F(ctlHScrollTest, ArrowButtonsStepAndShowThatTheyArePressed)

@@ -56,6 +56,32 @@ TEST_F(CanvasWidgetTest, ShowsTheDrawingWithItsItems)
     EXPECT_GT(labelInk, 5);
 }
 
+// While the widget has the keyboard focus a dotted frame in the highlight colour runs along
+// its edges over the picture; the canvas' own picture is not touched.
+TEST_F(CanvasWidgetTest, TheFocusShowsAsADottedFrameOverThePicture)
+{
+    canvas.FilledBox(10, 3, 30, -3, RGB(0, 128, 0));
+    const QColor highlight = widget.palette().color(QPalette::Highlight);
+    const QColor green(0, 128, 0);
+    widget.activateWindow();
+    widget.setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(widget.hasFocus());
+
+    const QImage focused = widget.grab().toImage();
+    for (const QPoint on : {QPoint(0, 0), QPoint(2, 0), QPoint(198, 0), QPoint(0, 2)})
+        EXPECT_EQ(focused.pixelColor(on), highlight) << on.x() << "," << on.y();
+    for (const QPoint off : {QPoint(1, 0), QPoint(3, 0), QPoint(0, 1), QPoint(1, 1)})
+        EXPECT_EQ(focused.pixelColor(off), green) << off.x() << "," << off.y();
+    EXPECT_EQ(focused.pixelColor(100, 50), green);
+    EXPECT_EQ(canvas.Image().pixelColor(0, 0), green);
+
+    widget.clearFocus();
+    const QImage unfocused = widget.grab().toImage();
+    EXPECT_EQ(unfocused.pixelColor(0, 0), green);
+    EXPECT_EQ(unfocused.pixelColor(2, 0), green);
+}
+
 TEST_F(CanvasWidgetTest, ForwardsMouseInScaleUnitsWithTheRuntimeMasks)
 {
     QSignalSpy down(&widget, &CanvasWidget::MouseDown);

@@ -4,7 +4,10 @@
 #include "platform/VB.h"
 #include "testing/TestHome.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <limits>
 #include <random>
@@ -109,4 +112,26 @@ TEST_F(WindowGeometry, AnyFileReadsAsDamagedOrValid)
         EXPECT_EQ(PropertyBag(bag.Contents()).Count(), bag.Count());
         ReadWindowGeometry(&window, bag, true);
     }
+}
+
+// The test screen is 1600 x 1000 pixels: a window larger than it (once with its frame) is
+// made as large as the screen's free area, one that fits keeps its size.
+TEST_F(WindowGeometry, AWindowLargerThanTheScreenIsMadeToFitIt)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(available, QRect(0, 0, 1600, 1000));
+    window.setGeometry(40, 50, 2000, 900);
+    FitWindowToScreen(&window);
+    EXPECT_EQ(window.geometry(), QRect(40, 50, 1600, 900));
+
+    window.show();
+    QCoreApplication::processEvents();
+    const QSize border = window.frameGeometry().size() - window.size();
+    window.resize(1700, 1200);
+    FitWindowToScreen(&window);
+    EXPECT_EQ(window.size(), QSize(1600, 1000) - border);
+
+    window.resize(1200, 800);
+    FitWindowToScreen(&window);
+    EXPECT_EQ(window.size(), QSize(1200, 800));
 }

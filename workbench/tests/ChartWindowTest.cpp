@@ -1,6 +1,7 @@
 // The chart's panes, dividers, display window and toolbar in the main window.
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "chart/ChartScale.h"
 #include "core/ctlHScroll.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
@@ -81,6 +82,37 @@ TEST_F(ChartWindow, ZoomingOutToTwentyThousandPeriodsOnTwentyFiveYearsDrawsTheWh
     // Drawn: the price pane's scale ends at the period after the last bar.
     const Canvas &price = *chart.PriceChart();
     EXPECT_NEAR(price.ScaleLeft() + price.ScaleWidth(), float(bars) + 1, 0.5);
+}
+
+// 600 bars studied, 250 shown: the thumb is 250/600 of the track, a page is half the window,
+// and the thumb dragged to the end shows the last bar.
+TEST_F(ChartWindow, TheThumbIsTheShownShareAndDraggedToTheEndShowsTheLastBar)
+{
+    Follow("IBM", 600);
+    ASSERT_TRUE(Start());
+    Main->SetStudyPeriods(600);
+    ctlHScroll &scroll = *Main->Controls().HScroll;
+    const ChartState &state = Main->chart().State;
+    const float track = float(scroll.Geometry().TrackLength());
+    ASSERT_EQ(Globals.CurrentPriceSeries->Prices->Count(), 600);
+    EXPECT_EQ(scroll.Max(), 351);
+    EXPECT_EQ(scroll.Value(), 351);
+    EXPECT_EQ(scroll.LargeChange(), 125);
+    EXPECT_FLOAT_EQ(scroll.ThumbWidth(), float(250.0 / 600.0 * track));
+
+    Main->chart().ZoomIn();
+    EXPECT_EQ(scroll.Max(), 476);
+    EXPECT_EQ(scroll.LargeChange(), 62);
+    EXPECT_FLOAT_EQ(scroll.ThumbWidth(), float(125.0 / 600.0 * track));
+
+    scroll.SetValue(1);
+    EXPECT_EQ(state.FirstDisplayPeriod, 1);
+    scroll.Thumb_MouseDown(30);
+    scroll.Thumb_MouseMove(30 + track);
+    EXPECT_FLOAT_EQ(scroll.ThumbLeft() + scroll.ThumbWidth(), scroll.Geometry().RightButtonLeft());
+    scroll.Thumb_MouseUp(30);
+    EXPECT_EQ(state.FirstDisplayPeriod, 476);
+    EXPECT_EQ(ShownWindow(state.FirstDisplayPeriod, state.DisplayPeriods).Last, 600);
 }
 
 TEST_F(ChartWindow, TheScrollBarMovesTheWindowAndEndsTheDeferredRedraw)

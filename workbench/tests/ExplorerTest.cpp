@@ -117,10 +117,11 @@ TEST_F(Explorer_, RenamingAViewInTheGridReplacesItsNodeAndStoresTheName)
 {
     Follow("IBM", 5);
     ASSERT_TRUE(Start());
+    // The view start-up made is filed among the views already; the rename re-files it.
     const std::shared_ptr<View> view = G().CurrentView;
     view->SetName("Zeta");
     ASSERT_TRUE(view->Save());
-    G().Views->Add(view);
+    ASSERT_EQ(G().Views->Item("Zeta"), view);
     const auto other = std::make_shared<View>();
     other->SetName("Beta");
     G().Views->Add(other);

@@ -5,10 +5,13 @@
 #include "core/ctlHScroll.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
+#include "market/Views.h"
 #include "platform/FormRegistry.h"
 #include "platform/ProgramFolder.h"
 #include "platform/PropertyBag.h"
+#include "platform/VB.h"
 #include "workbench/CommandActions.h"
+#include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainStatusBar.h"
 
@@ -149,6 +152,50 @@ TEST_F(MainWindowStart, WithoutAUsableConnectionTheWindowUnloadsItselfSilently)
         EXPECT_NE(prompt.text, QStringLiteral("Unable to make a database connection."));
     }
     delete main;
+}
+
+// On the 1600 x 1000 test screen the design size fits and stands; a size saved on a larger
+// screen is brought down to the screen's free area at the start.
+TEST_F(MainWindowStart, TheWindowNeverStartsLargerThanTheScreen)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Main->Controls().size(), QSize(1200, 720));
+    Close();
+
+    PropertyBag bag;
+    bag.WriteProperty("Left", 0.0f);
+    bag.WriteProperty("Top", 0.0f);
+    bag.WriteProperty("Width", vb::PixelsToTwips(2400.0f));
+    bag.WriteProperty("Height", vb::PixelsToTwips(1500.0f));
+    ASSERT_TRUE(bag.WriteToProgramFolder("ReruZuvud"));
+    ASSERT_TRUE(Start());
+    const QSize border = Main->frameGeometry().size() - Main->size();
+    EXPECT_EQ(Main->size(), QSize(1600, 1000) - border);
+}
+
+// A database without any view: the window starts on a new view named "View", listed (bold)
+// in the explorer's Views folder and named in the status bar; no row is written for it until
+// it is saved.
+TEST_F(MainWindowStart, WithoutAnyViewTheNewViewIsNamedAndListedButNotStored)
+{
+    Follow("IBM", 20);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Globals.CurrentView);
+    EXPECT_EQ(Globals.CurrentView->Name(), QStringLiteral("View"));
+    EXPECT_EQ(Globals.CurrentView->RecId, 0);
+    ASSERT_EQ(Globals.Views->Count(), 1);
+    EXPECT_EQ(Globals.Views->Item(1), Globals.CurrentView);
+    EXPECT_EQ(Main->Status().PanelText(QStringLiteral("View")), QStringLiteral("View"));
+    Explorer &explorer = Main->Explorer();
+    ExplorerItem *node = explorer.Node(QStringLiteral("View.View"));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->parent(), explorer.Node(QStringLiteral("Views.Views")));
+    EXPECT_TRUE(explorer.Bold(node));
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM \"View\"");
+    EXPECT_EQ(Rows(count), QList<QStringList>{{"0"}});
+
+    ASSERT_TRUE(Globals.CurrentView->Save());
+    EXPECT_EQ(Rows(count), QList<QStringList>{{"1"}});
 }
 
 TEST_F(MainWindowStart, TheStatusBarNamesTheViewItStartsOn)
