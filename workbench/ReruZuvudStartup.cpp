@@ -18,6 +18,7 @@
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
 #include "platform/PropertyBag.h"
+#include "platform/VB.h"
 #include "platform/WindowState.h"
 #include "workbench/Application.h"
 #include "workbench/CommandActions.h"
@@ -109,11 +110,14 @@ void ReruZuvud::readWindowStateFile()
     const PropertyBag bag = PropertyBag::ReadFromProgramFolder(WindowName);
     ReadWindowGeometry(this, bag, false);
     // A design size or a size saved on a larger screen (or at a lower scale) never makes the
-    // window start beyond the screen.
+    // window start beyond the screen; the splitter keeps its distance from the right edge,
+    // as it does when the window is made narrower.
+    const int readWidth = width();
     FitWindowToScreen(this);
     MainGeometry &geometry = m_client->Geometry;
     if (const auto left = singleValue(bag, QStringLiteral("VDividerLeft")))
         geometry.VDivider.moveLeft(*left);
+    geometry.VDivider.translate(-vb::PixelsToTwips(float(readWidth - width())), 0);
     if (const auto top = singleValue(bag, QStringLiteral("HRDividerTop")))
         geometry.HRDivider.moveTop(*top);
     m_chart.State.ScaleZoom = singleValue(bag, QStringLiteral("ScaleZoom")).value_or(0);

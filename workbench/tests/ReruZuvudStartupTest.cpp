@@ -173,6 +173,25 @@ TEST_F(MainWindowStart, TheWindowNeverStartsLargerThanTheScreen)
     EXPECT_EQ(Main->size(), QSize(1600, 1000) - border);
 }
 
+// The explorer keeps the width it was left with when a window saved on a larger screen is
+// brought down to this one: the splitter keeps its distance from the right edge.
+TEST_F(MainWindowStart, AWindowBroughtDownToTheScreenKeepsItsExplorersWidth)
+{
+    PropertyBag bag;
+    bag.WriteProperty("Left", 0.0f);
+    bag.WriteProperty("Top", 0.0f);
+    bag.WriteProperty("Width", vb::PixelsToTwips(2400.0f));
+    bag.WriteProperty("Height", vb::PixelsToTwips(1500.0f));
+    bag.WriteProperty("VDividerLeft", vb::PixelsToTwips(2000.0f));
+    ASSERT_TRUE(bag.WriteToProgramFolder("ReruZuvud"));
+    ASSERT_TRUE(Start());
+    Settle();
+    const MainGeometry &geometry = Main->Controls().Geometry;
+    const float explorerWidth =
+        vb::PixelsToTwips(float(Main->width())) - float(geometry.VDivider.left());
+    EXPECT_NEAR(explorerWidth, vb::PixelsToTwips(400.0f), vb::PixelsToTwips(20.0f));
+}
+
 // A database without any view: the window starts on a new view named "View", listed (bold)
 // in the explorer's Views folder and named in the status bar; no row is written for it until
 // it is saved.
