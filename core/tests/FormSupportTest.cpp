@@ -32,7 +32,8 @@ const CentringCase CentringCases[] = {
 };
 
 class CentredOnOwnerTest : public ::testing::TestWithParam<CentringCase>
-{};
+{
+};
 
 } // namespace
 
