@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -104,6 +105,17 @@ bool frmFilter::ApplyFilter()
     if (conditions.ResetCustom)
         Update();
     return completed;
+}
+
+// An Esc that no control used (a list's popup or a property value being put back uses its
+// own) closes the window, as Close does.
+void frmFilter::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdClose->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmFilter::cmdReset_Click()

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QPushButton;
 class QTabWidget;
@@ -17,9 +18,9 @@ class PropertyGrid;
 // (the global Filter): on the page "General" a technical condition ("<All>", "Breakouts",
 // "Gaps") and three further conditions, on "Custom Properties" the values wanted for the
 // user-defined follow-item properties. Apply screens the follow list (FilterScreen), Reset
-// switches the filter off, Close unloads the window. Not modal; it keeps no state file. The
-// main window opens it (Tools > "Filter...") and calls ApplyFilter after re-reading the
-// follow list while the filter is on, and Update after a follow-list property changed.
+// switches the filter off, Close (or Esc) unloads the window. Not modal; it keeps no state file.
+// The main window opens it (Tools > "Filter...") and calls ApplyFilter after re-reading the follow
+// list while the filter is on, and Update after a follow-list property changed.
 class frmFilter : public QWidget
 {
     Q_OBJECT
@@ -40,6 +41,9 @@ public:
     QPushButton *cmdApply;
     QPushButton *cmdReset;
     QPushButton *cmdClose;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void cmdReset_Click();

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
@@ -59,6 +60,32 @@ inline void FixDesignedOrContentSize(QWidget &window, const QSizeF &designTwips)
     if (QLayout *layout = window.layout())
         layout->invalidate();
     window.setFixedSize(DesignedOrContentSize(window, designTwips));
+}
+
+// Where a window of `size` lies centred on its owner's frame `owner`, moved inside the
+// screen's free area `available` where the centred place would reach beyond it (the top left
+// corner stays on the screen when the window is larger than the area).
+inline QRect CentredOnOwner(const QRect &owner, const QSize &size, const QRect &available)
+{
+    QRect placed(QPoint(), size);
+    placed.moveCenter(owner.center());
+    placed.moveLeft(
+        std::max(available.left(), std::min(placed.left(), available.right() + 1 - size.width())));
+    placed.moveTop(
+        std::max(available.top(), std::min(placed.top(), available.bottom() + 1 - size.height())));
+    return placed;
+}
+
+// Moves a tool window to the centre of the window that owns it, on the owner's screen.
+inline void CentreOnOwner(QWidget &window)
+{
+    const QWidget *owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        return;
+    const QScreen *screen = owner->screen();
+    const QRect available = screen ? screen->availableGeometry() : owner->frameGeometry();
+    window.move(
+        CentredOnOwner(owner->frameGeometry(), window.frameGeometry().size(), available).topLeft());
 }
 
 } // namespace korvale

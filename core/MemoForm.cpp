@@ -52,6 +52,8 @@ MemoForm::MemoForm(QWidget *parent)
     btnEditLink->setGeometry(8, 29, 80, 25);
     btnOpenLink->setGeometry(96, 29, 80, 25);
     TextBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to the buttons, as in every other text box, instead of typing a tab.
+    TextBox->setTabChangesFocus(true);
     TextBox->setGeometry(0, HeaderHeight, 480, 240);
     Footer->setGeometry(0, HeaderHeight + 240, 480, FooterHeight);
     ArrangeButtonRow(Footer, FrameWidth, {btnOk, btnCancel});

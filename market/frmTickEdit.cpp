@@ -1,5 +1,6 @@
 #include "market/frmTickEdit.h"
 
+#include "core/FormSupport.h"
 #include "core/TwipRect.h"
 #include "market/PriceSeries.h"
 #include "platform/DialogService.h"
@@ -236,7 +237,7 @@ TickTexts frmTickEdit::actualTexts() const
 void frmTickEdit::SetEditingAllowed(bool allowed)
 {
     m_editingAllowed = allowed;
-    for (QPushButton *b : {btnEdit, btnDelete, btnAdd})
+    for (QPushButton *b : {btnEdit, btnDelete, btnAdd, btnAdjust})
         b->setEnabled(allowed);
 }
 
@@ -385,6 +386,9 @@ bool frmTickEdit::eventFilter(QObject *watched, QEvent *event)
 void frmTickEdit::showEvent(QShowEvent *event)
 {
     SetSeriesDirty(false);
+    // The window opens centred on the window that owns it.
+    if (!event->spontaneous())
+        CentreOnOwner(*this);
     QWidget::showEvent(event);
 }
 

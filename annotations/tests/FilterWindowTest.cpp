@@ -7,6 +7,7 @@
 #include "testing/CaseName.h"
 #include "testing/LayoutCheck.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
@@ -116,6 +117,17 @@ TEST_F(FilterWindow, TheGridChoosesAmongTheStoredValues)
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->Combo->currentText(), "<All>");
     EXPECT_TRUE(List().Item(QStringLiteral("BBB"))->Filtered);
+}
+
+TEST_F(FilterWindow, EscClosesTheWindowAsCloseDoes)
+{
+    frmFilter &form = Open();
+    QApplication::setActiveWindow(&form);
+    form.chkFlagged->setFocus();
+    QTest::keyClick(form.chkFlagged, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Form.isNull());
 }
 
 // The filter and the list report as a person meets them at the platform's font and at 12

@@ -3,6 +3,7 @@
 #include "platform/FormRegistry.h"
 #include "testing/TestHome.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLineEdit>
@@ -230,6 +231,20 @@ TEST_F(MemoFormTest, ActivationPutsTheFocusInTheMemo)
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(&form, &activate);
     EXPECT_EQ(form.focusWidget(), form.TextBox);
+}
+
+TEST_F(MemoFormTest, TabLeavesTheMemoForTheButtonsWithoutTypingATab)
+{
+    fill("Note", true);
+    QApplication::setActiveWindow(&form);
+    form.TextBox->setFocus();
+    form.TextBox->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form.TextBox, "s");
+    QTest::keyClick(form.TextBox, Qt::Key_Tab);
+    EXPECT_EQ(form.TextBox->toPlainText(), "Notes");
+    EXPECT_EQ(QApplication::focusWidget(), form.btnOk);
+    QTest::keyClick(form.btnOk, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), form.TextBox);
 }
 
 TEST_F(MemoFormTest, RendersWithoutADisplay)

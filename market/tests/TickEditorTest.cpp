@@ -498,6 +498,46 @@ TEST_F(TickEdit, EscClosesTheWindow)
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(TickEdit, OpenedAsTheMainWindowOpensItAdjustIsOfferedWhenEditingIsAllowed)
+{
+    // The main window hands over the series and the period first, then the permission.
+    series = Load("IBM", 0);
+    form = new frmTickEdit;
+    form->Chart = &chart;
+    form->SetPriceSeries(series);
+    form->SetCurrentPeriod(3);
+    form->SetEditingAllowed(true);
+    form->show();
+    EXPECT_TRUE(form->btnAdjust->isEnabled());
+    EXPECT_TRUE(form->btnEdit->isEnabled());
+    form->SetEditingAllowed(false);
+    EXPECT_FALSE(form->btnAdjust->isEnabled());
+    EXPECT_FALSE(form->btnEdit->isEnabled());
+}
+
+TEST_F(TickEdit, OpensCentredOnTheWindowThatOwnsIt)
+{
+    QWidget owner;
+    owner.setGeometry(100, 100, 800, 600);
+    owner.show();
+    series = Load("IBM", 0);
+    form = new frmTickEdit(&owner);
+    form->Chart = &chart;
+    form->SetPriceSeries(series);
+    form->show();
+    EXPECT_EQ(owner.frameGeometry().center(), QPoint(499, 399));
+    EXPECT_EQ(form->frameGeometry().center(), QPoint(499, 399));
+
+    // Hidden, moved away and shown again: centred again.
+    form->hide();
+    form->move(0, 0);
+    owner.move(400, 200);
+    form->show();
+    // The owner's frame (its border included) now starts at 400, 200.
+    EXPECT_EQ(owner.frameGeometry().center(), QPoint(801, 501));
+    EXPECT_EQ(form->frameGeometry().center(), QPoint(801, 501));
+}
+
 TEST_F(TickEdit, RowsKeepTheirPlacesBetweenViewingAndEditing)
 {
     open();
