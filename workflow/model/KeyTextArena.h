@@ -17,9 +17,17 @@ public:
 private:
     // Characters per block: a few hundred keys.
     static constexpr qsizetype BlockChars = 4096;
+    static constexpr int MaxDigits = 19;
+
+    void setDigits(qint64 number);
 
     QString m_block;
     qsizetype m_used = BlockChars;
+    // The digits of the last number made, right-aligned: keys are mostly made in counting
+    // order, and the next number's digits are the last ones counted up by one.
+    char16_t m_digits[MaxDigits];
+    int m_digitCount = 0;
+    qint64 m_number = -1;
 };
 
 } // namespace plxr

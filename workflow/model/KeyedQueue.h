@@ -143,7 +143,15 @@ private:
 
     const Entry *find(const QString &key) const
     {
-        if (key.isEmpty())
+        if (key.isEmpty() || m_items.empty())
+            return nullptr;
+        // Keys are unique. A queue is mostly asked for its oldest or its newest item: those
+        // two are compared first, without the index.
+        if (sameKey(m_items.front().key, key))
+            return &m_items.front();
+        if (sameKey(m_items.back().key, key))
+            return &m_items.back();
+        if (m_items.size() <= 2)
             return nullptr;
         if (!m_index && m_items.size() > SmallCount) {
             m_index = std::make_unique<QHash<FoldedKey, const Entry *>>();

@@ -74,7 +74,8 @@ void Place::AddToken(const std::shared_ptr<Token> &pobjToken)
         transition.SetEnabled(true);
     }
 
-    emit workflow->TokenAdded(this, pobjToken);
+    if (workflow->m_tokenAddedConnections > 0)
+        emit workflow->TokenAdded(this, pobjToken);
     if (workflow->EndPlace().get() == this)
         emit CaseFinished(pobjToken);
 }

@@ -15,6 +15,8 @@
 #include "workflow/model/Vector.h"
 #include "workflow/model/WorkCase.h"
 
+#include <QMetaMethod>
+
 namespace plxr {
 
 namespace {
@@ -31,6 +33,20 @@ Workflow::Workflow(std::shared_ptr<Context> context)
 Workflow::~Workflow()
 {
     m_tokenPool->Release();
+}
+
+void Workflow::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&Workflow::TokenAdded))
+        ++m_tokenAddedConnections;
+}
+
+// A disconnection of every signal at once names no signal and leaves the count as it is; Qt
+// holds its connection lock meanwhile, so the connections cannot be asked for here.
+void Workflow::disconnectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&Workflow::TokenAdded) && m_tokenAddedConnections > 0)
+        --m_tokenAddedConnections;
 }
 
 void Workflow::SetEndPlace(const std::shared_ptr<Place> &place)
@@ -182,8 +198,9 @@ std::shared_ptr<Token> Workflow::CreateToken(Place *pobjPlace, Transition *pobjC
     auto token = std::allocate_shared<Token>(TokenAllocator<Token>(m_tokenPool));
     token->Key = m_keyTexts.Make(TokenPrefix, number);
     token->Name = token->Key;
-    token->Place = pobjPlace;
-    token->CreateTransition = pobjCreateTransition;
+    token->Place = pobjPlace->m_self;
+    if (pobjCreateTransition)
+        token->CreateTransition = pobjCreateTransition->m_self;
     token->WorkCase = pobjWorkcase;
     if (const korvale::PropertyItemsPtr &properties = pobjPlace->TokenProperties) {
         if (properties->IsEmpty()) {

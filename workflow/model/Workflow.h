@@ -147,7 +147,18 @@ signals:
     // A token reached the end place of a workflow that runs on its own (no SubflowTransition).
     void CaseFinished(const std::shared_ptr<plxr::Token> &pobjToken);
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
+
 private:
+    // Place::AddToken raises TokenAdded only while something may receive it: raising a
+    // signal nobody receives still costs a look through the connections at every token.
+    // Connections made less those taken away one signal at a time: never fewer than there
+    // are, since a disconnection of several at once counts as one.
+    friend class Place;
+    int m_tokenAddedConnections = 0;
+
     qint64 nextTokenNumber();
     void endPlaceCaseFinished(const std::shared_ptr<Token> &token);
     void finishInParent(Transition &parent, const std::shared_ptr<Token> &token);

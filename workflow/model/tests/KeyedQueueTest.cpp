@@ -81,3 +81,36 @@ TEST(KeyedQueue, UnkeyedItemsAreReachedByPositionOnly)
     queue.Remove(1);
     EXPECT_EQ(queue.Item(1), 2);
 }
+
+// The oldest and the newest items are looked for first; the answers must be those a search of
+// every item gives, whether or not the queue built its index, and after removals anywhere.
+TEST(KeyedQueue, TheEndsAndTheMiddleAreFoundAlikeAfterRemovals)
+{
+    KeyedQueue<int> pair;
+    pair.Add(1, {});
+    pair.Add(2, QStringLiteral("Last"));
+    EXPECT_EQ(pair.IndexOf(QStringLiteral("LAST")), 2);
+    EXPECT_EQ(pair.IndexOf(QStringLiteral("Lost")), 0);
+    pair.Remove(QStringLiteral("last"));
+    EXPECT_EQ(pair.Count(), 1);
+    EXPECT_EQ(pair.Item(1), 1);
+
+    KeyedQueue<int> queue;
+    for (int i = 1; i <= 40; ++i)
+        queue.Add(i, QStringLiteral("Token%1").arg(i));
+    ASSERT_TRUE(queue.Contains(QStringLiteral("Token20"))); // builds the index
+    queue.Remove(QStringLiteral("Token1"));
+    queue.Remove(QStringLiteral("token40"));
+    queue.Remove(QStringLiteral("Token20")); // inside: the index is rebuilt when next needed
+    queue.Add(41, QStringLiteral("Token41"));
+    queue.Remove(QStringLiteral("Token2"));
+    QList<int> positions;
+    for (int i = 1; i <= 41; ++i)
+        positions << queue.IndexOf(QStringLiteral("TOKEN%1").arg(i));
+    QList<int> expected;
+    for (int i = 1; i <= 41; ++i)
+        expected << (i <= 2 || i == 20 || i == 40 ? 0 : i < 20 ? i - 2 : i < 40 ? i - 3 : 37);
+    EXPECT_EQ(positions, expected);
+    EXPECT_EQ(queue.Item(QStringLiteral("Token41")), 41);
+    EXPECT_EQ(queue.Item(1), 3);
+}

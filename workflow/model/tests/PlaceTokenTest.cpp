@@ -1,5 +1,7 @@
 #include "workflow/model/tests/TestNet.h"
 
+#include <QSignalSpy>
+
 using namespace plxr;
 using namespace plxr::testing;
 
@@ -349,4 +351,41 @@ TEST(TokenAdded, IsRaisedAfterTheTokenIsStoredAndBeforeTheCaseFinishes)
     net.Put(end);
     EXPECT_EQ(events, (QStringList{"added End Token1 1", "finished Token1"}));
     EXPECT_EQ(KeysIn(*end), QStringList{"Token1"}); // the history is kept
+}
+
+// Whoever connects to TokenAdded, in whichever way and however often connections come and go,
+// receives every token added while connected.
+TEST(TokenAdded, ReachesEveryReceiverConnectedAtTheTime)
+{
+    TestNet net;
+    const auto p = net.AddPlace(QStringLiteral("P"));
+    QStringList received;
+    QObject receiver;
+    const auto record = [&](const QString &who) {
+        return [&received, who](Place *, const std::shared_ptr<Token> &token) {
+            received << who + ' ' + token->Key;
+        };
+    };
+    net.Put(p);
+    const auto first =
+        QObject::connect(net.workflow.get(), &Workflow::TokenAdded, record(QStringLiteral("a")));
+    net.Put(p);
+    QObject::connect(net.workflow.get(), &Workflow::TokenAdded, &receiver,
+                     record(QStringLiteral("b")));
+    QObject::disconnect(first);
+    net.Put(p);
+    QObject::disconnect(net.workflow.get(), nullptr, nullptr, nullptr);
+    net.Put(p);
+    {
+        QObject gone;
+        QObject::connect(net.workflow.get(), &Workflow::TokenAdded, &gone,
+                         record(QStringLiteral("c")));
+        net.Put(p);
+    }
+    net.Put(p);
+    QSignalSpy spy(net.workflow.get(), &Workflow::TokenAdded);
+    net.Put(p);
+    EXPECT_EQ(received, (QStringList{"a Token2", "b Token3", "c Token5"}));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(1).value<std::shared_ptr<Token>>()->Key, QStringLiteral("Token7"));
 }

@@ -40,6 +40,24 @@ TEST(KeyTextArena, APrefixLongerThanABlockStillMakesTheKey)
     EXPECT_EQ(arena.Make(QStringLiteral("Token"), 3), QStringLiteral("Token3"));
 }
 
+// Numbers mostly come in counting order; the digits still come out right where they carry,
+// where a number skips or goes back, and where the prefix changes.
+TEST(KeyTextArena, CountsUpAcrossCarriesSkipsAndOtherPrefixes)
+{
+    KeyTextArena arena;
+    const QString token = QStringLiteral("Token");
+    QStringList keys;
+    for (const qint64 n : {8, 9, 10, 11, 99, 100, 101, 7, 8, 999, 1000, 0, 1, 1009, 1010})
+        keys << arena.Make(token, n);
+    keys << arena.Make(QStringLiteral("Place"), 1011) << arena.Make(token, 1012);
+    keys << arena.Make(token, std::numeric_limits<qint64>::max() - 1)
+         << arena.Make(token, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(keys, (QStringList{"Token8", "Token9", "Token10", "Token11", "Token99", "Token100",
+                                 "Token101", "Token7", "Token8", "Token999", "Token1000", "Token0",
+                                 "Token1", "Token1009", "Token1010", "Place1011", "Token1012",
+                                 "Token9223372036854775806", "Token9223372036854775807"}));
+}
+
 TEST(TokenPool, ReusesAReleasedTokensMemoryAndOutlivesItsWorkflow)
 {
     TestNet net;
@@ -57,6 +75,34 @@ TEST(TokenPool, ReusesAReleasedTokensMemoryAndOutlivesItsWorkflow)
     EXPECT_EQ(kept->Key, QStringLiteral("Token2"));
     kept->SetTag(QStringLiteral("still here"));
     EXPECT_EQ(kept->Tag(), QStringLiteral("still here"));
+}
+
+// A token's places and transitions are referred to, not owned: a fired token kept after its
+// workflow is gone reads null for each of them.
+TEST(TokenPool, AKeptTokenReadsNullForTheNodesThatAreGone)
+{
+    TestNet net;
+    auto first = net.AddPlace(QStringLiteral("First"));
+    auto second = net.AddPlace(QStringLiteral("Second"));
+    auto step = net.AddTransition(QStringLiteral("Step"));
+    net.Connect({first}, step, {second});
+    const auto fed = net.Put(first);
+    net.workflow->FireNext(step.get());
+    const auto made = second->Tokens().Item(1);
+    ASSERT_EQ(fed->ConsumeTransition.data(), step.get());
+    ASSERT_EQ(made->CreateTransition.data(), step.get());
+    ASSERT_EQ(made->Place.data(), second.get());
+
+    net.workflow.reset();
+    step.reset();
+    EXPECT_TRUE(fed->ConsumeTransition.isNull());
+    EXPECT_TRUE(made->CreateTransition.isNull());
+    EXPECT_EQ(made->Place.data(), second.get());
+    first.reset();
+    second.reset();
+    EXPECT_TRUE(fed->Place.isNull());
+    EXPECT_TRUE(made->Place.isNull());
+    EXPECT_EQ(made->Key, QStringLiteral("Token2"));
 }
 
 // Blocks of another size than the pool's come from the general allocator.
