@@ -44,6 +44,14 @@ ChartWidget::ChartWidget(Chart &chart, QWidget *parent)
             [this] { SetPanesEnabled(!m_chart.State.Crosshairs); });
 }
 
+// The panes go with the widget's children, after the widget: the focus they lose then must
+// no longer reach the chart.
+ChartWidget::~ChartWidget()
+{
+    for (CanvasWidget *pane : m_panes)
+        pane->disconnect(this);
+}
+
 void ChartWidget::removePane(const Canvas *pane)
 {
     const auto found = std::find_if(m_panes.begin(), m_panes.end(), [pane](CanvasWidget *widget) {

@@ -24,6 +24,7 @@ public:
     static constexpr int DividerPixels = 2;
 
     explicit ChartWidget(Chart &chart, QWidget *parent = nullptr);
+    ~ChartWidget() override;
 
     Chart &chart() const { return m_chart; }
     // The widget that shows a pane of the chart; nullptr for another canvas.

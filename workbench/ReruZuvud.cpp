@@ -7,6 +7,7 @@
 #include "market/View.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
+#include "workbench/ChartCrosshair.h"
 #include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
@@ -64,6 +65,11 @@ ReruZuvud::ReruZuvud(QWidget *parent)
 
 ReruZuvud::~ReruZuvud()
 {
+    // The window hides while all of it is there to hear its controls lose the focus; the
+    // crosshair, which watches the controls and reads the window, goes before them.
+    hide();
+    delete findChild<ChartCrosshair *>(QStringLiteral("ChartCrosshair"),
+                                       Qt::FindDirectChildrenOnly);
     if (Globals *g = GlobalsOrNull()) {
         if (g->MarketHost == this)
             g->MarketHost = nullptr;

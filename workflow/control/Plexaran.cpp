@@ -82,6 +82,9 @@ Plexaran::~Plexaran()
         if (m_context->CurrentImageList == m_imageList.get())
             m_context->CurrentImageList = nullptr;
     }
+    // The canvas goes with the widget's children, after the control: the elements it drops
+    // then and the focus it loses must no longer reach the control.
+    m_canvas->disconnect(this);
 }
 
 void Plexaran::start()
