@@ -479,8 +479,13 @@ void Canvas::RemoveItem(const QString &name, int index)
 
 CanvasItem *Canvas::ItemAt(const QPointF &pixel) const
 {
+    return ItemAt(pixel, [](const CanvasItem &) { return true; });
+}
+
+CanvasItem *Canvas::ItemAt(const QPointF &pixel, bool (*wanted)(const CanvasItem &)) const
+{
     for (auto it = m_items.rbegin(); it != m_items.rend(); ++it)
-        if ((*it)->Visible() && (*it)->HitTest(pixel))
+        if ((*it)->Visible() && wanted(**it) && (*it)->HitTest(pixel))
             return it->get();
     return nullptr;
 }

@@ -162,7 +162,9 @@ public:
     void RemoveItem(const QString &name, int index = 0);
     const std::vector<std::unique_ptr<CanvasItem>> &Items() const { return m_items; }
     // The topmost visible item whose own hit test takes the pixel; nullptr when none does.
+    // `wanted` passes over the items it refuses.
     CanvasItem *ItemAt(const QPointF &pixel) const;
+    CanvasItem *ItemAt(const QPointF &pixel, bool (*wanted)(const CanvasItem &)) const;
     void PaintItems(QPainter &painter) const;
 
     // Asks the view that shows the canvas for the keyboard focus.

@@ -57,28 +57,21 @@ void CanvasWidget::forwardMouse(QMouseEvent *event,
                         m_canvas->ScaleX(at.x()), m_canvas->ScaleY(at.y()));
 }
 
-CanvasItem *CanvasWidget::itemAt(const QPointF &pixel, bool (*wanted)(const CanvasItem &)) const
-{
-    if (!m_canvas)
-        return nullptr;
-    const auto &items = m_canvas->Items();
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if ((*it)->Visible() && wanted(**it) && (*it)->HitTest(pixel))
-            return it->get();
-    return nullptr;
-}
-
 QString CanvasWidget::ToolTipAt(const QPointF &pixel) const
 {
-    const CanvasItem *item =
-        itemAt(pixel, [](const CanvasItem &candidate) { return !candidate.ToolTip.isEmpty(); });
+    if (!m_canvas)
+        return {};
+    const CanvasItem *item = m_canvas->ItemAt(
+        pixel, [](const CanvasItem &candidate) { return !candidate.ToolTip.isEmpty(); });
     return item ? item->ToolTip : QString();
 }
 
 bool CanvasWidget::pressItem(QMouseEvent *event, bool clicks)
 {
-    CanvasItem *item = itemAt(event->position(),
-                              [](const CanvasItem &candidate) { return candidate.TakesPointer(); });
+    if (!m_canvas)
+        return false;
+    CanvasItem *item = m_canvas->ItemAt(
+        event->position(), [](const CanvasItem &candidate) { return candidate.TakesPointer(); });
     if (!item)
         return false;
     m_pressed = PressedItem{item->Name(), item->Index(), clicks};

@@ -63,8 +63,6 @@ private:
     void forwardMouse(QMouseEvent *event, void (CanvasWidget::*signal)(int, int, float, float),
                       Qt::MouseButtons buttons);
 
-    // The topmost shown item under a pixel that passes the test; nullptr for none.
-    CanvasItem *itemAt(const QPointF &pixel, bool (*wanted)(const CanvasItem &)) const;
     // Takes a press on an item that takes the pointer; false when there is none under it.
     bool pressItem(QMouseEvent *event, bool clicks);
 
