@@ -9,7 +9,15 @@
 namespace korvale {
 
 namespace {
+
 constexpr qint32 LeastPeriods = 2;
+
+// Half of a number of periods, halves rounded to even.
+qint32 half(qint32 periods)
+{
+    return qint32(vb::Round(periods / 2.0));
+}
+
 } // namespace
 
 DisplayWindow ResizedDisplayWindow(const ChartState &state, qint32 requested, qint32 count)
@@ -39,12 +47,12 @@ DisplayWindow ResizedDisplayWindow(const ChartState &state, qint32 requested, qi
 
 qint32 PageOfWindow(qint32 periods)
 {
-    return qint32(vb::Round(periods / 2.0));
+    return half(periods);
 }
 
 qint32 ZoomedInPeriods(qint32 periods)
 {
-    return qint32(vb::Round(periods / 2.0));
+    return half(periods);
 }
 
 qint32 ZoomedOutPeriods(qint32 periods, qint32 count)
