@@ -131,7 +131,7 @@ void clearChart(ReruZuvud &window)
         clearTrendlines(window);
         clearOverlays(window);
     }
-    seriesRemoval(window).ClearDataSeries(pane);
+    clearDataSeries(window);
 }
 
 void drawLine(ReruZuvud &window)
