@@ -143,11 +143,9 @@ void ReruZuvud::chooseSymbol()
 void ReruZuvud::chooseView()
 {
     Globals &g = G();
-    const bool noViews = g.Views && g.Views->Count() == 0;
-    if (g.CurrentView && !noViews)
-        return;
-    if (!noViews && g.Views) {
-        g.CurrentView = g.Views->Item(1);
+    if (g.Views && g.Views->Count() > 0) {
+        if (!g.CurrentView)
+            g.CurrentView = g.Views->Item(1);
         return;
     }
     if (!g.CurrentView)
