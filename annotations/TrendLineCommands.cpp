@@ -22,8 +22,6 @@ namespace korvale::TrendLineCommands {
 
 namespace {
 
-const QString LineControlName = QStringLiteral("LineControl");
-
 constexpr std::array<float, 5> RetracementRatios = {0.0F, 0.382F, 0.5F, 0.618F, 1.0F};
 constexpr std::array<float, 4> ExtensionRatios = {0.618F, 1.0F, 1.382F, 1.618F};
 
@@ -39,16 +37,6 @@ float fibonacciLevel(Fibonacci kind, const TrendLine &source, float ratio)
 {
     const float move = source.Y2() - source.Y1();
     return kind == Fibonacci::Retracement ? source.Y2() - move * ratio : source.Y2() + move * ratio;
-}
-
-// The next free element of the line controls on a pane.
-int nextLineControlIndex(const Canvas &pane)
-{
-    int highest = 0;
-    for (const auto &item : pane.Items())
-        if (item->Name() == LineControlName)
-            highest = std::max(highest, item->Index());
-    return highest + 1;
 }
 
 void addAndDraw(TrendLines &lines, const std::shared_ptr<TrendLine> &line)
@@ -190,8 +178,7 @@ std::shared_ptr<TrendLine> CloneTrendline(const TrendLines &lines, const TrendLi
         line->ChartName = source.ChartName;
         line->ChartIndex = source.ChartIndex;
         if (Canvas *pane = source.Chart)
-            line->SetLineControl(
-                pane->AddItem<StyledLine>(LineControlName, nextLineControlIndex(*pane)));
+            line->SetLineControl(AddLineControl(*pane));
         line->SetLineWeight(source.LineWeight());
         line->SetColor(source.Color());
         line->Active = source.Active;

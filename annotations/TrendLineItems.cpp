@@ -38,6 +38,21 @@ StyledLine::StyledLine(Canvas *canvas, const QString &name, int index)
     SetVisible(false);
 }
 
+QString LineControlArrayName()
+{
+    return QStringLiteral("LineControl");
+}
+
+StyledLine *AddLineControl(Canvas &pane)
+{
+    const QString name = LineControlArrayName();
+    int highest = 0;
+    for (const auto &item : pane.Items())
+        if (item->Name() == name)
+            highest = std::max(highest, item->Index());
+    return pane.AddItem<StyledLine>(name, highest + 1);
+}
+
 void StyledLine::SetBorderStyle(int style)
 {
     m_style = style;

@@ -21,6 +21,11 @@ private:
     int m_style = 1;
 };
 
+// The control array of a pane that holds the trend lines' line controls.
+QString LineControlArrayName();
+// Loads the next element of that array on a pane: one above the highest index loaded.
+StyledLine *AddLineControl(Canvas &pane);
+
 // A square of a fixed size in twips over a canvas. Its place is given in the canvas' scale
 // by its left and top edges, and Width and Height are its size in scale units as magnitudes
 // (so on a canvas whose values grow upwards the bottom edge is Top - Height).

@@ -22,21 +22,9 @@ using namespace PaneInput;
 constexpr int EscapeKey = 27;
 constexpr int DeleteKey = 46;
 
-const QString LineControlName = QStringLiteral("LineControl");
-
 bool isPricePane(const Canvas &pane)
 {
     return pane.Name() == ChartNames::Price;
-}
-
-// The next free index of the line controls on a pane.
-int nextLineControlIndex(const Canvas &pane)
-{
-    int highest = 0;
-    for (const auto &item : pane.Items())
-        if (item->Name() == LineControlName)
-            highest = std::max(highest, item->Index());
-    return highest + 1;
 }
 
 std::shared_ptr<TrendLine> heldLine(const TrendLine *line)
@@ -256,7 +244,7 @@ void Chart::startLine(Canvas &pane, float x, float y)
     line->ChartName = pane.Name();
     if (pane.Name() == ChartNames::Indicator)
         line->ChartIndex = qint16(pane.Index());
-    auto *control = pane.AddItem<StyledLine>(LineControlName, nextLineControlIndex(pane));
+    StyledLine *control = AddLineControl(pane);
     control->Tag = line->Key();
     line->SetLineControl(control);
     line->SetColor(TrendHost().LineColor());

@@ -51,7 +51,7 @@ void ReruZuvud::ReanchorTrendlines()
             Canvas *pane = m_chart.Pane(line.ChartName, line.ChartIndex);
             if (!pane)
                 continue;
-            line.SetLineControl(pane->AddItem<StyledLine>(QStringLiteral("LineControl"), index));
+            line.SetLineControl(pane->AddItem<StyledLine>(LineControlArrayName(), index));
             line.PriceSeries = series;
         }
     }
