@@ -142,14 +142,19 @@ QString notImported(const QString &why)
 
 } // namespace
 
-PriceCsvReader::Result PriceCsvReader::fail(int line, int field, QByteArrayView text,
-                                            const char *expected)
+// A record that runs over two lines is named by the line it begins on too: the line of the
+// field alone may look right (a short line takes its last fields from the next one).
+PriceCsvReader::Result PriceCsvReader::fail(int recordLine, int line, int field,
+                                            QByteArrayView text, const char *expected)
 {
-    m_error = QStringLiteral("line %1, field %2 (%3): \"%4\" is not %5")
-                  .arg(line)
-                  .arg(field + 1)
-                  .arg(QLatin1String(FieldNames[field]), QString::fromUtf8(text),
-                       QLatin1String(expected));
+    QString where = QStringLiteral("line %1, field %2 (%3)")
+                        .arg(line)
+                        .arg(field + 1)
+                        .arg(QLatin1String(FieldNames[field]));
+    if (line != recordLine)
+        where += QStringLiteral(" of the record that begins on line %1").arg(recordLine);
+    m_error = QStringLiteral("%1: \"%2\" is not %3")
+                  .arg(where, QString::fromUtf8(text), QLatin1String(expected));
     return Result::Failed;
 }
 
@@ -229,7 +234,7 @@ PriceCsvReader::Result PriceCsvReader::Next(PriceCsvRecord &record)
         if (i == 0) {
             record.Line = line;
             if (text.isEmpty())
-                return fail(line, i, text, "a symbol");
+                return fail(line, line, i, text, "a symbol");
             // ASCII tickers are upper-cased in place in one reused buffer; others by Unicode.
             m_symbol.resize(text.size());
             bool ascii = true;
@@ -244,11 +249,11 @@ PriceCsvReader::Result PriceCsvReader::Next(PriceCsvRecord &record)
         } else if (i == 1) {
             record.Date = readDate(text);
             if (!record.Date.isValid())
-                return fail(line, i, text, "a date (M/d/yyyy)");
+                return fail(record.Line, line, i, text, "a date (M/d/yyyy)");
         } else {
             const auto number = readNumber(text);
             if (!number)
-                return fail(line, i, text, "a number");
+                return fail(record.Line, line, i, text, "a number");
             float *const targets[] = {&record.Volume,   &record.OpenPrice,  &record.HighPrice,
                                       &record.LowPrice, &record.ClosePrice, &record.AdjustedClose};
             *targets[i - 2] = *number;

@@ -49,7 +49,7 @@ public:
 
 private:
     bool field(QByteArrayView &text, int &line);
-    Result fail(int line, int field, QByteArrayView text, const char *expected);
+    Result fail(int recordLine, int line, int field, QByteArrayView text, const char *expected);
 
     QByteArrayView m_data;
     qsizetype m_pos = 0;

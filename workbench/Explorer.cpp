@@ -335,6 +335,15 @@ void Explorer::mouseDown(Qt::MouseButton button, const QPoint &globalPosition)
     }
 }
 
+void Explorer::popupFromKeyboard()
+{
+    const ExplorerItem *node = SelectedNode();
+    if (!node)
+        return;
+    const QRect place = m_tree.visualItemRect(node);
+    mouseDown(Qt::RightButton, m_tree.viewport()->mapToGlobal(place.bottomLeft()));
+}
+
 // The dragged object goes to the chart, which hands it on to the diagram where it fits.
 void Explorer::startDrag()
 {
@@ -356,9 +365,17 @@ bool Explorer::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress:
         if (watched == &m_tree) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
+            const auto *press = static_cast<QKeyEvent *>(event);
+            const int key = press->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {
                 keyDown(key);
+                return true;
+            }
+            // The menu key and Shift+F10 open the popup under the selected node, as the
+            // right button does at the pointer.
+            if (key == Qt::Key_Menu ||
+                (key == Qt::Key_F10 && press->modifiers() == Qt::ShiftModifier)) {
+                popupFromKeyboard();
                 return true;
             }
         }

@@ -79,6 +79,7 @@ private:
     void selectSeries(const std::shared_ptr<QObject> &object);
     void keyDown(int key);
     void mouseDown(Qt::MouseButton button, const QPoint &globalPosition);
+    void popupFromKeyboard();
     bool mayDrag() const;
     void startDrag();
     void applyLook(QTreeWidgetItem *node, const FollowItemLook &look);

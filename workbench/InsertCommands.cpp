@@ -81,17 +81,29 @@ std::shared_ptr<DataSeries> calculate(const IndicatorDescriptor &row, const DSFu
     return row.calculator(elements, FormulaConversions(row));
 }
 
-bool hasEmptyArgument(const DSFunction &entry)
+// The passed arguments of the entry that hold no value, in their order.
+std::vector<const IndicatorArgument *> emptyArguments(const DSFunction &entry)
 {
+    std::vector<const IndicatorArgument *> empty;
     const IndicatorDescriptor *row = FindIndicator(entry.Name());
     if (!row)
-        return false;
+        return empty;
     for (const IndicatorArgument *argument : passedArguments(*row)) {
         const QVariant value = entry.PropertyValue(QString::fromLatin1(argument->name));
         if (value.isNull() || value.toString().isEmpty())
-            return true;
+            empty.push_back(argument);
     }
-    return false;
+    return empty;
+}
+
+// The first argument left empty that the calculator reads as a number: nothing converts it.
+const IndicatorArgument *missingNumber(const DSFunction &entry)
+{
+    for (const IndicatorArgument *argument : emptyArguments(entry))
+        if (argument->conversion == Conversion::Integer ||
+            argument->conversion == Conversion::Long || argument->conversion == Conversion::Single)
+            return argument;
+    return nullptr;
 }
 
 // How a single-series command treats the selection before it inserts.
@@ -229,9 +241,18 @@ bool InsertCommands::confirmArguments(DSFunction &entry, bool prompt)
 {
     // On a fresh database the entry has no values yet: they are asked for rather than
     // failing to convert.
-    if (!prompt && !hasEmptyArgument(entry))
+    if (!prompt && emptyArguments(entry).empty())
         return true;
-    return m_host.PromptArguments(entry);
+    // Okay with a number left empty names it and asks again, rather than failing to convert.
+    while (m_host.PromptArguments(entry)) {
+        const IndicatorArgument *missing = missingNumber(entry);
+        if (!missing)
+            return true;
+        MsgBoxShow(
+            QStringLiteral("Please enter a value for %1.").arg(QString::fromLatin1(missing->name)),
+            MsgBox::Exclamation);
+    }
+    return false;
 }
 
 std::shared_ptr<DataSeries> InsertCommands::insertIndicator(DSFunction &entry,

@@ -94,6 +94,10 @@ const BadFile BadFiles[] = {
      R"(line 3, field 7 (ClosePrice): "1,5" is not a number)"},
     {"EmptyNumber", "IBM,1/9/2024,100,,2,0.5,1.5,1.5\n",
      R"(line 1, field 4 (OpenPrice): "" is not a number)"},
+    {"ShortLineRunsIntoTheNext",
+     goodLines(1) + "IBM,1/5/2024,100,1,2,0.5,1.5\n" + "IBM,1/8/2024,100,1,2,0.5,1.5,1.5\n",
+     R"(line 3, field 8 (AdjustedClose) of the record that begins on line 2: "IBM" is not a )"
+     "number"},
     {"ShortLastRecord", goodLines(3) + "IBM,1/9/2024,100\n",
      "line 4: the record ends after 3 of its 8 fields"},
     {"DuplicateDate", goodLines(4) + "\n" + "ibm,1/2/2024,100,1,2,0.5,1.5,1.5\n",

@@ -16,6 +16,7 @@
 #include "workbench/ObjectHost.h"
 
 #include <QMenu>
+#include <QTest>
 #include <QTreeWidget>
 
 // The explorer tree, the current object and the grid's host in the started main window.
@@ -176,6 +177,34 @@ TEST_F(Explorer_, ThePopupFollowsTheSelectedFollowItemAndRatesIt)
     EXPECT_EQ(Main->Explorer().Node("FollowItem.IBM")->foreground(0).color(), QColor(255, 0, 0));
     EXPECT_TRUE(c.Checked("mnuExplorerPopupNegative"));
     EXPECT_FALSE(c.Checked("mnuExplorerPopupNeutral"));
+}
+
+TEST_F(Explorer_, TheMenuKeyAndShiftF10OpenThePopupUnderTheSelectedNode)
+{
+    Follow("IBM", 5);
+    Follow("AAPL", 5);
+    ASSERT_TRUE(Start());
+    QTreeWidget &tree = *Main->Controls().TreeView;
+    QMenu *popup = Main->Menus().Menu("mnuExplorerPopup");
+    const QPoint under = [&tree](QTreeWidgetItem *node) {
+        return tree.viewport()->mapToGlobal(tree.visualItemRect(node).bottomLeft());
+    }(Main->Explorer().Node("FollowItem.AAPL"));
+    for (const auto &[key, modifiers] :
+         {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        G().FollowList->Item("AAPL")->Rating = 1;
+        tree.setCurrentItem(Main->Explorer().Node("FollowItem.AAPL"));
+        Main->SetCurrentObject(nullptr);
+        QTest::keyClick(&tree, key, modifiers);
+        EXPECT_TRUE(popup->isVisible());
+        EXPECT_EQ(popup->pos(), under);
+        EXPECT_EQ(Main->CurrentObject(), G().FollowList->Item("AAPL").get());
+        EXPECT_TRUE(Main->Commands().Checked("mnuExplorerPopupPositive"));
+        popup->hide();
+    }
+    // Plain F10 is left to the menu bar.
+    QTest::keyClick(&tree, Qt::Key_F10);
+    EXPECT_FALSE(popup->isVisible());
 }
 
 } // namespace

@@ -201,6 +201,38 @@ TEST_F(InsertCommandsTest, AnEntryWithoutValuesIsPromptedInsteadOfFailing)
     EXPECT_TRUE(Dialogs.Messages().isEmpty());
 }
 
+TEST_F(InsertCommandsTest, ANumberLeftEmptyInThePromptIsNamedAndAskedAgain)
+{
+    int round = 0;
+    Host.PromptEdits = [&round](DSFunction &entry) {
+        if (++round == 2)
+            entry.SetProperty("SDPeriods", 14);
+        else if (round == 3)
+            entry.SetProperty("EMAPeriods", 10);
+    };
+
+    const auto rvi = Insert("RVI");
+
+    EXPECT_EQ(Host.Prompted, QStringList({"RVI", "RVI", "RVI"}));
+    EXPECT_EQ(Dialogs.Messages(), QStringList({"Please enter a value for SDPeriods.",
+                                               "Please enter a value for EMAPeriods."}));
+    ASSERT_TRUE(rvi);
+    EXPECT_EQ(rvi->Formula, "RVI(?,14,10)");
+}
+
+TEST_F(InsertCommandsTest, CancelAfterAnEmptyNumberWasNamedInsertsNothing)
+{
+    // Okay the first time, Cancel once told what is missing.
+    Host.PromptEdits = [this](DSFunction &) { Host.PromptOkay = Dialogs.Messages().isEmpty(); };
+
+    EXPECT_FALSE(Insert("ROC"));
+
+    EXPECT_EQ(Host.Prompted, QStringList({"ROC", "ROC"}));
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Please enter a value for Periods."});
+    EXPECT_TRUE(Formulas().isEmpty());
+    EXPECT_TRUE(Host.RedrawOn);
+}
+
 TEST_F(InsertCommandsTest, AYesNoArgumentLeftAsItWasInThePromptIsNo)
 {
     Host.PromptEdits = [](DSFunction &entry) { entry.SetProperty("Periods", 9); };
