@@ -64,7 +64,7 @@ Node::Node(std::shared_ptr<Context> context, const QString &enabledImageKey,
            const QString &disabledImageKey)
     : EnabledImageKey(enabledImageKey), DisabledImageKey(disabledImageKey),
       m_context(std::move(context)), m_inputPosition(m_context->DefaultInputPosition),
-      m_outputPosition(m_context->DefaultOutputPosition)
+      m_outputPosition(m_context->DefaultOutputPosition), m_anchor(new NodeAnchor{this, 1})
 {
     if (const Diagram *diagram = m_context->CurrentDiagram) {
         Workflow = diagram->Workflow().get();
@@ -73,7 +73,17 @@ Node::Node(std::shared_ptr<Context> context, const QString &enabledImageKey,
     }
 }
 
-Node::~Node() = default;
+void NodeAnchor::Let()
+{
+    if (--holders == 0)
+        delete this;
+}
+
+Node::~Node()
+{
+    m_anchor->node = nullptr;
+    m_anchor->Let();
+}
 
 void Node::SetCaption(const QString &caption)
 {

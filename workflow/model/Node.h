@@ -3,6 +3,7 @@
 #include "core/PropertySheet.h"
 #include "workflow/model/Canvas.h"
 #include "workflow/model/Forward.h"
+#include "workflow/model/NodeRef.h"
 #include "workflow/model/Object.h"
 
 #include <QObject>
@@ -163,6 +164,11 @@ protected:
     qint16 m_outputPosition;
     std::shared_ptr<QObject> m_object;
     bool m_dirty = false;
+
+private:
+    // What references to the node (NodeRef) read; cleared when the node goes.
+    template <typename> friend class NodeRef;
+    NodeAnchor *m_anchor;
 };
 
 } // namespace plxr

@@ -100,10 +100,6 @@ private:
     void drawCount();
     bool applyProperty(const QString &name, const QVariant &value) override;
 
-    // What a new token's Place becomes: a copy of a weak reference costs less than a new one.
-    friend class Workflow;
-    const QPointer<Place> m_self{this};
-
     TokenCollection m_tokens;
     float m_tokenCount = 0;
     bool m_caseEnabled = false;

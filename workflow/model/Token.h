@@ -3,11 +3,11 @@
 #include "core/PropertyItem.h"
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/Forward.h"
+#include "workflow/model/NodeRef.h"
 #include "workflow/model/Object.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <limits>
@@ -30,10 +30,10 @@ public:
     QString Name;
     std::shared_ptr<plxr::WorkCase> WorkCase;
     // The place that holds the token, or held it last.
-    QPointer<plxr::Place> Place;
+    NodeRef<plxr::Place> Place;
     // The transition whose firing made the token; none for a token that starts a case.
-    QPointer<Transition> CreateTransition;
-    QPointer<Transition> ConsumeTransition;
+    NodeRef<Transition> CreateTransition;
+    NodeRef<Transition> ConsumeTransition;
     qint32 RecId = 0;
     qint32 CreateUserId = 0;
     qint32 ConsumeUserId = 0;

@@ -143,11 +143,6 @@ private:
     bool applyProperty(const QString &name, const QVariant &value) override;
     void unknownProperty(const QString &name) override;
 
-    // What the tokens a firing makes and consumes refer to: a copy of a weak reference costs
-    // less than a new one.
-    friend class Workflow;
-    const QPointer<Transition> m_self{this};
-
     TriggerTypes m_triggerType = plxUser;
     OutputTypes m_outputType = plxBroadcast;
     bool m_enabled = false;

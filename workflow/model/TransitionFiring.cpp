@@ -268,7 +268,7 @@ void Transition::consume(const Tokens &consumption, bool tracking)
 {
     for (const auto &token : consumption)
         attempt(tracking, [&] {
-            token->ConsumeTransition = m_self;
+            token->ConsumeTransition = this;
             if (!token->Place)
                 throw ObjectNotSetError();
             token->Place->RemoveToken(token);

@@ -198,9 +198,8 @@ std::shared_ptr<Token> Workflow::CreateToken(Place *pobjPlace, Transition *pobjC
     auto token = std::allocate_shared<Token>(TokenAllocator<Token>(m_tokenPool));
     token->Key = m_keyTexts.Make(TokenPrefix, number);
     token->Name = token->Key;
-    token->Place = pobjPlace->m_self;
-    if (pobjCreateTransition)
-        token->CreateTransition = pobjCreateTransition->m_self;
+    token->Place = pobjPlace;
+    token->CreateTransition = pobjCreateTransition;
     token->WorkCase = pobjWorkcase;
     if (const korvale::PropertyItemsPtr &properties = pobjPlace->TokenProperties) {
         if (properties->IsEmpty()) {

@@ -105,6 +105,44 @@ TEST(TokenPool, AKeptTokenReadsNullForTheNodesThatAreGone)
     EXPECT_EQ(made->Key, QStringLiteral("Token2"));
 }
 
+// Copies, moves and reassignments of a node reference each read the node they were last given,
+// and all of them read null once that node is gone; a reference given another node lets go of
+// the first (a leak or a double release shows under the sanitizers and valgrind).
+TEST(NodeRef, CopiesMovesAndReassignmentsFollowTheNodeAndReadNullAfterIt)
+{
+    TestNet net;
+    auto first = net.AddPlace(QStringLiteral("First"));
+    auto second = net.AddPlace(QStringLiteral("Second"));
+
+    NodeRef<Place> ref = first.get();
+    NodeRef<Place> copy = ref;
+    NodeRef<Place> moved = std::move(copy);
+    NodeRef<Place> reassigned = first.get();
+    reassigned = second.get();
+    NodeRef<Place> self = second.get();
+    self = *&self;
+    NodeRef<Place> none;
+    EXPECT_EQ(ref.data(), first.get());
+    EXPECT_TRUE(copy.isNull());
+    EXPECT_EQ(moved.data(), first.get());
+    EXPECT_EQ(reassigned.data(), second.get());
+    EXPECT_EQ(self->Name(), QStringLiteral("Second"));
+    EXPECT_TRUE(none.isNull());
+
+    net.workflow->Places.Clear();
+    first.reset();
+    EXPECT_TRUE(ref.isNull());
+    EXPECT_TRUE(moved.isNull());
+    EXPECT_EQ(reassigned.data(), second.get());
+    copy = ref;
+    EXPECT_TRUE(copy.isNull());
+    second.reset();
+    EXPECT_TRUE(reassigned.isNull());
+    EXPECT_TRUE(self.isNull());
+    reassigned = nullptr;
+    EXPECT_TRUE(reassigned.isNull());
+}
+
 // Blocks of another size than the pool's come from the general allocator.
 TEST(TokenPool, HandsOutBlocksOfItsOwnSizeOnly)
 {
