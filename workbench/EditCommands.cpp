@@ -66,6 +66,8 @@ void EditCommands::Undo()
         if (auto *series = qobject_cast<DataSeries *>(object)) {
             series->Read();
             series->Draw();
+            // The property grid shows the values read, not the ones undone.
+            m_host.SetCurrentObject(object);
         }
     } else if (bare == QLatin1String("Trendline")) {
         CallMember(object, "Read");

@@ -190,6 +190,7 @@ public:
     qint16 NewLineWeight() const override { return qint16(m_lineWeight); }
     void PopupMenu(const QString &name) override;
     void DeleteChartObject(QObject *object) override;
+    void MakeWindowCurrent() override;
     void ShowLineProperties(QObject *line) override;
     void InsertOverlay(QObject *followItem) override;
     // The markers' own pointer events and selections (ReruZuvudAnnotations.cpp).

@@ -43,6 +43,11 @@ void ReruZuvud::DeleteChartObject(QObject *object)
     DeleteObject(object);
 }
 
+void ReruZuvud::MakeWindowCurrent()
+{
+    m_objects->MakeWindowCurrent();
+}
+
 void ReruZuvud::ShowLineProperties(QObject *line)
 {
     const auto *trendLine = qobject_cast<TrendLine *>(line);

@@ -4,6 +4,7 @@
 
 #include "chart/ChartWidget.h"
 #include "chart/Crosshair.h"
+#include "core/PropertyGrid.h"
 #include "market/DSCollection.h"
 #include "market/MarketHost.h"
 #include "market/PSCollection.h"
@@ -13,6 +14,8 @@
 #include "workbench/ChartCrosshair.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
+#include "workbench/MainStatusBar.h"
+#include "workbench/StatusPanels.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -58,6 +61,21 @@ TEST_F(ChartPointer, AClickOnABarSelectsThePriceSeries)
     // A click far above the bars takes the selection away.
     QTest::mouseClick(paneWidget(chart.PriceChart()), Qt::LeftButton, {}, QPoint(200, 2));
     EXPECT_FALSE(Globals.CurrentPriceSeries->Selected());
+}
+
+TEST_F(ChartPointer, AClickOnAnEmptyPlaceOfThePricePaneShowsTheWindowsSettings)
+{
+    Chart &chart = Main->chart();
+    const int period = chart.State.FirstDisplayPeriod + 5;
+    const Price &bar = shownBar(5);
+    QTest::mouseClick(paneWidget(chart.PriceChart()), Qt::LeftButton, {},
+                      pixel(chart.PriceChart(), float(period), (bar.LowPrice + bar.HighPrice) / 2));
+    PropertyGrid &grid = *Main->Controls().ctlProperties;
+    ASSERT_NE(grid.Subject().get(), &Main->Settings());
+
+    QTest::mouseClick(paneWidget(chart.PriceChart()), Qt::LeftButton, {}, QPoint(200, 2));
+    EXPECT_EQ(grid.Subject().get(), &Main->Settings());
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "PriceChart");
 }
 
 TEST_F(ChartPointer, AShiftDragMovesTheSelectedSeriesToAnotherPane)

@@ -163,6 +163,19 @@ TEST_F(EditCommandsTest, UndoReadsAFollowItemAgainAndShowsItAfresh)
     EXPECT_EQ(Host.Calls, QStringList({"Current IBM"}));
 }
 
+TEST_F(EditCommandsTest, UndoReadsADataSeriesAgainAndShowsItAfresh)
+{
+    const auto series = AddSeries(QStringLiteral("Average"), 20);
+    ASSERT_TRUE(series->Save());
+    series->SetProperty(QStringLiteral("Name"), QStringLiteral("Renamed"));
+    series->SetProperty(QStringLiteral("Tag"), QStringLiteral("changed"));
+    Host.Current = series.get();
+    Commands.Undo();
+    EXPECT_EQ(series->Name(), "Average");
+    EXPECT_EQ(series->Tag, "t20");
+    EXPECT_EQ(Host.Calls, QStringList({"Current Average"}));
+}
+
 TEST_F(EditCommandsTest, UndoLeavesAViewAlone)
 {
     CurrentView().SetDescription(QStringLiteral("changed"));
