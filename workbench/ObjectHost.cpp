@@ -239,7 +239,10 @@ void ObjectHost::ctlProperties_ApplyObject(const PropertySheetPtr &subject)
 void ObjectHost::ctlProperties_PropertyChanged(const QString &name, const QVariant &previous)
 {
     const PropertySheetPtr subject = m_grid.Subject();
-    auto *object = dynamic_cast<QObject *>(subject.get());
+    // The window's settings sheet stands for the window, as the window stands for it there.
+    QObject *object = subject.get() == &m_window.Settings()
+                          ? static_cast<QObject *>(&m_window)
+                          : dynamic_cast<QObject *>(subject.get());
     if (!object)
         return;
     const QString bareClass = BareClassOf(object);

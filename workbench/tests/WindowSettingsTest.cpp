@@ -1,12 +1,14 @@
 #include "workbench/tests/MainWindowFixture.h"
 
 #include "core/Globals.h"
+#include "core/PropertyGrid.h"
 #include "core/SavedProperties.h"
 #include "core/ctlHScroll.h"
 #include "market/View.h"
 #include "market/Views.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
+#include "workbench/ObjectHost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,6 +106,39 @@ TEST_F(WindowSettingsSheet, AnEditAppliesItsEffectAndReportsAValueThatDoesNotCon
     Main->Settings().SetProperty("ToolbarMacro", "Daily");
     EXPECT_EQ(Main->ToolbarMacro(), "Daily");
     EXPECT_EQ(Main->Commands().Action("Macro")->toolTip(), "Daily");
+}
+
+// An edit in the property grid of the window's settings has its follow-up: a new bar interval
+// loads the symbol's bars anew (60 weekdays from Tuesday 2 January 2024 make 13 weeks, Sunday
+// to Saturday).
+TEST_F(WindowSettingsSheet, ABarIntervalChosenInThePropertyGridLoadsTheBarsOfThatInterval)
+{
+    // The bars of the data, past the padding and the excluded periods before it, as "first
+    // period start - last period end: count".
+    const auto loaded = [this] {
+        const PriceSeries &series = *Globals.CurrentPriceSeries;
+        QList<const Price *> bars;
+        for (int i = 1; i <= series.Count().toInt(); ++i)
+            if (const Price *bar = series.Item(i);
+                bar && !bar->Symbol.isEmpty() && !bar->Excluded())
+                bars << bar;
+        return bars.isEmpty() ? QString()
+                              : QStringLiteral("%1 - %2: %3")
+                                    .arg(bars.front()->PeriodDate.toString(Qt::ISODate),
+                                         bars.back()->PeriodEndDate.toString(Qt::ISODate))
+                                    .arg(bars.size());
+    };
+    Follow("AAA", 60);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(loaded(), "2024-01-02 - 2024-03-25: 60");
+    Main->Objects().MakeWindowCurrent();
+    const PropertySheetPtr subject = Main->Controls().ctlProperties->Subject();
+    ASSERT_EQ(subject.get(), &Main->Settings());
+
+    subject->SetProperty("BarInterval", 1);
+    Main->Objects().ctlProperties_PropertyChanged("BarInterval", 0);
+
+    EXPECT_EQ(loaded(), "2023-12-31 - 2024-03-30: 13");
 }
 
 TEST_F(WindowSettingsSheet, TheViewItemSwitchesToTheNamedView)
