@@ -6,8 +6,13 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QUrl>
 
 namespace korvale {
@@ -45,7 +50,38 @@ private:
     bool m_busy;
 };
 
+// The window manager's title bar holds, beside the title, the window's icon, its buttons and
+// margins: about this many lines of text.
+constexpr int TitleBarRoom = 10;
+
+// The width a box's contents need for the box to be as wide as its title needs: the title's
+// width less the box's left and right margins.
+int titleRoom(const QWidget &box)
+{
+    const QStyle *style = box.style();
+    return TitleFitWidth(box.windowTitle(), box.font()) -
+           style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &box) -
+           style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &box);
+}
+
+// A message box sizes itself to its text and buttons; a spacer across its layout keeps it wide
+// enough for its title.
+void keepTitleRoom(QMessageBox &box)
+{
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(titleRoom(box), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
+
+int TitleFitWidth(const QString &title, const QFont &font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    return metrics.horizontalAdvance(title) + TitleBarRoom * metrics.height();
+}
 
 QMessageBox::Icon MessageIcon(int style)
 {
@@ -108,6 +144,7 @@ int QtDialogService::MessageBox(const QString &text, int style, const QString &t
                                                                 : 0;
     if (defaultIndex < buttons.size())
         box.setDefaultButton(buttons[defaultIndex].button);
+    keepTitleRoom(box);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const Button &b : buttons)
@@ -121,13 +158,17 @@ std::optional<QString> QtDialogService::InputBox(const QString &prompt, const QS
                                                  const QString &defaultText, bool masked)
 {
     const ArrowWhileAsking arrow;
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parentWindow(), titleOrProgram(title), prompt,
-                              masked ? QLineEdit::Password : QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    QInputDialog dialog(parentWindow());
+    dialog.setWindowTitle(titleOrProgram(title));
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setTextValue(defaultText);
+    // The prompt spans the box, so a prompt as wide as the title needs keeps the box as wide.
+    if (auto *label = dialog.findChild<QLabel *>())
+        label->setMinimumWidth(titleRoom(dialog));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QString QtDialogService::OpenFileName(const QString &title, const QString &filter,

@@ -6,6 +6,11 @@
 
 namespace korvale {
 
+// The least width of a message or input box whose window manager shows the whole title in
+// its title bar: the title in bold type of the font, and room for the window's icon and
+// buttons. Without it a short message gets a box so narrow that the title is cut.
+int TitleFitWidth(const QString &title, const QFont &font);
+
 // The icon of a message box of a style (MsgBox::KindOf).
 QMessageBox::Icon MessageIcon(int style);
 

@@ -12,11 +12,11 @@ namespace korvale {
 
 void WriteWindowGeometry(const QWidget *window, PropertyBag &bag)
 {
-    const QRect frame = window->geometry();
-    bag.WriteProperty(QStringLiteral("Left"), vb::PixelsToTwips(float(frame.x())));
-    bag.WriteProperty(QStringLiteral("Width"), vb::PixelsToTwips(float(frame.width())));
-    bag.WriteProperty(QStringLiteral("Top"), vb::PixelsToTwips(float(frame.y())));
-    bag.WriteProperty(QStringLiteral("Height"), vb::PixelsToTwips(float(frame.height())));
+    // A window's place is that of its frame, its size that of its contents.
+    bag.WriteProperty(QStringLiteral("Left"), vb::PixelsToTwips(float(window->x())));
+    bag.WriteProperty(QStringLiteral("Width"), vb::PixelsToTwips(float(window->width())));
+    bag.WriteProperty(QStringLiteral("Top"), vb::PixelsToTwips(float(window->y())));
+    bag.WriteProperty(QStringLiteral("Height"), vb::PixelsToTwips(float(window->height())));
 }
 
 namespace {
@@ -40,22 +40,29 @@ std::optional<int> pixelsOf(const PropertyBag &bag, const char *key)
 
 void ReadWindowGeometry(QWidget *window, const PropertyBag &bag, bool limitLeft)
 {
-    QRect frame = window->geometry();
-    if (const auto left = pixelsOf(bag, "Left"))
-        frame.moveLeft(*left);
-    if (const auto top = pixelsOf(bag, "Top"))
-        frame.moveTop(*top);
+    QPoint place = window->pos();
+    const auto left = pixelsOf(bag, "Left");
+    const auto top = pixelsOf(bag, "Top");
+    if (left)
+        place.setX(*left);
+    if (top)
+        place.setY(*top);
+    QSize size = window->size();
     if (const auto width = pixelsOf(bag, "Width"))
-        frame.setWidth(std::max(*width, 1));
+        size.setWidth(std::max(*width, 1));
     if (const auto height = pixelsOf(bag, "Height"))
-        frame.setHeight(std::max(*height, 1));
+        size.setHeight(std::max(*height, 1));
     if (limitLeft) {
         const QScreen *screen = QGuiApplication::primaryScreen();
         const float screenTwips = screen ? vb::PixelsToTwips(float(screen->geometry().width())) : 0;
-        if (vb::PixelsToTwips(float(frame.x())) > screenTwips - 1000)
-            frame.moveLeft(0);
+        if (vb::PixelsToTwips(float(place.x())) > screenTwips - 1000)
+            place.setX(0);
     }
-    window->setGeometry(frame);
+    window->resize(size);
+    // The stored place is the frame's, so that a window at the top of the screen keeps its
+    // title bar on it; a window without one is placed by the window manager.
+    if (left || top || place != window->pos())
+        window->move(place);
 }
 
 void FitWindowToScreen(QWidget *window)

@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
@@ -56,6 +58,58 @@ TEST(QtDialogService, AQuestionShowsItsIconAndTheArrowWhileTheProgramIsBusy)
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     dialogs.SetWaitCursor(false);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(QtDialogService, AShortMessageIsShownInABoxWideEnoughForItsTitle)
+{
+    QtDialogService dialogs;
+    int shownWidth = 0;
+    int titleWidth = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownWidth = box->width();
+        titleWidth = TitleFitWidth(box->windowTitle(), box->font());
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(dialogs.MessageBox("Help is not installed.", MsgBox::Information, {}), MsgBox::OK);
+    EXPECT_EQ(titleWidth, TitleFitWidth("Korvale Didorovo", QApplication::font()));
+    EXPECT_EQ(shownWidth, titleWidth);
+}
+
+TEST(QtDialogService, AShortQuestionForTextIsAskedInABoxWideEnoughForItsTitle)
+{
+    QtDialogService dialogs;
+    int shownWidth = 0;
+    QString shownTitle;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownWidth = dialog->width();
+        shownTitle = dialog->windowTitle();
+        dialog->findChild<QLineEdit *>()->setText("acme");
+        dialog->accept();
+    });
+    EXPECT_EQ(dialogs.InputBox("Please enter the new symbol.", {}, {}, false), "acme");
+    EXPECT_EQ(shownTitle, "Korvale Didorovo");
+    EXPECT_EQ(shownWidth, TitleFitWidth("Korvale Didorovo", QApplication::font()));
+}
+
+TEST(QtDialogService, AQuestionForTextGivesBackNothingWhenCancelled)
+{
+    QtDialogService dialogs;
+    QLineEdit::EchoMode shownEcho = QLineEdit::Normal;
+    QString shownText;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownEcho = dialog->textEchoMode();
+        shownText = dialog->textValue();
+        dialog->reject();
+    });
+    EXPECT_EQ(dialogs.InputBox("Password", "Logon", "secret", true), std::nullopt);
+    EXPECT_EQ(shownEcho, QLineEdit::Password);
+    EXPECT_EQ(shownText, "secret");
 }
 
 TEST(ProgramIcon, IsDrawnAtEverySize)

@@ -31,6 +31,32 @@ TEST_F(WindowGeometry, AppliesTheKeysThatArePresent)
     EXPECT_EQ(window.geometry(), QRect(10, 50, 400, 200));
 }
 
+// Without a stored place the window manager places the window, with its title bar on the
+// screen; a stored place is where the frame goes.
+TEST_F(WindowGeometry, AWindowIsPlacedOnlyWhereItsFileSays)
+{
+    QWidget fresh;
+    PropertyBag sizeOnly;
+    sizeOnly.WriteProperty("Width", vb::PixelsToTwips(400.0f));
+    sizeOnly.WriteProperty("Height", vb::PixelsToTwips(300.0f));
+    ReadWindowGeometry(&fresh, sizeOnly, false);
+    EXPECT_EQ(fresh.size(), QSize(400, 300));
+    EXPECT_FALSE(fresh.testAttribute(Qt::WA_Moved));
+
+    PropertyBag placed = sizeOnly;
+    placed.WriteProperty("Top", vb::PixelsToTwips(20.0f));
+    ReadWindowGeometry(&fresh, placed, false);
+    EXPECT_TRUE(fresh.testAttribute(Qt::WA_Moved));
+    EXPECT_EQ(fresh.pos(), QPoint(0, 20));
+
+    PropertyBag written;
+    WriteWindowGeometry(&fresh, written);
+    EXPECT_EQ(written.ReadProperty("Left").toFloat(), 0.0f);
+    EXPECT_EQ(written.ReadProperty("Top").toFloat(), 300.0f);
+    EXPECT_EQ(written.ReadProperty("Width").toFloat(), 6000.0f);
+    EXPECT_EQ(written.ReadProperty("Height").toFloat(), 4500.0f);
+}
+
 // A value no window can take is passed over, like a value that is no number.
 TEST_F(WindowGeometry, AValueThatIsNoSensibleNumberIsPassedOver)
 {

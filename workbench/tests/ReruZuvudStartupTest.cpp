@@ -59,7 +59,9 @@ TEST_F(MainWindowStart, TheWindowStateFileMovesTheWindowAndItsSplitters)
     bag.WriteProperty("ScaleZoom", 0.25f);
     ASSERT_TRUE(bag.WriteToProgramFolder("ReruZuvud"));
     ASSERT_TRUE(Start());
-    EXPECT_EQ(Main->geometry(), QRect(100, 50, 600, 400));
+    // Left and Top place the frame, Width and Height size the contents.
+    EXPECT_EQ(Main->frameGeometry().topLeft(), QPoint(100, 50));
+    EXPECT_EQ(Main->size(), QSize(600, 400));
     EXPECT_EQ(Main->Controls().Geometry.VDivider.left(), 6000);
     EXPECT_EQ(Main->Controls().Geometry.HRDivider.top(), 2000);
     EXPECT_EQ(Main->chart().State.ScaleZoom, 0.25f);
