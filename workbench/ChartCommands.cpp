@@ -81,8 +81,6 @@ void RegisterChartCommands(ReruZuvud &window)
         {LineKey, [&chart] { selectLine(chart); }},
         {QStringLiteral("Note"),
          [&commands] { commands.Trigger(QStringLiteral("mnuStdInsertNote")); }},
-        {QStringLiteral("Portfolio"),
-         [&commands] { commands.Trigger(QStringLiteral("mnuStdPortfolioView")); }},
         {QStringLiteral("Macro"), [&chart] { runToolbarMacro(chart.State); }},
     };
     for (const auto &[key, command] : buttons)

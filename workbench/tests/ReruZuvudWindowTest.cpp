@@ -71,6 +71,9 @@ TEST_F(MainWindow, ShowsTheMenuBarTheToolbarTheExplorerAndTheSixPanels)
     EXPECT_EQ(MainToolbar::Keys(),
               QStringList({"ZoomIn", "ZoomOut", "ScaleUp", "ScaleDown", "Pointer", "Crosshairs",
                            "Line", "Note", "Portfolio", "Macro"}));
+    // The portfolio window is not there yet: its button is as disabled as its menu item.
+    EXPECT_FALSE(Main->Commands().Action("mnuStdPortfolioView")->isEnabled());
+    EXPECT_FALSE(Main->Commands().Action("Portfolio")->isEnabled());
     EXPECT_TRUE(c.TreeView->isVisible());
     EXPECT_TRUE(c.ctlProperties->isVisible());
     EXPECT_TRUE(c.HScroll->isVisible());
