@@ -228,6 +228,23 @@ QString DBConnection::CurrentCatalog() const
     return Connection().databaseName();
 }
 
+QString DBConnection::ReadOnlyWarning() const
+{
+    if (!IsOpen() || !IsSQLite())
+        return {};
+    const QFileInfo file(CurrentCatalog());
+    const QString unsaved =
+        QStringLiteral("  Changes made while the program runs can not be saved.");
+    if (!file.isWritable())
+        return QStringLiteral("The database file %1 is read-only.").arg(file.absoluteFilePath()) +
+               unsaved;
+    if (!QFileInfo(file.absolutePath()).isWritable())
+        return QStringLiteral("The folder %1 of the database file %2 is read-only.")
+                   .arg(file.absolutePath(), file.fileName()) +
+               unsaved;
+    return {};
+}
+
 QString DBConnection::adapt(const QString &sql) const
 {
     if (!IsPostgreSQL())

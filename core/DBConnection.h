@@ -61,6 +61,10 @@ public:
     bool IsSQLite() const;
     bool IsPostgreSQL() const;
     QSqlDatabase Connection() const;
+    // An open SQLite database the program can read but not change (the file is read-only, or
+    // its folder is, where SQLite keeps its journal while it writes): the sentence that says
+    // so. Empty otherwise, and for a server.
+    QString ReadOnlyWarning() const;
 
     // A group of statements that stand or fall together. Rolls back unless committed. A
     // transaction opened inside another joins it: only the outermost one commits, and an

@@ -31,6 +31,17 @@ QString connectionFailureMessage(const QString &connectionString, const DBConnec
     if (cs.kind() != ConnectionString::Kind::SQLite || QFileInfo::exists(cs.sqliteFile()))
         return connection.LastError();
     const QFileInfo file(cs.sqliteFile());
+    // A folder that is not there to hold the file: told apart, since checking for the file
+    // would not help.
+    const QFileInfo folder(file.absolutePath());
+    if (folder.exists() && !folder.isDir())
+        return QStringLiteral("Can not establish a connection to %1.  The folder %2 it should be "
+                              "located in is a file, not a folder.")
+            .arg(file.fileName(), folder.absoluteFilePath());
+    if (!folder.exists())
+        return QStringLiteral("Can not establish a connection to %1.  The folder %2 it should be "
+                              "located in does not exist.")
+            .arg(file.fileName(), folder.absoluteFilePath());
     return QStringLiteral("Can not establish a connection to %1.  This file should be located in "
                           "the program folder (%2).  Check that it exists and try again.")
         .arg(file.fileName(), file.absolutePath());

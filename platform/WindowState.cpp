@@ -47,11 +47,13 @@ void ReadWindowGeometry(QWidget *window, const PropertyBag &bag, bool limitLeft)
         place.setX(*left);
     if (top)
         place.setY(*top);
+    // A size of no pixels or less is no size a window was closed with: the window keeps its
+    // own rather than shrink to a sliver.
     QSize size = window->size();
-    if (const auto width = pixelsOf(bag, "Width"))
-        size.setWidth(std::max(*width, 1));
-    if (const auto height = pixelsOf(bag, "Height"))
-        size.setHeight(std::max(*height, 1));
+    if (const auto width = pixelsOf(bag, "Width"); width && *width > 0)
+        size.setWidth(*width);
+    if (const auto height = pixelsOf(bag, "Height"); height && *height > 0)
+        size.setHeight(*height);
     if (limitLeft) {
         const QScreen *screen = QGuiApplication::primaryScreen();
         const float screenTwips = screen ? vb::PixelsToTwips(float(screen->geometry().width())) : 0;

@@ -9,7 +9,8 @@ namespace korvale {
 // The common keys of a window-state file: Left, Width, Top and Height in twips; Left and Top
 // place the window's frame, Width and Height size its contents.
 void WriteWindowGeometry(const QWidget *window, PropertyBag &bag);
-// Applies the keys that hold a finite number of sensible size; the others are passed over. A
+// Applies the keys that hold a finite number of sensible size (a width or height of at least
+// one pixel); the others are passed over. A
 // tool window whose Left lies beyond the screen width less 1000 twips is put at the left edge
 // (limitLeft); the main window is not. A window whose file holds no place is left where the
 // window manager puts it.

@@ -237,6 +237,12 @@ QRectF KeepOnScreen(const QRectF &window, const QSizeF &screen, int monitors)
     if (bottom(window) > screen.height() + OffScreenAllowance)
         moved.moveTop(screen.height() - window.height() > 0 ? screen.height() - window.height()
                                                             : 0);
+    // A window that starts before the left or top edge (a place saved with a screen that is
+    // gone, or a damaged file) would hide its title bar: it comes to that edge.
+    if (window.left() < -OffScreenAllowance)
+        moved.moveLeft(0);
+    if (window.top() < -OffScreenAllowance)
+        moved.moveTop(0);
     return moved;
 }
 

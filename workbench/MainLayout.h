@@ -107,7 +107,8 @@ void ReleaseVDivider(MainGeometry &g, float outerWidth);
 
 // The first activation's check on a single screen: a window more than 500 twips beyond the
 // screen's right or bottom edge is pulled back (to the edge, or to 0 when it is larger than
-// the screen). With other than one monitor it stays where it is.
+// the screen), and one more than 500 twips before its left or top edge comes to that edge.
+// With other than one monitor it stays where it is.
 QRectF KeepOnScreen(const QRectF &window, const QSizeF &screen, int monitors);
 
 } // namespace korvale

@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <cmath>
 #include <optional>
 
 namespace korvale {
@@ -38,15 +39,26 @@ namespace {
 const QString WindowName = QStringLiteral("ReruZuvud");
 
 // A value of the window-state file as a Single; nothing when the key is missing or its text
-// does not convert, so that the design value stays.
+// does not convert to a finite number, so that the design value stays.
 std::optional<float> singleValue(const PropertyBag &bag, const QString &key)
 {
     const QVariant value = bag.ReadProperty(key);
     bool ok = false;
     const float number = value.toFloat(&ok);
-    if (!value.isValid() || !ok)
+    if (!value.isValid() || !ok || !std::isfinite(number))
         return std::nullopt;
     return number;
+}
+
+// A splitter's place from the window-state file when it lies between `low` and `high` (in
+// twips); one outside would leave a column of no width, or panes wider than any screen.
+std::optional<float> splitterValue(const PropertyBag &bag, const QString &key, float low,
+                                   float high)
+{
+    const std::optional<float> place = singleValue(bag, key);
+    if (!place || *place < low || *place > high)
+        return std::nullopt;
+    return place;
 }
 
 bool usable(const std::shared_ptr<DBConnection> &connection)
@@ -113,12 +125,19 @@ void ReruZuvud::readWindowStateFile()
     // window start beyond the screen; the splitter keeps its distance from the right edge,
     // as it does when the window is made narrower.
     const int readWidth = width();
+    const int readHeight = height();
     FitWindowToScreen(this);
     MainGeometry &geometry = m_client->Geometry;
-    if (const auto left = singleValue(bag, QStringLiteral("VDividerLeft")))
+    // The vertical splitter between the toolbar and the window's right edge, as the layout
+    // can place it; the horizontal one within the window's height.
+    const float widthAllowance = MainFrame::WidthAllowance;
+    if (const auto left = splitterValue(bag, QStringLiteral("VDividerLeft"),
+                                        m_client->ToolbarWidth() + widthAllowance,
+                                        vb::PixelsToTwips(float(readWidth)) - widthAllowance))
         geometry.VDivider.moveLeft(*left);
     geometry.VDivider.translate(-vb::PixelsToTwips(float(readWidth - width())), 0);
-    if (const auto top = singleValue(bag, QStringLiteral("HRDividerTop")))
+    if (const auto top = splitterValue(bag, QStringLiteral("HRDividerTop"), 0,
+                                       vb::PixelsToTwips(float(readHeight))))
         geometry.HRDivider.moveTop(*top);
     m_chart.State.ScaleZoom = singleValue(bag, QStringLiteral("ScaleZoom")).value_or(0);
 }

@@ -80,6 +80,10 @@ ReruZuvud *RunStartup()
                    MsgBox::OKOnly | MsgBox::Critical, QStringLiteral("Startup Failure"));
         return nullptr;
     }
+    // A database that can't be written to is used as it is; the person hears so before any
+    // work is done in it.
+    if (const QString readOnly = G().MainConnection->ReadOnlyWarning(); !readOnly.isEmpty())
+        MsgBoxShow(readOnly, MsgBox::OKOnly | MsgBox::Exclamation);
     Dialogs().DoEvents();
     splash->SetMessage(QStringLiteral("Loading"));
 

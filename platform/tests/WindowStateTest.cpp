@@ -79,6 +79,27 @@ TEST_F(WindowGeometry, AValueThatIsNoSensibleNumberIsPassedOver)
     }
 }
 
+// A width or height of no pixel or less keeps the window's own; a place may be negative (a
+// screen left of or above the first).
+TEST_F(WindowGeometry, ASizeOfNoPixelIsPassedOverAndANegativePlaceIsTaken)
+{
+    for (const float twips : {-5000.0f, -1.0f, 0.0f, 7.0f}) {
+        window.setGeometry(40, 50, 300, 200);
+        PropertyBag bag;
+        bag.WriteProperty("Left", -1500.0f);
+        bag.WriteProperty("Top", -750.0f);
+        bag.WriteProperty("Width", twips);
+        bag.WriteProperty("Height", twips);
+        ReadWindowGeometry(&window, bag, false);
+        EXPECT_EQ(window.geometry(), QRect(-100, -50, 300, 200)) << twips;
+    }
+    PropertyBag onePixel;
+    onePixel.WriteProperty("Width", 8.0f);
+    onePixel.WriteProperty("Height", 15.0f);
+    ReadWindowGeometry(&window, onePixel, false);
+    EXPECT_EQ(window.size(), QSize(1, 1));
+}
+
 // Window-state files of any content, up to 1 MB, read as damaged (empty) or as a bag that
 // writes and reads back whole; the window takes whatever they hold. Random with a fixed seed.
 TEST_F(WindowGeometry, AnyFileReadsAsDamagedOrValid)

@@ -263,7 +263,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"BeyondTheRight", QRectF(11000, 1000, 9000, 6000), 1, QPointF(10200, 1000)},
         ScreenCase{"BeyondTheBottom", QRectF(0, 9000, 9000, 6000), 1, QPointF(0, 8400)},
         ScreenCase{"WiderThanTheScreen", QRectF(2000, 0, 20000, 6000), 1, QPointF(0, 0)},
-        ScreenCase{"TwoMonitors", QRectF(25000, 16000, 9000, 6000), 2, QPointF(25000, 16000)}),
+        ScreenCase{"TwoMonitors", QRectF(25000, 16000, 9000, 6000), 2, QPointF(25000, 16000)},
+        ScreenCase{"FiveHundredBeforeStays", QRectF(-500, -500, 9000, 6000), 1,
+                   QPointF(-500, -500)},
+        ScreenCase{"BeforeTheLeft", QRectF(-501, 1000, 9000, 6000), 1, QPointF(0, 1000)},
+        ScreenCase{"AboveTheTop", QRectF(1000, -3000, 9000, 6000), 1, QPointF(1000, 0)},
+        ScreenCase{"OffEveryEdge", QRectF(-200000, -200000, 15000, 10000), 1, QPointF(0, 0)},
+        ScreenCase{"BeforeTheLeftOnTwoMonitors", QRectF(-19200, 0, 9000, 6000), 2,
+                   QPointF(-19200, 0)}),
     [](const ::testing::TestParamInfo<ScreenCase> &info) { return info.param.Name; });
 
 } // namespace

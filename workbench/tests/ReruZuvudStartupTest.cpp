@@ -47,6 +47,46 @@ TEST_F(MainWindowStart, WithoutUsableKeysTheDesignStands)
     EXPECT_EQ(Main->Status().PanelText(QStringLiteral("MessagePanel")), QString());
 }
 
+// Splitters that no layout can place (beyond the window, before the toolbar, no finite
+// number) and a zoom that is no finite number leave the design's: the panes and the explorer
+// are laid out side by side as without a file.
+TEST_F(MainWindowStart, SplittersOutsideTheWindowLeaveTheDesign)
+{
+    ASSERT_TRUE(Start());
+    Settle();
+    const QRect designTree = Main->Controls().TreeView->geometry();
+    const QRect designPrice = Main->Controls().Panes()[0]->geometry();
+    Close();
+    EXPECT_EQ(designTree, QRect(940, 0, 260, 360));
+    EXPECT_EQ(designPrice.width(), 896);
+
+    const std::pair<QVariant, QVariant> splitters[] = {
+        {1e9f, 1e9f},
+        {-50000.0f, -50000.0f},
+        {0.0f, 20000.0f}, // before the toolbar; below the window
+        {QStringLiteral("nan"), QStringLiteral("inf")},
+        {QStringLiteral("-inf"), QStringLiteral("-1e39")},
+    };
+    for (const auto &[vertical, horizontal] : splitters) {
+        PropertyBag bag;
+        bag.WriteProperty("VDividerLeft", vertical);
+        bag.WriteProperty("HRDividerTop", horizontal);
+        bag.WriteProperty("ScaleZoom", QStringLiteral("nan"));
+        ASSERT_TRUE(bag.WriteToProgramFolder("ReruZuvud"));
+        ASSERT_TRUE(Start());
+        Settle();
+        const MainGeometry design = DesignGeometry(Main->Controls().ToolbarWidth());
+        const MainGeometry &geometry = Main->Controls().Geometry;
+        const std::string shown = (vertical.toString() + " " + horizontal.toString()).toStdString();
+        EXPECT_EQ(geometry.VDivider.left(), design.VDivider.left()) << shown;
+        EXPECT_EQ(geometry.HRDivider.top(), design.HRDivider.top()) << shown;
+        EXPECT_EQ(Main->chart().State.ScaleZoom, 0) << shown;
+        EXPECT_EQ(Main->Controls().TreeView->geometry(), designTree) << shown;
+        EXPECT_EQ(Main->Controls().Panes()[0]->geometry(), designPrice) << shown;
+        Close();
+    }
+}
+
 TEST_F(MainWindowStart, TheWindowStateFileMovesTheWindowAndItsSplitters)
 {
     PropertyBag bag;

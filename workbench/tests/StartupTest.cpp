@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
@@ -128,21 +129,32 @@ TEST_F(Startup, LoadsTheCurrentUserAndStoresItsChangesAtShutdown)
 
 TEST_F(Startup, AnUnusableFolderEndsWithStartupFailureAndNoMainWindow)
 {
-    // The program folder lies below a plain file, so nothing can be created there.
+    // A program folder below a plain file can't be made; a program folder that is a plain
+    // file holds nothing. The file is left as it was.
     QFile blocker(Path("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("notes");
     blocker.close();
-    qputenv("KORVALE_HOME", Path("blocker/home").toUtf8());
-
-    EXPECT_EQ(RunStartup(), nullptr);
-    EXPECT_FALSE(IsFormLoaded("ReruZuvud"));
-    // The settings load reports the failure once; the start-up then ends.
-    EXPECT_EQ(Dialogs.Messages(),
-              QStringList({"Can not establish a connection to KorvaleDB.sqlite.  This file should "
-                           "be located in the program folder (" +
-                               Path("blocker/home") + ").  Check that it exists and try again.",
-                           "Unable to make a database connection."}));
-    EXPECT_EQ(Dialogs.Prompts.last().title, QStringLiteral("Startup Failure"));
+    const std::pair<QString, QString> cases[] = {
+        {Path("blocker/home"),
+         "The folder " + Path("blocker/home") + " it should be located in does not exist."},
+        {Path("blocker"),
+         "The folder " + Path("blocker") + " it should be located in is a file, not a folder."},
+    };
+    for (const auto &[home, reason] : cases) {
+        qputenv("KORVALE_HOME", home.toUtf8());
+        Globals.ActiveConnectionString.clear();
+        Dialogs.Prompts.clear();
+        EXPECT_EQ(RunStartup(), nullptr);
+        EXPECT_FALSE(IsFormLoaded("ReruZuvud"));
+        // The settings load reports the failure once; the start-up then ends.
+        EXPECT_EQ(Dialogs.Messages(),
+                  QStringList({"Can not establish a connection to KorvaleDB.sqlite.  " + reason,
+                               "Unable to make a database connection."}));
+        EXPECT_EQ(Dialogs.Prompts.last().title, QStringLiteral("Startup Failure"));
+    }
+    ASSERT_TRUE(blocker.open(QIODevice::ReadOnly));
+    EXPECT_EQ(blocker.readAll(), QByteArray("notes"));
 }
 
 TEST_F(Startup, ADamagedDatabaseFileGivesTheReasonThenStartupFailureAndStaysAsItWas)
@@ -169,6 +181,57 @@ TEST_F(Startup, ADamagedDatabaseFileGivesTheReasonThenStartupFailureAndStaysAsIt
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), noise);
     EXPECT_EQ(QDir(Home.path()).entryList(QDir::Files), QStringList{"KorvaleDB.sqlite"});
+}
+
+// A database the program may read but not change (the file is read-only, or its folder, where
+// the journal goes) starts, and says so before any work is done; the file stays as it was,
+// also after the settings could not be saved at the close.
+TEST_F(Startup, AReadOnlyDatabaseStartsWithAWarningAndStaysAsItWas)
+{
+    ASSERT_TRUE(OpenDatabase());
+    Globals.MainConnection.reset();
+    Globals.PriceConnection.reset();
+    const QString path = Path("KorvaleDB.sqlite");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const auto writable = readOnly | QFile::WriteOwner;
+    const auto folder = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    const struct
+    {
+        QFile::Permissions File;
+        QFile::Permissions Folder;
+        QString Warning;
+    } cases[] = {
+        {readOnly, writable | folder, "The database file " + path + " is read-only."},
+        {writable, readOnly | folder,
+         "The folder " + Home.path() + " of the database file KorvaleDB.sqlite is read-only."},
+    };
+    for (const auto &c : cases) {
+        QFile::setPermissions(path, c.File);
+        QFile::setPermissions(Home.path(), c.Folder);
+        if (QFileInfo(path).isWritable() && QFileInfo(Home.path()).isWritable()) {
+            QFile::setPermissions(Home.path(), writable | folder);
+            GTEST_SKIP() << "running with rights that ignore file permissions";
+        }
+        Globals.ActiveConnectionString.clear();
+        Dialogs.Prompts.clear();
+        ReruZuvud *main = RunStartup();
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(main->isVisible());
+        ASSERT_FALSE(Dialogs.Prompts.isEmpty());
+        EXPECT_EQ(Dialogs.Prompts[0].text,
+                  c.Warning + "  Changes made while the program runs can not be saved.");
+        EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::OKOnly | MsgBox::Exclamation);
+        EXPECT_EQ(Dialogs.Prompts.size(), 1) << "nothing else before the close";
+        main->close();
+        QFile::setPermissions(Home.path(), writable | folder);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+    }
 }
 
 TEST_F(Startup, ReadsTheLastHistoryUpdateFromTheWorkspaceFile)
