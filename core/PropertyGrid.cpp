@@ -245,6 +245,15 @@ void PropertyGrid::focusRow(int row, int direction, Qt::FocusReason reason)
     focusOutside(direction);
 }
 
+void PropertyGrid::FocusItem(const QString &name)
+{
+    int row = 0;
+    for (int i = 0; i < m_items.Count(); ++i)
+        if (m_items.Item(i + 1)->Name == name)
+            row = i;
+    focusRow(row, 1, Qt::OtherFocusReason);
+}
+
 void PropertyGrid::focusOutside(int direction)
 {
     QWidget *next = this;
