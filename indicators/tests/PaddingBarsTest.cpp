@@ -76,8 +76,7 @@ TEST_P(PaddingTable, PaddingBarsAreExcludedAndLeaveTheRestAsWithoutThem)
 TEST_P(PaddingTable, OnlyPaddingBarsGiveOnlyExcludedPoints)
 {
     SetBars(Padding(6));
-    EXPECT_EQ(Values(*GetParam().calculate()),
-              std::vector<std::optional<float>>(6, std::nullopt));
+    EXPECT_EQ(Values(*GetParam().calculate()), std::vector<std::optional<float>>(6, std::nullopt));
 }
 
 INSTANTIATE_TEST_SUITE_P(
