@@ -126,10 +126,12 @@ void PropertyGrid::rebuild()
     for (int row = 0; row < Table->rowCount(); ++row)
         if (auto *editor = qobject_cast<PropertyEditor *>(Table->cellWidget(row, 1)))
             editor->Commit();
-    // The person keeps typing in the same row of the new rows.
+    // The person keeps typing in the same row of the object's new rows; another object's
+    // row of that number is another property, so the focus stays on the table.
     int focusedRow = -1;
     if (Table->isAncestorOf(QApplication::focusWidget())) {
-        focusedRow = Table->currentRow();
+        if (m_subject == m_shownSubject)
+            focusedRow = Table->currentRow();
         Table->setFocus(); // not left in an editor that is about to go
     }
     Table->setRowCount(0); // Qt deletes the old editors later, never under their own signals
@@ -243,6 +245,15 @@ void PropertyGrid::focusRow(int row, int direction, Qt::FocusReason reason)
         }
     }
     focusOutside(direction);
+}
+
+void PropertyGrid::FocusItem(const QString &name)
+{
+    int row = 0;
+    for (int i = 0; i < m_items.Count(); ++i)
+        if (m_items.Item(i + 1)->Name == name)
+            row = i;
+    focusRow(row, 1, Qt::OtherFocusReason);
 }
 
 void PropertyGrid::focusOutside(int direction)

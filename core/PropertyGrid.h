@@ -65,6 +65,11 @@ public:
     // The text of the footer as shown.
     QString FooterShown() const;
 
+    // Highlights the row of the item with that name and puts the focus in its editor (once
+    // the window is shown, when it is not yet); the first row that takes the focus when no
+    // shown item has that name.
+    void FocusItem(const QString &name);
+
     // Hands the subject to the host (the Apply command).
     void Apply();
 

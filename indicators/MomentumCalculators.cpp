@@ -20,8 +20,8 @@ SeriesPtr CalcOBV(const QString &source, int periods)
         return nullptr;
     }
     const PriceSeries &prices = SourceBars(source);
-    const PriceColumns &bars = BarColumns(prices);
-    kernels::Result obv = kernels::OnBalanceVolume(bars.close, bars.volume, periods);
+    const DataBars bars = BarsWithData(prices);
+    kernels::Result obv = bars.Padded(kernels::OnBalanceVolume(bars.close, bars.volume, periods));
     SeriesPtr result = CreatedResult(std::move(obv.points));
     SetIdentity(*result, FormulaText(QStringLiteral("OBV"), source, {periods}),
                 QStringLiteral("OBV"), &prices);
@@ -46,7 +46,8 @@ SeriesPtr CalcPRC(const QString &source, int periods)
 SeriesPtr CalcRSI(const QString &source, int periods, bool normalize)
 {
     const PriceSeries &prices = SourceBars(source);
-    kernels::Result rsi = kernels::RelativeStrength(BarColumns(prices).close, periods);
+    const DataBars bars = BarsWithData(prices);
+    kernels::Result rsi = bars.Padded(kernels::RelativeStrength(bars.close, periods));
     SeriesPtr result = NewResult(std::move(rsi.points));
     SetIdentity(*result, FormulaText(QStringLiteral("RSI"), prices.Key, {periods, normalize}),
                 QStringLiteral("RSI"), &prices);
@@ -57,13 +58,12 @@ SeriesPtr CalcRSI(const QString &source, int periods, bool normalize)
 SeriesPtr CalcRVI(const QString &source, qint32 sdPeriods, qint32 emaPeriods)
 {
     const PriceSeries &prices = SourceBars(source);
-    const int bars = prices.Prices->Count();
+    const DataBars bars = BarsWithData(prices);
     // The deviation of a window needs two values: below that the moving window divides by 0
     // (or, with a negative length, reads past the last bar) as soon as the data reaches it.
-    if (sdPeriods < 2 && bars >= std::max(2, sdPeriods + 2))
+    if (sdPeriods < 2 && int(bars.high.size()) >= std::max(2, sdPeriods + 2))
         throw sdPeriods >= 0 ? DivisionByZero() : SubscriptOutOfRange();
-    const PriceColumns &columns = BarColumns(prices);
-    kernels::Result rvi = kernels::RelativeVolatility(columns.high, columns.low, sdPeriods);
+    kernels::Result rvi = bars.Padded(kernels::RelativeVolatility(bars.high, bars.low, sdPeriods));
     SeriesPtr result = NewResult(std::move(rvi.points));
     // The smoothing periods only name the series.
     SetIdentity(*result, FormulaText(QStringLiteral("RVI"), source, {sdPeriods, emaPeriods}),

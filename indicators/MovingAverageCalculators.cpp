@@ -102,7 +102,8 @@ SeriesPtr CalcEMA(const QString &source, int periods)
 SeriesPtr CalcTRIX(const QString &source, int periods)
 {
     const PriceSeries &prices = SourceBars(source);
-    kernels::Result trix = kernels::TripleExponential(BarColumns(prices).close, periods);
+    const DataBars bars = BarsWithData(prices);
+    kernels::Result trix = bars.Padded(kernels::TripleExponential(bars.close, periods));
     SeriesPtr result = CreatedResult(std::move(trix.points));
     SetIdentity(*result, FormulaText(QStringLiteral("TRIX"), source, {periods}),
                 QStringLiteral("TRIX"), &prices);

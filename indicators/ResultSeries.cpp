@@ -9,6 +9,8 @@
 #include "market/View.h"
 #include "platform/DialogService.h"
 
+#include <algorithm>
+
 namespace korvale {
 
 const PriceSeries &SourceBars(const QString &source)
@@ -22,6 +24,26 @@ const PriceSeries &SourceBars(const QString &source)
 const PriceColumns &BarColumns(const PriceSeries &prices)
 {
     return prices.Prices->Columns();
+}
+
+DataBars BarsWithData(const PriceSeries &prices)
+{
+    const PriceColumns &columns = BarColumns(prices);
+    const auto first = std::find(columns.excluded.begin(), columns.excluded.end(), 0);
+    DataBars bars;
+    bars.padding = int(first - columns.excluded.begin());
+    const auto from = std::size_t(bars.padding);
+    bars.high = kernels::Floats(columns.high).subspan(from);
+    bars.low = kernels::Floats(columns.low).subspan(from);
+    bars.close = kernels::Floats(columns.close).subspan(from);
+    bars.volume = kernels::Doubles(columns.volume).subspan(from);
+    return bars;
+}
+
+kernels::Result DataBars::Padded(kernels::Result result) const
+{
+    result.points.insert(result.points.begin(), std::size_t(padding), DataPoint::ExcludedPoint());
+    return result;
 }
 
 SeriesPtr RequiredSeries(const QString &formula)

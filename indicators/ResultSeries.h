@@ -19,6 +19,22 @@ const PriceSeries &SourceBars(const QString &source);
 // The bar values of a price series with bars, as the kernels read them.
 const PriceColumns &BarColumns(const PriceSeries &prices);
 
+// The bar values of a price series from its first bar with data of its own on. The loaders
+// fill the periods before a symbol's first stored row with excluded bars of price 0; a
+// calculator that reads the values of every bar computes from where the data begins, so that
+// those periods get excluded points rather than values made of zeros, and the step from 0 to
+// the first price never enters the values that follow it.
+struct DataBars
+{
+    int padding = 0; // the excluded bars in front
+    kernels::Floats high, low, close;
+    kernels::Doubles volume;
+
+    // A result computed from these bars with an excluded point in front for each padding bar.
+    kernels::Result Padded(kernels::Result result) const;
+};
+DataBars BarsWithData(const PriceSeries &prices);
+
 // The current view's data series of the formula; a missing one (or no view) is a run-time
 // error for RequiredSeries and nothing for QuietSeries (the calculators that carry on past
 // failing steps).

@@ -37,9 +37,9 @@ SeriesPtr CalcSTOC(const QString &source, int periods, int periods2, int periods
 {
     const PriceSeries &prices = SourceBars(source);
     checkLookBack(periods);
-    const PriceColumns &bars = BarColumns(prices);
-    SeriesPtr result =
-        NewResult(kernels::StochasticK(bars.high, bars.low, bars.close, periods).points);
+    const DataBars bars = BarsWithData(prices);
+    SeriesPtr result = NewResult(
+        bars.Padded(kernels::StochasticK(bars.high, bars.low, bars.close, periods)).points);
     // The %D periods only name the series; the Insert menu smooths %K with them.
     SetIdentity(*result,
                 FormulaText(QStringLiteral("STOC"), prices.Key, {periods, periods2, periods3}),
@@ -52,9 +52,9 @@ SeriesPtr CalcSTOR(const QString &source, int periods, bool outputPercent)
 {
     const PriceSeries &prices = SourceBars(source);
     checkLookBack(periods);
-    const PriceColumns &bars = BarColumns(prices);
-    kernels::Result range =
-        kernels::StochasticRange(bars.high, bars.low, bars.close, periods, outputPercent);
+    const DataBars bars = BarsWithData(prices);
+    kernels::Result range = bars.Padded(
+        kernels::StochasticRange(bars.high, bars.low, bars.close, periods, outputPercent));
     SeriesPtr result = NewResult(std::move(range.points));
     SetIdentity(*result, FormulaText(QStringLiteral("STOR"), prices.Key, {periods, outputPercent}),
                 QStringLiteral("Stochastic Range"), &prices);

@@ -1,5 +1,6 @@
 #include "workbench/EditCommands.h"
 
+#include "core/ObjectPaths.h"
 #include "market/DataSeries.h"
 #include "platform/DialogService.h"
 #include "workbench/ObjectCommandHost.h"
@@ -66,7 +67,8 @@ void EditCommands::Undo()
         if (auto *series = qobject_cast<DataSeries *>(object)) {
             series->Read();
             series->Draw();
-            // The property grid shows the values read, not the ones undone.
+            // The explorer and the property grid show the values read, not the ones undone.
+            m_host.SetTreeNodeText(GetObjectPath(series), series->Caption());
             m_host.SetCurrentObject(object);
         }
     } else if (bare == QLatin1String("Trendline")) {

@@ -155,6 +155,12 @@ void Explorer::RefreshFolder(const QString &folderKey)
     }
 }
 
+void Explorer::SetNodeText(const QString &key, const QString &text)
+{
+    if (ExplorerItem *node = Node(key))
+        node->setText(0, text);
+}
+
 ExplorerItem *Explorer::Node(const QString &key) const
 {
     for (int i = 0; i < m_tree.topLevelItemCount(); ++i) {

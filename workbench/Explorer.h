@@ -57,6 +57,8 @@ public:
     ExplorerItem *AddNode(const QString &folderKey, const QString &key, const QString &text,
                           const QString &imageKey);
     void RemoveNode(const QString &key);
+    // Gives the node with that key a new text; a key of no node changes nothing.
+    void SetNodeText(const QString &key, const QString &text);
     // Sorts a node's children by text, once: nodes added later go to the end.
     void SortChildren(QTreeWidgetItem *node);
     // Collapses the node with that key.

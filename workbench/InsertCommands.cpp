@@ -244,13 +244,14 @@ bool InsertCommands::confirmArguments(DSFunction &entry, bool prompt)
     if (!prompt && emptyArguments(entry).empty())
         return true;
     // Okay with a number left empty names it and asks again, rather than failing to convert.
-    while (m_host.PromptArguments(entry)) {
+    QString focusArgument;
+    while (m_host.PromptArguments(entry, focusArgument)) {
         const IndicatorArgument *missing = missingNumber(entry);
         if (!missing)
             return true;
-        MsgBoxShow(
-            QStringLiteral("Please enter a value for %1.").arg(QString::fromLatin1(missing->name)),
-            MsgBox::Exclamation);
+        focusArgument = QString::fromLatin1(missing->name);
+        MsgBoxShow(QStringLiteral("Please enter a value for %1.").arg(focusArgument),
+                   MsgBox::Exclamation);
     }
     return false;
 }

@@ -35,8 +35,9 @@ public:
     virtual qint16 RepPrice() const = 0;
     // Whether the commands show an entry's arguments before inserting it.
     virtual bool SettingsPrompt() const = 0;
-    // Shows the entry's arguments in the property dialog; true when the person pressed Okay.
-    virtual bool PromptArguments(DSFunction &entry) = 0;
+    // Shows the entry's arguments in the property dialog, the focus in the row of the named
+    // argument (the first row when the name is empty); true when the person pressed Okay.
+    virtual bool PromptArguments(DSFunction &entry, const QString &focusArgument) = 0;
     // The number of the lowest indicator pane that no series of the view is on; a new pane
     // when every one is in use.
     virtual int EmptyIndicatorChart() = 0;

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "core/PropertiesForm.h"
+#include "core/PropertyGrid.h"
 #include "indicators/DSFunctions.h"
 #include "market/DataSeries.h"
 #include "platform/DialogService.h"
@@ -32,7 +33,7 @@ public:
     qint16 RepPrice() const override { return m_window.RepPrice(); }
     bool SettingsPrompt() const override { return m_window.SettingsPrompt(); }
 
-    bool PromptArguments(DSFunction &entry) override
+    bool PromptArguments(DSFunction &entry, const QString &focusArgument) override
     {
         PropertySheetPtr subject;
         if (const auto &catalogue = G().DSFunctions)
@@ -41,6 +42,7 @@ public:
             subject = PropertySheetPtr(PropertySheetPtr(), &entry);
         PropertiesForm *form = PropertiesForm::Instance();
         form->SetSubject(subject);
+        form->ctlProperties->FocusItem(focusArgument);
         form->Action.clear();
         form->exec();
         form->hide();
@@ -79,8 +81,7 @@ public:
     }
     void SetSeriesNodeText(const DataSeries &series) override
     {
-        if (ExplorerItem *node = m_window.Explorer().Node(GetObjectPath(&series)))
-            node->setText(0, series.Caption());
+        m_window.Explorer().SetNodeText(GetObjectPath(&series), series.Caption());
     }
     void RefreshTreeView() override { m_window.RefreshTreeView(); }
 

@@ -54,6 +54,7 @@ public:
     {
     }
     virtual void RemoveTreeNode(const QString &key) {}
+    virtual void SetTreeNodeText(const QString &key, const QString &text) {}
     virtual void CollapseTreeNode(const QString &key) {}
     virtual void SelectTreeViewNode(const QString &key) {}
     virtual void SortTreeNode(const QString &key) {}

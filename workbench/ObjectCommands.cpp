@@ -100,6 +100,11 @@ void MainObjectHost::RemoveTreeNode(const QString &key)
     m_window.Explorer().RemoveNode(key);
 }
 
+void MainObjectHost::SetTreeNodeText(const QString &key, const QString &text)
+{
+    m_window.Explorer().SetNodeText(key, text);
+}
+
 void MainObjectHost::CollapseTreeNode(const QString &key)
 {
     m_window.Explorer().Collapse(key);

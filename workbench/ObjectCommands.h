@@ -33,6 +33,7 @@ public:
     void AddTreeNode(const QString &parentKey, const QString &key, const QString &text,
                      const QString &imageKey) override;
     void RemoveTreeNode(const QString &key) override;
+    void SetTreeNodeText(const QString &key, const QString &text) override;
     void CollapseTreeNode(const QString &key) override;
     void SelectTreeViewNode(const QString &key) override;
     void SortTreeNode(const QString &key) override;

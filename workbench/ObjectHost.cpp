@@ -188,8 +188,7 @@ void ObjectHost::SaveObject(QObject *object)
 
 void ObjectHost::renameNode(QObject &object, const QString &text)
 {
-    if (QTreeWidgetItem *node = m_window.Explorer().Node(GetObjectPath(&object)))
-        node->setText(0, text);
+    m_window.Explorer().SetNodeText(GetObjectPath(&object), text);
 }
 
 // Stores the object the grid edited. A failed save has shown its reason and leaves the

@@ -5,9 +5,11 @@
 #include "platform/FormRegistry.h"
 #include "testing/TestHome.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 using namespace korvale;
 
@@ -131,4 +133,30 @@ TEST_F(PropertiesFormTest, RendersWithoutADisplay)
     const QImage image = form.grab().toImage();
     EXPECT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(300, 280));
+}
+
+TEST_F(PropertiesFormTest, ShownAgainItHasTheFocusInTheRowItWasAskedFor)
+{
+    const auto arguments =
+        std::make_shared<ItemsSheet>(std::initializer_list<std::shared_ptr<PropertyItem>>{
+            NewPropertyItem("Periods", PropertyType::Number, 14),
+            NewPropertyItem("SDPeriods", PropertyType::Number, QVariant()),
+            NewPropertyItem("EMAPeriods", PropertyType::Number, 10)});
+    const QStringList rows = {"Periods", "SDPeriods", "EMAPeriods"};
+    // The item asked for, and the row that then has the focus: the first for no name, or a
+    // name no row has.
+    for (const auto &[asked, row] : {std::pair{"SDPeriods", 1}, std::pair{"EMAPeriods", 2},
+                                     std::pair{"", 0}, std::pair{"Nothing", 0}}) {
+        SCOPED_TRACE(asked);
+        form.hide();
+        form.SetSubject(arguments);
+        form.ctlProperties->FocusItem(QString::fromLatin1(asked));
+        form.show();
+        QApplication::setActiveWindow(&form);
+        EXPECT_EQ(form.ctlProperties->Table->currentRow(), row);
+        const QWidget *editor = form.ctlProperties->Editor(rows[row]);
+        ASSERT_NE(editor, nullptr);
+        const QWidget *focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused == editor || editor->isAncestorOf(focused));
+    }
 }

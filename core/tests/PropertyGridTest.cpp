@@ -554,6 +554,24 @@ TEST_F(PropertyGridKeyboard, EscPutsTheShownValueBack)
     EXPECT_EQ(changed.count(), 0);
 }
 
+TEST_F(PropertyGridKeyboard, TheSameObjectShownAgainKeepsTheFocusInItsRowAnotherDoesNot)
+{
+    grid->Editor("FirstName")->setFocus(Qt::MouseFocusReason);
+    grid->SetSubject(sheet);
+    EXPECT_EQ(focused(), valueBox("FirstName"));
+
+    const auto other =
+        std::make_shared<ItemsSheet>(std::initializer_list<std::shared_ptr<PropertyItem>>{
+            NewPropertyItem("Symbol", PropertyType::Text, "IBM"),
+            NewPropertyItem("Name", PropertyType::Text, "IBM Corp"),
+            NewPropertyItem("EarningsDate", PropertyType::Text, "")});
+    grid->SetSubject(other);
+    EXPECT_EQ(focused(), grid->Table);
+    QTest::keyClicks(focused(), "X");
+    EXPECT_FALSE(other->Dirty());
+    EXPECT_EQ(other->Value("EarningsDate"), QVariant(""));
+}
+
 TEST_F(PropertyGridKeyboard, AClickOnARowsNamePutsTheFocusIntoItsValue)
 {
     before->setFocus();

@@ -173,7 +173,7 @@ TEST_F(EditCommandsTest, UndoReadsADataSeriesAgainAndShowsItAfresh)
     Commands.Undo();
     EXPECT_EQ(series->Name(), "Average");
     EXPECT_EQ(series->Tag, "t20");
-    EXPECT_EQ(Host.Calls, QStringList({"Current Average"}));
+    EXPECT_EQ(Host.Calls, QStringList({"Text DataSeries.SMA(?.0,20) Average", "Current Average"}));
 }
 
 TEST_F(EditCommandsTest, UndoLeavesAViewAlone)

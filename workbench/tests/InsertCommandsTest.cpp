@@ -23,6 +23,7 @@ public:
     bool PromptOkay = true;
     std::function<void(DSFunction &)> PromptEdits;
     QStringList Prompted;
+    QStringList FocusArguments; // the row given the focus at each prompt
     int Panes = 3;
     int FreePane = 3;
     bool RedrawOn = true;
@@ -37,9 +38,10 @@ public:
     void SetCurrentSeries(QObject *series) override { Selected = series; }
     qint16 RepPrice() const override { return Rep; }
     bool SettingsPrompt() const override { return Prompt; }
-    bool PromptArguments(DSFunction &entry) override
+    bool PromptArguments(DSFunction &entry, const QString &focusArgument) override
     {
         Prompted << entry.Name();
+        FocusArguments << focusArgument;
         if (PromptEdits)
             PromptEdits(entry);
         return PromptOkay;
@@ -214,6 +216,7 @@ TEST_F(InsertCommandsTest, ANumberLeftEmptyInThePromptIsNamedAndAskedAgain)
     const auto rvi = Insert("RVI");
 
     EXPECT_EQ(Host.Prompted, QStringList({"RVI", "RVI", "RVI"}));
+    EXPECT_EQ(Host.FocusArguments, QStringList({"", "SDPeriods", "EMAPeriods"}));
     EXPECT_EQ(Dialogs.Messages(), QStringList({"Please enter a value for SDPeriods.",
                                                "Please enter a value for EMAPeriods."}));
     ASSERT_TRUE(rvi);

@@ -51,6 +51,10 @@ public:
         Calls << QStringLiteral("Add %1 %2 %3 %4").arg(parentKey, key, text, imageKey);
     }
     void RemoveTreeNode(const QString &key) override { Calls << QStringLiteral("Remove ") + key; }
+    void SetTreeNodeText(const QString &key, const QString &text) override
+    {
+        Calls << QStringLiteral("Text %1 %2").arg(key, text);
+    }
     void CollapseTreeNode(const QString &key) override
     {
         Calls << QStringLiteral("Collapse ") + key;

@@ -3,11 +3,18 @@
 #include "annotations/FollowList.h"
 #include "chart/Chart.h"
 #include "core/Globals.h"
+#include "core/PropertyGrid.h"
+#include "indicators/DSFunctions.h"
+#include "market/DSCollection.h"
+#include "market/DataSeries.h"
 #include "market/View.h"
 #include "market/frmTickEdit.h"
 #include "workbench/CommandActions.h"
+#include "workbench/Explorer.h"
+#include "workbench/MainClientArea.h"
 #include "workbench/MainMenuBar.h"
 #include "workbench/MainStatusBar.h"
+#include "workbench/ObjectHost.h"
 
 #include <QAction>
 #include <QMenu>
@@ -99,6 +106,35 @@ TEST_F(ObjectCommandsWindow, FileNewViewAndSaveAsSwitchTheWindowToTheNewView)
     EXPECT_EQ(Rows("SELECT \"Name\" FROM \"View\" WHERE \"Name\" IN (?, ?) ORDER BY \"Id\"",
                    {made, "Copy"}),
               QList<QStringList>({{made}, {"Copy"}}));
+}
+
+TEST_F(ObjectCommandsWindow, UndoOfARenamedSeriesNamesItsNodeAsStoredAgain)
+{
+    Follow("IBM", 60);
+    ASSERT_TRUE(Start());
+    DSFunction &rsiEntry = *Globals.DSFunctions->Item("RSI");
+    rsiEntry.SetProperty("Periods", 14);
+    rsiEntry.SetProperty("Normalize", false);
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdInsertIndicatorRSI"));
+    const auto rsi = G().CurrentView->DSCollection->FindByFormula("RSI(?,14,False)");
+    ASSERT_TRUE(rsi);
+    ASSERT_TRUE(G().CurrentView->Save());
+    Main->Controls().TreeView->setCurrentItem(Main->Explorer().Node("DataSeries.RSI(?,14,False)"));
+    const PropertySheetPtr subject = Main->Controls().ctlProperties->Subject();
+    ASSERT_EQ(dynamic_cast<QObject *>(subject.get()), rsi.get());
+    subject->SetProperty("Name", "Strength");
+    Main->Objects().ctlProperties_PropertyChanged("Name", "RSI");
+    const ExplorerItem *node = Main->Explorer().Node("DataSeries.RSI(?,14,False)");
+    ASSERT_TRUE(node);
+    ASSERT_EQ(node->text(0), "Strength");
+
+    open("mnuStdEdit");
+    ASSERT_TRUE(enabled("mnuStdEditUndo"));
+    Main->Commands().Trigger("mnuStdEditUndo");
+
+    EXPECT_EQ(rsi->Name(), "RSI");
+    EXPECT_EQ(node->text(0), "RSI");
+    EXPECT_EQ(Main->Controls().ctlProperties->Subject().get(), subject.get());
 }
 
 } // namespace
