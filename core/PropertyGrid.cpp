@@ -128,9 +128,10 @@ void PropertyGrid::rebuild()
             editor->Commit();
     // The person keeps typing in the same row of the object's new rows; another object's
     // row of that number is another property, so the focus stays on the table.
+    const bool sameSubject = m_subject == m_shownSubject;
     int focusedRow = -1;
     if (Table->isAncestorOf(QApplication::focusWidget())) {
-        if (m_subject == m_shownSubject)
+        if (sameSubject)
             focusedRow = Table->currentRow();
         Table->setFocus(); // not left in an editor that is about to go
     }
@@ -173,6 +174,10 @@ void PropertyGrid::rebuild()
     relabel();
     m_footer->setText(m_footerText);
     updateGeometry();
+    // Another object is read from its first row, not from where the last one's current row
+    // left the table.
+    if (!sameSubject)
+        Table->scrollToTop();
     if (PropertyEditor *editor = focusableEditor(focusedRow))
         editor->setFocus(Qt::OtherFocusReason);
 }

@@ -208,9 +208,13 @@ ExplorerItem *Explorer::AddNode(const QString &folderKey, const QString &key, co
     return node;
 }
 
+// Taking the selected node away moves the tree's selection to a neighbour; that is no click,
+// so the current object and the grid stay as they were.
 void Explorer::RemoveNode(const QString &key)
 {
+    m_selecting = true;
     delete Node(key);
+    m_selecting = false;
 }
 
 void Explorer::SortChildren(QTreeWidgetItem *node)

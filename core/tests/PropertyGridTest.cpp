@@ -432,6 +432,23 @@ TEST_F(PropertyGridTest, ApplyHandsTheSubjectToTheHostOutsideDialogs)
     EXPECT_TRUE(grid.Items().IsEmpty());
 }
 
+TEST_F(PropertyGridTest, AnotherObjectIsShownFromItsFirstRow)
+{
+    grid.resize(360, 160);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    QCoreApplication::processEvents();
+    QScrollBar &bar = *grid.Table->verticalScrollBar();
+    grid.Editor("Color")->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid.Table->currentRow(), 9);
+    ASSERT_GT(bar.value(), 0);
+
+    grid.SetSubject(std::make_shared<Everything>());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.value(), 0);
+}
+
 TEST_F(PropertyGridTest, RowsAreLabelledWithCaptionsOrNamesAndMarkedInBold)
 {
     auto caption = NewPropertyItem("Sector", PropertyType::Text, "Energy");

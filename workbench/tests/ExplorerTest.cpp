@@ -145,6 +145,9 @@ TEST_F(Explorer_, RenamingAViewInTheGridReplacesItsNodeAndStoresTheName)
         order << node->parent()->child(i)->text(0);
     EXPECT_EQ(order, QStringList({"Alpha", "Beta"}));
     EXPECT_EQ(Main->Status().PanelText(StatusKeys::View), "Alpha");
+    // The grid goes on showing the renamed view, not the node that followed the old one.
+    EXPECT_EQ(Main->CurrentObject(), view.get());
+    EXPECT_EQ(dynamic_cast<QObject *>(Main->Controls().ctlProperties->Subject().get()), view.get());
 
     // The view saves the new name with its other changes.
     EXPECT_TRUE(view->Dirty());
