@@ -13,6 +13,21 @@
 
 using namespace korvale;
 
+namespace {
+
+// Once the next modal window of the given kind is up, hands it to `answer`, which reads it and
+// closes it; a test fails when another kind of window, or none, comes up.
+template <typename Box, typename Answer> void whenShown(Answer answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto *box = qobject_cast<Box *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        answer(*box);
+    });
+}
+
+} // namespace
+
 TEST(QtDialogService, EachKindOfMessageHasItsIcon)
 {
     const struct
@@ -42,12 +57,10 @@ TEST(QtDialogService, AQuestionShowsItsIconAndTheArrowWhileTheProgramIsBusy)
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
     Qt::CursorShape shownCursor = Qt::WaitCursor;
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        shownIcon = box->icon();
+    whenShown<QMessageBox>([&](QMessageBox &box) {
+        shownIcon = box.icon();
         shownCursor = QApplication::overrideCursor()->shape();
-        box->button(QMessageBox::Yes)->click();
+        box.button(QMessageBox::Yes)->click();
     });
     EXPECT_EQ(dialogs.MessageBox("Do you want to save the changes?", MsgBox::YesNo, {}),
               MsgBox::Yes);
@@ -65,12 +78,10 @@ TEST(QtDialogService, AShortMessageIsShownInABoxWideEnoughForItsTitle)
     QtDialogService dialogs;
     int shownWidth = 0;
     int titleWidth = 0;
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        shownWidth = box->width();
-        titleWidth = TitleFitWidth(box->windowTitle(), box->font());
-        box->button(QMessageBox::Ok)->click();
+    whenShown<QMessageBox>([&](QMessageBox &box) {
+        shownWidth = box.width();
+        titleWidth = TitleFitWidth(box.windowTitle(), box.font());
+        box.button(QMessageBox::Ok)->click();
     });
     EXPECT_EQ(dialogs.MessageBox("Help is not installed.", MsgBox::Information, {}), MsgBox::OK);
     EXPECT_EQ(titleWidth, TitleFitWidth("Korvale Didorovo", QApplication::font()));
@@ -82,13 +93,11 @@ TEST(QtDialogService, AShortQuestionForTextIsAskedInABoxWideEnoughForItsTitle)
     QtDialogService dialogs;
     int shownWidth = 0;
     QString shownTitle;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        shownWidth = dialog->width();
-        shownTitle = dialog->windowTitle();
-        dialog->findChild<QLineEdit *>()->setText("acme");
-        dialog->accept();
+    whenShown<QInputDialog>([&](QInputDialog &dialog) {
+        shownWidth = dialog.width();
+        shownTitle = dialog.windowTitle();
+        dialog.findChild<QLineEdit *>()->setText("acme");
+        dialog.accept();
     });
     EXPECT_EQ(dialogs.InputBox("Please enter the new symbol.", {}, {}, false), "acme");
     EXPECT_EQ(shownTitle, "Korvale Didorovo");
@@ -100,12 +109,10 @@ TEST(QtDialogService, AQuestionForTextGivesBackNothingWhenCancelled)
     QtDialogService dialogs;
     QLineEdit::EchoMode shownEcho = QLineEdit::Normal;
     QString shownText;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        shownEcho = dialog->textEchoMode();
-        shownText = dialog->textValue();
-        dialog->reject();
+    whenShown<QInputDialog>([&](QInputDialog &dialog) {
+        shownEcho = dialog.textEchoMode();
+        shownText = dialog.textValue();
+        dialog.reject();
     });
     EXPECT_EQ(dialogs.InputBox("Password", "Logon", "secret", true), std::nullopt);
     EXPECT_EQ(shownEcho, QLineEdit::Password);
