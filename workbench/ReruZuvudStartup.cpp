@@ -120,6 +120,7 @@ bool ReruZuvud::Form_Initialize()
 void ReruZuvud::readWindowStateFile()
 {
     const PropertyBag bag = PropertyBag::ReadFromProgramFolder(WindowName);
+    const int designWidth = width();
     ReadWindowGeometry(this, bag, false);
     // A design size or a size saved on a larger screen (or at a lower scale) never makes the
     // window start beyond the screen; the splitter keeps its distance from the right edge,
@@ -131,10 +132,13 @@ void ReruZuvud::readWindowStateFile()
     // The vertical splitter between the toolbar and the window's right edge, as the layout
     // can place it; the horizontal one within the window's height.
     const float widthAllowance = MainFrame::WidthAllowance;
+    // Without a usable place of its own it keeps the design's distance from the right edge.
     if (const auto left = splitterValue(bag, QStringLiteral("VDividerLeft"),
                                         m_client->ToolbarWidth() + widthAllowance,
                                         vb::PixelsToTwips(float(readWidth)) - widthAllowance))
         geometry.VDivider.moveLeft(*left);
+    else
+        geometry.VDivider.translate(vb::PixelsToTwips(float(readWidth - designWidth)), 0);
     geometry.VDivider.translate(-vb::PixelsToTwips(float(readWidth - width())), 0);
     if (const auto top = splitterValue(bag, QStringLiteral("HRDividerTop"), 0,
                                        vb::PixelsToTwips(float(readHeight))))

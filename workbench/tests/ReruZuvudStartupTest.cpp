@@ -87,6 +87,24 @@ TEST_F(MainWindowStart, SplittersOutsideTheWindowLeaveTheDesign)
     }
 }
 
+// A stored width without a usable splitter place keeps the splitter at its design distance
+// from the right edge, as a narrower or wider window does: the explorer keeps its width.
+TEST_F(MainWindowStart, AStoredWidthWithoutASplitterKeepsTheExplorersWidth)
+{
+    for (const float width : {vb::PixelsToTwips(900.0f), vb::PixelsToTwips(1400.0f)}) {
+        PropertyBag bag;
+        bag.WriteProperty("Width", width);
+        bag.WriteProperty("VDividerLeft", QStringLiteral("damaged"));
+        ASSERT_TRUE(bag.WriteToProgramFolder("ReruZuvud"));
+        ASSERT_TRUE(Start());
+        Settle();
+        EXPECT_EQ(Main->width(), int(vb::TwipsToPixels(width)));
+        EXPECT_EQ(Main->Controls().TreeView->geometry(), QRect(Main->width() - 260, 0, 260, 360))
+            << width;
+        Close();
+    }
+}
+
 TEST_F(MainWindowStart, TheWindowStateFileMovesTheWindowAndItsSplitters)
 {
     PropertyBag bag;
