@@ -123,6 +123,44 @@ TEST_F(TrendLineWindow, DeleteAllDeletesTheRowsSoASwitchBackShowsNoLine)
     EXPECT_EQ(StoredLines(), QList<QStringList>());
 }
 
+// A line shown in the property grid goes with the rest: nothing is left to edit, undo or
+// delete once more.
+TEST_F(TrendLineWindow, ClearingTheLinesLetsGoOfACurrentLine)
+{
+    StartWithLine();
+    for (const char *command :
+         {"mnuStdEditClearTrendLines", "mnuStdEditClearChart", "mnuTrendlineDeleteAll"}) {
+        SCOPED_TRACE(command);
+        if (Main->ChartTrendlines()->Count() == 0) {
+            ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"TrendLine\" (\"FollowItemId\", \"Name\", "
+                                      "\"ChartName\", \"ChartIndex\", \"X1Date\", \"Y1\", "
+                                      "\"X2Date\", \"Y2\") VALUES (1, 'Up', 'PriceChart', 0, "
+                                      "'2024-01-02', 100, '2024-01-09', 120)"),
+                      0);
+            Main->SetSymbol("IBM");
+        }
+        ASSERT_EQ(Main->ChartTrendlines()->Count(), 1);
+        Main->chart().SetCurrentChart(Main->chart().PriceChart());
+        Main->SetCurrentObject(Main->ChartTrendlines()->Item(1));
+        ASSERT_TRUE(Run(command));
+        EXPECT_EQ(Main->CurrentObject(), nullptr);
+        EXPECT_EQ(StoredLines(), QList<QStringList>());
+    }
+}
+
+TEST_F(TrendLineWindow, ClearingFibonacciLinesKeepsAnotherCurrentLine)
+{
+    StartWithLine();
+    Main->SetSelectedLine(Main->ChartTrendlines()->Item(1));
+    ASSERT_TRUE(Run("mnuTrendlineNewFibonacciRetracement"));
+    Main->SetCurrentObject(Main->ChartTrendlines()->Item(3));
+    ASSERT_TRUE(Run("mnuStdEditClearFibonacci"));
+    EXPECT_EQ(Main->CurrentObject(), nullptr);
+    Main->SetCurrentObject(Main->ChartTrendlines()->Item(1));
+    ASSERT_TRUE(Run("mnuStdEditClearFibonacci"));
+    EXPECT_EQ(Main->CurrentObject(), &Line(1));
+}
+
 TEST_F(TrendLineWindow, SettingsTakesANumberAndIgnoresAnythingElse)
 {
     StartWithLine();
