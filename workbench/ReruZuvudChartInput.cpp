@@ -54,7 +54,15 @@ void ReruZuvud::ShowLineProperties(QObject *line)
     std::shared_ptr<QObject> held;
     if (trendLine && m_trendlines && m_trendlines->Contains(trendLine->Key()))
         held = m_trendlines->Item(trendLine->Key());
-    m_client->ctlProperties->SetSubject(ObjectHost::SheetOf(held));
+    // The selected line is the current object, so Undo and Delete act on the line the grid
+    // shows; letting go of it leaves nothing current.
+    if (held) {
+        SetCurrentObject(held);
+    } else {
+        if (qobject_cast<TrendLine *>(CurrentObject()))
+            SetCurrentObject(nullptr);
+        m_client->ctlProperties->SetSubject(nullptr);
+    }
     for (const char *item : {"mnuTrendlineFit", "mnuTrendlineNewResistanceSupport"})
         m_commands->SetEnabled(QString::fromLatin1(item), held != nullptr);
 }

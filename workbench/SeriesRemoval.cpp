@@ -114,6 +114,9 @@ void SeriesRemoval::ClearOverlays()
     for (const auto &overlay : overlays) {
         m_host.RemoveTreeNode(GetObjectPath(overlay.get()));
         view->PSCollection->Remove(overlay->Key);
+        // The property grid lets go of an overlay that is gone.
+        if (m_host.CurrentObject() == overlay.get())
+            m_host.SetCurrentObject(nullptr);
     }
     m_chart.RefreshChart(m_chart.PriceChart());
 }

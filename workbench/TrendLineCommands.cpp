@@ -84,11 +84,23 @@ void settings(ReruZuvud &window)
         window.SetTrendlineOffset(float(*offset));
 }
 
+// The property grid lets go of a line that a clear is about to take away, so nothing is left
+// there to edit, undo or delete once more.
+void forgetCurrentLine(ReruZuvud &window, const TrendLines &lines, bool fibonacciOnly)
+{
+    for (const auto &entry : lines)
+        if (entry.value.get() == window.CurrentObject() &&
+            (!fibonacciOnly || entry.value->LineType() == LineTypeCode::Fibonacci))
+            window.SetCurrentObject(nullptr);
+}
+
 void clearTrendlines(ReruZuvud &window)
 {
     window.SetSelectedLine(nullptr);
-    if (TrendLines *lines = window.ChartTrendlines())
+    if (TrendLines *lines = window.ChartTrendlines()) {
+        forgetCurrentLine(window, *lines, false);
         Cmd::ClearTrendlines(*lines);
+    }
 }
 
 void clearFibonacci(ReruZuvud &window)
@@ -96,8 +108,10 @@ void clearFibonacci(ReruZuvud &window)
     const std::shared_ptr<TrendLine> selected = window.SelectedLine();
     if (selected && selected->LineType() == LineTypeCode::Fibonacci)
         window.SetSelectedLine(nullptr);
-    if (TrendLines *lines = window.ChartTrendlines())
+    if (TrendLines *lines = window.ChartTrendlines()) {
+        forgetCurrentLine(window, *lines, true);
         Cmd::ClearFibonacci(*lines);
+    }
 }
 
 SeriesRemoval seriesRemoval(ReruZuvud &window)

@@ -112,6 +112,23 @@ TEST_F(SeriesRemovalTest, ClearOverlaysKeepsTheMainSeries)
     EXPECT_FALSE(CurrentView().Dirty());
 }
 
+TEST_F(SeriesRemovalTest, ClearOverlaysLetsGoOfACurrentOverlayButNotOfAnotherObject)
+{
+    const auto ibm = overlay(QStringLiteral("IBM"));
+    Host.Current = ibm.get();
+    Removal.ClearOverlays();
+    EXPECT_EQ(Host.Current, nullptr);
+    EXPECT_EQ(Host.Calls, QStringList({"Remove PriceSeries.IBM", "Current -"}));
+
+    const auto series = AddSeries(QStringLiteral("Fast"), 10);
+    overlay(QStringLiteral("AAPL"));
+    Host.Current = series.get();
+    Host.Calls.clear();
+    Removal.ClearOverlays();
+    EXPECT_EQ(Host.Current, series.get());
+    EXPECT_EQ(Host.Calls, QStringList({"Remove PriceSeries.AAPL"}));
+}
+
 TEST_F(SeriesRemovalTest, AnOverlayIsReadForNoMoreBarsThanTheMainSeriesOnce)
 {
     chart.State.StudyPeriods = 500;

@@ -123,6 +123,69 @@ TEST_F(TrendLineWindow, DeleteAllDeletesTheRowsSoASwitchBackShowsNoLine)
     EXPECT_EQ(StoredLines(), QList<QStringList>());
 }
 
+// A line picked on the chart is what the Edit menu's Delete acts on, with the same question
+// as any other object; letting go of a line keeps another current object.
+TEST_F(TrendLineWindow, ASelectedLineIsTheCurrentObjectThatEditDeleteRemoves)
+{
+    StartWithLine();
+    Main->chart().SetCurrentChart(Main->chart().PriceChart());
+    Main->SetSelectedLine(Main->ChartTrendlines()->Item(1));
+    EXPECT_EQ(Main->CurrentObject(), &Line(1));
+    Main->SetSelectedLine(nullptr);
+    EXPECT_EQ(Main->CurrentObject(), nullptr);
+    Main->SetSelectedLine(Main->ChartTrendlines()->Item(1));
+    emit Main->Menus().Menu("mnuStdEdit")->aboutToShow();
+    EXPECT_TRUE(Main->Commands().Action("mnuStdEditDelete")->isEnabled());
+
+    Dialogs.Answer(MsgBox::OK);
+    ASSERT_TRUE(Run("mnuStdEditDelete"));
+    EXPECT_EQ(Dialogs.Messages(), QStringList({"Are you sure you want to delete Trendline Up?"}));
+    EXPECT_EQ(Main->ChartTrendlines()->Count(), 0);
+    EXPECT_EQ(StoredLines(), QList<QStringList>());
+
+    EXPECT_EQ(Main->CurrentObject(), Main);
+    Main->SetSelectedLine(nullptr);
+    EXPECT_EQ(Main->CurrentObject(), Main) << "only a line is let go of";
+}
+
+// A line shown in the property grid goes with the rest: nothing is left to edit, undo or
+// delete once more.
+TEST_F(TrendLineWindow, ClearingTheLinesLetsGoOfACurrentLine)
+{
+    StartWithLine();
+    for (const char *command :
+         {"mnuStdEditClearTrendLines", "mnuStdEditClearChart", "mnuTrendlineDeleteAll"}) {
+        SCOPED_TRACE(command);
+        if (Main->ChartTrendlines()->Count() == 0) {
+            ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"TrendLine\" (\"FollowItemId\", \"Name\", "
+                                      "\"ChartName\", \"ChartIndex\", \"X1Date\", \"Y1\", "
+                                      "\"X2Date\", \"Y2\") VALUES (1, 'Up', 'PriceChart', 0, "
+                                      "'2024-01-02', 100, '2024-01-09', 120)"),
+                      0);
+            Main->SetSymbol("IBM");
+        }
+        ASSERT_EQ(Main->ChartTrendlines()->Count(), 1);
+        Main->chart().SetCurrentChart(Main->chart().PriceChart());
+        Main->SetCurrentObject(Main->ChartTrendlines()->Item(1));
+        ASSERT_TRUE(Run(command));
+        EXPECT_EQ(Main->CurrentObject(), nullptr);
+        EXPECT_EQ(StoredLines(), QList<QStringList>());
+    }
+}
+
+TEST_F(TrendLineWindow, ClearingFibonacciLinesKeepsAnotherCurrentLine)
+{
+    StartWithLine();
+    Main->SetSelectedLine(Main->ChartTrendlines()->Item(1));
+    ASSERT_TRUE(Run("mnuTrendlineNewFibonacciRetracement"));
+    Main->SetCurrentObject(Main->ChartTrendlines()->Item(3));
+    ASSERT_TRUE(Run("mnuStdEditClearFibonacci"));
+    EXPECT_EQ(Main->CurrentObject(), nullptr);
+    Main->SetCurrentObject(Main->ChartTrendlines()->Item(1));
+    ASSERT_TRUE(Run("mnuStdEditClearFibonacci"));
+    EXPECT_EQ(Main->CurrentObject(), &Line(1));
+}
+
 TEST_F(TrendLineWindow, SettingsTakesANumberAndIgnoresAnythingElse)
 {
     StartWithLine();
