@@ -34,14 +34,12 @@ QString connectionFailureMessage(const QString &connectionString, const DBConnec
     // A folder that is not there to hold the file: told apart, since checking for the file
     // would not help.
     const QFileInfo folder(file.absolutePath());
-    if (folder.exists() && !folder.isDir())
+    if (!folder.isDir())
         return QStringLiteral("Can not establish a connection to %1.  The folder %2 it should be "
-                              "located in is a file, not a folder.")
-            .arg(file.fileName(), folder.absoluteFilePath());
-    if (!folder.exists())
-        return QStringLiteral("Can not establish a connection to %1.  The folder %2 it should be "
-                              "located in does not exist.")
-            .arg(file.fileName(), folder.absoluteFilePath());
+                              "located in %3.")
+            .arg(file.fileName(), folder.absoluteFilePath(),
+                 folder.exists() ? QStringLiteral("is a file, not a folder")
+                                 : QStringLiteral("does not exist"));
     return QStringLiteral("Can not establish a connection to %1.  This file should be located in "
                           "the program folder (%2).  Check that it exists and try again.")
         .arg(file.fileName(), file.absolutePath());

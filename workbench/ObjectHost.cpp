@@ -62,6 +62,14 @@ PropertySheetPtr ObjectHost::sheetOf(const std::shared_ptr<QObject> &object) con
     return SheetOf(object);
 }
 
+// The object a sheet of the grid stands for: the window for its settings sheet.
+QObject *ObjectHost::objectOf(const PropertySheetPtr &sheet) const
+{
+    if (sheet.get() == &m_window.Settings())
+        return &m_window;
+    return dynamic_cast<QObject *>(sheet.get());
+}
+
 void ObjectHost::MakeCurrent(QObject *object)
 {
     std::shared_ptr<QObject> shared = SharedObjectOf(object);
@@ -238,10 +246,7 @@ void ObjectHost::ctlProperties_ApplyObject(const PropertySheetPtr &subject)
 void ObjectHost::ctlProperties_PropertyChanged(const QString &name, const QVariant &previous)
 {
     const PropertySheetPtr subject = m_grid.Subject();
-    // The window's settings sheet stands for the window, as the window stands for it there.
-    QObject *object = subject.get() == &m_window.Settings()
-                          ? static_cast<QObject *>(&m_window)
-                          : dynamic_cast<QObject *>(subject.get());
+    QObject *object = objectOf(subject);
     if (!object)
         return;
     const QString bareClass = BareClassOf(object);

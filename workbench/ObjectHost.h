@@ -64,6 +64,7 @@ private:
     void renameNode(QObject &object, const QString &text);
     bool save(QObject &object, const char *method);
     PropertySheetPtr sheetOf(const std::shared_ptr<QObject> &object) const;
+    QObject *objectOf(const PropertySheetPtr &sheet) const;
     void openFuzzySet(FuzzySet &set);
 
     ReruZuvud &m_window;

@@ -132,14 +132,14 @@ void ReruZuvud::readWindowStateFile()
     // The vertical splitter between the toolbar and the window's right edge, as the layout
     // can place it; the horizontal one within the window's height.
     const float widthAllowance = MainFrame::WidthAllowance;
-    // Without a usable place of its own it keeps the design's distance from the right edge.
-    if (const auto left = splitterValue(bag, QStringLiteral("VDividerLeft"),
-                                        m_client->ToolbarWidth() + widthAllowance,
-                                        vb::PixelsToTwips(float(readWidth)) - widthAllowance))
+    const auto left = splitterValue(bag, QStringLiteral("VDividerLeft"),
+                                    m_client->ToolbarWidth() + widthAllowance,
+                                    vb::PixelsToTwips(float(readWidth)) - widthAllowance);
+    if (left)
         geometry.VDivider.moveLeft(*left);
-    else
-        geometry.VDivider.translate(vb::PixelsToTwips(float(readWidth - designWidth)), 0);
-    geometry.VDivider.translate(-vb::PixelsToTwips(float(readWidth - width())), 0);
+    // Its place was for the width read with it, or without one for the design's width.
+    const int placedFor = left ? readWidth : designWidth;
+    geometry.VDivider.translate(vb::PixelsToTwips(float(width() - placedFor)), 0);
     if (const auto top = splitterValue(bag, QStringLiteral("HRDividerTop"), 0,
                                        vb::PixelsToTwips(float(readHeight))))
         geometry.HRDivider.moveTop(*top);
