@@ -86,7 +86,7 @@ CompiledCode Compiler::CompileCode(ParsedCode code)
     for (auto it = m_staged.cbegin(); it != m_staged.cend(); ++it)
         m_module.Declare(it.key(), it.value());
     for (const auto &[cell, upper] : m_moduleArrays)
-        *cell = Value::Array(NewArray(upper, true));
+        *cell = DeclaredArray(upper);
     for (auto &procedure : code.Procedures)
         m_module.AddProcedure(std::move(procedure));
     return {std::move(code.Statements), m_slots};
@@ -133,19 +133,19 @@ void Compiler::declare(const QString &name, Binding binding, int line)
     (m_procedure ? m_locals : m_staged).insert(lower, binding);
 }
 
-void Compiler::DeclareVariable(const QString &name, int line, const std::vector<qint32> *fixedUpper)
+void Compiler::DeclareVariable(const QString &name, int line, const std::vector<qint32> *arrayUpper)
 {
     Binding binding;
     if (m_procedure) {
         binding.What = Binding::Kind::Slot;
         binding.Index = AddSlot();
-        if (fixedUpper)
-            m_procedure->FixedArrays.emplace_back(binding.Index, *fixedUpper);
+        if (arrayUpper)
+            m_procedure->FixedArrays.emplace_back(binding.Index, *arrayUpper);
     } else {
         binding.What = Binding::Kind::Variable;
         binding.Variable = m_module.NewCell();
-        if (fixedUpper)
-            m_moduleArrays.emplace_back(binding.Variable, *fixedUpper);
+        if (arrayUpper)
+            m_moduleArrays.emplace_back(binding.Variable, *arrayUpper);
     }
     declare(name, binding, line);
 }

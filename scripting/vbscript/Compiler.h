@@ -117,8 +117,9 @@ public:
     int AddSlot();
     void EnterWith(int slot) { m_with.push_back(slot); }
     void LeaveWith() { m_with.pop_back(); }
-    // Declarations of Dim, ReDim and Const, in the procedure being compiled or the module.
-    void DeclareVariable(const QString &name, int line, const std::vector<qint32> *fixedUpper);
+    // Declarations of Dim, ReDim and Const, in the procedure being compiled or the module; a
+    // Dim with parentheses passes the upper bounds of its array.
+    void DeclareVariable(const QString &name, int line, const std::vector<qint32> *arrayUpper);
     void DeclareIfUnknown(const QString &name, int line);
     void DeclareConstant(const QString &name, Value value, int line);
     bool InProcedure() const { return m_procedure != nullptr; }

@@ -136,7 +136,7 @@ struct Procedure
     std::vector<Parameter> Parameters;
     StmtList Body;
     int SlotCount = 1; // slot 0 is a function's result, then the parameters, then locals
-    // Arrays declared with their size: made afresh on every call.
+    // Arrays a Dim declares, by their upper bounds: made afresh on every call.
     std::vector<std::pair<int, std::vector<qint32>>> FixedArrays;
     std::shared_ptr<const Source> Text;
     int Line = 0;

@@ -207,11 +207,19 @@ qint64 remainder(qint64 a, qint64 b)
     return a % b;
 }
 
+// A result of \ or Mod: it never widens to Double, so one beyond Long overflows.
+Value wholeQuotient(bool integers, qint64 result)
+{
+    if (result < INT_MIN || result > INT_MAX)
+        Raise(ErrorNumber::Overflow);
+    return wholeResult(integers, result);
+}
+
 // \ and Mod: both operands rounded to whole numbers first; Integer when both were Integers.
 template <qint64 (*Op)(qint64, qint64)> Value wholeDivision(const Value &a, const Value &b)
 {
     if (bothWhole(a, b) && b.AsLong() != 0)
-        return wholeResult(bothIntegers(a, b), Op(a.AsLong(), b.AsLong()));
+        return wholeQuotient(bothIntegers(a, b), Op(a.AsLong(), b.AsLong()));
     if (a.IsNull() || b.IsNull())
         return Value::Null();
     const Value x = Scalar(a);
@@ -220,7 +228,7 @@ template <qint64 (*Op)(qint64, qint64)> Value wholeDivision(const Value &a, cons
     const qint64 dividend = wholeOperand(x);
     if (divisor == 0)
         Raise(ErrorNumber::DivisionByZero);
-    return wholeResult(isInteger(x) && isInteger(y), Op(dividend, divisor));
+    return wholeQuotient(isInteger(x) && isInteger(y), Op(dividend, divisor));
 }
 
 } // namespace

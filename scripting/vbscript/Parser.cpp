@@ -4,6 +4,8 @@
 #include "scripting/vbscript/StmtNodes.h"
 #include "scripting/vbscript/VBErrors.h"
 
+#include <algorithm>
+
 // The statement half of the parser.
 namespace korvale::vbscript {
 
@@ -368,6 +370,11 @@ StmtPtr Parser::forStatement()
         const int line = peek().Line;
         if (peek().Kind != Tok::Identifier || peek().Word != Keyword::None)
             fail(ErrorNumber::InvalidLoopVariable, "Invalid 'for' loop control variable");
+        // A loop inside another one with the same counter would end the outer loop early.
+        const QString counter = peek().Text.toLower();
+        if (std::find(m_counters.begin(), m_counters.end(), counter) != m_counters.end())
+            fail(ErrorNumber::InvalidLoopVariable, "Invalid 'for' loop control variable");
+        m_counters.push_back(counter);
         auto variable = std::make_unique<NameExpr>(take().Text);
         variable->Line = line;
         expectSymbol(Sym::Equal, ErrorNumber::ExpectedEquals, "Expected '='");
@@ -383,6 +390,7 @@ StmtPtr Parser::forStatement()
         StmtList body = block();
         result = std::make_unique<ForStmt>(std::move(variable), std::move(from), std::move(to),
                                            std::move(step), std::move(body));
+        m_counters.pop_back();
     }
     expectWord(Keyword::Next, ErrorNumber::ExpectedNext, "Expected 'Next'");
     // "Next i" names the loop's own variable; the name is not needed.

@@ -92,7 +92,8 @@ private:
         Function,
     };
     Context m_context = Context::Module;
-    std::vector<Keyword> m_loops; // For, Do or While
+    std::vector<Keyword> m_loops;    // For, Do or While
+    std::vector<QString> m_counters; // the counters of the enclosing For ... To loops, lower case
 };
 
 } // namespace korvale::vbscript

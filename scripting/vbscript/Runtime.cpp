@@ -72,7 +72,7 @@ Value Runtime::Call(const Procedure &procedure, Value *locals, Value **refs)
     } depth{m_depth};
 
     for (const auto &[slot, upper] : procedure.FixedArrays)
-        locals[slot] = Value::Array(NewArray(upper, true));
+        locals[slot] = DeclaredArray(upper);
     Frame frame{*this, *procedure.Module, procedure.Text.get(), locals, refs};
     ExecBlock(procedure.Body, frame);
     return procedure.IsFunction ? std::move(locals[0]) : Value();

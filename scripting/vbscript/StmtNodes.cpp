@@ -162,7 +162,7 @@ std::vector<qint32> constantBounds(Compiler &compiler, DimItem &item)
 void DimStmt::Declare(Compiler &compiler)
 {
     for (DimItem &item : m_items) {
-        if (item.Bounds.empty()) {
+        if (!item.HasBounds) {
             compiler.DeclareVariable(item.Name, item.Line, nullptr);
             continue;
         }
@@ -210,7 +210,7 @@ Flow ReDimStmt::Exec(Frame &frame) const
         if (old && old->Fixed)
             Raise(ErrorNumber::ArrayLocked);
         std::shared_ptr<ArrayData> array = NewArray(upper);
-        if (m_preserve && old) {
+        if (m_preserve && old && !old->Upper.empty()) {
             // Only the last dimension may change; the elements keep their places.
             if (old->Upper.size() != upper.size() ||
                 !std::equal(upper.begin(), upper.end() - 1, old->Upper.begin()))

@@ -29,6 +29,8 @@ qsizetype ArrayData::Offset(const qint32 *subscripts, qsizetype count) const
 qsizetype ArraySize(const std::vector<qint32> &upper)
 {
     constexpr qsizetype MaxElements = qsizetype(1) << 22;
+    if (upper.empty())
+        return 0;
     qsizetype count = 1;
     for (qint32 bound : upper) {
         if (bound < -1)
@@ -48,6 +50,11 @@ std::shared_ptr<ArrayData> NewArray(const std::vector<qint32> &upper, bool fixed
     array->Items.resize(std::size_t(count));
     array->Fixed = fixed;
     return array;
+}
+
+Value DeclaredArray(const std::vector<qint32> &upper)
+{
+    return Value::Array(NewArray(upper, !upper.empty()));
 }
 
 Value Value::String(QString text)

@@ -40,10 +40,13 @@ struct ArrayData
 };
 
 // The number of elements of an array with these upper bounds: Subscript out of range for a
-// bound below -1, Out of memory beyond 4,194,304 elements.
+// bound below -1, Out of memory beyond 4,194,304 elements; none without dimensions.
 qsizetype ArraySize(const std::vector<qint32> &upper);
 // A new array of Empty elements with these upper bounds (refused as ArraySize refuses).
 std::shared_ptr<ArrayData> NewArray(const std::vector<qint32> &upper, bool fixed = false);
+// The array a Dim declares: with its size it is fixed; "Dim a()" gives one without dimensions,
+// whose every subscript is out of range until ReDim sizes it.
+Value DeclaredArray(const std::vector<qint32> &upper);
 
 // The subtypes, in the order numbers widen (Boolean counts as Integer).
 enum class Type : quint8

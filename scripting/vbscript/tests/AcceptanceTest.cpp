@@ -108,6 +108,16 @@ const Script scripts[] = {
      "20x3|3:10,11,True|True|12corner|Error 9: Subscript out of range"},
     {"FixedArraysRefuseReDim", "Dim a(2)\nReDim a(5)",
      "Error 10: This array is fixed or temporarily locked"},
+    // Until ReDim sizes it, an array declared with empty parentheses has no element at all.
+    {"ArrayWithoutDimensionsIsOutOfRange",
+     "Dim b()\n?IsArray(b) & \" \" & TypeName(b)\nOn Error Resume Next\n"
+     "n = UBound(b)\n?Err.Number & \" \" & Err.Description\nErr.Clear\n"
+     "b(0) = 1\n?Err.Number\nErr.Clear\nn = b(0)\n?Err.Number\nOn Error GoTo 0\n"
+     "For Each v In b\n  ?\"item\"\nNext\nReDim Preserve b(1)\nb(1) = \"kept\"\n"
+     "ReDim Preserve b(2)\n?UBound(b) & b(1)\n"
+     "Sub Fresh\n  Dim c()\n  ReDim Preserve c(0)\n  c(0) = c(0) & \"x\"\n  ?c(0)\nEnd Sub\n"
+     "Fresh\nFresh",
+     "True Variant()|9 Subscript out of range|9|9|2kept|x|x"},
     {"ArraysAreCopiedByAssignment",
      "Dim a, b\na = Array(1, 2)\nb = a\nb(0) = 9\n?a(0) & b(0)\n"
      "?IsArray(a) & TypeName(a) & VarType(a)",

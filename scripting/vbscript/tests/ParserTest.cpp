@@ -55,6 +55,10 @@ const Fault faults[] = {
     {"ConstantFromAVariable", "n = 3\nConst c = n", 1045, 2},
     {"MissingIdentifier", "Dim 5", 1010, 1},
     {"LoopVariableNotAName", "For 1 = 1 To 2\nNext", 1040, 1},
+    {"LoopCounterOfAnEnclosingLoop",
+     "For i = 1 To 3\n  For j = 1 To 2\n    For I = 1 To 2\n"
+     "    Next\n  Next\nNext",
+     1040, 3},
     {"OnErrorGoToALabel", "On Error GoTo Handler", 1002, 1},
     {"ContinuedLinesCountInLines", "a = 1 + _\r\n  2\r\nb = )", 1023, 3},
     {"TooDeeplyNested", nullptr, 28, 1},
