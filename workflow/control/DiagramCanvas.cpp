@@ -255,6 +255,11 @@ void DiagramCanvas::mouseDoubleClickEvent(QMouseEvent *event)
 
 void DiagramCanvas::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        emit MenuKey();
+        return;
+    }
     if (const int code = korvale::RuntimeKeyCode(event->key()))
         emit KeyDown(code, korvale::RuntimeShift(event->modifiers()));
 }

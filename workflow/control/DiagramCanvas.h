@@ -92,6 +92,8 @@ signals:
     // A key pressed on the canvas: the key code of the platform (46 Delete, 27 Esc, 37 to 40
     // the arrows) and the shift keys.
     void KeyDown(int KeyCode, int Shift);
+    // The menu key or Shift+F10 on the canvas: the keyboard's way to the popup.
+    void MenuKey();
     // The canvas lost the keyboard focus.
     void FocusLost();
     // Something was dropped on the element (null: the empty canvas) at the canvas point.

@@ -62,6 +62,7 @@ Plexaran::Plexaran(QWidget *parent, std::shared_ptr<Context> context,
     connect(m_canvas, &DiagramCanvas::CanvasMouse, this, &Plexaran::canvasMouse);
     connect(m_canvas, &DiagramCanvas::ElementMouse, this, &Plexaran::elementMouse);
     connect(m_canvas, &DiagramCanvas::KeyDown, this, &Plexaran::KeyDown);
+    connect(m_canvas, &DiagramCanvas::MenuKey, this, &Plexaran::keyboardPopup);
     connect(m_canvas, &DiagramCanvas::FocusLost, this,
             [this] { m_canvas->SetMultiSelectVisible(false); });
     connect(m_canvas, &DiagramCanvas::Dropped, this, &Plexaran::dropped);

@@ -388,6 +388,9 @@ private:
     void expanderClick(DiagramElement &expander);
     void dropped(DiagramElement *element, int button, int shift, float x, float y);
     void popUp(QMenu *menu);
+    // The menu key opens the popup a right press would open, under the current element or
+    // else at the last press on the canvas.
+    void keyboardPopup();
     void endArcDrawing();
     // The node the arc being drawn starts from, to the point given.
     void drawRubberLine(float x, float y);

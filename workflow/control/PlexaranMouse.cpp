@@ -46,6 +46,23 @@ void Plexaran::popUp(QMenu *menu)
     menu->popup(QCursor::pos());
 }
 
+void Plexaran::keyboardPopup()
+{
+    QMenu *menu = nullptr;
+    if (UseMode() == plxDesign)
+        menu = m_menus->mnuDesignPopup;
+    else if (UseMode() == plxTest)
+        menu = m_menus->mnuTestPopup;
+    if (!m_enablePopups || !menu)
+        return;
+    const QPointF at =
+        m_currentControl ? m_currentControl->Bounds().center() : QPointF(m_currentX, m_currentY);
+    QPoint pixel = m_canvas->Mapping().ToPixel(at).toPoint();
+    if (!m_canvas->rect().contains(pixel))
+        pixel = m_canvas->rect().center();
+    menu->popup(m_canvas->mapToGlobal(pixel));
+}
+
 DiagramElement *Plexaran::hitSegment(float x, float y) const
 {
     for (const auto &[index, element] : m_canvas->ctlLine.Elements()) {

@@ -42,13 +42,13 @@ korvale::PropertyItemsPtr Plexaran::GetProperties()
                                   QStringLiteral("Name of the starting place"));
     for (const auto &entry : workflow.Places)
         if (entry.value->InArcs.IsEmpty())
-            start.AddOption(entry.value->Name(), QVariant());
+            start.AddOption(entry.value->Name(), entry.value->Name());
     auto &end = AddPropertyItem(*sheet, QStringLiteral("EndPlace"), Type::Text,
                                 workflow.EndPlace() ? workflow.EndPlace()->Name() : QString(),
                                 QStringLiteral("Name of the ending place"));
     for (const auto &entry : workflow.Places)
         if (entry.value->OutArcs.IsEmpty())
-            end.AddOption(entry.value->Name(), QVariant::fromValue(qint16(0)));
+            end.AddOption(entry.value->Name(), entry.value->Name());
     AddPropertyItem(*sheet, QStringLiteral("BackColor"), Type::Color,
                     QVariant::fromValue(m_backColor), QStringLiteral("Chart's background color."));
     if (CaseTestingEnabled) {

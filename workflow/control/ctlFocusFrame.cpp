@@ -78,6 +78,12 @@ ctlFocusFrame::ctlFocusFrame(Plexaran &diagram, DiagramCanvas &canvas)
 
 void ctlFocusFrame::SetSelectedControl(DiagramElement *control)
 {
+    // Framing the label being edited again (the release that ends a double click on it)
+    // only fits the frame: the editor stays open.
+    if (control && control == m_selected && !m_textBox->isHidden()) {
+        FrameControl();
+        return;
+    }
     // The editor closes first: an edit is not taken when the frame moves on.
     closeEditor();
     hide();

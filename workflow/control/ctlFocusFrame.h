@@ -44,7 +44,8 @@ public:
     // The framed element; null when none.
     DiagramElement *SelectedControl() const { return m_selected; }
     // Frames the element (fitting the frame around it and showing it), or frames nothing and
-    // hides; either way the editor closes without taking its text.
+    // hides; either way the editor closes without taking its text, unless the element is the
+    // one being edited, whose frame is only fitted again.
     void SetSelectedControl(DiagramElement *control);
     // Answers 0: nothing reads or sets it.
     int HandleIdx() const { return 0; }

@@ -188,6 +188,28 @@ TEST_F(CanvasEditingTest, APressNearASegmentTakesItAndAPressOnTheEmptyCanvasRepo
     EXPECT_EQ(std::get<0>(selected->last()), control.get());
 }
 
+// The menu key and Shift+F10 open the popup a right press opens: under the current node, or
+// at the last press on the empty canvas; nothing while the host keeps the popups off.
+TEST_F(CanvasEditingTest, TheMenuKeyOpensTheDesignPopupUnderTheCurrentNode)
+{
+    QMenu &popup = *control->Menus().mnuDesignPopup;
+    QTest::mouseClick(&Canvas(), Qt::LeftButton, {}, Centre(*t2));
+    QTest::keyClick(&Canvas(), Qt::Key_Menu);
+    EXPECT_FALSE(popup.isVisible());
+
+    control->SetEnablePopups(true);
+    QTest::keyClick(&Canvas(), Qt::Key_Menu);
+    ASSERT_TRUE(popup.isVisible());
+    EXPECT_EQ(popup.pos(), Canvas().mapToGlobal(Centre(*t2)));
+    popup.hide();
+
+    QTest::mouseClick(&Canvas(), Qt::LeftButton, {}, Pixel(7500, 4500));
+    QTest::keyClick(&Canvas(), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(popup.isVisible());
+    EXPECT_EQ(popup.pos(), Canvas().mapToGlobal(Pixel(7500, 4500)));
+    popup.hide();
+}
+
 // What the rules enable ("Test" runs once test mode binds it).
 TEST_F(CanvasEditingTest, TheDesignMenuForOnePlaceWithNothingSelected)
 {

@@ -1,5 +1,7 @@
+#include "core/PropertyEditors.h"
 #include "workflow/control/tests/ControlFixture.h"
 
+#include <QComboBox>
 #include <QSignalSpy>
 
 namespace plxr::testing {
@@ -86,16 +88,15 @@ TEST_F(SheetTest, ItemsCarryTheirTypesDescriptionsValuesAndThePlacesACaseCanStar
     EXPECT_EQ(startItem.Description, "Name of the starting place");
     EXPECT_EQ(startItem.Value.toString(), "Start");
     EXPECT_TRUE(startItem.Caption.isEmpty());
-    // Places without input arcs, with no value.
+    // Places without input arcs, each valued with its name.
     EXPECT_EQ(Options(startItem),
-              (QList<std::pair<QString, QVariant>>{{"Start", QVariant()}, {"Loose", QVariant()}}));
+              (QList<std::pair<QString, QVariant>>{{"Start", "Start"}, {"Loose", "Loose"}}));
 
     const auto &endItem = *sheet->Item(QStringLiteral("EndPlace"));
     EXPECT_EQ(endItem.Description, "Name of the ending place");
     EXPECT_EQ(endItem.Value.toString(), "End");
-    const QVariant zero = QVariant::fromValue(qint16(0));
     EXPECT_EQ(Options(endItem),
-              (QList<std::pair<QString, QVariant>>{{"End", zero}, {"Loose", zero}}));
+              (QList<std::pair<QString, QVariant>>{{"End", "End"}, {"Loose", "Loose"}}));
 
     const auto &back = *sheet->Item(QStringLiteral("BackColor"));
     EXPECT_EQ(back.DataType, 17);
@@ -109,6 +110,26 @@ TEST_F(SheetTest, ItemsCarryTheirTypesDescriptionsValuesAndThePlacesACaseCanStar
     EXPECT_EQ(sheet->Item(QStringLiteral("ShowWeights"))->Description,
               "Determines if arc weights are displayed.");
     EXPECT_FALSE(sheet->Item(QStringLiteral("ShowWeights"))->Value.toBool());
+}
+
+// The property dialog's list shows the current start and end place, and picking another
+// place there makes it the start or end place.
+TEST_F(SheetTest, PickingAPlaceInTheStartOrEndListTakesThatPlace)
+{
+    Attach();
+    const auto sheet = control->GetProperties();
+    for (const char *name : {"StartPlace", "EndPlace"}) {
+        const auto item = sheet->Item(QString::fromLatin1(name));
+        korvale::ChoicePropertyEditor editor(item);
+        editor.ShowValue(item->Value);
+        EXPECT_EQ(editor.Combo->currentText(), item->Value.toString()) << name;
+        QSignalSpy edited(&editor, &korvale::PropertyEditor::Edited);
+        emit editor.Combo->activated(editor.Combo->findText(QStringLiteral("Loose")));
+        ASSERT_EQ(edited.size(), 1) << name;
+        control->SetProperty(item->Name, edited.at(0).at(0));
+    }
+    EXPECT_EQ(net->StartPlace, loose);
+    EXPECT_EQ(net->EndPlace(), loose);
 }
 
 TEST_F(SheetTest, AWorkflowWithoutFreePlacesOffersNoStartOrEndOptions)

@@ -2,6 +2,8 @@
 #include "workflow/control/ctlFocusFrame.h"
 #include "workflow/control/tests/ControlFixture.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -233,6 +235,28 @@ TEST_F(FrameTest, MovingTheFocusToTheCanvasTakesACaptionEditAndEscapeDropsOne)
     EXPECT_EQ(t->Caption(), "Buy");
     EXPECT_FALSE(Frame().TextBox()->isVisible());
     EXPECT_EQ(Frame().SelectedControl(), Label(t->CaptionLabel));
+}
+
+// The person double-clicks a caption: the release that ends the double click frames the
+// same label again and must leave the editor open, so that typing renames the transition.
+TEST_F(FrameTest, DoubleClickingACaptionWithTheMouseOpensAnEditorThatRenames)
+{
+    const QRectF bounds = Label(t->CaptionLabel)->Bounds();
+    const QPoint middle = Canvas().Mapping().ToPixel(bounds.center()).toPoint();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent event(type, middle, Canvas().mapToGlobal(middle), Qt::LeftButton,
+                          down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&Canvas(), &event);
+    }
+    ASSERT_TRUE(Frame().TextBox()->isVisible());
+    EXPECT_EQ(Frame().TextBox()->toPlainText(), "T");
+    QTest::keyClicks(Frame().TextBox(), QStringLiteral("Buy"));
+    QTest::keyClick(Frame().TextBox(), Qt::Key_Return);
+    EXPECT_EQ(t->Caption(), "Buy");
+    EXPECT_EQ(t->CaptionLabel->Caption(), "Buy");
+    EXPECT_FALSE(Frame().TextBox()->isVisible());
 }
 
 TEST_F(FrameTest, FramingAnotherElementDropsTheEdit)
