@@ -89,12 +89,14 @@ korvale::PropertyItems Workflow::GetProperties()
     auto &end = AddPropertyItem(sheet, QStringLiteral("EndPlace"), Type::Text,
                                 m_endPlace ? m_endPlace->Name() : QString(),
                                 QStringLiteral("Name of the ending place"));
+    // Each option is valued with the place's name: the property dialog shows the option whose
+    // value is the current one and hands the picked option's value to SetProperty.
     for (const auto &entry : Places)
         if (entry.value->InArcs.IsEmpty())
-            start.AddOption(entry.value->Name(), QVariant::fromValue(qint16(0)));
+            start.AddOption(entry.value->Name(), entry.value->Name());
     for (const auto &entry : Places)
         if (entry.value->OutArcs.IsEmpty())
-            end.AddOption(entry.value->Name(), QVariant::fromValue(qint16(0)));
+            end.AddOption(entry.value->Name(), entry.value->Name());
     auto &tracking =
         AddPropertyItem(sheet, QStringLiteral("CaseTracking"), Type::YesNo, CaseTracking,
                         QStringLiteral("Determines whether case history is enabled."));

@@ -199,7 +199,7 @@ TEST(Workflow, PropertySheetOffersSourcesAsStartAndSinksAsEndPlaces)
     const auto source = net.AddPlace(QStringLiteral("Source"));
     const auto middle = net.AddPlace(QStringLiteral("Middle"));
     const auto sink = net.AddPlace(QStringLiteral("Sink"));
-    net.AddPlace(QStringLiteral("Loose"));
+    const auto loose = net.AddPlace(QStringLiteral("Loose"));
     net.Connect({source}, net.AddTransition(QStringLiteral("A")), {middle});
     net.Connect({middle}, net.AddTransition(QStringLiteral("B")), {sink});
 
@@ -219,11 +219,10 @@ TEST(Workflow, PropertySheetOffersSourcesAsStartAndSinksAsEndPlaces)
     EXPECT_EQ(start.Value.toString(), QString());
     EXPECT_EQ(start.DataType, 0);
     EXPECT_EQ(start.Description, QStringLiteral("Name of the starting place"));
-    EXPECT_EQ(prompts(start), (QStringList{"Source=0", "Loose=0"}));
-    EXPECT_EQ(start.Options.Item(1)->Value.userType(), QMetaType::Short);
+    EXPECT_EQ(prompts(start), (QStringList{"Source=Source", "Loose=Loose"}));
     const auto &end = *sheet.Item(QStringLiteral("EndPlace"));
     EXPECT_EQ(end.Description, QStringLiteral("Name of the ending place"));
-    EXPECT_EQ(prompts(end), (QStringList{"Sink=0", "Loose=0"}));
+    EXPECT_EQ(prompts(end), (QStringList{"Sink=Sink", "Loose=Loose"}));
     const auto &tracking = *sheet.Item(QStringLiteral("CaseTracking"));
     EXPECT_EQ(tracking.DataType, 7);
     EXPECT_EQ(tracking.Description, QStringLiteral("Determines whether case history is enabled."));
@@ -238,6 +237,14 @@ TEST(Workflow, PropertySheetOffersSourcesAsStartAndSinksAsEndPlaces)
     const auto named = net.workflow->GetProperties();
     EXPECT_EQ(named.Item(QStringLiteral("StartPlace"))->Value.toString(), QStringLiteral("Source"));
     EXPECT_EQ(named.Item(QStringLiteral("EndPlace"))->Value.toString(), QStringLiteral("Sink"));
+
+    // Picking an option hands its value to SetProperty: the place picked becomes the start
+    // or end place (a value that named no place would clear it).
+    for (const char *name : {"StartPlace", "EndPlace"})
+        net.workflow->SetProperty(QString::fromLatin1(name),
+                                  named.Item(QString::fromLatin1(name))->Options.Item(2)->Value);
+    EXPECT_EQ(net.workflow->StartPlace, loose);
+    EXPECT_EQ(net.workflow->EndPlace(), loose);
 }
 
 TEST(Workflow, SetPropertyComparesNamesExactlyAndAlwaysMarksTheWorkflowChanged)
