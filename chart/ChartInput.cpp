@@ -57,7 +57,11 @@ bool isSelected(const QObject *series)
 
 void Chart::PaneClick(Canvas &pane)
 {
-    SetCurrentChart(&pane);
+    // A press that picked a line or a series on this pane named it in the status bar; the
+    // click that follows leaves that name.
+    const bool picked = CurrentChart() == &pane && (SelectedLine() || m_host->CurrentSeries());
+    if (!picked)
+        SetCurrentChart(&pane);
     // Only the price pane keeps the line tool on.
     if (!isPricePane(pane) && State.DrawingLine)
         SetDrawingLine(false);

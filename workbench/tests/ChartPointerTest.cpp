@@ -2,6 +2,7 @@
 // panes and the crosshair.
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "annotations/TrendLine.h"
 #include "chart/ChartWidget.h"
 #include "chart/Crosshair.h"
 #include "core/PropertyGrid.h"
@@ -76,6 +77,35 @@ TEST_F(ChartPointer, AClickOnAnEmptyPlaceOfThePricePaneShowsTheWindowsSettings)
     QTest::mouseClick(paneWidget(chart.PriceChart()), Qt::LeftButton, {}, QPoint(200, 2));
     EXPECT_EQ(grid.Subject().get(), &Main->Settings());
     EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "PriceChart");
+}
+
+// The click that ends a press names what the press picked in the status bar, as the grid
+// shows it: the price series, then a line drawn with the line tool.
+TEST_F(ChartPointer, TheStatusBarNamesTheSeriesOrLineAClickPicks)
+{
+    Chart &chart = Main->chart();
+    Canvas *price = chart.PriceChart();
+    CanvasWidget *widget = paneWidget(price);
+    const int period = chart.State.FirstDisplayPeriod + 5;
+    const Price &bar = shownBar(5);
+    QTest::mouseClick(widget, Qt::LeftButton, {},
+                      pixel(price, float(period), (bar.LowPrice + bar.HighPrice) / 2));
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), Globals.CurrentPriceSeries->Name);
+
+    const QPoint start(widget->width() / 4, 10);
+    const QPoint end(widget->width() / 2, 10);
+    chart.SetDrawingLine(true);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, start);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, end);
+    ASSERT_FALSE(chart.State.DrawingLine);
+    QTest::mouseClick(widget, Qt::LeftButton, {},
+                      QPoint(widget->width() / 2, widget->height() / 2));
+    ASSERT_EQ(chart.SelectedLine(), nullptr);
+
+    QTest::mouseClick(widget, Qt::LeftButton, {}, (start + end) / 2);
+    ASSERT_NE(chart.SelectedLine(), nullptr);
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "TrendLine");
+    EXPECT_EQ(Main->CurrentObject(), static_cast<QObject *>(chart.SelectedLine()));
 }
 
 TEST_F(ChartPointer, AShiftDragMovesTheSelectedSeriesToAnotherPane)
