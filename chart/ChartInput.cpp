@@ -186,8 +186,7 @@ void Chart::ProcessChartMouseDown(Canvas &pane, int button, int shift, float x, 
         return;
     SetCurrentChart(&pane);
     if (button == RightButton) {
-        m_host->PopupMenu(SelectedLine() ? QStringLiteral("mnuTrendline")
-                                         : QStringLiteral("mnuStdEdit"));
+        m_host->PopupMenu(paneMenu());
         return;
     }
     if (State.DrawingLine) {
@@ -227,6 +226,20 @@ void Chart::ProcessChartMouseDown(Canvas &pane, int button, int shift, float x, 
     SetSelectedLine(nullptr);
     if (isPricePane(pane))
         m_host->MakeWindowCurrent();
+}
+
+QString Chart::paneMenu() const
+{
+    return SelectedLine() ? QStringLiteral("mnuTrendline") : QStringLiteral("mnuStdEdit");
+}
+
+void Chart::PaneMenuKey(Canvas &pane, const QPoint &globalPosition)
+{
+    const PriceSeries *main = CurrentPriceSeriesOrNull();
+    if (!main || !main->Prices)
+        return;
+    SetCurrentChart(&pane);
+    m_host->PopupMenuAt(paneMenu(), globalPosition);
 }
 
 float Chart::linePrice(const Canvas &pane, float y)

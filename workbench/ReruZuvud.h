@@ -189,6 +189,7 @@ public:
     void RemoveTrendline(const QString &key) override;
     qint16 NewLineWeight() const override { return qint16(m_lineWeight); }
     void PopupMenu(const QString &name) override;
+    void PopupMenuAt(const QString &name, const QPoint &globalPosition) override;
     void DeleteChartObject(QObject *object) override;
     void MakeWindowCurrent() override;
     void ShowLineProperties(QObject *line) override;

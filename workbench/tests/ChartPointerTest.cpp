@@ -15,11 +15,13 @@
 #include "workbench/ChartCrosshair.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
+#include "workbench/MainMenuBar.h"
 #include "workbench/MainStatusBar.h"
 #include "workbench/StatusPanels.h"
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -42,6 +44,19 @@ protected:
     CanvasWidget *paneWidget(Canvas *pane) { return Main->Controls().ChartPage->PaneWidget(pane); }
     // The pixel of a point of a pane's scale.
     static QPoint pixel(Canvas *pane, float x, float y) { return pane->ToPixel(x, y).toPoint(); }
+    // Draws a line with the line tool on the price pane, and leaves it unselected.
+    void drawLine(const QPoint &start, const QPoint &end)
+    {
+        Chart &chart = Main->chart();
+        CanvasWidget *widget = paneWidget(chart.PriceChart());
+        chart.SetDrawingLine(true);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, start);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, end);
+        ASSERT_FALSE(chart.State.DrawingLine);
+        QTest::mouseClick(widget, Qt::LeftButton, {},
+                          QPoint(widget->width() / 2, widget->height() / 2));
+        ASSERT_EQ(chart.SelectedLine(), nullptr);
+    }
     const Price &shownBar(int offset)
     {
         return Globals.CurrentPriceSeries->Prices
@@ -94,18 +109,36 @@ TEST_F(ChartPointer, TheStatusBarNamesTheSeriesOrLineAClickPicks)
 
     const QPoint start(widget->width() / 4, 10);
     const QPoint end(widget->width() / 2, 10);
-    chart.SetDrawingLine(true);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, start);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, end);
-    ASSERT_FALSE(chart.State.DrawingLine);
-    QTest::mouseClick(widget, Qt::LeftButton, {},
-                      QPoint(widget->width() / 2, widget->height() / 2));
-    ASSERT_EQ(chart.SelectedLine(), nullptr);
+    drawLine(start, end);
 
     QTest::mouseClick(widget, Qt::LeftButton, {}, (start + end) / 2);
     ASSERT_NE(chart.SelectedLine(), nullptr);
     EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "TrendLine");
     EXPECT_EQ(Main->CurrentObject(), static_cast<QObject *>(chart.SelectedLine()));
+}
+
+// From the keyboard the focused pane opens the popup the right button opens: the Edit menu, or
+// the line's menu while a line is selected.
+TEST_F(ChartPointer, TheMenuKeyOnAFocusedPaneOpensItsPopup)
+{
+    Chart &chart = Main->chart();
+    CanvasWidget *widget = paneWidget(chart.PriceChart());
+    const QPoint start(widget->width() / 4, 10);
+    const QPoint end(widget->width() / 2, 10);
+    drawLine(start, end);
+    QMenu *edit = Main->Menus().Menu(QStringLiteral("mnuStdEdit"));
+    QMenu *line = Main->Menus().Menu(QStringLiteral("mnuTrendline"));
+    QTest::keyClick(widget, Qt::Key_Menu);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_FALSE(line->isVisible());
+    edit->close();
+
+    QTest::mouseClick(widget, Qt::LeftButton, {}, (start + end) / 2);
+    ASSERT_NE(chart.SelectedLine(), nullptr);
+    QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(line->geometry().contains(widget->mapToGlobal(widget->rect().center())));
+    line->close();
 }
 
 TEST_F(ChartPointer, AShiftDragMovesTheSelectedSeriesToAnotherPane)
