@@ -177,6 +177,9 @@ public:
     void PaneMouseMove(Canvas &pane, int button, int shift, float x, float y);
     void PaneMouseUp(Canvas &pane, int button, int shift, float x, float y);
     void PaneKeyUp(Canvas &pane, int keyCode, int shift);
+    // The menu key on a pane: the pane becomes current and the right button's popup opens at
+    // the place given.
+    void PaneMenuKey(Canvas &pane, const QPoint &globalPosition);
     void PaneLostFocus(Canvas &pane);
     // Esc clears the selection and drops a line being drawn; Delete deletes what is selected.
     void ProcessChartKeyUp(Canvas &pane, int keyCode, int shift);
@@ -232,6 +235,8 @@ private:
     void startLine(Canvas &pane, float x, float y);
     void finishLine(Canvas &pane, float x, float y);
     float linePrice(const Canvas &pane, float y);
+    // The popup of the right button: the line's while one is selected.
+    QString paneMenu() const;
     void drawCandles(const PriceSeries &main, const PeriodWindow &bars, float barWidth,
                      float basePrice);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <memory>
 
@@ -82,8 +83,10 @@ public:
     virtual void AddTrendline(const std::shared_ptr<TrendLine> &) {}
     virtual void RemoveTrendline(const QString &) {}
     virtual qint16 NewLineWeight() const { return 1; }
-    // Shows a popup menu of the window ("mnuTrendline", "mnuStdEdit") at the pointer.
+    // Shows a popup menu of the window ("mnuTrendline", "mnuStdEdit") at the pointer, or at a
+    // place of the screen.
     virtual void PopupMenu(const QString &) {}
+    virtual void PopupMenuAt(const QString &, const QPoint &) {}
     // Deletes an object shown on the chart after its question (the Delete key).
     virtual void DeleteChartObject(QObject *) {}
     // The window's own settings become the property grid's subject.

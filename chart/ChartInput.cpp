@@ -57,7 +57,11 @@ bool isSelected(const QObject *series)
 
 void Chart::PaneClick(Canvas &pane)
 {
-    SetCurrentChart(&pane);
+    // A press that picked a line or a series on this pane named it in the status bar; the
+    // click that follows leaves that name.
+    const bool picked = CurrentChart() == &pane && (SelectedLine() || m_host->CurrentSeries());
+    if (!picked)
+        SetCurrentChart(&pane);
     // Only the price pane keeps the line tool on.
     if (!isPricePane(pane) && State.DrawingLine)
         SetDrawingLine(false);
@@ -182,8 +186,7 @@ void Chart::ProcessChartMouseDown(Canvas &pane, int button, int shift, float x, 
         return;
     SetCurrentChart(&pane);
     if (button == RightButton) {
-        m_host->PopupMenu(SelectedLine() ? QStringLiteral("mnuTrendline")
-                                         : QStringLiteral("mnuStdEdit"));
+        m_host->PopupMenu(paneMenu());
         return;
     }
     if (State.DrawingLine) {
@@ -223,6 +226,20 @@ void Chart::ProcessChartMouseDown(Canvas &pane, int button, int shift, float x, 
     SetSelectedLine(nullptr);
     if (isPricePane(pane))
         m_host->MakeWindowCurrent();
+}
+
+QString Chart::paneMenu() const
+{
+    return SelectedLine() ? QStringLiteral("mnuTrendline") : QStringLiteral("mnuStdEdit");
+}
+
+void Chart::PaneMenuKey(Canvas &pane, const QPoint &globalPosition)
+{
+    const PriceSeries *main = CurrentPriceSeriesOrNull();
+    if (!main || !main->Prices)
+        return;
+    SetCurrentChart(&pane);
+    m_host->PopupMenuAt(paneMenu(), globalPosition);
 }
 
 float Chart::linePrice(const Canvas &pane, float y)

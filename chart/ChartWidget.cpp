@@ -140,6 +140,9 @@ void ChartWidget::addPane(Canvas *pane, int stretch)
             [this](int keyCode, int) { m_chart.ScrollByKey(keyCode); });
     connect(widget, &CanvasWidget::KeyUp, this,
             [this, pane](int keyCode, int shift) { m_chart.PaneKeyUp(*pane, keyCode, shift); });
+    connect(widget, &CanvasWidget::MenuKey, this, [this, widget, pane] {
+        m_chart.PaneMenuKey(*pane, widget->mapToGlobal(widget->rect().center()));
+    });
     connect(widget, &CanvasWidget::LostFocus, this, [this, pane] { m_chart.PaneLostFocus(*pane); });
     connect(widget, &CanvasWidget::MouseDown, this,
             [this, widget, pane](int button, int shift, float x, float y) {

@@ -136,6 +136,11 @@ bool CanvasWidget::event(QEvent *event)
 
 void CanvasWidget::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        emit MenuKey();
+        return;
+    }
     const int code = RuntimeKeyCode(event->key());
     if (!code) {
         QWidget::keyPressEvent(event);

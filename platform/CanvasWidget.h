@@ -39,6 +39,8 @@ signals:
     void MouseUp(int button, int shift, float x, float y);
     void KeyDown(int keyCode, int shift);
     void KeyUp(int keyCode, int shift);
+    // The menu key or Shift+F10: what the right button opens, asked for from the keyboard.
+    void MenuKey();
     void GotFocus();
     void LostFocus();
     // An item's own events; the item lives while the signal is delivered.

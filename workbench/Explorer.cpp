@@ -129,6 +129,21 @@ void Explorer::SelectTreeViewNode(const QString &key)
     m_selecting = false;
 }
 
+void Explorer::FollowCurrentObject(const QObject *object)
+{
+    const ExplorerItem *selected = SelectedNode();
+    if (!object || (selected && selected->Object.get() == object))
+        return;
+    ExplorerItem *node = Node(GetObjectPath(object));
+    if (node && node->Object.get() != object)
+        node = nullptr;
+    m_selecting = true;
+    m_tree.setCurrentItem(node);
+    if (!node)
+        m_tree.clearSelection();
+    m_selecting = false;
+}
+
 void Explorer::MarkNode(const QString &key, bool bold)
 {
     ExplorerItem *node = Node(key);

@@ -44,6 +44,9 @@ public:
     // Gives the node of an object in use bold type, brings it up to date, selects it and
     // scrolls to it; or takes its bold type away. A key of no node changes nothing.
     void MarkNode(const QString &key, bool bold);
+    // Highlights the node of the grid's new object without a click, or no node when the object
+    // has none (a chart pane, a line, the window); nothing changes for no object.
+    void FollowCurrentObject(const QObject *object);
     // Builds the children of one folder again from its collection.
     void RefreshFolder(const QString &folderKey);
 

@@ -194,6 +194,7 @@ EditMenuInputs editMenuInputs(ReruZuvud &window, const ObjectCommandHost &host)
 void openTickEditor(ReruZuvud &window)
 {
     frmTickEdit *editor = frmTickEdit::Instance(&window);
+    editor->Chart = &window;
     editor->SetPriceSeries(G().CurrentPriceSeries);
     editor->SetCurrentPeriod(window.chart().CurrentPeriod());
     editor->SetEditingAllowed(TickEditingAllowed(CurrentViewSettings().BarInterval));

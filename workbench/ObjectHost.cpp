@@ -99,6 +99,9 @@ void ObjectHost::SetCurrentObject(std::shared_ptr<QObject> object)
     if (object != m_current) {
         m_current = std::move(object);
         m_grid.SetSubject(sheetOf(m_current));
+        // The tree shows which of its objects the grid edits, so its keys and popup are not
+        // taken to act on a node left highlighted from before.
+        m_window.Explorer().FollowCurrentObject(m_current.get());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "chart/Chart.h"
 #include "chart/ChartHost.h"
 #include "market/MarketHost.h"
+#include "market/frmTickEdit.h"
 #include "workbench/StartupForms.h"
 #include "workbench/SwitchPeriods.h"
 #include "workbench/SwitchReceivers.h"
@@ -44,7 +45,8 @@ class ReruZuvud : public QMainWindow,
                   public ChartHost,
                   public MarketHost,
                   public TrendLineHost,
-                  public FollowListHost
+                  public FollowListHost,
+                  public TickChart
 {
     Q_OBJECT
     Q_PROPERTY(QString Class READ Class CONSTANT)
@@ -122,7 +124,9 @@ public:
     int CurrentPeriod() const { return m_chart.State.CurrentPeriod; }
     // Keeps the period within the bars, shows its date and hands it to the case viewer and
     // the tick editor.
-    void SetCurrentPeriod(int period);
+    void SetCurrentPeriod(int period) override;
+    // Moves the vertical crosshair to the current period; the tick editor's steps call it.
+    void PositionVCrossHair() override;
     // Selects a price or data series (nullptr for none) and makes it the current object.
     void SetCurrentSeries(QObject *series);
 
@@ -189,6 +193,7 @@ public:
     void RemoveTrendline(const QString &key) override;
     qint16 NewLineWeight() const override { return qint16(m_lineWeight); }
     void PopupMenu(const QString &name) override;
+    void PopupMenuAt(const QString &name, const QPoint &globalPosition) override;
     void DeleteChartObject(QObject *object) override;
     void MakeWindowCurrent() override;
     void ShowLineProperties(QObject *line) override;

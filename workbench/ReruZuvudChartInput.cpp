@@ -35,7 +35,12 @@ void ReruZuvud::RemoveTrendline(const QString &key)
 
 void ReruZuvud::PopupMenu(const QString &name)
 {
-    m_menus->Popup(name, QCursor::pos());
+    PopupMenuAt(name, QCursor::pos());
+}
+
+void ReruZuvud::PopupMenuAt(const QString &name, const QPoint &globalPosition)
+{
+    m_menus->Popup(name, globalPosition);
 }
 
 void ReruZuvud::DeleteChartObject(QObject *object)

@@ -17,6 +17,7 @@
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/FormRegistry.h"
+#include "workbench/ChartCrosshair.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainStatusBar.h"
 
@@ -89,6 +90,11 @@ void ReruZuvud::SetCurrentPeriod(int period)
         }
     }
     m_status->SetPanelText(StatusKeys::CurrentDate, dateText);
+}
+
+void ReruZuvud::PositionVCrossHair()
+{
+    ChartCrosshair::Of(*this).PositionVCrossHair();
 }
 
 void ReruZuvud::CurrentPeriodChanged(int period)

@@ -36,6 +36,10 @@ public:
     int ChartView() const override { return View; }
     bool WindowVisible() const override { return Visible; }
     void SetStatusPanel(const QString &text) override { StatusTexts << text; }
+    void PopupMenuAt(const QString &name, const QPoint &at) override
+    {
+        Popups << QStringLiteral("%1 at %2,%3").arg(name).arg(at.x()).arg(at.y());
+    }
     void SetDiagramDragObject(QObject *object) override { DiagramDragObjects.push_back(object); }
     void DisableControls() override { ++Disabled; }
     void EnableControls() override { ++Enabled; }
@@ -60,6 +64,7 @@ public:
     int View = 0;
     bool Visible = true;
     QStringList StatusTexts;
+    QStringList Popups;
     std::vector<QObject *> DiagramDragObjects;
     std::vector<int> Periods;
     int Disabled = 0;

@@ -196,6 +196,20 @@ TEST_F(ChartInputTest, OnlyThePricePaneKeepsTheLineTool)
     EXPECT_FALSE(chart.State.DrawingLine);
 }
 
+// The status bar keeps the name the press wrote for the series it picked when its click
+// follows; a click on another pane makes that one current.
+TEST_F(ChartInputTest, TheClickAfterAPressLeavesTheStatusBarToThePress)
+{
+    Canvas &pane = *chart.IndicatorChart(1);
+    chart.PaneMouseDown(pane, 1, 0, 4, onRsi(4));
+    const QStringList afterPress = Input.StatusTexts;
+    chart.PaneClick(pane);
+    EXPECT_EQ(Input.StatusTexts, afterPress);
+    chart.PaneClick(*chart.VolumeChart());
+    EXPECT_EQ(chart.CurrentChart(), chart.VolumeChart());
+    EXPECT_EQ(Input.StatusTexts.last(), "VolumeChart");
+}
+
 TEST_F(ChartInputTest, DropsInsertWhatFitsThePane)
 {
     Dragged function("KRLA.DSFunction.1"), strategy("KRLA.Strategy.1"), item("KRLA.FollowItem.1");

@@ -92,6 +92,18 @@ TEST_F(ChartWidgetTest, AClickMakesThePaneCurrent)
                            "IndicatorChart", "IndicatorChart(1)"}));
 }
 
+// The menu key on a focused pane makes it current and opens the right button's popup over the
+// pane's middle.
+TEST_F(ChartWidgetTest, TheMenuKeyOpensThePanesPopupOverIt)
+{
+    CanvasWidget *volume = page.PaneWidget(chart.VolumeChart());
+    QTest::keyClick(volume, Qt::Key_Menu);
+    EXPECT_EQ(chart.CurrentChart(), chart.VolumeChart());
+    const QPoint middle = volume->mapToGlobal(volume->rect().center());
+    EXPECT_EQ(Host.Popups,
+              QStringList({QStringLiteral("mnuStdEdit at %1,%2").arg(middle.x()).arg(middle.y())}));
+}
+
 TEST_F(ChartWidgetTest, TheIndicatorLabelShowsInItsPane)
 {
     const QRect pane = page.PaneWidget(chart.IndicatorChart(1))->geometry();

@@ -121,6 +121,19 @@ TEST_F(CanvasWidgetTest, ForwardsKeysAsRuntimeKeyCodes)
     EXPECT_EQ(keyUp.count(), 3);
 }
 
+TEST_F(CanvasWidgetTest, TheMenuKeyAndShiftF10AskForThePopup)
+{
+    QSignalSpy menu(&widget, &CanvasWidget::MenuKey);
+    QSignalSpy keyDown(&widget, &CanvasWidget::KeyDown);
+    QTest::keyClick(&widget, Qt::Key_Menu);
+    QTest::keyClick(&widget, Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(&widget, Qt::Key_F10);
+    QTest::keyClick(&widget, Qt::Key_F10, Qt::ControlModifier);
+    EXPECT_EQ(menu.count(), 2);
+    for (const QList<QVariant> &press : keyDown)
+        EXPECT_NE(press[0].toInt(), 0x5D) << "the menu key is no key of the canvas";
+}
+
 TEST(CanvasWidgetKeys, RuntimeKeyCodes)
 {
     const std::pair<int, int> cases[] = {

@@ -2,6 +2,7 @@
 // panes and the crosshair.
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "annotations/TrendLine.h"
 #include "chart/ChartWidget.h"
 #include "chart/Crosshair.h"
 #include "core/PropertyGrid.h"
@@ -14,11 +15,13 @@
 #include "workbench/ChartCrosshair.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
+#include "workbench/MainMenuBar.h"
 #include "workbench/MainStatusBar.h"
 #include "workbench/StatusPanels.h"
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -41,6 +44,19 @@ protected:
     CanvasWidget *paneWidget(Canvas *pane) { return Main->Controls().ChartPage->PaneWidget(pane); }
     // The pixel of a point of a pane's scale.
     static QPoint pixel(Canvas *pane, float x, float y) { return pane->ToPixel(x, y).toPoint(); }
+    // Draws a line with the line tool on the price pane, and leaves it unselected.
+    void drawLine(const QPoint &start, const QPoint &end)
+    {
+        Chart &chart = Main->chart();
+        CanvasWidget *widget = paneWidget(chart.PriceChart());
+        chart.SetDrawingLine(true);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, start);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, end);
+        ASSERT_FALSE(chart.State.DrawingLine);
+        QTest::mouseClick(widget, Qt::LeftButton, {},
+                          QPoint(widget->width() / 2, widget->height() / 2));
+        ASSERT_EQ(chart.SelectedLine(), nullptr);
+    }
     const Price &shownBar(int offset)
     {
         return Globals.CurrentPriceSeries->Prices
@@ -76,6 +92,53 @@ TEST_F(ChartPointer, AClickOnAnEmptyPlaceOfThePricePaneShowsTheWindowsSettings)
     QTest::mouseClick(paneWidget(chart.PriceChart()), Qt::LeftButton, {}, QPoint(200, 2));
     EXPECT_EQ(grid.Subject().get(), &Main->Settings());
     EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "PriceChart");
+}
+
+// The click that ends a press names what the press picked in the status bar, as the grid
+// shows it: the price series, then a line drawn with the line tool.
+TEST_F(ChartPointer, TheStatusBarNamesTheSeriesOrLineAClickPicks)
+{
+    Chart &chart = Main->chart();
+    Canvas *price = chart.PriceChart();
+    CanvasWidget *widget = paneWidget(price);
+    const int period = chart.State.FirstDisplayPeriod + 5;
+    const Price &bar = shownBar(5);
+    QTest::mouseClick(widget, Qt::LeftButton, {},
+                      pixel(price, float(period), (bar.LowPrice + bar.HighPrice) / 2));
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), Globals.CurrentPriceSeries->Name);
+
+    const QPoint start(widget->width() / 4, 10);
+    const QPoint end(widget->width() / 2, 10);
+    drawLine(start, end);
+
+    QTest::mouseClick(widget, Qt::LeftButton, {}, (start + end) / 2);
+    ASSERT_NE(chart.SelectedLine(), nullptr);
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "TrendLine");
+    EXPECT_EQ(Main->CurrentObject(), static_cast<QObject *>(chart.SelectedLine()));
+}
+
+// From the keyboard the focused pane opens the popup the right button opens: the Edit menu, or
+// the line's menu while a line is selected.
+TEST_F(ChartPointer, TheMenuKeyOnAFocusedPaneOpensItsPopup)
+{
+    Chart &chart = Main->chart();
+    CanvasWidget *widget = paneWidget(chart.PriceChart());
+    const QPoint start(widget->width() / 4, 10);
+    const QPoint end(widget->width() / 2, 10);
+    drawLine(start, end);
+    QMenu *edit = Main->Menus().Menu(QStringLiteral("mnuStdEdit"));
+    QMenu *line = Main->Menus().Menu(QStringLiteral("mnuTrendline"));
+    QTest::keyClick(widget, Qt::Key_Menu);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_FALSE(line->isVisible());
+    edit->close();
+
+    QTest::mouseClick(widget, Qt::LeftButton, {}, (start + end) / 2);
+    ASSERT_NE(chart.SelectedLine(), nullptr);
+    QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(line->geometry().contains(widget->mapToGlobal(widget->rect().center())));
+    line->close();
 }
 
 TEST_F(ChartPointer, AShiftDragMovesTheSelectedSeriesToAnotherPane)

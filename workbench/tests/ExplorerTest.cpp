@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/PropertyGrid.h"
 #include "indicators/DSFunctions.h"
+#include "market/PriceSeries.h"
 #include "market/View.h"
 #include "market/Views.h"
 #include "workbench/CommandActions.h"
@@ -101,6 +102,34 @@ TEST_F(Explorer_, ClickingANodeMakesItsObjectCurrentAndShowsItInTheGrid)
     Main->SelectTreeViewNode("View.Deleted");
     EXPECT_EQ(Main->Explorer().SelectedNode()->Key(), folderKey);
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+}
+
+// What the chart puts in the grid is what the tree highlights: the node of a series, or no
+// node for the window's settings, so Delete in the tree has nothing to act on.
+TEST_F(Explorer_, TheHighlightedNodeFollowsWhatTheChartPutsInTheGrid)
+{
+    Follow("IBM", 5);
+    ASSERT_TRUE(Start());
+    Main->SetSymbol("IBM");
+    Explorer &explorer = Main->Explorer();
+    QTreeWidget &tree = *Main->Controls().TreeView;
+    tree.setCurrentItem(explorer.Node("FollowItem.IBM"));
+    ASSERT_EQ(GetObjectPath(Main->CurrentObject()), "FollowItem.IBM");
+
+    Main->MakeWindowCurrent();
+    EXPECT_EQ(explorer.SelectedNode(), nullptr);
+    EXPECT_TRUE(tree.selectedItems().isEmpty());
+    QTest::keyClick(&tree, Qt::Key_Delete);
+    EXPECT_EQ(Dialogs.Messages(), QStringList());
+    EXPECT_EQ(Main->CurrentObject(), Main);
+
+    PriceSeries *prices = Globals.CurrentPriceSeries.get();
+    ASSERT_NE(explorer.Node(GetObjectPath(prices)), nullptr);
+    Main->SetCurrentSeries(prices);
+    ASSERT_NE(explorer.SelectedNode(), nullptr);
+    EXPECT_EQ(explorer.SelectedNode()->Key(), GetObjectPath(prices));
+    EXPECT_EQ(tree.selectedItems(), QList<QTreeWidgetItem *>({explorer.SelectedNode()}));
+    EXPECT_EQ(Main->CurrentObject(), prices) << "no click ran for the highlight";
 }
 
 TEST_F(Explorer_, OpeningAFollowItemChartsItsSymbolFromTheStrategyPage)

@@ -7,6 +7,7 @@
 #include "indicators/DSFunctions.h"
 #include "market/DSCollection.h"
 #include "market/DataSeries.h"
+#include "market/PriceSeries.h"
 #include "market/View.h"
 #include "market/frmTickEdit.h"
 #include "workbench/CommandActions.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 
 // The File and Edit menus' object commands on the main window.
 
@@ -92,6 +94,45 @@ TEST_F(ObjectCommandsWindow, TickDataLocksWeeklyBarsAndOpensTheEditorOnTheCharts
     Main->Commands().Trigger("mnuStdEditTickData");
     EXPECT_TRUE(frmTickEdit::Instance()->EditingAllowed());
     frmTickEdit::Instance()->close();
+}
+
+// The editor's steps move the chart's current period, its date in the status bar and the
+// vertical crosshair, at the first and the last bar too.
+TEST_F(ObjectCommandsWindow, TickDataStepsMoveTheChartsPeriodDateAndCrosshair)
+{
+    Follow("IBM", 30);
+    ASSERT_TRUE(Start());
+    Main->SetSymbol("IBM");
+    Main->Commands().Trigger("mnuStdEditTickData");
+    frmTickEdit *editor = frmTickEdit::Instance();
+    ASSERT_TRUE(editor->isVisible());
+    const PriceSeries &series = *G().CurrentPriceSeries;
+    const int last = series.Count().toInt();
+    // A padding bar before the symbol's first row is marked missing.
+    const auto dateOf = [&series](int period) {
+        const Price &bar = series.Prices->Item(period);
+        return bar.PeriodDate.toString(QStringLiteral("MM/dd/yy")) +
+               (bar.Missing() ? QStringLiteral("*") : QString());
+    };
+    QWidget *vertical = Main->Controls().Vcrosshair;
+
+    editor->btnMoveFirst->click();
+    EXPECT_EQ(Main->CurrentPeriod(), 1);
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::CurrentDate), dateOf(1));
+    const int firstX = vertical->x();
+    editor->btnMovePrevious->click();
+    EXPECT_EQ(Main->CurrentPeriod(), 1);
+    editor->btnMoveNext->click();
+    EXPECT_EQ(Main->CurrentPeriod(), 2);
+    EXPECT_GT(vertical->x(), firstX);
+
+    editor->btnMoveLast->click();
+    EXPECT_EQ(Main->CurrentPeriod(), last);
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::CurrentDate), dateOf(last));
+    editor->btnMoveNext->click();
+    EXPECT_EQ(Main->CurrentPeriod(), last);
+    EXPECT_EQ(editor->CurrentPeriod(), last);
+    editor->close();
 }
 
 TEST_F(ObjectCommandsWindow, FileNewViewAndSaveAsSwitchTheWindowToTheNewView)
