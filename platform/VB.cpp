@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
 #include <charconv>
@@ -155,6 +156,16 @@ std::optional<double> toDouble(const std::string &text)
     return 0.0;
 }
 
+// The number a whole text holds between blanks, as CDbl reads it.
+std::optional<ScannedNumber> scanWholeText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    auto number = scanDecimal(trimmed, NumberSyntax::Text);
+    if (!number || number->end != trimmed.size())
+        return std::nullopt;
+    return number;
+}
+
 // ---- Val's "&H" and "&O" numbers ----
 
 int radixDigit(QChar c, int radix)
@@ -203,9 +214,73 @@ QDate dateInRange(int year, int month, int day)
     return QDate(year, month, day);
 }
 
-// Captures 1-4: "M/d/y" or "y-M-d" (either separator, the same one twice).
-QDate datePart(const QRegularExpressionMatch &match)
+// The month (1 to 12) an English word names, in full or by its first three letters, in any
+// letter case; 0 for any other word.
+int monthNumber(const QString &word)
 {
+    const QLocale english = QLocale::c();
+    for (int month = 1; month <= 12; ++month)
+        for (const auto length : {QLocale::LongFormat, QLocale::ShortFormat})
+            if (word.compare(english.monthName(month, length), Qt::CaseInsensitive) == 0)
+                return month;
+    return 0;
+}
+
+// Whether an English word names the day of the week of `date`, in full or by its first
+// three letters, in any letter case.
+bool namesWeekday(const QString &word, const QDate &date)
+{
+    const QLocale english = QLocale::c();
+    for (const auto length : {QLocale::LongFormat, QLocale::ShortFormat})
+        if (word.compare(english.dayName(date.dayOfWeek(), length), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool isWord(const QString &token)
+{
+    return !token.isEmpty() && token[0].isLetter();
+}
+
+// A date with the month by name: "Jan 5, 2024", "January 5 2024", "Jan-05-2024" (month first),
+// "5 January 2024", "5-Jan-24" (day first), the year optional (then the current one), after an
+// optional day of the week that agrees with the date ("Friday, January 5, 2024").
+QDate namedMonthDate(const QString &text)
+{
+    static const QRegularExpression form(
+        QStringLiteral(R"(^(?:([A-Za-z]+),\s*)?([A-Za-z]+|[0-9]{1,2})(\s+|-)([A-Za-z]+|[0-9]{1,2}))"
+                       R"((?:(\s*,\s*|\s+|-)([0-9]{1,4}))?$)"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return {};
+    const QString first = match.captured(2);
+    const QString second = match.captured(4);
+    const bool monthFirst = isWord(first);
+    if (monthFirst == isWord(second))
+        return {}; // two month names or none
+    const bool hyphens = match.captured(3) == QLatin1String("-");
+    const QString yearSeparator = match.captured(5);
+    if (match.hasCaptured(6) && (hyphens != (yearSeparator == QLatin1String("-")) ||
+                                 (!monthFirst && yearSeparator.contains(QLatin1Char(',')))))
+        return {};
+    const int month = monthNumber(monthFirst ? first : second);
+    const int day = (monthFirst ? second : first).toInt();
+    const int year =
+        match.hasCaptured(6) ? fullYear(match.captured(6)) : QDate::currentDate().year();
+    const QDate date = month == 0 ? QDate() : dateInRange(year, month, day);
+    if (match.hasCaptured(1) && date.isValid() && !namesWeekday(match.captured(1), date))
+        return {};
+    return date;
+}
+
+// "M/d/y" or "y-M-d" (either separator, the same one twice), or a date with the month by name.
+QDate datePart(const QString &text)
+{
+    static const QRegularExpression form(
+        QStringLiteral(R"(^([0-9]{1,4})([/-])([0-9]{1,2})\2([0-9]{1,4})$)"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return namedMonthDate(text);
     const QString first = match.captured(1);
     const QString second = match.captured(3);
     const QString third = match.captured(4);
@@ -215,17 +290,17 @@ QDate datePart(const QRegularExpressionMatch &match)
     return dateInRange(fullYear(third), first.toInt(), second.toInt());
 }
 
-// Captures 5-8: "h:mm", "h:mm:ss", with an optional AM or PM.
+// Captures 2-5: "h:mm", "h:mm:ss", with an optional AM or PM.
 QTime timePart(const QRegularExpressionMatch &match)
 {
-    int hour = match.captured(5).toInt();
-    const QString half = match.captured(8).toUpper();
+    int hour = match.captured(2).toInt();
+    const QString half = match.captured(5).toUpper();
     if (!half.isEmpty()) {
         if (hour > 12)
             return {};
         hour = hour % 12 + (half == QLatin1String("PM") ? 12 : 0);
     }
-    return QTime(hour, match.captured(6).toInt(), match.captured(7).toInt());
+    return QTime(hour, match.captured(3).toInt(), match.captured(4).toInt());
 }
 
 // ---- Number text ----
@@ -387,11 +462,16 @@ double Val(const QString &text)
 
 std::optional<double> ParseNumber(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    const auto number = scanDecimal(trimmed, NumberSyntax::Text);
-    if (!number || number->end != trimmed.size())
+    const auto number = scanWholeText(text);
+    if (!number)
         return std::nullopt;
     return toDouble(number->text);
+}
+
+long NumberTextError(const QString &text)
+{
+    const auto number = scanWholeText(text);
+    return number && !toDouble(number->text) ? ErrorNumber::Overflow : ErrorNumber::TypeMismatch;
 }
 
 std::optional<bool> ParseBoolean(const QString &text)
@@ -410,14 +490,14 @@ std::optional<QDateTime> ParseDate(const QString &text)
 {
     // A date, a time after it, or a time alone (a time of day 0).
     static const QRegularExpression form(QStringLiteral(
-        R"(^(?:([0-9]{1,4})([/-])([0-9]{1,2})\2([0-9]{1,4}))?)"
-        R"((?:(?:^|\s+)([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2}))?\s*([AaPp][Mm])?)?$)"));
+        R"(^(.*?)(?:(?:^|\s+)([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2}))?\s*([AaPp][Mm])?)?$)"));
     const QString trimmed = text.trimmed();
     const QRegularExpressionMatch match = form.match(trimmed);
     if (trimmed.isEmpty() || !match.hasMatch())
         return std::nullopt;
-    const QDate date = match.hasCaptured(1) ? datePart(match) : ZeroDate();
-    const QTime time = match.hasCaptured(5) ? timePart(match) : QTime(0, 0);
+    const QString dateText = match.captured(1);
+    const QDate date = dateText.isEmpty() ? ZeroDate() : datePart(dateText);
+    const QTime time = match.hasCaptured(2) ? timePart(match) : QTime(0, 0);
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     return QDateTime(date, time);

@@ -32,11 +32,17 @@ qint32 CLng(double value);
 // 0 when there is none.
 double Val(const QString &text);
 // CDbl/CSng/CLng of a text: en_US decimal text with optional thousands separators and sign;
-// nullopt when it does not convert (the runtime's Type mismatch).
+// nullopt when it does not convert: no number, or a number beyond the Double range.
 std::optional<double> ParseNumber(const QString &text);
+// Why ParseNumber does not read `text`, as the runtime's CDbl raises it: ErrorNumber::Overflow
+// for a well-formed number beyond the Double range ("1E400"), else ErrorNumber::TypeMismatch.
+long NumberTextError(const QString &text);
 // CBool of a text: "True"/"False" in any letter case, or a number (non-zero is true).
 std::optional<bool> ParseBoolean(const QString &text);
-// CDate of a text: M/d/yyyy, M/d/yy, yyyy-MM-dd, with an optional time (h:mm[:ss] [AM|PM]);
+// CDate of a text: M/d/yyyy, M/d/yy, yyyy-MM-dd, or the month by its English name or its
+// three-letter abbreviation in any letter case ("Jan 5, 2024", "January 5 2024", "Jan-05-2024",
+// "5 January 2024", "5-Jan-24"; without a year the current one; after an optional day of the
+// week that agrees, "Friday, January 5, 2024"), with an optional time (h:mm[:ss] [AM|PM]);
 // nullopt when it is not a date.
 std::optional<QDateTime> ParseDate(const QString &text);
 

@@ -109,6 +109,8 @@ long conversionError(const QVariant &value)
         return ErrorNumber::InvalidUseOfNull;
     if (number(value))
         return ErrorNumber::Overflow;
+    if (value.typeId() == QMetaType::QString)
+        return NumberTextError(value.toString());
     return ErrorNumber::TypeMismatch;
 }
 

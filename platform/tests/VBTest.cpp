@@ -1,6 +1,7 @@
 #include "platform/VB.h"
 
 #include "platform/Error.h"
+#include "platform/VBConvert.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -307,6 +308,94 @@ TEST(VB, ParseDateReadsEnUsAndIsoDatesWithOptionalTimes)
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(vb::ParseDate(QString::fromUtf8(text)), expected) << text;
+}
+
+TEST(VB, ParseDateReadsMonthNames)
+{
+    const QDate jan5(2024, 1, 5);
+    const int thisYear = QDate::currentDate().year();
+    const std::pair<const char *, std::optional<QDateTime>> cases[] = {
+        {"Jan 5, 2024", QDateTime(jan5, QTime(0, 0))},
+        {"January 5, 2024", QDateTime(jan5, QTime(0, 0))},
+        {"January 5 2024", QDateTime(jan5, QTime(0, 0))},
+        {"Jan 5,2024", QDateTime(jan5, QTime(0, 0))},
+        {"5 January 2024", QDateTime(jan5, QTime(0, 0))},
+        {"5 Jan 2024", QDateTime(jan5, QTime(0, 0))},
+        {"5-Jan-2024", QDateTime(jan5, QTime(0, 0))},
+        {"05-Jan-24", QDateTime(jan5, QTime(0, 0))},
+        {"1 Jan 93", QDateTime(QDate(1993, 1, 1), QTime(0, 0))},
+        {"Jan-05-2024", QDateTime(jan5, QTime(0, 0))},
+        {"  jan 5, 2024  ", QDateTime(jan5, QTime(0, 0))},
+        {"JANUARY 5, 2024", QDateTime(jan5, QTime(0, 0))},
+        {"sEp 30, 2023", QDateTime(QDate(2023, 9, 30), QTime(0, 0))},
+        {"December 31, 9999", QDateTime(QDate(9999, 12, 31), QTime(0, 0))},
+        {"Feb 29, 2024", QDateTime(QDate(2024, 2, 29), QTime(0, 0))},
+        {"5 Jan 2024 3:15 PM", QDateTime(jan5, QTime(15, 15))},
+        {"Jan 5, 2024 15:07:09", QDateTime(jan5, QTime(15, 7, 9))},
+        {"05-Jan-24 12:30 am", QDateTime(jan5, QTime(0, 30))},
+        {"Friday, January 5, 2024", QDateTime(jan5, QTime(0, 0))},
+        {"fri, Jan 5, 2024", QDateTime(jan5, QTime(0, 0))},
+        {"Jan 5", QDateTime(QDate(thisYear, 1, 5), QTime(0, 0))},
+        {"5 Jan", QDateTime(QDate(thisYear, 1, 5), QTime(0, 0))},
+        {"5-Jan", QDateTime(QDate(thisYear, 1, 5), QTime(0, 0))},
+        {"Mar 1 9:00", QDateTime(QDate(thisYear, 3, 1), QTime(9, 0))},
+        {"Feb 30, 2024", std::nullopt},
+        {"Feb 29, 2023", std::nullopt},
+        {"Apr 31 2024", std::nullopt},
+        {"Jan 0, 2024", std::nullopt},
+        {"Jan 5, 0024", std::nullopt},
+        {"Foo 5, 2024", std::nullopt},
+        {"Janu 5, 2024", std::nullopt},
+        {"Ja 5, 2024", std::nullopt},
+        {"Jan Feb 2024", std::nullopt},
+        {"5 Jan Feb", std::nullopt},
+        {"Jan 5, 2024 next", std::nullopt},
+        {"Jan 5, 2024 3:15 PM sharp", std::nullopt},
+        {"on Jan 5, 2024", std::nullopt},
+        {"Jan 2024", std::nullopt},
+        {"Jan", std::nullopt},
+        {"5 Jan, 2024", std::nullopt},
+        {"5-Jan 2024", std::nullopt},
+        {"Jan 5-2024", std::nullopt},
+        {"Monday, January 5, 2024", std::nullopt},
+        {"Someday, January 5, 2024", std::nullopt},
+        {"Jan 5, 2024 25:00", std::nullopt},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(vb::ParseDate(QString::fromUtf8(text)), expected) << text;
+    // The date forms that Format writes with month names read back as the same day.
+    for (const char *pattern : {"Long Date", "Medium Date", "mmm d, yyyy"})
+        EXPECT_EQ(
+            vb::ParseDate(vb::Format(QDateTime(jan5, QTime(0, 0)), QString::fromUtf8(pattern))),
+            QDateTime(jan5, QTime(0, 0)))
+            << pattern;
+}
+
+// A text that is no number is the runtime's Type mismatch; a well-formed number beyond the
+// Double range is its Overflow, from ParseNumber's reason and from the variant conversions.
+TEST(VB, NumberTextsBeyondTheDoubleRangeOverflow)
+{
+    const std::pair<const char *, long> cases[] = {
+        {"1e400", korvale::ErrorNumber::Overflow},
+        {" -1.5E+309 ", korvale::ErrorNumber::Overflow},
+        {"1,000e308", korvale::ErrorNumber::Overflow},
+        {"1e99999999999999999999", korvale::ErrorNumber::Overflow},
+        {"abc", korvale::ErrorNumber::TypeMismatch},
+        {"", korvale::ErrorNumber::TypeMismatch},
+        {"1e400x", korvale::ErrorNumber::TypeMismatch},
+        {"1e", korvale::ErrorNumber::TypeMismatch},
+        {"1D400", korvale::ErrorNumber::TypeMismatch},
+        {"&H1F", korvale::ErrorNumber::TypeMismatch},
+    };
+    for (const auto &[text, expected] : cases) {
+        SCOPED_TRACE(text);
+        const QString number = QString::fromUtf8(text);
+        EXPECT_EQ(vb::ParseNumber(number), std::nullopt);
+        EXPECT_EQ(vb::NumberTextError(number), expected);
+        EXPECT_EQ(vb::ToDouble(QVariant(number)), std::nullopt);
+        EXPECT_EQ(errorNumberOf([&] { vb::CLng(QVariant(number)); }), expected);
+        EXPECT_EQ(vb::ConversionError(QVariant(number)), korvale::ErrorText(expected));
+    }
 }
 
 TEST(VB, CStrWritesSinglesAndDoublesAsTheRuntime)
