@@ -20,7 +20,7 @@ QString ConversionError(const QVariant &value);
 
 // The same conversions as the runtime's CLng, CBool and CDate: they raise korvale::Error with
 // the runtime's number and description when the value does not convert. A date converts
-// from a date, an ISO or M/d/yyyy text, or a day number; Empty gives day 0 (a null QDate).
+// from a date, a text ParseDate reads, or a day number; Empty gives day 0 (a null QDate).
 qint32 CLng(const QVariant &value);
 bool CBool(const QVariant &value);
 QDate CDate(const QVariant &value);

@@ -32,6 +32,9 @@ std::optional<double> radixNumber(const QString &text)
 {
     if (value.IsNull())
         Raise(ErrorNumber::InvalidUseOfNull);
+    // A text that is a number too large for a Double overflows; any other is no number.
+    if (value.IsString())
+        Raise(vb::NumberTextError(value.AsString()));
     Raise(ErrorNumber::TypeMismatch);
 }
 

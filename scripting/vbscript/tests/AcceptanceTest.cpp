@@ -90,6 +90,10 @@ const Script scripts[] = {
      "?7 \\ 2\n?-7 \\ 2\n?7 Mod 3\n?-7 Mod 3\n?5.5 Mod 2\n?2 ^ 10\n?-2 ^ 2\n?2 ^ -1\n?10 / 4",
      "3|-3|1|-1|0|1024|-4|0.5|2.5"},
     {"DivisionByZeroFails", "?1 / 0", "Error 11: Division by zero"},
+    {"NumberTextsBeyondTheDoubleRangeOverflow",
+     "On Error Resume Next\nx = CDbl(\"1e400\")\n?Err.Number\nErr.Clear\nx = CLng(\"-1E400\")\n"
+     "?Err.Number\nErr.Clear\nx = CDbl(\"abc\")\n?Err.Number\n?IsNumeric(\"1e400\")",
+     "6|6|13|False"},
     {"NumberTextAndDateLiterals",
      "?&HFF & \" \" & &HFFFF & \" \" & TypeName(&H10000) & \" \" & &O17 & \" \" & &17 & \" \" "
      "& 1.5E3 & \" \" & .5 & \" \" & TypeName(40000) & \" \" & \"say \"\"hi\"\"\"\n"
