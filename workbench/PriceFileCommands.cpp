@@ -70,7 +70,8 @@ void ImportPriceCSV(ReruZuvud &window)
             });
     }
     window.DisplayProgressBar(false);
-    window.SetStatusPanel(QStringLiteral("Done"));
+    // A failed import says why in its message box; the panel does not report it done.
+    window.SetStatusPanel(result.Ok ? QStringLiteral("Done") : QString());
     if (!result.Ok) {
         MsgBoxShow(result.Message, MsgBox::Critical);
         return;

@@ -4,6 +4,8 @@
 #include "workbench/CommandActions.h"
 #include "workbench/LinksMenu.h"
 #include "workbench/MainMenuBar.h"
+#include "workbench/MainStatusBar.h"
+#include "workbench/StatusPanels.h"
 
 #include <QAction>
 #include <QFile>
@@ -44,6 +46,7 @@ TEST_F(MainWindowDataMenus, ImportWithABadLineNamesItAndAddsNoRow)
               "The prices could not be imported: line 17, field 2 (Date): \"2/30/2023\" is not a "
               "date (M/d/yyyy).  Nothing was imported.");
     EXPECT_EQ(PriceRows(), before);
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "");
 }
 
 TEST_F(MainWindowDataMenus, ImportOfTheChartedSymbolShowsItsNewBars)
