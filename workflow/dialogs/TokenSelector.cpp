@@ -75,7 +75,7 @@ TokenSelector::TokenSelector(QWidget *parent)
     lvwTokens->header()->setSectionsClickable(true);
     lvwTokens->header()->setSortIndicatorShown(true);
     ctlProperties->SetDialogStyle(true);
-    korvale::ArrangeButtonRow(Footer, FrameWidth, {btnOkay, btnCancel});
+    korvale::ArrangeButtonRow(Footer, 0, {btnOkay, btnCancel});
     btnOkay->setDefault(true);
 
     const auto pixels = [](double l, double t, double w, double h) {
@@ -229,6 +229,12 @@ void TokenSelector::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     layOut();
+}
+
+void TokenSelector::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    lvwTokens->setFocus();
 }
 
 void TokenSelector::layOut()
