@@ -121,6 +121,23 @@ TEST_F(TestModeTest, InDesignModeAClickOnATransitionFiresNothing)
     EXPECT_TRUE(middle->Tokens().IsEmpty());
 }
 
+TEST_F(TestModeTest, BackFromRunModeThePlacesShowTheTokensTheyHold)
+{
+    control->StartTest();
+    control->SetUseMode(plxRun);
+    control->StartTestCase();
+    net->FireNext(t1.get());
+    net->FireNext(t1.get());
+    EXPECT_EQ(middle->CountLabel->Caption(), QString()) << "run mode draws no place";
+    control->SetUseMode(plxTest);
+    EXPECT_EQ(start->CountLabel->Caption(), "0");
+    EXPECT_FALSE(start->CountLabel->Visible());
+    EXPECT_EQ(PictureOf(*start), start->DisabledImageKey);
+    EXPECT_EQ(middle->CountLabel->Caption(), "2");
+    EXPECT_TRUE(middle->CountLabel->Visible());
+    EXPECT_EQ(PictureOf(*middle), middle->EnabledImageKey);
+}
+
 TEST_F(TestModeTest, StopTestingClearsTheRunAndTheNextTestCountsFromOneAgain)
 {
     control->StartTest();
