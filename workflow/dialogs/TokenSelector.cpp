@@ -156,9 +156,9 @@ void TokenSelector::SetWorkflow(plxr::Workflow *workflow)
 void TokenSelector::PopulateComboLists()
 {
     m_list.PopulateComboLists();
-    fill(cboCase, m_list.CaseEntries(), TokenList::All);
-    fill(cboPlace, m_list.PlaceEntries(), TokenList::All);
-    fill(cboTransition, m_list.TransitionEntries(), TokenList::All);
+    fill(cboCase, m_list.CaseEntries(), m_list.CaseText());
+    fill(cboPlace, m_list.PlaceEntries(), m_list.PlaceText());
+    fill(cboTransition, m_list.TransitionEntries(), m_list.TransitionText());
 }
 
 void TokenSelector::SetTransition(plxr::Transition *transition)

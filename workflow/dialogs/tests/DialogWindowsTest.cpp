@@ -292,6 +292,25 @@ TEST(TokenSelector, CompleteWithAllStartsTheRowsCaseInTheStartPlace)
     EXPECT_EQ(selector->lvwTokens->topLevelItemCount(), 2);
 }
 
+TEST(TokenSelector, OpenedAgainItShowsTheFiltersLeftFromTheLastUse)
+{
+    WindowNet net;
+    net.t->SetOutputType(plxDistribute);
+    net.Put(net.start, net.workCase);
+    whenShown([] { TokenSelector::Instance()->reject(); });
+    net.workflow->FireNext(net.t.get());
+
+    // A double click on a place opens it with the workflow and the place.
+    TokenSelector *selector = TokenSelector::Instance();
+    selector->SetWorkflow(net.workflow.get());
+    selector->SetPlace(net.a.get());
+    EXPECT_EQ(selector->cboTransition->currentText(), QStringLiteral("T"));
+    EXPECT_EQ(selector->cboPlace->currentText(), QStringLiteral("PA"));
+    EXPECT_EQ(selector->cboCase->currentText(), QStringLiteral("All"));
+    EXPECT_EQ(selector->lvwTokens->topLevelItemCount(), 0);
+    selector->SetTransition(nullptr);
+}
+
 TEST(TokenSelector, TheCustomPropertiesEntryShowsAndHidesTheGrid)
 {
     TokenSelector *selector = TokenSelector::Instance();
