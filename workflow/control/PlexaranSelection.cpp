@@ -147,8 +147,13 @@ qint32 Plexaran::UseMode() const
 
 void Plexaran::SetUseMode(qint32 pUseMode)
 {
+    const qint32 previous = m_context->CurrentUseMode;
     m_context->CurrentUseMode = pUseMode;
     if (m_workflow) {
+        // Places are not drawn in run mode: leaving it, each shows the tokens it holds now.
+        if (previous == plxRun && pUseMode != plxRun)
+            for (const auto &entry : m_workflow->Places)
+                entry.value->SetTokenCount(entry.value->TokenCount());
         if (pUseMode != plxDesign) {
             m_focusFrame->hide();
         } else {

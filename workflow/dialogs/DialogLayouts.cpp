@@ -9,10 +9,10 @@ namespace {
 // What the caption, menu and borders take of the window's outer height.
 constexpr double FrameHeight = 625;
 
-// Header and footer across the window; the divider between them.
+// Header and footer across the window between its borders; the divider between them.
 void arrangeStrips(const QSizeF &window, PaneLayout &p)
 {
-    const double w = window.width();
+    const double w = window.width() - DialogBorderWidth;
     p.Footer = QRectF(0, window.height() - p.Footer.height() - FrameHeight, w, p.Footer.height());
     p.Header = QRectF(0, 0, w, p.Header.height());
     const double top = p.HeaderVisible ? p.Header.height() : 0;

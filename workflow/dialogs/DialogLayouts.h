@@ -6,6 +6,10 @@
 
 namespace plxr {
 
+// What a dialog's left and right borders take of its outer width: the layouts below are
+// given the outer size, and the strips span what lies between the borders.
+constexpr float DialogBorderWidth = 120;
+
 // The panes of the library's two-pane dialogs, in twips: a header strip, a footer strip with
 // the buttons, a list on the left, a divider the person drags, and a right pane.
 struct PaneLayout

@@ -55,7 +55,7 @@ OutputForm::OutputForm(QWidget *parent)
     tagLabel->setGeometry(pixels(90, 300, 900, 285));
     txtTag->setGeometry(pixels(990, 270, 2025, 315));
     ctlProperties->SetDialogStyle(true);
-    korvale::ArrangeButtonRow(Footer, FrameWidth, {btnOkay, btnCancel});
+    korvale::ArrangeButtonRow(Footer, 0, {btnOkay, btnCancel});
     btnOkay->setDefault(true);
 
     Header->setGeometry(pixels(0, 0, 6000, 495));
@@ -134,6 +134,13 @@ void OutputForm::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     layOut();
+}
+
+void OutputForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The person starts in the list of places, not in the read-only boxes of the header.
+    lstPlaces->setFocus();
 }
 
 void OutputForm::layOut()

@@ -31,7 +31,7 @@ class OutputForm : public QDialog
     Q_OBJECT
 public:
     // The caption and borders the layout allows for.
-    static constexpr float FrameWidth = OutputFormMargin;
+    static constexpr float FrameWidth = DialogBorderWidth;
     static constexpr float FrameHeight = 625;
 
     explicit OutputForm(QWidget *parent = nullptr);
@@ -64,6 +64,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void showToken();

@@ -79,12 +79,23 @@ void TokenList::PopulateComboLists()
     m_transitionEntries.clear();
     if (!m_workflow)
         return;
+    // A filter kept from an earlier use stays while it belongs to this workflow and its test;
+    // one that does not would let no token by without the person seeing why.
+    bool caseListed = false;
     m_caseEntries << All;
     if (m_context)
-        for (const auto &entry : m_context->TestCases)
+        for (const auto &entry : m_context->TestCases) {
             m_caseEntries << entry.value->Name;
+            caseListed = caseListed || entry.value == m_workCase;
+        }
+    if (!caseListed)
+        m_workCase = nullptr;
     m_placeEntries = namesWithAll(m_workflow->Places);
     m_transitionEntries = namesWithAll(m_workflow->Transitions);
+    if (m_transition && m_transition->Workflow != m_workflow)
+        m_transition = nullptr;
+    if (m_place && m_place->Workflow != m_workflow)
+        m_place = nullptr;
 }
 
 void TokenList::SetTransition(plxr::Transition *transition)

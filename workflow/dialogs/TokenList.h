@@ -36,7 +36,7 @@ public:
     QString View;
 
     plxr::Workflow *Workflow() const { return m_workflow; }
-    // Stores the workflow and fills the filter lists; the filters themselves stay.
+    // Stores the workflow and fills the filter lists (PopulateComboLists).
     void SetWorkflow(plxr::Workflow *workflow);
     void SetContext(std::shared_ptr<Context> context) { m_context = std::move(context); }
 
@@ -44,6 +44,7 @@ public:
     const QStringList &CaseEntries() const { return m_caseEntries; }
     const QStringList &PlaceEntries() const { return m_placeEntries; }
     const QStringList &TransitionEntries() const { return m_transitionEntries; }
+    // Fills the filter lists; a filter stays when its list names it, otherwise it is cleared.
     void PopulateComboLists();
 
     // The filters; each setter refreshes the rows. A filter that is null lets every token by.

@@ -75,7 +75,7 @@ TokenSelector::TokenSelector(QWidget *parent)
     lvwTokens->header()->setSectionsClickable(true);
     lvwTokens->header()->setSortIndicatorShown(true);
     ctlProperties->SetDialogStyle(true);
-    korvale::ArrangeButtonRow(Footer, FrameWidth, {btnOkay, btnCancel});
+    korvale::ArrangeButtonRow(Footer, 0, {btnOkay, btnCancel});
     btnOkay->setDefault(true);
 
     const auto pixels = [](double l, double t, double w, double h) {
@@ -156,9 +156,9 @@ void TokenSelector::SetWorkflow(plxr::Workflow *workflow)
 void TokenSelector::PopulateComboLists()
 {
     m_list.PopulateComboLists();
-    fill(cboCase, m_list.CaseEntries(), TokenList::All);
-    fill(cboPlace, m_list.PlaceEntries(), TokenList::All);
-    fill(cboTransition, m_list.TransitionEntries(), TokenList::All);
+    fill(cboCase, m_list.CaseEntries(), m_list.CaseText());
+    fill(cboPlace, m_list.PlaceEntries(), m_list.PlaceText());
+    fill(cboTransition, m_list.TransitionEntries(), m_list.TransitionText());
 }
 
 void TokenSelector::SetTransition(plxr::Transition *transition)
@@ -229,6 +229,12 @@ void TokenSelector::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     layOut();
+}
+
+void TokenSelector::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    lvwTokens->setFocus();
 }
 
 void TokenSelector::layOut()

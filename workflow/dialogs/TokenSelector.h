@@ -30,7 +30,7 @@ class TokenSelector : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr float FrameWidth = TokenSelectorMargin;
+    static constexpr float FrameWidth = DialogBorderWidth;
     static constexpr float FrameHeight = 625;
 
     explicit TokenSelector(QWidget *parent = nullptr);
@@ -79,6 +79,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildMenus();

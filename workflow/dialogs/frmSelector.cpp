@@ -56,6 +56,16 @@ QString frmSelector::SelectedText() const
     return selected.isEmpty() ? QString() : selected.first()->text();
 }
 
+void frmSelector::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The list opens with its first option picked and the focus, so that the arrow keys move
+    // the choice and Enter takes the one that shows as chosen.
+    if (!OptionList->currentItem() && OptionList->count() > 0)
+        OptionList->setCurrentRow(0);
+    OptionList->setFocus();
+}
+
 void frmSelector::reject()
 {
     close(QStringLiteral("Cancel"));

@@ -121,6 +121,41 @@ TEST_F(TestModeTest, InDesignModeAClickOnATransitionFiresNothing)
     EXPECT_TRUE(middle->Tokens().IsEmpty());
 }
 
+struct ModeAfterRun
+{
+    const char *name;
+    qint32 mode;
+    bool countsShown;
+};
+
+class LeavingRunModeTest : public TestModeTest, public ::testing::WithParamInterface<ModeAfterRun>
+{
+};
+
+TEST_P(LeavingRunModeTest, ThePlacesShowTheTokensTheyHoldNow)
+{
+    control->StartTest();
+    control->SetUseMode(plxRun);
+    control->StartTestCase();
+    net->FireNext(t1.get());
+    net->FireNext(t1.get());
+    ASSERT_EQ(middle->Tokens().Count(), 2);
+    EXPECT_EQ(middle->CountLabel->Caption(), QString()) << "run mode draws no place";
+    control->SetUseMode(GetParam().mode);
+    EXPECT_EQ(PictureOf(*start), start->DisabledImageKey);
+    EXPECT_EQ(PictureOf(*middle), middle->EnabledImageKey);
+    EXPECT_EQ(start->CountLabel->Caption(), "0");
+    EXPECT_EQ(middle->CountLabel->Caption(), "2");
+    EXPECT_FALSE(start->CountLabel->Visible());
+    EXPECT_EQ(middle->CountLabel->Visible(), GetParam().countsShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LeavingRunModeTest,
+                         ::testing::Values(ModeAfterRun{"Test", plxTest, true},
+                                           ModeAfterRun{"StepTest", plxStepTest, true},
+                                           ModeAfterRun{"Design", plxDesign, false}),
+                         korvale::testing::CaseName());
+
 TEST_F(TestModeTest, StopTestingClearsTheRunAndTheNextTestCountsFromOneAgain)
 {
     control->StartTest();

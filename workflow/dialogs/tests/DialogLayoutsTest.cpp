@@ -33,8 +33,9 @@ TEST(OutputFormLayout, PlacesThePanesBetweenHeaderAndFooter)
 {
     const auto l = ArrangeOutputForm(QSizeF(8000, 5000), designedOutputForm());
     EXPECT_FALSE(l.Resize);
-    EXPECT_EQ(l.Panes.Header, QRectF(0, 0, 8000, 495));
-    EXPECT_EQ(l.Panes.Footer, QRectF(0, 3850, 8000, 525)); // 5000 - 525 - 625
+    // The strips span the 8000 less the window's borders.
+    EXPECT_EQ(l.Panes.Header, QRectF(0, 0, 7880, 495));
+    EXPECT_EQ(l.Panes.Footer, QRectF(0, 3850, 7880, 525)); // 5000 - 525 - 625
     EXPECT_EQ(l.Panes.RightPane, QRectF(4805, 495, 3015, 3355));
     EXPECT_EQ(l.Panes.Divider, QRectF(4760, 495, 45, 3355));
     EXPECT_EQ(l.Panes.LeftPane, QRectF(0, 495, 4760, 3355));
@@ -61,7 +62,8 @@ TEST(TokenSelectorLayout, KeepsThePropertyGridAt425FromTheRightAndTheDividerAt60
     designed.Divider = QRectF(0, 0, 45, 100);
     designed.RightPane = QRectF(0, 0, 2835, 100);
     const auto l = ArrangeTokenSelector(QSizeF(9000, 6000), designed);
-    EXPECT_EQ(l.Footer, QRectF(0, 4850, 9000, 525));
+    EXPECT_EQ(l.Header, QRectF(0, 0, 8880, 645));
+    EXPECT_EQ(l.Footer, QRectF(0, 4850, 8880, 525));
     EXPECT_EQ(l.RightPane, QRectF(5740, 645, 2835, 4205));
     EXPECT_EQ(l.Divider, QRectF(5695, 645, 45, 4205));
     EXPECT_EQ(l.LeftPane, QRectF(0, 645, 5695, 4205));

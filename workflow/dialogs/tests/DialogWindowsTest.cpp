@@ -6,6 +6,7 @@
 #include "workflow/dialogs/frmSelector.h"
 #include "workflow/dialogs/tests/DialogNet.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -53,6 +54,24 @@ QStringList rowKeys(const QTreeWidget &list)
     return keys;
 }
 
+// The visible widgets of the window that reach beyond its client area, by class and text.
+QStringList outsideClientArea(QWidget &window)
+{
+    window.show();
+    QApplication::processEvents();
+    QStringList outside;
+    for (const QWidget *child : window.findChildren<QWidget *>()) {
+        if (child->isWindow() || !child->isVisibleTo(&window))
+            continue;
+        if (!window.rect().contains(QRect(child->mapTo(&window, QPoint()), child->size())))
+            outside << QStringLiteral("%1 %2").arg(
+                QString::fromLatin1(child->metaObject()->className()),
+                child->property("text").toString());
+    }
+    window.hide();
+    return outside;
+}
+
 } // namespace
 
 TEST(frmSelector, ASelectTransitionOffersTheGuardsAndOtherAndPlacesTheChosenOutput)
@@ -76,6 +95,27 @@ TEST(frmSelector, ASelectTransitionOffersTheGuardsAndOtherAndPlacesTheChosenOutp
     EXPECT_TRUE(net.a->Tokens().IsEmpty());
     EXPECT_TRUE(net.b->Tokens().IsEmpty());
     EXPECT_EQ(net.c->Tokens().Count(), 1);
+    EXPECT_TRUE(net.start->Tokens().IsEmpty());
+}
+
+TEST(frmSelector, OpensOnTheFirstOptionSoThatTheKeyboardAloneChoosesAnOutput)
+{
+    WindowNet net;
+    net.t->SetOutputType(plxSelect);
+    net.Put(net.start);
+    QString focusedOnOpen;
+    whenShown([&] {
+        QWidget *focused = frmSelector::Instance()->focusWidget();
+        ASSERT_TRUE(focused);
+        focusedOnOpen = QString::fromLatin1(focused->metaObject()->className());
+        QTest::keyClick(focused, Qt::Key_Down);
+        QTest::keyClick(focused, Qt::Key_Return);
+    });
+    net.workflow->FireNext(net.t.get());
+    EXPECT_EQ(focusedOnOpen, QStringLiteral("QListWidget"));
+    EXPECT_EQ(frmSelector::Instance()->Action, QStringLiteral("Okay"));
+    EXPECT_TRUE(net.a->Tokens().IsEmpty());
+    EXPECT_EQ(net.b->Tokens().Count(), 1);
     EXPECT_TRUE(net.start->Tokens().IsEmpty());
 }
 
@@ -154,6 +194,28 @@ TEST(OutputForm, ShowsTheTransitionAndCaseAndPlacesOnlyTheSelectedPlacesToken)
     EXPECT_EQ(net.workflow->Tokens.Count(), 1);
 }
 
+TEST(OutputForm, OpensInThePlaceListWhereEnterTakesTheOutputAndEscapeCancels)
+{
+    OutputNet net;
+    OutputForm *form = OutputForm::Instance();
+    for (const auto key : {Qt::Key_Escape, Qt::Key_Return}) {
+        form->SetWorkflow(net.workflow.get());
+        form->SetWorkCase(net.workCase);
+        form->SetTransition(net.t.get());
+        QWidget *focused = nullptr;
+        whenShown([&] {
+            focused = form->focusWidget();
+            QTest::keyClick(focused, key);
+        });
+        form->exec();
+        EXPECT_EQ(focused, form->lstPlaces);
+    }
+    EXPECT_EQ(form->Action(), QStringLiteral("Okay"));
+    EXPECT_EQ(net.a->Tokens().Count(), 1);
+    EXPECT_EQ(net.b->Tokens().Count(), 1);
+    EXPECT_EQ(net.workflow->Tokens.Count(), 3);
+}
+
 TEST(OutputForm, TheTokensCustomPropertiesAreEditedInTheGrid)
 {
     OutputNet net;
@@ -230,6 +292,25 @@ TEST(TokenSelector, CompleteWithAllStartsTheRowsCaseInTheStartPlace)
     EXPECT_EQ(selector->lvwTokens->topLevelItemCount(), 2);
 }
 
+TEST(TokenSelector, OpenedAgainItShowsTheFiltersLeftFromTheLastUse)
+{
+    WindowNet net;
+    net.t->SetOutputType(plxDistribute);
+    net.Put(net.start, net.workCase);
+    whenShown([] { TokenSelector::Instance()->reject(); });
+    net.workflow->FireNext(net.t.get());
+
+    // A double click on a place opens it with the workflow and the place.
+    TokenSelector *selector = TokenSelector::Instance();
+    selector->SetWorkflow(net.workflow.get());
+    selector->SetPlace(net.a.get());
+    EXPECT_EQ(selector->cboTransition->currentText(), QStringLiteral("T"));
+    EXPECT_EQ(selector->cboPlace->currentText(), QStringLiteral("PA"));
+    EXPECT_EQ(selector->cboCase->currentText(), QStringLiteral("All"));
+    EXPECT_EQ(selector->lvwTokens->topLevelItemCount(), 0);
+    selector->SetTransition(nullptr);
+}
+
 TEST(TokenSelector, TheCustomPropertiesEntryShowsAndHidesTheGrid)
 {
     TokenSelector *selector = TokenSelector::Instance();
@@ -245,6 +326,31 @@ TEST(TokenSelector, TheCustomPropertiesEntryShowsAndHidesTheGrid)
     EXPECT_TRUE(selector->ctlProperties->isVisible());
     EXPECT_LT(selector->lvwTokens->width(), hiddenWidth);
     selector->hide();
+}
+
+TEST(OutputForm, EveryBoxAndButtonLiesInsideTheWindow)
+{
+    OutputNet net;
+    OutputForm *form = OutputForm::Instance();
+    form->SetWorkflow(net.workflow.get());
+    form->SetWorkCase(net.workCase);
+    form->SetTransition(net.t.get());
+    EXPECT_EQ(outsideClientArea(*form), QStringList());
+    form->resize(form->width() + 150, form->height() + 100);
+    EXPECT_EQ(outsideClientArea(*form), QStringList());
+    form->reject();
+}
+
+TEST(TokenSelector, EveryListAndTheGridLieInsideTheWindow)
+{
+    OutputNet net;
+    TokenSelector *selector = TokenSelector::Instance();
+    selector->SetContext(net.context);
+    selector->SetWorkflow(net.workflow.get());
+    selector->SetShowCustomProperties(true);
+    EXPECT_EQ(outsideClientArea(*selector), QStringList());
+    selector->resize(selector->width() + 150, selector->height() + 100);
+    EXPECT_EQ(outsideClientArea(*selector), QStringList());
 }
 
 TEST(FiringForm, ListsTheFiringStackAndFiresItsOldestEntry)

@@ -130,3 +130,25 @@ TEST(TokenList, AClickedRowMakesItsTokenCurrentAndAnUnknownKeyKeepsIt)
     net.list.ClickRow(QStringLiteral("Token99"));
     EXPECT_EQ(net.list.Token(), net.second);
 }
+
+TEST(TokenList, FiltersKeptFromAnEarlierUseStayOnlyWhileTheyBelongToTheWorkflowAndItsTest)
+{
+    Listed net;
+    net.list.SetTransition(net.t.get());
+    net.list.SetPlace(net.start.get());
+    net.list.SetWorkCase(net.workCase);
+    net.list.SetWorkflow(net.workflow.get());
+    EXPECT_EQ(net.list.TransitionText(), QStringLiteral("T"));
+    EXPECT_EQ(net.list.PlaceText(), QStringLiteral("Start"));
+    EXPECT_EQ(net.list.CaseText(), QStringLiteral("WorkCase1"));
+
+    // The test stopped (its cases are gone) and another workflow is shown.
+    net.context->TestCases.Clear();
+    Listed other;
+    net.list.SetWorkflow(other.workflow.get());
+    EXPECT_EQ(net.list.Transition(), nullptr);
+    EXPECT_EQ(net.list.Place(), nullptr);
+    EXPECT_EQ(net.list.WorkCase(), nullptr);
+    net.list.Refresh();
+    EXPECT_EQ(column(net.list, 2), (QStringList{"Start", "PA", "PB", "PC"}));
+}
