@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -73,6 +75,10 @@ bool PropertyEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn)
         emit Entered();
+    if (event->type() == QEvent::Wheel && !static_cast<QWidget *>(watched)->hasFocus()) {
+        passWheelOn(static_cast<QWidget *>(watched), static_cast<QWheelEvent *>(event));
+        return true;
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
@@ -87,6 +93,23 @@ bool PropertyEditor::eventFilter(QObject *watched, QEvent *event)
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && Revert())
         return true;
     return QWidget::eventFilter(watched, event);
+}
+
+// A wheel turn over an editor the person has not entered goes to what holds the editor (the
+// grid scrolls): a drop-down would otherwise step its value while the person scrolls past it.
+void PropertyEditor::passWheelOn(QWidget *inner, QWheelEvent *wheel)
+{
+    QWidget *outer = parentWidget();
+    if (!outer) {
+        wheel->ignore();
+        return;
+    }
+    QWheelEvent passed(inner->mapTo(outer, wheel->position()), wheel->globalPosition(),
+                       wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
+                       wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source(),
+                       wheel->pointingDevice());
+    QCoreApplication::sendEvent(outer, &passed);
+    wheel->setAccepted(passed.isAccepted());
 }
 
 void PropertyEditor::Report(const QVariant &value)

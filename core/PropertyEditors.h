@@ -11,6 +11,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QWheelEvent;
 
 namespace korvale {
 
@@ -18,7 +19,8 @@ namespace korvale {
 // new value with Edited; the grid decides what happens with it. Tab and Shift+Tab take what
 // was typed and ask the grid for the next or previous row (Stepped); Esc puts back the value
 // shown before the person started typing. The editor is not in the window's Tab chain of its
-// own: the grid moves the focus from row to row.
+// own: the grid moves the focus from row to row. The mouse wheel reaches the editor only once
+// the person has put the focus in it; before that it scrolls the grid.
 class PropertyEditor : public QWidget
 {
     Q_OBJECT
@@ -53,6 +55,8 @@ protected:
     QVariant m_shown;
 
 private:
+    void passWheelOn(QWidget *inner, QWheelEvent *wheel);
+
     std::shared_ptr<PropertyItem> m_item;
 };
 

@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace korvale;
 
@@ -467,6 +468,47 @@ TEST_F(PropertyGridTest, RendersWithoutADisplay)
     const QImage image = grid.grab().toImage();
     EXPECT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(360, 420));
+}
+
+namespace {
+
+// One notch of the mouse wheel towards the person, over the middle of a widget.
+void wheelDown(QWidget *widget)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+} // namespace
+
+TEST_F(PropertyGridTest, TheWheelScrollsTheGridPastADropDownAndStepsItOnlyOnceEntered)
+{
+    QSignalSpy changed(&grid, &PropertyGrid::PropertyChanged);
+    grid.resize(360, 160);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    QCoreApplication::processEvents();
+    QScrollBar *scroll = grid.Table->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    auto *rating = editorOf<ChoicePropertyEditor>(grid, "Rating")->Combo;
+    ASSERT_EQ(scroll->value(), 0);
+
+    wheelDown(rating);
+    EXPECT_EQ(rating->currentText(), "Positive");
+    EXPECT_EQ(subject->Values["Rating"], QVariant(1));
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_GT(scroll->value(), 0);
+
+    rating->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(rating->hasFocus());
+    const int scrolled = scroll->value();
+    wheelDown(rating);
+    EXPECT_EQ(rating->currentText(), "Neutral");
+    EXPECT_EQ(subject->Values["Rating"], QVariant(0));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(scroll->value(), scrolled);
 }
 
 // A window as a person meets it: a box before the grid, the grid, a button after it.
