@@ -63,12 +63,24 @@ void PropertyEditor::Adopt(QWidget *inner)
     setFocusProxy(inner);
     if (!m_item->ReadOnly)
         return;
-    if (auto *line = qobject_cast<QLineEdit *>(inner))
-        line->setReadOnly(true);
-    else if (auto *text = qobject_cast<QPlainTextEdit *>(inner))
-        text->setReadOnly(true);
-    else
+    auto *line = qobject_cast<QLineEdit *>(inner);
+    auto *text = qobject_cast<QPlainTextEdit *>(inner);
+    if (!line && !text) {
         inner->setEnabled(false);
+        return;
+    }
+    // A value that can be read and copied but not typed over: shown without the white
+    // field of a box that takes typing, so that nobody types into it in vain.
+    if (line) {
+        line->setReadOnly(true);
+        line->setFrame(false);
+    } else {
+        text->setReadOnly(true);
+        text->setFrameShape(QFrame::NoFrame);
+    }
+    QPalette palette = inner->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    inner->setPalette(palette);
 }
 
 bool PropertyEditor::eventFilter(QObject *watched, QEvent *event)

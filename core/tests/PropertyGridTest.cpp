@@ -280,6 +280,16 @@ TEST_F(PropertyGridTest, AReadOnlyItemTakesNoEdit)
     EXPECT_TRUE(subject->Log.isEmpty());
 }
 
+TEST_F(PropertyGridTest, AReadOnlyValueDoesNotLookLikeABoxToTypeIn)
+{
+    const QLineEdit *slope = editorOf<NumberPropertyEditor>(grid, "Slope")->Edit;
+    const QLineEdit *periods = editorOf<NumberPropertyEditor>(grid, "Periods")->Edit;
+    EXPECT_FALSE(slope->hasFrame());
+    EXPECT_EQ(slope->palette().color(QPalette::Base), slope->palette().color(QPalette::Window));
+    EXPECT_TRUE(periods->hasFrame());
+    EXPECT_NE(periods->palette().color(QPalette::Base), periods->palette().color(QPalette::Window));
+}
+
 TEST_F(PropertyGridTest, AValueTheSubjectRefusesIsReportedWithoutAChangeEvent)
 {
     subject->Refuse << "Name";
