@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -149,8 +150,9 @@ void TextPropertyEditor::ShowValue(const QVariant &value)
 
 void TextPropertyEditor::Commit()
 {
-    if (Item()->ReadOnly || Edit->text() == Display(m_shown))
+    if (m_committing || Item()->ReadOnly || Edit->text() == Display(m_shown))
         return;
+    const QScopedValueRollback committing(m_committing, true);
     if (const auto value = Convert(Edit->text()))
         Report(*value);
     // What the grid took, or the value kept when the text was wrong or meant the same.
@@ -240,8 +242,10 @@ void LongTextPropertyEditor::ShowValue(const QVariant &value)
 
 void LongTextPropertyEditor::Commit()
 {
-    if (!Item()->ReadOnly && Edit->toPlainText() != vb::CStr(m_shown))
-        Report(Edit->toPlainText());
+    if (m_committing || Item()->ReadOnly || Edit->toPlainText() == vb::CStr(m_shown))
+        return;
+    const QScopedValueRollback committing(m_committing, true);
+    Report(Edit->toPlainText());
 }
 
 bool LongTextPropertyEditor::Revert()

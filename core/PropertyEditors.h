@@ -53,6 +53,9 @@ protected:
     void Report(const QVariant &value);
 
     QVariant m_shown;
+    // What was typed is being taken. A message shown meanwhile takes the focus from the
+    // editor, and the focus leaving must not take the same text a second time.
+    bool m_committing = false;
 
 private:
     void passWheelOn(QWidget *inner, QWheelEvent *wheel);
