@@ -102,6 +102,15 @@ bool PropertyEditor::eventFilter(QObject *watched, QEvent *event)
         emit Stepped(back ? -1 : 1);
         return true;
     }
+    // In a one-line box, a check box or a button the arrows have no use of their own: Up and
+    // Down go to the row above or below, as in a list.
+    const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+    if (arrow && !(key->modifiers() & ~Qt::KeypadModifier) && !qobject_cast<QComboBox *>(watched) &&
+        !qobject_cast<QPlainTextEdit *>(watched)) {
+        Commit();
+        emit Moved(key->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
     // An Esc with nothing to put back is left to the window (a dialog closes).
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && Revert())
         return true;

@@ -44,6 +44,9 @@ signals:
     void Changing();
     // Tab (1) or Shift+Tab (-1) was pressed, after what was typed was taken.
     void Stepped(int direction);
+    // Down (1) or Up (-1) was pressed in an editor that has no use for the arrows, after
+    // what was typed was taken.
+    void Moved(int direction);
 
 protected:
     // Makes `inner` fill the editor and report its focus.

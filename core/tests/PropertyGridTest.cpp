@@ -598,6 +598,41 @@ TEST_F(PropertyGridKeyboard, TabTakesTheValueAndShiftTabGoesBack)
     EXPECT_EQ(focused(), before);
 }
 
+TEST_F(PropertyGridKeyboard, UpAndDownGoFromRowToRowAndStayInTheGrid)
+{
+    grid->Editor("UserName")->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(focused(), "x");
+    press(Qt::Key_Down); // past the read-only row
+    EXPECT_EQ(sheet->Value("UserName"), QVariant("xann"));
+    EXPECT_EQ(focused(), valueBox("FirstName"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), valueBox("PhoneNumber"));
+    EXPECT_EQ(grid->Table->currentRow(), 3);
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), valueBox("PhoneNumber"));
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), valueBox("UserName"));
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), valueBox("UserName"));
+    EXPECT_EQ(grid->Table->currentRow(), 0);
+}
+
+TEST_F(PropertyGridKeyboard, TheArrowsStillChooseInADropDownAndMoveInALongText)
+{
+    const auto everything = std::make_shared<Everything>();
+    grid->SetSubject(everything);
+    grid->Editor("Rating")->setFocus(Qt::MouseFocusReason);
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), valueBox("Rating"));
+    EXPECT_EQ(everything->Values["Rating"], QVariant(0));
+
+    grid->Editor("Comments")->setFocus(Qt::MouseFocusReason);
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), valueBox("Comments"));
+    EXPECT_EQ(qobject_cast<QPlainTextEdit *>(valueBox("Comments"))->textCursor().blockNumber(), 1);
+}
+
 TEST_F(PropertyGridKeyboard, TabPastTheLastRowLeavesTheGridAndShiftTabComesBack)
 {
     grid->Editor("PhoneNumber")->setFocus(Qt::MouseFocusReason);
