@@ -28,7 +28,8 @@ using namespace korvale;
 namespace {
 
 // An object with one property of every kind. It keeps its values by name, logs every
-// SetProperty and refuses the names in Refuse.
+// SetProperty and refuses the names in Refuse; with TakeFocus its SetProperty takes the focus
+// from the window, as a message box of its own would.
 class Everything final : public PropertySheet
 {
 public:
@@ -80,6 +81,8 @@ public:
     {
         Log << qMakePair(name, value);
         m_dirty = true;
+        if (TakeFocus && QApplication::focusWidget())
+            QApplication::focusWidget()->clearFocus();
         if (Refuse.contains(name))
             throw Error(380, "Invalid property value");
         Values[name] = value;
@@ -91,6 +94,7 @@ public:
     QVariantMap Values;
     QList<QPair<QString, QVariant>> Log;
     QStringList Refuse;
+    bool TakeFocus = false;
 
 private:
     bool m_dirty = false;
@@ -658,57 +662,27 @@ TEST_F(PropertyGridKeyboard, EscPutsTheShownValueBack)
     EXPECT_EQ(changed.count(), 0);
 }
 
-// Records message boxes through the test double and, like a real message box, takes the
-// focus from the window while one is up. Nothing else is asked in these tests.
-class FocusTakingDialogs final : public DialogService
+TEST_F(PropertyGridKeyboard, AValueRefusedOnTabIsReportedOnceThoughAMessageTakesTheFocus)
 {
-public:
-    explicit FocusTakingDialogs(TestDialogs &inner) : m_inner(inner) { SetDialogService(this); }
-    ~FocusTakingDialogs() override { SetDialogService(&m_inner); }
-
-    int MessageBox(const QString &text, int style, const QString &title) override
-    {
-        if (QWidget *focused = QApplication::focusWidget())
-            focused->clearFocus();
-        return m_inner.MessageBox(text, style, title);
-    }
-    std::optional<QString> InputBox(const QString &, const QString &, const QString &,
-                                    bool) override
-    {
-        return std::nullopt;
-    }
-    QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString SaveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString FolderName(const QString &, const QString &) override { return {}; }
-    std::optional<quint32> ChooseColor(quint32) override { return std::nullopt; }
-    void SetWaitCursor(bool) override {}
-    void DoEvents() override {}
-    bool OpenLink(const QString &) override { return false; }
-
-private:
-    TestDialogs &m_inner;
-};
-
-TEST_F(PropertyGridKeyboard, AWrongValueTakenByTabIsReportedOnceThoughTheMessageTakesTheFocus)
-{
-    FocusTakingDialogs dialogs(Dialogs);
     const auto everything = std::make_shared<Everything>();
-    everything->Refuse << "Comments";
+    everything->Refuse << "Name"
+                       << "Comments";
+    everything->TakeFocus = true;
     grid->SetSubject(everything);
 
-    grid->Editor("Periods")->setFocus(Qt::MouseFocusReason);
+    grid->Editor("Name")->setFocus(Qt::MouseFocusReason);
     QTest::keyClicks(focused(), "x");
     press(Qt::Key_Tab);
-    EXPECT_EQ(Dialogs.Messages(), QStringList{"Type mismatch"});
-    EXPECT_EQ(editorOf<NumberPropertyEditor>(*grid, "Periods")->Edit->text(), "14");
-
     grid->Editor("Comments")->setFocus(Qt::MouseFocusReason);
     QTest::keyClicks(focused(), "y");
     press(Qt::Key_Tab);
-    EXPECT_EQ(Dialogs.Messages(), (QStringList{"Type mismatch", "Invalid property value"}));
-    ASSERT_EQ(everything->Log.size(), 1);
-    EXPECT_EQ(everything->Log[0],
-              qMakePair(QString("Comments"), QVariant("yfirst line\nsecond line")));
+
+    EXPECT_EQ(Dialogs.Messages(),
+              (QStringList{"Invalid property value", "Invalid property value"}));
+    const QList<QPair<QString, QVariant>> tried = {{"Name", "xTrend"},
+                                                   {"Comments", "yfirst line\nsecond line"}};
+    EXPECT_EQ(everything->Log, tried);
+    EXPECT_EQ(editorOf<TextPropertyEditor>(*grid, "Name")->Edit->text(), "Trend");
     EXPECT_EQ(editorOf<LongTextPropertyEditor>(*grid, "Comments")->Edit->toPlainText(),
               "first line\nsecond line");
 }
