@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +17,8 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -61,18 +64,34 @@ void PropertyEditor::Adopt(QWidget *inner)
     setFocusProxy(inner);
     if (!m_item->ReadOnly)
         return;
-    if (auto *line = qobject_cast<QLineEdit *>(inner))
-        line->setReadOnly(true);
-    else if (auto *text = qobject_cast<QPlainTextEdit *>(inner))
-        text->setReadOnly(true);
-    else
+    auto *line = qobject_cast<QLineEdit *>(inner);
+    auto *text = qobject_cast<QPlainTextEdit *>(inner);
+    if (!line && !text) {
         inner->setEnabled(false);
+        return;
+    }
+    // A value that can be read and copied but not typed over: shown without the white
+    // field of a box that takes typing, so that nobody types into it in vain.
+    if (line) {
+        line->setReadOnly(true);
+        line->setFrame(false);
+    } else {
+        text->setReadOnly(true);
+        text->setFrameShape(QFrame::NoFrame);
+    }
+    QPalette palette = inner->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    inner->setPalette(palette);
 }
 
 bool PropertyEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn)
         emit Entered();
+    if (event->type() == QEvent::Wheel && !static_cast<QWidget *>(watched)->hasFocus()) {
+        passWheelOn(static_cast<QWidget *>(watched), static_cast<QWheelEvent *>(event));
+        return true;
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
@@ -83,10 +102,36 @@ bool PropertyEditor::eventFilter(QObject *watched, QEvent *event)
         emit Stepped(back ? -1 : 1);
         return true;
     }
+    // In a one-line box, a check box or a button the arrows have no use of their own: Up and
+    // Down go to the row above or below, as in a list.
+    const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+    if (arrow && !(key->modifiers() & ~Qt::KeypadModifier) && !qobject_cast<QComboBox *>(watched) &&
+        !qobject_cast<QPlainTextEdit *>(watched)) {
+        Commit();
+        emit Moved(key->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
     // An Esc with nothing to put back is left to the window (a dialog closes).
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && Revert())
         return true;
     return QWidget::eventFilter(watched, event);
+}
+
+// A wheel turn over an editor the person has not entered goes to what holds the editor (the
+// grid scrolls): a drop-down would otherwise step its value while the person scrolls past it.
+void PropertyEditor::passWheelOn(QWidget *inner, QWheelEvent *wheel)
+{
+    QWidget *outer = parentWidget();
+    if (!outer) {
+        wheel->ignore();
+        return;
+    }
+    QWheelEvent passed(inner->mapTo(outer, wheel->position()), wheel->globalPosition(),
+                       wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
+                       wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source(),
+                       wheel->pointingDevice());
+    QCoreApplication::sendEvent(outer, &passed);
+    wheel->setAccepted(passed.isAccepted());
 }
 
 void PropertyEditor::Report(const QVariant &value)
@@ -114,8 +159,9 @@ void TextPropertyEditor::ShowValue(const QVariant &value)
 
 void TextPropertyEditor::Commit()
 {
-    if (Item()->ReadOnly || Edit->text() == Display(m_shown))
+    if (m_committing || Item()->ReadOnly || Edit->text() == Display(m_shown))
         return;
+    const QScopedValueRollback committing(m_committing, true);
     if (const auto value = Convert(Edit->text()))
         Report(*value);
     // What the grid took, or the value kept when the text was wrong or meant the same.
@@ -205,8 +251,10 @@ void LongTextPropertyEditor::ShowValue(const QVariant &value)
 
 void LongTextPropertyEditor::Commit()
 {
-    if (!Item()->ReadOnly && Edit->toPlainText() != vb::CStr(m_shown))
-        Report(Edit->toPlainText());
+    if (m_committing || Item()->ReadOnly || Edit->toPlainText() == vb::CStr(m_shown))
+        return;
+    const QScopedValueRollback committing(m_committing, true);
+    Report(Edit->toPlainText());
 }
 
 bool LongTextPropertyEditor::Revert()

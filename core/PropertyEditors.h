@@ -11,6 +11,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QWheelEvent;
 
 namespace korvale {
 
@@ -18,7 +19,8 @@ namespace korvale {
 // new value with Edited; the grid decides what happens with it. Tab and Shift+Tab take what
 // was typed and ask the grid for the next or previous row (Stepped); Esc puts back the value
 // shown before the person started typing. The editor is not in the window's Tab chain of its
-// own: the grid moves the focus from row to row.
+// own: the grid moves the focus from row to row. The mouse wheel reaches the editor only once
+// the person has put the focus in it; before that it scrolls the grid.
 class PropertyEditor : public QWidget
 {
     Q_OBJECT
@@ -42,6 +44,9 @@ signals:
     void Changing();
     // Tab (1) or Shift+Tab (-1) was pressed, after what was typed was taken.
     void Stepped(int direction);
+    // Down (1) or Up (-1) was pressed in an editor that has no use for the arrows, after
+    // what was typed was taken.
+    void Moved(int direction);
 
 protected:
     // Makes `inner` fill the editor and report its focus.
@@ -51,8 +56,13 @@ protected:
     void Report(const QVariant &value);
 
     QVariant m_shown;
+    // What was typed is being taken. A message shown meanwhile takes the focus from the
+    // editor, and the focus leaving must not take the same text a second time.
+    bool m_committing = false;
 
 private:
+    void passWheelOn(QWidget *inner, QWheelEvent *wheel);
+
     std::shared_ptr<PropertyItem> m_item;
 };
 

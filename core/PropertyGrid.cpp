@@ -167,6 +167,11 @@ void PropertyGrid::rebuild()
                 focusRow(row + direction, direction,
                          direction > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         });
+        connect(editor, &PropertyEditor::Moved, this, [this, editor](int direction) {
+            const int row = rowOf(editor);
+            if (row >= 0 && focusableRow(row + direction, direction) >= 0)
+                focusRow(row + direction, direction, Qt::OtherFocusReason);
+        });
         Table->setCellWidget(row, 1, editor);
         if (item->DataType == PropertyType::LongText && item->Options.IsEmpty())
             Table->setRowHeight(row, 3 * fontMetrics().lineSpacing() + 8);
@@ -239,17 +244,24 @@ PropertyEditor *PropertyGrid::focusableEditor(int row) const
     return inner && inner->isEnabled() && inner->focusPolicy() != Qt::NoFocus ? editor : nullptr;
 }
 
+int PropertyGrid::focusableRow(int row, int direction) const
+{
+    for (; row >= 0 && row < Table->rowCount(); row += direction)
+        if (focusableEditor(row))
+            return row;
+    return -1;
+}
+
 void PropertyGrid::focusRow(int row, int direction, Qt::FocusReason reason)
 {
-    for (; row >= 0 && row < Table->rowCount(); row += direction) {
-        if (PropertyEditor *editor = focusableEditor(row)) {
-            Table->selectRow(row);
-            Table->scrollToItem(Table->item(row, 0));
-            editor->setFocus(reason);
-            return;
-        }
+    row = focusableRow(row, direction);
+    if (row < 0) {
+        focusOutside(direction);
+        return;
     }
-    focusOutside(direction);
+    Table->selectRow(row);
+    Table->scrollToItem(Table->item(row, 0));
+    focusableEditor(row)->setFocus(reason);
 }
 
 void PropertyGrid::FocusItem(const QString &name)
@@ -287,11 +299,10 @@ void PropertyGrid::focusInEvent(QFocusEvent *event)
         return;
     }
     const int first = direction > 0 ? 0 : Table->rowCount() - 1;
-    for (int row = first; row >= 0 && row < Table->rowCount(); row += direction)
-        if (focusableEditor(row)) {
-            focusRow(row, direction, event->reason());
-            return;
-        }
+    if (focusableRow(first, direction) >= 0) {
+        focusRow(first, direction, event->reason());
+        return;
+    }
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
         focusOutside(direction);
 }

@@ -23,7 +23,8 @@ class PropertyEditor;
 //
 // Keyboard: the focus sits in the editor of the highlighted row. Tab and Shift+Tab take what
 // was typed and move the focus and the highlight to the next or previous row that can be
-// edited, and out of the grid past the last or first one; Enter takes a typed line, Esc puts
+// edited, and out of the grid past the last or first one; Up and Down do the same within the
+// grid, except in a drop-down or a long text; Enter takes a typed line, Esc puts
 // the shown value back. Typing marks the subject changed at once (PropertyEditing); the value
 // itself is taken on Tab, Enter, or when the focus leaves the row.
 class PropertyGrid : public QWidget
@@ -97,6 +98,8 @@ private:
     int rowOf(const PropertyEditor *editor) const;
     // The editor of a row when the person can put the focus there, else null.
     PropertyEditor *focusableEditor(int row) const;
+    // The first row from `row` on, in `direction`, that can take the focus, or -1.
+    int focusableRow(int row, int direction) const;
     // Moves the focus to the first row that can take it from `row` on, in `direction`; out
     // of the grid when there is none.
     void focusRow(int row, int direction, Qt::FocusReason reason);

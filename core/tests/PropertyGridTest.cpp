@@ -21,13 +21,15 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace korvale;
 
 namespace {
 
 // An object with one property of every kind. It keeps its values by name, logs every
-// SetProperty and refuses the names in Refuse.
+// SetProperty and refuses the names in Refuse; with TakeFocus its SetProperty takes the focus
+// from the window, as a message box of its own would.
 class Everything final : public PropertySheet
 {
 public:
@@ -79,6 +81,8 @@ public:
     {
         Log << qMakePair(name, value);
         m_dirty = true;
+        if (TakeFocus && QApplication::focusWidget())
+            QApplication::focusWidget()->clearFocus();
         if (Refuse.contains(name))
             throw Error(380, "Invalid property value");
         Values[name] = value;
@@ -90,6 +94,7 @@ public:
     QVariantMap Values;
     QList<QPair<QString, QVariant>> Log;
     QStringList Refuse;
+    bool TakeFocus = false;
 
 private:
     bool m_dirty = false;
@@ -277,6 +282,16 @@ TEST_F(PropertyGridTest, AReadOnlyItemTakesNoEdit)
     slope->Edit->setText("2");
     slope->Commit();
     EXPECT_TRUE(subject->Log.isEmpty());
+}
+
+TEST_F(PropertyGridTest, AReadOnlyValueDoesNotLookLikeABoxToTypeIn)
+{
+    const QLineEdit *slope = editorOf<NumberPropertyEditor>(grid, "Slope")->Edit;
+    const QLineEdit *periods = editorOf<NumberPropertyEditor>(grid, "Periods")->Edit;
+    EXPECT_FALSE(slope->hasFrame());
+    EXPECT_EQ(slope->palette().color(QPalette::Base), slope->palette().color(QPalette::Window));
+    EXPECT_TRUE(periods->hasFrame());
+    EXPECT_NE(periods->palette().color(QPalette::Base), periods->palette().color(QPalette::Window));
 }
 
 TEST_F(PropertyGridTest, AValueTheSubjectRefusesIsReportedWithoutAChangeEvent)
@@ -469,6 +484,47 @@ TEST_F(PropertyGridTest, RendersWithoutADisplay)
     EXPECT_EQ(image.size(), QSize(360, 420));
 }
 
+namespace {
+
+// One notch of the mouse wheel towards the person, over the middle of a widget.
+void wheelDown(QWidget *widget)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+} // namespace
+
+TEST_F(PropertyGridTest, TheWheelScrollsTheGridPastADropDownAndStepsItOnlyOnceEntered)
+{
+    QSignalSpy changed(&grid, &PropertyGrid::PropertyChanged);
+    grid.resize(360, 160);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    QCoreApplication::processEvents();
+    QScrollBar *scroll = grid.Table->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    auto *rating = editorOf<ChoicePropertyEditor>(grid, "Rating")->Combo;
+    ASSERT_EQ(scroll->value(), 0);
+
+    wheelDown(rating);
+    EXPECT_EQ(rating->currentText(), "Positive");
+    EXPECT_EQ(subject->Values["Rating"], QVariant(1));
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_GT(scroll->value(), 0);
+
+    rating->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(rating->hasFocus());
+    const int scrolled = scroll->value();
+    wheelDown(rating);
+    EXPECT_EQ(rating->currentText(), "Neutral");
+    EXPECT_EQ(subject->Values["Rating"], QVariant(0));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(scroll->value(), scrolled);
+}
+
 // A window as a person meets it: a box before the grid, the grid, a button after it.
 class PropertyGridKeyboard : public korvale::testing::TestHome
 {
@@ -546,6 +602,41 @@ TEST_F(PropertyGridKeyboard, TabTakesTheValueAndShiftTabGoesBack)
     EXPECT_EQ(focused(), before);
 }
 
+TEST_F(PropertyGridKeyboard, UpAndDownGoFromRowToRowAndStayInTheGrid)
+{
+    grid->Editor("UserName")->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(focused(), "x");
+    press(Qt::Key_Down); // past the read-only row
+    EXPECT_EQ(sheet->Value("UserName"), QVariant("xann"));
+    EXPECT_EQ(focused(), valueBox("FirstName"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), valueBox("PhoneNumber"));
+    EXPECT_EQ(grid->Table->currentRow(), 3);
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), valueBox("PhoneNumber"));
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), valueBox("UserName"));
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), valueBox("UserName"));
+    EXPECT_EQ(grid->Table->currentRow(), 0);
+}
+
+TEST_F(PropertyGridKeyboard, TheArrowsStillChooseInADropDownAndMoveInALongText)
+{
+    const auto everything = std::make_shared<Everything>();
+    grid->SetSubject(everything);
+    grid->Editor("Rating")->setFocus(Qt::MouseFocusReason);
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), valueBox("Rating"));
+    EXPECT_EQ(everything->Values["Rating"], QVariant(0));
+
+    grid->Editor("Comments")->setFocus(Qt::MouseFocusReason);
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), valueBox("Comments"));
+    EXPECT_EQ(qobject_cast<QPlainTextEdit *>(valueBox("Comments"))->textCursor().blockNumber(), 1);
+}
+
 TEST_F(PropertyGridKeyboard, TabPastTheLastRowLeavesTheGridAndShiftTabComesBack)
 {
     grid->Editor("PhoneNumber")->setFocus(Qt::MouseFocusReason);
@@ -569,6 +660,31 @@ TEST_F(PropertyGridKeyboard, EscPutsTheShownValueBack)
     press(Qt::Key_Tab);
     EXPECT_EQ(sheet->Value("FirstName"), QVariant("Ann"));
     EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(PropertyGridKeyboard, AValueRefusedOnTabIsReportedOnceThoughAMessageTakesTheFocus)
+{
+    const auto everything = std::make_shared<Everything>();
+    everything->Refuse << "Name"
+                       << "Comments";
+    everything->TakeFocus = true;
+    grid->SetSubject(everything);
+
+    grid->Editor("Name")->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(focused(), "x");
+    press(Qt::Key_Tab);
+    grid->Editor("Comments")->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(focused(), "y");
+    press(Qt::Key_Tab);
+
+    EXPECT_EQ(Dialogs.Messages(),
+              (QStringList{"Invalid property value", "Invalid property value"}));
+    const QList<QPair<QString, QVariant>> tried = {{"Name", "xTrend"},
+                                                   {"Comments", "yfirst line\nsecond line"}};
+    EXPECT_EQ(everything->Log, tried);
+    EXPECT_EQ(editorOf<TextPropertyEditor>(*grid, "Name")->Edit->text(), "Trend");
+    EXPECT_EQ(editorOf<LongTextPropertyEditor>(*grid, "Comments")->Edit->toPlainText(),
+              "first line\nsecond line");
 }
 
 TEST_F(PropertyGridKeyboard, TheSameObjectShownAgainKeepsTheFocusInItsRowAnotherDoesNot)
