@@ -49,8 +49,10 @@ void FuzzySet::SetName(const QString &name)
     } else {
         m_name = name;
     }
+    // The strategies follow the name the set ends up with: filed again without a name, it
+    // is given a free one.
     if (FuzzyReferences *renames = references())
-        renames->RenameFuzzySet(*CurrentViewOrNull(), old, name);
+        renames->RenameFuzzySet(*CurrentViewOrNull(), old, m_name);
 }
 
 FuzzySet::Function FuzzySet::CreateFunction(qint32 style, const QString &predicate)

@@ -22,6 +22,16 @@ TEST_F(FuzzyTest, RenamingASetRefilesItAndRenamesTheStrategyTransitions)
     EXPECT_EQ(References->Calls.last(), QStringLiteral("set Trend: Swing -> SWING"));
 }
 
+TEST_F(FuzzyTest, AnEmptiedNameGivesTheSetAFreeNameThatTheStrategiesFollow)
+{
+    NewSet("FuzzySet");
+    const auto trend = NewSet("Trend");
+    trend->SetName("");
+    EXPECT_EQ(trend->Name(), QStringLiteral("FuzzySet1"));
+    EXPECT_EQ(Sets().Item("FuzzySet1"), trend);
+    EXPECT_EQ(References->Calls, QStringList({"set Trend: Trend -> FuzzySet1"}));
+}
+
 TEST_F(FuzzyTest, ANameInUseIsRefusedAndNothingChanges)
 {
     const auto trend = NewSet("Trend");
