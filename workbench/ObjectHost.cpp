@@ -183,7 +183,12 @@ void ObjectHost::openFuzzySet(FuzzySet &set)
 void ObjectHost::SelectSeries(DataSeries &series)
 {
     m_window.chart().ResetSelections();
+    // The window hands an open editor only the series of indicator panes; the one the person
+    // chose in the editor itself stays the editor's, whatever pane it is drawn on.
+    frmFuzzySet *editor = frmFuzzySet::Instance(&m_window);
+    const std::shared_ptr<DataSeries> chosen = editor->DataSeries();
     m_window.SetCurrentSeries(&series);
+    editor->SetDataSeries(chosen);
     series.SetSelected(true);
     m_window.Redraw();
 }

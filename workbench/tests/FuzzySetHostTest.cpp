@@ -134,8 +134,28 @@ TEST_F(FuzzySetHost, ASeriesChosenInTheEditorsViewMenuBecomesTheChartsSelectedSe
 
     EXPECT_EQ(Main->CurrentSeries(), rsi.get());
     EXPECT_TRUE(rsi->Selected());
-    EXPECT_EQ(editor.DataSeries(), rsi);
+    EXPECT_EQ(editor.DataSeries().get(), rsi.get());
     EXPECT_EQ(Main->CurrentObject(), rsi.get());
+}
+
+TEST_F(FuzzySetHost, ASeriesOfThePricePaneChosenInTheEditorStaysTheEditorsSeries)
+{
+    Follow("IBM", 60);
+    ASSERT_TRUE(Start());
+    auto average = std::make_shared<DataSeries>();
+    average->SetName(QStringLiteral("Average"));
+    average->Formula = QStringLiteral("SMA(?.0,10)");
+    average->SetChartName(QStringLiteral("PriceChart"));
+    G().CurrentView->DSCollection->Add(average);
+    const auto set = AddSet("Trend");
+    frmFuzzySet &editor = OpenEditor(*set);
+
+    editor.Editor().ShowSeries(G().CurrentView->DSCollection->Count());
+
+    EXPECT_EQ(Main->CurrentSeries(), average.get());
+    EXPECT_TRUE(average->Selected());
+    EXPECT_EQ(editor.DataSeries().get(), average.get());
+    EXPECT_EQ(editor.Editor().DataSeriesName(), "Average");
 }
 
 TEST_F(FuzzySetHost, ApplyStoresASetNamedLikeItsClassButNotTheCollection)
