@@ -136,6 +136,7 @@ void MainObjectHost::RemoveIndicatorChart(int index)
 void MainObjectHost::ShowFuzzySetEditor(const std::shared_ptr<FuzzySet> &set, DataSeries *series)
 {
     QPointer<frmFuzzySet> editor = frmFuzzySet::Instance(&m_window);
+    editor->Editor().Host = &m_window.Objects();
     editor->SetFuzzySet(set);
     if (series && G().CurrentView)
         editor->SetDataSeries(G().CurrentView->DSCollection->Item(series->Key()));

@@ -3,7 +3,9 @@
 #include "annotations/TrendLine.h"
 #include "core/Globals.h"
 #include "core/PropertyGrid.h"
+#include "fuzzy/FuzzyLogic.h"
 #include "fuzzy/FuzzySet.h"
+#include "fuzzy/FuzzySets.h"
 #include "fuzzy/frmFuzzySet.h"
 #include "market/DSCollection.h"
 #include "market/DataSeries.h"
@@ -30,6 +32,23 @@ bool isPaneName(const QString &name)
 {
     return name == QLatin1String("PriceChart") || name == QLatin1String("VolumeChart") ||
            name == QLatin1String("IndicatorChart");
+}
+
+// A collection's key repeats its class word. An object of a class kept in a collection is
+// an item even when its key happens to be its class word (a set named "FuzzySet").
+bool isCollection(const QObject &object, const QString &bareClass)
+{
+    if (object.property("Key").toString() != bareClass)
+        return false;
+    const QObject *holder = GetCollectionForClass(bareClass);
+    return !holder || holder == &object;
+}
+
+// Objects whose every edit in the grid is stored at once.
+bool savedOnEachEdit(const QString &bareClass)
+{
+    return bareClass == QLatin1String("Note") || bareClass == QLatin1String("Macro") ||
+           bareClass == QLatin1String("FuzzySet");
 }
 
 QString nameOf(const QObject &object)
@@ -148,6 +167,7 @@ void ObjectHost::OpenObject(QObject *object)
 void ObjectHost::openFuzzySet(FuzzySet &set)
 {
     frmFuzzySet *editor = frmFuzzySet::Instance(&m_window);
+    editor->Editor().Host = this;
     editor->SetFuzzySet(
         std::static_pointer_cast<FuzzySet>(std::shared_ptr<QObject>(m_current, &set)));
     editor->SetDataSeries(nullptr);
@@ -158,6 +178,34 @@ void ObjectHost::openFuzzySet(FuzzySet &set)
             editor->SetDataSeries(view->DSCollection->Item(series->Key()));
     editor->setWindowModality(Qt::ApplicationModal);
     editor->show();
+}
+
+void ObjectHost::SelectSeries(DataSeries &series)
+{
+    m_window.chart().ResetSelections();
+    // The window hands an open editor only the series of indicator panes; the one the person
+    // chose in the editor itself stays the editor's, whatever pane it is drawn on.
+    frmFuzzySet *editor = frmFuzzySet::Instance(&m_window);
+    const std::shared_ptr<DataSeries> chosen = editor->DataSeries();
+    m_window.SetCurrentSeries(&series);
+    editor->SetDataSeries(chosen);
+    series.SetSelected(true);
+    m_window.Redraw();
+}
+
+void ObjectHost::AddFuzzySetNode(FuzzySet &set)
+{
+    Explorer &explorer = m_window.Explorer();
+    const QString folderKey = GetObjectPath(CurrentFuzzySets());
+    if (!explorer.AddNode(folderKey, GetObjectPath(&set), set.Caption(), set.ImageKey()))
+        return;
+    explorer.SortChildren(explorer.Node(folderKey));
+    SelectTreeViewNode(GetObjectPath(&set));
+}
+
+void ObjectHost::SelectTreeViewNode(const QString &key)
+{
+    m_window.SelectTreeViewNode(key);
 }
 
 void ObjectHost::SetEditor(const QString &bareClass, std::function<void(QObject &)> editor)
@@ -210,8 +258,7 @@ void ObjectHost::ctlProperties_ApplyObject(const PropertySheetPtr &subject)
     if (!object)
         return;
     const QString bareClass = BareClassOf(object);
-    const QVariant key = object->property("Key");
-    if (!key.isValid() || key.toString() == bareClass)
+    if (!object->property("Key").isValid() || isCollection(*object, bareClass))
         return;
     switch (ApplyActionFor(bareClass)) {
     case ApplyAction::Nothing:
@@ -261,6 +308,8 @@ void ObjectHost::ctlProperties_PropertyChanged(const QString &name, const QVaria
         m_grid.SetSubject(subject);
         return;
     }
+    if (savedOnEachEdit(bareClass))
+        save(*object, "Save");
     try {
         if (bareClass != QLatin1String("ReruZuvud") && !GetCollectionForClass(bareClass))
             return;
@@ -268,6 +317,8 @@ void ObjectHost::ctlProperties_PropertyChanged(const QString &name, const QVaria
         if (name == QLatin1String("Name") && bareClass != QLatin1String("FollowItem")) {
             followRename(*object, bareClass, previous);
             m_window.RefreshStatusBar();
+            // The object may have kept its name or been given another than the one typed.
+            m_grid.SetSubject(subject);
         }
     } catch (const Error &e) {
         if (name != QLatin1String("Name")) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PropertySheet.h"
+#include "fuzzy/FuzzySetEditorHost.h"
 
 #include <QHash>
 #include <QObject>
@@ -17,8 +18,8 @@ class ReruZuvud;
 // last selected in the explorer or on the chart is the grid's subject and what Open, Edit,
 // Delete, Properties and Run act on; its name stands in the status bar's first panel. Edits
 // in the grid are stored through the object, and the tree, chart and status bar follow a
-// changed property.
-class ObjectHost : public QObject
+// changed property. It is also what the fuzzy-set editor it opens knows of the window.
+class ObjectHost : public QObject, public FuzzySetEditorHost
 {
     Q_OBJECT
 public:
@@ -34,6 +35,12 @@ public:
     void MakeCurrent(QObject *object);
     // The main window becomes the current object: the grid shows its settings.
     void MakeWindowCurrent();
+
+    // The editor's View menu makes its series the chart's selected, current series; a set
+    // stored under a new name gets its explorer node, selected.
+    void SelectSeries(DataSeries &series) override;
+    void AddFuzzySetNode(FuzzySet &set) override;
+    void SelectTreeViewNode(const QString &key) override;
 
     // Does what the object is for, by its bare class: charts a followed symbol, edits a fuzzy
     // set, opens a web link; objects without an action of their own have their node selected.

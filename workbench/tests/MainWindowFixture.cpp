@@ -1,5 +1,10 @@
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "core/Globals.h"
+#include "indicators/DSFunctions.h"
+#include "market/DSCollection.h"
+#include "market/View.h"
+#include "workbench/CommandActions.h"
 #include "workbench/Startup.h"
 
 #include <QCoreApplication>
@@ -41,6 +46,16 @@ void MainWindowTest::Close()
     if (Main)
         Main->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+std::shared_ptr<DataSeries> MainWindowTest::InsertRsi()
+{
+    DSFunction &rsiEntry = *Globals.DSFunctions->Item("RSI");
+    rsiEntry.SetProperty("Periods", 14);
+    rsiEntry.SetProperty("Normalize", false);
+    if (!Main->Commands().Trigger("mnuStdInsertIndicatorRSI"))
+        return nullptr;
+    return G().CurrentView->DSCollection->FindByFormula("RSI(?,14,False)");
 }
 
 } // namespace korvale::testing

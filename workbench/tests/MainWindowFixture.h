@@ -20,6 +20,9 @@ protected:
     ReruZuvud *Start();
     // Follows a ticker with `bars` weekdays of prices from 2 January 2024 on.
     void Follow(const QString &ticker, int bars);
+    // Insert > RSI of 14 periods, not normalised, on a new indicator pane: its series, or
+    // none when the command did not make it.
+    std::shared_ptr<DataSeries> InsertRsi();
     // Lets the window's events run and the deferred redraw fire now.
     void Settle();
     // Closes the window (it is then deleted).

@@ -4,7 +4,6 @@
 #include "chart/Chart.h"
 #include "core/Globals.h"
 #include "core/PropertyGrid.h"
-#include "indicators/DSFunctions.h"
 #include "market/DSCollection.h"
 #include "market/DataSeries.h"
 #include "market/PriceSeries.h"
@@ -153,11 +152,7 @@ TEST_F(ObjectCommandsWindow, UndoOfARenamedSeriesNamesItsNodeAsStoredAgain)
 {
     Follow("IBM", 60);
     ASSERT_TRUE(Start());
-    DSFunction &rsiEntry = *Globals.DSFunctions->Item("RSI");
-    rsiEntry.SetProperty("Periods", 14);
-    rsiEntry.SetProperty("Normalize", false);
-    ASSERT_TRUE(Main->Commands().Trigger("mnuStdInsertIndicatorRSI"));
-    const auto rsi = G().CurrentView->DSCollection->FindByFormula("RSI(?,14,False)");
+    const auto rsi = InsertRsi();
     ASSERT_TRUE(rsi);
     ASSERT_TRUE(G().CurrentView->Save());
     Main->Controls().TreeView->setCurrentItem(Main->Explorer().Node("DataSeries.RSI(?,14,False)"));

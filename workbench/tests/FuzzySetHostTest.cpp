@@ -1,0 +1,229 @@
+#include "workbench/tests/MainWindowFixture.h"
+
+#include "annotations/Note.h"
+#include "core/Globals.h"
+#include "core/PropertyEditors.h"
+#include "core/PropertyGrid.h"
+#include "fuzzy/FuzzyLogic.h"
+#include "fuzzy/FuzzySet.h"
+#include "fuzzy/FuzzySets.h"
+#include "fuzzy/frmFuzzySet.h"
+#include "market/DSCollection.h"
+#include "market/DataSeries.h"
+#include "market/View.h"
+#include "workbench/CommandActions.h"
+#include "workbench/Explorer.h"
+#include "workbench/MainClientArea.h"
+#include "workbench/ObjectHost.h"
+
+#include <QLineEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+// The fuzzy-set editor and the property grid as the main window hosts them for a fuzzy set.
+
+using namespace korvale;
+
+namespace {
+
+class FuzzySetHost : public korvale::testing::MainWindowTest
+{
+protected:
+    // A stored set of the current view, with its node in the explorer.
+    std::shared_ptr<FuzzySet> AddSet(const QString &name)
+    {
+        auto set = std::make_shared<FuzzySet>();
+        set->ViewId = G().CurrentView->RecId;
+        set->SetName(name);
+        set->SetDirty(true);
+        EXPECT_TRUE(set->Save());
+        CurrentFuzzySets()->Add(set);
+        Main->Explorer().AddNode(GetObjectPath(CurrentFuzzySets()), GetObjectPath(set.get()),
+                                 set->Caption(), set->ImageKey());
+        return set;
+    }
+
+    // The set selected in the explorer, so that the grid edits it.
+    PropertyGrid &Select(const FuzzySet &set)
+    {
+        Main->Controls().TreeView->setCurrentItem(Main->Explorer().Node(GetObjectPath(&set)));
+        PropertyGrid &grid = *Main->Controls().ctlProperties;
+        EXPECT_EQ(dynamic_cast<const FuzzySet *>(grid.Subject().get()), &set);
+        return grid;
+    }
+
+    // What the grid's editor of the property shows.
+    static QString Shown(PropertyGrid &grid, const char *name)
+    {
+        auto *editor = qobject_cast<TextPropertyEditor *>(grid.Editor(name));
+        return editor ? editor->Edit->text() : QStringLiteral("<no editor>");
+    }
+
+    frmFuzzySet &OpenEditor(FuzzySet &set)
+    {
+        Main->OpenObject(&set);
+        frmFuzzySet *editor = frmFuzzySet::Instance(Main);
+        EXPECT_EQ(editor->FuzzySet().get(), &set);
+        return *editor;
+    }
+
+    QList<QStringList> StoredSets()
+    {
+        return Rows("SELECT \"Name\", \"DefuzzMethod\" FROM \"FuzzySet\" WHERE \"ViewId\" = ? "
+                    "ORDER BY \"Id\"",
+                    {G().CurrentView->RecId});
+    }
+};
+
+TEST_F(FuzzySetHost, SaveAsANewNameAddsAndSelectsTheCopysNode)
+{
+    ASSERT_TRUE(Start());
+    const auto zeta = AddSet("Zeta");
+    AddSet("Beta");
+    frmFuzzySet &editor = OpenEditor(*zeta);
+
+    Dialogs.Answer(QStringLiteral("Alpha"));
+    editor.Editor().SaveAs();
+
+    Explorer &explorer = Main->Explorer();
+    const ExplorerItem *node = explorer.Node("FuzzySet.Alpha");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->parent(), explorer.Node("FuzzySets.FuzzySets"));
+    EXPECT_EQ(node->text(0), "Alpha");
+    EXPECT_EQ(explorer.SelectedNode(), node);
+    QStringList order;
+    for (int i = 0; i < node->parent()->childCount(); ++i)
+        order << node->parent()->child(i)->text(0);
+    EXPECT_EQ(order, QStringList({"Alpha", "Beta", "Zeta"}));
+    EXPECT_EQ(StoredSets(), QList<QStringList>({{"Zeta", "0"}, {"Beta", "0"}, {"Alpha", "0"}}));
+}
+
+TEST_F(FuzzySetHost, TheEditorOfANewSetAddsTheNodeOfItsCopy)
+{
+    ASSERT_TRUE(Start());
+    Dialogs.Answer(QStringLiteral("Trend"));
+    Dialogs.Answer(QStringLiteral("Copy"));
+    QTimer::singleShot(0, Main, [this] { frmFuzzySet::Instance(Main)->Editor().SaveAs(); });
+
+    Main->Commands().Trigger("mnuStdFileNewFuzzySet");
+
+    const ExplorerItem *node = Main->Explorer().Node("FuzzySet.Copy");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(Main->Explorer().SelectedNode(), node);
+    EXPECT_NE(Main->Explorer().Node("FuzzySet.Trend"), nullptr);
+    EXPECT_EQ(StoredSets(), QList<QStringList>({{"Trend", "0"}, {"Copy", "0"}}));
+}
+
+TEST_F(FuzzySetHost, ASeriesChosenInTheEditorsViewMenuBecomesTheChartsSelectedSeries)
+{
+    Follow("IBM", 60);
+    ASSERT_TRUE(Start());
+    const auto rsi = InsertRsi();
+    ASSERT_TRUE(rsi);
+    ASSERT_EQ(rsi->ChartName(), "IndicatorChart");
+    const auto set = AddSet("Trend");
+    frmFuzzySet &editor = OpenEditor(*set);
+    Main->SetCurrentSeries(nullptr);
+    rsi->SetSelected(false);
+
+    const DSCollection &all = *G().CurrentView->DSCollection;
+    int position = 1;
+    while (position < all.Count() && all.Item(position) != rsi)
+        ++position;
+    editor.Editor().ShowSeries(position);
+
+    EXPECT_EQ(Main->CurrentSeries(), rsi.get());
+    EXPECT_TRUE(rsi->Selected());
+    EXPECT_EQ(editor.DataSeries().get(), rsi.get());
+    EXPECT_EQ(Main->CurrentObject(), rsi.get());
+}
+
+TEST_F(FuzzySetHost, ASeriesOfThePricePaneChosenInTheEditorStaysTheEditorsSeries)
+{
+    Follow("IBM", 60);
+    ASSERT_TRUE(Start());
+    auto average = std::make_shared<DataSeries>();
+    average->SetName(QStringLiteral("Average"));
+    average->Formula = QStringLiteral("SMA(?.0,10)");
+    average->SetChartName(QStringLiteral("PriceChart"));
+    G().CurrentView->DSCollection->Add(average);
+    const auto set = AddSet("Trend");
+    frmFuzzySet &editor = OpenEditor(*set);
+
+    editor.Editor().ShowSeries(G().CurrentView->DSCollection->Count());
+
+    EXPECT_EQ(Main->CurrentSeries(), average.get());
+    EXPECT_TRUE(average->Selected());
+    EXPECT_EQ(editor.DataSeries().get(), average.get());
+    EXPECT_EQ(editor.Editor().DataSeriesName(), "Average");
+}
+
+TEST_F(FuzzySetHost, ApplyStoresASetNamedLikeItsClassButNotTheCollection)
+{
+    ASSERT_TRUE(Start());
+    const auto set = AddSet("FuzzySet");
+    set->DefuzzMethod = 1;
+    set->SetDirty(true);
+
+    Main->Objects().ctlProperties_ApplyObject(ObjectHost::SheetOf(set));
+    EXPECT_EQ(StoredSets(), QList<QStringList>({{"FuzzySet", "1"}}));
+    EXPECT_FALSE(set->Dirty());
+
+    const auto sets = SharedObjectOf(CurrentFuzzySets());
+    ASSERT_TRUE(sets);
+    Main->Objects().ctlProperties_ApplyObject(ObjectHost::SheetOf(sets));
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty()) << "the collection is not asked about";
+}
+
+TEST_F(FuzzySetHost, AGridEditIsStoredAtOnceSoTheEditorRereadsTheNewName)
+{
+    ASSERT_TRUE(Start());
+    const auto set = AddSet("Trend");
+    PropertyGrid &grid = Select(*set);
+
+    emit grid.Editor("Name")->Edited(QStringLiteral("Momentum"));
+    EXPECT_EQ(StoredSets(), QList<QStringList>({{"Momentum", "0"}}));
+    EXPECT_FALSE(set->Dirty());
+    EXPECT_NE(Main->Explorer().Node("FuzzySet.Momentum"), nullptr);
+
+    frmFuzzySet &editor = OpenEditor(*set);
+    editor.Editor().Cancel();
+    EXPECT_EQ(set->Name(), "Momentum");
+    EXPECT_EQ(CurrentFuzzySets()->Item("Momentum").get(), set.get());
+}
+
+TEST_F(FuzzySetHost, AnEmptyNameTypedInTheGridShowsTheNameTheSetWasGiven)
+{
+    ASSERT_TRUE(Start());
+    const auto set = AddSet("Trend");
+    PropertyGrid &grid = Select(*set);
+
+    emit grid.Editor("Name")->Edited(QString());
+    Settle();
+
+    ASSERT_FALSE(set->Name().isEmpty());
+    EXPECT_EQ(Shown(grid, "Name"), set->Name());
+    EXPECT_EQ(StoredSets(), QList<QStringList>({{set->Name(), "0"}}));
+}
+
+TEST_F(FuzzySetHost, ANoteEditedInTheGridIsStoredAtOnce)
+{
+    Follow("IBM", 5);
+    ASSERT_TRUE(Start());
+    auto note = std::make_shared<Note>();
+    note->Symbol = QStringLiteral("IBM");
+    note->NoteDate = QDate(2024, 1, 3);
+    note->Text = QStringLiteral("Gap up");
+    ASSERT_TRUE(note->Save());
+    Main->SetCurrentObject(note);
+    PropertyGrid &grid = *Main->Controls().ctlProperties;
+    ASSERT_EQ(dynamic_cast<Note *>(grid.Subject().get()), note.get());
+
+    emit grid.Editor("Text")->Edited(QStringLiteral("Gap filled"));
+
+    EXPECT_EQ(Rows("SELECT \"Note\" FROM \"Note\" WHERE \"Id\" = ?", {note->RecId}),
+              QList<QStringList>({{"Gap filled"}}));
+    EXPECT_FALSE(note->Dirty());
+}
+
+} // namespace
