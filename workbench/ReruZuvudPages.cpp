@@ -3,10 +3,12 @@
 #include "workbench/ReruZuvud.h"
 
 #include "core/PropertyGrid.h"
+#include "core/User.h"
 #include "core/ctlHScroll.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/SplitterBar.h"
+#include "workbench/UserPermissions.h"
 
 #include <QTreeWidget>
 
@@ -39,7 +41,8 @@ void ReruZuvud::SetChartView(int page)
         c.Plexaran->raise();
         c.ctlProperties->Clear();
     } else if (page == 0) {
-        m_commands->SetEnabled(TickData, true);
+        // The tick editor comes back with the chart only for a user who may edit prices.
+        m_commands->SetEnabled(TickData, CurrentUserRights()(User::EditPriceData));
         for (const QString &key : ChartButtons)
             m_commands->SetEnabled(key, key != QLatin1String("Note") || m_chart.State.ViewNotes);
         m_chart.Redraw(false);
