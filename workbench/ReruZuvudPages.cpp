@@ -3,12 +3,10 @@
 #include "workbench/ReruZuvud.h"
 
 #include "core/PropertyGrid.h"
-#include "core/User.h"
 #include "core/ctlHScroll.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/SplitterBar.h"
-#include "workbench/UserPermissions.h"
 
 #include <QTreeWidget>
 
@@ -42,7 +40,7 @@ void ReruZuvud::SetChartView(int page)
         c.ctlProperties->Clear();
     } else if (page == 0) {
         // The tick editor comes back with the chart only for a user who may edit prices.
-        m_commands->SetEnabled(TickData, CurrentUserRights()(User::EditPriceData));
+        m_commands->SetEnabled(TickData, m_tickDataAllowed);
         for (const QString &key : ChartButtons)
             m_commands->SetEnabled(key, key != QLatin1String("Note") || m_chart.State.ViewNotes);
         m_chart.Redraw(false);

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/SavedProperties.h"
 #include "core/TwipRect.h"
+#include "core/User.h"
 #include "market/PSCollection.h"
 #include "market/PriceSeries.h"
 #include "market/Symbol.h"
@@ -176,14 +177,25 @@ void ReruZuvud::chooseView()
         g.Views->Add(g.CurrentView);
 }
 
+// The user whose rights decide is the current one; the start-up loads that user only after
+// the window, so until then the rights are read from a user loaded for the purpose. A user
+// that can't be loaded has no rights.
 void ReruZuvud::ApplyUserPermissions()
 {
-    for (const PermissionSwitch &change :
-         UserPermissionSwitches(G().Settings.MultiUser, CurrentUserRights())) {
+    const Globals &g = G();
+    std::shared_ptr<User> user = g.CurrentUser;
+    if (!user && g.Settings.MultiUser)
+        user = LoadUser(g.CurrentUserId);
+    const auto allowed = [&user](qint32 permission) {
+        return user && user->GetPermission(permission);
+    };
+    for (const PermissionSwitch &change : UserPermissionSwitches(g.Settings.MultiUser, allowed)) {
         if (change.Visible)
             m_commands->SetVisible(change.Item, change.Value);
         else
             m_commands->SetEnabled(change.Item, change.Value);
+        if (change.Item == QLatin1String("mnuStdEditTickData"))
+            m_tickDataAllowed = change.Value;
     }
 }
 

@@ -1,6 +1,5 @@
 #include "workbench/UserPermissions.h"
 
-#include "core/Globals.h"
 #include "core/User.h"
 
 namespace korvale {
@@ -20,15 +19,6 @@ QList<PermissionSwitch> UserPermissionSwitches(bool multiUser,
         {QStringLiteral("mnuCrosshairTickData"), false, editPrices},
         {QStringLiteral("mnuStdToolsUtilities"), false, editPrices},
     };
-}
-
-std::function<bool(qint32)> CurrentUserRights()
-{
-    const Globals &g = G();
-    if (!g.Settings.MultiUser)
-        return [](qint32) { return true; };
-    std::shared_ptr<User> user = g.CurrentUser ? g.CurrentUser : LoadUser(g.CurrentUserId);
-    return [user](qint32 permission) { return user && user->GetPermission(permission); };
 }
 
 } // namespace korvale

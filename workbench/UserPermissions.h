@@ -20,9 +20,4 @@ struct PermissionSwitch
 QList<PermissionSwitch> UserPermissionSwitches(bool multiUser,
                                                const std::function<bool(qint32)> &allowed);
 
-// Answers for a permission bit of the current user: every right with MultiUser off; with it
-// on, the rights of the current user, or of the user the start-up is about to make current,
-// and none for a user that can't be loaded.
-std::function<bool(qint32)> CurrentUserRights();
-
 } // namespace korvale
