@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace korvale {
 
 PropertyGrid::PropertyGrid(QWidget *parent)
@@ -18,8 +20,17 @@ PropertyGrid::PropertyGrid(QWidget *parent)
 {
     setObjectName(QStringLiteral("ctlProperties"));
     Table->setHorizontalHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
-    Table->horizontalHeader()->setStretchLastSection(true);
-    Table->horizontalHeader()->resizeSection(0, 120);
+    Table->horizontalHeader()->resizeSection(0, m_propertyWidth);
+    // A width the person drags the Property column to is the one kept from then on; the
+    // Value column takes what is left.
+    connect(Table->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) {
+                if (section != 0 || m_fittingColumns)
+                    return;
+                m_propertyWidth = size;
+                fitColumns(size);
+            });
+    Table->viewport()->installEventFilter(this);
     Table->verticalHeader()->hide();
     Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     Table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -305,6 +316,30 @@ void PropertyGrid::focusInEvent(QFocusEvent *event)
     }
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
         focusOutside(direction);
+}
+
+int PropertyColumnWidth(int wanted, int viewportWidth)
+{
+    return std::max(0, std::min(wanted, viewportWidth / 2));
+}
+
+bool PropertyGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Table->viewport() && event->type() == QEvent::Resize)
+        fitColumns(PropertyColumnWidth(m_propertyWidth, Table->viewport()->width()));
+    return QWidget::eventFilter(watched, event);
+}
+
+// The Value column fills the table beside the names, so that no part of it lies out of view.
+void PropertyGrid::fitColumns(int propertyWidth)
+{
+    QHeaderView *header = Table->horizontalHeader();
+    const int names = std::max(header->minimumSectionSize(), propertyWidth);
+    const int values = std::max(header->minimumSectionSize(), Table->viewport()->width() - names);
+    m_fittingColumns = true;
+    header->resizeSection(0, names);
+    header->resizeSection(1, values);
+    m_fittingColumns = false;
 }
 
 QSize PropertyGrid::sizeHint() const

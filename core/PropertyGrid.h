@@ -88,6 +88,7 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild();
@@ -108,6 +109,8 @@ private:
     void showDescription(const PropertyItem &item);
     QString label(const PropertyItem &item) const;
     void relabel();
+    // Sets the Property column's width and gives the Value column the rest of the table.
+    void fitColumns(int propertyWidth);
 
     PropertySheetPtr m_subject;
     // The object the rows shown belong to: the subject of the last rebuild.
@@ -122,6 +125,14 @@ private:
     // Edits and host calls under way; a rebuild asked for meanwhile waits for them.
     int m_busy = 0;
     bool m_rebuildPending = false;
+    // The Property column's width when the table has room for it; in a narrower table it
+    // takes half (fitted whenever the table's width changes).
+    int m_propertyWidth = 120;
+    bool m_fittingColumns = false;
 };
+
+// The Property column's width in a table `viewportWidth` wide: the wanted width, but never
+// more than half, so that the Value column beside it is never the narrower one.
+int PropertyColumnWidth(int wanted, int viewportWidth);
 
 } // namespace korvale

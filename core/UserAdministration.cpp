@@ -67,6 +67,16 @@ void UserAdministration::SaveUsers()
             entry.value->Save();
 }
 
+bool UserAdministration::LeavesAnAdministrator(const User &user, bool keepsAdminister) const
+{
+    if (keepsAdminister || !user.GetPermission(User::Administer))
+        return true;
+    for (const auto &entry : m_users)
+        if (entry.value.get() != &user && entry.value->GetPermission(User::Administer))
+            return true;
+    return false;
+}
+
 bool UserAdministration::DeleteUser(const std::shared_ptr<User> &user)
 {
     if (!user->Delete())

@@ -32,6 +32,9 @@ public:
     std::shared_ptr<User> AddNewUser();
     // Stores every user with unsaved changes.
     void SaveUsers();
+    // Whether some user of the list still administers when `user` keeps the Administer right
+    // or not as `keepsAdminister` says: without one nobody could manage the users again.
+    bool LeavesAnAdministrator(const User &user, bool keepsAdminister) const;
     // Deletes the user's row and drops the user; false (the user kept) when refused.
     bool DeleteUser(const std::shared_ptr<User> &user);
     // Lets the users go: those with unsaved changes store themselves.

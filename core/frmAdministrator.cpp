@@ -180,6 +180,12 @@ void frmAdministrator::btnUpdate_Click()
 {
     if (!m_selectedUser)
         return;
+    if (!m_users.LeavesAnAdministrator(*m_selectedUser, chkAdminister->isChecked())) {
+        MsgBoxShow(QStringLiteral("At least one user must keep the Administer permission."),
+                   MsgBox::Exclamation, windowTitle());
+        chkAdminister->setChecked(true);
+        return;
+    }
     CollectPermissions();
     m_selectedUser->Dirty = true;
     btnUpdate->setEnabled(false);

@@ -69,6 +69,8 @@ private:
     void CollectPermissions();
     void AddNewUser();
     void DeleteUser();
+    // Gives the selected user the ticked rights; taking Administer from the only user who
+    // has it is refused and its box ticked again.
     void btnUpdate_Click();
     void lvwUsers_ItemClick(QTreeWidgetItem *item);
     void ctlProperties_PropertyChanged();

@@ -10,6 +10,7 @@
 #include "workbench/ObjectHost.h"
 #include "workbench/ReruZuvud.h"
 
+#include <QAction>
 #include <QMetaObject>
 
 namespace korvale {
@@ -39,15 +40,21 @@ void opening(ReruZuvud &window)
     const ExplorerPopupState s =
         PopupStateFor(key, selectedFollowItem(window), window.CurrentObject(),
                       GlobalsOrNull() ? G().CurrentPriceSeries.get() : nullptr);
+    CommandActions &c = window.Commands();
+    // A folder's New is offered only when its command may run, which the user's rights decide
+    // for some.
+    const QString newCommand = NewCommandForFolder(SplitNodeKey(key).Key);
+    const bool add = s.Add && (newCommand.isEmpty() || c.Action(newCommand)->isEnabled());
     const std::pair<const char *, bool> enabled[] = {
-        {"Run", s.Run},         {"Add", s.Add},           {"Open", s.Open},
-        {"Delete", s.Delete},   {"Edit", s.Edit},         {"Positive", s.Positive},
-        {"Neutral", s.Neutral}, {"Negative", s.Negative}, {"Flag", s.Flag}};
+        {"Run", s.Run},         {"Add", add},
+        {"Open", s.Open},       {"Delete", s.Delete},
+        {"Edit", s.Edit},       {"Positive", s.Positive},
+        {"Neutral", s.Neutral}, {"Negative", s.Negative},
+        {"Flag", s.Flag}};
     const std::pair<const char *, bool> checked[] = {{"Positive", s.PositiveChecked},
                                                      {"Neutral", s.NeutralChecked},
                                                      {"Negative", s.NegativeChecked},
                                                      {"Flag", s.FlagChecked}};
-    CommandActions &c = window.Commands();
     for (const auto &[name, on] : enabled)
         c.SetEnabled(item(name), on);
     for (const auto &[name, on] : checked)

@@ -315,6 +315,8 @@ private:
     qint32 m_lineColor = 0;
     float m_trendlineOffset = 0;
     int m_chartView = 0;
+    // Whether the user's rights let the chart page offer the tick editor.
+    bool m_tickDataAllowed = true;
     bool m_initializing = false;
     bool m_cancelRequest = false;
     bool m_onScreenChecked = false;

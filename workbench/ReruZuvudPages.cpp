@@ -39,7 +39,8 @@ void ReruZuvud::SetChartView(int page)
         c.Plexaran->raise();
         c.ctlProperties->Clear();
     } else if (page == 0) {
-        m_commands->SetEnabled(TickData, true);
+        // The tick editor comes back with the chart only for a user who may edit prices.
+        m_commands->SetEnabled(TickData, m_tickDataAllowed);
         for (const QString &key : ChartButtons)
             m_commands->SetEnabled(key, key != QLatin1String("Note") || m_chart.State.ViewNotes);
         m_chart.Redraw(false);

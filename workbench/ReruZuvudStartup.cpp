@@ -194,6 +194,8 @@ void ReruZuvud::ApplyUserPermissions()
             m_commands->SetVisible(change.Item, change.Value);
         else
             m_commands->SetEnabled(change.Item, change.Value);
+        if (change.Item == QLatin1String("mnuStdEditTickData"))
+            m_tickDataAllowed = change.Value;
     }
 }
 

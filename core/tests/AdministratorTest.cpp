@@ -208,6 +208,36 @@ TEST_F(Administration, UpdateSetsTheTickedBitsWhichAreStoredBySave)
     EXPECT_EQ(storedPermissions("dave"), "4");
 }
 
+TEST_F(Administration, TheOnlyAdministratorKeepsTheRightAndAnotherCanTakeOver)
+{
+    storedUser("dave", {}, User::AddSymbol);
+    open();
+    clickRow("Administrator");
+    form->chkAdminister->click();
+    form->chkEditPriceData->click();
+    form->btnUpdate->click();
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{"At least one user must keep the Administer permission."});
+    EXPECT_EQ(Dialogs.Prompts.at(0).title, "Administration");
+    EXPECT_EQ(Dialogs.Prompts.at(0).style, MsgBox::Exclamation);
+    EXPECT_EQ(boxes(), (QList<bool>{true, true, true, false}));
+    EXPECT_EQ(form->SelectedUser()->Permissions, 23);
+    EXPECT_FALSE(form->SelectedUser()->Dirty);
+    EXPECT_TRUE(form->btnUpdate->isEnabled());
+
+    // Once dave administers, the default user may give the right up.
+    clickRow("dave");
+    form->chkAdminister->click();
+    form->btnUpdate->click();
+    clickRow("Administrator");
+    form->chkAdminister->click();
+    form->btnUpdate->click();
+    EXPECT_EQ(Dialogs.Messages().size(), 1);
+    form->mnuFileSave->trigger();
+    EXPECT_EQ(storedPermissions("Administrator"), "22");
+    EXPECT_EQ(storedPermissions("dave"), "3");
+}
+
 TEST_F(Administration, AChangedUserIsStoredWhenTheWindowCloses)
 {
     storedUser("dave");

@@ -2,8 +2,11 @@
 
 #include "annotations/FollowItem.h"
 #include "annotations/FollowList.h"
+#include "core/Database.h"
 #include "core/Globals.h"
 #include "core/PropertyGrid.h"
+#include "core/Settings.h"
+#include "core/User.h"
 #include "indicators/DSFunctions.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
@@ -209,6 +212,24 @@ TEST_F(Explorer_, ThePopupFollowsTheSelectedFollowItemAndRatesIt)
     EXPECT_EQ(Main->Explorer().Node("FollowItem.IBM")->foreground(0).color(), QColor(255, 0, 0));
     EXPECT_TRUE(c.Checked("mnuExplorerPopupNegative"));
     EXPECT_FALSE(c.Checked("mnuExplorerPopupNeutral"));
+}
+
+TEST_F(Explorer_, ThePopupOffersANewFollowItemOnlyToAUserWhoMayAddSymbols)
+{
+    Globals.Settings.MultiUser = true;
+    ASSERT_TRUE(SaveSettings());
+    for (const qint32 permissions : {User::AddSymbol, User::EditPriceData}) {
+        ASSERT_TRUE(OpenDatabase());
+        ASSERT_EQ(Globals.MainConnection->ExecuteSQL(
+                      "UPDATE \"User\" SET \"Permissions\" = ? WHERE \"Id\" = 1", {permissions}),
+                  0);
+        ASSERT_TRUE(Start());
+        Main->Controls().TreeView->setCurrentItem(Main->Explorer().Node("FollowList.FollowList"));
+        emit Main->Menus().Menu("mnuExplorerPopup")->aboutToShow();
+        EXPECT_EQ(Main->Commands().Enabled("mnuExplorerPopupAdd"), permissions == User::AddSymbol)
+            << permissions;
+        Close();
+    }
 }
 
 TEST_F(Explorer_, TheMenuKeyAndShiftF10OpenThePopupUnderTheSelectedNode)

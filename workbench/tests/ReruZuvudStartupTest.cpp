@@ -176,6 +176,32 @@ TEST_F(MainWindowStart, AdministerShowsOnlyWithMultiUserAndTheRight)
         EXPECT_FALSE(Main->Commands().Enabled(item)) << item;
 }
 
+TEST_F(MainWindowStart, TheChartPageComingBackOffersNoTickDataToAUserWhoMayNotEditPrices)
+{
+    Globals.Settings.MultiUser = true;
+    ASSERT_TRUE(SaveSettings());
+    ASSERT_EQ(Globals.MainConnection->ExecuteSQL(
+                  "UPDATE \"User\" SET \"Permissions\" = 3 WHERE \"Id\" = 1"),
+              0);
+    ASSERT_TRUE(Start());
+    QTabBar *pages = Main->Controls().TabStrip;
+    pages->setCurrentIndex(1);
+    pages->setCurrentIndex(0);
+    EXPECT_FALSE(Main->Commands().Enabled("mnuStdEditTickData"));
+    EXPECT_FALSE(Main->Commands().Trigger("mnuCrosshairTickData"));
+    EXPECT_FALSE(Main->Commands().Trigger("mnuStdEditTickData"));
+    Close();
+
+    ASSERT_TRUE(OpenDatabase());
+    Globals.Settings.MultiUser = false;
+    ASSERT_TRUE(SaveSettings());
+    ASSERT_TRUE(Start());
+    Main->Controls().TabStrip->setCurrentIndex(1);
+    EXPECT_FALSE(Main->Commands().Enabled("mnuStdEditTickData"));
+    Main->Controls().TabStrip->setCurrentIndex(0);
+    EXPECT_TRUE(Main->Commands().Enabled("mnuStdEditTickData"));
+}
+
 TEST_F(MainWindowStart, TheWorkspacesWindowsReopenAndUnknownOnesArePassedOver)
 {
     PropertyBag workspace;
