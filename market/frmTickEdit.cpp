@@ -337,6 +337,17 @@ void frmTickEdit::leaveBox(QLineEdit *box)
         Actual[std::size_t(TickBox::AdjustedClose)]->setText(box->text());
 }
 
+QPushButton *frmTickEdit::ownMnemonic(const QKeyEvent &event) const
+{
+    if (event.modifiers() != Qt::AltModifier)
+        return nullptr;
+    const QKeySequence pressed(event.keyCombination());
+    for (QPushButton *b : {btnAdd, btnEdit, btnSave, btnCancel, btnDelete, btnAdjust})
+        if (QKeySequence::mnemonic(b->text()) == pressed)
+            return b;
+    return nullptr;
+}
+
 bool frmTickEdit::eventFilter(QObject *watched, QEvent *event)
 {
     auto *box = qobject_cast<QLineEdit *>(watched);
@@ -357,7 +368,20 @@ bool frmTickEdit::eventFilter(QObject *watched, QEvent *event)
         if (watched == btnMoveNext)
             stepNext();
         break;
+    case QEvent::ShortcutOverride:
+        // The owner's menus would take these letters: a tool window shares its owner's
+        // shortcuts. Taking the override keeps them for the window's own buttons.
+        if (ownMnemonic(*static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        break;
     case QEvent::KeyPress: {
+        if (QPushButton *button = ownMnemonic(*static_cast<QKeyEvent *>(event))) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((watched == btnMoveNext || watched == txtPeriod) &&
             (key == Qt::Key_Up || key == Qt::Key_Down)) {

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -100,6 +101,8 @@ private:
     void btnDelete_Click();
     void btnAdjust_Click();
     void leaveBox(QLineEdit *box);
+    // The button whose Alt letter the key is, or nothing.
+    QPushButton *ownMnemonic(const QKeyEvent &event) const;
 
     TickEditor m_editor;
     bool m_editingAllowed = false;
