@@ -95,6 +95,7 @@ private:
     void stepPrevious();
     void stepNext();
     void applyTypedPeriod();
+    void startEditing();
     void btnAdd_Click();
     void btnSave_Click();
     void btnCancel_Click();

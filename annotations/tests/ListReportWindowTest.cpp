@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace korvale::testing {
@@ -210,6 +211,23 @@ TEST_F(ListReportWindow, ADoubleClickShowsAFollowedSymbolInTheVisibleChart)
     Window.Shown = false;
     doubleClick(0);
     EXPECT_EQ(Window.SymbolsShown, QStringList{"AAA"});
+}
+
+TEST_F(ListReportWindow, EnterOnTheSelectedRowShowsItsSymbolAsADoubleClickDoes)
+{
+    Follow({QStringLiteral("AAA"), QStringLiteral("BBB")});
+    frmReport &form = OpenWithRows({{"AAA", "1"}, {"BBB", "2"}});
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.List->setFocus();
+    form.List->setCurrentItem(form.List->topLevelItem(0));
+    QTest::keyClick(form.List, Qt::Key_Down);
+    QTest::keyClick(form.List, Qt::Key_Return);
+    EXPECT_EQ(Window.SymbolsShown, QStringList{"BBB"});
+    QTest::keyClick(form.List, Qt::Key_Up);
+    QTest::keyClick(form.List, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(Window.SymbolsShown, (QStringList{"BBB", "AAA"}));
 }
 
 TEST_F(ListReportWindow, ADoubleClickOnAListOfOtherThingsDoesNothing)

@@ -523,6 +523,23 @@ TEST_F(TickEdit, ItsOwnAltLettersWinOverTheOwnersMenus)
     delete form;
 }
 
+TEST_F(TickEdit, EditAndAddBeginInTheDateBox)
+{
+    open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->btnMoveFirst->setFocus();
+    form->btnEdit->click();
+    EXPECT_EQ(QApplication::focusWidget(), actual(TickBox::Date));
+    form->btnCancel->click();
+    form->btnMoveFirst->setFocus();
+    form->btnAdd->click();
+    EXPECT_EQ(QApplication::focusWidget(), actual(TickBox::Date));
+    // Enter moves on to the open, as Tab does.
+    QTest::keyClick(actual(TickBox::Date), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), actual(TickBox::Open));
+}
+
 TEST_F(TickEdit, APeriodBeyondTheLastBarShowsTheLastBar)
 {
     open();
