@@ -39,9 +39,10 @@ frmReport::frmReport(QWidget *parent) : QMainWindow(parent), List(new QTreeWidge
     setObjectName(WindowName);
     setWindowTitle(QStringLiteral("List Form"));
     setAttribute(Qt::WA_DeleteOnClose);
-    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
-    mnuFileExport = file->addAction(QStringLiteral("Export"), this, &frmReport::Export);
-    mnuFileExit = file->addAction(QStringLiteral("Exit"), this, &QWidget::hide);
+    // The menu and its entries carry a keyboard letter, so that they can be reached with Alt.
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFileExport = file->addAction(QStringLiteral("&Export"), this, &frmReport::Export);
+    mnuFileExit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::hide);
 
     List->setObjectName(QStringLiteral("List"));
     List->setRootIsDecorated(false);

@@ -6,9 +6,11 @@
 #include "platform/VB.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
@@ -277,13 +279,28 @@ TEST_F(ListReportWindow, AColumnTooNarrowForItsTextsWidensAndAWideOneKeepsItsWid
     EXPECT_EQ(form.List->columnWidth(1), 200);
 }
 
+TEST_F(ListReportWindow, TheKeyboardReachesTheFileMenu)
+{
+    frmReport &form = OpenWithRows({{"XYZ", "12%"}});
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.List->setFocus();
+    QTest::keyClick(form.List, Qt::Key_F, Qt::AltModifier);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions(), (QList<QAction *>{form.mnuFileExport, form.mnuFileExit}));
+    QTest::keyClick(menu, Qt::Key_X);
+    EXPECT_FALSE(form.isVisible());
+}
+
 TEST_F(ListReportWindow, TheWindowDrawsItsRows)
 {
     frmReport &form = OpenWithRows({{"XYZ", "12%"}});
     form.show();
     const QImage image = form.grab().toImage();
     EXPECT_EQ(image.size(), form.size());
-    EXPECT_EQ(form.menuBar()->actions().first()->text(), "File");
+    EXPECT_EQ(form.menuBar()->actions().first()->text(), "&File");
     EXPECT_EQ(form.List->headerItem()->textAlignment(1) & Qt::AlignRight, int(Qt::AlignRight));
 }
 
