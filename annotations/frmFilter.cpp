@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -44,8 +45,11 @@ frmFilter::frmFilter(QWidget *owner)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (QPushButton *button : {cmdApply, cmdReset, cmdClose})
+    // Enter on a button that has the focus presses it, as Space does.
+    for (QPushButton *button : {cmdApply, cmdReset, cmdClose}) {
+        button->setAutoDefault(true);
         buttons->addWidget(button);
+    }
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(TabStrip, 1);
     layout->addLayout(buttons);
@@ -116,6 +120,14 @@ void frmFilter::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+// A tool window is not made active by being shown: the window takes the keyboard as it opens.
+void frmFilter::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        activateWindow();
+    QWidget::showEvent(event);
 }
 
 void frmFilter::cmdReset_Click()

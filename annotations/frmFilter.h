@@ -8,6 +8,7 @@ class QCheckBox;
 class QKeyEvent;
 class QComboBox;
 class QPushButton;
+class QShowEvent;
 class QTabWidget;
 
 namespace korvale {
@@ -44,6 +45,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void cmdReset_Click();

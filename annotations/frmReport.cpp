@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QSaveFile>
 #include <QScreen>
+#include <QShortcut>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -38,9 +39,10 @@ frmReport::frmReport(QWidget *parent) : QMainWindow(parent), List(new QTreeWidge
     setObjectName(WindowName);
     setWindowTitle(QStringLiteral("List Form"));
     setAttribute(Qt::WA_DeleteOnClose);
-    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
-    mnuFileExport = file->addAction(QStringLiteral("Export"), this, &frmReport::Export);
-    mnuFileExit = file->addAction(QStringLiteral("Exit"), this, &QWidget::hide);
+    // The menu and its entries carry a keyboard letter, so that they can be reached with Alt.
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFileExport = file->addAction(QStringLiteral("&Export"), this, &frmReport::Export);
+    mnuFileExit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::hide);
 
     List->setObjectName(QStringLiteral("List"));
     List->setRootIsDecorated(false);
@@ -52,6 +54,11 @@ frmReport::frmReport(QWidget *parent) : QMainWindow(parent), List(new QTreeWidge
     setCentralWidget(List);
     connect(List->header(), &QHeaderView::sectionClicked, this, &frmReport::List_ColumnClick);
     connect(List, &QTreeWidget::itemDoubleClicked, this, &frmReport::List_DblClick);
+    // Enter on the selected row does what a double click does, for the keyboard.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *enter = new QShortcut(QKeySequence(key), List, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this, [this] { List_DblClick(List->currentItem()); });
+    }
 
     resize(pixels(11800), pixels(5400) + menuBar()->sizeHint().height());
     RegisterForm(this);

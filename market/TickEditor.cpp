@@ -63,6 +63,20 @@ std::optional<ActualValues> convert(const TickTexts &texts)
     return values;
 }
 
+// What makes converted values an impossible bar, or nothing: a negative price or volume, or a
+// high below the low.
+QString impossibleBarMessage(const ActualValues &values)
+{
+    const double numbers[] = {values.Open,  values.High,   values.Low,
+                              values.Close, values.Volume, values.AdjustedClose};
+    for (int i = 0; i < 6; ++i)
+        if (numbers[i] < 0)
+            return QString::fromLatin1(BoxNames[i + 1]) + QStringLiteral(" can not be negative.");
+    if (values.High < values.Low)
+        return QStringLiteral("The high can not be below the low.");
+    return {};
+}
+
 } // namespace
 
 TickEditor::TickEditor()
@@ -202,6 +216,10 @@ bool TickEditor::Save(const TickTexts &actual)
         return false;
     if (values->Close == 0) {
         MsgBoxShow(QStringLiteral("The close can not be 0."), MsgBox::Exclamation);
+        return false;
+    }
+    if (const QString impossible = impossibleBarMessage(*values); !impossible.isEmpty()) {
+        MsgBoxShow(impossible, MsgBox::Exclamation);
         return false;
     }
     const QDate former = Bar.PeriodDate;

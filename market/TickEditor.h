@@ -66,9 +66,9 @@ public:
     bool CheckBox(TickBox box, const QString &text);
     // Writes the bar on show from the actual texts, in one transaction: its row in table
     // Price (moved when its date changed) and, for a new latest date, the calendar row. A
-    // date that another bar or row of the symbol has, a text that does not convert and a
-    // close of 0 are refused before anything is written. On success the series holds the
-    // bar at its date's place and Period shows it.
+    // date that another bar or row of the symbol has, a text that does not convert, a
+    // close of 0, a negative value and a high below the low are refused before anything is
+    // written. On success the series holds the bar at its date's place and Period shows it.
     bool Save(const TickTexts &actual);
     // Asks first; deletes the row of the bar on show and marks the bar missing.
     bool Delete();

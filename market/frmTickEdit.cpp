@@ -84,7 +84,7 @@ frmTickEdit::frmTickEdit(QWidget *owner)
     connect(btnMoveLast, &QPushButton::clicked, this, [this] { navigate(m_editor.Count()); });
     connect(txtPeriod, &QLineEdit::editingFinished, this, &frmTickEdit::applyTypedPeriod);
     connect(btnAdd, &QPushButton::clicked, this, &frmTickEdit::btnAdd_Click);
-    connect(btnEdit, &QPushButton::clicked, this, [this] { LockPriceFields(true); });
+    connect(btnEdit, &QPushButton::clicked, this, &frmTickEdit::startEditing);
     connect(btnSave, &QPushButton::clicked, this, &frmTickEdit::btnSave_Click);
     connect(btnCancel, &QPushButton::clicked, this, &frmTickEdit::btnCancel_Click);
     connect(btnDelete, &QPushButton::clicked, this, &frmTickEdit::btnDelete_Click);
@@ -297,7 +297,16 @@ void frmTickEdit::btnAdd_Click()
     m_editor.StartNewBar();
     showBar();
     txtPeriod->setText(QStringLiteral("New"));
+    startEditing();
+}
+
+// The fields open for editing and the date box takes the focus, so that typing goes on
+// from the keyboard without stepping over the navigation buttons.
+void frmTickEdit::startEditing()
+{
     LockPriceFields(true);
+    if (m_editingAllowed)
+        Actual[std::size_t(TickBox::Date)]->setFocus(Qt::OtherFocusReason);
 }
 
 void frmTickEdit::btnSave_Click()
@@ -337,6 +346,17 @@ void frmTickEdit::leaveBox(QLineEdit *box)
         Actual[std::size_t(TickBox::AdjustedClose)]->setText(box->text());
 }
 
+QPushButton *frmTickEdit::ownMnemonic(const QKeyEvent &event) const
+{
+    if (event.modifiers() != Qt::AltModifier)
+        return nullptr;
+    const QKeySequence pressed(event.keyCombination());
+    for (QPushButton *b : {btnAdd, btnEdit, btnSave, btnCancel, btnDelete, btnAdjust})
+        if (QKeySequence::mnemonic(b->text()) == pressed)
+            return b;
+    return nullptr;
+}
+
 bool frmTickEdit::eventFilter(QObject *watched, QEvent *event)
 {
     auto *box = qobject_cast<QLineEdit *>(watched);
@@ -357,7 +377,20 @@ bool frmTickEdit::eventFilter(QObject *watched, QEvent *event)
         if (watched == btnMoveNext)
             stepNext();
         break;
+    case QEvent::ShortcutOverride:
+        // The owner's menus would take these letters: a tool window shares its owner's
+        // shortcuts. Taking the override keeps them for the window's own buttons.
+        if (ownMnemonic(*static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        break;
     case QEvent::KeyPress: {
+        if (QPushButton *button = ownMnemonic(*static_cast<QKeyEvent *>(event))) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((watched == btnMoveNext || watched == txtPeriod) &&
             (key == Qt::Key_Up || key == Qt::Key_Down)) {
@@ -386,9 +419,12 @@ bool frmTickEdit::eventFilter(QObject *watched, QEvent *event)
 void frmTickEdit::showEvent(QShowEvent *event)
 {
     SetSeriesDirty(false);
-    // The window opens centred on the window that owns it.
-    if (!event->spontaneous())
+    // The window opens centred on the window that owns it, and takes the keyboard: a tool
+    // window is not made active by being shown.
+    if (!event->spontaneous()) {
         CentreOnOwner(*this);
+        activateWindow();
+    }
     QWidget::showEvent(event);
 }
 

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -94,12 +95,15 @@ private:
     void stepPrevious();
     void stepNext();
     void applyTypedPeriod();
+    void startEditing();
     void btnAdd_Click();
     void btnSave_Click();
     void btnCancel_Click();
     void btnDelete_Click();
     void btnAdjust_Click();
     void leaveBox(QLineEdit *box);
+    // The button whose Alt letter the key is, or nothing.
+    QPushButton *ownMnemonic(const QKeyEvent &event) const;
 
     TickEditor m_editor;
     bool m_editingAllowed = false;

@@ -130,6 +130,21 @@ TEST_F(FilterWindow, EscClosesTheWindowAsCloseDoes)
     EXPECT_TRUE(Form.isNull());
 }
 
+TEST_F(FilterWindow, EnterPressesTheButtonThatHasTheFocus)
+{
+    frmFilter &form = Open();
+    QApplication::setActiveWindow(&form);
+    form.cmdApply->setFocus();
+    QTest::keyClick(form.cmdApply, Qt::Key_Return);
+    EXPECT_TRUE(GlobalFilter().FilterOn);
+    form.cmdReset->setFocus();
+    QTest::keyClick(form.cmdReset, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(GlobalFilter().FilterOn);
+    form.cmdClose->setFocus();
+    QTest::keyClick(form.cmdClose, Qt::Key_Return);
+    EXPECT_FALSE(form.isVisible());
+}
+
 // The filter and the list report as a person meets them at the platform's font and at 12
 // points: no text is cut and no control lies on another.
 class AnnotationWindowLayout : public FollowCommandsTest,

@@ -6,12 +6,15 @@
 #include "platform/VB.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace korvale::testing {
@@ -212,6 +215,23 @@ TEST_F(ListReportWindow, ADoubleClickShowsAFollowedSymbolInTheVisibleChart)
     EXPECT_EQ(Window.SymbolsShown, QStringList{"AAA"});
 }
 
+TEST_F(ListReportWindow, EnterOnTheSelectedRowShowsItsSymbolAsADoubleClickDoes)
+{
+    Follow({QStringLiteral("AAA"), QStringLiteral("BBB")});
+    frmReport &form = OpenWithRows({{"AAA", "1"}, {"BBB", "2"}});
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.List->setFocus();
+    form.List->setCurrentItem(form.List->topLevelItem(0));
+    QTest::keyClick(form.List, Qt::Key_Down);
+    QTest::keyClick(form.List, Qt::Key_Return);
+    EXPECT_EQ(Window.SymbolsShown, QStringList{"BBB"});
+    QTest::keyClick(form.List, Qt::Key_Up);
+    QTest::keyClick(form.List, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(Window.SymbolsShown, (QStringList{"BBB", "AAA"}));
+}
+
 TEST_F(ListReportWindow, ADoubleClickOnAListOfOtherThingsDoesNothing)
 {
     Follow({QStringLiteral("AAA")});
@@ -259,13 +279,28 @@ TEST_F(ListReportWindow, AColumnTooNarrowForItsTextsWidensAndAWideOneKeepsItsWid
     EXPECT_EQ(form.List->columnWidth(1), 200);
 }
 
+TEST_F(ListReportWindow, TheKeyboardReachesTheFileMenu)
+{
+    frmReport &form = OpenWithRows({{"XYZ", "12%"}});
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.List->setFocus();
+    QTest::keyClick(form.List, Qt::Key_F, Qt::AltModifier);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions(), (QList<QAction *>{form.mnuFileExport, form.mnuFileExit}));
+    QTest::keyClick(menu, Qt::Key_X);
+    EXPECT_FALSE(form.isVisible());
+}
+
 TEST_F(ListReportWindow, TheWindowDrawsItsRows)
 {
     frmReport &form = OpenWithRows({{"XYZ", "12%"}});
     form.show();
     const QImage image = form.grab().toImage();
     EXPECT_EQ(image.size(), form.size());
-    EXPECT_EQ(form.menuBar()->actions().first()->text(), "File");
+    EXPECT_EQ(form.menuBar()->actions().first()->text(), "&File");
     EXPECT_EQ(form.List->headerItem()->textAlignment(1) & Qt::AlignRight, int(Qt::AlignRight));
 }
 

@@ -10,6 +10,9 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -273,6 +276,37 @@ TEST_F(TickEdit, AZeroCloseIsRefusedBeforeAnythingIsWritten)
     EXPECT_TRUE(form->btnSave->isEnabled());
 }
 
+TEST_F(TickEdit, AnImpossibleBarIsRefusedBeforeAnythingIsWritten)
+{
+    // Each case: the box typed into, its text, and the message.
+    const struct
+    {
+        TickBox Box;
+        const char *Text;
+        const char *Message;
+    } cases[] = {
+        {TickBox::High, "8.5", "The high can not be below the low."},
+        {TickBox::Low, "13", "The high can not be below the low."},
+        {TickBox::Volume, "-5", "Volume can not be negative."},
+        {TickBox::Open, "-1", "Open can not be negative."},
+        {TickBox::AdjustedClose, "-11", "Adjusted Close can not be negative."},
+    };
+    open();
+    const auto before = ibmRows();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        form->btnEdit->click();
+        Dialogs.Prompts.clear();
+        type(c.Box, c.Text);
+        form->btnSave->click();
+        EXPECT_EQ(Dialogs.Messages(), QStringList{c.Message});
+        EXPECT_EQ(ibmRows(), before);
+        EXPECT_EQ(series->Prices->Item(1).HighPrice, 12.0f);
+        EXPECT_TRUE(form->btnSave->isEnabled());
+        form->btnCancel->click();
+    }
+}
+
 TEST_F(TickEdit, TextThatIsNoNumberIsReportedAndNotSaved)
 {
     open();
@@ -456,6 +490,54 @@ TEST_F(TickEdit, ThePeriodBoxTakesANumberWithinTheBarsAndTheArrowKeys)
     QTest::keyClick(form->txtPeriod, Qt::Key_Down);
     EXPECT_EQ(form->CurrentPeriod(), 5);
     EXPECT_EQ(chart.Periods, (QList<int>{3, 4, 5}));
+}
+
+// The window is a tool window of the main window, whose menus share its letters: Alt+E and
+// Alt+S are the editor's Edit and Save while the editor is the active window.
+TEST_F(TickEdit, ItsOwnAltLettersWinOverTheOwnersMenus)
+{
+    QMainWindow owner;
+    QMenu *editMenu = owner.menuBar()->addMenu(QStringLiteral("&Edit"));
+    editMenu->addAction(QStringLiteral("Undo"));
+    QMenu *strategyMenu = owner.menuBar()->addMenu(QStringLiteral("&Strategy"));
+    strategyMenu->addAction(QStringLiteral("View"));
+    owner.show();
+    series = Load("IBM", 0);
+    form = new frmTickEdit(&owner);
+    form->SetEditingAllowed(true);
+    form->SetPriceSeries(series);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_TRUE(form->btnSave->isEnabled());
+    actual(TickBox::Volume)->setFocus();
+    actual(TickBox::Volume)->setText(QStringLiteral("1500"));
+    QTest::keyClick(actual(TickBox::Volume), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(ibmRows().first(),
+              (QStringList{"2024-03-04", "10", "12", "9", "11", "1500", "11", "0"}));
+    EXPECT_FALSE(form->btnSave->isEnabled());
+    delete form;
+}
+
+TEST_F(TickEdit, EditAndAddBeginInTheDateBox)
+{
+    open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->btnMoveFirst->setFocus();
+    form->btnEdit->click();
+    EXPECT_EQ(QApplication::focusWidget(), actual(TickBox::Date));
+    form->btnCancel->click();
+    form->btnMoveFirst->setFocus();
+    form->btnAdd->click();
+    EXPECT_EQ(QApplication::focusWidget(), actual(TickBox::Date));
+    // Enter moves on to the open, as Tab does.
+    QTest::keyClick(actual(TickBox::Date), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), actual(TickBox::Open));
 }
 
 TEST_F(TickEdit, APeriodBeyondTheLastBarShowsTheLastBar)
