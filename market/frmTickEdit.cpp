@@ -206,6 +206,8 @@ bool frmTickEdit::leaveBar()
         MsgBox::Yes) {
         if (!m_editor.Save(actualTexts()))
             return false;
+        // The bar to be shown next is taken from the prices the chart shows now.
+        reloadChart();
     } else {
         m_editor.Bar.Dirty = false;
     }
@@ -314,6 +316,7 @@ void frmTickEdit::btnSave_Click()
     if (!m_editor.Save(actualTexts()))
         return;
     SetCurrentPeriod(m_editor.Period);
+    followStoredPrices(m_editor.Bar.PeriodDate);
 }
 
 void frmTickEdit::btnCancel_Click()
@@ -324,17 +327,45 @@ void frmTickEdit::btnCancel_Click()
 
 void frmTickEdit::btnDelete_Click()
 {
+    const QDate deleted = m_editor.Bar.PeriodDate;
     if (!m_editor.Delete())
         return;
     // The last bar stays on show with the values it had.
-    if (CurrentPeriod() < m_editor.Count())
+    if (CurrentPeriod() < m_editor.Count()) {
         SetCurrentPeriod(CurrentPeriod() + 1);
+        followStoredPrices(deleted, true);
+    }
 }
 
 void frmTickEdit::btnAdjust_Click()
 {
-    if (m_editor.Adjust())
-        SetCurrentPeriod(m_editor.Period);
+    if (!m_editor.Adjust())
+        return;
+    SetCurrentPeriod(m_editor.Period);
+    followStoredPrices(m_editor.Bar.PeriodDate);
+}
+
+bool frmTickEdit::reloadChart()
+{
+    if (!Chart)
+        return false;
+    m_editor.Series = Chart->ReloadPrices();
+    return true;
+}
+
+void frmTickEdit::followStoredPrices(const QDate &from, bool after)
+{
+    if (!reloadChart())
+        return;
+    int period = m_editor.Count();
+    for (int i = 1; i <= m_editor.Count(); ++i) {
+        const QDate date = m_editor.Series->Prices->Item(i).PeriodDate;
+        if (after ? date > from : date >= from) {
+            period = i;
+            break;
+        }
+    }
+    SetCurrentPeriod(period);
 }
 
 void frmTickEdit::leaveBox(QLineEdit *box)

@@ -24,6 +24,10 @@ public:
     virtual void SetCurrentPeriod(int period) = 0;
     // Moves the vertical crosshair to the chart's current period.
     virtual void PositionVCrossHair() = 0;
+    // The editor changed stored price rows: the chart loads its prices again, so that its bars
+    // and the series computed from them show the change, and returns the price series it shows
+    // now.
+    virtual std::shared_ptr<PriceSeries> ReloadPrices() = 0;
 };
 
 // "Tick Editor": one bar of the chart's price series at a time, as held and as stored; steps
@@ -92,6 +96,12 @@ private:
     TickTexts actualTexts() const;
     // A navigation step, which the chart follows.
     void navigate(int period);
+    // The chart loads its prices again and the editor takes the series it shows now; false
+    // without a chart.
+    bool reloadChart();
+    // After stored rows changed: the chart reloads, and the editor goes on with the series the
+    // chart shows now, on the first bar dated `from` or later (after it, when `after`).
+    void followStoredPrices(const QDate &from, bool after = false);
     void stepPrevious();
     void stepNext();
     void applyTypedPeriod();

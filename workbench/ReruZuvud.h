@@ -127,6 +127,8 @@ public:
     void SetCurrentPeriod(int period) override;
     // Moves the vertical crosshair to the current period; the tick editor's steps call it.
     void PositionVCrossHair() override;
+    // The tick editor stored price rows: the symbol is loaded again.
+    std::shared_ptr<PriceSeries> ReloadPrices() override;
     // Selects a price or data series (nullptr for none) and makes it the current object.
     void SetCurrentSeries(QObject *series);
 

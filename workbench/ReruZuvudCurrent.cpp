@@ -97,6 +97,12 @@ void ReruZuvud::PositionVCrossHair()
     ChartCrosshair::Of(*this).PositionVCrossHair();
 }
 
+std::shared_ptr<PriceSeries> ReruZuvud::ReloadPrices()
+{
+    SetSymbol(Symbol());
+    return G().CurrentPriceSeries;
+}
+
 void ReruZuvud::CurrentPeriodChanged(int period)
 {
     SetCurrentPeriod(period);

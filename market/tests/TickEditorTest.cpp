@@ -71,6 +71,14 @@ public:
     int CrossHairMoves = 0;
     void SetCurrentPeriod(int period) override { Periods << period; }
     void PositionVCrossHair() override { ++CrossHairMoves; }
+    // The series the chart shows, handed back on every reload, and how many there were.
+    std::shared_ptr<PriceSeries> Shown;
+    int Reloads = 0;
+    std::shared_ptr<PriceSeries> ReloadPrices() override
+    {
+        ++Reloads;
+        return Shown;
+    }
 };
 
 class TickEdit : public korvale::testing::MarketTest
@@ -88,6 +96,7 @@ protected:
         series = Load("IBM", studyPeriods);
         form = new frmTickEdit;
         form->Chart = &chart;
+        chart.Shown = series;
         form->SetEditingAllowed(true);
         form->SetPriceSeries(series);
         form->show();

@@ -17,6 +17,9 @@
 #include "workbench/ObjectHost.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 
@@ -132,6 +135,44 @@ TEST_F(ObjectCommandsWindow, TickDataStepsMoveTheChartsPeriodDateAndCrosshair)
     EXPECT_EQ(Main->CurrentPeriod(), last);
     EXPECT_EQ(editor->CurrentPeriod(), last);
     editor->close();
+}
+
+// A bar saved in the tick editor shows on the chart at once, in the series computed from the
+// prices too, and the editor goes on with the series the chart shows.
+TEST_F(ObjectCommandsWindow, ABarSavedInTheTickEditorShowsOnTheChartAtOnce)
+{
+    Follow("IBM", 30);
+    ASSERT_TRUE(Start());
+    Main->SetSymbol("IBM");
+    ASSERT_TRUE(InsertRsi());
+    const auto rsiOf = [](int period) {
+        return G().CurrentView->DSCollection->FindByFormula("RSI(?,14,False)")->Item(period).Value;
+    };
+    Main->Commands().Trigger("mnuStdEditTickData");
+    frmTickEdit *editor = frmTickEdit::Instance();
+    ASSERT_TRUE(editor->isVisible());
+    editor->btnMoveLast->click();
+    const int last = editor->CurrentPeriod();
+    const QDate date = editor->CurrentPrice().PeriodDate;
+    const float before = rsiOf(last);
+
+    editor->btnEdit->click();
+    QLineEdit *close = editor->Actual[std::size_t(TickBox::Close)];
+    close->setText("0.5");
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(close, &leave);
+    editor->btnSave->click();
+
+    EXPECT_EQ(editor->Series(), G().CurrentPriceSeries);
+    EXPECT_EQ(editor->CurrentPeriod(), last);
+    EXPECT_EQ(editor->CurrentPrice().PeriodDate, date);
+    EXPECT_EQ(G().CurrentPriceSeries->Prices->Item(last).ClosePrice, 0.5);
+    // The RSI is what a fresh load of the symbol computes, no longer the one of the old close.
+    const float shown = rsiOf(last);
+    EXPECT_NE(shown, before);
+    editor->close();
+    Main->SetSymbol("IBM");
+    EXPECT_EQ(rsiOf(last), shown);
 }
 
 TEST_F(ObjectCommandsWindow, FileNewViewAndSaveAsSwitchTheWindowToTheNewView)
