@@ -170,9 +170,22 @@ TEST_F(ObjectCommandsWindow, ABarSavedInTheTickEditorShowsOnTheChartAtOnce)
     // The RSI is what a fresh load of the symbol computes, no longer the one of the old close.
     const float shown = rsiOf(last);
     EXPECT_NE(shown, before);
+
+    // A change saved on the way to another bar, at the editor's question, shows as well.
+    editor->btnEdit->click();
+    close->setText("0.25");
+    QCoreApplication::sendEvent(close, &leave);
+    Dialogs.Answer(MsgBox::Yes);
+    editor->btnMoveFirst->click();
+    EXPECT_EQ(Dialogs.Prompts.size(), 1);
+    EXPECT_EQ(editor->CurrentPeriod(), 1);
+    EXPECT_EQ(editor->Series(), G().CurrentPriceSeries);
+    EXPECT_EQ(G().CurrentPriceSeries->Prices->Item(last).ClosePrice, 0.25);
+    const float second = rsiOf(last);
+    EXPECT_NE(second, shown);
     editor->close();
     Main->SetSymbol("IBM");
-    EXPECT_EQ(rsiOf(last), shown);
+    EXPECT_EQ(rsiOf(last), second);
 }
 
 TEST_F(ObjectCommandsWindow, FileNewViewAndSaveAsSwitchTheWindowToTheNewView)
