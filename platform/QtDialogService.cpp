@@ -11,6 +11,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QUrl>
@@ -29,25 +30,38 @@ QString titleOrProgram(const QString &title)
     return title.isEmpty() ? ProgramTitle() : title;
 }
 
-// While the program is busy the pointer is the hourglass; a question shows the arrow.
-class ArrowWhileAsking
+// While the program is busy the pointer is the hourglass; a question shows the arrow, and
+// afterwards the window it was asked from has the keyboard again, in the control that had it.
+// A window manager may give the keyboard to another window of the program (the owner of a
+// tool window) when the box closes, and a person answering from the keyboard would have to
+// click back.
+class AskingScope
 {
 public:
-    ArrowWhileAsking() : m_busy(QApplication::overrideCursor() != nullptr)
+    AskingScope()
+        : m_busy(QApplication::overrideCursor() != nullptr), m_window(QApplication::activeWindow()),
+          m_focus(QApplication::focusWidget())
     {
         if (m_busy)
             QApplication::setOverrideCursor(Qt::ArrowCursor);
     }
-    ~ArrowWhileAsking()
+    ~AskingScope()
     {
         if (m_busy)
             QApplication::restoreOverrideCursor();
+        if (!m_window || !m_window->isVisible() || QApplication::activeWindow() == m_window)
+            return;
+        m_window->activateWindow();
+        if (m_focus && m_focus->window() == m_window)
+            m_focus->setFocus(Qt::ActiveWindowFocusReason);
     }
-    ArrowWhileAsking(const ArrowWhileAsking &) = delete;
-    ArrowWhileAsking &operator=(const ArrowWhileAsking &) = delete;
+    AskingScope(const AskingScope &) = delete;
+    AskingScope &operator=(const AskingScope &) = delete;
 
 private:
     bool m_busy;
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
 };
 
 // The window manager's title bar holds, beside the title, the window's icon, its buttons and
@@ -102,7 +116,7 @@ QMessageBox::Icon MessageIcon(int style)
 
 int QtDialogService::MessageBox(const QString &text, int style, const QString &title)
 {
-    const ArrowWhileAsking arrow;
+    const AskingScope asking;
     QMessageBox box(parentWindow());
     box.setWindowTitle(titleOrProgram(title));
     box.setText(text);
@@ -157,7 +171,7 @@ int QtDialogService::MessageBox(const QString &text, int style, const QString &t
 std::optional<QString> QtDialogService::InputBox(const QString &prompt, const QString &title,
                                                  const QString &defaultText, bool masked)
 {
-    const ArrowWhileAsking arrow;
+    const AskingScope asking;
     QInputDialog dialog(parentWindow());
     dialog.setWindowTitle(titleOrProgram(title));
     dialog.setLabelText(prompt);
@@ -174,26 +188,26 @@ std::optional<QString> QtDialogService::InputBox(const QString &prompt, const QS
 QString QtDialogService::OpenFileName(const QString &title, const QString &filter,
                                       const QString &initialPath)
 {
-    const ArrowWhileAsking arrow;
+    const AskingScope asking;
     return QFileDialog::getOpenFileName(parentWindow(), title, initialPath, filter);
 }
 
 QString QtDialogService::SaveFileName(const QString &title, const QString &filter,
                                       const QString &initialPath)
 {
-    const ArrowWhileAsking arrow;
+    const AskingScope asking;
     return QFileDialog::getSaveFileName(parentWindow(), title, initialPath, filter);
 }
 
 QString QtDialogService::FolderName(const QString &title, const QString &initialPath)
 {
-    const ArrowWhileAsking arrow;
+    const AskingScope asking;
     return QFileDialog::getExistingDirectory(parentWindow(), title, initialPath);
 }
 
 std::optional<quint32> QtDialogService::ChooseColor(quint32 initial)
 {
-    const ArrowWhileAsking arrow;
+    const AskingScope asking;
     const QColor chosen = QColorDialog::getColor(OleToColor(initial), parentWindow());
     if (!chosen.isValid())
         return std::nullopt;

@@ -130,3 +130,32 @@ TEST(ProgramIcon, IsDrawnAtEverySize)
         EXPECT_EQ(image.pixelColor(size / 8, size / 2).name(), "#1b2a41") << size;
     }
 }
+
+// The window a question was asked from has the keyboard back afterwards, in the control that had
+// it, though another window of the program took it while the box was up (as a window manager
+// may hand it to a tool window's owner).
+TEST(QtDialogService, TheWindowAskedFromHasTheKeyboardBackAfterTheAnswer)
+{
+    QWidget owner;
+    owner.show();
+    QWidget tool(&owner, Qt::Tool);
+    auto *first = new QLineEdit(&tool);
+    auto *second = new QLineEdit(&tool);
+    second->move(0, 40);
+    tool.show();
+    QApplication::setActiveWindow(&tool);
+    second->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), second);
+
+    QtDialogService dialogs;
+    whenShown<QMessageBox>([&](QMessageBox &box) {
+        QApplication::setActiveWindow(&owner);
+        box.accept();
+    });
+    dialogs.MessageBox(QStringLiteral("Sure?"), MsgBox::OKOnly, QString());
+    // Activation goes through the window system.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &tool);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    EXPECT_NE(QApplication::focusWidget(), first);
+}
