@@ -282,6 +282,8 @@ private:
     void connectSplitters();
     void paneLoaded();
     QSizeF outerSize() const;
+    // The shown tick editor goes to the period of the chart's series.
+    void followInTickEditor(int period);
     // Symbol and view switches
     friend class WindowSettings;
     void setPanesVisible(bool price, bool indicators);

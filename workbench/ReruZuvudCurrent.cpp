@@ -18,6 +18,7 @@
 #include "platform/Error.h"
 #include "platform/FormRegistry.h"
 #include "workbench/ChartCrosshair.h"
+#include "workbench/EditCommands.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainStatusBar.h"
 
@@ -84,12 +85,25 @@ void ReruZuvud::SetCurrentPeriod(int period)
             if (shown(QStringLiteral("frmCase")) && m_receivers.ShowCase)
                 m_receivers.ShowCase(period);
             if (shown(QStringLiteral("frmTickEdit")))
-                frmTickEdit::Instance(this)->SetCurrentPeriod(period);
+                followInTickEditor(period);
         } catch (const Error &) {
             dateText.clear();
         }
     }
     m_status->SetPanelText(StatusKeys::CurrentDate, dateText);
+}
+
+// The open editor browses the bars the chart shows: after the chart loaded another symbol or
+// another bar interval it takes the new series, editable only when its bars are daily.
+void ReruZuvud::followInTickEditor(int period)
+{
+    frmTickEdit *editor = frmTickEdit::Instance(this);
+    const std::shared_ptr<PriceSeries> &series = G().CurrentPriceSeries;
+    if (series && editor->Series() != series) {
+        editor->SetEditingAllowed(TickEditingAllowed(CurrentViewSettings().BarInterval));
+        editor->SetPriceSeries(series);
+    }
+    editor->SetCurrentPeriod(period);
 }
 
 void ReruZuvud::PositionVCrossHair()

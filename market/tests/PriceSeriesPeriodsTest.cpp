@@ -177,3 +177,82 @@ TEST_F(MonthlyBars, StudyPeriodsZeroIsTheCurrentMonthExcludedWhenItsFirstDayPrec
         EXPECT_EQ(series->Prices->Item(1).Volume, 3003.0);
     }
 }
+
+// Sixteen weeks of a symbol traded from Monday 3 June 2024 to Tuesday 10 September, today's
+// quote on Wednesday 11 September: holidays on 19 June, 4 July and 2 September, no rows from 7
+// to 21 August, and a split of two for one on 17 July (the rows before it stored with an
+// adjusted close of half their close).
+class HistoryBars : public korvale::testing::MarketTest
+{
+protected:
+    HistoryBars()
+    {
+        Fake.Day = D("2024-09-11");
+        const QList<QDate> missing = {D("2024-06-19"), D("2024-07-04"), D("2024-09-02")};
+        QList<Row> rows;
+        int i = 0;
+        for (QDate day = D("2024-06-03"); day <= D("2024-09-10"); day = day.addDays(1)) {
+            if (day.dayOfWeek() >= Qt::Saturday || missing.contains(day) ||
+                (day >= D("2024-08-07") && day <= D("2024-08-21")))
+                continue;
+            const double open = 100 + i * 0.5;
+            const double adjusted = day < D("2024-07-17") ? (open + 1) / 2 : open + 1;
+            rows.append({day.toString(Qt::ISODate), open, open + 3, open - 2.25, open + 1,
+                         1000 + 10 * i, adjusted});
+            ++i;
+        }
+        InsertPrices("IBM", rows);
+        InsertQuote("IBM", "2024-09-11", "12:00", 150.5, 153, 149.75, 152.25, 777, 1, "+0.7%",
+                    151.25);
+    }
+};
+
+TEST_F(HistoryBars, WeeklyBarsFoldEachWeekAtTheFactorOfItsOwnRows)
+{
+    CurrentView().BarInterval = 1;
+    CurrentView().StudyPeriods = 16;
+    const auto series = Load("IBM", 0);
+    expectBars(*series,
+               {
+                   {D("2024-05-19"), D("2024-05-25"), 1, 50, 0, 0, 0, 0, true},
+                   {D("2024-05-26"), D("2024-06-01"), 1, 0, 0, 0, 0, 0, true},
+                   {D("2024-06-02"), D("2024-06-08"), 2, 50, 52.5, 48.875, 51.5, 5100, false},
+                   {D("2024-06-09"), D("2024-06-15"), 3, 51.25, 53.75, 50.125, 52.75, 5350, false},
+                   {D("2024-06-16"), D("2024-06-22"), 4, 52.5, 54.75, 51.375, 53.75, 4460, false},
+                   {D("2024-06-23"), D("2024-06-29"), 5, 53.5, 56, 52.375, 55, 5800, false},
+                   {D("2024-06-30"), D("2024-07-06"), 6, 54.75, 57, 53.625, 56, 4820, false},
+                   {D("2024-07-07"), D("2024-07-13"), 7, 55.75, 58.25, 54.625, 57.25, 6250, false},
+                   {D("2024-07-14"), D("2024-07-20"), 8, 57, 119, 55.875, 117, 6500, false},
+                   {D("2024-07-21"), D("2024-07-27"), 9, 116.5, 121.5, 114.25, 119.5, 6750, false},
+                   {D("2024-07-28"), D("2024-08-03"), 10, 119, 124, 116.75, 122, 7000, false},
+                   {D("2024-08-04"), D("2024-08-10"), 11, 121.5, 125, 119.25, 123, 2870, false},
+                   {D("2024-08-11"), D("2024-08-17"), 11, 0, 0, 0, 0, 0, false},
+                   {D("2024-08-18"), D("2024-08-24"), 12, 122.5, 126, 120.25, 124, 2910, false},
+                   {D("2024-08-25"), D("2024-08-31"), 13, 123.5, 128.5, 121.25, 126.5, 7450, false},
+                   {D("2024-09-01"), D("2024-09-07"), 14, 126, 130.5, 123.75, 128.5, 6140, false},
+                   {D("2024-09-08"), D("2024-09-14"), 15, 128, 153, 125.75, 152.25, 3907, false},
+               });
+    const Price &beforeSplit = series->Prices->Item(8), &split = series->Prices->Item(9);
+    EXPECT_EQ(beforeSplit.AdjustedClose, 57.25f);
+    EXPECT_EQ(beforeSplit.ActualClose, 114.5f);
+    EXPECT_EQ(split.AdjustedClose, 117.0f);
+    EXPECT_EQ(split.ActualClose, 117.0f);
+    EXPECT_EQ(series->LastDate, D("2024-09-11"));
+}
+
+TEST_F(HistoryBars, MonthlyBarsRunFromTheFirstToTheLastDayOfEachMonth)
+{
+    CurrentView().BarInterval = 2;
+    CurrentView().StudyPeriods = 4;
+    const auto series = Load("IBM", 0);
+    // June begins on a Saturday before the first row, so its bar counts as before the data.
+    expectBars(*series,
+               {
+                   {D("2024-05-01"), D("2024-05-31"), 1, 50, 0, 0, 0, 0, true},
+                   {D("2024-06-01"), D("2024-06-30"), 2, 50, 56, 48.875, 55, 20710, true},
+                   {D("2024-07-01"), D("2024-07-31"), 3, 54.75, 123, 53.625, 121, 28490, false},
+                   {D("2024-08-01"), D("2024-08-31"), 4, 120.5, 128.5, 118.25, 126.5, 16060, false},
+                   {D("2024-09-01"), D("2024-09-30"), 5, 126, 153, 123.75, 152.25, 10047, false},
+               });
+    EXPECT_EQ(series->Prices->Item(2).ActualClose, 110.0f);
+}

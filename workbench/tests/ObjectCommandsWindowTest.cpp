@@ -98,6 +98,49 @@ TEST_F(ObjectCommandsWindow, TickDataLocksWeeklyBarsAndOpensTheEditorOnTheCharts
     frmTickEdit::Instance()->close();
 }
 
+// An open editor follows the chart to the bars of another interval or symbol: it shows the
+// chart's bar and allows editing only on daily bars (30 weekdays from Tuesday 2 January 2024 end on
+// Monday 12 February, alone in the week from Sunday 11 February).
+TEST_F(ObjectCommandsWindow, TheOpenTickEditorFollowsTheChartToAnotherBarInterval)
+{
+    Follow("IBM", 30);
+    ASSERT_TRUE(Start());
+    Main->Commands().Trigger("mnuStdEditTickData");
+    frmTickEdit *editor = frmTickEdit::Instance();
+    ASSERT_TRUE(editor->isVisible());
+    ASSERT_TRUE(editor->EditingAllowed());
+    const auto switchTo = [this](int interval) {
+        Main->Objects().MakeWindowCurrent();
+        Main->Controls().ctlProperties->Subject()->SetProperty("BarInterval", interval);
+        Main->Objects().ctlProperties_PropertyChanged("BarInterval", 0);
+        Settle();
+    };
+
+    switchTo(1);
+    EXPECT_EQ(editor->Series(), G().CurrentPriceSeries);
+    EXPECT_FALSE(editor->EditingAllowed());
+    EXPECT_FALSE(editor->btnEdit->isEnabled());
+    EXPECT_EQ(editor->CurrentPeriod(), Main->CurrentPeriod());
+    EXPECT_EQ(editor->CurrentPrice().PeriodDate, QDate(2024, 2, 11));
+    EXPECT_EQ(editor->CurrentPrice().PeriodEndDate, QDate(2024, 2, 17));
+    EXPECT_EQ(editor->CurrentPrice().ClosePrice, 40.0f);
+    EXPECT_EQ(editor->CurrentPrice().Volume, 1029.0);
+
+    switchTo(0);
+    EXPECT_EQ(editor->Series(), G().CurrentPriceSeries);
+    EXPECT_TRUE(editor->EditingAllowed());
+    EXPECT_TRUE(editor->btnEdit->isEnabled());
+    EXPECT_EQ(editor->CurrentPrice().PeriodDate, QDate(2024, 2, 12));
+    EXPECT_EQ(editor->CurrentPrice().PeriodEndDate, QDate(2024, 2, 12));
+
+    Follow("MSFT", 20);
+    Main->SetSymbol("MSFT");
+    EXPECT_EQ(editor->Series(), G().CurrentPriceSeries);
+    EXPECT_EQ(editor->CurrentPrice().Symbol, "MSFT");
+    EXPECT_EQ(editor->CurrentPrice().PeriodDate, QDate(2024, 1, 29));
+    editor->close();
+}
+
 // The editor's steps move the chart's current period, its date in the status bar and the
 // vertical crosshair, at the first and the last bar too.
 TEST_F(ObjectCommandsWindow, TickDataStepsMoveTheChartsPeriodDateAndCrosshair)
