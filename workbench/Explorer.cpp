@@ -296,16 +296,14 @@ void Explorer::NodeClick(QTreeWidgetItem *node)
 }
 
 // Only the clicked series of the view stays selected and becomes the chart's current series;
-// a data series shows its marks, a price series redraws the price pane.
+// the chart's selections are cleared first, so the panes of series chosen before are drawn
+// again without their marks; a data series shows its marks, a price series redraws the price
+// pane.
 void Explorer::selectSeries(const std::shared_ptr<QObject> &object)
 {
-    View *view = CurrentViewOrNull();
-    if (!view)
+    if (!CurrentViewOrNull())
         return;
-    for (int i = 1; i <= view->DSCollection->Count(); ++i)
-        view->DSCollection->Item(i)->SetSelected(false);
-    for (int i = 1; i <= view->PSCollection->Count(); ++i)
-        view->PSCollection->Item(i)->SetSelected(false);
+    m_window.chart().ResetSelections();
     // The chart's current series takes its pane's focus; the person goes on in the tree.
     const bool treeFocus = m_tree.hasFocus();
     if (auto *series = qobject_cast<DataSeries *>(object.get())) {
