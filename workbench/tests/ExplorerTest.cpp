@@ -182,6 +182,37 @@ TEST_F(Explorer_, ChoosingASeriesInTheTreeTakesTheMarksOffTheSeriesChosenBefore)
     EXPECT_EQ(Main->CurrentSeries(), obv.get());
 }
 
+// A symbol switch derives the view's series again; the tree's node of a series then stands for
+// the series computed from the new symbol's bars, in the grid, on the chart and for Delete.
+TEST_F(Explorer_, AfterASymbolSwitchASeriesNodeStandsForTheSeriesOfTheNewSymbol)
+{
+    Follow("IBM", 60);
+    Follow("MSFT", 60);
+    ASSERT_TRUE(Start());
+    Main->SetSymbol("IBM");
+    const std::shared_ptr<DataSeries> before = InsertRsi();
+    ASSERT_NE(before, nullptr);
+    Main->SetSymbol("MSFT");
+    const auto after = G().CurrentView->DSCollection->FindByFormula("RSI(?,14,False)");
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(after, before);
+
+    QTreeWidget &tree = *Main->Controls().TreeView;
+    Explorer &explorer = Main->Explorer();
+    tree.setCurrentItem(explorer.Node(GetObjectPath(after.get())));
+    EXPECT_EQ(Main->CurrentSeries(), after.get());
+    EXPECT_EQ(Main->CurrentObject(), after.get());
+    EXPECT_EQ(dynamic_cast<QObject *>(Main->Controls().ctlProperties->Subject().get()),
+              after.get());
+    EXPECT_TRUE(after->Selected());
+
+    // The chart's choice of the series is highlighted in the tree.
+    tree.setCurrentItem(explorer.Node("FollowItem.MSFT"));
+    Main->SetCurrentSeries(after.get());
+    ASSERT_NE(explorer.SelectedNode(), nullptr);
+    EXPECT_EQ(explorer.SelectedNode()->Key(), GetObjectPath(after.get()));
+}
+
 TEST_F(Explorer_, OpeningAFollowItemChartsItsSymbolFromTheStrategyPage)
 {
     Follow("IBM", 5);
