@@ -1,10 +1,9 @@
 #include "workbench/Explorer.h"
 
 #include "core/Globals.h"
+#include "core/ObjectPaths.h"
 #include "core/PropertyGrid.h"
-#include "market/DSCollection.h"
 #include "market/DataSeries.h"
-#include "market/PSCollection.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
 #include "platform/Canvas.h"
@@ -31,6 +30,17 @@ namespace {
 constexpr int KeyRole = Qt::UserRole;
 // What a drag from the explorer carries: the object path of the dragged node.
 const QString DragMimeType = QStringLiteral("application/x-korvale-object-path");
+
+// A symbol that loads derives the view's series again, as new objects: a series node takes the
+// series its key names in the current view.
+void followSeries(ExplorerItem *node)
+{
+    if (!node || SplitNodeKey(node->Key()).Class != QLatin1String("DataSeries"))
+        return;
+    if (auto current = SharedObjectOf(GetObjectFromPath(node->Key())))
+        node->Object = std::move(current);
+}
+
 } // namespace
 
 ExplorerItem::ExplorerItem(const ExplorerNode &node) : Object(node.Object)
@@ -135,6 +145,7 @@ void Explorer::FollowCurrentObject(const QObject *object)
     if (!object || (selected && selected->Object.get() == object))
         return;
     ExplorerItem *node = Node(GetObjectPath(object));
+    followSeries(node);
     if (node && node->Object.get() != object)
         node = nullptr;
     m_selecting = true;
@@ -276,9 +287,11 @@ std::shared_ptr<QObject> Explorer::NodeObject(const QTreeWidgetItem *node) const
 // The node's object becomes the current object; a series is also selected on the chart.
 void Explorer::NodeClick(QTreeWidgetItem *node)
 {
-    const NodeKeyParts parts = SplitNodeKey(static_cast<ExplorerItem *>(node)->Key());
+    auto *item = static_cast<ExplorerItem *>(node);
+    const NodeKeyParts parts = SplitNodeKey(item->Key());
     if (parts.Key.isEmpty())
         return;
+    followSeries(item);
     PropertyGrid &grid = *m_window.Controls().ctlProperties;
     grid.Clear();
     const std::shared_ptr<QObject> object = NodeObject(node);
@@ -296,16 +309,14 @@ void Explorer::NodeClick(QTreeWidgetItem *node)
 }
 
 // Only the clicked series of the view stays selected and becomes the chart's current series;
-// a data series shows its marks, a price series redraws the price pane.
+// the chart's selections are cleared first, so the panes of series chosen before are drawn
+// again without their marks; a data series shows its marks, a price series redraws the price
+// pane.
 void Explorer::selectSeries(const std::shared_ptr<QObject> &object)
 {
-    View *view = CurrentViewOrNull();
-    if (!view)
+    if (!CurrentViewOrNull())
         return;
-    for (int i = 1; i <= view->DSCollection->Count(); ++i)
-        view->DSCollection->Item(i)->SetSelected(false);
-    for (int i = 1; i <= view->PSCollection->Count(); ++i)
-        view->PSCollection->Item(i)->SetSelected(false);
+    m_window.chart().ResetSelections();
     // The chart's current series takes its pane's focus; the person goes on in the tree.
     const bool treeFocus = m_tree.hasFocus();
     if (auto *series = qobject_cast<DataSeries *>(object.get())) {
@@ -326,7 +337,8 @@ void Explorer::selectSeries(const std::shared_ptr<QObject> &object)
 // current (a switch makes the chart's follow item current while its view's node is selected).
 void Explorer::keyDown(int key)
 {
-    const ExplorerItem *node = SelectedNode();
+    ExplorerItem *node = SelectedNode();
+    followSeries(node);
     if (!node || !node->parent() || !node->Object)
         return;
     if (m_window.CurrentObject() != node->Object.get())
@@ -373,9 +385,10 @@ void Explorer::popupFromKeyboard()
 void Explorer::startDrag()
 {
     m_dragArmed = false;
-    const ExplorerItem *node = SelectedNode();
+    ExplorerItem *node = SelectedNode();
     if (!node || !node->parent())
         return;
+    followSeries(node);
     m_window.chart().SetDragObject(node->Object.get());
     auto *drag = new QDrag(&m_tree);
     auto *data = new QMimeData;

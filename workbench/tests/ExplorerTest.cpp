@@ -2,15 +2,20 @@
 
 #include "annotations/FollowItem.h"
 #include "annotations/FollowList.h"
+#include "chart/Chart.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/PropertyGrid.h"
 #include "core/Settings.h"
 #include "core/User.h"
 #include "indicators/DSFunctions.h"
+#include "market/DSCollection.h"
+#include "market/DataSeries.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
 #include "market/Views.h"
+#include "platform/Canvas.h"
+#include "platform/Colors.h"
 #include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/ExplorerIcons.h"
@@ -133,6 +138,79 @@ TEST_F(Explorer_, TheHighlightedNodeFollowsWhatTheChartPutsInTheGrid)
     EXPECT_EQ(explorer.SelectedNode()->Key(), GetObjectPath(prices));
     EXPECT_EQ(tree.selectedItems(), QList<QTreeWidgetItem *>({explorer.SelectedNode()}));
     EXPECT_EQ(Main->CurrentObject(), prices) << "no click ran for the highlight";
+}
+
+// The pixels of a pane in the colour.
+int pixelsOf(Canvas &pane, quint32 colour)
+{
+    const QImage &image = pane.Image();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += ColorToOle(image.pixelColor(x, y)) == colour ? 1 : 0;
+    return count;
+}
+
+// Choosing a series in the tree leaves only that series marked: the marks of the series chosen
+// before go from its pane.
+TEST_F(Explorer_, ChoosingASeriesInTheTreeTakesTheMarksOffTheSeriesChosenBefore)
+{
+    Follow("IBM", 60);
+    ASSERT_TRUE(Start());
+    Main->SetSymbol("IBM");
+    const std::shared_ptr<DataSeries> rsi = InsertRsi();
+    ASSERT_NE(rsi, nullptr);
+    Globals.DSFunctions->Item("OBV")->SetProperty("Periods", 10);
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdInsertIndicatorOBV"));
+    const auto obv = G().CurrentView->DSCollection->FindByFormula("OBV(?,10)");
+    ASSERT_NE(obv, nullptr);
+    ASSERT_NE(obv->ChartIndex(), rsi->ChartIndex());
+    Canvas &rsiPane = *Main->chart().IndicatorChart(rsi->ChartIndex());
+    const quint32 colour = quint32(rsi->Color());
+    const int unmarked = pixelsOf(rsiPane, colour);
+
+    QTreeWidget &tree = *Main->Controls().TreeView;
+    Explorer &explorer = Main->Explorer();
+    tree.setCurrentItem(explorer.Node(GetObjectPath(rsi.get())));
+    ASSERT_TRUE(rsi->Selected());
+    ASSERT_GT(pixelsOf(rsiPane, colour), unmarked);
+
+    tree.setCurrentItem(explorer.Node(GetObjectPath(obv.get())));
+    EXPECT_TRUE(obv->Selected());
+    EXPECT_FALSE(rsi->Selected());
+    EXPECT_EQ(pixelsOf(rsiPane, colour), unmarked);
+    EXPECT_EQ(Main->CurrentSeries(), obv.get());
+}
+
+// A symbol switch derives the view's series again; the tree's node of a series then stands for
+// the series computed from the new symbol's bars, in the grid, on the chart and for Delete.
+TEST_F(Explorer_, AfterASymbolSwitchASeriesNodeStandsForTheSeriesOfTheNewSymbol)
+{
+    Follow("IBM", 60);
+    Follow("MSFT", 60);
+    ASSERT_TRUE(Start());
+    Main->SetSymbol("IBM");
+    const std::shared_ptr<DataSeries> before = InsertRsi();
+    ASSERT_NE(before, nullptr);
+    Main->SetSymbol("MSFT");
+    const auto after = G().CurrentView->DSCollection->FindByFormula("RSI(?,14,False)");
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(after, before);
+
+    QTreeWidget &tree = *Main->Controls().TreeView;
+    Explorer &explorer = Main->Explorer();
+    tree.setCurrentItem(explorer.Node(GetObjectPath(after.get())));
+    EXPECT_EQ(Main->CurrentSeries(), after.get());
+    EXPECT_EQ(Main->CurrentObject(), after.get());
+    EXPECT_EQ(dynamic_cast<QObject *>(Main->Controls().ctlProperties->Subject().get()),
+              after.get());
+    EXPECT_TRUE(after->Selected());
+
+    // The chart's choice of the series is highlighted in the tree.
+    tree.setCurrentItem(explorer.Node("FollowItem.MSFT"));
+    Main->SetCurrentSeries(after.get());
+    ASSERT_NE(explorer.SelectedNode(), nullptr);
+    EXPECT_EQ(explorer.SelectedNode()->Key(), GetObjectPath(after.get()));
 }
 
 TEST_F(Explorer_, OpeningAFollowItemChartsItsSymbolFromTheStrategyPage)
