@@ -136,8 +136,7 @@ bool CanvasWidget::event(QEvent *event)
 
 void CanvasWidget::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Menu ||
-        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    if (IsPopupMenuKey(event->key(), event->modifiers())) {
         emit MenuKey();
         return;
     }

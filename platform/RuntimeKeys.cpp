@@ -57,6 +57,11 @@ int RuntimeShift(Qt::KeyboardModifiers modifiers)
            (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
+bool IsPopupMenuKey(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    return qtKey == Qt::Key_Menu || (qtKey == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
 int RuntimeButtons(Qt::MouseButtons buttons)
 {
     return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |

@@ -14,6 +14,8 @@ namespace korvale {
 int RuntimeKeyCode(int qtKey);
 // The runtime's shift mask: 1 Shift, 2 Ctrl, 4 Alt.
 int RuntimeShift(Qt::KeyboardModifiers modifiers);
+// The menu key, or Shift+F10: the keyboard's way to the popup menu the right button opens.
+bool IsPopupMenuKey(int qtKey, Qt::KeyboardModifiers modifiers);
 // The runtime's mouse-button mask: 1 left, 2 right, 4 middle.
 int RuntimeButtons(Qt::MouseButtons buttons);
 

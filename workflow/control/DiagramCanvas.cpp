@@ -255,8 +255,7 @@ void DiagramCanvas::mouseDoubleClickEvent(QMouseEvent *event)
 
 void DiagramCanvas::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Menu ||
-        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    if (korvale::IsPopupMenuKey(event->key(), event->modifiers())) {
         emit MenuKey();
         return;
     }
