@@ -10,6 +10,7 @@
 #include "platform/Colors.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
+#include "platform/RuntimeKeys.h"
 #include "workbench/CommandActions.h"
 #include "workbench/ExplorerIcons.h"
 #include "workbench/MainClientArea.h"
@@ -31,19 +32,9 @@ constexpr int KeyRole = Qt::UserRole;
 // What a drag from the explorer carries: the object path of the dragged node.
 const QString DragMimeType = QStringLiteral("application/x-korvale-object-path");
 
-// A symbol that loads derives the view's series again, as new objects: a series node takes the
-// series its key names in the current view.
-void followSeries(ExplorerItem *node)
-{
-    if (!node || SplitNodeKey(node->Key()).Class != QLatin1String("DataSeries"))
-        return;
-    if (auto current = SharedObjectOf(GetObjectFromPath(node->Key())))
-        node->Object = std::move(current);
-}
-
 } // namespace
 
-ExplorerItem::ExplorerItem(const ExplorerNode &node) : Object(node.Object)
+ExplorerItem::ExplorerItem(const ExplorerNode &node) : m_object(node.Object)
 {
     setData(0, KeyRole, node.Key);
     setText(0, node.Text);
@@ -57,6 +48,14 @@ ExplorerItem::ExplorerItem(const ExplorerNode &node) : Object(node.Object)
 QString ExplorerItem::Key() const
 {
     return data(0, KeyRole).toString();
+}
+
+std::shared_ptr<QObject> ExplorerItem::Object() const
+{
+    if (SplitNodeKey(Key()).Class == QLatin1String("DataSeries"))
+        if (auto current = SharedObjectOf(GetObjectFromPath(Key())))
+            return current;
+    return m_object;
 }
 
 Explorer::Explorer(ReruZuvud &window, QTreeWidget &tree)
@@ -142,11 +141,10 @@ void Explorer::SelectTreeViewNode(const QString &key)
 void Explorer::FollowCurrentObject(const QObject *object)
 {
     const ExplorerItem *selected = SelectedNode();
-    if (!object || (selected && selected->Object.get() == object))
+    if (!object || (selected && selected->Object().get() == object))
         return;
     ExplorerItem *node = Node(GetObjectPath(object));
-    followSeries(node);
-    if (node && node->Object.get() != object)
+    if (node && node->Object().get() != object)
         node = nullptr;
     m_selecting = true;
     m_tree.setCurrentItem(node);
@@ -281,17 +279,15 @@ bool Explorer::Bold(const QTreeWidgetItem *node) const
 
 std::shared_ptr<QObject> Explorer::NodeObject(const QTreeWidgetItem *node) const
 {
-    return node ? static_cast<const ExplorerItem *>(node)->Object : nullptr;
+    return node ? static_cast<const ExplorerItem *>(node)->Object() : nullptr;
 }
 
 // The node's object becomes the current object; a series is also selected on the chart.
 void Explorer::NodeClick(QTreeWidgetItem *node)
 {
-    auto *item = static_cast<ExplorerItem *>(node);
-    const NodeKeyParts parts = SplitNodeKey(item->Key());
+    const NodeKeyParts parts = SplitNodeKey(static_cast<ExplorerItem *>(node)->Key());
     if (parts.Key.isEmpty())
         return;
-    followSeries(item);
     PropertyGrid &grid = *m_window.Controls().ctlProperties;
     grid.Clear();
     const std::shared_ptr<QObject> object = NodeObject(node);
@@ -337,12 +333,14 @@ void Explorer::selectSeries(const std::shared_ptr<QObject> &object)
 // current (a switch makes the chart's follow item current while its view's node is selected).
 void Explorer::keyDown(int key)
 {
-    ExplorerItem *node = SelectedNode();
-    followSeries(node);
-    if (!node || !node->parent() || !node->Object)
+    const ExplorerItem *node = SelectedNode();
+    if (!node || !node->parent())
         return;
-    if (m_window.CurrentObject() != node->Object.get())
-        m_window.SetCurrentObject(node->Object);
+    const std::shared_ptr<QObject> object = node->Object();
+    if (!object)
+        return;
+    if (m_window.CurrentObject() != object.get())
+        m_window.SetCurrentObject(object);
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         m_window.OpenObject(m_window.CurrentObject());
     else if (key == Qt::Key_Delete)
@@ -355,7 +353,7 @@ bool Explorer::mayDrag() const
     if (!node || !node->parent())
         return false;
     const auto *parent = static_cast<const ExplorerItem *>(node->parent());
-    return MayDragNode(BareClassOf(node->Object.get()), SplitNodeKey(parent->Key()).Key,
+    return MayDragNode(BareClassOf(node->Object().get()), SplitNodeKey(parent->Key()).Key,
                        m_window.ChartView());
 }
 
@@ -385,11 +383,10 @@ void Explorer::popupFromKeyboard()
 void Explorer::startDrag()
 {
     m_dragArmed = false;
-    ExplorerItem *node = SelectedNode();
+    const ExplorerItem *node = SelectedNode();
     if (!node || !node->parent())
         return;
-    followSeries(node);
-    m_window.chart().SetDragObject(node->Object.get());
+    m_window.chart().SetDragObject(node->Object().get());
     auto *drag = new QDrag(&m_tree);
     auto *data = new QMimeData;
     data->setData(DragMimeType, node->Key().toUtf8());
@@ -411,8 +408,7 @@ bool Explorer::eventFilter(QObject *watched, QEvent *event)
             }
             // The menu key and Shift+F10 open the popup under the selected node, as the
             // right button does at the pointer.
-            if (key == Qt::Key_Menu ||
-                (key == Qt::Key_F10 && press->modifiers() == Qt::ShiftModifier)) {
+            if (IsPopupMenuKey(key, press->modifiers())) {
                 popupFromKeyboard();
                 return true;
             }

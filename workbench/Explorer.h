@@ -20,7 +20,12 @@ class ExplorerItem : public QTreeWidgetItem
 public:
     explicit ExplorerItem(const ExplorerNode &node);
     QString Key() const;
-    std::shared_ptr<QObject> Object;
+    // The node's object. A symbol that loads derives the view's data series again, as new
+    // objects: a series node stands for the series its key names in the current view.
+    std::shared_ptr<QObject> Object() const;
+
+private:
+    std::shared_ptr<QObject> m_object;
 };
 
 // The explorer tree of the main window: the folders of the object collections and their

@@ -30,7 +30,7 @@ QObject *selectedFollowItem(ReruZuvud &window)
     const ExplorerItem *node = window.Explorer().SelectedNode();
     if (!node || SplitNodeKey(node->Key()).Class != QLatin1String("FollowItem"))
         return nullptr;
-    return node->Object.get();
+    return node->Object().get();
 }
 
 void opening(ReruZuvud &window)
