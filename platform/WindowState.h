@@ -10,10 +10,9 @@ namespace korvale {
 // place the window's frame, Width and Height size its contents.
 void WriteWindowGeometry(const QWidget *window, PropertyBag &bag);
 // Applies the keys that hold a finite number of sensible size (a width or height of at least
-// one pixel); the others are passed over. A
-// tool window whose Left lies beyond the screen width less 1000 twips is put at the left edge
-// (limitLeft); the main window is not. A window whose file holds no place is left where the
-// window manager puts it.
+// one pixel); the others are passed over. A tool window whose Left lies beyond the screen width
+// less 1000 twips is put at the left edge (limitLeft); the main window is not. A window whose
+// file holds no place is left where the window manager puts it.
 void ReadWindowGeometry(QWidget *window, const PropertyBag &bag, bool limitLeft);
 // Makes a window no larger than the available area of the screen it lies on (the primary
 // screen when it lies on none), its frame counted once the window has one; a window that fits
