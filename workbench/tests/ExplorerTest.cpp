@@ -24,7 +24,9 @@
 #include "workbench/MainStatusBar.h"
 #include "workbench/ObjectHost.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -199,6 +201,17 @@ TEST_F(Explorer_, AfterASymbolSwitchASeriesNodeStandsForTheSeriesOfTheNewSymbol)
 
     QTreeWidget &tree = *Main->Controls().TreeView;
     Explorer &explorer = Main->Explorer();
+    // The popup asked for from the keyboard on the series' node acts on the new symbol's series.
+    {
+        const QSignalBlocker quiet(&tree);
+        tree.setCurrentItem(explorer.Node(GetObjectPath(after.get())));
+    }
+    QTest::keyClick(&tree, Qt::Key_Menu);
+    EXPECT_EQ(Main->CurrentObject(), after.get());
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+
+    tree.setCurrentItem(explorer.Node("FollowItem.MSFT"));
     tree.setCurrentItem(explorer.Node(GetObjectPath(after.get())));
     EXPECT_EQ(Main->CurrentSeries(), after.get());
     EXPECT_EQ(Main->CurrentObject(), after.get());
