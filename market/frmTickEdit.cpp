@@ -315,7 +315,6 @@ void frmTickEdit::btnSave_Click()
 {
     if (!m_editor.Save(actualTexts()))
         return;
-    SetCurrentPeriod(m_editor.Period);
     followStoredPrices(m_editor.Bar.PeriodDate);
 }
 
@@ -331,41 +330,29 @@ void frmTickEdit::btnDelete_Click()
     if (!m_editor.Delete())
         return;
     // The last bar stays on show with the values it had.
-    if (CurrentPeriod() < m_editor.Count()) {
-        SetCurrentPeriod(CurrentPeriod() + 1);
+    if (CurrentPeriod() < m_editor.Count())
         followStoredPrices(deleted, true);
-    }
 }
 
 void frmTickEdit::btnAdjust_Click()
 {
-    if (!m_editor.Adjust())
-        return;
-    SetCurrentPeriod(m_editor.Period);
-    followStoredPrices(m_editor.Bar.PeriodDate);
+    if (m_editor.Adjust())
+        followStoredPrices(m_editor.Bar.PeriodDate);
 }
 
-bool frmTickEdit::reloadChart()
+void frmTickEdit::reloadChart()
 {
-    if (!Chart)
-        return false;
-    m_editor.Series = Chart->ReloadPrices();
-    return true;
+    if (Chart)
+        m_editor.Series = Chart->ReloadPrices();
 }
 
 void frmTickEdit::followStoredPrices(const QDate &from, bool after)
 {
-    if (!reloadChart())
+    reloadChart();
+    if (m_editor.Count() == 0)
         return;
-    int period = m_editor.Count();
-    for (int i = 1; i <= m_editor.Count(); ++i) {
-        const QDate date = m_editor.Series->Prices->Item(i).PeriodDate;
-        if (after ? date > from : date >= from) {
-            period = i;
-            break;
-        }
-    }
-    SetCurrentPeriod(period);
+    const PriceBars &bars = *m_editor.Series->Prices;
+    SetCurrentPeriod(std::min(bars.FirstOnOrAfter(after ? from.addDays(1) : from), bars.Count()));
 }
 
 void frmTickEdit::leaveBox(QLineEdit *box)

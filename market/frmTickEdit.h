@@ -96,11 +96,12 @@ private:
     TickTexts actualTexts() const;
     // A navigation step, which the chart follows.
     void navigate(int period);
-    // The chart loads its prices again and the editor takes the series it shows now; false
+    // The chart loads its prices again and the editor takes the series it shows now; nothing
     // without a chart.
-    bool reloadChart();
+    void reloadChart();
     // After stored rows changed: the chart reloads, and the editor goes on with the series the
-    // chart shows now, on the first bar dated `from` or later (after it, when `after`).
+    // chart shows now (the same series without a chart), on the first bar dated `from` or later
+    // (after it, when `after`), or the last bar.
     void followStoredPrices(const QDate &from, bool after = false);
     void stepPrevious();
     void stepNext();
