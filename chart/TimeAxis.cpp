@@ -51,7 +51,8 @@ std::vector<AxisLabel> initialsEvery(int step, const std::vector<MonthChange> &c
     std::vector<AxisLabel> labels;
     for (const MonthChange &change : changes)
         if (change.Month >= 1 && change.Month <= 12 && (change.Month - 1) % step == 0)
-            labels.push_back({float(change.Period) + InitialOffset, MonthInitials[change.Month - 1]});
+            labels.push_back(
+                {float(change.Period) + InitialOffset, MonthInitials[change.Month - 1]});
     return labels;
 }
 

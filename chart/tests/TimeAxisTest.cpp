@@ -130,8 +130,7 @@ TEST(TimeAxisLabels, DailyBarsKeepEveryMonthAndYear)
             bars.push_back(Bar(day, 10, 11, 9, 10));
     const auto changes = MonthChanges(bars, 1, int(bars.size()));
     const TimeAxisLabels chosen = ChooseTimeAxisLabels(changes, widthOf(3, 20));
-    EXPECT_EQ(chosen.Initials,
-              labels({{22.1f, "D"}, {44.1f, "J"}, {67.1f, "F"}, {87.1f, "M"}}));
+    EXPECT_EQ(chosen.Initials, labels({{22.1f, "D"}, {44.1f, "J"}, {67.1f, "F"}, {87.1f, "M"}}));
     EXPECT_EQ(chosen.Years, labels({{46, " 2025"}}));
 }
 
