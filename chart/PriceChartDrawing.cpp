@@ -2,6 +2,7 @@
 #include "chart/ChartColours.h"
 #include "chart/ChartData.h"
 #include "chart/SeriesShapes.h"
+#include "chart/TimeAxis.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "market/DSCollection.h"
@@ -11,7 +12,6 @@
 #include "platform/VB.h"
 
 #include <cmath>
-#include <limits>
 
 namespace korvale {
 
@@ -20,10 +20,6 @@ namespace {
 using namespace ChartColours;
 
 const QString SampleText = QStringLiteral("A");
-const QString MonthInitials[12] = {QStringLiteral("J"), QStringLiteral("F"), QStringLiteral("M"),
-                                   QStringLiteral("A"), QStringLiteral("M"), QStringLiteral("J"),
-                                   QStringLiteral("J"), QStringLiteral("A"), QStringLiteral("S"),
-                                   QStringLiteral("O"), QStringLiteral("N"), QStringLiteral("D")};
 
 // A candle's wick and body (opposite corners) on the axis.
 struct Candle
@@ -139,38 +135,32 @@ void Chart::DrawVerticalGrid(Canvas &pane)
     const bool pricePane = pane.Name() == ChartNames::Price;
     const float top = pane.ScaleTop();
     const float bottom = top + pane.ScaleHeight();
-    const float textHeight = pricePane ? pane.TextHeight(SampleText) : 0;
-    // The running month and year start from the series' first bar, not the first shown.
-    int month = bars.front().PeriodDate.month();
-    int year = bars.front().PeriodDate.year();
-    // Bars are in date order: the month can only change once a bar reaches the next month's
-    // first day, so most bars cost one comparison of day numbers.
-    qint64 nextMonth = std::numeric_limits<qint64>::min();
-    for (int i = first; i <= last; ++i) {
-        const QDate date = bars[std::size_t(i - 1)].PeriodDate;
-        if (date.toJulianDay() < nextMonth)
-            continue;
-        const QDate monthStart(date.year(), date.month(), 1);
-        nextMonth = monthStart.addMonths(1).toJulianDay();
-        if (date.month() == month)
-            continue;
-        month = date.month();
-        if (State.ViewGrid)
-            pane.Line(float(i), top, float(i), bottom, Grid);
-        if (!pricePane)
-            continue;
-        pane.CurrentX = float(i) + 0.1f;
-        pane.CurrentY = bottom - textHeight;
-        pane.ForeColor = Black;
-        pane.Print(month >= 1 && month <= 12 ? MonthInitials[month - 1] : QString());
-        if (month == 1 && date.year() != year) {
-            year = date.year();
-            if (State.ViewGrid)
-                pane.Line(float(i), top, float(i), bottom, Black);
-            pane.CurrentX = float(i) + 2;
-            pane.CurrentY = top;
-            pane.Print(QLatin1Char(' ') + QString::number(year));
+    const std::vector<MonthChange> changes = MonthChanges(bars, first, last);
+    if (State.ViewGrid)
+        for (const MonthChange &change : changes) {
+            const float x = float(change.Period);
+            pane.Line(x, top, x, bottom, Grid);
+            // A new year's line is black on the price pane.
+            if (pricePane && change.Year != 0)
+                pane.Line(x, top, x, bottom, Black);
         }
+    if (!pricePane)
+        return;
+    // Labels go over the lines, as many as fit without running into each other: at weekly
+    // and monthly bars the months lie closer than their initials are wide.
+    const TimeAxisLabels labels = ChooseTimeAxisLabels(
+        changes, [&pane](const QString &text) { return pane.TextWidth(text); });
+    pane.ForeColor = Black;
+    const float textHeight = pane.TextHeight(SampleText);
+    for (const AxisLabel &initial : labels.Initials) {
+        pane.CurrentX = initial.X;
+        pane.CurrentY = bottom - textHeight;
+        pane.Print(initial.Text);
+    }
+    for (const AxisLabel &year : labels.Years) {
+        pane.CurrentX = year.X;
+        pane.CurrentY = top;
+        pane.Print(year.Text);
     }
 }
 
