@@ -71,6 +71,8 @@ PropertyGrid::PropertyGrid(QWidget *parent)
 
 void PropertyGrid::SetSubject(PropertySheetPtr subject)
 {
+    if (subject != m_subject)
+        SetFooterText(QString());
     m_subject = std::move(subject);
     m_apply->setEnabled(m_subject != nullptr);
     if (m_busy > 0)
@@ -82,6 +84,7 @@ void PropertyGrid::SetSubject(PropertySheetPtr subject)
 void PropertyGrid::Clear()
 {
     SetSubject(nullptr);
+    SetFooterText(QString());
 }
 
 void PropertyGrid::SetFooterText(const QString &text)

@@ -38,10 +38,11 @@ public:
     explicit PropertyGrid(QWidget *parent = nullptr);
 
     // The object last assigned. Assigning lists the items of its GetProperties in
-    // collection order; assigning again shows its current values.
+    // collection order; assigning again shows its current values. Another object (or none)
+    // empties the footer text, which the host wrote for the object before.
     PropertySheetPtr Subject() const { return m_subject; }
     void SetSubject(PropertySheetPtr subject);
-    // Empties the grid; it then has no subject.
+    // Empties the grid and its footer; it then has no subject.
     void Clear();
 
     QString FooterText() const { return m_footerText; }

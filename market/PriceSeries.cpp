@@ -75,7 +75,7 @@ QString PriceSeries::Description() const
     return GetKeyFromPath(Class()) + QLatin1Char(' ') + Key;
 }
 
-PropertyItems PriceSeries::GetProperties() const
+PropertyItems PriceSeries::GetProperties()
 {
     const Globals &g = G();
     const bool charted = g.CurrentSymbol && g.CurrentSymbol->Ticker() == m_symbol;
@@ -94,13 +94,7 @@ PropertyItems PriceSeries::GetProperties() const
     return sheet;
 }
 
-void PriceSeries::SetProperties(const PropertyItems &items)
-{
-    for (const auto &entry : items)
-        SetProperty(entry.value->Name, entry.value->Value);
-}
-
-void PriceSeries::SetProperty(const QString &name, const QVariant &value)
+QVariant PriceSeries::SetProperty(const QString &name, const QVariant &value)
 {
     try {
         if (name == QLatin1String("Color")) {
@@ -117,6 +111,7 @@ void PriceSeries::SetProperty(const QString &name, const QVariant &value)
     } catch (const Error &e) {
         MsgBoxShow(e.Description);
     }
+    return {};
 }
 
 std::shared_ptr<PriceSeries> PriceSeries::Clone() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PropertyItem.h"
+#include "core/PropertySheet.h"
 #include "market/PriceBars.h"
 
 #include <QDate>
@@ -19,7 +20,7 @@ struct PeriodLayout;
 // first, with today's quote appended to a daily series when the chart asks for it. Read
 // loads them from tables Price and IntradayPrice; the rest derives values from the bars,
 // finds bars by date and offers the series to the property grid.
-class PriceSeries : public QObject
+class PriceSeries : public QObject, public PropertySheet
 {
     Q_OBJECT
     Q_PROPERTY(QString Key MEMBER Key)
@@ -29,7 +30,7 @@ class PriceSeries : public QObject
     Q_PROPERTY(QObject *Chart READ chart WRITE setChart)
     Q_PROPERTY(bool Overlay MEMBER Overlay)
     Q_PROPERTY(qint32 Color MEMBER Color)
-    Q_PROPERTY(bool Dirty MEMBER Dirty)
+    Q_PROPERTY(bool Dirty READ Dirty WRITE SetDirty)
     Q_PROPERTY(QString SeriesType MEMBER SeriesType)
     Q_PROPERTY(qint32 StudyPeriods MEMBER StudyPeriods)
     Q_PROPERTY(QDate LastDate MEMBER LastDate)
@@ -62,7 +63,6 @@ public:
     QPointer<QObject> Chart; // the pane the series is drawn on
     bool Overlay = false;
     qint32 Color = 9539728; // a grey, 0x00BBGGRR
-    bool Dirty = false;     // kept for callers; the series itself never sets it
     QString SeriesType = QStringLiteral("Price");
     // The bars; null when the last load failed or found no rows. Clones share it.
     std::shared_ptr<PriceBars> Prices = std::make_shared<PriceBars>();
@@ -84,11 +84,14 @@ public:
     qint16 ChartIndex() const { return 0; }
 
     // The property sheet: Color, Symbol, Visible and Tag.
-    PropertyItems GetProperties() const;
-    void SetProperties(const PropertyItems &items);
+    PropertyItems GetProperties() override;
     // Applies "Color", "Visible" or "Tag"; other names are ignored. A value that does not
-    // convert is reported (a colour that does not convert becomes 0).
-    Q_INVOKABLE void SetProperty(const QString &name, const QVariant &value);
+    // convert is reported here (a colour that does not convert becomes 0), so nothing is
+    // raised; the result is always empty.
+    Q_INVOKABLE QVariant SetProperty(const QString &name, const QVariant &value) override;
+    // Kept for callers; the series itself never sets it.
+    bool Dirty() const override { return m_dirty; }
+    void SetDirty(bool dirty) override { m_dirty = dirty; }
 
     // A new series with this one's settings that shares this one's bars.
     std::shared_ptr<PriceSeries> Clone() const;
@@ -168,6 +171,7 @@ private:
     bool m_selected = false;
     QDate m_firstDate; // null: no limit
     bool m_visible = true;
+    bool m_dirty = false;
 };
 
 } // namespace korvale

@@ -429,6 +429,22 @@ TEST_F(PropertyGridTest, TheFooterShowsTheHostTextOrTheItemBeingEdited)
     EXPECT_FALSE(footer->isVisible());
 }
 
+TEST_F(PropertyGridTest, AnotherSubjectOrClearEmptiesTheFooterTheHostWrote)
+{
+    grid.SetFooterText("Moving average of the close.");
+    grid.SetSubject(symbolSheet());
+    EXPECT_EQ(grid.FooterText(), "");
+    EXPECT_EQ(grid.FooterShown(), "");
+
+    grid.SetFooterText("International Business Machines");
+    grid.Clear();
+    EXPECT_EQ(grid.FooterText(), "");
+    EXPECT_EQ(grid.FooterShown(), "");
+    grid.SetFooterText("Shown with no subject");
+    grid.Clear();
+    EXPECT_EQ(grid.FooterShown(), "");
+}
+
 TEST_F(PropertyGridTest, ApplyHandsTheSubjectToTheHostOutsideDialogs)
 {
     QSignalSpy applied(&grid, &PropertyGrid::ApplyObject);

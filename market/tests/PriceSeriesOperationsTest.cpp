@@ -324,7 +324,7 @@ TEST_F(SeriesOperations, ACloneSharesTheBarsAndCopiesTheSettings)
     series.SetVisible(false);
     series.ViewId = 4;
     series.BarInterval = 1;
-    series.Dirty = true;
+    series.SetDirty(true);
     series.LastClose = 3;
     series.HiddenTag = "h";
     series.SetSelected(true);
@@ -344,7 +344,7 @@ TEST_F(SeriesOperations, ACloneSharesTheBarsAndCopiesTheSettings)
     EXPECT_FALSE(clone->Visible());
     EXPECT_EQ(clone->ViewId, 0);
     EXPECT_EQ(clone->BarInterval, 0);
-    EXPECT_FALSE(clone->Dirty);
+    EXPECT_FALSE(clone->Dirty());
     EXPECT_EQ(clone->LastClose, 0.0f);
     EXPECT_EQ(clone->HiddenTag, QString());
     EXPECT_FALSE(clone->Selected());
@@ -434,7 +434,7 @@ TEST_F(SeriesOperations, SetPropertyAppliesColorVisibleAndTagAndIgnoresTheRest)
     series.SetProperty("color", 5);
     EXPECT_EQ(series.Symbol(), QStringLiteral("XYZ"));
     EXPECT_EQ(series.Color, 65280);
-    EXPECT_FALSE(series.Dirty);
+    EXPECT_FALSE(series.Dirty());
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 
     series.SetProperty("Visible", QStringLiteral("maybe"));

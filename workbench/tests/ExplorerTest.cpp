@@ -5,6 +5,7 @@
 #include "chart/Chart.h"
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/PropertyEditors.h"
 #include "core/PropertyGrid.h"
 #include "core/Settings.h"
 #include "core/User.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -112,6 +114,54 @@ TEST_F(Explorer_, ClickingANodeMakesItsObjectCurrentAndShowsItInTheGrid)
     Main->SelectTreeViewNode("View.Deleted");
     EXPECT_EQ(Main->Explorer().SelectedNode()->Key(), folderKey);
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+}
+
+// The main price series answers the grid with its four rows, the chart's own symbol and the
+// view's main series read-only; only its tag can be edited.
+TEST_F(Explorer_, ThePriceSeriesShowsItsPropertiesInTheGridFromTheTreeAndTheChart)
+{
+    Follow("IBM", 5);
+    ASSERT_TRUE(Start());
+    Main->SetSymbol("IBM");
+    PriceSeries *prices = Globals.CurrentPriceSeries.get();
+    ASSERT_NE(prices, nullptr);
+    QTreeWidget &tree = *Main->Controls().TreeView;
+    PropertyGrid &grid = *Main->Controls().ctlProperties;
+    tree.setCurrentItem(Main->Explorer().Node(GetObjectPath(prices)));
+    ASSERT_EQ(dynamic_cast<QObject *>(grid.Subject().get()), prices);
+    QStringList rows;
+    for (const auto &entry : grid.Items())
+        rows << entry.key + "=" + entry.value->Value.toString() +
+                    (entry.value->ReadOnly ? " (read-only)" : "");
+    EXPECT_EQ(rows, QStringList({"Color=9539728 (read-only)", "Symbol=IBM (read-only)",
+                                 "Visible=true (read-only)", "Tag="}));
+    EXPECT_EQ(grid.Table->rowCount(), 4);
+
+    emit grid.Editor("Tag")->Edited(QStringLiteral("watch"));
+    EXPECT_EQ(prices->Tag, "watch");
+
+    tree.setCurrentItem(Main->Explorer().Node("FollowItem.IBM"));
+    Main->SetCurrentSeries(prices);
+    EXPECT_EQ(dynamic_cast<QObject *>(grid.Subject().get()), prices);
+    EXPECT_EQ(grid.Table->rowCount(), 4);
+}
+
+// A folder tells nothing about the object shown before it, so the footer forgets that
+// object's description.
+TEST_F(Explorer_, AFolderNodeEmptiesTheFooterThePreviousObjectWrote)
+{
+    Follow("IBM", 5);
+    ASSERT_TRUE(Start());
+    G().FollowList->Item("IBM")->SetDescription("International Business Machines");
+    QTreeWidget &tree = *Main->Controls().TreeView;
+    PropertyGrid &grid = *Main->Controls().ctlProperties;
+    for (const QString folder : {"FollowList.FollowList", "Portfolios.Portfolios"}) {
+        tree.setCurrentItem(Main->Explorer().Node("FollowItem.IBM"));
+        ASSERT_EQ(grid.FooterShown(), "International Business Machines");
+        tree.setCurrentItem(Main->Explorer().Node(folder));
+        EXPECT_EQ(grid.FooterShown(), "") << folder.toStdString();
+        EXPECT_EQ(grid.FooterText(), "") << folder.toStdString();
+    }
 }
 
 // What the chart puts in the grid is what the tree highlights: the node of a series, or no
