@@ -37,13 +37,23 @@ int CountMonitors();
 
 namespace detail {
 
+// An entry of a keyed collection: its item and its key (stored, or read off the item).
+template <typename T>
+concept KeyedEntry = requires(const T &x)
+{
+    x.value;
+    x.key;
+}
+|| requires(const T &x)
+{
+    x.value;
+    x.key();
+};
+
 template <typename T> const auto &deref(const T &x)
 {
-    if constexpr (requires {
-                      x.value;
-                      x.key;
-                  })
-        return deref(x.value); // an entry of a KeyedCollection
+    if constexpr (KeyedEntry<T>)
+        return deref(x.value);
     else if constexpr (requires { *x; })
         return deref(*x);
     else
@@ -111,18 +121,12 @@ auto findItemBy(const Collection &collection, const char *name, const Value &val
     using Item = std::decay_t<decltype(*std::begin(collection))>;
     for (const auto &item : collection)
         if (member(deref(item), name).template value<Value>() == value) {
-            if constexpr (requires {
-                              item.value;
-                              item.key;
-                          })
+            if constexpr (KeyedEntry<Item>)
                 return item.value;
             else
                 return item;
         }
-    if constexpr (requires(Item i) {
-                      i.value;
-                      i.key;
-                  })
+    if constexpr (KeyedEntry<Item>)
         return decltype(std::declval<Item>().value){};
     else
         return Item{};

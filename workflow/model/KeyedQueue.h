@@ -12,19 +12,20 @@
 namespace plxr {
 
 // The runtime's keyed collection for the busy members of a net: tokens and the firing queue.
-// It keeps the contract of korvale::KeyedCollection (insertion order, 1-based positions, keys
-// compared without letter case, the same errors for a duplicate key, a missing key and a bad
-// position) but adds only at the end, removes at either end in constant time, and looks a key
-// up among a few items without allocating. A collection that grows past a few items builds a
-// key index on its first keyed look-up and keeps it from then on, so a workflow's millions
-// of tokens cost no index until someone looks one up by key.
+// An item is keyed by its own Key (item->Key, as it stands when looked for), so adding one
+// copies no key text. It keeps the contract of korvale::KeyedCollection otherwise (insertion
+// order, 1-based positions, keys compared without letter case, the same errors for a duplicate
+// key, a missing key and a bad position) but adds only at the end, removes at either end in
+// constant time, and looks a key up among a few items without allocating. A collection that
+// grows past a few items builds a key index on its first keyed look-up and keeps it from then
+// on, so a workflow's millions of tokens cost no index until someone looks one up by key.
 template <typename T> class KeyedQueue
 {
 public:
     struct Entry
     {
-        QString key;
         T value;
+        const QString &key() const { return value->Key; }
     };
 
     int Count() const { return int(m_items.size()); }
@@ -34,19 +35,19 @@ public:
     quint64 Revision() const { return m_revision; }
 
     // Adds at the end; a key already present raises the duplicate-key Error.
-    void Add(T value, const QString &key)
+    void Add(T value)
     {
-        if (!key.isEmpty() && find(key))
+        if (!value->Key.isEmpty() && find(value->Key))
             throw korvale::Error(korvale::ErrorNumber::DuplicateKey);
-        AddUnique(std::move(value), key);
+        AddUnique(std::move(value));
     }
 
     // Adds at the end without looking for the key: for a key the caller knows to be new.
-    void AddUnique(T value, const QString &key)
+    void AddUnique(T value)
     {
-        m_items.push_back(Entry{key, std::move(value)});
-        if (m_index && !key.isEmpty())
-            m_index->insert(FoldedKey{key}, &m_items.back());
+        m_items.push_back(Entry{std::move(value)});
+        if (m_index && !m_items.back().key().isEmpty())
+            m_index->insert(FoldedKey{m_items.back().key()}, &m_items.back());
         ++m_revision;
     }
 
@@ -65,7 +66,16 @@ public:
         return std::nullopt;
     }
 
-    const QString &KeyAt(int index) const { return m_items[position(index)].key; }
+    const QString &KeyAt(int index) const { return m_items[position(index)].key(); }
+
+    // 1-based position of the item itself (compared by identity), or 0 when absent.
+    template <typename Item> int PositionOf(const Item *item) const
+    {
+        for (std::size_t i = 0; i < m_items.size(); ++i)
+            if (&*m_items[i].value == item)
+                return int(i) + 1;
+        return 0;
+    }
 
     // 1-based position of the key, or 0 when absent.
     int IndexOf(const QString &key) const
@@ -76,6 +86,17 @@ public:
 
     void Remove(int index) { erase(position(index)); }
     void Remove(const QString &key) { erase(offsetOf(require(key))); }
+    // Removes what is stored under the item's key. A queue mostly gives up its oldest or newest
+    // item: the item itself is looked for there first, which spares comparing keys.
+    void RemoveItem(const T &value)
+    {
+        if (!m_items.empty() && m_items.front().value == value)
+            erase(0);
+        else if (!m_items.empty() && m_items.back().value == value)
+            erase(m_items.size() - 1);
+        else
+            Remove(value->Key);
+    }
 
     void Clear()
     {
@@ -147,9 +168,9 @@ private:
             return nullptr;
         // Keys are unique. A queue is mostly asked for its oldest or its newest item: those
         // two are compared first, without the index.
-        if (sameKey(m_items.front().key, key))
+        if (sameKey(m_items.front().key(), key))
             return &m_items.front();
-        if (sameKey(m_items.back().key, key))
+        if (sameKey(m_items.back().key(), key))
             return &m_items.back();
         if (m_items.size() <= 2)
             return nullptr;
@@ -157,13 +178,20 @@ private:
             m_index = std::make_unique<QHash<FoldedKey, const Entry *>>();
             m_index->reserve(qsizetype(m_items.size()));
             for (const Entry &e : m_items)
-                if (!e.key.isEmpty())
-                    m_index->insert(FoldedKey{e.key}, &e);
+                if (!e.key().isEmpty())
+                    m_index->insert(FoldedKey{e.key()}, &e);
         }
-        if (m_index)
-            return m_index->value(FoldedKey{key}, nullptr);
+        if (m_index) {
+            // The index is a cache: an item found under a key it no longer has makes it start
+            // anew (one whose Key changed to this key is found once that happened).
+            const Entry *e = m_index->value(FoldedKey{key}, nullptr);
+            if (!e || sameKey(e->key(), key))
+                return e;
+            m_index.reset();
+            return find(key);
+        }
         for (const Entry &e : m_items)
-            if (sameKey(e.key, key))
+            if (sameKey(e.key(), key))
                 return &e;
         return nullptr;
     }
@@ -194,10 +222,22 @@ private:
         return i;
     }
 
+    // The index holds an item under the key it had when indexed. An item not found there under
+    // its key now (unkeyed, or its Key changed since) may still be there under another: the
+    // index starts anew rather than keep an entry that would point at nothing.
+    void unindex(const Entry *e)
+    {
+        const auto it = m_index->constFind(FoldedKey{e->key()});
+        if (it != m_index->cend() && it.value() == e)
+            m_index->erase(it);
+        else
+            m_index.reset();
+    }
+
     void erase(std::size_t at)
     {
-        if (m_index && !m_items[at].key.isEmpty())
-            m_index->remove(FoldedKey{m_items[at].key});
+        if (m_index)
+            unindex(&m_items[at]);
         if (at == 0) {
             m_items.pop_front();
         } else if (at + 1 == m_items.size()) {

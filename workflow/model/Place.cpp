@@ -8,6 +8,8 @@
 #include "workflow/model/Transition.h"
 #include "workflow/model/Workflow.h"
 
+#include <QMetaMethod>
+
 namespace plxr {
 
 namespace {
@@ -55,7 +57,7 @@ void Place::AddToken(const std::shared_ptr<Token> &pobjToken)
         pobjToken->Key = workflow->NextTokenKey();
     if (pobjToken->Name.isEmpty())
         pobjToken->Name = pobjToken->Key;
-    m_tokens.Add(pobjToken, pobjToken->Key);
+    m_tokens.Add(pobjToken);
 
     const WorkCase *addedCase = pobjToken->WorkCase.get();
     if (pobjToken->Place != this)
@@ -77,7 +79,20 @@ void Place::AddToken(const std::shared_ptr<Token> &pobjToken)
     if (workflow->m_tokenAddedConnections > 0)
         emit workflow->TokenAdded(this, pobjToken);
     if (workflow->EndPlace().get() == this)
-        emit CaseFinished(pobjToken);
+        finishCase(pobjToken);
+}
+
+// Each workflow that ends at the place takes the token first (called directly: a signal costs
+// a look through its connections at every finished case), then whoever receives the place's
+// own signal.
+void Place::finishCase(const std::shared_ptr<Token> &token)
+{
+    // A workflow taking the token may end at another place from now on.
+    for (std::size_t i = 0; i < m_endOf.size(); ++i)
+        m_endOf[i]->endPlaceCaseFinished(token);
+    static const QMetaMethod finished = QMetaMethod::fromSignal(&Place::CaseFinished);
+    if (isSignalConnected(finished))
+        emit CaseFinished(token);
 }
 
 // Every input place of the transition holds a token that qualifies: any token while case
@@ -104,7 +119,7 @@ void Place::RemoveToken(const std::shared_ptr<Token> &pobjToken)
     if (pobjToken->Key.isEmpty())
         m_tokens.Remove(1);
     else
-        m_tokens.Remove(pobjToken->Key);
+        m_tokens.RemoveItem(pobjToken);
     SetTokenCount(float(m_tokens.Count()));
     Draw();
 

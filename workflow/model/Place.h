@@ -97,10 +97,14 @@ private:
     bool completes(const Transition &transition, const WorkCase *addedCase, bool tracking) const;
     static void enableAnew(Transition &transition, bool tracking);
 
+    void finishCase(const std::shared_ptr<Token> &token);
     void drawCount();
     bool applyProperty(const QString &name, const QVariant &value) override;
 
     TokenCollection m_tokens;
+    // The workflows whose EndPlace the place is (Workflow::SetEndPlace keeps the list).
+    friend class plxr::Workflow;
+    std::vector<plxr::Workflow *> m_endOf;
     float m_tokenCount = 0;
     bool m_caseEnabled = false;
 };

@@ -23,7 +23,7 @@ void Transition::SetEnabled(bool enabled)
     m_enabled = enabled;
     Draw();
     TransitionQueue &queue = workflow().FiringStack;
-    const int queued = queue.IndexOf(Key);
+    const int queued = queue.PositionOf(this);
     if (!enabled) {
         if (queued)
             queue.Remove(queued);
@@ -31,7 +31,7 @@ void Transition::SetEnabled(bool enabled)
     }
     auto self = shared_from_this();
     if (!queued)
-        queue.AddUnique(self, Key);
+        queue.AddUnique(self);
     if (m_triggerType == plxAutomatic)
         m_context->Firings().FireAutomatic(std::move(self));
 }

@@ -32,6 +32,7 @@ Workflow::Workflow(std::shared_ptr<Context> context)
 
 Workflow::~Workflow()
 {
+    SetEndPlace(nullptr);
     m_tokenPool->Release();
 }
 
@@ -52,10 +53,10 @@ void Workflow::disconnectNotify(const QMetaMethod &signal)
 void Workflow::SetEndPlace(const std::shared_ptr<Place> &place)
 {
     if (m_endPlace)
-        disconnect(m_endPlace.get(), &Place::CaseFinished, this, nullptr);
+        std::erase(m_endPlace->m_endOf, this);
     m_endPlace = place;
     if (m_endPlace)
-        connect(m_endPlace.get(), &Place::CaseFinished, this, &Workflow::endPlaceCaseFinished);
+        m_endPlace->m_endOf.push_back(this);
 }
 
 void Workflow::SetDirty(bool dirty)
@@ -218,7 +219,7 @@ std::shared_ptr<Token> Workflow::CreateToken(Place *pobjPlace, Transition *pobjC
         }
     }
     // A key one above every number in Tokens cannot be there yet.
-    Tokens.AddUnique(token, token->Key);
+    Tokens.AddUnique(token);
     m_tokenNumber = number;
     m_tokenNumberRevision = Tokens.Revision();
     return token;

@@ -92,8 +92,8 @@ public:
     // Key of the workflow's picture in the host's picture lists.
     QString ImageKey() const { return QStringLiteral("Workflow"); }
 
-    // The place whose arrival of a token ends a case; setting it makes the workflow receive
-    // that place's CaseFinished.
+    // The place whose arrival of a token ends a case; setting it makes the workflow take each
+    // token that reaches that place, before the place raises its CaseFinished.
     const std::shared_ptr<Place> &EndPlace() const { return m_endPlace; }
     void SetEndPlace(const std::shared_ptr<Place> &place);
 

@@ -35,7 +35,7 @@ TEST(CreateToken, FollowsKeysTheHostFiledAndRefusesKeysWithoutANumber)
     net.workflow->CreateToken(p.get());
     auto filed = std::make_shared<Token>();
     filed->Key = QStringLiteral("Token50");
-    net.workflow->Tokens.Add(filed, filed->Key);
+    net.workflow->Tokens.Add(filed);
     EXPECT_EQ(net.workflow->CreateToken(p.get())->Key, QStringLiteral("Token51"));
     net.workflow->Tokens.Remove(QStringLiteral("Token51"));
     EXPECT_EQ(net.workflow->NextTokenKey(), QStringLiteral("Token51"));
@@ -44,7 +44,7 @@ TEST(CreateToken, FollowsKeysTheHostFiledAndRefusesKeysWithoutANumber)
 
     auto odd = std::make_shared<Token>();
     odd->Key = QStringLiteral("TokenX");
-    net.workflow->Tokens.Add(odd, odd->Key);
+    net.workflow->Tokens.Add(odd);
     EXPECT_EQ(ErrorNumberOf([&] { net.workflow->CreateToken(p.get()); }),
               korvale::ErrorNumber::TypeMismatch);
 }

@@ -288,7 +288,7 @@ inline QStringList KeysIn(const Place &place)
 {
     QStringList keys;
     for (const auto &entry : place.Tokens())
-        keys << entry.key;
+        keys << entry.key();
     return keys;
 }
 
@@ -297,7 +297,7 @@ inline QStringList Queued(const Workflow &workflow)
 {
     QStringList keys;
     for (const auto &entry : workflow.FiringStack)
-        keys << entry.key;
+        keys << entry.key();
     return keys;
 }
 
