@@ -132,6 +132,13 @@ qint32 CLng(const QVariant &value)
     fail(value);
 }
 
+qint16 CInt(const QVariant &value)
+{
+    if (const auto n = ToInteger(value))
+        return *n;
+    fail(value);
+}
+
 bool CBool(const QVariant &value)
 {
     if (const auto b = ToBoolean(value))

@@ -17,6 +17,7 @@
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/VB.h"
+#include "platform/VBConvert.h"
 
 #include <QPointer>
 
@@ -177,10 +178,10 @@ void InsertCommands::LinearRegression()
     DSFunction &slopeEntry = CatalogueEntry(QStringLiteral("LREGm"));
     const auto slope = InsertIndicator(slopeEntry, QString(), 0, m_host.SettingsPrompt());
     if (slope) {
-        const QVariant periods =
-            IntegerArgument(argumentText(slopeEntry, QStringLiteral("Periods")));
-        const QVariant normalize =
-            BooleanArgument(argumentText(slopeEntry, QStringLiteral("Normalize")));
+        // The values themselves, as the prompt left them: one never set is empty, which
+        // reads as 0 and False.
+        const QVariant periods = vb::CInt(slopeEntry.PropertyValue(QStringLiteral("Periods")));
+        const QVariant normalize = vb::CBool(slopeEntry.PropertyValue(QStringLiteral("Normalize")));
         m_host.SetSeriesNodeText(*slope);
         const std::pair<const char *, qint32> members[] = {{"LREGr", Blue}, {"LREGe", Red}};
         for (const auto &[code, color] : members) {

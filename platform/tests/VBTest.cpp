@@ -615,3 +615,15 @@ TEST(VB, FormatAppliesDatePatterns)
     EXPECT_EQ(errorNumberOf([] { vb::Format(1e7, QStringLiteral("m/d/yyyy")); }),
               korvale::ErrorNumber::Overflow);
 }
+
+// A value never set (Empty) converts as 0 and False; a text converts as the number it reads.
+TEST(VB, VariantsConvertToIntegersAndBooleansAsTheRuntimeAssignsThem)
+{
+    EXPECT_EQ(vb::CInt(QVariant()), 0);
+    EXPECT_FALSE(vb::CBool(QVariant()));
+    EXPECT_EQ(vb::CInt(QVariant(QStringLiteral(" 12.5 "))), 12);
+    EXPECT_TRUE(vb::CBool(QVariant(QStringLiteral("true"))));
+    EXPECT_EQ(errorNumberOf([] { vb::CInt(QVariant(40000)); }), korvale::ErrorNumber::Overflow);
+    EXPECT_EQ(errorNumberOf([] { vb::CInt(QVariant(QStringLiteral("ten"))); }),
+              korvale::ErrorNumber::TypeMismatch);
+}

@@ -442,6 +442,18 @@ TEST_F(InsertCommandsTest, LinearRegressionGivesItsMembersThePeriodsOfTheSlope)
     EXPECT_EQ(Series().Item(3)->Color(), 0xFF);
 }
 
+// A Normalize never set is empty, which reads as False, as an empty Periods reads as 0.
+TEST_F(InsertCommandsTest, LinearRegressionTakesAnEmptyNormalizeAsFalse)
+{
+    Entry("LREGm").SetProperty("Periods", 10);
+
+    Commands.LinearRegression();
+
+    EXPECT_EQ(Dialogs.Messages(), QStringList());
+    EXPECT_EQ(Formulas(),
+              (QStringList{"LREGm(?.0,10,False)", "LREGr(?.0,10,False)", "LREGe(?.0,10,False)"}));
+}
+
 TEST_F(InsertCommandsTest, LinearRegressionWithoutAnyPricesSaysSo)
 {
     Globals.CurrentPriceSeries.reset();
