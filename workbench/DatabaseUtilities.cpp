@@ -35,10 +35,9 @@ QString quoted(const QString &identifier)
 const QStringList KeptRecords = {QStringLiteral("FollowItem"), QStringLiteral("Transaction"),
                                  QStringLiteral("Position")};
 
-// Writes the database into a new file beside the target; its path, or nullopt with `why`.
-std::optional<QString> writeCopy(DBConnection &db, const QString &target, QString &why)
+// Writes the database into the temporary file; its path, or nullopt with `why`.
+std::optional<QString> writeCopy(DBConnection &db, const QString &temporary, QString &why)
 {
-    const QString temporary = QFileInfo(target).absolutePath() + QStringLiteral("/Compact.tmp");
     QFile::remove(temporary);
     if (db.ExecuteSQL(QStringLiteral("VACUUM INTO ?"), {temporary}) == 0)
         return temporary;
@@ -96,7 +95,8 @@ QString CompactDatabase(DBConnection &db)
         return QStringLiteral("Not an SQLite database.");
     const QString file = db.CurrentCatalog();
     QString why;
-    const auto copy = writeCopy(db, file, why);
+    const auto copy =
+        writeCopy(db, QFileInfo(file).absolutePath() + QStringLiteral("/Compact.tmp"), why);
     // The file is replaced while no connection holds it, and the connection opened again on
     // whatever is there afterwards.
     db.Close();
@@ -113,8 +113,10 @@ QString BackupDatabase(DBConnection &db, const QString &target)
         return QStringLiteral("Not an SQLite database.");
     if (QFileInfo(target).absoluteFilePath() == QFileInfo(db.CurrentCatalog()).absoluteFilePath())
         return QStringLiteral("A database cannot be copied onto itself.");
+    // The copy is written under its own name, so that a failure names the file the person asked
+    // for.
     QString why;
-    const auto copy = writeCopy(db, target, why);
+    const auto copy = writeCopy(db, target + QStringLiteral(".tmp"), why);
     return copy ? replaceWith(*copy, target) : why;
 }
 

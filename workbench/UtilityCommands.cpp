@@ -177,7 +177,9 @@ void CopyDatabaseCommand()
         why = BackupDatabase(db, target);
     }
     if (!why.isEmpty()) {
-        reportFailure(QStringLiteral("The database could not be copied."), why);
+        reportFailure(QStringLiteral("The database could not be copied to ") +
+                          QDir::toNativeSeparators(target) + QLatin1Char('.'),
+                      why);
         return;
     }
     MsgBoxShow(QStringLiteral("The current database has been copied to ") +

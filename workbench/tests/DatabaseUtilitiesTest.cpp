@@ -144,6 +144,22 @@ TEST_F(DatabaseUtilities, BackupWritesAWholeCopyThatIsAKorvaleDatabase)
               "A database cannot be copied onto itself.");
 }
 
+TEST_F(DatabaseUtilities, ABackupThatCannotWriteItsCopyNamesTheCopyAndKeepsTheOldOne)
+{
+    // A folder where the copy would be written stands for any place the copy cannot go.
+    const QString target = Home.filePath("copy.sqlite");
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the older copy");
+    old.close();
+    ASSERT_TRUE(QDir().mkpath(target + ".tmp"));
+    EXPECT_EQ(BackupDatabase(Db(), target),
+              "unable to open database: " + target + ".tmp Unable to fetch row");
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("the older copy"));
+    EXPECT_TRUE(Db().IsOpen());
+}
+
 TEST_F(DatabaseUtilities, AFileWithoutTheSettingsIsNoKorvaleDatabase)
 {
     const QString other = Home.filePath("other.sqlite");
