@@ -1,7 +1,8 @@
 // The window of shown periods, the price range's margins, the price axis, outlines and the
 // pane tools.
+#include "annotations/TrendLine.h"
+#include "annotations/TrendLineItems.h"
 #include "chart/Chart.h"
-
 #include "chart/ChartData.h"
 #include "chart/DisplayWindow.h"
 #include "chart/DrawingSwitch.h"
@@ -109,9 +110,19 @@ void Chart::SetCrosshairs(bool on)
     emit ToolChanged();
 }
 
+// Switching the tool on lets go of the selected line, so that the next press starts a new line
+// rather than finishing that one; switching it off while a line is being drawn ends the line
+// where its end is, as leaving the pane does, so that no half-drawn line is left unsaved.
 void Chart::SetDrawingLine(bool on)
 {
+    TrendLine *inProgress = State.DrawingLine && !on ? SelectedLine() : nullptr;
     State.DrawingLine = on;
+    if (on) {
+        SetSelectedLine(nullptr);
+    } else if (inProgress && inProgress->Chart) {
+        if (const StyledLine *control = inProgress->LineControl())
+            finishLine(*inProgress->Chart, control->X2(), control->Y2());
+    }
     emit ToolChanged();
 }
 

@@ -283,6 +283,8 @@ void Chart::startLine(Canvas &pane, float x, float y)
 void Chart::finishLine(Canvas &pane, float x, float y)
 {
     m_movingLine = false;
+    // The tool is off from here on, so that switching it off below finishes nothing more.
+    State.DrawingLine = false;
     TrendLine &line = *SelectedLine();
     line.SetX2(x);
     if (isPricePane(pane))

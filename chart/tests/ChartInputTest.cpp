@@ -185,6 +185,49 @@ TEST_F(ChartInputTest, TheSecondPressFinishesTheLineOnAnyPane)
     EXPECT_FLOAT_EQ(line.Y2(), 17);
 }
 
+TEST_F(ChartInputTest, TheLineToolPickedAgainStartsANewLineAndLeavesTheFinishedOne)
+{
+    chart.SetDrawingLine(true);
+    chart.PaneMouseDown(*chart.PriceChart(), 1, 0, 3, 12);
+    chart.PaneMouseDown(*chart.PriceChart(), 1, 0, 7, 16);
+    TrendLine &first = *Input.Lines.Item(1);
+    ASSERT_EQ(chart.SelectedLine(), &first);
+
+    chart.SetDrawingLine(true);
+    EXPECT_EQ(chart.SelectedLine(), nullptr);
+    chart.PaneMouseDown(*chart.PriceChart(), 1, 0, 4, 20);
+    ASSERT_EQ(Input.Lines.Count(), 2);
+    EXPECT_FLOAT_EQ(first.X1(), 3);
+    EXPECT_FLOAT_EQ(first.Y1(), 12);
+    EXPECT_FLOAT_EQ(first.X2(), 7);
+    EXPECT_FLOAT_EQ(first.Y2(), 16);
+    TrendLine &second = *Input.Lines.Item(2);
+    EXPECT_EQ(second.Key(), "Trendline2");
+    EXPECT_FLOAT_EQ(second.X1(), 4);
+    EXPECT_FLOAT_EQ(second.Y1(), 20);
+    EXPECT_EQ(chart.SelectedLine(), &second);
+    EXPECT_TRUE(chart.State.DrawingLine);
+}
+
+TEST_F(ChartInputTest, SwitchingTheToolOffWhileDrawingEndsTheLineWhereItsEndIs)
+{
+    chart.SetDrawingLine(true);
+    chart.PaneMouseDown(*chart.PriceChart(), 1, 0, 3, 12);
+    chart.PaneMouseMove(*chart.PriceChart(), 0, 0, 6, 15);
+    chart.SetDrawingLine(false);
+    ASSERT_EQ(Input.Lines.Count(), 1);
+    TrendLine &line = *Input.Lines.Item(1);
+    EXPECT_FLOAT_EQ(line.X2(), 6);
+    EXPECT_FLOAT_EQ(line.Y2(), 15);
+    EXPECT_EQ(line.X2Date(), Globals.CurrentPriceSeries->Prices->Bars()[5].PeriodDate);
+    EXPECT_FALSE(chart.State.DrawingLine);
+    EXPECT_EQ(chart.SelectedLine(), &line);
+    EXPECT_TRUE(line.HandleB()->Visible());
+    // A press after that picks, it does not draw.
+    chart.PaneMouseDown(*chart.PriceChart(), 1, 0, 9, 5);
+    EXPECT_EQ(Input.Lines.Count(), 1);
+}
+
 TEST_F(ChartInputTest, OnlyThePricePaneKeepsTheLineTool)
 {
     chart.SetDrawingLine(true);
