@@ -66,10 +66,14 @@ template <typename T> QVariant member(const T &object, const char *name)
     if constexpr (std::is_base_of_v<QObject, T>)
         return object.property(name);
     else if (n == QLatin1String("Name")) {
-        if constexpr (requires { object.Name; })
+        if constexpr (requires { object.Name(); })
+            return object.Name();
+        else if constexpr (requires { object.Name; })
             return object.Name;
     } else if (n == QLatin1String("Key")) {
-        if constexpr (requires { object.Key; })
+        if constexpr (requires { object.Key(); })
+            return object.Key();
+        else if constexpr (requires { object.Key; })
             return object.Key;
     } else if (n == QLatin1String("RecId")) {
         if constexpr (requires { object.RecId; })

@@ -99,8 +99,9 @@ void OutputChoice::Cancel()
 
 void OutputChoice::dropNewToken(const std::shared_ptr<plxr::Token> &token)
 {
-    if (m_workflow && m_workflow->Tokens.Contains(token->Key))
-        m_workflow->Tokens.Remove(token->Key);
+    const QString key = token->Key();
+    if (m_workflow && m_workflow->Tokens.Contains(key))
+        m_workflow->Tokens.Remove(key);
 }
 
 } // namespace plxr

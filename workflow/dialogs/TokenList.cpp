@@ -51,8 +51,8 @@ template <typename Collection> QStringList namesWithAll(const Collection &collec
 TokenRow rowOf(const Token &token)
 {
     const bool consumed = token.ConsumeTransition != nullptr;
-    return {token.Key,
-            {token.Name, token.WorkCase ? token.WorkCase->Name : QString(),
+    return {token.Key(),
+            {token.Name(), token.WorkCase ? token.WorkCase->Name : QString(),
              nameOf(token.Place.data()), dateText(token.DateCreated()),
              nameOf(token.CreateTransition.data()),
              consumed ? dateText(token.DateConsumed()) : QString(),
@@ -202,7 +202,7 @@ void TokenList::ClickRow(const QString &key)
     if (!m_workflow)
         return;
     for (const auto &entry : m_workflow->Tokens)
-        if (entry.value->Name == key) {
+        if (entry.value->Name() == key) {
             m_token = entry.value;
             return;
         }

@@ -12,7 +12,8 @@
 namespace plxr {
 
 // The runtime's keyed collection for the busy members of a net: tokens and the firing queue.
-// An item is keyed by its own Key (item->Key, as it stands when looked for), so adding one
+// An item is keyed by its own key as it stands when looked for (a Key member, or a token's
+// Key() and the comparisons it offers, which spare writing a numbered key out), so adding one
 // copies no key text. It keeps the contract of korvale::KeyedCollection otherwise (insertion
 // order, 1-based positions, keys compared without letter case, the same errors for a duplicate
 // key, a missing key and a bad position) but adds only at the end, removes at either end in
@@ -25,7 +26,7 @@ public:
     struct Entry
     {
         T value;
-        const QString &key() const { return value->Key; }
+        QString key() const { return keyOf(value); }
     };
 
     int Count() const { return int(m_items.size()); }
@@ -37,7 +38,7 @@ public:
     // Adds at the end; a key already present raises the duplicate-key Error.
     void Add(T value)
     {
-        if (!value->Key.isEmpty() && find(value->Key))
+        if (isKeyed(value) && findSameKey(value))
             throw korvale::Error(korvale::ErrorNumber::DuplicateKey);
         AddUnique(std::move(value));
     }
@@ -46,7 +47,7 @@ public:
     void AddUnique(T value)
     {
         m_items.push_back(Entry{std::move(value)});
-        if (m_index && !m_items.back().key().isEmpty())
+        if (m_index && isKeyed(m_items.back().value))
             m_index->insert(FoldedKey{m_items.back().key()}, &m_items.back());
         ++m_revision;
     }
@@ -66,7 +67,7 @@ public:
         return std::nullopt;
     }
 
-    const QString &KeyAt(int index) const { return m_items[position(index)].key(); }
+    QString KeyAt(int index) const { return m_items[position(index)].key(); }
 
     // 1-based position of the item itself (compared by identity), or 0 when absent.
     template <typename Item> int PositionOf(const Item *item) const
@@ -95,7 +96,7 @@ public:
         else if (!m_items.empty() && m_items.back().value == value)
             erase(m_items.size() - 1);
         else
-            Remove(value->Key);
+            erase(offsetOf(requireSameKey(value)));
     }
 
     void Clear()
@@ -162,15 +163,48 @@ private:
         return h;
     }
 
-    const Entry *find(const QString &key) const
+    // An item's key and how it compares: a token answers itself, without writing a numbered
+    // key out; another item offers its Key member.
+    static QString keyOf(const T &item)
     {
-        if (key.isEmpty() || m_items.empty())
+        if constexpr (requires { item->Key(); })
+            return item->Key();
+        else
+            return item->Key;
+    }
+    static bool isKeyed(const T &item)
+    {
+        if constexpr (requires { item->HasKey(); })
+            return item->HasKey();
+        else
+            return !item->Key.isEmpty();
+    }
+    static bool hasKey(const T &item, const QString &key)
+    {
+        if constexpr (requires { item->HasKey(key); })
+            return item->HasKey(key);
+        else
+            return sameKey(item->Key, key);
+    }
+    static bool sameKeyAs(const T &item, const T &other)
+    {
+        if constexpr (requires { item->HasSameKey(*other); })
+            return item->HasSameKey(*other);
+        else
+            return isKeyed(item) && sameKey(item->Key, other->Key);
+    }
+
+    // The entry of the item that matches. Keys are unique, and a queue is mostly asked for its
+    // oldest or its newest item: those two are tried first, then the index in a larger queue
+    // (by the key's text), else every item.
+    template <typename Match, typename KeyText>
+    const Entry *findBy(const Match &matches, const KeyText &keyText) const
+    {
+        if (m_items.empty())
             return nullptr;
-        // Keys are unique. A queue is mostly asked for its oldest or its newest item: those
-        // two are compared first, without the index.
-        if (sameKey(m_items.front().key(), key))
+        if (matches(m_items.front().value))
             return &m_items.front();
-        if (sameKey(m_items.back().key(), key))
+        if (matches(m_items.back().value))
             return &m_items.back();
         if (m_items.size() <= 2)
             return nullptr;
@@ -178,22 +212,42 @@ private:
             m_index = std::make_unique<QHash<FoldedKey, const Entry *>>();
             m_index->reserve(qsizetype(m_items.size()));
             for (const Entry &e : m_items)
-                if (!e.key().isEmpty())
+                if (isKeyed(e.value))
                     m_index->insert(FoldedKey{e.key()}, &e);
         }
         if (m_index) {
             // The index is a cache: an item found under a key it no longer has makes it start
-            // anew (one whose Key changed to this key is found once that happened).
-            const Entry *e = m_index->value(FoldedKey{key}, nullptr);
-            if (!e || sameKey(e->key(), key))
+            // anew (one whose key changed to this key is found once that happened).
+            const Entry *e = m_index->value(FoldedKey{keyText()}, nullptr);
+            if (!e || matches(e->value))
                 return e;
             m_index.reset();
-            return find(key);
+            return findBy(matches, keyText);
         }
         for (const Entry &e : m_items)
-            if (sameKey(e.key(), key))
+            if (matches(e.value))
                 return &e;
         return nullptr;
+    }
+
+    const Entry *find(const QString &key) const
+    {
+        if (key.isEmpty())
+            return nullptr;
+        return findBy([&](const T &item) { return hasKey(item, key); }, [&] { return key; });
+    }
+
+    const Entry *findSameKey(const T &value) const
+    {
+        return findBy([&](const T &item) { return sameKeyAs(item, value); },
+                      [&] { return keyOf(value); });
+    }
+
+    const Entry *requireSameKey(const T &value) const
+    {
+        if (const Entry *e = findSameKey(value))
+            return e;
+        throw korvale::Error(korvale::ErrorNumber::InvalidProcedureCall);
     }
 
     const Entry *require(const QString &key) const

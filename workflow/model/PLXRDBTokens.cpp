@@ -190,7 +190,7 @@ long PLXRDB::SaveTokenPropertyValues(Token &pobjToken)
     if (!writable())
         return NoConnection;
     if (pobjToken.RecId == 0)
-        return notStored(QStringLiteral("Token ") + pobjToken.Key);
+        return notStored(QStringLiteral("Token ") + pobjToken.Key());
     WriteSession session(*m_connection);
     saveTokenValues(session, pobjToken, pobjToken.RecId);
     return session.Commit();

@@ -53,10 +53,8 @@ void Place::AddToken(const std::shared_ptr<Token> &pobjToken)
     plxr::Workflow *workflow = Workflow;
     if (!workflow)
         throw ObjectNotSetError();
-    if (pobjToken->Key.isEmpty())
-        pobjToken->Key = workflow->NextTokenKey();
-    if (pobjToken->Name.isEmpty())
-        pobjToken->Name = pobjToken->Key;
+    if (!pobjToken->HasKey())
+        pobjToken->SetKeyNumber(workflow->nextTokenNumber());
     m_tokens.Add(pobjToken);
 
     const WorkCase *addedCase = pobjToken->WorkCase.get();
@@ -116,7 +114,7 @@ bool Place::completes(const Transition &transition, const WorkCase *addedCase, b
 
 void Place::RemoveToken(const std::shared_ptr<Token> &pobjToken)
 {
-    if (pobjToken->Key.isEmpty())
+    if (!pobjToken->HasKey())
         m_tokens.Remove(1);
     else
         m_tokens.RemoveItem(pobjToken);

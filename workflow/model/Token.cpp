@@ -18,6 +18,8 @@ struct Token::Extras
 
 namespace {
 
+const QString KeyPrefix = QStringLiteral("Token");
+
 // Now, from the kernel's coarse clock: a few milliseconds fine and read without a system call
 // or a hardware counter, which matters when every firing stamps two tokens.
 qint64 nowMSecs()
@@ -37,6 +39,57 @@ QDateTime fromNumber(qint64 msecs)
 Token::Token() : m_created(nowMSecs()) {}
 
 Token::~Token() = default;
+
+QString Token::Key() const
+{
+    return m_keyNumber > 0 ? KeyPrefix + QString::number(m_keyNumber) : m_keyText;
+}
+
+void Token::SetKey(const QString &key)
+{
+    m_keyNumber = 0;
+    m_keyText = key;
+}
+
+void Token::SetKeyNumber(qint64 number)
+{
+    m_keyNumber = number;
+    m_keyText.clear();
+}
+
+// A numbered key is the prefix in any letter case and the number's digits, as QString::number
+// writes them (no sign, no leading zero): read without writing the key out.
+bool Token::HasKey(const QString &key) const
+{
+    if (m_keyNumber <= 0)
+        return !key.isEmpty() && m_keyText.compare(key, Qt::CaseInsensitive) == 0;
+    const qsizetype prefix = KeyPrefix.size();
+    if (key.size() <= prefix || key.size() > prefix + 19 ||
+        QStringView(key).left(prefix).compare(KeyPrefix, Qt::CaseInsensitive) != 0 ||
+        key.at(prefix) == QLatin1Char('0'))
+        return false;
+    // Nineteen digits fit in an unsigned 64-bit number.
+    quint64 number = 0;
+    for (qsizetype i = prefix; i < key.size(); ++i) {
+        const char16_t digit = key.at(i).unicode();
+        if (digit < u'0' || digit > u'9')
+            return false;
+        number = number * 10 + (digit - u'0');
+    }
+    return number == quint64(m_keyNumber);
+}
+
+bool Token::HasSameKey(const Token &other) const
+{
+    if (m_keyNumber > 0 && other.m_keyNumber > 0)
+        return m_keyNumber == other.m_keyNumber;
+    return other.HasKey(Key());
+}
+
+QString Token::Name() const
+{
+    return m_name.isEmpty() ? Key() : m_name;
+}
 
 Token::Extras &Token::extras()
 {

@@ -24,10 +24,24 @@ public:
     Token();
     ~Token() override;
 
-    // Key in the workflow's and the holding place's Tokens: "Token" and a number.
-    QString Key;
-    // The display name; the key when none is given.
-    QString Name;
+    // Key in the workflow's and the holding place's Tokens: "Token" and a number. The key a
+    // workflow gives is kept as its number and written out only when asked for: a firing makes
+    // a token, and most are never looked up or shown by key.
+    QString Key() const;
+    void SetKey(const QString &key);
+    // Keys the token as "Token" and the number (a positive number).
+    void SetKeyNumber(qint64 number);
+    // The number of a key set by SetKeyNumber, else 0.
+    qint64 KeyNumber() const { return m_keyNumber; }
+    // Whether the token has a key at all.
+    bool HasKey() const { return m_keyNumber > 0 || !m_keyText.isEmpty(); }
+    // Whether the token's key is the text, compared without letter case as keys are.
+    bool HasKey(const QString &key) const;
+    // Whether both tokens have the same key (compared so).
+    bool HasSameKey(const Token &other) const;
+    // The display name; the key while none is given.
+    QString Name() const;
+    void SetName(const QString &name) { m_name = name; }
     std::shared_ptr<plxr::WorkCase> WorkCase;
     // The place that holds the token, or held it last.
     NodeRef<plxr::Place> Place;
@@ -95,6 +109,9 @@ private:
     Extras &extras();
 
     static constexpr qint64 NoDate = std::numeric_limits<qint64>::min();
+    qint64 m_keyNumber = 0;
+    QString m_keyText; // a key given as text
+    QString m_name;
     qint64 m_created;
     qint64 m_consumed = NoDate;
     std::unique_ptr<Extras> m_extras;

@@ -41,7 +41,7 @@ void select(QVarLengthArray<std::shared_ptr<Token>, 4> &consumption,
             const std::shared_ptr<Token> &token)
 {
     for (const auto &chosen : consumption)
-        if (chosen->Key.compare(token->Key, Qt::CaseInsensitive) == 0)
+        if (chosen->HasSameKey(*token))
             throw korvale::Error(korvale::ErrorNumber::DuplicateKey);
     consumption.push_back(token);
 }

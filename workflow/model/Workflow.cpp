@@ -180,8 +180,18 @@ void Workflow::z_RemoveArc(std::shared_ptr<Arc> &pobjArc)
 qint64 Workflow::nextTokenNumber()
 {
     if (Tokens.Revision() != m_tokenNumberRevision) {
-        const QString key = korvale::NextKey(Tokens, TokenPrefix);
-        m_tokenNumber = key.mid(TokenPrefix.size()).toLongLong() - 1;
+        // The numbers of the keys CreateToken gave are read as they are; keys given as text
+        // are read as NextKey reads them.
+        qint64 highest = 0;
+        QStringList texts;
+        for (const auto &entry : Tokens) {
+            if (const qint64 number = entry.value->KeyNumber())
+                highest = std::max(highest, number);
+            else
+                texts << entry.value->Key();
+        }
+        const QString key = korvale::NextKey(texts, TokenPrefix);
+        m_tokenNumber = std::max(highest, key.mid(TokenPrefix.size()).toLongLong() - 1);
         m_tokenNumberRevision = Tokens.Revision();
     }
     return m_tokenNumber + 1;
@@ -189,7 +199,7 @@ qint64 Workflow::nextTokenNumber()
 
 QString Workflow::NextTokenKey()
 {
-    return m_keyTexts.Make(TokenPrefix, nextTokenNumber());
+    return TokenPrefix + QString::number(nextTokenNumber());
 }
 
 std::shared_ptr<Token> Workflow::CreateToken(Place *pobjPlace, Transition *pobjCreateTransition,
@@ -199,8 +209,7 @@ std::shared_ptr<Token> Workflow::CreateToken(Place *pobjPlace, Transition *pobjC
         throw ObjectNotSetError();
     const qint64 number = nextTokenNumber();
     auto token = std::allocate_shared<Token>(TokenAllocator<Token>(m_tokenPool));
-    token->Key = m_keyTexts.Make(TokenPrefix, number);
-    token->Name = token->Key;
+    token->SetKeyNumber(number);
     token->Place = pobjPlace;
     token->CreateTransition = pobjCreateTransition;
     token->WorkCase = pobjWorkcase;

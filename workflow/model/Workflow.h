@@ -4,7 +4,6 @@
 #include "core/PropertySheet.h"
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/Forward.h"
-#include "workflow/model/KeyTextArena.h"
 #include "workflow/model/Object.h"
 
 #include <QDateTime>
@@ -164,9 +163,8 @@ private:
     void finishInParent(Transition &parent, const std::shared_ptr<Token> &token);
 
     std::shared_ptr<Context> m_context;
-    // Where CreateToken's tokens and their keys live.
+    // Where CreateToken's tokens live.
     TokenPool *m_tokenPool;
-    KeyTextArena m_keyTexts;
     std::shared_ptr<Place> m_endPlace;
     bool m_dirty = false;
     bool m_visible = false;

@@ -230,7 +230,7 @@ TEST_F(TestModeTest, AddAndRemoveTokenActOnThePlaceLastPressedAndThenLetGoOfIt)
     Click(*start, Qt::RightButton);
     Choose("mnuTestAddToken");
     ASSERT_EQ(start->Tokens().Count(), 2);
-    const QString newest = start->Tokens().Item(2)->Key;
+    const QString newest = start->Tokens().Item(2)->Key();
     Click(*start, Qt::RightButton);
     Choose("mnuTestRemoveToken");
     EXPECT_EQ(start->Tokens().Count(), 1);

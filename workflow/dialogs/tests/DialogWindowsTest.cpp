@@ -259,7 +259,7 @@ TEST(TokenSelector, ADistributingTransitionListsItsInputTokensAndCompletesThroug
         selector->mnuComplete->trigger();
     });
     net.workflow->FireNext(net.t.get());
-    EXPECT_EQ(listed, QStringList{input->Name});
+    EXPECT_EQ(listed, QStringList{input->Name()});
     EXPECT_EQ(offeredPlaces, (QStringList{"PA", "PB", "PC"}));
     EXPECT_EQ(net.a->Tokens().Item(1)->WorkCase, net.workCase);
     EXPECT_EQ(net.b->Tokens().Count(), 1);

@@ -54,8 +54,8 @@ TEST(TokenList, APlaceFilterListsTheQueuedTokensOfThatPlace)
     EXPECT_EQ(net.list.PlaceText(), QStringLiteral("Start"));
     ASSERT_EQ(net.list.Rows().size(), 1);
     const TokenRow &row = net.list.Rows()[0];
-    EXPECT_EQ(row.Key, net.second->Key);
-    EXPECT_EQ(row.Cells[0], net.second->Name);
+    EXPECT_EQ(row.Key, net.second->Key());
+    EXPECT_EQ(row.Cells[0], net.second->Name());
     EXPECT_EQ(row.Cells[1], QStringLiteral("WorkCase1"));
     EXPECT_EQ(row.Cells[2], QStringLiteral("Start"));
     EXPECT_EQ(row.Cells[3], korvale::vb::CStr(net.second->DateCreated().toLocalTime()));
@@ -66,7 +66,7 @@ TEST(TokenList, ATransitionFilterListsTheTokensHeldByItsInputPlaces)
 {
     Listed net;
     net.list.SetTransition(net.t.get());
-    EXPECT_EQ(column(net.list, 0), QStringList{net.second->Name});
+    EXPECT_EQ(column(net.list, 0), QStringList{net.second->Name()});
     net.list.View = QStringLiteral("History");
     net.list.Refresh();
     EXPECT_TRUE(net.list.Rows().isEmpty()); // consumed tokens are held by no place
@@ -81,7 +81,7 @@ TEST(TokenList, HistoryListsExactlyTheConsumedTokens)
     net.list.Refresh();
     ASSERT_EQ(net.list.Rows().size(), 1);
     const QStringList &cells = net.list.Rows()[0].Cells;
-    EXPECT_EQ(cells[0], net.first->Name);
+    EXPECT_EQ(cells[0], net.first->Name());
     EXPECT_EQ(cells[5], korvale::vb::CStr(net.first->DateConsumed().toLocalTime()));
     EXPECT_EQ(cells[6], QStringLiteral("T"));
     EXPECT_EQ(cells[7], QStringLiteral("one"));
@@ -94,7 +94,7 @@ TEST(TokenList, ACaseFilterDropsTokensOfOtherCasesAndThoseWithout)
     net.list.SetWorkCase(net.workCase);
     EXPECT_EQ(net.list.CaseText(), QStringLiteral("WorkCase1"));
     // The firing ran without case tracking: its outputs belong to no case.
-    EXPECT_EQ(column(net.list, 0), QStringList{net.second->Name});
+    EXPECT_EQ(column(net.list, 0), QStringList{net.second->Name()});
     net.list.SetWorkCase(nullptr);
     EXPECT_EQ(net.list.CaseText(), QStringLiteral("All"));
     EXPECT_EQ(net.list.Rows().size(), 5);
@@ -125,7 +125,7 @@ TEST(TokenList, AHeaderClickedTwiceSortsAscendingThenDescending)
 TEST(TokenList, AClickedRowMakesItsTokenCurrentAndAnUnknownKeyKeepsIt)
 {
     Listed net;
-    net.list.ClickRow(net.second->Key);
+    net.list.ClickRow(net.second->Key());
     EXPECT_EQ(net.list.Token(), net.second);
     net.list.ClickRow(QStringLiteral("Token99"));
     EXPECT_EQ(net.list.Token(), net.second);

@@ -13,9 +13,9 @@ TEST(CreateToken, KeysTokensInTheWorkflowAndPutsThemNowhere)
     const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-20);
     const auto first = net.workflow->CreateToken(p.get());
     const auto second = net.workflow->CreateToken(p.get());
-    EXPECT_EQ(first->Key, QStringLiteral("Token1"));
-    EXPECT_EQ(first->Name, QStringLiteral("Token1"));
-    EXPECT_EQ(second->Key, QStringLiteral("Token2"));
+    EXPECT_EQ(first->Key(), QStringLiteral("Token1"));
+    EXPECT_EQ(first->Name(), QStringLiteral("Token1"));
+    EXPECT_EQ(second->Key(), QStringLiteral("Token2"));
     EXPECT_EQ(net.workflow->Tokens.Count(), 2);
     EXPECT_EQ(net.workflow->Tokens.Item(QStringLiteral("token2")), second);
     EXPECT_TRUE(p->Tokens().IsEmpty());
@@ -34,16 +34,16 @@ TEST(CreateToken, FollowsKeysTheHostFiledAndRefusesKeysWithoutANumber)
     const auto p = net.AddPlace(QStringLiteral("P"));
     net.workflow->CreateToken(p.get());
     auto filed = std::make_shared<Token>();
-    filed->Key = QStringLiteral("Token50");
+    filed->SetKey(QStringLiteral("Token50"));
     net.workflow->Tokens.Add(filed);
-    EXPECT_EQ(net.workflow->CreateToken(p.get())->Key, QStringLiteral("Token51"));
+    EXPECT_EQ(net.workflow->CreateToken(p.get())->Key(), QStringLiteral("Token51"));
     net.workflow->Tokens.Remove(QStringLiteral("Token51"));
     EXPECT_EQ(net.workflow->NextTokenKey(), QStringLiteral("Token51"));
     net.workflow->Tokens.Remove(QStringLiteral("Token50"));
     EXPECT_EQ(net.workflow->NextTokenKey(), QStringLiteral("Token2"));
 
     auto odd = std::make_shared<Token>();
-    odd->Key = QStringLiteral("TokenX");
+    odd->SetKey(QStringLiteral("TokenX"));
     net.workflow->Tokens.Add(odd);
     EXPECT_EQ(ErrorNumberOf([&] { net.workflow->CreateToken(p.get()); }),
               korvale::ErrorNumber::TypeMismatch);
@@ -133,14 +133,14 @@ TEST(AddToken, NamesAnUnkeyedTokenAndRefusesAKeyThePlaceHolds)
     net.Put(p); // Token1
     auto loose = std::make_shared<Token>();
     p->AddToken(loose);
-    EXPECT_EQ(loose->Key, QStringLiteral("Token2"));
-    EXPECT_EQ(loose->Name, QStringLiteral("Token2"));
+    EXPECT_EQ(loose->Key(), QStringLiteral("Token2"));
+    EXPECT_EQ(loose->Name(), QStringLiteral("Token2"));
     EXPECT_FALSE(net.workflow->Tokens.Contains(QStringLiteral("Token2")));
     EXPECT_EQ(p->TokenCount(), 2);
     EXPECT_EQ(loose->Place.data(), p.get());
 
     auto twin = std::make_shared<Token>();
-    twin->Key = QStringLiteral("token1");
+    twin->SetKey(QStringLiteral("token1"));
     EXPECT_EQ(ErrorNumberOf([&] { p->AddToken(twin); }), korvale::ErrorNumber::DuplicateKey);
     EXPECT_EQ(p->TokenCount(), 2);
     EXPECT_EQ(KeysIn(*p), (QStringList{"Token1", "Token2"}));
@@ -229,7 +229,7 @@ TEST(RemoveToken, AnUnkeyedTokenTakesTheOldestAndAMissingOneFails)
     EXPECT_EQ(KeysIn(*p), QStringList{"Token2"});
     EXPECT_EQ(oldest->Place.data(), p.get()); // the removed token still names its place
 
-    stranger->Key = QStringLiteral("Token9");
+    stranger->SetKey(QStringLiteral("Token9"));
     EXPECT_EQ(ErrorNumberOf([&] { p->RemoveToken(stranger); }),
               korvale::ErrorNumber::InvalidProcedureCall);
     EXPECT_EQ(p->TokenCount(), 1);
@@ -342,11 +342,11 @@ TEST(TokenAdded, IsRaisedAfterTheTokenIsStoredAndBeforeTheCaseFinishes)
     QStringList events;
     QObject::connect(net.workflow.get(), &Workflow::TokenAdded,
                      [&](Place *place, const std::shared_ptr<Token> &token) {
-                         events << "added " + place->Name() + ' ' + token->Key + ' ' +
+                         events << "added " + place->Name() + ' ' + token->Key() + ' ' +
                                        QString::number(place->Tokens().Count());
                      });
     QObject::connect(end.get(), &Place::CaseFinished, [&](const std::shared_ptr<Token> &token) {
-        events << "finished " + token->Key;
+        events << "finished " + token->Key();
     });
     net.Put(end);
     EXPECT_EQ(events, (QStringList{"added End Token1 1", "finished Token1"}));
@@ -363,7 +363,7 @@ TEST(TokenAdded, ReachesEveryReceiverConnectedAtTheTime)
     QObject receiver;
     const auto record = [&](const QString &who) {
         return [&received, who](Place *, const std::shared_ptr<Token> &token) {
-            received << who + ' ' + token->Key;
+            received << who + ' ' + token->Key();
         };
     };
     net.Put(p);
@@ -387,5 +387,5 @@ TEST(TokenAdded, ReachesEveryReceiverConnectedAtTheTime)
     net.Put(p);
     EXPECT_EQ(received, (QStringList{"a Token2", "b Token3", "c Token5"}));
     ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy.at(0).at(1).value<std::shared_ptr<Token>>()->Key, QStringLiteral("Token7"));
+    EXPECT_EQ(spy.at(0).at(1).value<std::shared_ptr<Token>>()->Key(), QStringLiteral("Token7"));
 }

@@ -60,7 +60,7 @@ TEST(Subworkflow, AFinishedCaseMakesTheEmbeddingTransitionsOutput)
     const auto made = net.out->Tokens().Item(1);
     EXPECT_EQ(made->CreateTransition.data(), net.run.get());
     EXPECT_EQ(made->WorkCase, workCase);
-    EXPECT_TRUE(net.workflow->Tokens.Contains(made->Key));
+    EXPECT_TRUE(net.workflow->Tokens.Contains(made->Key()));
     // Nothing was left to fire next in either workflow, and nobody is told so.
     EXPECT_TRUE(net.messages.Prompts.isEmpty());
 
@@ -141,7 +141,7 @@ TEST(Subworkflow, ANamedParentGetsItsOutputInItsOwnWorkflowAndNoCaseFinishedIsRa
     EXPECT_EQ(raised, 0);
     ASSERT_EQ(net.out->Tokens().Count(), 1);
     const auto made = net.out->Tokens().Item(1);
-    EXPECT_EQ(made->Key, QStringLiteral("Token3"));
+    EXPECT_EQ(made->Key(), QStringLiteral("Token3"));
     EXPECT_TRUE(net.workflow->Tokens.Contains(QStringLiteral("Token3")));
     EXPECT_EQ(made->CreateTransition.data(), net.run.get());
     EXPECT_EQ(shown.workflow->Tokens.Count(), 3);

@@ -1,62 +1,11 @@
-#include "workflow/model/KeyTextArena.h"
 #include "workflow/model/Token.h"
 #include "workflow/model/TokenPool.h"
 #include "workflow/model/tests/TestNet.h"
 
+#include <limits>
+
 using namespace plxr;
 using namespace plxr::testing;
-
-// Keys share large blocks: over several blocks each key keeps its own text, and changing one
-// changes no other.
-TEST(KeyTextArena, KeysAreIndependentTextsAcrossBlocks)
-{
-    std::vector<QString> keys;
-    {
-        KeyTextArena arena;
-        for (qint64 n = 0; n < 2000; ++n)
-            keys.push_back(arena.Make(QStringLiteral("Token"), n * 7919));
-        keys.push_back(arena.Make(QStringLiteral("Token"), std::numeric_limits<qint64>::max()));
-    }
-    keys[5].append(QStringLiteral("xyz"));
-    keys[6][0] = u't';
-    keys[7].chop(2);
-
-    EXPECT_EQ(keys[5], QStringLiteral("Token39595xyz"));
-    EXPECT_EQ(keys[6], QStringLiteral("token47514"));
-    EXPECT_EQ(keys[7], QStringLiteral("Token554"));
-    EXPECT_EQ(keys[8], QStringLiteral("Token63352"));
-    for (qint64 n = 9; n < 2000; ++n)
-        ASSERT_EQ(keys[n], QStringLiteral("Token%1").arg(n * 7919));
-    EXPECT_EQ(keys.back(), QStringLiteral("Token9223372036854775807"));
-    // A key's text ends where the key does, as every QString's text does.
-    EXPECT_EQ(QString::fromUtf16(keys[1999].utf16()), QStringLiteral("Token15830081"));
-}
-
-TEST(KeyTextArena, APrefixLongerThanABlockStillMakesTheKey)
-{
-    KeyTextArena arena;
-    const QString prefix(5000, u'P');
-    EXPECT_EQ(arena.Make(prefix, 12), prefix + QStringLiteral("12"));
-    EXPECT_EQ(arena.Make(QStringLiteral("Token"), 3), QStringLiteral("Token3"));
-}
-
-// Numbers mostly come in counting order; the digits still come out right where they carry,
-// where a number skips or goes back, and where the prefix changes.
-TEST(KeyTextArena, CountsUpAcrossCarriesSkipsAndOtherPrefixes)
-{
-    KeyTextArena arena;
-    const QString token = QStringLiteral("Token");
-    QStringList keys;
-    for (const qint64 n : {8, 9, 10, 11, 99, 100, 101, 7, 8, 999, 1000, 0, 1, 1009, 1010})
-        keys << arena.Make(token, n);
-    keys << arena.Make(QStringLiteral("Place"), 1011) << arena.Make(token, 1012);
-    keys << arena.Make(token, std::numeric_limits<qint64>::max() - 1)
-         << arena.Make(token, std::numeric_limits<qint64>::max());
-    EXPECT_EQ(keys, (QStringList{"Token8", "Token9", "Token10", "Token11", "Token99", "Token100",
-                                 "Token101", "Token7", "Token8", "Token999", "Token1000", "Token0",
-                                 "Token1", "Token1009", "Token1010", "Place1011", "Token1012",
-                                 "Token9223372036854775806", "Token9223372036854775807"}));
-}
 
 TEST(TokenPool, ReusesAReleasedTokensMemoryAndOutlivesItsWorkflow)
 {
@@ -68,11 +17,11 @@ TEST(TokenPool, ReusesAReleasedTokensMemoryAndOutlivesItsWorkflow)
     first.reset();
     auto second = net.workflow->CreateToken(p.get());
     EXPECT_EQ(second.get(), address);
-    EXPECT_EQ(second->Key, QStringLiteral("Token1"));
+    EXPECT_EQ(second->Key(), QStringLiteral("Token1"));
 
     auto kept = net.workflow->CreateToken(p.get());
     net.workflow.reset();
-    EXPECT_EQ(kept->Key, QStringLiteral("Token2"));
+    EXPECT_EQ(kept->Key(), QStringLiteral("Token2"));
     kept->SetTag(QStringLiteral("still here"));
     EXPECT_EQ(kept->Tag(), QStringLiteral("still here"));
 }
@@ -102,7 +51,7 @@ TEST(TokenPool, AKeptTokenReadsNullForTheNodesThatAreGone)
     second.reset();
     EXPECT_TRUE(fed->Place.isNull());
     EXPECT_TRUE(made->Place.isNull());
-    EXPECT_EQ(made->Key, QStringLiteral("Token2"));
+    EXPECT_EQ(made->Key(), QStringLiteral("Token2"));
 }
 
 // Copies, moves and reassignments of a node reference each read the node they were last given,
@@ -157,4 +106,53 @@ TEST(TokenPool, HandsOutBlocksOfItsOwnSizeOnly)
     pool->Deallocate(a, 200);
     pool->Deallocate(b, 200);
     pool->Release();
+}
+
+// A numbered key is compared as its text would be, without being written out: the prefix in
+// any letter case and the number's own digits.
+TEST(TokenKey, ANumberedKeyMatchesItsTextInAnyLetterCaseOnly)
+{
+    Token numbered;
+    numbered.SetKeyNumber(12);
+    const std::pair<const char *, bool> keys[] = {
+        {"Token12", true},   {"TOKEN12", true},   {"token12", true}, {"Token012", false},
+        {"Token1", false},   {"Token120", false}, {"Token", false},  {"Tokens12", false},
+        {"Token12 ", false}, {"Token-12", false}, {"", false},       {"Place12", false},
+    };
+    for (const auto &[key, expected] : keys)
+        EXPECT_EQ(numbered.HasKey(QString::fromLatin1(key)), expected) << key;
+    EXPECT_EQ(numbered.Key(), QStringLiteral("Token12"));
+    EXPECT_EQ(numbered.Name(), QStringLiteral("Token12"));
+
+    Token large;
+    large.SetKeyNumber(std::numeric_limits<qint64>::max());
+    EXPECT_TRUE(large.HasKey(QStringLiteral("Token9223372036854775807")));
+    EXPECT_FALSE(large.HasKey(QStringLiteral("Token9999999999999999999")));
+    EXPECT_FALSE(large.HasKey(QStringLiteral("Token92233720368547758070")));
+}
+
+TEST(TokenKey, KeysGivenAsTextAndAsNumbersCompareAlike)
+{
+    Token numbered;
+    numbered.SetKeyNumber(7);
+    Token text;
+    text.SetKey(QStringLiteral("token7"));
+    Token other;
+    other.SetKey(QStringLiteral("Token8"));
+    Token none;
+    Token alsoNone;
+    EXPECT_TRUE(numbered.HasSameKey(text));
+    EXPECT_TRUE(text.HasSameKey(numbered));
+    EXPECT_FALSE(numbered.HasSameKey(other));
+    EXPECT_FALSE(none.HasSameKey(alsoNone));
+    EXPECT_FALSE(none.HasKey());
+    EXPECT_EQ(text.KeyNumber(), 0);
+
+    text.SetName(QStringLiteral("Shown"));
+    EXPECT_EQ(text.Name(), QStringLiteral("Shown"));
+    text.SetKeyNumber(9);
+    EXPECT_EQ(text.Key(), QStringLiteral("Token9"));
+    text.SetKey(QStringLiteral("Named"));
+    EXPECT_EQ(text.KeyNumber(), 0);
+    EXPECT_TRUE(text.HasKey(QStringLiteral("NAMED")));
 }
