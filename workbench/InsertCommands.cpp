@@ -444,7 +444,7 @@ bool InsertCommands::InsertSingleSeries(const QString &code)
     if (!series || code == QLatin1String("Scripted"))
         return true;
     if (command->color)
-        series->SetColor(*command->color);
+        colour(*series, *command->color);
     m_host.RefreshChart(series->ChartName(), series->ChartIndex(), false);
     m_host.SetSeriesNodeText(*series);
     return true;

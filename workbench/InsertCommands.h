@@ -114,6 +114,9 @@ private:
     bool confirmArguments(DSFunction &entry, bool prompt);
     void selectMainPrices();
     bool priceSeriesSelected() const;
+    // Colours a series just inserted. The grid and the pane's caption show the current
+    // series as it was when it became current, so a current one is shown again.
+    void colour(DataSeries &series, qint32 color);
     // Adds a series computed by a group command to the view on a pane, with its node.
     void placeMember(const std::shared_ptr<DataSeries> &series, const QString &chartName,
                      int chartIndex);

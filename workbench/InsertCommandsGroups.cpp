@@ -49,6 +49,13 @@ private:
 
 } // namespace
 
+void InsertCommands::colour(DataSeries &series, qint32 color)
+{
+    series.SetColor(color);
+    if (m_host.CurrentSeries() == &series)
+        m_host.SetCurrentSeries(&series);
+}
+
 void InsertCommands::placeMember(const std::shared_ptr<DataSeries> &series,
                                  const QString &chartName, int chartIndex)
 {
@@ -141,7 +148,7 @@ void InsertCommands::DonchianChannels()
             // Insert Indicator has said why there is no line; the rest is not drawn.
             if (!series)
                 return;
-            series->SetColor(color);
+            colour(*series, color);
             m_host.RefreshTreeView();
             if (option != 2)
                 m_host.SetCurrentSeries(remembered);
@@ -192,7 +199,7 @@ void InsertCommands::LinearRegression()
             if (const auto series =
                     InsertIndicator(entry, slope->ChartName(), slope->ChartIndex(), false)) {
                 m_host.SetSeriesNodeText(*series);
-                series->SetColor(color);
+                colour(*series, color);
             }
         }
         m_host.RefreshChart(slope->ChartName(), slope->ChartIndex(), true);

@@ -34,8 +34,15 @@ public:
     QStringList Deleted;
     QList<int> RemovedPanes;
 
+    QList<qint32> ShownColours; // the colour of each data series made current, as shown then
+
     QObject *CurrentSeries() const override { return Selected; }
-    void SetCurrentSeries(QObject *series) override { Selected = series; }
+    void SetCurrentSeries(QObject *series) override
+    {
+        Selected = series;
+        if (const auto *data = qobject_cast<DataSeries *>(series))
+            ShownColours << data->Color();
+    }
     qint16 RepPrice() const override { return Rep; }
     bool SettingsPrompt() const override { return Prompt; }
     bool PromptArguments(DSFunction &entry, const QString &focusArgument) override
@@ -283,6 +290,7 @@ TEST_F(InsertCommandsTest, SingleSeriesCommandColoursItsSeriesAndNamesItsNode)
 
     const auto rvi = Series().Item(1);
     EXPECT_EQ(rvi->Color(), 0xFF);
+    EXPECT_EQ(Host.ShownColours.last(), 0xFF);
     EXPECT_EQ(Host.NodeTexts, QStringList{rvi->Caption()});
     EXPECT_EQ(Host.Drawn, (QStringList{"IndicatorChart/3", "IndicatorChart/3"}));
 }
@@ -386,6 +394,7 @@ TEST_F(InsertCommandsTest, DonchianChannelsDrawTheOuterLinesBlueAndTheMiddleRed)
         EXPECT_FALSE(entry.value->Selected());
     }
     EXPECT_EQ(colours, (QList<qint32>{0xFF0000, 0xFF0000, 0xFF}));
+    EXPECT_EQ(Host.ShownColours.last(), 0xFF);
     EXPECT_EQ(Entry("RNG").PropertyValue("Periods").toInt(), 20);
     EXPECT_EQ(Entry("RNG").PropertyValue("Option").toInt(), 2);
     EXPECT_EQ(Dialogs.Prompts.first().text, "Lookback periods");
@@ -440,6 +449,8 @@ TEST_F(InsertCommandsTest, LinearRegressionGivesItsMembersThePeriodsOfTheSlope)
         EXPECT_EQ(entry.value->ChartIndex(), 3);
     EXPECT_EQ(Series().Item(2)->Color(), 0xFF0000);
     EXPECT_EQ(Series().Item(3)->Color(), 0xFF);
+    EXPECT_EQ(Host.Selected, Series().Item(3).get());
+    EXPECT_EQ(Host.ShownColours.last(), 0xFF);
 }
 
 // A Normalize never set is empty, which reads as False, as an empty Periods reads as 0.
