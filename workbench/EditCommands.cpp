@@ -73,7 +73,11 @@ void EditCommands::Undo()
         }
     } else if (bare == QLatin1String("Trendline")) {
         CallMember(object, "Read");
-        CallMember(object, "Draw");
+        // Reading gives back the stored dates and prices but leaves the ends on the bars they
+        // were moved to: the line is placed on the bars of its dates again, then drawn, and
+        // the grid shows the values read.
+        m_host.ReanchorTrendlines();
+        m_host.SetCurrentObject(object);
     } else if (bare == QLatin1String("FollowItem") || bare == QLatin1String("Macro") ||
                bare == QLatin1String("Note")) {
         CallMember(object, "Read");

@@ -10,7 +10,6 @@
 #include "market/DSCollection.h"
 #include "market/DataSeries.h"
 #include "market/MarketHost.h"
-#include "market/PSCollection.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
 #include "platform/DialogService.h"
@@ -183,17 +182,6 @@ DSFunction &CatalogueEntry(const QString &code)
     return *catalogue->Item(code);
 }
 
-void ResetSelections()
-{
-    View *view = CurrentViewOrNull();
-    if (!view)
-        return;
-    for (const auto &entry : *view->DSCollection)
-        entry.value->SetSelected(false);
-    for (const auto &entry : *view->PSCollection)
-        entry.value->SetSelected(false);
-}
-
 bool SignalSeriesSelected()
 {
     const View *view = CurrentViewOrNull();
@@ -286,7 +274,7 @@ std::shared_ptr<DataSeries> InsertCommands::insertIndicator(DSFunction &entry,
         m_host.SetRedrawOn(true);
         view.DSCollection->RemoveUnkeptSeries();
         m_host.SetCurrentSeries(nullptr);
-        ResetSelections();
+        m_host.ResetSelections();
         return nullptr;
     }
 
@@ -308,7 +296,7 @@ std::shared_ptr<DataSeries> InsertCommands::insertIndicator(DSFunction &entry,
     view.DSCollection->Add(series);
     if (series->Name().isEmpty())
         series->SetName(series->Formula);
-    ResetSelections();
+    m_host.ResetSelections();
     series->SetChartName(paneName);
     if (paneName == ChartNames::Indicator)
         series->SetChartIndex(paneIndex);

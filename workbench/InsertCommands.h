@@ -43,6 +43,9 @@ public:
     virtual int EmptyIndicatorChart() = 0;
     virtual bool IndicatorChartExists(int index) const = 0;
     virtual void SetRedrawOn(bool on) = 0;
+    // Clears every selection on the chart (series, trend line, note, trade and the current
+    // series) and redraws the panes whose series lost their marks.
+    virtual void ResetSelections() = 0;
     // Lays the window out again (a pane may have come) and redraws one pane over what it
     // shows.
     virtual void ArrangeAndRefresh(const QString &chartName, int chartIndex) = 0;
@@ -131,7 +134,5 @@ DSFunction &CatalogueEntry(const QString &code);
 // The current view; without one the runtime's "Object variable or With block variable not
 // set" is raised.
 View &CurrentViewOrRaise();
-// Clears the selection flag of every price and data series of the current view.
-void ResetSelections();
 
 } // namespace korvale

@@ -153,7 +153,7 @@ void InsertCommands::DonchianChannels()
             if (option != 2)
                 m_host.SetCurrentSeries(remembered);
         }
-        ResetSelections();
+        m_host.ResetSelections();
     } catch (const Error &error) {
         MsgBoxShow(error.Description);
     }
@@ -170,7 +170,7 @@ void InsertCommands::KeltnerBands()
     m_host.SetCurrentSeries(remembered);
     entry.SetProperty(QStringLiteral("ATROffset"), -offset);
     InsertIndicator(entry, ChartNames::Price, 0, false);
-    ResetSelections();
+    m_host.ResetSelections();
 }
 
 void InsertCommands::LinearRegression()

@@ -58,6 +58,7 @@ public:
         return m_window.chart().IndicatorChart(index) != nullptr;
     }
     void SetRedrawOn(bool on) override { m_window.chart().State.RedrawOn = on; }
+    void ResetSelections() override { m_window.chart().ResetSelections(); }
 
     void ArrangeAndRefresh(const QString &chartName, int chartIndex) override
     {

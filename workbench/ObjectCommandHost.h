@@ -39,6 +39,8 @@ public:
     virtual void ClearChartSelections() {}
     // Takes a trend line out of the chart's lines.
     virtual void RemoveTrendline(const QString &key) {}
+    // Puts every line of the chart back on the bars of its dates and draws it.
+    virtual void ReanchorTrendlines() {}
     // The notes' own Delete: asks, then deletes the note selected on the chart.
     virtual void DeleteSelectedNote() {}
 

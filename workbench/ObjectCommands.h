@@ -44,6 +44,7 @@ public:
     bool DeleteDataSeries(DataSeries &series) override;
     void ClearChartSelections() override;
     void RemoveTrendline(const QString &key) override;
+    void ReanchorTrendlines() override;
     void DeleteSelectedNote() override;
 
 private:

@@ -310,6 +310,9 @@ void ObjectHost::ctlProperties_PropertyChanged(const QString &name, const QVaria
     }
     if (savedOnEachEdit(bareClass))
         save(*object, "Save");
+    // A note's marker stands over the bar of its date: the price pane draws it there again.
+    if (bareClass == QLatin1String("Note") && name == QLatin1String("NoteDate"))
+        m_window.chart().RefreshChart(m_window.chart().PriceChart());
     try {
         if (bareClass != QLatin1String("ReruZuvud") && !GetCollectionForClass(bareClass))
             return;

@@ -236,9 +236,14 @@ void ReruZuvud::NoteImage_DblClick(const QString &key)
     if (memo->Action() == QLatin1String("OK")) {
         note.Text = memo->TextBox->toPlainText();
         note.link = memo->txtLink->text();
-        if (note.Save())
+        if (note.Save()) {
             if (NoteMarker *marker = NoteImage(key))
                 marker->ToolTip = note.Text;
+            // The grid shows the note as it was when it became current; shown again, a
+            // later edit of a cell starts from what the memo window stored.
+            if (CurrentObject() == &note)
+                SetCurrentObject(m_notes->Item(key));
+        }
     }
     memo->close();
 }

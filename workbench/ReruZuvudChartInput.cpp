@@ -95,4 +95,9 @@ void MainObjectHost::RemoveTrendline(const QString &key)
     m_window.RemoveTrendline(key);
 }
 
+void MainObjectHost::ReanchorTrendlines()
+{
+    m_window.ReanchorTrendlines();
+}
+
 } // namespace korvale

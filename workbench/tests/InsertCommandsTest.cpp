@@ -1,7 +1,11 @@
 #include "workbench/InsertCommands.h"
 
+#include "core/Globals.h"
 #include "indicators/tests/IndicatorFixture.h"
+#include "market/DSCollection.h"
 #include "market/DataSeries.h"
+#include "market/PSCollection.h"
+#include "market/View.h"
 #include "platform/TestDialogs.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +17,8 @@ namespace {
 
 // The main window as the insert commands see it: a selection, a property dialog that
 // answers as the test says, indicator panes 1 to Panes of which FreePane is the free one,
-// and a record of what was drawn and added to the explorer.
+// and a record of what was drawn and added to the explorer. Clearing the selections clears
+// every series' mark, as the chart does, and records the panes that lost one.
 class FakeInsertHost final : public InsertHost
 {
 public:
@@ -27,8 +32,9 @@ public:
     int Panes = 3;
     int FreePane = 3;
     bool RedrawOn = true;
-    QStringList Drawn; // "<pane>/<index>"
-    QStringList Nodes; // formulas of the nodes added
+    QStringList Drawn;    // "<pane>/<index>"
+    QStringList Unmarked; // the panes redrawn without their marks, "<pane>/<index>"
+    QStringList Nodes;    // formulas of the nodes added
     QStringList NodeTexts;
     int TreeRebuilds = 0;
     QStringList Deleted;
@@ -56,6 +62,25 @@ public:
     int EmptyIndicatorChart() override { return FreePane; }
     bool IndicatorChartExists(int index) const override { return index >= 1 && index <= Panes; }
     void SetRedrawOn(bool on) override { RedrawOn = on; }
+    void ResetSelections() override
+    {
+        const View *view = CurrentViewOrNull();
+        for (const auto &entry : *view->DSCollection) {
+            if (!entry.value->Selected())
+                continue;
+            entry.value->SetSelected(false);
+            Unmarked << QStringLiteral("%1/%2")
+                            .arg(entry.value->ChartName())
+                            .arg(entry.value->ChartIndex());
+        }
+        for (const auto &entry : *view->PSCollection) {
+            if (!entry.value->Selected())
+                continue;
+            entry.value->SetSelected(false);
+            Unmarked << QStringLiteral("PriceChart/0");
+        }
+        Selected = nullptr;
+    }
     void ArrangeAndRefresh(const QString &chartName, int chartIndex) override
     {
         Drawn << QStringLiteral("%1/%2").arg(chartName).arg(chartIndex);
@@ -178,8 +203,27 @@ TEST_F(InsertCommandsTest, ASecondIdenticalInsertNamesTheFirstAndClearsTheSelect
                           "."});
     EXPECT_EQ(Host.Selected, nullptr);
     EXPECT_FALSE(first->Selected());
+    EXPECT_EQ(Host.Unmarked, QStringList{"IndicatorChart/3"});
     EXPECT_TRUE(Host.RedrawOn);
     EXPECT_EQ(Formulas(), QStringList{"RSI(?,14,False)"});
+}
+
+TEST_F(InsertCommandsTest, AnIndicatorOnAnotherPaneTakesTheMarksOffTheSelectedSeriesPane)
+{
+    const auto rsi = Insert("RSI");
+    ASSERT_TRUE(rsi);
+    Host.FreePane = 4;
+
+    const auto ema = Insert("EMA");
+
+    ASSERT_TRUE(ema);
+    EXPECT_EQ(ema->Formula, "EMA(RSI(?,14,False),10)");
+    EXPECT_EQ(ema->ChartIndex(), 4);
+    EXPECT_EQ(Host.Unmarked, QStringList{"IndicatorChart/3"});
+    EXPECT_FALSE(rsi->Selected());
+    EXPECT_TRUE(ema->Selected());
+    EXPECT_EQ(Host.Selected, ema.get());
+    EXPECT_EQ(Host.Drawn, (QStringList{"IndicatorChart/3", "IndicatorChart/4"}));
 }
 
 TEST_F(InsertCommandsTest, ACancelledPromptInsertsNothingAndDrawingComesBack)

@@ -2,9 +2,12 @@
 #include "annotations/Note.h"
 #include "annotations/NoteMarker.h"
 #include "annotations/TrendLine.h"
+#include "annotations/TrendLineItems.h"
 #include "chart/ChartWidget.h"
 #include "core/Globals.h"
 #include "core/MemoForm.h"
+#include "core/PropertyEditors.h"
+#include "core/PropertyGrid.h"
 #include "market/DSCollection.h"
 #include "market/PSCollection.h"
 #include "market/View.h"
@@ -45,6 +48,18 @@ protected:
         ASSERT_EQ(Main->ChartTrendlines()->Count(), 1);
     }
 
+    // The line's chart with the markers shown and a note "Earnings" of 1/5 clicked, so that
+    // the grid shows it.
+    void StartWithSelectedNote()
+    {
+        StartWithLine();
+        ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Note\" (\"FollowItemId\", \"NoteDate\", "
+                                  "\"Note\") VALUES (1, '2024-01-05', 'Earnings')"),
+                  0);
+        ASSERT_TRUE(Run("mnuStdViewNotes"));
+        Main->NoteImage_Click(QStringLiteral("Note1"));
+    }
+
     TrendLine &Line(int i) { return *Main->ChartTrendlines()->Item(i); }
 
     // The period of a day in the chart's series, which pads the bars in front.
@@ -61,6 +76,14 @@ protected:
             memo->TextBox->setPlainText(text);
             memo->btnOk->click();
         });
+    }
+
+    // What the grid's editor of the property shows.
+    QString Shown(const char *name) const
+    {
+        auto *editor =
+            qobject_cast<TextPropertyEditor *>(Main->Controls().ctlProperties->Editor(name));
+        return editor ? editor->Edit->text() : QStringLiteral("<no editor>");
     }
 
     QList<QStringList> StoredLines()
@@ -146,6 +169,43 @@ TEST_F(TrendLineWindow, ASelectedLineIsTheCurrentObjectThatEditDeleteRemoves)
     EXPECT_EQ(Main->CurrentObject(), Main);
     Main->SetSelectedLine(nullptr);
     EXPECT_EQ(Main->CurrentObject(), Main) << "only a line is let go of";
+}
+
+// A line whose start was dragged and whose price was edited in the grid goes back onto its
+// stored bar and price, and the grid shows what was read rather than what was undone.
+TEST_F(TrendLineWindow, UndoPutsAMovedLineBackOnItsStoredEndsAndShowsThemInTheGrid)
+{
+    StartWithLine();
+    TrendLine &line = Line(1);
+    Chart &chart = Main->chart();
+    Canvas &pane = *chart.PriceChart();
+    Main->SetSelectedLine(Main->ChartTrendlines()->Item(1));
+    const LineHandle &start = *line.HandleA();
+    const float x = start.Left() + start.Width() / 2;
+    const float y = start.Top() - start.Height() / 2;
+    ASSERT_TRUE(chart.GrabLineHandle(pane, x, y));
+    chart.DragLineHandle(pane, PaneInput::LeftButton, x + 2, y);
+    chart.ReleaseLineHandle();
+    ASSERT_EQ(line.X1Date(), QDate(2024, 1, 4));
+    emit Main->Controls().ctlProperties->Editor("Y1")->Edited(QStringLiteral("105"));
+    ASSERT_EQ(line.Y1(), 105.0f);
+    ASSERT_EQ(Shown("LengthX"), "3");
+
+    emit Main->Menus().Menu("mnuStdEdit")->aboutToShow();
+    ASSERT_TRUE(Main->Commands().Action("mnuStdEditUndo")->isEnabled());
+    ASSERT_TRUE(Run("mnuStdEditUndo"));
+
+    const float stored = float(PeriodOf(QDate(2024, 1, 2)));
+    EXPECT_EQ(line.X1Date(), QDate(2024, 1, 2));
+    EXPECT_EQ(line.X1(), stored);
+    EXPECT_EQ(line.Y1(), 100.0f);
+    EXPECT_EQ(line.X2(), float(PeriodOf(QDate(2024, 1, 9))));
+    EXPECT_EQ(line.LineControl()->X1(), stored);
+    EXPECT_EQ(line.HandleA()->Left() + line.HandleA()->Width() / 2, stored);
+    EXPECT_EQ(Main->CurrentObject(), &line);
+    EXPECT_EQ(Shown("Y1"), "100.00");
+    EXPECT_EQ(Shown("Y2"), "120.00");
+    EXPECT_EQ(Shown("LengthX"), "5");
 }
 
 // A line shown in the property grid goes with the rest: nothing is left to edit, undo or
@@ -267,6 +327,36 @@ TEST_F(TrendLineWindow, InsertNoteStoresItAndMarksItsBarAndASecondOnTheDayIsRefu
     ASSERT_TRUE(Run("mnuStdInsertNote"));
     EXPECT_EQ(Dialogs.Messages(), QStringList{"A note already exists for 1/4/2024"});
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"Note\""), (QList<QStringList>{{"1"}}));
+}
+
+TEST_F(TrendLineWindow, ANoteRedatedInTheGridMovesItsMarkerToTheBarOfItsNewDate)
+{
+    StartWithSelectedNote();
+    const NoteMarker &marker = *Main->NoteImage(QStringLiteral("Note1"));
+    ASSERT_EQ(marker.Left() + marker.Width() / 2, float(PeriodOf(QDate(2024, 1, 5))));
+
+    emit Main->Controls().ctlProperties->Editor("NoteDate")->Edited(QDate(2024, 1, 10));
+
+    EXPECT_EQ(Rows("SELECT \"NoteDate\", \"Note\" FROM \"Note\""),
+              (QList<QStringList>{{"2024-01-10", "Earnings"}}));
+    EXPECT_EQ(marker.Left() + marker.Width() / 2, float(PeriodOf(QDate(2024, 1, 10))));
+}
+
+// The memo window's text is what the grid shows afterwards, so that an edit of another cell
+// stores it rather than the text from before.
+TEST_F(TrendLineWindow, TheGridShowsTheTextTheMemoWindowStored)
+{
+    StartWithSelectedNote();
+    PropertyGrid &grid = *Main->Controls().ctlProperties;
+    ASSERT_EQ(grid.Items().Item(QStringLiteral("Text"))->Value.toString(), "Earnings");
+
+    AnswerMemo(QStringLiteral("Earnings beat"));
+    Main->NoteImage_DblClick(QStringLiteral("Note1"));
+
+    EXPECT_EQ(grid.Items().Item(QStringLiteral("Text"))->Value.toString(), "Earnings beat");
+    emit grid.Editor("NoteDate")->Edited(QDate(2024, 1, 8));
+    EXPECT_EQ(Rows("SELECT \"NoteDate\", \"Note\" FROM \"Note\""),
+              (QList<QStringList>{{"2024-01-08", "Earnings beat"}}));
 }
 
 TEST_F(TrendLineWindow, AReadNoteShowsASixtyCharacterTipAndDeleteAsksFirst)
