@@ -60,6 +60,8 @@ public:
     ExplorerItem *SelectedNode() const;
     // Adds a node under a folder (key: the folder's path).
     ExplorerItem *AddNode(const QString &folderKey, const std::shared_ptr<QObject> &object);
+    // The key of the folder of the view's data series.
+    static QString SeriesFolderKey() { return QStringLiteral("DSCollection.DSCollection"); }
     // Adds the node of the object with that path, with its text and picture; nothing when no
     // folder holds the object.
     ExplorerItem *AddNode(const QString &folderKey, const QString &key, const QString &text,

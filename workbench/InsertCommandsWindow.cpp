@@ -21,8 +21,6 @@ namespace korvale {
 
 namespace {
 
-const QString SeriesFolderKey = QStringLiteral("DSCollection.DSCollection");
-
 class MainInsertHost final : public InsertHost
 {
 public:
@@ -78,7 +76,7 @@ public:
 
     void AddSeriesNode(const std::shared_ptr<DataSeries> &series) override
     {
-        m_window.Explorer().AddNode(SeriesFolderKey, series);
+        m_window.Explorer().AddNode(Explorer::SeriesFolderKey(), series);
     }
     void SetSeriesNodeText(const DataSeries &series) override
     {

@@ -19,6 +19,7 @@
 #include "platform/Error.h"
 #include "platform/FormRegistry.h"
 #include "workbench/CommandActions.h"
+#include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 
 namespace korvale {
@@ -102,6 +103,10 @@ void ReruZuvud::SetSymbol(const QString &symbol)
         if (view && !symbol.isEmpty()) {
             view->StudyPeriods = state.StudyPeriods;
             view->SetCurrentSymbol(symbol);
+            // A view gets its volume series with its first symbol: its node comes with it.
+            if (const auto volume = view->DSCollection->FindByFormula(QStringLiteral("?.Volume")))
+                if (!m_explorer->Node(GetObjectPath(volume.get())))
+                    m_explorer->AddNode(Explorer::SeriesFolderKey(), volume);
         }
         // The shown periods fit the bars just loaded, not those of the symbol before.
         const PriceSeries *series = CurrentPriceSeriesOrNull();

@@ -276,6 +276,28 @@ TEST_F(Explorer_, AfterASymbolSwitchASeriesNodeStandsForTheSeriesOfTheNewSymbol)
     EXPECT_EQ(explorer.SelectedNode()->Key(), GetObjectPath(after.get()));
 }
 
+// A view gets its volume series with its first symbol; the tree shows it from then on, once,
+// whichever symbol is shown.
+TEST_F(Explorer_, TheVolumeSeriesOfTheFirstSymbolShownHasItsNode)
+{
+    ASSERT_TRUE(Start());
+    Follow("IBM", 20);
+    Follow("MSFT", 20);
+    Main->SetSymbol("IBM");
+    Main->SetSymbol("MSFT");
+    Main->SetSymbol("IBM");
+
+    const auto volume = G().CurrentView->DSCollection->FindByFormula("?.Volume");
+    ASSERT_NE(volume, nullptr);
+    const ExplorerItem *folder = Main->Explorer().Node(Explorer::SeriesFolderKey());
+    ASSERT_NE(folder, nullptr);
+    QStringList children;
+    for (int i = 0; i < folder->childCount(); ++i)
+        children << folder->child(i)->text(0);
+    EXPECT_EQ(children, QStringList{"Volume"});
+    EXPECT_NE(Main->Explorer().Node(GetObjectPath(volume.get())), nullptr);
+}
+
 TEST_F(Explorer_, OpeningAFollowItemChartsItsSymbolFromTheStrategyPage)
 {
     Follow("IBM", 5);
