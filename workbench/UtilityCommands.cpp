@@ -72,8 +72,12 @@ void ChangeSymbolCommand(ReruZuvud &window)
         reportFailure(QStringLiteral("The symbol could not be changed; nothing was changed."), why);
         return;
     }
-    reloadFollowList(window);
+    // The chart leaves the old ticker while the follow list still holds its item (its trend
+    // lines are saved and released there), and takes the new one once the list is read again.
     const bool charted = window.Symbol().compare(oldSymbol, Qt::CaseInsensitive) == 0;
+    if (charted)
+        window.SetSymbol(newSymbol);
+    reloadFollowList(window);
     window.SetSymbol(charted ? newSymbol : window.Symbol());
 }
 

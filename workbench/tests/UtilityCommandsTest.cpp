@@ -1,0 +1,78 @@
+#include "workbench/tests/MainWindowFixture.h"
+
+#include "annotations/FollowList.h"
+#include "core/Globals.h"
+#include "market/PriceSeries.h"
+#include "market/Symbol.h"
+#include "testing/QueryRows.h"
+#include "workbench/CommandActions.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvale;
+using namespace korvale::testing;
+
+namespace {
+
+class UtilityCommands : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        Follow(QStringLiteral("IBM"), 300);
+        Follow(QStringLiteral("MSFT"), 260);
+        ASSERT_TRUE(Start());
+    }
+
+    // Tools > Utilities > "Change a Symbol..." renames IBM to IBMX (answered Yes) while the
+    // chart shows `charted`; the question is the only prompt and both tables follow.
+    void RenameIbmWhileCharting(const QString &charted)
+    {
+        Main->SetSymbol(charted);
+        Settle();
+        Dialogs.Prompts.clear();
+        Dialogs.Answer(QStringLiteral("IBM"));
+        Dialogs.Answer(QStringLiteral("IBMX"));
+        Dialogs.Answer(MsgBox::Yes);
+        ASSERT_TRUE(Main->Commands().Trigger(QStringLiteral("mnuStdToolsUtilitiesChangeSymbol")));
+        Settle();
+        EXPECT_EQ(Dialogs.Messages(),
+                  QStringList({"Change symbol IBM to IBMX.  Is that correct?"}));
+        EXPECT_EQ(QueryRows(Db(), "SELECT \"Symbol\" FROM \"FollowItem\" ORDER BY \"Id\""),
+                  (QList<QStringList>{{"IBMX"}, {"MSFT"}}));
+        EXPECT_EQ(QueryRows(Db(), "SELECT DISTINCT \"Symbol\" FROM \"Price\" ORDER BY 1"),
+                  (QList<QStringList>{{"IBMX"}, {"MSFT"}}));
+    }
+
+    // The chart's ticker and the date of its 250th bar (the tickers' histories end apart).
+    std::pair<QString, QDate> Charted() const
+    {
+        const auto &series = Globals.CurrentPriceSeries;
+        if (!series || !series->Prices)
+            return {};
+        return {series->Symbol(), series->Prices->Item(250).PeriodDate};
+    }
+};
+
+TEST_F(UtilityCommands, RenamingTheChartedSymbolShowsItUnderItsNewTickerWithoutAnError)
+{
+    RenameIbmWhileCharting(QStringLiteral("IBM"));
+
+    EXPECT_EQ(Main->Symbol(), "IBMX");
+    ASSERT_TRUE(Globals.CurrentSymbol);
+    EXPECT_EQ(Globals.CurrentSymbol->Ticker(), "IBMX");
+    EXPECT_EQ(Charted(), std::make_pair(QString("IBMX"), QDate(2025, 2, 24)));
+    EXPECT_TRUE(Globals.FollowList->GetItem(QStringLiteral("IBMX")));
+    EXPECT_FALSE(Globals.FollowList->GetItem(QStringLiteral("IBM")));
+}
+
+TEST_F(UtilityCommands, RenamingAnotherSymbolLeavesTheChartOnItsOwn)
+{
+    RenameIbmWhileCharting(QStringLiteral("MSFT"));
+
+    EXPECT_EQ(Main->Symbol(), "MSFT");
+    EXPECT_EQ(Charted(), std::make_pair(QString("MSFT"), QDate(2024, 12, 30)));
+}
+
+} // namespace
