@@ -16,7 +16,6 @@
 namespace korvale {
 
 namespace {
-const QString VolumeFormula = QStringLiteral("?.Volume");
 } // namespace
 
 void TakeOverSettings(DataSeries &target, const DataSeries &source, bool withViewId)
@@ -84,7 +83,7 @@ void DSCollection::Save()
 {
     for (const auto &entry : m_items) {
         DataSeries &s = *entry.value;
-        if (s.Key() != VolumeFormula && s.Dirty() && !s.Key().startsWith(QLatin1Char('@')))
+        if (s.Key() != VolumeFormula() && s.Dirty() && !s.Key().startsWith(QLatin1Char('@')))
             s.Save();
     }
 }
@@ -237,7 +236,7 @@ void DSCollection::compileIndicators(const KeyedCollection<Series> &old)
 {
     for (const auto &entry : old) {
         const DataSeries &s = *entry.value;
-        if (s.Formula.isEmpty() || s.Formula == VolumeFormula ||
+        if (s.Formula.isEmpty() || s.Formula == VolumeFormula() ||
             s.Formula.startsWith(QLatin1Char('=')) || s.Formula.startsWith(QLatin1Char('@')))
             continue;
         Series n;

@@ -63,6 +63,10 @@ public:
     // The first series whose Formula equals the text exactly (case and blanks count); nullptr
     // when none.
     Series FindByFormula(const QString &formula) const;
+    // The formula of the main price series' volume, which a view holds from its first symbol.
+    static QString VolumeFormula() { return QStringLiteral("?.Volume"); }
+    // The view's volume series; nullptr before the view has a symbol.
+    Series VolumeSeries() const { return FindByFormula(VolumeFormula()); }
     void RemoveUnkeptSeries();
     // True when some series' formula is built on the price series of that key.
     bool SourceInUse(const QString &source) const;

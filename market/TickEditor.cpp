@@ -69,7 +69,8 @@ QString impossibleBarMessage(const ActualValues &values)
 {
     const double numbers[] = {values.Open,  values.High,   values.Low,
                               values.Close, values.Volume, values.AdjustedClose};
-    for (int i = 0; i < 6; ++i)
+    // The numbers in the order of their boxes, which follow the date box.
+    for (std::size_t i = 0; i < std::size(numbers); ++i)
         if (numbers[i] < 0)
             return QString::fromLatin1(BoxNames[i + 1]) + QStringLiteral(" can not be negative.");
     if (values.High < values.Low)

@@ -113,8 +113,7 @@ void View::Read()
 
 void View::ReadDataSeries()
 {
-    const std::shared_ptr<DataSeries> volume =
-        DSCollection->FindByFormula(QStringLiteral("?.Volume"));
+    const std::shared_ptr<DataSeries> volume = DSCollection->VolumeSeries();
     DSCollection = std::make_shared<korvale::DSCollection>();
     registerIfCurrent(DSCollection.get());
     if (volume)

@@ -49,7 +49,7 @@ void View::SetCurrentSymbol(const QString &symbol)
     if (PSCollection && g.CurrentPriceSeries) {
         if (PSCollection->Contains(QStringLiteral("?")))
             PSCollection->Remove(QStringLiteral("?"));
-        if (const auto volume = DSCollection->FindByFormula(QStringLiteral("?.Volume")))
+        if (const auto volume = DSCollection->VolumeSeries())
             DSCollection->Remove(volume->Key());
     }
     auto series = std::make_shared<PriceSeries>();

@@ -415,7 +415,7 @@ bool InsertCommands::InsertSingleSeries(const QString &code)
         const auto *data = qobject_cast<DataSeries *>(selected);
         if (!data)
             paneName = ChartNames::Price;
-        else if (data->Formula == QLatin1String("?.Volume"))
+        else if (data->Formula == DSCollection::VolumeFormula())
             paneName = ChartNames::Volume;
         else
             std::tie(paneName, paneIndex) = ownPane(*selected);

@@ -104,7 +104,7 @@ void ReruZuvud::SetSymbol(const QString &symbol)
             view->StudyPeriods = state.StudyPeriods;
             view->SetCurrentSymbol(symbol);
             // A view gets its volume series with its first symbol: its node comes with it.
-            if (const auto volume = view->DSCollection->FindByFormula(QStringLiteral("?.Volume")))
+            if (const auto volume = view->DSCollection->VolumeSeries())
                 if (!m_explorer->Node(GetObjectPath(volume.get())))
                     m_explorer->AddNode(Explorer::SeriesFolderKey(), volume);
         }

@@ -15,12 +15,6 @@
 
 namespace korvale {
 
-namespace {
-
-const QString VolumeFormula = QStringLiteral("?.Volume");
-
-} // namespace
-
 SeriesRemoval::SeriesRemoval(ObjectCommandHost &host, Chart &chart) : m_host(host), m_chart(chart)
 {
 }
@@ -28,7 +22,7 @@ SeriesRemoval::SeriesRemoval(ObjectCommandHost &host, Chart &chart) : m_host(hos
 bool SeriesRemoval::DeleteDataSeries(DataSeries &series)
 {
     View *view = CurrentViewOrNull();
-    if (series.Key() == VolumeFormula) {
+    if (series.Key() == DSCollection::VolumeFormula()) {
         MsgBoxShow(QStringLiteral("The volume series can not be deleted."),
                    MsgBox::OKOnly | MsgBox::Exclamation);
         return false;

@@ -18,8 +18,6 @@ struct Token::Extras
 
 namespace {
 
-const QString KeyPrefix = QStringLiteral("Token");
-
 // Now, from the kernel's coarse clock: a few milliseconds fine and read without a system call
 // or a hardware counter, which matters when every firing stamps two tokens.
 qint64 nowMSecs()
@@ -40,9 +38,15 @@ Token::Token() : m_created(nowMSecs()) {}
 
 Token::~Token() = default;
 
+const QString &Token::KeyPrefix()
+{
+    static const QString prefix = QStringLiteral("Token");
+    return prefix;
+}
+
 QString Token::Key() const
 {
-    return m_keyNumber > 0 ? KeyPrefix + QString::number(m_keyNumber) : m_keyText;
+    return m_keyNumber > 0 ? NumberedKey(m_keyNumber) : m_keyText;
 }
 
 void Token::SetKey(const QString &key)
@@ -63,9 +67,9 @@ bool Token::HasKey(const QString &key) const
 {
     if (m_keyNumber <= 0)
         return !key.isEmpty() && m_keyText.compare(key, Qt::CaseInsensitive) == 0;
-    const qsizetype prefix = KeyPrefix.size();
+    const qsizetype prefix = KeyPrefix().size();
     if (key.size() <= prefix || key.size() > prefix + 19 ||
-        QStringView(key).left(prefix).compare(KeyPrefix, Qt::CaseInsensitive) != 0 ||
+        QStringView(key).left(prefix).compare(KeyPrefix(), Qt::CaseInsensitive) != 0 ||
         key.at(prefix) == QLatin1Char('0'))
         return false;
     // Nineteen digits fit in an unsigned 64-bit number.

@@ -31,6 +31,9 @@ public:
     void SetKey(const QString &key);
     // Keys the token as "Token" and the number (a positive number).
     void SetKeyNumber(qint64 number);
+    // The prefix of a numbered key, and the key of a number.
+    static const QString &KeyPrefix();
+    static QString NumberedKey(qint64 number) { return KeyPrefix() + QString::number(number); }
     // The number of a key set by SetKeyNumber, else 0.
     qint64 KeyNumber() const { return m_keyNumber; }
     // Whether the token has a key at all.

@@ -19,12 +19,6 @@
 
 namespace plxr {
 
-namespace {
-
-const QString TokenPrefix = QStringLiteral("Token");
-
-} // namespace
-
 Workflow::Workflow(std::shared_ptr<Context> context)
     : m_context(std::move(context)), m_tokenPool(TokenPool::Create())
 {
@@ -190,8 +184,9 @@ qint64 Workflow::nextTokenNumber()
             else
                 texts << entry.value->Key();
         }
-        const QString key = korvale::NextKey(texts, TokenPrefix);
-        m_tokenNumber = std::max(highest, key.mid(TokenPrefix.size()).toLongLong() - 1);
+        const QString &prefix = Token::KeyPrefix();
+        const QString key = korvale::NextKey(texts, prefix);
+        m_tokenNumber = std::max(highest, key.mid(prefix.size()).toLongLong() - 1);
         m_tokenNumberRevision = Tokens.Revision();
     }
     return m_tokenNumber + 1;
@@ -199,7 +194,7 @@ qint64 Workflow::nextTokenNumber()
 
 QString Workflow::NextTokenKey()
 {
-    return TokenPrefix + QString::number(nextTokenNumber());
+    return Token::NumberedKey(nextTokenNumber());
 }
 
 std::shared_ptr<Token> Workflow::CreateToken(Place *pobjPlace, Transition *pobjCreateTransition,
