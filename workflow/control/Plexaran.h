@@ -317,7 +317,7 @@ signals:
                         float X, float y);
     void Message(const QString &pstrMessage);
     void TransitionDblClick(plxr::Transition *pobjTransition);
-    void TokenAdded(plxr::Place *pobjPlace, const std::shared_ptr<plxr::Token> &pobjToken);
+    void TokenAdded(plxr::Place *pobjPlace, const plxr::TokenRef &pobjToken);
     void ObjectDropped(plxr::Transition *pobjTarget, const std::shared_ptr<QObject> &pobjSource);
     void ContentsClick(plxr::Transition *pobjTransition, const QString &pstrNodeKey);
     void Selected(plxr::Object *pobjObject);

@@ -97,7 +97,7 @@ void OutputChoice::Cancel()
     Action = QStringLiteral("Cancel");
 }
 
-void OutputChoice::dropNewToken(const std::shared_ptr<plxr::Token> &token)
+void OutputChoice::dropNewToken(const plxr::TokenRef &token)
 {
     const QString key = token->Key();
     if (m_workflow && m_workflow->Tokens.Contains(key))

@@ -42,9 +42,9 @@ public:
     // The first new token of the place becomes the current token; without one the current
     // token stays.
     void SetPlace(plxr::Place *place);
-    const std::shared_ptr<plxr::Token> &Token() const { return m_token; }
+    const plxr::TokenRef &Token() const { return m_token; }
     // The new tokens, in the order of their places.
-    const QList<std::shared_ptr<plxr::Token>> &NewTokens() const { return m_newTokens; }
+    const QList<plxr::TokenRef> &NewTokens() const { return m_newTokens; }
 
     // The current token's tag.
     QString Tag() const;
@@ -57,15 +57,15 @@ public:
     void Cancel();
 
 private:
-    void dropNewToken(const std::shared_ptr<plxr::Token> &token);
+    void dropNewToken(const plxr::TokenRef &token);
 
     QPointer<plxr::Workflow> m_workflow;
     std::shared_ptr<plxr::WorkCase> m_workCase;
     QPointer<plxr::Transition> m_transition;
     QPointer<plxr::Place> m_place;
-    std::shared_ptr<plxr::Token> m_token;
+    plxr::TokenRef m_token;
     QStringList m_placeNames;
-    QList<std::shared_ptr<plxr::Token>> m_newTokens;
+    QList<plxr::TokenRef> m_newTokens;
 };
 
 } // namespace plxr

@@ -148,9 +148,9 @@ std::shared_ptr<plxr::WorkCase> TokenList::FindCase(const QString &name) const
 
 // With a transition filter, the tokens its input places hold now; otherwise every token the
 // workflow made.
-QList<std::shared_ptr<Token>> TokenList::candidates() const
+QList<TokenRef> TokenList::candidates() const
 {
-    QList<std::shared_ptr<plxr::Token>> tokens;
+    QList<plxr::TokenRef> tokens;
     if (m_transition) {
         for (const auto &in : m_transition->InArcs)
             if (const plxr::Place *place = in.value->Place)

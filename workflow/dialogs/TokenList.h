@@ -74,11 +74,11 @@ public:
 
     // The token last clicked: the workflow's token named by the row key; a key that names none
     // leaves it as it was.
-    const std::shared_ptr<plxr::Token> &Token() const { return m_token; }
+    const plxr::TokenRef &Token() const { return m_token; }
     void ClickRow(const QString &key);
 
 private:
-    QList<std::shared_ptr<plxr::Token>> candidates() const;
+    QList<plxr::TokenRef> candidates() const;
     void sortRows();
 
     std::shared_ptr<Context> m_context;
@@ -86,7 +86,7 @@ private:
     QPointer<plxr::Transition> m_transition;
     QPointer<plxr::Place> m_place;
     std::shared_ptr<plxr::WorkCase> m_workCase;
-    std::shared_ptr<plxr::Token> m_token;
+    plxr::TokenRef m_token;
     QStringList m_caseEntries;
     QStringList m_placeEntries;
     QStringList m_transitionEntries;

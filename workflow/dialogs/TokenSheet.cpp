@@ -4,7 +4,7 @@
 
 namespace plxr {
 
-TokenSheet::TokenSheet(std::shared_ptr<Token> token) : m_token(std::move(token)) {}
+TokenSheet::TokenSheet(TokenRef token) : m_token(std::move(token)) {}
 
 korvale::PropertyItems TokenSheet::GetProperties()
 {
@@ -27,7 +27,7 @@ void TokenSheet::SetDirty(bool dirty)
     m_token->Dirty = dirty;
 }
 
-korvale::PropertySheetPtr SheetOf(std::shared_ptr<Token> token)
+korvale::PropertySheetPtr SheetOf(TokenRef token)
 {
     return token ? std::make_shared<TokenSheet>(std::move(token)) : nullptr;
 }

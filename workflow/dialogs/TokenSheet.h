@@ -10,9 +10,9 @@ namespace plxr {
 class TokenSheet final : public korvale::PropertySheet
 {
 public:
-    explicit TokenSheet(std::shared_ptr<Token> token);
+    explicit TokenSheet(TokenRef token);
 
-    const std::shared_ptr<Token> &Subject() const { return m_token; }
+    const TokenRef &Subject() const { return m_token; }
 
     korvale::PropertyItems GetProperties() override;
     QVariant SetProperty(const QString &name, const QVariant &value) override;
@@ -20,10 +20,10 @@ public:
     void SetDirty(bool dirty) override;
 
 private:
-    std::shared_ptr<Token> m_token;
+    TokenRef m_token;
 };
 
 // The sheet of the token, or null for none.
-korvale::PropertySheetPtr SheetOf(std::shared_ptr<Token> token);
+korvale::PropertySheetPtr SheetOf(TokenRef token);
 
 } // namespace plxr

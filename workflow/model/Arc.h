@@ -4,6 +4,7 @@
 #include "workflow/model/Canvas.h"
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/Forward.h"
+#include "workflow/model/NodeRef.h"
 #include "workflow/model/Object.h"
 
 #include <QObject>
@@ -55,8 +56,8 @@ public:
     std::unique_ptr<CanvasLabel> WeightLabel;
     // Kept and saved for the host; no behaviour here.
     bool StdPath = false;
-    QPointer<plxr::Transition> Transition;
-    QPointer<plxr::Place> Place;
+    NodeRef<plxr::Transition> Transition;
+    NodeRef<plxr::Place> Place;
     ArcDirectionConstant ArcDirection = ArcDirectionConstant(0);
     qint32 RecId = 0;
 

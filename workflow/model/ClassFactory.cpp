@@ -22,6 +22,17 @@ template <typename T> ClassFactory::Creator madeAlone()
     return [](const std::shared_ptr<Context> &) { return std::make_shared<T>(); };
 }
 
+// A token is held by TokenRef: the object handed out holds one until its last copy goes.
+ClassFactory::Creator madeToken()
+{
+    return [](const std::shared_ptr<Context> &) -> std::shared_ptr<Object> {
+        TokenRef token = Token::Create();
+        Token *made = token.get();
+        return std::shared_ptr<Object>(
+            made, [held = std::move(token)](Object *) mutable { held.reset(); });
+    };
+}
+
 } // namespace
 
 ClassFactory::ClassFactory()
@@ -30,7 +41,7 @@ ClassFactory::ClassFactory()
     Register(QStringLiteral("PLXR.Place.1"), madeWithContext<Place>());
     Register(QStringLiteral("PLXR.Transition.1"), madeWithContext<Transition>());
     Register(QStringLiteral("PLXR.Arc.1"), madeWithContext<Arc>());
-    Register(QStringLiteral("PLXR.Token.1"), madeAlone<Token>());
+    Register(QStringLiteral("PLXR.Token.1"), madeToken());
     Register(QStringLiteral("PLXR.WorkCase.1"), madeAlone<WorkCase>());
     Register(QStringLiteral("PLXR.PLXRDB.1"), madeWithContext<PLXRDB>());
 }

@@ -2,6 +2,7 @@
 
 #include "platform/KeyedCollection.h"
 #include "workflow/model/KeyedQueue.h"
+#include "workflow/model/TokenRef.h"
 
 #include <memory>
 
@@ -16,6 +17,7 @@ class Elbow;
 class Notation;
 class Place;
 class Token;
+class TokenPool;
 class Transition;
 class Vector;
 class WorkCase;
@@ -31,7 +33,7 @@ using TransitionCollection = korvale::KeyedCollection<std::shared_ptr<Transition
 using VectorCollection = korvale::KeyedCollection<std::shared_ptr<Vector>>;
 using WorkCaseCollection = korvale::KeyedCollection<std::shared_ptr<WorkCase>>;
 // Tokens and the firing queue change with every firing: they take the queue form.
-using TokenCollection = KeyedQueue<std::shared_ptr<Token>>;
+using TokenCollection = KeyedQueue<TokenRef>;
 using TransitionQueue = KeyedQueue<std::shared_ptr<Transition>>;
 
 } // namespace plxr

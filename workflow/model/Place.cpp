@@ -48,7 +48,7 @@ void Place::SetTokenCount(float count)
     Draw();
 }
 
-void Place::AddToken(const std::shared_ptr<Token> &pobjToken)
+void Place::AddToken(const TokenRef &pobjToken)
 {
     plxr::Workflow *workflow = Workflow;
     if (!workflow)
@@ -83,7 +83,7 @@ void Place::AddToken(const std::shared_ptr<Token> &pobjToken)
 // Each workflow that ends at the place takes the token first (called directly: a signal costs
 // a look through its connections at every finished case), then whoever receives the place's
 // own signal.
-void Place::finishCase(const std::shared_ptr<Token> &token)
+void Place::finishCase(const TokenRef &token)
 {
     // A workflow taking the token may end at another place from now on.
     for (std::size_t i = 0; i < m_endOf.size(); ++i)
@@ -112,7 +112,7 @@ bool Place::completes(const Transition &transition, const WorkCase *addedCase, b
     return true;
 }
 
-void Place::RemoveToken(const std::shared_ptr<Token> &pobjToken)
+void Place::RemoveToken(const TokenRef &pobjToken)
 {
     if (!pobjToken->HasKey())
         m_tokens.Remove(1);

@@ -48,11 +48,11 @@ public:
     // which may fire automatic ones; then raises the workflow's TokenAdded and, at the
     // workflow's EndPlace, CaseFinished. A place without a workflow raises the object-not-set
     // Error and a key the place holds already the duplicate-key Error, before anything changes.
-    void AddToken(const std::shared_ptr<Token> &pobjToken);
+    void AddToken(const TokenRef &pobjToken);
     // Takes the token stored under the token's key out of the place (the oldest token when
     // the key is empty; the not-found Error when there is none) and enables or disables every
     // transition downstream anew.
-    void RemoveToken(const std::shared_ptr<Token> &pobjToken);
+    void RemoveToken(const TokenRef &pobjToken);
 
     // Shows the enabled picture while set: a place is case-enabled while one of its tokens
     // completes a transition for its case.
@@ -91,13 +91,13 @@ public:
 
 signals:
     // A token reached the place while it is its workflow's EndPlace.
-    void CaseFinished(const std::shared_ptr<plxr::Token> &pobjToken);
+    void CaseFinished(const plxr::TokenRef &pobjToken);
 
 private:
     bool completes(const Transition &transition, const WorkCase *addedCase, bool tracking) const;
     static void enableAnew(Transition &transition, bool tracking);
 
-    void finishCase(const std::shared_ptr<Token> &token);
+    void finishCase(const TokenRef &token);
     void drawCount();
     bool applyProperty(const QString &name, const QVariant &value) override;
 

@@ -2,6 +2,7 @@
 
 #include "workflow/model/Place.h"
 #include "workflow/model/Plexaran.h"
+#include "workflow/model/TokenPool.h"
 
 #include <ctime>
 
@@ -9,6 +10,8 @@ namespace plxr {
 
 struct Token::Extras
 {
+    QString keyText;
+    QString name;
     QString tag;
     QString hiddenTag;
     QVariant nominalValue;
@@ -38,6 +41,26 @@ Token::Token() : m_created(nowMSecs()) {}
 
 Token::~Token() = default;
 
+TokenRef Token::Create(TokenPool *pool)
+{
+    if (!pool)
+        return new Token;
+    Token *token = new (pool->Allocate()) Token;
+    token->m_pooled = true;
+    return token;
+}
+
+void TokenRef::release(TokenCount *count)
+{
+    Token *token = static_cast<Token *>(count);
+    if (!token->m_pooled) {
+        delete token;
+        return;
+    }
+    token->~Token();
+    TokenPool::Deallocate(token);
+}
+
 const QString &Token::KeyPrefix()
 {
     static const QString prefix = QStringLiteral("Token");
@@ -46,19 +69,23 @@ const QString &Token::KeyPrefix()
 
 QString Token::Key() const
 {
-    return m_keyNumber > 0 ? NumberedKey(m_keyNumber) : m_keyText;
+    if (m_keyNumber > 0)
+        return NumberedKey(m_keyNumber);
+    return m_extras ? m_extras->keyText : QString();
 }
 
 void Token::SetKey(const QString &key)
 {
     m_keyNumber = 0;
-    m_keyText = key;
+    if (!key.isEmpty() || m_extras)
+        extras().keyText = key;
 }
 
 void Token::SetKeyNumber(qint64 number)
 {
     m_keyNumber = number;
-    m_keyText.clear();
+    if (m_extras)
+        m_extras->keyText.clear();
 }
 
 // A numbered key is the prefix in any letter case and the number's digits, as QString::number
@@ -66,7 +93,8 @@ void Token::SetKeyNumber(qint64 number)
 bool Token::HasKey(const QString &key) const
 {
     if (m_keyNumber <= 0)
-        return !key.isEmpty() && m_keyText.compare(key, Qt::CaseInsensitive) == 0;
+        return !key.isEmpty() && hasKeyText() &&
+               m_extras->keyText.compare(key, Qt::CaseInsensitive) == 0;
     const qsizetype prefix = KeyPrefix().size();
     if (key.size() <= prefix || key.size() > prefix + 19 ||
         QStringView(key).left(prefix).compare(KeyPrefix(), Qt::CaseInsensitive) != 0 ||
@@ -92,7 +120,18 @@ bool Token::HasSameKey(const Token &other) const
 
 QString Token::Name() const
 {
-    return m_name.isEmpty() ? Key() : m_name;
+    return m_extras && !m_extras->name.isEmpty() ? m_extras->name : Key();
+}
+
+void Token::SetName(const QString &name)
+{
+    if (!name.isEmpty() || m_extras)
+        extras().name = name;
+}
+
+bool Token::hasKeyText() const
+{
+    return m_extras && !m_extras->keyText.isEmpty();
 }
 
 Token::Extras &Token::extras()

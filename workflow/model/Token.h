@@ -5,6 +5,7 @@
 #include "workflow/model/Forward.h"
 #include "workflow/model/NodeRef.h"
 #include "workflow/model/Object.h"
+#include "workflow/model/TokenRef.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -16,11 +17,14 @@ namespace plxr {
 
 // A token: one piece of work in a place, possibly of a work case. A workflow keeps every
 // token it made (Workflow::Tokens), consumed ones included, so a token is small: what most
-// tokens never use lives apart and costs nothing until set. Held by std::shared_ptr.
-class Token final : public Object
+// tokens never use lives apart and costs nothing until set. Held by TokenRef.
+class Token final : public Object, public TokenCount
 {
 public:
-    // DateCreated is now.
+    // A new token, DateCreated now; its memory comes from the pool when one is given (a
+    // workflow's), else from the general allocator.
+    static TokenRef Create(TokenPool *pool = nullptr);
+    // A token of its own, DateCreated now: one that no TokenRef ever holds.
     Token();
     ~Token() override;
 
@@ -37,21 +41,22 @@ public:
     // The number of a key set by SetKeyNumber, else 0.
     qint64 KeyNumber() const { return m_keyNumber; }
     // Whether the token has a key at all.
-    bool HasKey() const { return m_keyNumber > 0 || !m_keyText.isEmpty(); }
+    bool HasKey() const { return m_keyNumber > 0 || hasKeyText(); }
     // Whether the token's key is the text, compared without letter case as keys are.
     bool HasKey(const QString &key) const;
     // Whether both tokens have the same key (compared so).
     bool HasSameKey(const Token &other) const;
     // The display name; the key while none is given.
     QString Name() const;
-    void SetName(const QString &name) { m_name = name; }
+    void SetName(const QString &name);
+    // First, beside the reference count, so that the two share a word of the token.
+    qint32 RecId = 0;
     std::shared_ptr<plxr::WorkCase> WorkCase;
     // The place that holds the token, or held it last.
     NodeRef<plxr::Place> Place;
     // The transition whose firing made the token; none for a token that starts a case.
     NodeRef<Transition> CreateTransition;
     NodeRef<Transition> ConsumeTransition;
-    qint32 RecId = 0;
     qint32 CreateUserId = 0;
     qint32 ConsumeUserId = 0;
     TokenStatusConstant Status = qzQueued;
@@ -61,8 +66,10 @@ public:
     bool Dirty = false;
 
 private:
-    // Beside the public flags, so that the three share a word of the token.
+    // Beside the public flags, so that they share a word of the token.
     bool m_emptyCustomProperties = false;
+    // Whether the memory came from a workflow's token pool.
+    bool m_pooled = false;
 
 public:
     // Times in UTC, to a few milliseconds; DateConsumed is null until a transition consumes the
@@ -110,14 +117,36 @@ public:
 private:
     struct Extras;
     Extras &extras();
+    bool hasKeyText() const;
 
     static constexpr qint64 NoDate = std::numeric_limits<qint64>::min();
+    // A key given as text and the name live in the extras.
     qint64 m_keyNumber = 0;
-    QString m_keyText; // a key given as text
-    QString m_name;
     qint64 m_created;
     qint64 m_consumed = NoDate;
     std::unique_ptr<Extras> m_extras;
+
+    friend class TokenRef;
 };
+
+TokenRef::TokenRef(Token *token) : m_count(token)
+{
+    hold();
+}
+
+Token *TokenRef::get() const
+{
+    return static_cast<Token *>(m_count);
+}
+
+Token *TokenRef::operator->() const
+{
+    return get();
+}
+
+Token &TokenRef::operator*() const
+{
+    return *get();
+}
 
 } // namespace plxr

@@ -1,26 +1,44 @@
 #include "workflow/model/TokenPool.h"
 
+#include <cstdint>
 #include <new>
 
 namespace plxr {
 
 namespace {
 
-// About a thousand tokens a chunk.
+// About two thousand tokens a chunk. A chunk starts at a multiple of its size, with the
+// pool it belongs to in its first bytes.
 constexpr std::size_t ChunkBytes = std::size_t(256) << 10;
+constexpr std::size_t BlockAlign = 8;
 
-constexpr std::size_t roundUp(std::size_t bytes)
+struct ChunkHeader
 {
-    constexpr std::size_t align = alignof(std::max_align_t);
+    TokenPool *pool;
+};
+
+constexpr std::size_t roundUp(std::size_t bytes, std::size_t align)
+{
     return (bytes + align - 1) / align * align;
+}
+
+ChunkHeader *chunkOf(void *block)
+{
+    return reinterpret_cast<ChunkHeader *>(reinterpret_cast<std::uintptr_t>(block) &
+                                           ~std::uintptr_t(ChunkBytes - 1));
 }
 
 } // namespace
 
+TokenPool::TokenPool(std::size_t blockSize)
+    : m_blockSize(roundUp(std::max(blockSize, sizeof(FreeBlock)), BlockAlign))
+{
+}
+
 TokenPool::~TokenPool()
 {
     for (void *chunk : m_chunks)
-        ::operator delete(chunk);
+        ::operator delete(chunk, std::align_val_t(ChunkBytes));
 }
 
 void TokenPool::Release()
@@ -32,18 +50,15 @@ void TokenPool::Release()
 
 void TokenPool::addChunk()
 {
-    void *chunk = ::operator new(ChunkBytes);
+    void *chunk = ::operator new(ChunkBytes, std::align_val_t(ChunkBytes));
     m_chunks.push_back(chunk);
-    m_next = static_cast<char *>(chunk);
-    m_end = m_next + ChunkBytes;
+    static_cast<ChunkHeader *>(chunk)->pool = this;
+    m_next = static_cast<char *>(chunk) + roundUp(sizeof(ChunkHeader), BlockAlign);
+    m_end = static_cast<char *>(chunk) + ChunkBytes;
 }
 
-void *TokenPool::Allocate(std::size_t bytes)
+void *TokenPool::Allocate()
 {
-    if (m_blockSize == 0)
-        m_blockSize = roundUp(bytes);
-    if (roundUp(bytes) != m_blockSize)
-        return ::operator new(bytes);
     ++m_inUse;
     if (FreeBlock *block = m_free) {
         m_free = block->next;
@@ -56,12 +71,13 @@ void *TokenPool::Allocate(std::size_t bytes)
     return block;
 }
 
-void TokenPool::Deallocate(void *block, std::size_t bytes)
+void TokenPool::Deallocate(void *block)
 {
-    if (roundUp(bytes) != m_blockSize) {
-        ::operator delete(block);
-        return;
-    }
+    chunkOf(block)->pool->free(block);
+}
+
+void TokenPool::free(void *block)
+{
     auto *freed = static_cast<FreeBlock *>(block);
     freed->next = m_free;
     m_free = freed;

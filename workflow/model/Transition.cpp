@@ -116,7 +116,7 @@ void Transition::setSubflow(const std::shared_ptr<plxr::Workflow> &subflow)
 // A case of the sub-workflow finished: one token per output arc, of the finished token's case,
 // with its Tag and its custom properties (the same collection); then the next queued
 // transition of this workflow fires.
-void Transition::subflowCaseFinished(const std::shared_ptr<Token> &finished)
+void Transition::subflowCaseFinished(const TokenRef &finished)
 {
     try {
         plxr::Workflow &own = workflow();

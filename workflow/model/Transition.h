@@ -122,7 +122,7 @@ signals:
                     const std::shared_ptr<plxr::Transition> &pobjTransition);
 
 private:
-    using Tokens = QVarLengthArray<std::shared_ptr<Token>, 4>;
+    using Tokens = QVarLengthArray<TokenRef, 4>;
 
     void selectByPosition(Tokens &consumption) const;
     bool selectByCase(std::shared_ptr<WorkCase> &chosen, Tokens &consumption) const;
@@ -136,7 +136,7 @@ private:
     plxr::Workflow &workflow() const;
     void consume(const Tokens &consumption, bool tracking);
     void setSubflow(const std::shared_ptr<plxr::Workflow> &subflow);
-    void subflowCaseFinished(const std::shared_ptr<Token> &finished);
+    void subflowCaseFinished(const TokenRef &finished);
 
     void drawRoles();
     bool storeDirectly(const QString &name, const QVariant &value) override;

@@ -37,8 +37,7 @@ Place &placeOf(const Arc &arc)
 }
 
 // The consumption list holds one token per input place, keyed by token key.
-void select(QVarLengthArray<std::shared_ptr<Token>, 4> &consumption,
-            const std::shared_ptr<Token> &token)
+void select(QVarLengthArray<TokenRef, 4> &consumption, const TokenRef &token)
 {
     for (const auto &chosen : consumption)
         if (chosen->HasSameKey(*token))

@@ -20,7 +20,7 @@
 namespace plxr {
 
 Workflow::Workflow(std::shared_ptr<Context> context)
-    : m_context(std::move(context)), m_tokenPool(TokenPool::Create())
+    : m_context(std::move(context)), m_tokenPool(TokenPool::Create(sizeof(Token)))
 {
 }
 
@@ -197,13 +197,13 @@ QString Workflow::NextTokenKey()
     return Token::NumberedKey(nextTokenNumber());
 }
 
-std::shared_ptr<Token> Workflow::CreateToken(Place *pobjPlace, Transition *pobjCreateTransition,
-                                             const std::shared_ptr<WorkCase> &pobjWorkcase)
+TokenRef Workflow::CreateToken(Place *pobjPlace, Transition *pobjCreateTransition,
+                               const std::shared_ptr<WorkCase> &pobjWorkcase)
 {
     if (!pobjPlace)
         throw ObjectNotSetError();
     const qint64 number = nextTokenNumber();
-    auto token = std::allocate_shared<Token>(TokenAllocator<Token>(m_tokenPool));
+    TokenRef token = Token::Create(m_tokenPool);
     token->SetKeyNumber(number);
     token->Place = pobjPlace;
     token->CreateTransition = pobjCreateTransition;
@@ -274,7 +274,7 @@ void Workflow::FireNext(Transition *pobjTransition)
 
 // The end place's token: cleared unless the history is kept, then reported as a finished case,
 // or turned into the parent transition's output when the workflow runs as a sub-workflow.
-void Workflow::endPlaceCaseFinished(const std::shared_ptr<Token> &token)
+void Workflow::endPlaceCaseFinished(const TokenRef &token)
 {
     try {
         if (!KeepHistory) {
@@ -294,12 +294,12 @@ void Workflow::endPlaceCaseFinished(const std::shared_ptr<Token> &token)
 // One token per output arc of the parent transition, in the parent's own workflow, of the
 // finished token's case, with its Tag and custom properties (the same collection); all are
 // made first, then added in arc order.
-void Workflow::finishInParent(Transition &parent, const std::shared_ptr<Token> &token)
+void Workflow::finishInParent(Transition &parent, const TokenRef &token)
 {
     Workflow *workflow = parent.Workflow;
     if (!workflow)
         throw ObjectNotSetError();
-    std::vector<std::pair<Place *, std::shared_ptr<Token>>> output;
+    std::vector<std::pair<Place *, TokenRef>> output;
     for (const auto &out : parent.OutArcs) {
         Place *place = out.value->Place;
         const auto made = workflow->CreateToken(place, &parent, token->WorkCase);

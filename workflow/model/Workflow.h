@@ -125,8 +125,8 @@ public:
 
     // A new token for the place, keyed "Token" and the next number, in Tokens but in no place
     // yet (Place::AddToken puts it there). It gets copies of the place's TokenProperties.
-    std::shared_ptr<Token> CreateToken(Place *pobjPlace, Transition *pobjCreateTransition = nullptr,
-                                       const std::shared_ptr<WorkCase> &pobjWorkcase = {});
+    TokenRef CreateToken(Place *pobjPlace, Transition *pobjCreateTransition = nullptr,
+                         const std::shared_ptr<WorkCase> &pobjWorkcase = {});
     // The key CreateToken gives next (NextKey of Tokens and "Token"), at no cost while the
     // keys of Tokens are the ones CreateToken gave.
     QString NextTokenKey();
@@ -142,9 +142,9 @@ public:
 signals:
     // Raised by every Place::AddToken after it stored the token (and fired what that
     // enabled); a diagram control passes it on to its host.
-    void TokenAdded(plxr::Place *pobjPlace, const std::shared_ptr<plxr::Token> &pobjToken);
+    void TokenAdded(plxr::Place *pobjPlace, const plxr::TokenRef &pobjToken);
     // A token reached the end place of a workflow that runs on its own (no SubflowTransition).
-    void CaseFinished(const std::shared_ptr<plxr::Token> &pobjToken);
+    void CaseFinished(const plxr::TokenRef &pobjToken);
 
 protected:
     void connectNotify(const QMetaMethod &signal) override;
@@ -159,8 +159,8 @@ private:
     int m_tokenAddedConnections = 0;
 
     qint64 nextTokenNumber();
-    void endPlaceCaseFinished(const std::shared_ptr<Token> &token);
-    void finishInParent(Transition &parent, const std::shared_ptr<Token> &token);
+    void endPlaceCaseFinished(const TokenRef &token);
+    void finishInParent(Transition &parent, const TokenRef &token);
 
     std::shared_ptr<Context> m_context;
     // Where CreateToken's tokens live.

@@ -28,8 +28,8 @@ struct Listed : OutputNet
         list.SetWorkflow(workflow.get());
     }
 
-    std::shared_ptr<Token> first;
-    std::shared_ptr<Token> second;
+    TokenRef first;
+    TokenRef second;
     TokenList list{context};
 };
 

@@ -13,7 +13,7 @@ TEST(AutomaticFiring, AChainRunsToItsEndWithinTheAddThatStartedIt)
     net.Connect({p1}, net.AddTransition(QStringLiteral("A2"), plxAutomatic), {p2});
     QStringList added;
     QObject::connect(net.workflow.get(), &Workflow::TokenAdded,
-                     [&](Place *place, const std::shared_ptr<Token> &) { added << place->Name(); });
+                     [&](Place *place, const TokenRef &) { added << place->Name(); });
 
     net.Put(p0);
 

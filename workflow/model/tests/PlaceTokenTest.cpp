@@ -33,7 +33,7 @@ TEST(CreateToken, FollowsKeysTheHostFiledAndRefusesKeysWithoutANumber)
     TestNet net;
     const auto p = net.AddPlace(QStringLiteral("P"));
     net.workflow->CreateToken(p.get());
-    auto filed = std::make_shared<Token>();
+    auto filed = Token::Create();
     filed->SetKey(QStringLiteral("Token50"));
     net.workflow->Tokens.Add(filed);
     EXPECT_EQ(net.workflow->CreateToken(p.get())->Key(), QStringLiteral("Token51"));
@@ -42,7 +42,7 @@ TEST(CreateToken, FollowsKeysTheHostFiledAndRefusesKeysWithoutANumber)
     net.workflow->Tokens.Remove(QStringLiteral("Token50"));
     EXPECT_EQ(net.workflow->NextTokenKey(), QStringLiteral("Token2"));
 
-    auto odd = std::make_shared<Token>();
+    auto odd = Token::Create();
     odd->SetKey(QStringLiteral("TokenX"));
     net.workflow->Tokens.Add(odd);
     EXPECT_EQ(ErrorNumberOf([&] { net.workflow->CreateToken(p.get()); }),
@@ -131,7 +131,7 @@ TEST(AddToken, NamesAnUnkeyedTokenAndRefusesAKeyThePlaceHolds)
     TestNet net;
     const auto p = net.AddPlace(QStringLiteral("P"));
     net.Put(p); // Token1
-    auto loose = std::make_shared<Token>();
+    auto loose = Token::Create();
     p->AddToken(loose);
     EXPECT_EQ(loose->Key(), QStringLiteral("Token2"));
     EXPECT_EQ(loose->Name(), QStringLiteral("Token2"));
@@ -139,14 +139,14 @@ TEST(AddToken, NamesAnUnkeyedTokenAndRefusesAKeyThePlaceHolds)
     EXPECT_EQ(p->TokenCount(), 2);
     EXPECT_EQ(loose->Place.data(), p.get());
 
-    auto twin = std::make_shared<Token>();
+    auto twin = Token::Create();
     twin->SetKey(QStringLiteral("token1"));
     EXPECT_EQ(ErrorNumberOf([&] { p->AddToken(twin); }), korvale::ErrorNumber::DuplicateKey);
     EXPECT_EQ(p->TokenCount(), 2);
     EXPECT_EQ(KeysIn(*p), (QStringList{"Token1", "Token2"}));
 
     Place homeless(net.context);
-    EXPECT_EQ(ErrorNumberOf([&] { homeless.AddToken(std::make_shared<Token>()); }),
+    EXPECT_EQ(ErrorNumberOf([&] { homeless.AddToken(Token::Create()); }),
               korvale::ErrorNumber::ObjectVariableNotSet);
 }
 
@@ -224,7 +224,7 @@ TEST(RemoveToken, AnUnkeyedTokenTakesTheOldestAndAMissingOneFails)
     const auto p = net.AddPlace(QStringLiteral("P"));
     const auto oldest = net.Put(p);
     net.Put(p);
-    const auto stranger = std::make_shared<Token>();
+    const auto stranger = Token::Create();
     p->RemoveToken(stranger);
     EXPECT_EQ(KeysIn(*p), QStringList{"Token2"});
     EXPECT_EQ(oldest->Place.data(), p.get()); // the removed token still names its place
@@ -233,8 +233,8 @@ TEST(RemoveToken, AnUnkeyedTokenTakesTheOldestAndAMissingOneFails)
     EXPECT_EQ(ErrorNumberOf([&] { p->RemoveToken(stranger); }),
               korvale::ErrorNumber::InvalidProcedureCall);
     EXPECT_EQ(p->TokenCount(), 1);
-    p->RemoveToken(std::make_shared<Token>());
-    EXPECT_EQ(ErrorNumberOf([&] { p->RemoveToken(std::make_shared<Token>()); }),
+    p->RemoveToken(Token::Create());
+    EXPECT_EQ(ErrorNumberOf([&] { p->RemoveToken(Token::Create()); }),
               korvale::ErrorNumber::SubscriptOutOfRange);
 }
 
@@ -287,7 +287,7 @@ TEST(TokenCount, ShowsOnTheCountLabelOfAVisiblePlaceOutsideRunMode)
 
     net.context->CurrentUseMode = plxTest;
     for (int i = 0; i < 4; ++i)
-        p->RemoveToken(std::make_shared<Token>());
+        p->RemoveToken(Token::Create());
     EXPECT_EQ(label->caption, QStringLiteral("0"));
     EXPECT_FALSE(label->visible);
     EXPECT_EQ(image->picture, QStringLiteral("Place"));
@@ -341,13 +341,12 @@ TEST(TokenAdded, IsRaisedAfterTheTokenIsStoredAndBeforeTheCaseFinishes)
     net.workflow->KeepHistory = true;
     QStringList events;
     QObject::connect(net.workflow.get(), &Workflow::TokenAdded,
-                     [&](Place *place, const std::shared_ptr<Token> &token) {
+                     [&](Place *place, const TokenRef &token) {
                          events << "added " + place->Name() + ' ' + token->Key() + ' ' +
                                        QString::number(place->Tokens().Count());
                      });
-    QObject::connect(end.get(), &Place::CaseFinished, [&](const std::shared_ptr<Token> &token) {
-        events << "finished " + token->Key();
-    });
+    QObject::connect(end.get(), &Place::CaseFinished,
+                     [&](const TokenRef &token) { events << "finished " + token->Key(); });
     net.Put(end);
     EXPECT_EQ(events, (QStringList{"added End Token1 1", "finished Token1"}));
     EXPECT_EQ(KeysIn(*end), QStringList{"Token1"}); // the history is kept
@@ -362,7 +361,7 @@ TEST(TokenAdded, ReachesEveryReceiverConnectedAtTheTime)
     QStringList received;
     QObject receiver;
     const auto record = [&](const QString &who) {
-        return [&received, who](Place *, const std::shared_ptr<Token> &token) {
+        return [&received, who](Place *, const TokenRef &token) {
             received << who + ' ' + token->Key();
         };
     };
@@ -387,5 +386,5 @@ TEST(TokenAdded, ReachesEveryReceiverConnectedAtTheTime)
     net.Put(p);
     EXPECT_EQ(received, (QStringList{"a Token2", "b Token3", "c Token5"}));
     ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy.at(0).at(1).value<std::shared_ptr<Token>>()->Key(), QStringLiteral("Token7"));
+    EXPECT_EQ(spy.at(0).at(1).value<TokenRef>()->Key(), QStringLiteral("Token7"));
 }

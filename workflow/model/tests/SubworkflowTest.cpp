@@ -37,15 +37,13 @@ TEST(Subworkflow, AFinishedCaseMakesTheEmbeddingTransitionsOutput)
     const auto input = net.Put(net.in, workCase);
     net.dialogs.SelectAnswers = {QStringLiteral("WorkCase1")};
     QStringList started;
-    QObject::connect(net.sub.get(), &Workflow::TokenAdded,
-                     [&](Place *place, const std::shared_ptr<Token> &token) {
-                         if (place == net.start.get())
-                             started << token->WorkCase->Name + '/' +
-                                            token->CreateTransition.data()->Name();
-                     });
+    QObject::connect(
+        net.sub.get(), &Workflow::TokenAdded, [&](Place *place, const TokenRef &token) {
+            if (place == net.start.get())
+                started << token->WorkCase->Name + '/' + token->CreateTransition.data()->Name();
+        });
     int finished = 0;
-    QObject::connect(net.sub.get(), &Workflow::CaseFinished,
-                     [&](const std::shared_ptr<Token> &) { ++finished; });
+    QObject::connect(net.sub.get(), &Workflow::CaseFinished, [&](const TokenRef &) { ++finished; });
 
     net.workflow->FireNext(net.run.get());
 
@@ -131,8 +129,7 @@ TEST(Subworkflow, ANamedParentGetsItsOutputInItsOwnWorkflowAndNoCaseFinishedIsRa
     for (int i = 0; i < 3; ++i)
         shown.workflow->CreateToken(elsewhere.get());
     int raised = 0;
-    QObject::connect(net.sub.get(), &Workflow::CaseFinished,
-                     [&](const std::shared_ptr<Token> &) { ++raised; });
+    QObject::connect(net.sub.get(), &Workflow::CaseFinished, [&](const TokenRef &) { ++raised; });
     net.Put(net.in);
     net.Put(net.in); // a second token keeps Run enabled: nothing else fires it
 

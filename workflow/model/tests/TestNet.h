@@ -180,8 +180,8 @@ public:
             wf->CreateArc(p.get(), transition.get(), plxOutArc);
     }
 
-    std::shared_ptr<Token> Put(const std::shared_ptr<Place> &place,
-                               const std::shared_ptr<WorkCase> &workCase = nullptr)
+    TokenRef Put(const std::shared_ptr<Place> &place,
+                 const std::shared_ptr<WorkCase> &workCase = nullptr)
     {
         const auto token = place->Workflow->CreateToken(place.get(), nullptr, workCase);
         place->AddToken(token);

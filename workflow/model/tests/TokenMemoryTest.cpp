@@ -54,6 +54,48 @@ TEST(TokenPool, AKeptTokenReadsNullForTheNodesThatAreGone)
     EXPECT_EQ(made->Key(), QStringLiteral("Token2"));
 }
 
+// A token goes with the last reference that holds it, whoever made it: a workflow, Token::Create
+// or the class factory (whose object holds the token like a reference).
+TEST(TokenRef, TheTokenGoesWithItsLastReference)
+{
+    TestNet net;
+    const auto p = net.AddPlace(QStringLiteral("P"));
+    auto watched = [](const TokenRef &token) {
+        auto object = std::make_shared<QObject>();
+        token->SetObject(object);
+        return std::weak_ptr<QObject>(object);
+    };
+
+    TokenRef made = net.workflow->CreateToken(p.get());
+    const auto madeAlive = watched(made);
+    TokenRef copy = made;
+    TokenRef moved = std::move(copy);
+    made.reset();
+    net.workflow->Tokens.Clear();
+    EXPECT_FALSE(madeAlive.expired());
+    EXPECT_FALSE(copy);
+    moved = nullptr;
+    EXPECT_TRUE(madeAlive.expired());
+
+    TokenRef loose = Token::Create();
+    const auto looseAlive = watched(loose);
+    p->AddToken(loose);
+    loose = p->Tokens().Item(1);
+    p->RemoveToken(loose);
+    EXPECT_FALSE(looseAlive.expired());
+    loose.reset();
+    EXPECT_TRUE(looseAlive.expired());
+
+    auto object = net.context->CreateObject(QStringLiteral("PLXR.Token.1"));
+    TokenRef held = static_cast<Token *>(object.get());
+    const auto heldAlive = watched(held);
+    object.reset();
+    EXPECT_FALSE(heldAlive.expired());
+    EXPECT_EQ(held->Class(), QStringLiteral("PLXR.Token.1"));
+    held.reset();
+    EXPECT_TRUE(heldAlive.expired());
+}
+
 // Copies, moves and reassignments of a node reference each read the node they were last given,
 // and all of them read null once that node is gone; a reference given another node lets go of
 // the first (a leak or a double release shows under the sanitizers and valgrind).
@@ -92,19 +134,40 @@ TEST(NodeRef, CopiesMovesAndReassignmentsFollowTheNodeAndReadNullAfterIt)
     EXPECT_TRUE(reassigned.isNull());
 }
 
-// Blocks of another size than the pool's come from the general allocator.
-TEST(TokenPool, HandsOutBlocksOfItsOwnSizeOnly)
+// Blocks are cut one after the other at the pool's size rounded up to 8 bytes; a block given
+// back (through the chunk that holds it) is the next one handed out, and a released pool
+// stays until its last block comes back.
+TEST(TokenPool, CutsBlocksOfItsSizeAndUsesAReturnedOneFirst)
 {
-    TokenPool *pool = TokenPool::Create();
-    void *a = pool->Allocate(200);
-    void *b = pool->Allocate(200);
-    void *other = pool->Allocate(40);
-    EXPECT_EQ(static_cast<char *>(b) - static_cast<char *>(a), 208);
-    pool->Deallocate(other, 40);
-    pool->Deallocate(a, 200);
-    EXPECT_EQ(pool->Allocate(200), a);
-    pool->Deallocate(a, 200);
-    pool->Deallocate(b, 200);
+    TokenPool *pool = TokenPool::Create(100);
+    void *a = pool->Allocate();
+    void *b = pool->Allocate();
+    void *c = pool->Allocate();
+    EXPECT_EQ(static_cast<char *>(b) - static_cast<char *>(a), 104);
+    EXPECT_EQ(static_cast<char *>(c) - static_cast<char *>(b), 104);
+    TokenPool::Deallocate(b);
+    TokenPool::Deallocate(a);
+    EXPECT_EQ(pool->Allocate(), a);
+    EXPECT_EQ(pool->Allocate(), b);
+    pool->Release();
+    TokenPool::Deallocate(a);
+    TokenPool::Deallocate(b);
+    TokenPool::Deallocate(c);
+}
+
+// More tokens than one chunk holds: every block goes back to its own pool, so the second
+// chunk's blocks are handed out again like the first's.
+TEST(TokenPool, BlocksOfEveryChunkGoBackToTheirPool)
+{
+    TokenPool *pool = TokenPool::Create(sizeof(Token));
+    std::vector<void *> blocks;
+    for (int i = 0; i < 5000; ++i)
+        blocks.push_back(pool->Allocate());
+    void *last = blocks.back();
+    for (void *block : blocks)
+        TokenPool::Deallocate(block);
+    EXPECT_EQ(pool->Allocate(), last);
+    TokenPool::Deallocate(last);
     pool->Release();
 }
 

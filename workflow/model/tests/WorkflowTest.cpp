@@ -310,7 +310,7 @@ TEST(Workflow, EndPlaceSetThroughThePropertySheetReportsFinishedCases)
     net.workflow->SetProperty(QStringLiteral("EndPlace"), QStringLiteral("End"));
     QStringList finished;
     QObject::connect(net.workflow.get(), &Workflow::CaseFinished,
-                     [&](const std::shared_ptr<Token> &token) { finished << token->Key(); });
+                     [&](const TokenRef &token) { finished << token->Key(); });
     net.Put(end);
     EXPECT_EQ(finished, QStringList{"Token1"});
     EXPECT_TRUE(end->Tokens().IsEmpty()); // no history kept
