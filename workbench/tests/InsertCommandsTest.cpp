@@ -582,11 +582,13 @@ TEST_F(InsertCommandsTest, StochasticSignalIsTheAverageLessItsAverage)
     EXPECT_EQ(signal->Color(), 0xFF00);
     EXPECT_EQ(d->Color(), 0xFF);
     EXPECT_EQ(ds->Color(), 0xFF0000);
-    for (int i = 0; i < signal->DataPoints.size(); ++i)
-        if (!signal->DataPoints[i].Excluded())
+    for (std::size_t i = 0; i < signal->DataPoints.size(); ++i) {
+        if (!signal->DataPoints[i].Excluded()) {
             EXPECT_FLOAT_EQ(signal->DataPoints[i].Value,
                             d->DataPoints[i].Value - ds->DataPoints[i].Value)
                 << i;
+        }
+    }
     EXPECT_EQ(Host.Selected, MainPrices());
 }
 
