@@ -5,9 +5,9 @@
 #include <QChar>
 #include <QHash>
 #include <QString>
-#include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace plxr {
 
@@ -17,9 +17,10 @@ namespace plxr {
 // copies no key text. It keeps the contract of korvale::KeyedCollection otherwise (insertion
 // order, 1-based positions, keys compared without letter case, the same errors for a duplicate
 // key, a missing key and a bad position) but adds only at the end, removes at either end in
-// constant time, and looks a key up among a few items without allocating. A collection that
-// grows past a few items builds a key index on its first keyed look-up and keeps it from then
-// on, so a workflow's millions of tokens cost no index until someone looks one up by key.
+// constant time, and looks a key up among a few items without allocating. The items stand in
+// one vector: the slots the oldest items leave are taken back once they are half of it. A
+// collection that grows past a few items builds a key index on its first keyed look-up and keeps it
+// from then on, so a workflow's millions of tokens cost no index until someone looks one up by key.
 template <typename T> class KeyedQueue
 {
 public:
@@ -29,8 +30,8 @@ public:
         QString key() const { return keyOf(value); }
     };
 
-    int Count() const { return int(m_items.size()); }
-    bool IsEmpty() const { return m_items.empty(); }
+    int Count() const { return int(size()); }
+    bool IsEmpty() const { return m_slots.size() == m_head; }
     // Changes with every Add, Remove and Clear: a cache of something computed from the items
     // (the next free key) is still good while the revision is the one it was computed at.
     quint64 Revision() const { return m_revision; }
@@ -46,16 +47,16 @@ public:
     // Adds at the end without looking for the key: for a key the caller knows to be new.
     void AddUnique(T value)
     {
-        m_items.push_back(Entry{std::move(value)});
-        if (m_index && isKeyed(m_items.back().value))
-            m_index->insert(FoldedKey{m_items.back().key()}, &m_items.back());
+        m_slots.push_back(Entry{std::move(value)});
+        if (m_index && isKeyed(m_slots.back().value))
+            m_index->insert(FoldedKey{m_slots.back().key()}, m_dropped + size() - 1);
         ++m_revision;
     }
 
     bool Contains(const QString &key) const { return find(key) != nullptr; }
 
-    const T &Item(int index) const { return m_items[position(index)].value; }
-    T &Item(int index) { return m_items[position(index)].value; }
+    const T &Item(int index) const { return at(position(index)).value; }
+    T &Item(int index) { return m_slots[m_head + position(index)].value; }
     const T &Item(const QString &key) const { return require(key)->value; }
     T &Item(const QString &key) { return const_cast<Entry *>(require(key))->value; }
 
@@ -67,13 +68,13 @@ public:
         return std::nullopt;
     }
 
-    QString KeyAt(int index) const { return m_items[position(index)].key(); }
+    QString KeyAt(int index) const { return at(position(index)).key(); }
 
     // 1-based position of the item itself (compared by identity), or 0 when absent.
     template <typename Item> int PositionOf(const Item *item) const
     {
-        for (std::size_t i = 0; i < m_items.size(); ++i)
-            if (&*m_items[i].value == item)
+        for (std::size_t i = 0; i < size(); ++i)
+            if (&*at(i).value == item)
                 return int(i) + 1;
         return 0;
     }
@@ -91,25 +92,26 @@ public:
     // item: the item itself is looked for there first, which spares comparing keys.
     void RemoveItem(const T &value)
     {
-        if (!m_items.empty() && m_items.front().value == value)
+        if (!IsEmpty() && at(0).value == value)
             erase(0);
-        else if (!m_items.empty() && m_items.back().value == value)
-            erase(m_items.size() - 1);
+        else if (!IsEmpty() && m_slots.back().value == value)
+            erase(size() - 1);
         else
             erase(offsetOf(requireSameKey(value)));
     }
 
     void Clear()
     {
-        m_items.clear();
+        std::vector<Entry>().swap(m_slots);
+        m_head = 0;
         m_index.reset();
         ++m_revision;
     }
 
-    auto begin() const { return m_items.begin(); }
-    auto end() const { return m_items.end(); }
-    auto begin() { return m_items.begin(); }
-    auto end() { return m_items.end(); }
+    auto begin() const { return m_slots.begin() + std::ptrdiff_t(m_head); }
+    auto end() const { return m_slots.end(); }
+    auto begin() { return m_slots.begin() + std::ptrdiff_t(m_head); }
+    auto end() { return m_slots.end(); }
 
 private:
     // Up to this many items a key is found by comparing keys one by one.
@@ -200,31 +202,35 @@ private:
     template <typename Match, typename KeyText>
     const Entry *findBy(const Match &matches, const KeyText &keyText) const
     {
-        if (m_items.empty())
+        if (IsEmpty())
             return nullptr;
-        if (matches(m_items.front().value))
-            return &m_items.front();
-        if (matches(m_items.back().value))
-            return &m_items.back();
-        if (m_items.size() <= 2)
+        if (matches(at(0).value))
+            return &at(0);
+        if (matches(m_slots.back().value))
+            return &m_slots.back();
+        if (size() <= 2)
             return nullptr;
-        if (!m_index && m_items.size() > SmallCount) {
-            m_index = std::make_unique<QHash<FoldedKey, const Entry *>>();
-            m_index->reserve(qsizetype(m_items.size()));
-            for (const Entry &e : m_items)
-                if (isKeyed(e.value))
-                    m_index->insert(FoldedKey{e.key()}, &e);
+        if (!m_index && size() > SmallCount) {
+            m_index = std::make_unique<QHash<FoldedKey, quint64>>();
+            m_index->reserve(qsizetype(size()));
+            m_dropped = 0;
+            for (std::size_t i = 0; i < size(); ++i)
+                if (isKeyed(at(i).value))
+                    m_index->insert(FoldedKey{at(i).key()}, i);
         }
         if (m_index) {
             // The index is a cache: an item found under a key it no longer has makes it start
             // anew (one whose key changed to this key is found once that happened).
-            const Entry *e = m_index->value(FoldedKey{keyText()}, nullptr);
-            if (!e || matches(e->value))
-                return e;
+            const auto it = m_index->constFind(FoldedKey{keyText()});
+            if (it == m_index->cend())
+                return nullptr;
+            if (const quint64 offset = it.value() - m_dropped;
+                it.value() >= m_dropped && offset < size() && matches(at(offset).value))
+                return &at(offset);
             m_index.reset();
             return findBy(matches, keyText);
         }
-        for (const Entry &e : m_items)
+        for (const Entry &e : *this)
             if (matches(e.value))
                 return &e;
         return nullptr;
@@ -264,50 +270,54 @@ private:
         return std::size_t(index - 1);
     }
 
-    std::size_t offsetOf(const Entry *e) const
-    {
-        if (e == &m_items.front())
-            return 0;
-        if (e == &m_items.back())
-            return m_items.size() - 1;
-        std::size_t i = 0;
-        while (&m_items[i] != e)
-            ++i;
-        return i;
-    }
+    std::size_t size() const { return m_slots.size() - m_head; }
+    const Entry &at(std::size_t offset) const { return m_slots[m_head + offset]; }
+    std::size_t offsetOf(const Entry *e) const { return std::size_t(e - &at(0)); }
 
     // The index holds an item under the key it had when indexed. An item not found there under
     // its key now (unkeyed, or its Key changed since) may still be there under another: the
     // index starts anew rather than keep an entry that would point at nothing.
-    void unindex(const Entry *e)
+    void unindex(std::size_t offset)
     {
-        const auto it = m_index->constFind(FoldedKey{e->key()});
-        if (it != m_index->cend() && it.value() == e)
+        const auto it = m_index->constFind(FoldedKey{at(offset).key()});
+        if (it != m_index->cend() && it.value() == m_dropped + offset)
             m_index->erase(it);
         else
             m_index.reset();
     }
 
-    void erase(std::size_t at)
+    void erase(std::size_t offset)
     {
         if (m_index)
-            unindex(&m_items[at]);
-        if (at == 0) {
-            m_items.pop_front();
-        } else if (at + 1 == m_items.size()) {
-            m_items.pop_back();
+            unindex(offset);
+        if (offset == 0) {
+            m_slots[m_head] = Entry{};
+            ++m_head;
+            ++m_dropped;
+        } else if (offset + 1 == size()) {
+            m_slots.pop_back();
         } else {
-            // Erasing inside a deque moves entries: the index points at them, so start anew.
-            m_items.erase(m_items.begin() + std::ptrdiff_t(at));
+            // The items behind move up a place: the index counts them where they were.
+            m_slots.erase(m_slots.begin() + std::ptrdiff_t(m_head + offset));
             m_index.reset();
         }
-        if (m_items.empty())
+        if (IsEmpty()) {
+            m_slots.clear();
+            m_head = 0;
             m_index.reset();
+        } else if (m_head >= 32 && m_head * 2 >= m_slots.size()) {
+            m_slots.erase(m_slots.begin(), m_slots.begin() + std::ptrdiff_t(m_head));
+            m_head = 0;
+        }
         ++m_revision;
     }
 
-    std::deque<Entry> m_items;
-    mutable std::unique_ptr<QHash<FoldedKey, const Entry *>> m_index;
+    // The items are m_slots from m_head on, oldest first; the index knows an item by its
+    // offset plus the number of items given up at the front since the index was built.
+    std::vector<Entry> m_slots;
+    std::size_t m_head = 0;
+    mutable quint64 m_dropped = 0;
+    mutable std::unique_ptr<QHash<FoldedKey, quint64>> m_index;
     quint64 m_revision = 0;
 };
 

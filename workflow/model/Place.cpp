@@ -50,6 +50,11 @@ void Place::SetTokenCount(float count)
 
 void Place::AddToken(const TokenRef &pobjToken)
 {
+    addToken(pobjToken, m_context->CaseTracking());
+}
+
+void Place::addToken(const TokenRef &pobjToken, bool tracking)
+{
     plxr::Workflow *workflow = Workflow;
     if (!workflow)
         throw ObjectNotSetError();
@@ -62,7 +67,6 @@ void Place::AddToken(const TokenRef &pobjToken)
         pobjToken->Place = this;
     SetTokenCount(float(m_tokens.Count()));
 
-    const bool tracking = m_context->CaseTracking();
     for (const auto &out : OutArcs) {
         Transition &transition = transitionOf(*out.value);
         if (!completes(transition, addedCase, tracking))
@@ -114,6 +118,11 @@ bool Place::completes(const Transition &transition, const WorkCase *addedCase, b
 
 void Place::RemoveToken(const TokenRef &pobjToken)
 {
+    removeToken(pobjToken, m_context->CaseTracking());
+}
+
+void Place::removeToken(const TokenRef &pobjToken, bool tracking)
+{
     if (!pobjToken->HasKey())
         m_tokens.Remove(1);
     else
@@ -121,7 +130,6 @@ void Place::RemoveToken(const TokenRef &pobjToken)
     SetTokenCount(float(m_tokens.Count()));
     Draw();
 
-    const bool tracking = m_context->CaseTracking();
     for (const auto &out : OutArcs)
         enableAnew(transitionOf(*out.value), tracking);
 }
@@ -159,7 +167,7 @@ void Place::SetCaseEnabled(bool enabled)
 
 void Place::Draw()
 {
-    if (!Workflow || !m_visible || m_context->CurrentUseMode == plxRun)
+    if (!m_visible || m_context->CurrentUseMode == plxRun || !Workflow)
         return;
     showPicture(Image.get(), m_context->CurrentImageList,
                 m_tokens.IsEmpty() ? DisabledImageKey : EnabledImageKey);

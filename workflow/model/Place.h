@@ -94,6 +94,12 @@ signals:
     void CaseFinished(const plxr::TokenRef &pobjToken);
 
 private:
+    // AddToken and RemoveToken with the context's case-tracking switch as the caller read it:
+    // a firing reads it once for all its steps.
+    friend class Transition;
+    void addToken(const TokenRef &pobjToken, bool tracking);
+    void removeToken(const TokenRef &pobjToken, bool tracking);
+
     bool completes(const Transition &transition, const WorkCase *addedCase, bool tracking) const;
     static void enableAnew(Transition &transition, bool tracking);
 

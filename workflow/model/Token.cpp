@@ -21,15 +21,6 @@ struct Token::Extras
 
 namespace {
 
-// Now, from the kernel's coarse clock: a few milliseconds fine and read without a system call
-// or a hardware counter, which matters when every firing stamps two tokens.
-qint64 nowMSecs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 QDateTime fromNumber(qint64 msecs)
 {
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
@@ -37,15 +28,29 @@ QDateTime fromNumber(qint64 msecs)
 
 } // namespace
 
-Token::Token() : m_created(nowMSecs()) {}
+qint64 Token::NowMSecs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+Token::Token() : Token(NowMSecs()) {}
+
+Token::Token(qint64 createdMSecs) : m_created(createdMSecs) {}
 
 Token::~Token() = default;
 
 TokenRef Token::Create(TokenPool *pool)
 {
+    return Create(pool, NowMSecs());
+}
+
+TokenRef Token::Create(TokenPool *pool, qint64 createdMSecs)
+{
     if (!pool)
-        return new Token;
-    Token *token = new (pool->Allocate()) Token;
+        return new Token(createdMSecs);
+    Token *token = new (pool->Allocate()) Token(createdMSecs);
     token->m_pooled = true;
     return token;
 }
@@ -159,11 +164,6 @@ QDateTime Token::DateConsumed() const
 void Token::SetDateConsumed(const QDateTime &date)
 {
     m_consumed = date.isValid() ? date.toMSecsSinceEpoch() : NoDate;
-}
-
-void Token::SetDateConsumedNow()
-{
-    m_consumed = nowMSecs();
 }
 
 QString Token::Tag() const

@@ -24,8 +24,15 @@ public:
     // A new token, DateCreated now; its memory comes from the pool when one is given (a
     // workflow's), else from the general allocator.
     static TokenRef Create(TokenPool *pool = nullptr);
+    // The same, created at the time given (as NowMSecs gives it).
+    static TokenRef Create(TokenPool *pool, qint64 createdMSecs);
     // A token of its own, DateCreated now: one that no TokenRef ever holds.
     Token();
+    explicit Token(qint64 createdMSecs);
+
+    // Now, in UTC milliseconds from the kernel's coarse clock: a few milliseconds fine and
+    // read without a system call or a hardware counter, since a firing stamps its tokens.
+    static qint64 NowMSecs();
     ~Token() override;
 
     // Key in the workflow's and the holding place's Tokens: "Token" and a number. The key a
@@ -78,7 +85,7 @@ public:
     void SetDateCreated(const QDateTime &date);
     QDateTime DateConsumed() const;
     void SetDateConsumed(const QDateTime &date);
-    void SetDateConsumedNow();
+    void SetDateConsumedMSecs(qint64 msecs) { m_consumed = msecs; }
 
     // Copied from a token that leaves for a sub-workflow to its start token, and from a
     // finished sub-workflow token to the tokens it produces.

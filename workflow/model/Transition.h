@@ -4,6 +4,7 @@
 #include "workflow/model/Node.h"
 
 #include <QVarLengthArray>
+#include <optional>
 
 namespace plxr {
 
@@ -124,17 +125,34 @@ signals:
 private:
     using Tokens = QVarLengthArray<TokenRef, 4>;
 
+    // What a firing decided, for its steps: the case it serves, whether cases are tracked, and
+    // its time, read from the clock when first asked for (after the person's choices), which
+    // stamps the tokens the firing makes and those it consumes.
+    class FiringState
+    {
+    public:
+        FiringState(std::shared_ptr<WorkCase> chosen, bool tracking)
+            : Chosen(std::move(chosen)), Tracking(tracking)
+        {
+        }
+        const std::shared_ptr<WorkCase> Chosen;
+        const bool Tracking;
+        qint64 TimeMSecs();
+
+    private:
+        std::optional<qint64> m_time;
+    };
+
     void selectByPosition(Tokens &consumption) const;
     bool selectByCase(std::shared_ptr<WorkCase> &chosen, Tokens &consumption) const;
     std::shared_ptr<plxr::Workflow> embeddedWorkflow() const;
-    void startSubflow(const std::shared_ptr<plxr::Workflow> &subflow,
-                      const std::shared_ptr<WorkCase> &chosen, const Tokens &consumption,
-                      bool tracking);
-    bool placeOutput(const std::shared_ptr<WorkCase> &chosen, bool tracking);
-    bool selectOutput(const std::shared_ptr<WorkCase> &chosen, bool tracking);
-    void produce(const Arc &arc, const std::shared_ptr<WorkCase> &chosen);
+    void startSubflow(const std::shared_ptr<plxr::Workflow> &subflow, const Tokens &consumption,
+                      FiringState &firing);
+    bool placeOutput(FiringState &firing);
+    bool selectOutput(FiringState &firing);
+    void produce(const Arc &arc, FiringState &firing);
     plxr::Workflow &workflow() const;
-    void consume(const Tokens &consumption, bool tracking);
+    void consume(const Tokens &consumption, FiringState &firing);
     void setSubflow(const std::shared_ptr<plxr::Workflow> &subflow);
     void subflowCaseFinished(const TokenRef &finished);
 

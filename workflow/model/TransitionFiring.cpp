@@ -55,6 +55,13 @@ bool holdsTokenOf(const Place &place, const WorkCase *workCase)
 
 } // namespace
 
+qint64 Transition::FiringState::TimeMSecs()
+{
+    if (!m_time)
+        m_time = Token::NowMSecs();
+    return *m_time;
+}
+
 void Transition::Fire(const std::shared_ptr<WorkCase> &pobjWorkcase)
 {
     FiringQueue::Firing firing(m_context->Firings());
@@ -74,10 +81,11 @@ void Transition::Fire(const std::shared_ptr<WorkCase> &pobjWorkcase)
             throw;
         return;
     }
+    FiringState state(std::move(chosen), tracking);
     if (subflow)
-        startSubflow(subflow, chosen, consumption, tracking);
-    else if (placeOutput(chosen, tracking))
-        consume(consumption, tracking);
+        startSubflow(subflow, consumption, state);
+    else if (placeOutput(state))
+        consume(consumption, state);
 }
 
 void Transition::selectByPosition(Tokens &consumption) const
@@ -170,32 +178,33 @@ std::shared_ptr<plxr::Workflow> Transition::embeddedWorkflow() const
 // Once it is there the firing is done with its inputs, which it consumes; the output comes
 // when the sub-workflow's case finishes.
 void Transition::startSubflow(const std::shared_ptr<plxr::Workflow> &subflow,
-                              const std::shared_ptr<WorkCase> &chosen, const Tokens &consumption,
-                              bool tracking)
+                              const Tokens &consumption, FiringState &firing)
 {
     setSubflow(subflow);
     bool started = false;
-    attempt(tracking, [&] {
+    attempt(firing.Tracking, [&] {
         const auto start = subflow->StartPlace;
-        const auto token = subflow->CreateToken(start.get(), this, chosen);
+        const auto token =
+            subflow->createToken(start.get(), this, firing.Chosen, firing.TimeMSecs());
         if (!consumption.empty())
             token->SetTag(consumption.front()->Tag());
         start->AddToken(token);
         started = true;
     });
     if (started)
-        consume(consumption, tracking);
-    attempt(tracking, [&] { m_context->Firings().FireNext(subflow); });
+        consume(consumption, firing);
+    attempt(firing.Tracking, [&] { m_context->Firings().FireNext(subflow); });
 }
 
 // Places the output by OutputType; true when output was placed, which lets the firing
 // consume its inputs.
-bool Transition::placeOutput(const std::shared_ptr<WorkCase> &chosen, bool tracking)
+bool Transition::placeOutput(FiringState &firing)
 {
+    const bool tracking = firing.Tracking;
     bool placed = false;
     switch (m_outputType) {
     case plxSelect:
-        return selectOutput(chosen, tracking);
+        return selectOutput(firing);
     case plxDistribute:
         attempt(tracking,
                 [&] { placed = m_context->Dialogs().DistributeOutput(Workflow, nullptr, this); });
@@ -216,7 +225,7 @@ bool Transition::placeOutput(const std::shared_ptr<WorkCase> &chosen, bool track
     default:
         for (const auto &out : OutArcs)
             attempt(tracking, [&] {
-                produce(*out.value, chosen);
+                produce(*out.value, firing);
                 placed = true;
             });
         return placed;
@@ -225,8 +234,9 @@ bool Transition::placeOutput(const std::shared_ptr<WorkCase> &chosen, bool track
 
 // The person picks a guard (or "<other>" for the arcs without one); a token goes to every
 // place whose arc has the guard picked.
-bool Transition::selectOutput(const std::shared_ptr<WorkCase> &chosen, bool tracking)
+bool Transition::selectOutput(FiringState &firing)
 {
+    const bool tracking = firing.Tracking;
     const QString other = QStringLiteral("<other>");
     QStringList guards;
     bool unguarded = false;
@@ -249,29 +259,29 @@ bool Transition::selectOutput(const std::shared_ptr<WorkCase> &chosen, bool trac
         const QString guard = out.value->Guard();
         if ((*entry == other && guard.isEmpty()) || *entry == guard)
             attempt(tracking, [&] {
-                produce(*out.value, chosen);
+                produce(*out.value, firing);
                 placed = true;
             });
     }
     return placed;
 }
 
-void Transition::produce(const Arc &arc, const std::shared_ptr<WorkCase> &chosen)
+void Transition::produce(const Arc &arc, FiringState &firing)
 {
     plxr::Place *place = arc.Place;
-    const auto token = workflow().CreateToken(place, this, chosen);
-    place->AddToken(token);
+    const auto token = workflow().createToken(place, this, firing.Chosen, firing.TimeMSecs());
+    place->addToken(token, firing.Tracking);
 }
 
-void Transition::consume(const Tokens &consumption, bool tracking)
+void Transition::consume(const Tokens &consumption, FiringState &firing)
 {
     for (const auto &token : consumption)
-        attempt(tracking, [&] {
+        attempt(firing.Tracking, [&] {
             token->ConsumeTransition = this;
             if (!token->Place)
                 throw ObjectNotSetError();
-            token->Place->RemoveToken(token);
-            token->SetDateConsumedNow();
+            token->Place->removeToken(token, firing.Tracking);
+            token->SetDateConsumedMSecs(firing.TimeMSecs());
         });
 }
 

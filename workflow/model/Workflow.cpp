@@ -171,24 +171,22 @@ void Workflow::z_RemoveArc(std::shared_ptr<Arc> &pobjArc)
     pobjArc.reset();
 }
 
-qint64 Workflow::nextTokenNumber()
+// The numbers of the keys CreateToken gave are read as they are; keys given as text are read
+// as NextKey reads them.
+qint64 Workflow::countTokenNumber()
 {
-    if (Tokens.Revision() != m_tokenNumberRevision) {
-        // The numbers of the keys CreateToken gave are read as they are; keys given as text
-        // are read as NextKey reads them.
-        qint64 highest = 0;
-        QStringList texts;
-        for (const auto &entry : Tokens) {
-            if (const qint64 number = entry.value->KeyNumber())
-                highest = std::max(highest, number);
-            else
-                texts << entry.value->Key();
-        }
-        const QString &prefix = Token::KeyPrefix();
-        const QString key = korvale::NextKey(texts, prefix);
-        m_tokenNumber = std::max(highest, key.mid(prefix.size()).toLongLong() - 1);
-        m_tokenNumberRevision = Tokens.Revision();
+    qint64 highest = 0;
+    QStringList texts;
+    for (const auto &entry : Tokens) {
+        if (const qint64 number = entry.value->KeyNumber())
+            highest = std::max(highest, number);
+        else
+            texts << entry.value->Key();
     }
+    const QString &prefix = Token::KeyPrefix();
+    const QString key = korvale::NextKey(texts, prefix);
+    m_tokenNumber = std::max(highest, key.mid(prefix.size()).toLongLong() - 1);
+    m_tokenNumberRevision = Tokens.Revision();
     return m_tokenNumber + 1;
 }
 
@@ -200,10 +198,16 @@ QString Workflow::NextTokenKey()
 TokenRef Workflow::CreateToken(Place *pobjPlace, Transition *pobjCreateTransition,
                                const std::shared_ptr<WorkCase> &pobjWorkcase)
 {
+    return createToken(pobjPlace, pobjCreateTransition, pobjWorkcase, Token::NowMSecs());
+}
+
+TokenRef Workflow::createToken(Place *pobjPlace, Transition *pobjCreateTransition,
+                               const std::shared_ptr<WorkCase> &pobjWorkcase, qint64 createdMSecs)
+{
     if (!pobjPlace)
         throw ObjectNotSetError();
     const qint64 number = nextTokenNumber();
-    TokenRef token = Token::Create(m_tokenPool);
+    TokenRef token = Token::Create(m_tokenPool, createdMSecs);
     token->SetKeyNumber(number);
     token->Place = pobjPlace;
     token->CreateTransition = pobjCreateTransition;

@@ -158,7 +158,18 @@ private:
     friend class Place;
     int m_tokenAddedConnections = 0;
 
-    qint64 nextTokenNumber();
+    // The number of the next token key: one above the highest in Tokens, counted anew only
+    // when Tokens changed since CreateToken last gave one.
+    qint64 nextTokenNumber()
+    {
+        return Tokens.Revision() == m_tokenNumberRevision ? m_tokenNumber + 1 : countTokenNumber();
+    }
+    qint64 countTokenNumber();
+    // CreateToken with the time the token is created at: a firing stamps what it makes and
+    // what it consumes with one time.
+    friend class Transition;
+    TokenRef createToken(Place *place, Transition *createTransition,
+                         const std::shared_ptr<WorkCase> &workCase, qint64 createdMSecs);
     void endPlaceCaseFinished(const TokenRef &token);
     void finishInParent(Transition &parent, const TokenRef &token);
 

@@ -23,6 +23,10 @@ TEST(Fire, TakesTheOldestTokenOfEachInputAndProducesIntoEveryOutput)
     EXPECT_EQ(b1->ConsumeTransition.data(), net.t.get());
     EXPECT_GE(a1->DateConsumed(), before);
     EXPECT_LE(a1->DateConsumed(), QDateTime::currentDateTimeUtc());
+    // One firing, one time: on what it consumed and on what it made.
+    EXPECT_EQ(b1->DateConsumed(), a1->DateConsumed());
+    EXPECT_EQ(net.r->Tokens().Item(1)->DateCreated(), a1->DateConsumed());
+    EXPECT_EQ(net.s->Tokens().Item(1)->DateCreated(), a1->DateConsumed());
     EXPECT_EQ(net.workflow->Tokens.Count(), 5); // consumed tokens stay in the workflow
     EXPECT_FALSE(net.t->Enabled());             // Q ran out
     EXPECT_TRUE(Queued(*net.workflow).isEmpty());

@@ -154,3 +154,47 @@ TEST_P(KeyedQueueSizes, AnItemWhoseKeyChangesIsFoundUnderItsNewKey)
     EXPECT_EQ(queue.IndexOf(QStringLiteral("Token4")), 2);
     EXPECT_EQ(keysOf(queue).size(), count - 2);
 }
+
+// A queue fed at the end and drained at the front, as a busy place is, gives its front slots
+// back now and then and grows its storage: every key must still be found at its position, with
+// the index built before, between and after those moves.
+TEST(KeyedQueue, KeysAreFoundWhileTheQueueIsFedAndDrainedForLong)
+{
+    Queue queue;
+    QStringList model;
+    int next = 1;
+    auto feed = [&](int count) {
+        for (int i = 0; i < count; ++i, ++next) {
+            queue.Add(item(next, QStringLiteral("Token%1").arg(next)));
+            model << QStringLiteral("Token%1").arg(next);
+        }
+    };
+    auto drain = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            queue.RemoveItem(queue.Item(1));
+            model.removeFirst();
+        }
+    };
+    auto allFound = [&] {
+        for (qsizetype i = 0; i < model.size(); ++i)
+            if (queue.IndexOf(model.at(i).toUpper()) != i + 1)
+                return false;
+        return queue.Count() == model.size() &&
+               queue.IndexOf(QStringLiteral("Token%1").arg(next)) == 0;
+    };
+
+    feed(100);
+    ASSERT_TRUE(allFound()); // builds the index
+    for (int round = 0; round < 6; ++round) {
+        drain(70);
+        EXPECT_TRUE(allFound()) << round;
+        feed(90);
+        EXPECT_EQ(queue.Item(model.last())->number, next - 1) << round;
+        EXPECT_TRUE(allFound()) << round;
+    }
+    drain(queue.Count());
+    EXPECT_TRUE(queue.IsEmpty());
+    feed(3);
+    EXPECT_EQ(queue.Item(1)->number, next - 3);
+    EXPECT_TRUE(allFound());
+}
