@@ -201,9 +201,10 @@ void TokenList::ClickRow(const QString &key)
 {
     if (!m_workflow)
         return;
-    for (const auto &entry : m_workflow->Tokens)
-        if (entry.value->Name() == key) {
-            m_token = entry.value;
+    // A row is keyed by its token's key; a token's name may be anything, another's key too.
+    for (const auto &token : candidates())
+        if (token->HasKey(key)) {
+            m_token = token;
             return;
         }
 }

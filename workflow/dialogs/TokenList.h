@@ -72,8 +72,8 @@ public:
     int SortColumn() const { return m_sortColumn; }
     bool SortAscending() const { return m_ascending; }
 
-    // The token last clicked: the workflow's token named by the row key; a key that names none
-    // leaves it as it was.
+    // The token last clicked: the token of the row key among those the list draws on; a key
+    // of none leaves it as it was.
     const plxr::TokenRef &Token() const { return m_token; }
     void ClickRow(const QString &key);
 

@@ -174,25 +174,27 @@ std::shared_ptr<plxr::Workflow> Transition::embeddedWorkflow() const
     return workflow;
 }
 
-// A new case of the sub-workflow begins with a token of the chosen case in its StartPlace.
-// Once it is there the firing is done with its inputs, which it consumes; the output comes
-// when the sub-workflow's case finishes.
+// A new case of the sub-workflow begins with a token of the chosen case in its StartPlace;
+// the output comes when the sub-workflow's case finishes. The firing is done with its inputs
+// once the start token is made, and consumes them before the token enters the start place: a
+// case that runs to its end at once puts the output out and fires this workflow's next queued
+// transition, which must not find the inputs still there.
 void Transition::startSubflow(const std::shared_ptr<plxr::Workflow> &subflow,
                               const Tokens &consumption, FiringState &firing)
 {
     setSubflow(subflow);
-    bool started = false;
+    std::shared_ptr<Place> start;
+    TokenRef token;
     attempt(firing.Tracking, [&] {
-        const auto start = subflow->StartPlace;
-        const auto token =
-            subflow->createToken(start.get(), this, firing.Chosen, firing.TimeMSecs());
+        start = subflow->StartPlace;
+        token = subflow->createToken(start.get(), this, firing.Chosen, firing.TimeMSecs());
         if (!consumption.empty())
             token->SetTag(consumption.front()->Tag());
-        start->AddToken(token);
-        started = true;
     });
-    if (started)
+    if (token) {
         consume(consumption, firing);
+        attempt(firing.Tracking, [&] { start->AddToken(token); });
+    }
     attempt(firing.Tracking, [&] { m_context->Firings().FireNext(subflow); });
 }
 

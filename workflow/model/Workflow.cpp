@@ -172,17 +172,23 @@ void Workflow::z_RemoveArc(std::shared_ptr<Arc> &pobjArc)
 }
 
 // The numbers of the keys CreateToken gave are read as they are; keys given as text are read
-// as NextKey reads them.
+// as NextKey reads them. The tokens the places hold count as well: a host that clears Tokens
+// to drop the history leaves them there, and a new token must not take the key of one of them.
 qint64 Workflow::countTokenNumber()
 {
     qint64 highest = 0;
     QStringList texts;
-    for (const auto &entry : Tokens) {
-        if (const qint64 number = entry.value->KeyNumber())
+    const auto count = [&](const TokenRef &token) {
+        if (const qint64 number = token->KeyNumber())
             highest = std::max(highest, number);
         else
-            texts << entry.value->Key();
-    }
+            texts << token->Key();
+    };
+    for (const auto &entry : Tokens)
+        count(entry.value);
+    for (const auto &place : Places)
+        for (const auto &entry : place.value->Tokens())
+            count(entry.value);
     const QString &prefix = Token::KeyPrefix();
     const QString key = korvale::NextKey(texts, prefix);
     m_tokenNumber = std::max(highest, key.mid(prefix.size()).toLongLong() - 1);

@@ -127,8 +127,8 @@ public:
     // yet (Place::AddToken puts it there). It gets copies of the place's TokenProperties.
     TokenRef CreateToken(Place *pobjPlace, Transition *pobjCreateTransition = nullptr,
                          const std::shared_ptr<WorkCase> &pobjWorkcase = {});
-    // The key CreateToken gives next (NextKey of Tokens and "Token"), at no cost while the
-    // keys of Tokens are the ones CreateToken gave.
+    // The key CreateToken gives next (NextKey of Tokens and "Token", the tokens the places hold
+    // counted too), at no cost while the keys of Tokens are the ones CreateToken gave.
     QString NextTokenKey();
     // A token of the case in every place without input arcs.
     void z_StartCase(const std::shared_ptr<WorkCase> &pobjCase);
@@ -158,8 +158,8 @@ private:
     friend class Place;
     int m_tokenAddedConnections = 0;
 
-    // The number of the next token key: one above the highest in Tokens, counted anew only
-    // when Tokens changed since CreateToken last gave one.
+    // The number of the next token key: one above the highest in Tokens and in the places,
+    // counted anew only when Tokens changed since CreateToken last gave one.
     qint64 nextTokenNumber()
     {
         return Tokens.Revision() == m_tokenNumberRevision ? m_tokenNumber + 1 : countTokenNumber();

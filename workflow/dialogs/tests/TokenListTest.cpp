@@ -131,6 +131,20 @@ TEST(TokenList, AClickedRowMakesItsTokenCurrentAndAnUnknownKeyKeepsIt)
     EXPECT_EQ(net.list.Token(), net.second);
 }
 
+// A named token is found by its row's key, even when another token is named after that key.
+TEST(TokenList, AClickedRowFindsItsTokenByKeyWhateverTheNames)
+{
+    Listed net;
+    net.first->SetName(net.second->Key());
+    net.second->SetName(QStringLiteral("Order 7"));
+    net.list.Refresh();
+    ASSERT_EQ(net.list.Rows().size(), 4);
+    net.list.ClickRow(net.second->Key());
+    EXPECT_EQ(net.list.Token(), net.second);
+    net.list.ClickRow(net.first->Key());
+    EXPECT_EQ(net.list.Token(), net.first);
+}
+
 TEST(TokenList, FiltersKeptFromAnEarlierUseStayOnlyWhileTheyBelongToTheWorkflowAndItsTest)
 {
     Listed net;

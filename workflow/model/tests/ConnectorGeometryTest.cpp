@@ -17,6 +17,12 @@ struct PointCase
     float y;
 };
 
+// A case reads as its name where a test's parameter is shown, not as the bytes of the struct.
+void PrintTo(const PointCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class ConnectionPoint : public ::testing::TestWithParam<PointCase>
 {
 };

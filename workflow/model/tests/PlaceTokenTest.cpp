@@ -49,6 +49,34 @@ TEST(CreateToken, FollowsKeysTheHostFiledAndRefusesKeysWithoutANumber)
               korvale::ErrorNumber::TypeMismatch);
 }
 
+// A long run drops the history by clearing Tokens while places still hold tokens: new keys
+// go on above theirs (a key given again made the next firing into that place fail).
+TEST(CreateToken, AfterTokensAreClearedGoesOnAboveTheKeysThePlacesHold)
+{
+    TestNet net;
+    const auto p = net.AddPlace(QStringLiteral("P"));
+    const auto q = net.AddPlace(QStringLiteral("Q"));
+    const auto t = net.AddTransition(QStringLiteral("T"), plxAutomatic);
+    net.Connect({p}, t, {q});
+    for (int i = 0; i < 3; ++i)
+        net.Put(p);
+    ASSERT_EQ(KeysIn(*q), (QStringList{"Token2", "Token4", "Token6"}));
+
+    net.workflow->Tokens.Clear();
+    EXPECT_EQ(net.workflow->NextTokenKey(), QStringLiteral("Token7"));
+    EXPECT_EQ(net.Put(p)->Key(), QStringLiteral("Token7"));
+    EXPECT_EQ(KeysIn(*q), (QStringList{"Token2", "Token4", "Token6", "Token8"}));
+    EXPECT_EQ(net.workflow->Tokens.Count(), 2);
+    EXPECT_TRUE(net.workflow->Tokens.Contains(QStringLiteral("Token8")));
+    EXPECT_TRUE(net.messages.Prompts.isEmpty());
+
+    // With the places empty as well, keys start again at 1.
+    while (!q->Tokens().IsEmpty())
+        q->RemoveToken(q->Tokens().Item(1));
+    net.workflow->Tokens.Clear();
+    EXPECT_EQ(net.workflow->NextTokenKey(), QStringLiteral("Token1"));
+}
+
 TEST(CreateToken, GivesEachTokenItsOwnCopiesOfThePlacesTokenProperties)
 {
     TestNet net;

@@ -70,6 +70,29 @@ TEST(Subworkflow, AFinishedCaseMakesTheEmbeddingTransitionsOutput)
     EXPECT_EQ(net.out->Tokens().Count(), 2);
 }
 
+// A case that runs to its end at once fires the next queued transition of the parent: another
+// user transition on the same input must not take the token the firing already used.
+TEST(Subworkflow, ACaseThatEndsAtOnceLeavesItsInputToNoOtherTransition)
+{
+    Embedded net;
+    const auto other = net.AddTransition(QStringLiteral("Other"));
+    net.Connect({net.in}, other, {net.out});
+    const auto input = net.Put(net.in);
+    ASSERT_EQ(Queued(*net.workflow), (QStringList{net.run->Key, other->Key}));
+
+    net.workflow->FireNext(net.run.get());
+
+    EXPECT_TRUE(net.in->Tokens().IsEmpty());
+    EXPECT_EQ(input->ConsumeTransition.data(), net.run.get());
+    ASSERT_EQ(net.out->Tokens().Count(), 1);
+    EXPECT_EQ(net.out->Tokens().Item(1)->CreateTransition.data(), net.run.get());
+    EXPECT_EQ(KeysIn(*net.out), QStringList{"Token2"});
+    EXPECT_EQ(net.workflow->Tokens.Count(), 2);
+    EXPECT_TRUE(Queued(*net.workflow).isEmpty());
+    EXPECT_FALSE(other->Enabled());
+    EXPECT_TRUE(net.messages.Prompts.isEmpty());
+}
+
 TEST(Subworkflow, TheTagOfTheTokenTakenTravelsThroughTheSubworkflow)
 {
     TestNet net;
