@@ -59,7 +59,7 @@ void Place::addToken(const TokenRef &pobjToken, bool tracking)
     if (!workflow)
         throw ObjectNotSetError();
     if (!pobjToken->HasKey())
-        pobjToken->SetKeyNumber(workflow->nextTokenNumber());
+        pobjToken->SetKeyNumber(workflow->takeTokenNumber());
     m_tokens.Add(pobjToken);
 
     const WorkCase *addedCase = pobjToken->WorkCase.get();

@@ -212,7 +212,7 @@ TokenRef Workflow::createToken(Place *pobjPlace, Transition *pobjCreateTransitio
 {
     if (!pobjPlace)
         throw ObjectNotSetError();
-    const qint64 number = nextTokenNumber();
+    const qint64 number = takeTokenNumber();
     TokenRef token = Token::Create(m_tokenPool, createdMSecs);
     token->SetKeyNumber(number);
     token->Place = pobjPlace;
@@ -234,7 +234,6 @@ TokenRef Workflow::createToken(Place *pobjPlace, Transition *pobjCreateTransitio
     }
     // A key one above every number in Tokens cannot be there yet.
     Tokens.AddUnique(token);
-    m_tokenNumber = number;
     m_tokenNumberRevision = Tokens.Revision();
     return token;
 }

@@ -158,13 +158,15 @@ private:
     friend class Place;
     int m_tokenAddedConnections = 0;
 
-    // The number of the next token key: one above the highest in Tokens and in the places,
-    // counted anew only when Tokens changed since CreateToken last gave one.
+    // The number of the next token key: one above the highest taken, counted anew from Tokens
+    // and the places only when Tokens changed since the count or CreateToken's last token.
     qint64 nextTokenNumber()
     {
         return Tokens.Revision() == m_tokenNumberRevision ? m_tokenNumber + 1 : countTokenNumber();
     }
     qint64 countTokenNumber();
+    // The next number, taken: the number after it is the next one.
+    qint64 takeTokenNumber() { return m_tokenNumber = nextTokenNumber(); }
     // CreateToken with the time the token is created at: a firing stamps what it makes and
     // what it consumes with one time.
     friend class Transition;

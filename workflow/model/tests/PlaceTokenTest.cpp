@@ -416,3 +416,19 @@ TEST(TokenAdded, ReachesEveryReceiverConnectedAtTheTime)
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(1).value<TokenRef>()->Key(), QStringLiteral("Token7"));
 }
+
+// A token the host adds without a key takes the next number, and the workflow's next token the
+// one after it: the two once had the same key, so the second could not join the first's place.
+TEST(CreateToken, GoesOnAboveTheKeyAPlaceGaveAHostsToken)
+{
+    TestNet net;
+    const auto p = net.AddPlace(QStringLiteral("P"));
+    auto loose = Token::Create();
+    p->AddToken(loose);
+    const auto made = net.workflow->CreateToken(p.get());
+    p->AddToken(made);
+    EXPECT_EQ(loose->Key(), QStringLiteral("Token1"));
+    EXPECT_EQ(made->Key(), QStringLiteral("Token2"));
+    EXPECT_EQ(KeysIn(*p), (QStringList{"Token1", "Token2"}));
+    EXPECT_EQ(net.workflow->NextTokenKey(), QStringLiteral("Token3"));
+}
