@@ -17,9 +17,9 @@ FiringQueue::Firing::~Firing()
     --m_queue.m_depth;
 }
 
-void FiringQueue::FireAutomatic(std::shared_ptr<Transition> transition)
+void FiringQueue::FireAutomatic(Transition *transition)
 {
-    submit(Request{std::move(transition), nullptr});
+    submit(Request{transition, nullptr});
 }
 
 void FiringQueue::FireNext(const std::shared_ptr<Workflow> &workflow)
@@ -55,16 +55,17 @@ void FiringQueue::run()
         {
             queue.m_running = false;
             queue.m_pending.clear();
+            queue.m_next = 0;
         }
     } done{*this};
     m_running = true;
-    while (!m_pending.empty()) {
-        const Request request = std::move(m_pending.front());
-        m_pending.pop_front();
-        // An automatic firing whose transition was disabled meanwhile, or a FireNext with nothing
-        // left to fire, has nothing to do.
-        if (request.transition ? !request.transition->Enabled()
-                               : request.workflow->FiringStack.IsEmpty())
+    while (m_next < m_pending.size()) {
+        const Request request = std::move(m_pending[m_next++]);
+        Transition *transition = request.transition;
+        // An automatic firing whose transition went or was disabled meanwhile, or a FireNext with
+        // nothing left to fire, has nothing to do.
+        if (request.workflow ? request.workflow->FiringStack.IsEmpty()
+                             : !transition || !transition->Enabled())
             continue;
         if (m_count >= Limit) {
             m_stopped = true;
@@ -74,10 +75,10 @@ void FiringQueue::run()
             return;
         }
         ++m_count;
-        if (request.transition)
-            request.transition->Fire();
-        else
+        if (request.workflow)
             request.workflow->FireNext();
+        else
+            transition->Fire();
     }
 }
 

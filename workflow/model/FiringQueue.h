@@ -2,7 +2,8 @@
 
 #include "workflow/model/Forward.h"
 
-#include <deque>
+#include <memory>
+#include <vector>
 
 namespace plxr {
 
@@ -20,8 +21,9 @@ public:
     int Limit = DefaultLimit;
 
     // Fires an automatic transition that became enabled; a request that waited fires only
-    // when its transition is still enabled by then. Failures of the firing reach the caller.
-    void FireAutomatic(std::shared_ptr<Transition> transition);
+    // when its transition is still there and enabled by then. Failures of the firing reach the
+    // caller.
+    void FireAutomatic(Transition *transition);
     // The workflow's FireNext with no transition, now or after the firing in progress; nothing
     // when its FiringStack is empty by then.
     void FireNext(const std::shared_ptr<Workflow> &workflow);
@@ -43,15 +45,17 @@ public:
 private:
     struct Request
     {
-        std::shared_ptr<Transition> transition; // an automatic firing
-        std::shared_ptr<Workflow> workflow;     // else a FireNext
+        NodeRef<Transition> transition;     // an automatic firing
+        std::shared_ptr<Workflow> workflow; // else a FireNext
     };
 
     void beginActionIfIdle();
     void submit(Request request);
     void run();
 
-    std::deque<Request> m_pending;
+    // The requests of the running action, in order; those before m_next have run.
+    std::vector<Request> m_pending;
+    std::size_t m_next = 0;
     bool m_running = false;
     int m_depth = 0; // firings in progress
     int m_count = 0; // firings run from the queue in this action

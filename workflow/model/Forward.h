@@ -2,6 +2,7 @@
 
 #include "platform/KeyedCollection.h"
 #include "workflow/model/KeyedQueue.h"
+#include "workflow/model/NodeRef.h"
 #include "workflow/model/TokenRef.h"
 
 #include <memory>
@@ -32,8 +33,10 @@ using PlaceCollection = korvale::KeyedCollection<std::shared_ptr<Place>>;
 using TransitionCollection = korvale::KeyedCollection<std::shared_ptr<Transition>>;
 using VectorCollection = korvale::KeyedCollection<std::shared_ptr<Vector>>;
 using WorkCaseCollection = korvale::KeyedCollection<std::shared_ptr<WorkCase>>;
-// Tokens and the firing queue change with every firing: they take the queue form.
+// Tokens and the firing queue change with every firing: they take the queue form. The firing
+// queue holds its transitions without owning them (they leave it when they go), so that
+// joining and leaving it counts no shared ownership at every firing.
 using TokenCollection = KeyedQueue<TokenRef>;
-using TransitionQueue = KeyedQueue<std::shared_ptr<Transition>>;
+using TransitionQueue = KeyedQueue<NodeRef<Transition>>;
 
 } // namespace plxr

@@ -39,7 +39,7 @@ public:
     // Adds at the end; a key already present raises the duplicate-key Error.
     void Add(T value)
     {
-        if (isKeyed(value) && findSameKey(value))
+        if (!IsEmpty() && isKeyed(value) && findSameKey(value))
             throw korvale::Error(korvale::ErrorNumber::DuplicateKey);
         AddUnique(std::move(value));
     }
@@ -286,30 +286,44 @@ private:
             m_index.reset();
     }
 
+    // A queue mostly gives up its oldest or its newest item: that takes no more than a few
+    // steps, and its last item empties the vector.
     void erase(std::size_t offset)
     {
         if (m_index)
             unindex(offset);
-        if (offset == 0) {
-            m_slots[m_head] = Entry{};
-            ++m_head;
-            ++m_dropped;
-        } else if (offset + 1 == size()) {
-            m_slots.pop_back();
-        } else {
-            // The items behind move up a place: the index counts them where they were.
-            m_slots.erase(m_slots.begin() + std::ptrdiff_t(m_head + offset));
-            m_index.reset();
-        }
-        if (IsEmpty()) {
+        if (size() == 1) {
             m_slots.clear();
             m_head = 0;
             m_index.reset();
-        } else if (m_head >= 32 && m_head * 2 >= m_slots.size()) {
+        } else if (offset == 0) {
+            m_slots[m_head] = Entry{};
+            ++m_head;
+            ++m_dropped;
+            compactIfHalfDropped();
+        } else if (offset + 1 == size()) {
+            m_slots.pop_back();
+            compactIfHalfDropped();
+        } else {
+            eraseInside(offset);
+        }
+        ++m_revision;
+    }
+
+    // The items behind move up a place: the index counts them where they were.
+    void eraseInside(std::size_t offset)
+    {
+        m_slots.erase(m_slots.begin() + std::ptrdiff_t(m_head + offset));
+        m_index.reset();
+        compactIfHalfDropped();
+    }
+
+    void compactIfHalfDropped()
+    {
+        if (m_head >= 32 && m_head * 2 >= m_slots.size()) {
             m_slots.erase(m_slots.begin(), m_slots.begin() + std::ptrdiff_t(m_head));
             m_head = 0;
         }
-        ++m_revision;
     }
 
     // The items are m_slots from m_head on, oldest first; the index knows an item by its

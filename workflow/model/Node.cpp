@@ -73,10 +73,9 @@ Node::Node(std::shared_ptr<Context> context, const QString &enabledImageKey,
     }
 }
 
-void NodeAnchor::Let()
+void NodeAnchor::destroy()
 {
-    if (--holders == 0)
-        delete this;
+    delete this;
 }
 
 Node::~Node()

@@ -13,7 +13,14 @@ struct NodeAnchor
 
     void Hold() { ++holders; }
     // Gives up one hold; the last one deletes the record.
-    void Let();
+    void Let()
+    {
+        if (--holders == 0)
+            destroy();
+    }
+
+private:
+    void destroy();
 };
 
 // A reference to a place or transition that reads null once the node is gone, as a QPointer
@@ -46,7 +53,17 @@ public:
         }
         return *this;
     }
-    NodeRef &operator=(T *node) { return *this = NodeRef(node); }
+    NodeRef &operator=(T *node)
+    {
+        NodeAnchor *anchor = node ? node->m_anchor : nullptr;
+        if (anchor != m_anchor) {
+            if (anchor)
+                anchor->Hold();
+            let();
+            m_anchor = anchor;
+        }
+        return *this;
+    }
 
     T *data() const { return m_anchor ? static_cast<T *>(m_anchor->node) : nullptr; }
     bool isNull() const { return data() == nullptr; }

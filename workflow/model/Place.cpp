@@ -8,27 +8,7 @@
 #include "workflow/model/Transition.h"
 #include "workflow/model/Workflow.h"
 
-#include <QMetaMethod>
-
 namespace plxr {
-
-namespace {
-
-Transition &transitionOf(const Arc &arc)
-{
-    if (!arc.Transition)
-        throw ObjectNotSetError();
-    return *arc.Transition;
-}
-
-Place &placeOf(const Arc &arc)
-{
-    if (!arc.Place)
-        throw ObjectNotSetError();
-    return *arc.Place;
-}
-
-} // namespace
 
 Place::Place(std::shared_ptr<Context> context)
     : Node(std::move(context), QStringLiteral("PlaceGreen"), QStringLiteral("Place")),
@@ -68,17 +48,17 @@ void Place::addToken(const TokenRef &pobjToken, bool tracking)
     SetTokenCount(float(m_tokens.Count()));
 
     for (const auto &out : OutArcs) {
-        Transition &transition = transitionOf(*out.value);
+        Transition &transition = Require(out.value->Transition);
         if (!completes(transition, addedCase, tracking))
             continue;
         for (const auto &in : transition.InArcs)
-            for (const auto &held : placeOf(*in.value).Tokens())
+            for (const auto &held : Require(in.value->Place).Tokens())
                 if (held.value->WorkCase.get() == addedCase)
                     held.value->SetCaseEnabled(true);
         transition.SetEnabled(true);
     }
 
-    if (workflow->m_tokenAddedConnections > 0)
+    if (workflow->m_tokenAddedConnections.Any())
         emit workflow->TokenAdded(this, pobjToken);
     if (workflow->EndPlace().get() == this)
         finishCase(pobjToken);
@@ -92,8 +72,7 @@ void Place::finishCase(const TokenRef &token)
     // A workflow taking the token may end at another place from now on.
     for (std::size_t i = 0; i < m_endOf.size(); ++i)
         m_endOf[i]->endPlaceCaseFinished(token);
-    static const QMetaMethod finished = QMetaMethod::fromSignal(&Place::CaseFinished);
-    if (isSignalConnected(finished))
+    if (m_caseFinishedConnections.Any())
         emit CaseFinished(token);
 }
 
@@ -102,15 +81,12 @@ void Place::finishCase(const TokenRef &token)
 bool Place::completes(const Transition &transition, const WorkCase *addedCase, bool tracking) const
 {
     for (const auto &in : transition.InArcs) {
-        bool found = false;
-        for (const auto &held : placeOf(*in.value).Tokens()) {
+        const TokenCollection &tokens = Require(in.value->Place).Tokens();
+        const auto qualifies = [&](const auto &held) {
             const WorkCase *workCase = held.value->WorkCase.get();
-            if (!tracking || !workCase || workCase == addedCase) {
-                found = true;
-                break;
-            }
-        }
-        if (!found)
+            return !workCase || workCase == addedCase;
+        };
+        if (tokens.IsEmpty() || (tracking && std::none_of(tokens.begin(), tokens.end(), qualifies)))
             return false;
     }
     return true;
@@ -131,7 +107,7 @@ void Place::removeToken(const TokenRef &pobjToken, bool tracking)
     Draw();
 
     for (const auto &out : OutArcs)
-        enableAnew(transitionOf(*out.value), tracking);
+        enableAnew(Require(out.value->Transition), tracking);
 }
 
 // With case tracking an input place qualifies while one of its tokens is case-enabled (and
@@ -140,7 +116,7 @@ void Place::enableAnew(Transition &transition, bool tracking)
 {
     int qualifying = 0;
     for (const auto &in : transition.InArcs) {
-        Place &place = placeOf(*in.value);
+        Place &place = Require(in.value->Place);
         bool qualifies = false;
         if (tracking) {
             for (const auto &held : place.Tokens())
@@ -155,6 +131,16 @@ void Place::enableAnew(Transition &transition, bool tracking)
         qualifying += qualifies ? 1 : 0;
     }
     transition.SetEnabled(qualifying == transition.InArcs.Count());
+}
+
+void Place::connectNotify(const QMetaMethod &signal)
+{
+    m_caseFinishedConnections.Connected(signal);
+}
+
+void Place::disconnectNotify(const QMetaMethod &signal)
+{
+    m_caseFinishedConnections.Disconnected(signal);
 }
 
 void Place::SetCaseEnabled(bool enabled)

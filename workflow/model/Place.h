@@ -3,6 +3,7 @@
 #include "core/PropertyItem.h"
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/Node.h"
+#include "workflow/model/SignalConnections.h"
 
 namespace plxr {
 
@@ -93,6 +94,10 @@ signals:
     // A token reached the place while it is its workflow's EndPlace.
     void CaseFinished(const plxr::TokenRef &pobjToken);
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
+
 private:
     // AddToken and RemoveToken with the context's case-tracking switch as the caller read it:
     // a firing reads it once for all its steps.
@@ -113,6 +118,7 @@ private:
     std::vector<plxr::Workflow *> m_endOf;
     float m_tokenCount = 0;
     bool m_caseEnabled = false;
+    SignalConnections m_caseFinishedConnections{QMetaMethod::fromSignal(&Place::CaseFinished)};
 };
 
 } // namespace plxr

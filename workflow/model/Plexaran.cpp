@@ -24,6 +24,11 @@ korvale::Error ObjectNotSetError()
     return korvale::Error(korvale::ErrorNumber::ObjectVariableNotSet);
 }
 
+void ThrowObjectNotSet()
+{
+    throw ObjectNotSetError();
+}
+
 korvale::Error ObjectRequiredError()
 {
     return korvale::Error(korvale::ErrorNumber::ObjectRequired, QStringLiteral("Object required"));

@@ -18,6 +18,15 @@ void ShowMessage(const QString &text);
 // The runtime's error for a member reached through an object that is not there (a token for
 // a place that does not exist, a firing without a workflow): number 91.
 korvale::Error ObjectNotSetError();
+[[noreturn]] void ThrowObjectNotSet();
+// What a pointer or reference points at; the object-not-set Error when it points at nothing.
+// Small enough to be inlined on the firing path, the throwing kept out of line.
+template <typename Pointer> auto &Require(const Pointer &pointer)
+{
+    if (!pointer)
+        ThrowObjectNotSet();
+    return *pointer;
+}
 // The runtime's error for a value that should be an object and is not: number 424.
 korvale::Error ObjectRequiredError();
 

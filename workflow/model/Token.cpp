@@ -86,11 +86,9 @@ void Token::SetKey(const QString &key)
         extras().keyText = key;
 }
 
-void Token::SetKeyNumber(qint64 number)
+void Token::clearKeyText()
 {
-    m_keyNumber = number;
-    if (m_extras)
-        m_extras->keyText.clear();
+    m_extras->keyText.clear();
 }
 
 // A numbered key is the prefix in any letter case and the number's digits, as QString::number
@@ -223,12 +221,6 @@ void Token::SetCustomProperties(korvale::PropertyItemsPtr properties)
         extras().customProperties = std::move(properties);
 }
 
-void Token::SetEmptyCustomProperties()
-{
-    SetCustomProperties(nullptr);
-    m_emptyCustomProperties = true;
-}
-
 QVariant Token::GetProperties()
 {
     return korvale::ItemsToVariant(CustomProperties());
@@ -261,9 +253,7 @@ void Token::SetCaseEnabled(bool enabled)
     mblnCaseEnabled = enabled;
     if (!enabled)
         return;
-    if (!Place)
-        throw ObjectNotSetError();
-    Place->SetCaseEnabled(true);
+    Require(Place).SetCaseEnabled(true);
 }
 
 } // namespace plxr

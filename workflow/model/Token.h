@@ -41,7 +41,12 @@ public:
     QString Key() const;
     void SetKey(const QString &key);
     // Keys the token as "Token" and the number (a positive number).
-    void SetKeyNumber(qint64 number);
+    void SetKeyNumber(qint64 number)
+    {
+        m_keyNumber = number;
+        if (m_extras)
+            clearKeyText();
+    }
     // The prefix of a numbered key, and the key of a number.
     static const QString &KeyPrefix();
     static QString NumberedKey(qint64 number) { return KeyPrefix() + QString::number(number); }
@@ -105,7 +110,12 @@ public:
     korvale::PropertyItemsPtr CustomProperties();
     void SetCustomProperties(korvale::PropertyItemsPtr properties);
     // Gives the token a new empty collection of custom properties, made when first asked for.
-    void SetEmptyCustomProperties();
+    void SetEmptyCustomProperties()
+    {
+        if (m_extras)
+            SetCustomProperties(nullptr);
+        m_emptyCustomProperties = true;
+    }
 
     // The custom properties as a variant (korvale::ItemsToVariant).
     QVariant GetProperties();
@@ -125,6 +135,7 @@ private:
     struct Extras;
     Extras &extras();
     bool hasKeyText() const;
+    void clearKeyText();
 
     static constexpr qint64 NoDate = std::numeric_limits<qint64>::min();
     // A key given as text and the name live in the extras.
@@ -146,14 +157,16 @@ Token *TokenRef::get() const
     return static_cast<Token *>(m_count);
 }
 
+// A reference that is followed holds a token: converting the reference, unlike the pointer,
+// needs no test for null.
 Token *TokenRef::operator->() const
 {
-    return get();
+    return &**this;
 }
 
 Token &TokenRef::operator*() const
 {
-    return *get();
+    return static_cast<Token &>(*m_count);
 }
 
 } // namespace plxr

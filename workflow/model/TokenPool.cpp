@@ -57,20 +57,6 @@ void TokenPool::addChunk()
     m_end = static_cast<char *>(chunk) + ChunkBytes;
 }
 
-void *TokenPool::Allocate()
-{
-    ++m_inUse;
-    if (FreeBlock *block = m_free) {
-        m_free = block->next;
-        return block;
-    }
-    if (std::size_t(m_end - m_next) < m_blockSize)
-        addChunk();
-    void *block = m_next;
-    m_next += m_blockSize;
-    return block;
-}
-
 void TokenPool::Deallocate(void *block)
 {
     chunkOf(block)->pool->free(block);

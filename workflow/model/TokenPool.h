@@ -22,7 +22,19 @@ public:
     // The owner is done with the pool: it goes as soon as no block is in use.
     void Release();
 
-    void *Allocate();
+    void *Allocate()
+    {
+        ++m_inUse;
+        if (FreeBlock *block = m_free) {
+            m_free = block->next;
+            return block;
+        }
+        if (std::size_t(m_end - m_next) < m_blockSize)
+            addChunk();
+        void *block = m_next;
+        m_next += m_blockSize;
+        return block;
+    }
     // Gives a block back to the pool it came from.
     static void Deallocate(void *block);
 

@@ -16,7 +16,13 @@ Transition::Transition(std::shared_ptr<Context> context)
 {
 }
 
-Transition::~Transition() = default;
+// A transition that goes leaves its workflow's firing stack, which does not own it.
+Transition::~Transition()
+{
+    if (plxr::Workflow *workflow = Workflow)
+        if (const int queued = workflow->FiringStack.PositionOf(this))
+            workflow->FiringStack.Remove(queued);
+}
 
 void Transition::SetEnabled(bool enabled)
 {
@@ -29,18 +35,15 @@ void Transition::SetEnabled(bool enabled)
             queue.Remove(queued);
         return;
     }
-    auto self = shared_from_this();
     if (!queued)
-        queue.AddUnique(self);
+        queue.AddUnique(this);
     if (m_triggerType == plxAutomatic)
-        m_context->Firings().FireAutomatic(std::move(self));
+        m_context->Firings().FireAutomatic(this);
 }
 
 plxr::Workflow &Transition::workflow() const
 {
-    if (!Workflow)
-        throw ObjectNotSetError();
-    return *Workflow;
+    return Require(Workflow);
 }
 
 void Transition::PullTrigger()

@@ -29,13 +29,6 @@ template <typename Step> void attempt(bool skipFailures, Step &&step)
     }
 }
 
-Place &placeOf(const Arc &arc)
-{
-    if (!arc.Place)
-        throw ObjectNotSetError();
-    return *arc.Place;
-}
-
 // The consumption list holds one token per input place, keyed by token key.
 void select(QVarLengthArray<TokenRef, 4> &consumption, const TokenRef &token)
 {
@@ -74,12 +67,14 @@ void Transition::Fire(const std::shared_ptr<WorkCase> &pobjWorkcase)
         return;
 
     std::shared_ptr<plxr::Workflow> subflow;
-    try {
-        subflow = embeddedWorkflow();
-    } catch (const korvale::Error &) {
-        if (!tracking)
-            throw;
-        return;
+    if (m_object) {
+        try {
+            subflow = embeddedWorkflow();
+        } catch (const korvale::Error &) {
+            if (!tracking)
+                throw;
+            return;
+        }
     }
     FiringState state(std::move(chosen), tracking);
     if (subflow)
@@ -91,7 +86,7 @@ void Transition::Fire(const std::shared_ptr<WorkCase> &pobjWorkcase)
 void Transition::selectByPosition(Tokens &consumption) const
 {
     for (const auto &in : InArcs) {
-        const Place &place = placeOf(*in.value);
+        const Place &place = Require(in.value->Place);
         const TokenCollection &tokens = place.Tokens();
         if (place.SelectionType == plxSelectionTypeFIFO)
             select(consumption, tokens.Item(1));
@@ -107,7 +102,7 @@ bool Transition::selectByCase(std::shared_ptr<WorkCase> &chosen, Tokens &consump
 {
     std::vector<const Place *> places;
     for (const auto &in : InArcs)
-        attempt(true, [&] { places.push_back(&placeOf(*in.value)); });
+        attempt(true, [&] { places.push_back(&Require(in.value->Place)); });
     const Place *fewest = nullptr;
     for (const auto &place : places)
         if (!fewest || place->Tokens().Count() < fewest->Tokens().Count())
@@ -159,12 +154,10 @@ bool Transition::selectByCase(std::shared_ptr<WorkCase> &chosen, Tokens &consump
     return true;
 }
 
-// The workflow embedded in the transition, when its Object is one; the type-mismatch Error
-// for an object that names itself a workflow and is none.
+// The workflow embedded in the transition, when its Object (there is one) is one; the
+// type-mismatch Error for an object that names itself a workflow and is none.
 std::shared_ptr<plxr::Workflow> Transition::embeddedWorkflow() const
 {
-    if (!m_object)
-        return nullptr;
     const QString classId = m_object->property("Class").toString();
     if (korvale::GetKeyFromPath(classId) != QLatin1String("Workflow"))
         return nullptr;
@@ -280,9 +273,7 @@ void Transition::consume(const Tokens &consumption, FiringState &firing)
     for (const auto &token : consumption)
         attempt(firing.Tracking, [&] {
             token->ConsumeTransition = this;
-            if (!token->Place)
-                throw ObjectNotSetError();
-            token->Place->removeToken(token, firing.Tracking);
+            Require(token->Place).removeToken(token, firing.Tracking);
             token->SetDateConsumedMSecs(firing.TimeMSecs());
         });
 }

@@ -26,22 +26,25 @@ Workflow::Workflow(std::shared_ptr<Context> context)
 
 Workflow::~Workflow()
 {
+    // Its transitions no longer look for its firing stack when they go: the stack goes with
+    // the workflow's members, before the transitions it owns.
+    for (const auto &entry : Transitions)
+        if (entry.value->Workflow == this)
+            entry.value->Workflow = nullptr;
     SetEndPlace(nullptr);
     m_tokenPool->Release();
 }
 
 void Workflow::connectNotify(const QMetaMethod &signal)
 {
-    if (signal == QMetaMethod::fromSignal(&Workflow::TokenAdded))
-        ++m_tokenAddedConnections;
+    m_tokenAddedConnections.Connected(signal);
+    m_caseFinishedConnections.Connected(signal);
 }
 
-// A disconnection of every signal at once names no signal and leaves the count as it is; Qt
-// holds its connection lock meanwhile, so the connections cannot be asked for here.
 void Workflow::disconnectNotify(const QMetaMethod &signal)
 {
-    if (signal == QMetaMethod::fromSignal(&Workflow::TokenAdded) && m_tokenAddedConnections > 0)
-        --m_tokenAddedConnections;
+    m_tokenAddedConnections.Disconnected(signal);
+    m_caseFinishedConnections.Disconnected(signal);
 }
 
 void Workflow::SetEndPlace(const std::shared_ptr<Place> &place)
@@ -261,19 +264,14 @@ void Workflow::FireNext(Transition *pobjTransition)
         return;
     }
     try {
-        // The queue may hold the last reference to the transition it gives up.
-        std::shared_ptr<Transition> queued;
         Transition *transition = pobjTransition;
         if (!transition) {
             if (FiringStack.IsEmpty())
                 throw ObjectNotSetError();
-            queued = FiringStack.Item(1);
-            transition = queued.get();
+            transition = FiringStack.Item(1);
         }
-        if (const int at = FiringStack.IndexOf(transition->Key)) {
-            queued = FiringStack.Item(at);
+        if (const int at = FiringStack.IndexOf(transition->Key))
             FiringStack.Remove(at);
-        }
         transition->Fire();
     } catch (const korvale::Error &e) {
         if (!IsNotFoundError(e))
@@ -293,7 +291,7 @@ void Workflow::endPlaceCaseFinished(const TokenRef &token)
         }
         if (SubflowTransition)
             finishInParent(*SubflowTransition, token);
-        else
+        else if (m_caseFinishedConnections.Any())
             emit CaseFinished(token);
     } catch (const korvale::Error &e) {
         ShowMessage(e.Description);

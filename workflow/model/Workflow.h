@@ -5,6 +5,7 @@
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/Forward.h"
 #include "workflow/model/Object.h"
+#include "workflow/model/SignalConnections.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -151,12 +152,11 @@ protected:
     void disconnectNotify(const QMetaMethod &signal) override;
 
 private:
-    // Place::AddToken raises TokenAdded only while something may receive it: raising a
-    // signal nobody receives still costs a look through the connections at every token.
-    // Connections made less those taken away one signal at a time: never fewer than there
-    // are, since a disconnection of several at once counts as one.
+    // Place::AddToken raises TokenAdded, and a finished case CaseFinished, only while something
+    // may receive it.
     friend class Place;
-    int m_tokenAddedConnections = 0;
+    SignalConnections m_tokenAddedConnections{QMetaMethod::fromSignal(&Workflow::TokenAdded)};
+    SignalConnections m_caseFinishedConnections{QMetaMethod::fromSignal(&Workflow::CaseFinished)};
 
     // The number of the next token key: one above the highest taken, counted anew from Tokens
     // and the places only when Tokens changed since the count or CreateToken's last token.

@@ -3,6 +3,25 @@
 using namespace plxr;
 using namespace plxr::testing;
 
+namespace {
+
+// Takes a transition off its workflow as the diagram control deletes one: its arcs leave the
+// places and the workflow, then the transition leaves the workflow's transitions.
+void Delete(std::shared_ptr<Transition> &transition)
+{
+    Workflow &workflow = *transition->Workflow;
+    for (ArcCollection *arcs : {&transition->InArcs, &transition->OutArcs})
+        for (const auto &entry : *arcs) {
+            Place &place = *entry.value->Place;
+            (arcs == &transition->InArcs ? place.OutArcs : place.InArcs).Remove(entry.key);
+            workflow.Arcs.Remove(entry.key);
+        }
+    workflow.Transitions.Remove(transition->Key);
+    transition.reset();
+}
+
+} // namespace
+
 TEST(AutomaticFiring, AChainRunsToItsEndWithinTheAddThatStartedIt)
 {
     TestNet net;
@@ -97,4 +116,66 @@ TEST(AutomaticFiring, AFailingFiringLeavesNothingQueuedForLater)
     EXPECT_TRUE(p->Tokens().IsEmpty());
     EXPECT_TRUE(q->Tokens().IsEmpty());
     EXPECT_EQ(out->Tokens().Count(), 1);
+}
+
+// A host that receives TokenAdded deletes a transition the token enabled: its firing, asked for
+// and waiting, is dropped, and the other transition the token enabled fires instead.
+TEST(AutomaticFiring, AQueuedFiringWhoseTransitionWentMeanwhileIsDropped)
+{
+    TestNet net;
+    const auto source = net.AddPlace(QStringLiteral("Source"));
+    const auto shared = net.AddPlace(QStringLiteral("Shared"));
+    const auto left = net.AddPlace(QStringLiteral("Left"));
+    const auto right = net.AddPlace(QStringLiteral("Right"));
+    net.Connect({source}, net.AddTransition(QStringLiteral("Feed"), plxAutomatic), {shared});
+    auto a = net.AddTransition(QStringLiteral("A"), plxAutomatic);
+    net.Connect({shared}, a, {left});
+    net.Connect({shared}, net.AddTransition(QStringLiteral("B"), plxAutomatic), {right});
+    QStringList queuedThen;
+    QObject::connect(net.workflow.get(), &Workflow::TokenAdded,
+                     [&](Place *place, const TokenRef &) {
+                         if (place != shared.get() || !a)
+                             return;
+                         queuedThen = Queued(*net.workflow);
+                         Delete(a);
+                     });
+
+    net.Put(source);
+
+    EXPECT_EQ(queuedThen, (QStringList{"Transition1", "Transition2", "Transition3"}));
+    EXPECT_TRUE(left->Tokens().IsEmpty());
+    EXPECT_EQ(KeysIn(*right), QStringList{"Token3"});
+    EXPECT_TRUE(Queued(*net.workflow).isEmpty());
+    EXPECT_TRUE(net.messages.Prompts.isEmpty());
+}
+
+// The firing queue does not own its transitions: one deleted while enabled leaves it; when the
+// workflow goes, the enabled transitions it owns go with it, and one that a host still holds
+// no longer has a workflow.
+TEST(AutomaticFiring, AnEnabledTransitionThatGoesLeavesTheFiringQueue)
+{
+    TestNet net;
+    const auto p = net.AddPlace(QStringLiteral("P"));
+    const auto q = net.AddPlace(QStringLiteral("Q"));
+    const auto r = net.AddPlace(QStringLiteral("R"));
+    auto deleted = net.AddTransition(QStringLiteral("Deleted"));
+    std::weak_ptr<Transition> owned = net.AddTransition(QStringLiteral("Owned"));
+    const auto held = net.AddTransition(QStringLiteral("Held"));
+    net.Connect({p}, deleted, {});
+    net.Connect({q}, owned.lock(), {});
+    net.Connect({r}, held, {});
+    net.Put(p);
+    net.Put(q);
+    net.Put(r);
+    ASSERT_EQ(Queued(*net.workflow), (QStringList{"Transition1", "Transition2", "Transition3"}));
+
+    Delete(deleted);
+    EXPECT_EQ(Queued(*net.workflow), (QStringList{"Transition2", "Transition3"}));
+
+    std::weak_ptr<Workflow> gone = net.workflow;
+    net.context->CurrentWorkflow = nullptr;
+    net.workflow.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(owned.expired());
+    EXPECT_TRUE(held->Workflow.isNull());
 }
