@@ -6,17 +6,6 @@
 
 namespace plxr {
 
-FiringQueue::Firing::Firing(FiringQueue &queue) : m_queue(queue)
-{
-    m_queue.beginActionIfIdle();
-    ++m_queue.m_depth;
-}
-
-FiringQueue::Firing::~Firing()
-{
-    --m_queue.m_depth;
-}
-
 void FiringQueue::FireAutomatic(Transition *transition)
 {
     submit(Request{transition, nullptr});
@@ -25,14 +14,6 @@ void FiringQueue::FireAutomatic(Transition *transition)
 void FiringQueue::FireNext(const std::shared_ptr<Workflow> &workflow)
 {
     submit(Request{nullptr, workflow});
-}
-
-void FiringQueue::beginActionIfIdle()
-{
-    if (m_depth == 0 && !m_running) {
-        m_count = 0;
-        m_stopped = false;
-    }
 }
 
 void FiringQueue::submit(Request request)

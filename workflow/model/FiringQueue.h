@@ -33,8 +33,12 @@ public:
     class Firing
     {
     public:
-        explicit Firing(FiringQueue &queue);
-        ~Firing();
+        explicit Firing(FiringQueue &queue) : m_queue(queue)
+        {
+            m_queue.beginActionIfIdle();
+            ++m_queue.m_depth;
+        }
+        ~Firing() { --m_queue.m_depth; }
         Firing(const Firing &) = delete;
         Firing &operator=(const Firing &) = delete;
 
@@ -49,7 +53,13 @@ private:
         std::shared_ptr<Workflow> workflow; // else a FireNext
     };
 
-    void beginActionIfIdle();
+    void beginActionIfIdle()
+    {
+        if (m_depth == 0 && !m_running) {
+            m_count = 0;
+            m_stopped = false;
+        }
+    }
     void submit(Request request);
     void run();
 

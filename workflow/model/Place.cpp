@@ -18,13 +18,13 @@ Place::Place(std::shared_ptr<Context> context)
 
 Place::~Place() = default;
 
-void Place::SetTokenCount(float count)
+// A shown place shows its count, but not while the diagram runs.
+void Place::showTokenCount()
 {
-    m_tokenCount = count;
-    if (!m_visible || m_context->CurrentUseMode == plxRun)
+    if (m_context->CurrentUseMode == plxRun)
         return;
     if (CountLabel)
-        CountLabel->SetCaption(korvale::vb::CStr(count));
+        CountLabel->SetCaption(korvale::vb::CStr(m_tokenCount));
     Draw();
 }
 
@@ -104,7 +104,8 @@ void Place::removeToken(const TokenRef &pobjToken, bool tracking)
     else
         m_tokens.RemoveItem(pobjToken);
     SetTokenCount(float(m_tokens.Count()));
-    Draw();
+    if (m_visible)
+        Draw();
 
     for (const auto &out : OutArcs)
         enableAnew(Require(out.value->Transition), tracking);

@@ -38,7 +38,12 @@ public:
     // on the count label and redraws the place, unless the place is hidden or the context
     // runs nets (plxRun).
     float TokenCount() const { return m_tokenCount; }
-    void SetTokenCount(float count);
+    void SetTokenCount(float count)
+    {
+        m_tokenCount = count;
+        if (m_visible)
+            showTokenCount();
+    }
 
     // The place's own tokens, oldest first, by token key.
     TokenCollection &Tokens() { return m_tokens; }
@@ -109,6 +114,7 @@ private:
     static void enableAnew(Transition &transition, bool tracking);
 
     void finishCase(const TokenRef &token);
+    void showTokenCount();
     void drawCount();
     bool applyProperty(const QString &name, const QVariant &value) override;
 

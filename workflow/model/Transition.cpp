@@ -27,7 +27,8 @@ Transition::~Transition()
 void Transition::SetEnabled(bool enabled)
 {
     m_enabled = enabled;
-    Draw();
+    if (m_visible)
+        Draw();
     TransitionQueue &queue = workflow().FiringStack;
     const int queued = queue.PositionOf(this);
     if (!enabled) {

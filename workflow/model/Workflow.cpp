@@ -210,6 +210,19 @@ TokenRef Workflow::CreateToken(Place *pobjPlace, Transition *pobjCreateTransitio
     return createToken(pobjPlace, pobjCreateTransition, pobjWorkcase, Token::NowMSecs());
 }
 
+// A token's own copies of its place's token properties. A copy's id is that of the token's
+// stored value of it: none yet.
+static korvale::PropertyItemsPtr copiesOf(const korvale::PropertyItems &properties)
+{
+    auto copies = std::make_shared<korvale::PropertyItems>();
+    for (const auto &entry : properties) {
+        auto copy = entry.value->Clone();
+        copy->Id = 0;
+        copies->Add(std::move(copy), entry.value->Name);
+    }
+    return copies;
+}
+
 TokenRef Workflow::createToken(Place *pobjPlace, Transition *pobjCreateTransition,
                                const std::shared_ptr<WorkCase> &pobjWorkcase, qint64 createdMSecs)
 {
@@ -222,18 +235,10 @@ TokenRef Workflow::createToken(Place *pobjPlace, Transition *pobjCreateTransitio
     token->CreateTransition = pobjCreateTransition;
     token->WorkCase = pobjWorkcase;
     if (const korvale::PropertyItemsPtr &properties = pobjPlace->TokenProperties) {
-        if (properties->IsEmpty()) {
+        if (properties->IsEmpty())
             token->SetEmptyCustomProperties();
-        } else {
-            auto copies = std::make_shared<korvale::PropertyItems>();
-            for (const auto &entry : *properties) {
-                // A copy's id is that of the token's stored value of it: none yet.
-                auto copy = entry.value->Clone();
-                copy->Id = 0;
-                copies->Add(std::move(copy), entry.value->Name);
-            }
-            token->SetCustomProperties(copies);
-        }
+        else
+            token->SetCustomProperties(copiesOf(*properties));
     }
     // A key one above every number in Tokens cannot be there yet.
     Tokens.AddUnique(token);
