@@ -20,6 +20,26 @@ void Delete(std::shared_ptr<Transition> &transition)
     transition.reset();
 }
 
+// Feed fills Shared, from which the automatic transitions A (into Left) and B (into Right)
+// both take.
+struct Fork
+{
+    TestNet net;
+    std::shared_ptr<Place> source = net.AddPlace(QStringLiteral("Source"));
+    std::shared_ptr<Place> shared = net.AddPlace(QStringLiteral("Shared"));
+    std::shared_ptr<Place> left = net.AddPlace(QStringLiteral("Left"));
+    std::shared_ptr<Place> right = net.AddPlace(QStringLiteral("Right"));
+    std::shared_ptr<Transition> a;
+
+    Fork()
+    {
+        net.Connect({source}, net.AddTransition(QStringLiteral("Feed"), plxAutomatic), {shared});
+        a = net.AddTransition(QStringLiteral("A"), plxAutomatic);
+        net.Connect({shared}, a, {left});
+        net.Connect({shared}, net.AddTransition(QStringLiteral("B"), plxAutomatic), {right});
+    }
+};
+
 } // namespace
 
 TEST(AutomaticFiring, AChainRunsToItsEndWithinTheAddThatStartedIt)
@@ -47,21 +67,14 @@ TEST(AutomaticFiring, AChainRunsToItsEndWithinTheAddThatStartedIt)
 
 TEST(AutomaticFiring, AQueuedFiringWhoseTransitionWasDisabledMeanwhileIsDropped)
 {
-    TestNet net;
-    const auto source = net.AddPlace(QStringLiteral("Source"));
-    const auto shared = net.AddPlace(QStringLiteral("Shared"));
-    const auto left = net.AddPlace(QStringLiteral("Left"));
-    const auto right = net.AddPlace(QStringLiteral("Right"));
-    net.Connect({source}, net.AddTransition(QStringLiteral("Feed"), plxAutomatic), {shared});
-    net.Connect({shared}, net.AddTransition(QStringLiteral("A"), plxAutomatic), {left});
-    net.Connect({shared}, net.AddTransition(QStringLiteral("B"), plxAutomatic), {right});
+    Fork fork;
 
-    net.Put(source);
+    fork.net.Put(fork.source);
 
     // Both A and B were enabled by the one token; A took it first.
-    EXPECT_EQ(left->Tokens().Count(), 1);
-    EXPECT_TRUE(right->Tokens().IsEmpty());
-    EXPECT_TRUE(net.messages.Prompts.isEmpty());
+    EXPECT_EQ(fork.left->Tokens().Count(), 1);
+    EXPECT_TRUE(fork.right->Tokens().IsEmpty());
+    EXPECT_TRUE(fork.net.messages.Prompts.isEmpty());
 }
 
 TEST(AutomaticFiring, ACycleOfAutomaticTransitionsStopsAtTheBound)
@@ -122,29 +135,22 @@ TEST(AutomaticFiring, AFailingFiringLeavesNothingQueuedForLater)
 // and waiting, is dropped, and the other transition the token enabled fires instead.
 TEST(AutomaticFiring, AQueuedFiringWhoseTransitionWentMeanwhileIsDropped)
 {
-    TestNet net;
-    const auto source = net.AddPlace(QStringLiteral("Source"));
-    const auto shared = net.AddPlace(QStringLiteral("Shared"));
-    const auto left = net.AddPlace(QStringLiteral("Left"));
-    const auto right = net.AddPlace(QStringLiteral("Right"));
-    net.Connect({source}, net.AddTransition(QStringLiteral("Feed"), plxAutomatic), {shared});
-    auto a = net.AddTransition(QStringLiteral("A"), plxAutomatic);
-    net.Connect({shared}, a, {left});
-    net.Connect({shared}, net.AddTransition(QStringLiteral("B"), plxAutomatic), {right});
+    Fork fork;
+    TestNet &net = fork.net;
     QStringList queuedThen;
     QObject::connect(net.workflow.get(), &Workflow::TokenAdded,
                      [&](Place *place, const TokenRef &) {
-                         if (place != shared.get() || !a)
+                         if (place != fork.shared.get() || !fork.a)
                              return;
                          queuedThen = Queued(*net.workflow);
-                         Delete(a);
+                         Delete(fork.a);
                      });
 
-    net.Put(source);
+    net.Put(fork.source);
 
     EXPECT_EQ(queuedThen, (QStringList{"Transition1", "Transition2", "Transition3"}));
-    EXPECT_TRUE(left->Tokens().IsEmpty());
-    EXPECT_EQ(KeysIn(*right), QStringList{"Token3"});
+    EXPECT_TRUE(fork.left->Tokens().IsEmpty());
+    EXPECT_EQ(KeysIn(*fork.right), QStringList{"Token3"});
     EXPECT_TRUE(Queued(*net.workflow).isEmpty());
     EXPECT_TRUE(net.messages.Prompts.isEmpty());
 }
