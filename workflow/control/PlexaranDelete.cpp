@@ -89,6 +89,10 @@ void Plexaran::deleteTransition(Transition &transition)
     transition.Image.reset();
     transition.RolesImage.reset();
     transition.RolesList.reset();
+    // Something may still hold the transition (the popup's current object, a host): off the
+    // diagram it no longer waits to fire.
+    if (const int queued = m_workflow->FiringStack.PositionOf(&transition))
+        m_workflow->FiringStack.Remove(queued);
     if (m_workflow->Transitions.Contains(transition.Key))
         m_workflow->Transitions.Remove(transition.Key);
     m_currentControl = nullptr;

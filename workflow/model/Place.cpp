@@ -28,8 +28,12 @@ void Place::showTokenCount()
     Draw();
 }
 
+// An automatic firing the token sets off may reach a host that closes the workflow: the
+// workflow, with its places, stays until the token is in.
 void Place::AddToken(const TokenRef &pobjToken)
 {
+    const std::shared_ptr<plxr::Workflow> owner =
+        Workflow ? Workflow->weak_from_this().lock() : nullptr;
     addToken(pobjToken, m_context->CaseTracking());
 }
 

@@ -57,6 +57,11 @@ qint64 Transition::FiringState::TimeMSecs()
 
 void Transition::Fire(const std::shared_ptr<WorkCase> &pobjWorkcase)
 {
+    // A host that receives a signal of the firing may delete the transition or close its
+    // workflow: both, with the places and arcs the workflow owns, stay until the firing is done.
+    const std::shared_ptr<Transition> self = weak_from_this().lock();
+    const std::shared_ptr<plxr::Workflow> owner =
+        Workflow ? Workflow->weak_from_this().lock() : nullptr;
     FiringQueue::Firing firing(m_context->Firings());
     std::shared_ptr<WorkCase> chosen = pobjWorkcase;
     Tokens consumption;

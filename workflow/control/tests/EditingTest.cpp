@@ -192,6 +192,24 @@ TEST_F(DeleteTest, DeleteTakesTheSelectionAndTheDeleteKeyDoesTheSame)
     EXPECT_TRUE(control->Dirty());
 }
 
+// The transition deleted lives on while something holds it (here the fixture, as the popup's
+// current object or a host would): it must neither wait on the firing stack nor fire.
+TEST_F(DeleteTest, ADeletedEnabledTransitionLeavesTheFiringStackWhileItLivesOn)
+{
+    p->AddToken(net->CreateToken(p.get()));
+    ASSERT_EQ(net->FiringStack.Count(), 2);
+    control->SetCurrentObject(t2);
+    control->SetCurrentControl(static_cast<ImageElement *>(t2->Image.get()));
+    control->KeyDown(46, 0);
+    ASSERT_FALSE(net->Transitions.Contains(QStringLiteral("Transition2")));
+    ASSERT_EQ(net->FiringStack.Count(), 1);
+    EXPECT_EQ(net->FiringStack.Item(1).data(), t3.get());
+    net->FireNext();
+    EXPECT_TRUE(net->FiringStack.IsEmpty());
+    EXPECT_EQ(q->Tokens().Count(), 1) << "T3 fired";
+    EXPECT_TRUE(p->Tokens().IsEmpty());
+}
+
 TEST(SegmentHitTest, APressWithinAFixedDistanceTakesTheSegmentWhereverItLies)
 {
     const QLineF horizontal(0, 0, 3000, 0);

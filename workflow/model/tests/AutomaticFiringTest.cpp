@@ -185,3 +185,38 @@ TEST(AutomaticFiring, AnEnabledTransitionThatGoesLeavesTheFiringQueue)
     EXPECT_TRUE(owned.expired());
     EXPECT_TRUE(held->Workflow.isNull());
 }
+
+// A host closes the workflow from TokenAdded while a transition fires, by the user's FireNext
+// or automatically: the workflow and the transition outlive the firing, which consumes its
+// input as usual before they go.
+TEST(AutomaticFiring, ATransitionWhoseWorkflowGoesWhileItFiresOutlivesTheFiring)
+{
+    for (const TriggerTypes trigger : {plxUser, plxAutomatic}) {
+        SCOPED_TRACE(trigger);
+        TestNet net;
+        const auto p = net.AddPlace(QStringLiteral("P"));
+        const auto q = net.AddPlace(QStringLiteral("Q"));
+        std::weak_ptr<Transition> fired = net.AddTransition(QStringLiteral("T"), trigger);
+        net.Connect({p}, fired.lock(), {q});
+        int inputWhenGone = -1;
+        QObject::connect(fired.lock().get(), &QObject::destroyed,
+                         [&] { inputWhenGone = p->Tokens().Count(); });
+        QObject::connect(net.workflow.get(), &Workflow::TokenAdded,
+                         [&](Place *place, const TokenRef &) {
+                             if (place != q.get())
+                                 return;
+                             net.context->CurrentWorkflow = nullptr;
+                             net.workflow.reset();
+                         });
+        const TokenRef input = net.Put(p);
+        if (trigger == plxUser)
+            net.workflow->FireNext();
+
+        EXPECT_TRUE(fired.expired());
+        EXPECT_EQ(inputWhenGone, 0);
+        EXPECT_TRUE(p->Tokens().IsEmpty());
+        EXPECT_TRUE(input->DateConsumed().isValid());
+        EXPECT_TRUE(net.messages.Prompts.isEmpty());
+        EXPECT_EQ(q->Tokens().Count(), 1);
+    }
+}
