@@ -270,4 +270,26 @@ TEST_F(ObjectCommandsWindow, UndoOfARenamedSeriesNamesItsNodeAsStoredAgain)
     EXPECT_EQ(Main->Controls().ctlProperties->Subject().get(), subject.get());
 }
 
+TEST_F(ObjectCommandsWindow, ASeriesColouredInTheGridIsStoredWhenTheWindowCloses)
+{
+    Follow("IBM", 60);
+    ASSERT_TRUE(Start());
+    const auto rsi = InsertRsi();
+    ASSERT_TRUE(rsi);
+    ASSERT_TRUE(G().CurrentView->Save());
+    ASSERT_FALSE(G().CurrentView->Dirty());
+    Main->Controls().TreeView->setCurrentItem(Main->Explorer().Node("DataSeries.RSI(?,14,False)"));
+    PropertyGrid &grid = *Main->Controls().ctlProperties;
+    ASSERT_EQ(dynamic_cast<QObject *>(grid.Subject().get()), rsi.get());
+    grid.Subject()->SetProperty("Color", 16711680);
+    grid.Apply();
+    EXPECT_TRUE(G().CurrentView->Dirty());
+
+    Main->close();
+    // The close lets go of the database; the next start opens it again.
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(Rows("SELECT \"Name\", \"Color\" FROM \"DataSeries\""),
+              (QList<QStringList>{{"RSI", "16711680"}}));
+}
+
 } // namespace
