@@ -34,6 +34,20 @@ class ObjectCommandsWindow : public korvale::testing::MainWindowTest
 protected:
     void open(const char *menu) { emit Main->Menus().Menu(menu)->aboutToShow(); }
     bool enabled(const char *item) { return Main->Commands().Action(item)->isEnabled(); }
+
+    // IBM charted with a stored RSI series, picked in the tree so that the grid shows it.
+    void startWithStoredRsiInTheGrid()
+    {
+        Follow("IBM", 60);
+        ASSERT_TRUE(Start());
+        const auto rsi = InsertRsi();
+        ASSERT_TRUE(rsi);
+        ASSERT_TRUE(G().CurrentView->Save());
+        Main->Controls().TreeView->setCurrentItem(
+            Main->Explorer().Node("DataSeries.RSI(?,14,False)"));
+        ASSERT_EQ(dynamic_cast<QObject *>(Main->Controls().ctlProperties->Subject().get()),
+                  rsi.get());
+    }
 };
 
 TEST_F(ObjectCommandsWindow, TheEditMenuOffersRemoveOnAnIndicatorPaneAndRemoveAsks)
@@ -247,14 +261,10 @@ TEST_F(ObjectCommandsWindow, FileNewViewAndSaveAsSwitchTheWindowToTheNewView)
 
 TEST_F(ObjectCommandsWindow, UndoOfARenamedSeriesNamesItsNodeAsStoredAgain)
 {
-    Follow("IBM", 60);
-    ASSERT_TRUE(Start());
-    const auto rsi = InsertRsi();
-    ASSERT_TRUE(rsi);
-    ASSERT_TRUE(G().CurrentView->Save());
-    Main->Controls().TreeView->setCurrentItem(Main->Explorer().Node("DataSeries.RSI(?,14,False)"));
+    ASSERT_NO_FATAL_FAILURE(startWithStoredRsiInTheGrid());
     const PropertySheetPtr subject = Main->Controls().ctlProperties->Subject();
-    ASSERT_EQ(dynamic_cast<QObject *>(subject.get()), rsi.get());
+    const auto rsi = std::dynamic_pointer_cast<DataSeries>(subject);
+    ASSERT_TRUE(rsi);
     subject->SetProperty("Name", "Strength");
     Main->Objects().ctlProperties_PropertyChanged("Name", "RSI");
     const ExplorerItem *node = Main->Explorer().Node("DataSeries.RSI(?,14,False)");
@@ -272,15 +282,9 @@ TEST_F(ObjectCommandsWindow, UndoOfARenamedSeriesNamesItsNodeAsStoredAgain)
 
 TEST_F(ObjectCommandsWindow, ASeriesColouredInTheGridIsStoredWhenTheWindowCloses)
 {
-    Follow("IBM", 60);
-    ASSERT_TRUE(Start());
-    const auto rsi = InsertRsi();
-    ASSERT_TRUE(rsi);
-    ASSERT_TRUE(G().CurrentView->Save());
+    ASSERT_NO_FATAL_FAILURE(startWithStoredRsiInTheGrid());
     ASSERT_FALSE(G().CurrentView->Dirty());
-    Main->Controls().TreeView->setCurrentItem(Main->Explorer().Node("DataSeries.RSI(?,14,False)"));
     PropertyGrid &grid = *Main->Controls().ctlProperties;
-    ASSERT_EQ(dynamic_cast<QObject *>(grid.Subject().get()), rsi.get());
     grid.Subject()->SetProperty("Color", 16711680);
     grid.Apply();
     EXPECT_TRUE(G().CurrentView->Dirty());
