@@ -214,17 +214,15 @@ QString NewCommandForFolder(const QString &folder)
 
 ApplyAction ApplyActionFor(const QString &bareClass)
 {
-    static const QSet<QString> nothing = {"Workflow",  "Transition", "Place",     "Arc",
-                                          "Vector",    "Notation",   "Strategy",  "View",
-                                          "Trendline", "ReruZuvud",  "DSFunction"};
+    static const QSet<QString> nothing = {"Workflow", "Transition", "Place",     "Arc",
+                                          "Vector",   "Notation",   "Strategy",  "DataSeries",
+                                          "View",     "Trendline",  "ReruZuvud", "DSFunction"};
     static const QSet<QString> save = {"Note", "Macro", "FuzzySet", "WebLink"};
     if (nothing.contains(bareClass))
         return ApplyAction::Nothing;
     if (bareClass == QLatin1String("FollowItem"))
         return ApplyAction::SaveFollowItem;
-    // The view stores its series with itself; an edited series would otherwise be dropped at
-    // the close unless something else had changed the view.
-    if (bareClass == QLatin1String("PriceSeries") || bareClass == QLatin1String("DataSeries"))
+    if (bareClass == QLatin1String("PriceSeries"))
         return ApplyAction::MarkViewDirty;
     if (save.contains(bareClass))
         return ApplyAction::Save;

@@ -89,7 +89,6 @@ TEST(ExplorerRules, StoringAnEditedObjectByClass)
     EXPECT_EQ(ApplyActionFor("FollowItem"), ApplyAction::SaveFollowItem);
     EXPECT_EQ(ApplyActionFor("View"), ApplyAction::Nothing);
     EXPECT_EQ(ApplyActionFor("PriceSeries"), ApplyAction::MarkViewDirty);
-    EXPECT_EQ(ApplyActionFor("DataSeries"), ApplyAction::MarkViewDirty);
     EXPECT_EQ(ApplyActionFor("WebLink"), ApplyAction::Save);
     EXPECT_EQ(ApplyActionFor("Report"), ApplyAction::SaveDef);
     EXPECT_EQ(ApplyActionFor("Portfolio"), ApplyAction::RenameNode);

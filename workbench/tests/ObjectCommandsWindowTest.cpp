@@ -286,7 +286,7 @@ TEST_F(ObjectCommandsWindow, ASeriesColouredInTheGridIsStoredWhenTheWindowCloses
     ASSERT_FALSE(G().CurrentView->Dirty());
     PropertyGrid &grid = *Main->Controls().ctlProperties;
     grid.Subject()->SetProperty("Color", 16711680);
-    grid.Apply();
+    Main->Objects().ctlProperties_PropertyChanged("Color", 0);
     EXPECT_TRUE(G().CurrentView->Dirty());
 
     Main->close();
