@@ -168,23 +168,25 @@ FollowList::ItemPtr FollowList::AddItem(const QString &ticker)
     const auto stored = korvale::Symbol::ReadByTicker(entered);
     if (!stored)
         return nullptr;
-    auto symbol = *stored;
-    if (!symbol) {
-        symbol = std::make_shared<korvale::Symbol>();
-        symbol->SetTicker(entered);
-        symbol->SetName(entered);
-        if (!symbol->Save())
-            return nullptr;
-    }
-    // The item's row names the symbol exactly as its Symbol row does, so that the list's read
-    // joins them whatever the letters.
     auto item = std::make_shared<FollowItem>();
-    item->SetDirty(true);
-    item->SymbolObject = symbol;
-    item->Symbol = symbol->Ticker();
-    item->SetKey(symbol->Ticker());
-    // Appended, not sorted in: the item takes its place at the next Read.
+    // A symbol row the database refuses (a read-only file, say) is reported like a ticker
+    // already in the list: the person hears why nothing was added.
     try {
+        auto symbol = *stored;
+        if (!symbol) {
+            symbol = std::make_shared<korvale::Symbol>();
+            symbol->SetTicker(entered);
+            symbol->SetName(entered);
+            if (!symbol->Save())
+                return nullptr;
+        }
+        // The item's row names the symbol exactly as its Symbol row does, so that the list's
+        // read joins them whatever the letters.
+        item->SetDirty(true);
+        item->SymbolObject = symbol;
+        item->Symbol = symbol->Ticker();
+        item->SetKey(symbol->Ticker());
+        // Appended, not sorted in: the item takes its place at the next Read.
         m_items.Add(item, item->Key());
     } catch (const Error &e) {
         MsgBoxShow(e.Description, MsgBox::Exclamation);

@@ -51,6 +51,14 @@ bool savedOnEachEdit(const QString &bareClass)
            bareClass == QLatin1String("FuzzySet");
 }
 
+// The view stores its series with itself, and only when it is marked changed: an edited
+// series would otherwise be lost at the close.
+void markViewChanged()
+{
+    if (View *view = CurrentViewOrNull())
+        view->SetDirty(true);
+}
+
 QString nameOf(const QObject &object)
 {
     const QVariant name = object.property("Name");
@@ -268,8 +276,7 @@ void ObjectHost::ctlProperties_ApplyObject(const PropertySheetPtr &subject)
             renameNode(*object, object->property("Symbol").toString());
         break;
     case ApplyAction::MarkViewDirty:
-        if (View *view = CurrentViewOrNull())
-            view->SetDirty(true);
+        markViewChanged();
         break;
     case ApplyAction::Save:
         save(*object, "Save");
@@ -343,6 +350,7 @@ void ObjectHost::followChange(QObject &subject, const QString &bareClass, const 
             m_window.Explorer().RefreshNode(node);
         break;
     case PropertyReaction::RedrawSeriesPane:
+        markViewChanged();
         if (Canvas *pane = chart.ObjectsChart(&subject)) {
             if (pane->Name() == QLatin1String("IndicatorChart"))
                 if (CanvasLabel *label = chart.IndicatorLabel(pane->Index()))
@@ -352,6 +360,7 @@ void ObjectHost::followChange(QObject &subject, const QString &bareClass, const 
         }
         break;
     case PropertyReaction::RedrawPricePane:
+        markViewChanged();
         chart.RefreshChart(chart.PriceChart());
         break;
     case PropertyReaction::ReloadSymbol:

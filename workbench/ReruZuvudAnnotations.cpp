@@ -139,11 +139,16 @@ bool ReruZuvud::AddNote(const std::shared_ptr<Note> &note)
 }
 
 // Markers follow the View > Notes switch: shown, the symbol's notes are read when the chart
-// has none of its own yet; hidden, they are unloaded and Insert > Note goes with them.
+// has none of its own yet; hidden, they are unloaded and Insert > Note and the Note tool go
+// with them. The switch's check mark follows too, whichever way it was set (menu or grid).
 void ReruZuvud::DrawNotes()
 {
     const bool shown = m_chart.State.ViewNotes;
     m_commands->SetVisible(QStringLiteral("mnuStdInsertNote"), shown);
+    m_commands->SetChecked(QStringLiteral("mnuStdViewNotes"), shown);
+    // The strategy page keeps every chart tool off; switching back to the chart sets it.
+    if (m_chartView == 0)
+        m_commands->SetEnabled(QStringLiteral("Note"), shown);
     if (!shown) {
         UnloadNotes();
         return;

@@ -159,8 +159,10 @@ void WindowSettings::SetProperties(const PropertyItems &items)
                 state.PriceScale = vb::CLng(value);
             } else if (name == QLatin1String("ViewNotes")) {
                 state.ViewNotes = vb::CBool(value);
+                w.m_commands->SetChecked(QStringLiteral("mnuStdViewNotes"), state.ViewNotes);
             } else if (name == QLatin1String("ViewTrades")) {
                 state.ViewTrades = vb::CBool(value);
+                w.m_commands->SetChecked(QStringLiteral("mnuStdViewTrades"), state.ViewTrades);
             } else if (name == QLatin1String("Outlines")) {
                 state.Outlines = vb::CBool(value);
             } else if (name == QLatin1String("UseIntraday")) {

@@ -196,6 +196,22 @@ TEST_F(FollowListTest, ATickerWithLettersBeyondAsciiKeepsItsSymbolRecordAfterARe
     EXPECT_EQ(Rows("SELECT count(*) FROM \"Symbol\""), (QList<QStringList>{{"1"}}));
 }
 
+TEST_F(FollowListTest, AddItemOfATickerTheDatabaseRefusesSaysWhyAndAddsNothing)
+{
+    ASSERT_TRUE(List().AddItem("IBM"));
+    ASSERT_EQ(Db().ExecuteSQL("CREATE TRIGGER \"Refuse\" BEFORE INSERT ON \"Symbol\" "
+                              "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); "
+                              "END"),
+              0);
+    Dialogs.Prompts.clear();
+    EXPECT_EQ(List().AddItem("newt"), nullptr);
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{"attempt to write a readonly database Unable to fetch row"});
+    EXPECT_EQ(Keys(), QStringList({"IBM=IBM"}));
+    EXPECT_EQ(FollowRows(), (QList<QStringList>{{"1", "1", "IBM"}}));
+    EXPECT_EQ(Rows("SELECT \"Symbol\" FROM \"Symbol\""), (QList<QStringList>{{"IBM"}}));
+}
+
 TEST_F(FollowListTest, AddItemAfterAnAppendOutOfOrderStillInsertsBeforeTheFirstGreaterKey)
 {
     List().Add(NewItem("B"));

@@ -34,6 +34,20 @@ class ObjectCommandsWindow : public korvale::testing::MainWindowTest
 protected:
     void open(const char *menu) { emit Main->Menus().Menu(menu)->aboutToShow(); }
     bool enabled(const char *item) { return Main->Commands().Action(item)->isEnabled(); }
+
+    // IBM charted with a stored RSI series, picked in the tree so that the grid shows it.
+    void startWithStoredRsiInTheGrid()
+    {
+        Follow("IBM", 60);
+        ASSERT_TRUE(Start());
+        const auto rsi = InsertRsi();
+        ASSERT_TRUE(rsi);
+        ASSERT_TRUE(G().CurrentView->Save());
+        Main->Controls().TreeView->setCurrentItem(
+            Main->Explorer().Node("DataSeries.RSI(?,14,False)"));
+        ASSERT_EQ(dynamic_cast<QObject *>(Main->Controls().ctlProperties->Subject().get()),
+                  rsi.get());
+    }
 };
 
 TEST_F(ObjectCommandsWindow, TheEditMenuOffersRemoveOnAnIndicatorPaneAndRemoveAsks)
@@ -247,14 +261,10 @@ TEST_F(ObjectCommandsWindow, FileNewViewAndSaveAsSwitchTheWindowToTheNewView)
 
 TEST_F(ObjectCommandsWindow, UndoOfARenamedSeriesNamesItsNodeAsStoredAgain)
 {
-    Follow("IBM", 60);
-    ASSERT_TRUE(Start());
-    const auto rsi = InsertRsi();
-    ASSERT_TRUE(rsi);
-    ASSERT_TRUE(G().CurrentView->Save());
-    Main->Controls().TreeView->setCurrentItem(Main->Explorer().Node("DataSeries.RSI(?,14,False)"));
+    ASSERT_NO_FATAL_FAILURE(startWithStoredRsiInTheGrid());
     const PropertySheetPtr subject = Main->Controls().ctlProperties->Subject();
-    ASSERT_EQ(dynamic_cast<QObject *>(subject.get()), rsi.get());
+    const auto rsi = std::dynamic_pointer_cast<DataSeries>(subject);
+    ASSERT_TRUE(rsi);
     subject->SetProperty("Name", "Strength");
     Main->Objects().ctlProperties_PropertyChanged("Name", "RSI");
     const ExplorerItem *node = Main->Explorer().Node("DataSeries.RSI(?,14,False)");
@@ -268,6 +278,22 @@ TEST_F(ObjectCommandsWindow, UndoOfARenamedSeriesNamesItsNodeAsStoredAgain)
     EXPECT_EQ(rsi->Name(), "RSI");
     EXPECT_EQ(node->text(0), "RSI");
     EXPECT_EQ(Main->Controls().ctlProperties->Subject().get(), subject.get());
+}
+
+TEST_F(ObjectCommandsWindow, ASeriesColouredInTheGridIsStoredWhenTheWindowCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithStoredRsiInTheGrid());
+    ASSERT_FALSE(G().CurrentView->Dirty());
+    PropertyGrid &grid = *Main->Controls().ctlProperties;
+    grid.Subject()->SetProperty("Color", 16711680);
+    Main->Objects().ctlProperties_PropertyChanged("Color", 0);
+    EXPECT_TRUE(G().CurrentView->Dirty());
+
+    Main->close();
+    // The close lets go of the database; the next start opens it again.
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(Rows("SELECT \"Name\", \"Color\" FROM \"DataSeries\""),
+              (QList<QStringList>{{"RSI", "16711680"}}));
 }
 
 } // namespace

@@ -415,6 +415,59 @@ TEST_F(TrendLineWindow, ViewNotesShowsTheStoredNotesOverTheirBarsAndHidesThemAga
     EXPECT_FALSE(commands.Action("mnuStdInsertNote")->isVisible());
 }
 
+TEST_F(TrendLineWindow, TheNoteToolAndTheCheckMarkFollowTheSwitchFromTheMenuAndTheGrid)
+{
+    StartWithLine();
+    CommandActions &commands = Main->Commands();
+    EXPECT_FALSE(commands.Action("Note")->isEnabled());
+    EXPECT_FALSE(commands.Checked("mnuStdViewNotes"));
+
+    ASSERT_TRUE(Run("mnuStdViewNotes"));
+    EXPECT_TRUE(commands.Action("Note")->isEnabled());
+    EXPECT_TRUE(commands.Checked("mnuStdViewNotes"));
+
+    Main->Settings().SetProperty("ViewNotes", false);
+    EXPECT_FALSE(Main->chart().State.ViewNotes);
+    EXPECT_FALSE(commands.Action("Note")->isEnabled());
+    EXPECT_FALSE(commands.Checked("mnuStdViewNotes"));
+    EXPECT_FALSE(commands.Action("mnuStdInsertNote")->isVisible());
+
+    Main->Settings().SetProperty("ViewNotes", true);
+    EXPECT_TRUE(commands.Action("Note")->isEnabled());
+    EXPECT_TRUE(commands.Checked("mnuStdViewNotes"));
+    EXPECT_TRUE(commands.Action("mnuStdInsertNote")->isVisible());
+
+    // The strategy page keeps the tool off while the notes stay shown.
+    Main->SetChartView(1);
+    Main->Settings().SetProperty("ViewNotes", true);
+    EXPECT_FALSE(commands.Action("Note")->isEnabled());
+    Main->SetChartView(0);
+    EXPECT_TRUE(commands.Action("Note")->isEnabled());
+}
+
+TEST_F(TrendLineWindow, SwitchesLeftOnAtTheLastCloseComeBackCheckedAndTheNoteToolWithThem)
+{
+    for (const char *name : {"ViewNotes", "ViewTrades"})
+        ASSERT_EQ(Db().ExecuteSQL(
+                      "INSERT INTO \"SavedProperty\" (\"UserId\", \"ClassName\", \"ObjectKey\", "
+                      "\"PropertyName\", \"DataType\", \"Value\") VALUES (1, 'ReruZuvud', "
+                      "'ReruZuvud', ?, 7, 'True')",
+                      {QString::fromLatin1(name)}),
+                  0);
+    StartWithLine();
+    CommandActions &commands = Main->Commands();
+    EXPECT_TRUE(Main->chart().State.ViewNotes);
+    EXPECT_TRUE(commands.Checked("mnuStdViewNotes"));
+    EXPECT_TRUE(commands.Checked("mnuStdViewTrades"));
+    EXPECT_TRUE(commands.Action("Note")->isEnabled());
+
+    // One click on the checked item hides the notes, as its mark says it would.
+    ASSERT_TRUE(Run("mnuStdViewNotes"));
+    EXPECT_FALSE(Main->chart().State.ViewNotes);
+    EXPECT_FALSE(commands.Checked("mnuStdViewNotes"));
+    EXPECT_FALSE(commands.Action("Note")->isEnabled());
+}
+
 TEST_F(TrendLineWindow, TheMarkersTakeThePersonsClicksDoubleClicksRightClicksAndDelete)
 {
     StartWithLine();
