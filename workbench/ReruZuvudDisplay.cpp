@@ -36,6 +36,8 @@ void ReruZuvud::SetStudyPeriods(qint32 periods)
         }
         state.RedrawOn = true;
         m_chart.Redraw(false);
+        // The symbol was read with drawing off, which left its panes hidden.
+        setPanesVisible(true, true);
     }
 }
 

@@ -2,9 +2,11 @@
 #include "workbench/tests/MainWindowFixture.h"
 
 #include "chart/ChartScale.h"
+#include "chart/ChartWidget.h"
 #include "core/ctlHScroll.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
+#include "platform/CanvasWidget.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/SplitterBar.h"
@@ -142,6 +144,29 @@ TEST_F(ChartWindow, FewerStudyPeriodsShrinkTheWindowAndLeaveTheViewUnchanged)
     EXPECT_EQ(state.FirstDisplayPeriod, bars - state.DisplayPeriods + 1);
     EXPECT_TRUE(state.RedrawOn);
     EXPECT_FALSE(Globals.CurrentView->Dirty());
+}
+
+// The symbol is read again over the new number of periods with drawing held off; the panes
+// come back with the drawing instead of staying hidden.
+TEST_F(ChartWindow, MoreStudyPeriodsRedrawTheChartWithEveryPaneShown)
+{
+    Follow("IBM", 600);
+    ASSERT_TRUE(Start());
+    Main->SetSymbol("IBM");
+    Chart &chart = Main->chart();
+    chart.InsertChart();
+    const ChartWidget &page = *Main->Controls().ChartPage;
+    const std::vector<Canvas *> panes{chart.PriceChart(), chart.VolumeChart(),
+                                      chart.IndicatorChart(1)};
+    for (Canvas *pane : panes)
+        ASSERT_FALSE(page.PaneWidget(pane)->isHidden()) << pane->Name().toStdString();
+
+    Main->SetStudyPeriods(600);
+
+    EXPECT_EQ(Globals.CurrentPriceSeries->Prices->Count(), 600);
+    EXPECT_TRUE(chart.State.RedrawOn);
+    for (Canvas *pane : panes)
+        EXPECT_FALSE(page.PaneWidget(pane)->isHidden()) << pane->Name().toStdString();
 }
 
 TEST_F(ChartWindow, KeysAndTheWheelMoveTheWindow)
