@@ -10,13 +10,29 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace korvale {
 
 namespace {
 // Design sizes in pixels: the header holds the link box over its two buttons.
-constexpr int HeaderHeight = 58;
+constexpr int HeaderMargin = 4;
+constexpr int LinkHeight = 21;
+constexpr QSize LinkButtonSize(80, 25);
 constexpr int FooterHeight = 40;
+
+// Places the link box over its two buttons at their designed sizes, or larger where the
+// person's font needs more room; returns the header's height.
+int placeLinkControls(QLineEdit &link, QPushButton &edit, QPushButton &open)
+{
+    const int linkHeight = std::max(LinkHeight, link.minimumSizeHint().height());
+    const QSize button = LinkButtonSize.expandedTo(edit.sizeHint()).expandedTo(open.sizeHint());
+    const int buttonTop = HeaderMargin + linkHeight + HeaderMargin;
+    link.setGeometry(8, HeaderMargin, 464, linkHeight);
+    edit.setGeometry(8, buttonTop, button.width(), button.height());
+    open.setGeometry(8 + button.width() + 8, buttonTop, button.width(), button.height());
+    return buttonTop + button.height() + HeaderMargin;
+}
 } // namespace
 
 MemoForm::Layout MemoForm::ComputeLayout(const QSizeF &window, float headerHeight,
@@ -47,15 +63,13 @@ MemoForm::MemoForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("MemoForm"));
     setWindowTitle(QStringLiteral("Memo"));
-    Header->setGeometry(0, 0, 480, HeaderHeight);
-    txtLink->setGeometry(8, 4, 464, 21);
-    btnEditLink->setGeometry(8, 29, 80, 25);
-    btnOpenLink->setGeometry(96, 29, 80, 25);
+    const int headerHeight = placeLinkControls(*txtLink, *btnEditLink, *btnOpenLink);
+    Header->setGeometry(0, 0, 480, headerHeight);
     TextBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab moves on to the buttons, as in every other text box, instead of typing a tab.
     TextBox->setTabChangesFocus(true);
-    TextBox->setGeometry(0, HeaderHeight, 480, 240);
-    Footer->setGeometry(0, HeaderHeight + 240, 480, FooterHeight);
+    TextBox->setGeometry(0, headerHeight, 480, 240);
+    Footer->setGeometry(0, headerHeight + 240, 480, FooterHeight);
     ArrangeButtonRow(Footer, FrameWidth, {btnOk, btnCancel});
     btnOk->setEnabled(false);
 

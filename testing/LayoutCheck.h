@@ -36,13 +36,14 @@ private:
     QFont m_previous;
 };
 
-// The font sizes every window is checked at: the platform's default and 12 points.
+// The font sizes every window is checked at: the platform's default, 12 and 16 points.
 struct FontSize
 {
     const char *name;
     qreal points;
 };
-inline constexpr FontSize CheckedFontSizes[] = {{"DefaultFont", 0}, {"TwelvePoint", 12}};
+inline constexpr FontSize CheckedFontSizes[] = {
+    {"DefaultFont", 0}, {"TwelvePoint", 12}, {"SixteenPoint", 16}};
 void PrintTo(const FontSize &size, std::ostream *out);
 
 } // namespace korvale::testing

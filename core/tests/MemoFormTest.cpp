@@ -210,16 +210,17 @@ TEST_F(MemoFormTest, LaysOutOnEveryResizeAndKeepsTheMemoWhenTooShort)
 {
     fill("Note", true);
     form.resize(480, 340);
-    EXPECT_EQ(form.Header->geometry(), QRect(0, 0, 485, 58));
-    EXPECT_EQ(form.TextBox->geometry(), QRect(0, 58, 480, 242));
+    // The link box is as tall as the font needs (22 pixels here), its buttons as designed.
+    EXPECT_EQ(form.Header->geometry(), QRect(0, 0, 485, 59));
+    EXPECT_EQ(form.TextBox->geometry(), QRect(0, 59, 480, 241));
     EXPECT_EQ(form.txtLink->geometry().left(), 8);
     EXPECT_EQ(form.txtLink->geometry().width(), 464);
     EXPECT_EQ(form.Footer->geometry(), QRect(0, 300, 485, 40));
 
     // Too short for the memo: it keeps its place and size, the rest follows it.
     form.resize(300, 60);
-    EXPECT_EQ(form.Header->geometry(), QRect(0, 0, 305, 58));
-    EXPECT_EQ(form.TextBox->geometry(), QRect(0, 58, 480, 242));
+    EXPECT_EQ(form.Header->geometry(), QRect(0, 0, 305, 59));
+    EXPECT_EQ(form.TextBox->geometry(), QRect(0, 59, 480, 241));
     EXPECT_EQ(form.txtLink->geometry().width(), 464);
     EXPECT_EQ(form.Footer->geometry(), QRect(0, 300, 305, 40));
 }

@@ -26,8 +26,8 @@ using korvale::testing::ApplicationFontSize;
 using korvale::testing::FontSize;
 using korvale::testing::ShownLayoutProblems;
 
-// Every window of the core, as a person meets it at the platform's font and at 12 points: no
-// text is cut and no control lies on another.
+// Every window of the core, as a person meets it at the platform's font and at 12 and 16
+// points: no text is cut and no control lies on another.
 class CoreWindowLayout : public korvale::testing::TestApp,
                          public ::testing::WithParamInterface<FontSize>
 {
@@ -104,6 +104,16 @@ TEST_P(CoreWindowLayout, MemoEditor)
 {
     MemoForm window;
     window.SetMemoEnabled(true);
+    EXPECT_EQ(ShownLayoutProblems(window), QStringList());
+}
+
+// A note's memo shows its link box and buttons in the header.
+TEST_P(CoreWindowLayout, MemoEditorWithLink)
+{
+    MemoForm window;
+    window.SetMemoEnabled(true);
+    window.LinkEnabled = true;
+    window.txtLink->setText(QStringLiteral("https://example.com/notes"));
     EXPECT_EQ(ShownLayoutProblems(window), QStringList());
 }
 

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace plxr {
 
@@ -81,8 +83,12 @@ TokenSelector::TokenSelector(QWidget *parent)
     const auto pixels = [](double l, double t, double w, double h) {
         return korvale::TwipsToPixelRect(QRectF(l, t, w, h));
     };
-    Header->setGeometry(pixels(0, 0, 9000, 645));
-    Footer->setGeometry(pixels(0, 0, 9000, 525));
+    // The bars are as tall as designed, or as their controls need at the person's font.
+    for (auto [bar, twips] : {std::pair{Header, 645}, std::pair{Footer, 525}}) {
+        const QRect designed = pixels(0, 0, 9000, twips);
+        bar->setGeometry(designed.adjusted(
+            0, 0, 0, std::max(0, bar->layout()->minimumSize().height() - designed.height())));
+    }
     VDivider->setGeometry(pixels(0, 0, 45, 1000));
     ctlProperties->setGeometry(pixels(0, 0, 2835, 1000));
     m_divider = new PaneDivider(
@@ -113,7 +119,10 @@ TokenSelector::TokenSelector(QWidget *parent)
     });
     connect(btnOkay, &QPushButton::clicked, this, [this] { close(QStringLiteral("Okay")); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { close(QStringLiteral("Cancel")); });
-    resize(korvale::TwipsToPixelRect(QRectF(0, 0, 10500 - FrameWidth, 5400 - FrameHeight)).size());
+    // As wide as the filter lists need at the person's font.
+    resize(korvale::TwipsToPixelRect(QRectF(0, 0, 10500 - FrameWidth, 5400 - FrameHeight))
+               .size()
+               .expandedTo(QSize(Header->layout()->minimumSize().width(), 0)));
     korvale::RegisterForm(this);
 }
 
