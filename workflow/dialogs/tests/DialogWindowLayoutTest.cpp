@@ -1,9 +1,9 @@
+#include "testing/CaseName.h"
+#include "testing/LayoutCheck.h"
 #include "workflow/dialogs/FiringForm.h"
 #include "workflow/dialogs/TokenSelector.h"
 #include "workflow/dialogs/frmSelector.h"
 #include "workflow/model/Context.h"
-#include "testing/CaseName.h"
-#include "testing/LayoutCheck.h"
 
 #include <gtest/gtest.h>
 
