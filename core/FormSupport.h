@@ -37,6 +37,14 @@ inline void ArrangeButtonRow(QFrame *bar, float hiddenTwips,
         row->addWidget(button);
 }
 
+// Places a bar laid out by its layout (a header, a row of buttons) at its designed rectangle
+// (pixels), made taller where its controls need more at the person's font.
+inline void SetDesignedOrContentGeometry(QWidget &bar, const QRect &designed)
+{
+    const int needed = bar.layout() ? bar.layout()->minimumSize().height() : 0;
+    bar.setGeometry(designed.adjusted(0, 0, 0, std::max(0, needed - designed.height())));
+}
+
 // The client size of a window laid out by its layout: the designed size (twips) where that
 // holds the content at the person's font, larger where the content needs more room.
 inline QSize DesignedOrContentSize(const QWidget &window, const QSizeF &designTwips)

@@ -9,6 +9,7 @@
 #include "workflow/model/Diagram.h"
 #include "workflow/model/Object.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -243,7 +244,8 @@ public:
     // A new arc between a place and a transition, from the first to the second, on the
     // canvas; null, with a message, for two nodes of one kind or a pair that an arc already
     // joins. The pointer becomes the default either way. Anything but places and transitions
-    // raises the type-mismatch Error.
+    // raises the type-mismatch Error. A new input arc enables its transition anew
+    // (Transition::EnableAnew).
     std::shared_ptr<Arc> InsertArc(Object *pobjFrom, Object *pobjTo);
     // Starts drawing an arc from the node of the current element: the next press on a node
     // picture ends it. Refused with a message without a current element or from the end place.
@@ -266,7 +268,9 @@ public:
     // ---- Deleting (PlexaranDelete.cpp) ----
     // Removes a place, transition, arc (also given one of its segments) or note from the
     // attached workflow with its canvas elements, the arcs of a node included; marks the
-    // workflow changed and leaves no element current. Other kinds are not deleted.
+    // workflow changed and leaves no element current. Other kinds are not deleted. The
+    // transitions that took from a deleted input arc or place are enabled anew by what their
+    // remaining inputs hold (Transition::EnableAnew).
     void DeleteObject(const std::shared_ptr<Object> &pObj);
     // Deletes every selected object, empties the selection, leaves no element current, marks
     // the control changed and redraws.
@@ -399,7 +403,10 @@ private:
     std::shared_ptr<Object> objectOf(const DiagramElement &element) const;
     // Moves the selection by the distance; objects without a position are passed over.
     void moveSelection(float dx, float dy);
-    // Deleting each kind with what depends on it (PlexaranDelete.cpp).
+    // Deleting each kind with what depends on it (PlexaranDelete.cpp), and enabling anew the
+    // transitions that lost an input by it.
+    void deleteObject(const std::shared_ptr<Object> &pObj);
+    void enableAnew(const QList<QPointer<Transition>> &transitions);
     void deletePlace(Place &place);
     void deleteTransition(Transition &transition);
     void deleteArc(Arc &arc);

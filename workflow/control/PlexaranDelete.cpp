@@ -40,9 +40,45 @@ void removeArcFrom(ArcCollection &arcs, const QString &key)
         arcs.Remove(key);
 }
 
+// The transitions that lose an input when the object goes: an input arc's (also given one of
+// its segments), an input place's.
+void addFedTransitions(const Object *object, QList<QPointer<Transition>> &fed)
+{
+    const auto feeds = [&fed](const Arc *arc) {
+        if (arc && arc->ArcDirection == plxInArc && arc->Transition &&
+            !fed.contains(arc->Transition.data()))
+            fed << arc->Transition.data();
+    };
+    if (const auto *segment = dynamic_cast<const Vector *>(object))
+        feeds(segment->Arc);
+    else if (const auto *place = dynamic_cast<const Place *>(object))
+        for (const auto &out : place->OutArcs)
+            feeds(out.value.get());
+    else
+        feeds(dynamic_cast<const Arc *>(object));
+}
+
 } // namespace
 
+// A transition that waits on the firing stack for a token of a place it no longer takes from,
+// or that now has all its inputs, is enabled anew once the object has gone; not while its
+// own deletion walks its arcs.
 void Plexaran::DeleteObject(const std::shared_ptr<Object> &pObj)
+{
+    QList<QPointer<Transition>> fed;
+    addFedTransitions(pObj.get(), fed);
+    deleteObject(pObj);
+    enableAnew(fed);
+}
+
+void Plexaran::enableAnew(const QList<QPointer<Transition>> &transitions)
+{
+    for (const auto &transition : transitions)
+        if (transition && m_workflow && m_workflow->Transitions.Contains(transition->Key))
+            transition->EnableAnew();
+}
+
+void Plexaran::deleteObject(const std::shared_ptr<Object> &pObj)
 {
     if (!m_workflow)
         throw ObjectNotSetError();
@@ -150,8 +186,12 @@ void Plexaran::Delete()
 {
     // The selection holds the objects while they go.
     const ObjectCollectionPtr selection = m_selection;
+    QList<QPointer<Transition>> fed;
     for (const auto &entry : *selection)
-        DeleteObject(entry.value);
+        addFedTransitions(entry.value.get(), fed);
+    for (const auto &entry : *selection)
+        deleteObject(entry.value);
+    enableAnew(fed);
     SetSelection(nullptr);
     SetCurrentControl(nullptr);
     SetDirty(true);

@@ -108,6 +108,10 @@ std::shared_ptr<Arc> Plexaran::InsertArc(Object *pobjFrom, Object *pobjTo)
     arc->SetVisible(true);
     arc->SetDirty(true);
     m_workflow->SetDirty(true);
+    // A new input changes what the transition waits for: from an empty place it no longer
+    // has all its inputs, from a place holding a token it may now have them.
+    if (direction == plxInArc)
+        transition->EnableAnew();
     return arc;
 }
 

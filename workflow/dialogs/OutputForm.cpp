@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace plxr {
 
@@ -51,17 +52,24 @@ OutputForm::OutputForm(QWidget *parent)
     headerRow->addWidget(new QLabel(QStringLiteral("Case: "), Header));
     headerRow->addWidget(txtCase);
     (new QVBoxLayout(LeftFrame))->addWidget(lstPlaces);
+    // The label and its box stand where designed, larger where the person's font needs it;
+    // the box starts after the label.
     auto *tagLabel = new QLabel(QStringLiteral("Tag Data: "), RightFrame);
-    tagLabel->setGeometry(pixels(90, 300, 900, 285));
-    txtTag->setGeometry(pixels(990, 270, 2025, 315));
+    const QRect label = pixels(90, 300, 900, 285);
+    tagLabel->setGeometry(QRect(label.topLeft(), label.size().expandedTo(tagLabel->sizeHint())));
+    const QRect box = pixels(990, 270, 2025, 315);
+    txtTag->setGeometry(std::max(box.left(), tagLabel->geometry().right() + 1), box.top(),
+                        box.width(), std::max(box.height(), txtTag->sizeHint().height()));
     ctlProperties->SetDialogStyle(true);
     korvale::ArrangeButtonRow(Footer, 0, {btnOkay, btnCancel});
     btnOkay->setDefault(true);
 
-    Header->setGeometry(pixels(0, 0, 6000, 495));
-    Footer->setGeometry(pixels(0, 0, 6000, 525));
+    // The bars are as tall as designed, or as their controls need at the person's font.
+    korvale::SetDesignedOrContentGeometry(*Header, pixels(0, 0, 6000, 495));
+    korvale::SetDesignedOrContentGeometry(*Footer, pixels(0, 0, 6000, 525));
     VDivider->setGeometry(pixels(0, 0, 45, 1000));
-    RightFrame->setGeometry(pixels(0, 0, 3015, 1000));
+    // What a larger label takes goes onto the frame: the tag box keeps its designed width.
+    RightFrame->setGeometry(pixels(0, 0, 3015, 1000).adjusted(0, 0, txtTag->x() - box.left(), 0));
     m_divider = new PaneDivider(
         VDivider, [this] { return float(outerSize().width()); },
         [this] {
@@ -81,7 +89,17 @@ OutputForm::OutputForm(QWidget *parent)
             [this](const QString &text) { m_choice.SetTag(text); });
     connect(btnOkay, &QPushButton::clicked, this, &OutputForm::btnOkay_Click);
     connect(btnCancel, &QPushButton::clicked, this, &OutputForm::btnCancel_Click);
-    resize(korvale::TwipsToPixelRect(QRectF(0, 0, 6600 - FrameWidth, 4800 - FrameHeight)).size());
+    // Never smaller than the header's captions and boxes and the grid under the tag box need
+    // at the person's font; opened as large as designed, or wide enough for the header's
+    // boxes to show a name whole.
+    const int gridTop = txtTag->geometry().bottom() + 1 + pixels(0, 0, 0, 30).height();
+    const QSize least(Header->layout()->minimumSize().width(),
+                      Header->height() + gridTop + ctlProperties->minimumSizeHint().height() +
+                          RightFrame->contentsMargins().bottom() + Footer->height());
+    setMinimumSize(least);
+    resize(korvale::TwipsToPixelRect(QRectF(0, 0, 6600 - FrameWidth, 4800 - FrameHeight))
+               .size()
+               .expandedTo(QSize(Header->layout()->sizeHint().width(), least.height())));
     korvale::RegisterForm(this);
 }
 
@@ -165,8 +183,10 @@ void OutputForm::layOut()
     VDivider->setGeometry(korvale::TwipsToPixelRect(layout.Panes.Divider));
     LeftFrame->setGeometry(korvale::TwipsToPixelRect(layout.Panes.LeftPane));
     RightFrame->setGeometry(korvale::TwipsToPixelRect(layout.Panes.RightPane));
-    txtTag->setGeometry(korvale::TwipsToPixelRect(layout.TagBox));
-    ctlProperties->setGeometry(korvale::TwipsToPixelRect(layout.Grid));
+    // The tag box and the grid keep inside the frame's border.
+    const QRect inside = RightFrame->contentsRect();
+    txtTag->setGeometry(korvale::TwipsToPixelRect(layout.TagBox) & inside);
+    ctlProperties->setGeometry(korvale::TwipsToPixelRect(layout.Grid) & inside);
 }
 
 void OutputForm::btnOkay_Click()

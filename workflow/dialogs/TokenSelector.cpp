@@ -18,7 +18,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <utility>
 
 namespace plxr {
@@ -84,11 +83,8 @@ TokenSelector::TokenSelector(QWidget *parent)
         return korvale::TwipsToPixelRect(QRectF(l, t, w, h));
     };
     // The bars are as tall as designed, or as their controls need at the person's font.
-    for (auto [bar, twips] : {std::pair{Header, 645}, std::pair{Footer, 525}}) {
-        const QRect designed = pixels(0, 0, 9000, twips);
-        bar->setGeometry(designed.adjusted(
-            0, 0, 0, std::max(0, bar->layout()->minimumSize().height() - designed.height())));
-    }
+    for (auto [bar, twips] : {std::pair{Header, 645}, std::pair{Footer, 525}})
+        korvale::SetDesignedOrContentGeometry(*bar, pixels(0, 0, 9000, twips));
     VDivider->setGeometry(pixels(0, 0, 45, 1000));
     ctlProperties->setGeometry(pixels(0, 0, 2835, 1000));
     m_divider = new PaneDivider(

@@ -111,13 +111,13 @@ void Place::removeToken(const TokenRef &pobjToken, bool tracking)
     if (m_visible)
         Draw();
 
-    for (const auto &out : OutArcs)
-        enableAnew(Require(out.value->Transition), tracking);
+    for (const auto &out : OutArcs) {
+        Transition &transition = Require(out.value->Transition);
+        transition.SetEnabled(inputsQualify(transition, tracking));
+    }
 }
 
-// With case tracking an input place qualifies while one of its tokens is case-enabled (and
-// shows so); without, while it holds a token.
-void Place::enableAnew(Transition &transition, bool tracking)
+bool Place::inputsQualify(Transition &transition, bool tracking)
 {
     int qualifying = 0;
     for (const auto &in : transition.InArcs) {
@@ -135,7 +135,7 @@ void Place::enableAnew(Transition &transition, bool tracking)
         }
         qualifying += qualifies ? 1 : 0;
     }
-    transition.SetEnabled(qualifying == transition.InArcs.Count());
+    return qualifying == transition.InArcs.Count();
 }
 
 void Place::connectNotify(const QMetaMethod &signal)

@@ -111,7 +111,9 @@ private:
     void removeToken(const TokenRef &pobjToken, bool tracking);
 
     bool completes(const Transition &transition, const WorkCase *addedCase, bool tracking) const;
-    static void enableAnew(Transition &transition, bool tracking);
+    // Every input place of the transition qualifies: with case tracking while one of its tokens
+    // is case-enabled (and the place shows so), without while it holds a token.
+    static bool inputsQualify(Transition &transition, bool tracking);
 
     void finishCase(const TokenRef &token);
     void showTokenCount();

@@ -42,6 +42,14 @@ void Transition::SetEnabled(bool enabled)
         m_context->Firings().FireAutomatic(this);
 }
 
+void Transition::EnableAnew()
+{
+    const bool enabled =
+        !InArcs.IsEmpty() && Place::inputsQualify(*this, m_context->CaseTracking());
+    if (enabled != m_enabled)
+        SetEnabled(enabled);
+}
+
 plxr::Workflow &Transition::workflow() const
 {
     return Require(Workflow);

@@ -70,6 +70,11 @@ public:
     // the context's FiringQueue. Without a workflow the object-not-set Error follows the
     // drawing.
     void SetEnabled(bool enabled);
+    // For a net whose input arcs changed (an arc or an input place added or deleted): enabled
+    // while it has input arcs and every input place qualifies as it does when a token is
+    // removed (Place::RemoveToken). The transition is set only when that differs from what it
+    // is, so an unchanged one is neither queued nor fired again.
+    void EnableAnew();
 
     // Fires with no case, whether enabled or not, leaving the FiringStack as it is.
     void PullTrigger();

@@ -1,10 +1,13 @@
 #include "testing/CaseName.h"
 #include "testing/LayoutCheck.h"
 #include "workflow/dialogs/FiringForm.h"
+#include "workflow/dialogs/OutputForm.h"
 #include "workflow/dialogs/TokenSelector.h"
 #include "workflow/dialogs/frmSelector.h"
+#include "workflow/dialogs/tests/DialogNet.h"
 #include "workflow/model/Context.h"
 
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 using namespace plxr;
@@ -32,6 +35,21 @@ TEST_P(DialogWindowLayout, Selector)
 {
     frmSelector window;
     EXPECT_EQ(ShownLayoutProblems(window), QStringList());
+    window.SetPrompt(QStringLiteral("Select workcase for consumption."));
+    window.OptionList->addItems({QStringLiteral("WorkCase1"), QStringLiteral("WorkCase2")});
+    EXPECT_EQ(ShownLayoutProblems(window), QStringList());
+}
+
+// Completing T of the output net: its places listed, the first one's token shown.
+TEST_P(DialogWindowLayout, OutputWindow)
+{
+    plxr::testing::OutputNet net;
+    OutputForm window;
+    window.SetWorkflow(net.workflow.get());
+    window.SetWorkCase(net.workCase);
+    window.SetTransition(net.t.get());
+    EXPECT_EQ(ShownLayoutProblems(window), QStringList());
+    window.reject();
 }
 
 TEST_P(DialogWindowLayout, FiringWindow)
