@@ -1,7 +1,9 @@
 #include "market/PriceCsv.h"
 
 #include "core/DBConnection.h"
+#include "core/StoredDate.h"
 #include "market/SqliteStatement.h"
+#include "platform/VB.h"
 
 #include <QDir>
 #include <QFile>
@@ -269,6 +271,33 @@ PriceCsvReader::Result PriceCsvReader::Next(PriceCsvRecord &record)
 
 namespace {
 
+// Why a record was refused. A price of the same ticker and day is named where the person finds
+// it, on an earlier line of the file or among the stored prices; else the database says why.
+QString refusal(DBConnection &db, QByteArrayView data, const PriceCsvRecord &record,
+                const QString &databaseWhy)
+{
+    const QString ticker = QString::fromUtf8(record.Symbol);
+    const QString day = vb::CStr(record.Date);
+    PriceCsvReader earlier(data);
+    PriceCsvRecord other;
+    while (earlier.Next(other) == PriceCsvReader::Result::Record && other.Line < record.Line)
+        if (other.Date == record.Date && other.Symbol == record.Symbol)
+            return QStringLiteral("line %1: a price of %2 for %3 is on line %4 already")
+                .arg(record.Line)
+                .arg(ticker, day)
+                .arg(other.Line);
+    const QVariant stored =
+        db.Scalar(QStringLiteral("SELECT 1 FROM \"Price\" WHERE \"Symbol\" = ? AND \"Date\" = ?"),
+                  {ticker, StoredDate(record.Date)});
+    if (stored.isValid())
+        return QStringLiteral("line %1: a price of %2 for %3 is stored already")
+            .arg(record.Line)
+            .arg(ticker, day);
+    return QStringLiteral("line %1: the database refused the record (%2)")
+        .arg(record.Line)
+        .arg(databaseWhy);
+}
+
 PriceImportResult importRecords(DBConnection &db, QByteArrayView data,
                                 const ImportProgress &progress, const QString &source)
 {
@@ -294,10 +323,7 @@ PriceImportResult importRecords(DBConnection &db, QByteArrayView data,
         }
         const QString refused = writer.Write(record);
         if (!refused.isEmpty()) {
-            result.Message = notImported(source, QStringLiteral("line %1: the database refused "
-                                                                "the record (%2)")
-                                                     .arg(record.Line)
-                                                     .arg(refused));
+            result.Message = notImported(source, refusal(db, data, record, refused));
             return result;
         }
         if (record.Symbol != lastTicker) {

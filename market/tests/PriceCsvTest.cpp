@@ -102,8 +102,9 @@ const BadFile BadFiles[] = {
     {"ShortLastRecord", goodLines(3) + "IBM,1/9/2024,100\n",
      "line 4: the record ends after 3 of its 8 fields"},
     {"DuplicateDate", goodLines(4) + "\n" + "ibm,1/2/2024,100,1,2,0.5,1.5,1.5\n",
-     "line 6: the database refused the record (UNIQUE constraint failed: Price.Symbol, "
-     "Price.Date)"},
+     "line 6: a price of IBM for 1/2/2024 is on line 2 already"},
+    {"DateStoredBefore", goodLines(2) + "keep,1/2/2024,100,1,2,0.5,1.5,1.5\n",
+     "line 3: a price of KEEP for 1/2/2024 is stored already"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, PriceCsvBadFile, ::testing::ValuesIn(BadFiles),
