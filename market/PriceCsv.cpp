@@ -1,9 +1,13 @@
 #include "market/PriceCsv.h"
 
 #include "core/DBConnection.h"
+#include "core/StoredDate.h"
 #include "market/SqliteStatement.h"
+#include "platform/VB.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <charconv>
 #include <cmath>
@@ -135,9 +139,12 @@ private:
     SqliteStatement m_native;
 };
 
-QString notImported(const QString &why)
+// Why nothing was stored; `source` is the name of the file read, when there is one.
+QString notImported(const QString &source, const QString &why)
 {
-    return QStringLiteral("The prices could not be imported: %1.  Nothing was imported.").arg(why);
+    const QString prices = source.isEmpty() ? QStringLiteral("The prices")
+                                            : QStringLiteral("The prices of %1").arg(source);
+    return QStringLiteral("%1 could not be imported: %2.  Nothing was imported.").arg(prices, why);
 }
 
 } // namespace
@@ -262,13 +269,42 @@ PriceCsvReader::Result PriceCsvReader::Next(PriceCsvRecord &record)
     return Result::Record;
 }
 
-PriceImportResult ImportPriceCsv(DBConnection &db, QByteArrayView data,
-                                 const ImportProgress &progress)
+namespace {
+
+// Why a record was refused. A price of the same ticker and day is named where the person finds
+// it, on an earlier line of the file or among the stored prices; else the database says why.
+QString refusal(DBConnection &db, QByteArrayView data, const PriceCsvRecord &record,
+                const QString &databaseWhy)
+{
+    const QString ticker = QString::fromUtf8(record.Symbol);
+    const QString day = vb::CStr(record.Date);
+    PriceCsvReader earlier(data);
+    PriceCsvRecord other;
+    while (earlier.Next(other) == PriceCsvReader::Result::Record && other.Line < record.Line)
+        if (other.Date == record.Date && other.Symbol == record.Symbol)
+            return QStringLiteral("line %1: a price of %2 for %3 is on line %4 already")
+                .arg(record.Line)
+                .arg(ticker, day)
+                .arg(other.Line);
+    const QVariant stored =
+        db.Scalar(QStringLiteral("SELECT 1 FROM \"Price\" WHERE \"Symbol\" = ? AND \"Date\" = ?"),
+                  {ticker, StoredDate(record.Date)});
+    if (stored.isValid())
+        return QStringLiteral("line %1: a price of %2 for %3 is stored already")
+            .arg(record.Line)
+            .arg(ticker, day);
+    return QStringLiteral("line %1: the database refused the record (%2)")
+        .arg(record.Line)
+        .arg(databaseWhy);
+}
+
+PriceImportResult importRecords(DBConnection &db, QByteArrayView data,
+                                const ImportProgress &progress, const QString &source)
 {
     PriceImportResult result;
     DBConnection::Transaction transaction(db);
     if (!transaction.Active()) {
-        result.Message = notImported(db.LastError());
+        result.Message = notImported(source, db.LastError());
         return result;
     }
     PriceWriter writer(db);
@@ -282,15 +318,12 @@ PriceImportResult ImportPriceCsv(DBConnection &db, QByteArrayView data,
         if (read == PriceCsvReader::Result::End)
             break;
         if (read == PriceCsvReader::Result::Failed) {
-            result.Message = notImported(reader.Error());
+            result.Message = notImported(source, reader.Error());
             return result;
         }
         const QString refused = writer.Write(record);
         if (!refused.isEmpty()) {
-            result.Message = notImported(QStringLiteral("line %1: the database refused the "
-                                                        "record (%2)")
-                                             .arg(record.Line)
-                                             .arg(refused));
+            result.Message = notImported(source, refusal(db, data, record, refused));
             return result;
         }
         if (record.Symbol != lastTicker) {
@@ -300,11 +333,14 @@ PriceImportResult ImportPriceCsv(DBConnection &db, QByteArrayView data,
                 result.Tickers << QString::fromUtf8(lastTicker);
             }
         }
-        if (++rows % 8192 == 0 && progress)
-            progress(reader.Position(), data.size());
+        if (++rows % 8192 == 0 && progress && !progress(reader.Position(), data.size())) {
+            result.Cancelled = true;
+            result.Tickers.clear();
+            return result;
+        }
     }
     if (!transaction.Commit()) {
-        result.Message = notImported(db.LastError());
+        result.Message = notImported(source, db.LastError());
         result.Tickers.clear();
         return result;
     }
@@ -315,20 +351,30 @@ PriceImportResult ImportPriceCsv(DBConnection &db, QByteArrayView data,
     return result;
 }
 
+} // namespace
+
+PriceImportResult ImportPriceCsv(DBConnection &db, QByteArrayView data,
+                                 const ImportProgress &progress)
+{
+    return importRecords(db, data, progress, {});
+}
+
 PriceImportResult ImportPriceCsvFile(DBConnection &db, const QString &path,
                                      const ImportProgress &progress)
 {
+    const QString name = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         PriceImportResult result;
         result.Message =
-            notImported(QStringLiteral("%1 could not be read (%2)").arg(path, file.errorString()));
+            notImported(name, QStringLiteral("%1 could not be read (%2)")
+                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
         return result;
     }
     const uchar *mapped = file.map(0, file.size());
     if (mapped)
-        return ImportPriceCsv(db, QByteArrayView(mapped, file.size()), progress);
-    return ImportPriceCsv(db, file.readAll(), progress);
+        return importRecords(db, QByteArrayView(mapped, file.size()), progress, name);
+    return importRecords(db, file.readAll(), progress, name);
 }
 
 } // namespace korvale

@@ -64,14 +64,17 @@ private:
 struct PriceImportResult
 {
     bool Ok = false;
-    qint64 Rows = 0;     // rows stored (0 unless Ok)
-    QString Message;     // why nothing was stored
-    QStringList Tickers; // the tickers stored, each once, in the order first met
+    bool Cancelled = false; // stopped on request; nothing was stored and there is no Message
+    qint64 Rows = 0;        // rows stored (0 unless Ok)
+    QString Message;        // why nothing was stored
+    QStringList Tickers;    // the tickers stored, each once, in the order first met
 };
-using ImportProgress = std::function<void(qsizetype done, qsizetype total)>;
+// Told how far the reading has come, in bytes, now and then; false asks the import to stop.
+using ImportProgress = std::function<bool(qsizetype done, qsizetype total)>;
 PriceImportResult ImportPriceCsv(DBConnection &db, QByteArrayView data,
                                  const ImportProgress &progress = {});
-// The same from a file; a file that cannot be read is reported as such.
+// The same from a file, whose name begins every message: the person may import several files
+// one after another. A file that cannot be read is reported as such.
 PriceImportResult ImportPriceCsvFile(DBConnection &db, const QString &path,
                                      const ImportProgress &progress = {});
 

@@ -1,5 +1,6 @@
 #include "workbench/PriceFileCommands.h"
 
+#include "annotations/ProgressReport.h"
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "market/DataSeries.h"
@@ -8,11 +9,9 @@
 #include "market/SeriesCsv.h"
 #include "platform/DialogService.h"
 #include "workbench/CommandActions.h"
-#include "workbench/MainStatusBar.h"
 #include "workbench/ReruZuvud.h"
 
 #include <QFileInfo>
-#include <QProgressBar>
 #include <QSaveFile>
 
 namespace korvale {
@@ -49,31 +48,31 @@ void Export(ReruZuvud &window)
         MsgBoxShow(file.errorString(), MsgBox::Critical);
 }
 
+// The import runs under the status bar's progress report: the window stays drawn, no other
+// command starts meanwhile (the import holds an open transaction), and Esc stops it with
+// nothing stored.
 void ImportPriceCSV(ReruZuvud &window)
 {
     const QString path =
         Dialogs().OpenFileName(QStringLiteral("Import Prices"), CsvFilter, QStringLiteral("*.csv"));
     if (path.isEmpty())
         return;
-    QProgressBar *bar = window.Status().ProgressBar();
-    bar->setRange(0, ProgressSteps);
-    bar->setValue(0);
-    window.DisplayProgressBar(true);
-    window.SetStatusPanel(QStringLiteral("Importing ") + QFileInfo(path).fileName());
-    PriceImportResult result;
-    {
-        WaitCursor wait;
-        result =
-            ImportPriceCsvFile(*G().PriceConnection, path, [bar](qsizetype done, qsizetype total) {
-                bar->setValue(int(done * ProgressSteps / qMax(total, 1)));
-                Dialogs().DoEvents();
-            });
-    }
-    window.DisplayProgressBar(false);
+    ProgressReport &progress = window.Progress();
+    progress.Begin(ProgressSteps);
+    progress.SetMessage(QStringLiteral("Importing ") + QFileInfo(path).fileName());
+    const PriceImportResult result = ImportPriceCsvFile(
+        *G().PriceConnection, path, [&progress](qsizetype done, qsizetype total) {
+            progress.SetValue(int(done * ProgressSteps / qMax(total, 1)));
+            return !progress.Cancelled();
+        });
     // A failed import says why in its message box; the panel does not report it done.
-    window.SetStatusPanel(result.Ok ? QStringLiteral("Done") : QString());
+    progress.SetMessage(result.Ok          ? QStringLiteral("Done")
+                        : result.Cancelled ? QStringLiteral("Cancelled")
+                                           : QString());
+    progress.End();
     if (!result.Ok) {
-        MsgBoxShow(result.Message, MsgBox::Critical);
+        if (!result.Cancelled)
+            MsgBoxShow(result.Message, MsgBox::Critical);
         return;
     }
     // The charted symbol shows its new rows at once.

@@ -2,6 +2,7 @@
 
 #include "market/tests/MarketFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -101,29 +102,70 @@ const BadFile BadFiles[] = {
     {"ShortLastRecord", goodLines(3) + "IBM,1/9/2024,100\n",
      "line 4: the record ends after 3 of its 8 fields"},
     {"DuplicateDate", goodLines(4) + "\n" + "ibm,1/2/2024,100,1,2,0.5,1.5,1.5\n",
-     "line 6: the database refused the record (UNIQUE constraint failed: Price.Symbol, "
-     "Price.Date)"},
+     "line 6: a price of IBM for 1/2/2024 is on line 2 already"},
+    {"DateStoredBefore", goodLines(2) + "keep,1/2/2024,100,1,2,0.5,1.5,1.5\n",
+     "line 3: a price of KEEP for 1/2/2024 is stored already"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, PriceCsvBadFile, ::testing::ValuesIn(BadFiles),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(PriceCsvImport, AFileThatCannotBeReadIsReported)
+TEST_F(PriceCsvImport, AFileThatCannotBeReadIsReportedByItsName)
 {
     const QString path = Home.filePath(QStringLiteral("missing.csv"));
     const PriceImportResult result = ImportPriceCsvFile(Db(), path);
     EXPECT_FALSE(result.Ok);
-    EXPECT_TRUE(result.Message.startsWith(
-        QStringLiteral("The prices could not be imported: %1 could not be read (").arg(path)))
-        << result.Message.toStdString();
+    EXPECT_EQ(result.Message,
+              QStringLiteral("The prices of missing.csv could not be imported: %1 could not be "
+                             "read (No such file or directory).  Nothing was imported.")
+                  .arg(QDir::toNativeSeparators(path)));
+}
+
+TEST_F(PriceCsvImport, ABadLineOfAFileIsReportedWithTheFileName)
+{
+    const QString path = Home.filePath(QStringLiteral("prices 2024.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(goodLines(3) + "IBM,1/4/2024,100,1,2,0.5,n/a,1.5\n");
+    file.close();
+    const PriceImportResult result = ImportPriceCsvFile(Db(), path);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_EQ(result.Message,
+              R"(The prices of prices 2024.csv could not be imported: line 4, field 7 )"
+              R"((ClosePrice): "n/a" is not a number.  Nothing was imported.)");
+    EXPECT_EQ(StoredPrices(), QList<QStringList>());
 }
 
 TEST_F(PriceCsvImport, ReportsProgressToTheEnd)
 {
     QList<qsizetype> done;
     const QByteArray file = goodLines(20);
-    ASSERT_TRUE(ImportPriceCsv(Db(), file, [&](qsizetype d, qsizetype) { done << d; }).Ok);
+    ASSERT_TRUE(ImportPriceCsv(Db(), file, [&](qsizetype d, qsizetype) {
+                    done << d;
+                    return true;
+                }).Ok);
     EXPECT_EQ(done, QList<qsizetype>{file.size()});
+}
+
+TEST_F(PriceCsvImport, StopsWhenAskedAndStoresNothing)
+{
+    InsertPrices(QStringLiteral("KEEP"), {{"2024-01-02", 1, 2, 0.5, 1.5, 100, 1.5}});
+    QByteArray file;
+    for (int day = 0; day < 9000; ++day)
+        file += "ibm," + QDate(2000, 1, 1).addDays(day).toString("M/d/yyyy").toLatin1() +
+                ",100,1,2,0.5,1.5,1.5\n";
+    QList<qsizetype> asked;
+    const PriceImportResult result = ImportPriceCsv(Db(), file, [&](qsizetype d, qsizetype total) {
+        asked << d << total;
+        return false;
+    });
+    EXPECT_FALSE(result.Ok);
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_EQ(result.Message, "");
+    EXPECT_EQ(result.Tickers, QStringList());
+    EXPECT_EQ(asked, (QList<qsizetype>{qsizetype(file.indexOf("ibm,6/6/2022")), file.size()}));
+    EXPECT_EQ(StoredPrices(), (QList<QStringList>{{"KEEP", "2024-01-02", "100", "1", "2", "0.5",
+                                                   "1.5", "1.5", "0"}}));
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 #include "workbench/StatusPanels.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QProgressBar>
 
 // File > Import Prices and Export Data, the Links menu and View > Notes of the main window.
 
@@ -43,8 +46,8 @@ TEST_F(MainWindowDataMenus, ImportWithABadLineNamesItAndAddsNoRow)
     const int before = PriceRows();
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileImport"));
     EXPECT_EQ(Dialogs.Messages().last(),
-              "The prices could not be imported: line 17, field 2 (Date): \"2/30/2023\" is not a "
-              "date (M/d/yyyy).  Nothing was imported.");
+              "The prices of bad.csv could not be imported: line 17, field 2 (Date): "
+              "\"2/30/2023\" is not a date (M/d/yyyy).  Nothing was imported.");
     EXPECT_EQ(PriceRows(), before);
     EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "");
 }
@@ -66,6 +69,28 @@ TEST_F(MainWindowDataMenus, ImportOfTheChartedSymbolShowsItsNewBars)
     EXPECT_EQ(Dialogs.Messages().size(), messages);
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"Price\" WHERE \"Symbol\" = 'IBM'")[0][0], "10005");
     EXPECT_EQ(G().CurrentPriceSeries->Prices->Bars().back().PeriodDate, lastBar.addDays(500));
+}
+
+TEST_F(MainWindowDataMenus, EscStopsTheImportWithNothingStored)
+{
+    Follow("IBM", 5);
+    Start();
+    QByteArray lines;
+    for (int day = 0; day < 9000; ++day)
+        lines += "MSFT," + QDate(2000, 1, 3).addDays(day).toString("M/d/yyyy").toLatin1() +
+                 ",100,1,2,0.5,1.5,1.5\n";
+    Dialogs.Answer(WriteFile("long.csv", lines));
+    const int before = PriceRows();
+    const int messages = int(Dialogs.Messages().size());
+    // Pressed while the import runs: the import takes it when it first reports progress.
+    QCoreApplication::postEvent(Main.data(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileImport"));
+    EXPECT_EQ(PriceRows(), before);
+    EXPECT_EQ(Dialogs.Messages().size(), messages);
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "Cancelled");
+    EXPECT_FALSE(Main->Status().ProgressBar()->isVisibleTo(Main.data()));
+    EXPECT_EQ(Dialogs.WaitCursorDepth, 0);
 }
 
 TEST_F(MainWindowDataMenus, ExportWithoutACurrentSeriesSaysSo)
