@@ -109,6 +109,12 @@ void Plexaran::deletePlace(Place &place)
     place.OutConnector.reset();
     place.Image.reset();
     place.CountLabel.reset();
+    // A case neither begins nor ends in a place that is off the diagram: the workflow forgets
+    // it, so a test or a sub-workflow firing is told there is no start or end place.
+    if (m_workflow->StartPlace.get() == &place)
+        m_workflow->StartPlace.reset();
+    if (m_workflow->EndPlace().get() == &place)
+        m_workflow->SetEndPlace(nullptr);
     // The place is kept alive by the caller while it leaves its collection.
     m_workflow->Places.Remove(place.Key);
     m_focusFrame->SetSelectedControl(nullptr);

@@ -136,4 +136,27 @@ private:
     }
 };
 
+// Start -> T1 -> Middle -> T2 -> End, attached, with Start the start place and End the end
+// place.
+class StartToEndTest : public ControlTest
+{
+protected:
+    StartToEndTest()
+    {
+        Join(*start, *t1);
+        Join(*t1, *middle);
+        Join(*middle, *t2);
+        Join(*t2, *end);
+        net->StartPlace = start;
+        net->SetEndPlace(end);
+        Attach();
+    }
+
+    std::shared_ptr<Place> start = AddPlace(QStringLiteral("Start"), 600, 1200);
+    std::shared_ptr<Transition> t1 = AddTransition(QStringLiteral("T1"), 2400, 1200);
+    std::shared_ptr<Place> middle = AddPlace(QStringLiteral("Middle"), 4200, 1200);
+    std::shared_ptr<Transition> t2 = AddTransition(QStringLiteral("T2"), 6000, 1200);
+    std::shared_ptr<Place> end = AddPlace(QStringLiteral("End"), 7800, 1200);
+};
+
 } // namespace plxr::testing

@@ -1,6 +1,10 @@
 #include "testing/CaseName.h"
 #include "workflow/control/tests/ControlFixture.h"
+#include "workflow/dialogs/FiringForm.h"
 #include "workflow/model/Token.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
 
 namespace plxr::testing {
 namespace {
@@ -204,6 +208,61 @@ TEST_F(NetChange, WithCaseTrackingTheRemainingInputsDecide)
     EXPECT_FALSE(n.s->CaseEnabled());
     EXPECT_TRUE(n.p->CaseEnabled());
 }
+
+// The "Firing Stack" window lists the stack when it opens and on "Refresh", not after a firing
+// nor after a change of the net. A transition that left the stack with the change still shows
+// until then, but "Fire Next" fires only what waits: here U (S -> U -> Q), queued after T.
+struct StackChange
+{
+    const char *name;
+    std::function<void(Net &)> change;
+};
+
+void PrintTo(const StackChange &change, std::ostream *out)
+{
+    *out << change.name;
+}
+
+class FiringStackWindowTest : public NetChange, public ::testing::WithParamInterface<StackChange>
+{
+};
+
+const StackChange StackChanges[] = {
+    {"DeletingTheTransition", [](Net &n) { n.control.DeleteObject(n.t); }},
+    {"DeletingItsInputArc", [](Net &n) { n.control.DeleteObject(n.ArcBetween(*n.p, *n.t)); }},
+    {"DeletingItsInputPlace", [](Net &n) { n.control.DeleteObject(n.p); }},
+};
+
+TEST_P(FiringStackWindowTest, FireNextFiresOnlyWhatStillWaits)
+{
+    const auto u = control->InsertTransition(QStringLiteral("U"));
+    u->SetName(QStringLiteral("U"));
+    control->InsertArc(n.s.get(), u.get());
+    control->InsertArc(u.get(), n.q.get());
+    Hold(*n.p);
+    Hold(*n.s);
+    FiringForm form(context);
+    const auto rows = [&form] {
+        QStringList names;
+        for (int i = 0; i < form.lvwStack->topLevelItemCount(); ++i)
+            names << form.lvwStack->topLevelItem(i)->text(0);
+        return names;
+    };
+    ASSERT_EQ(rows(), (QStringList{"T", "U"}));
+
+    GetParam().change(n);
+    EXPECT_EQ(Stack(), QStringList{"U"});
+    EXPECT_EQ(rows(), (QStringList{"T", "U"})) << "listed anew only on a command";
+    form.btnFireNext->click();
+    EXPECT_EQ(Held(), (QList<int>{1, 0, 0, 1})) << "U fired, T did not";
+    EXPECT_EQ(rows(), (QStringList{"T", "U"}));
+    form.btnRefresh->click();
+    EXPECT_EQ(rows(), QStringList());
+    EXPECT_EQ(messages.Messages(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, FiringStackWindowTest, ::testing::ValuesIn(StackChanges),
+                         korvale::testing::CaseName());
 
 } // namespace
 } // namespace plxr::testing

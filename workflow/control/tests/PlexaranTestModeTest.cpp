@@ -16,20 +16,10 @@ namespace plxr::testing {
 namespace {
 
 // Start -> T1 -> Middle -> T2 -> End on the canvas of a shown control.
-class TestModeTest : public ControlTest
+class TestModeTest : public StartToEndTest
 {
 protected:
-    TestModeTest()
-    {
-        Join(*start, *t1);
-        Join(*t1, *middle);
-        Join(*middle, *t2);
-        Join(*t2, *end);
-        net->StartPlace = start;
-        net->SetEndPlace(end);
-        Attach();
-        control->show();
-    }
+    TestModeTest() { control->show(); }
 
     // The point of the canvas, in its pixels, at the centre of the node's picture.
     QPoint CentreOf(const Node &node) const
@@ -54,12 +44,6 @@ protected:
             cases << (token.value->WorkCase ? token.value->WorkCase->Name : QString());
         return cases;
     }
-
-    std::shared_ptr<Place> start = AddPlace(QStringLiteral("Start"), 600, 1200);
-    std::shared_ptr<Transition> t1 = AddTransition(QStringLiteral("T1"), 2400, 1200);
-    std::shared_ptr<Place> middle = AddPlace(QStringLiteral("Middle"), 4200, 1200);
-    std::shared_ptr<Transition> t2 = AddTransition(QStringLiteral("T2"), 6000, 1200);
-    std::shared_ptr<Place> end = AddPlace(QStringLiteral("End"), 7800, 1200);
 };
 
 TEST_F(TestModeTest, TheControlInstallsTheLibrarysFiringWindowsWhileItLives)

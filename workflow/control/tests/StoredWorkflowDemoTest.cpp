@@ -1,12 +1,9 @@
-#include "core/DBConnection.h"
-#include "core/Schema.h"
 #include "workflow/control/tests/ControlFixture.h"
+#include "workflow/control/tests/WorkflowFile.h"
 #include "workflow/model/PLXRDB.h"
-#include "workflow/model/WorkflowTables.h"
 
 #include <QImage>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 // The control as a host uses it: a workflow stored in the database is read through the
 // control's persistence object, attached, and shown; the picture on the canvas is checked.
@@ -18,12 +15,8 @@ class StoredWorkflowDemo : public ControlTest
 protected:
     void SetUp() override
     {
-        connection->AllowCreate = true;
-        connection->DBConnectionString =
-            QStringLiteral("Driver=SQLite;Database=") + dir.filePath("demo.sqlite");
-        ASSERT_TRUE(connection->OpenConnection());
-        ASSERT_TRUE(korvale::EnsureTables(*connection, WorkflowTables()));
-        control->PLXRDB()->SetConnection(connection);
+        ASSERT_TRUE(file.Open());
+        control->PLXRDB()->SetConnection(file.connection);
         storedId = Store();
         ASSERT_NE(storedId, 0);
     }
@@ -77,7 +70,7 @@ protected:
         note->SetWidth(2400);
         note->SetHeight(600);
         workflow->Notations.Add(note, note->Key);
-        headless->Persistence()->SetConnection(connection);
+        headless->Persistence()->SetConnection(file.connection);
         if (headless->Persistence()->SaveWorkFlow(*workflow) != 0)
             return 0;
         return workflow->RecId;
@@ -96,8 +89,7 @@ protected:
         return image.pixelColor(mapping.ToPixel(twips).toPoint());
     }
 
-    QTemporaryDir dir;
-    std::shared_ptr<korvale::DBConnection> connection = std::make_shared<korvale::DBConnection>();
+    WorkflowFile file;
     qint32 storedId = 0;
 };
 
