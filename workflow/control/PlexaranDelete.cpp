@@ -97,6 +97,10 @@ void Plexaran::deleteObject(const std::shared_ptr<Object> &pObj)
     else if (auto *note = dynamic_cast<Notation *>(pObj.get()))
         deleteNotation(*note);
     SetCurrentControl(nullptr);
+    // The place last clicked in a test is what "Add Token" and "Remove Token" act on: once it
+    // is off the diagram they have nothing to act on.
+    if (mobjCurrentObject == pObj)
+        mobjCurrentObject.reset();
 }
 
 void Plexaran::deletePlace(Place &place)

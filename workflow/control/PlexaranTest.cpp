@@ -55,7 +55,7 @@ void Plexaran::startTesting()
 
     m_menus->Bind(QStringLiteral("mnuTestWorkflow"), [this] { StartTest(); });
     m_menus->Bind(QStringLiteral("mnuTestStartCase"),
-                  [this] { trapped([this] { StartTestCase(); }); });
+                  [this] { trapped([this] { m_testMode->StartCheckedCase(); }); });
     m_menus->Bind(QStringLiteral("mnuTestAddToken"), [this] { addTestToken(); });
     m_menus->Bind(QStringLiteral("mnuTestRemoveToken"), [this] { removeTestToken(); });
     m_menus->Bind(QStringLiteral("mnuTestStop"), [this] { StopTest(); });

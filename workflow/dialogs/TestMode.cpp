@@ -44,16 +44,28 @@ QString TestMode::CheckWorkflow(const plxr::Workflow *pobjWorkflow)
     return {};
 }
 
-QString TestMode::StartTest()
+QString TestMode::refusal() const
 {
     const QString reason = CheckWorkflow(m_host.Workflow().get());
-    if (!reason.isEmpty()) {
+    if (!reason.isEmpty())
         ShowMessage(reason);
+    return reason;
+}
+
+QString TestMode::StartTest()
+{
+    const QString reason = refusal();
+    if (!reason.isEmpty())
         return reason;
-    }
     m_host.SetUseMode(plxTest);
     StartTestCase();
     return {};
+}
+
+void TestMode::StartCheckedCase()
+{
+    if (refusal().isEmpty())
+        StartTestCase();
 }
 
 void TestMode::StopTest()
@@ -64,10 +76,11 @@ void TestMode::StopTest()
 
 void TestMode::StartTestCase()
 {
-    const auto workCase = CreateCase();
+    // Checked first, so that a refused start leaves no case without a token behind.
     const auto workflow = m_host.Workflow();
     if (!workflow || !workflow->StartPlace)
         throw ObjectNotSetError();
+    const auto workCase = CreateCase();
     Place *start = workflow->StartPlace.get();
     start->AddToken(workflow->CreateToken(start, nullptr, workCase));
 }

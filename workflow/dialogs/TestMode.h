@@ -41,8 +41,11 @@ public:
     // Back to design mode, then the host's Reset.
     void StopTest();
     // A new case, and a token of it in the start place of the host's workflow (the
-    // object-not-set Error without a workflow or start place).
+    // object-not-set Error, and no case, without a workflow or start place).
     void StartTestCase();
+    // "Start case": a new case as StartTestCase; when the workflow cannot be tested (its start
+    // or end place was deleted during the test) shows the reason instead, as StartTest does.
+    void StartCheckedCase();
     // A new case "WorkCase" and one more than the highest number among the test cases,
     // created now and kept in the context's TestCases.
     std::shared_ptr<WorkCase> CreateCase();
@@ -59,6 +62,9 @@ signals:
     void RunCommand(const QString &pstrCommandString, plxr::Transition *pobjTransition);
 
 private:
+    // Shows why the host's workflow cannot be tested and returns it; the empty text when it can.
+    QString refusal() const;
+
     std::shared_ptr<Context> m_context;
     TestHost &m_host;
     qint32 m_commandError = 0;

@@ -186,12 +186,79 @@ TEST_F(TestModeTest, StartCaseAddsATokenOfTheNextCase)
     EXPECT_EQ(control->CreateCase()->Name, "WorkCase3");
 }
 
-TEST_F(TestModeTest, StartCaseWithoutAStartPlaceSaysSoInsteadOfFailing)
+struct LostPlace
+{
+    const char *name;
+    std::function<void(Plexaran &, Workflow &)> lose;
+    QString message;
+};
+
+void PrintTo(const LostPlace &lost, std::ostream *out)
+{
+    *out << lost.name;
+}
+
+class StartCaseWithoutPlaceTest : public TestModeTest,
+                                  public ::testing::WithParamInterface<LostPlace>
+{
+};
+
+// "Start case" after the start or end place went during the test says which one is missing,
+// as "Test" does, and starts no case: the next case that starts is numbered 2.
+TEST_P(StartCaseWithoutPlaceTest, StartCaseSaysWhichPlaceIsMissingAndMakesNoCase)
 {
     control->StartTest();
-    net->StartPlace = nullptr;
+    GetParam().lose(*control, *net);
+    const int tokens = net->Tokens.Count();
     Choose("mnuTestStartCase");
-    EXPECT_EQ(messages.Messages(), QStringList{"Object variable or With block variable not set"});
+    EXPECT_EQ(messages.Messages(), QStringList{GetParam().message});
+    EXPECT_EQ(net->Tokens.Count(), tokens);
+    EXPECT_EQ(context->TestCases.Count(), 1);
+    EXPECT_EQ(control->CreateCase()->Name, "WorkCase2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, StartCaseWithoutPlaceTest,
+    ::testing::Values(
+        LostPlace{"StartPlaceUnset", [](Plexaran &, Workflow &net) { net.StartPlace = nullptr; },
+                  "The workflow does not have as start place assigned."},
+        LostPlace{"StartPlaceDeletedByKey",
+                  [](Plexaran &control, Workflow &net) {
+                      control.SetCurrentControl(
+                          static_cast<ImageElement *>(net.StartPlace->Image.get()));
+                      control.KeyDown(46, 0);
+                  },
+                  "The workflow does not have as start place assigned."},
+        LostPlace{"EndPlaceDeleted",
+                  [](Plexaran &control, Workflow &net) { control.DeleteObject(net.EndPlace()); },
+                  "The workflow does not have an end place assigned."}),
+    korvale::testing::CaseName());
+
+// The place last clicked goes by the Delete key during the test: "Add Token" and "Remove
+// Token" have no place to act on any more, and "Start case" is offered again.
+TEST_F(TestModeTest, ADeletedPlaceIsNoLongerTheOneTheTokenCommandsActOn)
+{
+    control->StartTest();
+    Click(*t1);
+    ASSERT_EQ(middle->Tokens().Count(), 1);
+    Click(*middle, Qt::RightButton);
+    ASSERT_EQ(control->CurrentObject(), middle);
+    control->KeyDown(46, 0);
+    ASSERT_FALSE(net->Places.Contains(middle->Key));
+    EXPECT_EQ(control->CurrentObject(), nullptr);
+
+    emit control->Menus().mnuTestPopup->aboutToShow();
+    const auto enabled = [this](const char *item) {
+        return control->Menus().Item(QString::fromLatin1(item))->isEnabled();
+    };
+    EXPECT_TRUE(enabled("mnuTestStartCase"));
+    EXPECT_FALSE(enabled("mnuTestAddToken"));
+    EXPECT_FALSE(enabled("mnuTestRemoveToken"));
+    Choose("mnuTestAddToken");
+    Choose("mnuTestRemoveToken");
+    EXPECT_EQ(net->Tokens.Count(), 2) << "the case's first token and the one T1 made";
+    EXPECT_EQ(middle->Tokens().Count(), 1);
+    EXPECT_EQ(messages.Messages(), QStringList());
 }
 
 TEST_F(TestModeTest, AddAndRemoveTokenActOnThePlaceLastPressedAndThenLetGoOfIt)
