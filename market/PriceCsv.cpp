@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/StoredDate.h"
+#include "core/VisibleText.h"
 #include "market/SqliteStatement.h"
 #include "platform/VB.h"
 
@@ -161,7 +162,7 @@ PriceCsvReader::Result PriceCsvReader::fail(int recordLine, int line, int field,
     if (line != recordLine)
         where += QStringLiteral(" of the record that begins on line %1").arg(recordLine);
     m_error = QStringLiteral("%1: \"%2\" is not %3")
-                  .arg(where, QString::fromUtf8(text), QLatin1String(expected));
+                  .arg(where, VisibleText(text), QLatin1String(expected));
     return Result::Failed;
 }
 
@@ -276,7 +277,7 @@ namespace {
 QString refusal(DBConnection &db, QByteArrayView data, const PriceCsvRecord &record,
                 const QString &databaseWhy)
 {
-    const QString ticker = QString::fromUtf8(record.Symbol);
+    const QString shown = VisibleText(record.Symbol);
     const QString day = vb::CStr(record.Date);
     PriceCsvReader earlier(data);
     PriceCsvRecord other;
@@ -284,15 +285,15 @@ QString refusal(DBConnection &db, QByteArrayView data, const PriceCsvRecord &rec
         if (other.Date == record.Date && other.Symbol == record.Symbol)
             return QStringLiteral("line %1: a price of %2 for %3 is on line %4 already")
                 .arg(record.Line)
-                .arg(ticker, day)
+                .arg(shown, day)
                 .arg(other.Line);
     const QVariant stored =
         db.Scalar(QStringLiteral("SELECT 1 FROM \"Price\" WHERE \"Symbol\" = ? AND \"Date\" = ?"),
-                  {ticker, StoredDate(record.Date)});
+                  {QString::fromUtf8(record.Symbol), StoredDate(record.Date)});
     if (stored.isValid())
         return QStringLiteral("line %1: a price of %2 for %3 is stored already")
             .arg(record.Line)
-            .arg(ticker, day);
+            .arg(shown, day);
     return QStringLiteral("line %1: the database refused the record (%2)")
         .arg(record.Line)
         .arg(databaseWhy);

@@ -1,6 +1,7 @@
 #include "market/PriceRowReader.h"
 
 #include "core/StoredDate.h"
+#include "core/VisibleText.h"
 #include "market/SqliteStatement.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
@@ -149,8 +150,8 @@ template <typename Columns> bool PriceRowReader::read(const Columns &columns, Pr
 {
     row.Date = columns.Date(DateColumn);
     if (!row.Date.isValid()) {
-        m_skipped
-            << QStringLiteral("'%1': the date can not be read.").arg(columns.Text(DateColumn));
+        m_skipped << QStringLiteral("'%1': the date can not be read.")
+                         .arg(VisibleText(columns.Text(DateColumn).toUtf8()));
         return false;
     }
     double open = 0;

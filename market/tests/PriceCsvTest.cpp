@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 namespace korvale::testing {
@@ -108,6 +109,40 @@ const BadFile BadFiles[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, PriceCsvBadFile, ::testing::ValuesIn(BadFiles),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The text as a spreadsheet program saves it in UTF-16, with its byte order mark.
+QByteArray utf16(const char *text, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(QString::fromUtf8(text));
+}
+
+const char Utf16Date[] = R"("\x001\x00/\x002\x00/\x002\x000\x002\x004\x00")";
+
+// Whatever bytes a file holds, the field a message quotes reads whole: control characters
+// and bytes that are not UTF-8 show as escapes, a long field is cut.
+const BadFile UnreadableFields[] = {
+    {"Utf16LittleEndian", utf16("SPY,1/2/2024,100,1,2,0.5,1.5,1.5\r\n", QStringConverter::Utf16LE),
+     QStringLiteral("line 1, field 2 (Date): %1 is not a date (M/d/yyyy)").arg(Utf16Date)},
+    {"Utf16BigEndian", utf16("SPY,1/2/2024,100,1,2,0.5,1.5,1.5\r\n", QStringConverter::Utf16BE),
+     QStringLiteral("line 1, field 2 (Date): %1 is not a date (M/d/yyyy)").arg(Utf16Date)},
+    {"TabInAQuotedDate", "IBM,\"1/2/2024\t\",100,1,2,0.5,1.5,1.5\n",
+     R"(line 1, field 2 (Date): "1/2/2024\t" is not a date (M/d/yyyy))"},
+    {"LineEndInAQuotedNumber", goodLines(1) + "IBM,1/3/2024,100,\"1\r\n2\",2,0.5,1.5,1.5\n",
+     R"(line 2, field 4 (OpenPrice): "1\r\n2" is not a number)"},
+    {"Windows1252EuroSign", "IBM,1/2/2024,100,1,2,0.5,1.5 \x80,1.5\n",
+     R"(line 1, field 7 (ClosePrice): "1.5 \x80" is not a number)"},
+    {"NulInANumber", QByteArray("IBM,1/2/2024,\0 100,1,2,0.5,1.5,1.5\n", 35),
+     R"(line 1, field 3 (Volume): "\x00 100" is not a number)"},
+    {"LongField", "IBM," + QByteArray(5000, '9') + ",100,1,2,0.5,1.5,1.5\n",
+     R"(line 1, field 2 (Date): ")" + QString(77, u'9') + R"(..." is not a date (M/d/yyyy))"},
+    {"TabInADuplicatedTicker",
+     "\"I\tbm\",1/2/2024,100,1,2,0.5,1.5,1.5\n\"I\tbm\",1/2/2024,100,1,2,0.5,1.5,1.5\n",
+     R"(line 2: a price of I\tBM for 1/2/2024 is on line 1 already)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(UnreadableFields, PriceCsvBadFile, ::testing::ValuesIn(UnreadableFields),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PriceCsvImport, AFileThatCannotBeReadIsReportedByItsName)

@@ -119,6 +119,27 @@ TEST_F(RowReading, SqlitesOwnInterfaceReadsWhatQtsDriverReads)
                                     "'２０２４-03-15': the date can not be read."});
 }
 
+// A stored date that holds control characters is named in a visible form on both roads, so
+// that the list of left-out rows keeps one row to a line and reads to its end. (A zero byte
+// sorts first.)
+TEST_F(RowReading, ADateWithControlCharactersIsNamedVisibly)
+{
+    insertLiterals("'2024-03-04' || char(9), 20, 22, 18, 20, 100, 20, 0");
+    insertLiterals("'2024' || char(0) || '-03-05', 20, 22, 18, 20, 100, 20, 0");
+    insertLiterals("'2024-03-06' || char(13, 10) || 'x', 20, 22, 18, 20, 100, 20, 0");
+    insertLiterals("'2024-03-07', 20, 22, 18, 20, 100, 20, 0");
+    const QStringList expected{"Some price rows of IBM could not be read and were left out:\n"
+                               "'2024\\x00-03-05': the date can not be read.\n"
+                               "'2024-03-04\\t': the date can not be read.\n"
+                               "'2024-03-06\\r\\nx': the date can not be read."};
+    const auto [qtRows, qtMessages] = throughQt();
+    const auto [rows, messages] = throughReadAll();
+    EXPECT_EQ(qtMessages, expected);
+    EXPECT_EQ(messages, expected);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Date, D("2024-03-07"));
+}
+
 // A statement SQLite refuses runs on Qt's road, which reports the error as it always has.
 TEST_F(RowReading, AStatementThatFailsIsReportedAsQtReportsIt)
 {

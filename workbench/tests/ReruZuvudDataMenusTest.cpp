@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QProgressBar>
+#include <QStringEncoder>
 
 // File > Import Prices and Export Data, the Links menu and View > Notes of the main window.
 
@@ -50,6 +51,23 @@ TEST_F(MainWindowDataMenus, ImportWithABadLineNamesItAndAddsNoRow)
               "\"2/30/2023\" is not a date (M/d/yyyy).  Nothing was imported.");
     EXPECT_EQ(PriceRows(), before);
     EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "");
+}
+
+// A file saved in UTF-16 is refused with a message that reads to its end: the zero bytes of
+// the quoted field show as escapes instead of ending the message box's text.
+TEST_F(MainWindowDataMenus, ImportOfAUtf16FileShowsTheWholeMessage)
+{
+    Start();
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    Dialogs.Answer(WriteFile(
+        "unicode.csv", utf16.encode(QStringLiteral("MSFT,2/1/2023,100,1,2,0.5,1.5,1.5\r\n"))));
+    const int before = PriceRows();
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileImport"));
+    EXPECT_EQ(Dialogs.Messages().last(),
+              R"(The prices of unicode.csv could not be imported: line 1, field 2 (Date): )"
+              R"("\x002\x00/\x001\x00/\x002\x000\x002\x003\x00" is not a date (M/d/yyyy).  )"
+              R"(Nothing was imported.)");
+    EXPECT_EQ(PriceRows(), before);
 }
 
 TEST_F(MainWindowDataMenus, ImportOfTheChartedSymbolShowsItsNewBars)
