@@ -403,10 +403,10 @@ private:
     std::shared_ptr<Object> objectOf(const DiagramElement &element) const;
     // Moves the selection by the distance; objects without a position are passed over.
     void moveSelection(float dx, float dy);
-    // Deleting each kind with what depends on it (PlexaranDelete.cpp), and enabling anew the
-    // transitions that lost an input by it.
+    // Deleting each kind with what depends on it (PlexaranDelete.cpp). Each input arc that goes
+    // leaves its transition in m_lostInput, enabled anew once the whole deletion is done.
     void deleteObject(const std::shared_ptr<Object> &pObj);
-    void enableAnew(const QList<QPointer<Transition>> &transitions);
+    void enableLostInput();
     void deletePlace(Place &place);
     void deleteTransition(Transition &transition);
     void deleteArc(Arc &arc);
@@ -424,6 +424,7 @@ private:
     QScrollBar *m_hscroll;
     QScrollBar *m_vscroll;
     ObjectCollectionPtr m_selection;
+    QList<QPointer<Transition>> m_lostInput;
     ObjectCollectionPtr m_clipboard;
     DiagramElement *m_currentControl = nullptr;
     float m_currentX = 200;

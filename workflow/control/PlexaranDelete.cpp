@@ -12,6 +12,8 @@
 #include "workflow/model/Vector.h"
 #include "workflow/model/Workflow.h"
 
+#include <utility>
+
 // Deleting objects with what depends on them, and clearing a test run off the diagram.
 namespace plxr {
 
@@ -40,24 +42,6 @@ void removeArcFrom(ArcCollection &arcs, const QString &key)
         arcs.Remove(key);
 }
 
-// The transitions that lose an input when the object goes: an input arc's (also given one of
-// its segments), an input place's.
-void addFedTransitions(const Object *object, QList<QPointer<Transition>> &fed)
-{
-    const auto feeds = [&fed](const Arc *arc) {
-        if (arc && arc->ArcDirection == plxInArc && arc->Transition &&
-            !fed.contains(arc->Transition.data()))
-            fed << arc->Transition.data();
-    };
-    if (const auto *segment = dynamic_cast<const Vector *>(object))
-        feeds(segment->Arc);
-    else if (const auto *place = dynamic_cast<const Place *>(object))
-        for (const auto &out : place->OutArcs)
-            feeds(out.value.get());
-    else
-        feeds(dynamic_cast<const Arc *>(object));
-}
-
 } // namespace
 
 // A transition that waits on the firing stack for a token of a place it no longer takes from,
@@ -65,15 +49,14 @@ void addFedTransitions(const Object *object, QList<QPointer<Transition>> &fed)
 // own deletion walks its arcs.
 void Plexaran::DeleteObject(const std::shared_ptr<Object> &pObj)
 {
-    QList<QPointer<Transition>> fed;
-    addFedTransitions(pObj.get(), fed);
+    m_lostInput.clear();
     deleteObject(pObj);
-    enableAnew(fed);
+    enableLostInput();
 }
 
-void Plexaran::enableAnew(const QList<QPointer<Transition>> &transitions)
+void Plexaran::enableLostInput()
 {
-    for (const auto &transition : transitions)
+    for (const auto &transition : std::exchange(m_lostInput, {}))
         if (transition && m_workflow && m_workflow->Transitions.Contains(transition->Key))
             transition->EnableAnew();
 }
@@ -161,6 +144,8 @@ void Plexaran::deleteArc(Arc &arc)
             hideConnector(in ? place->OutConnector : place->InConnector);
         removeArcFrom(atTransition, arc.Key);
         removeArcFrom(atPlace, arc.Key);
+        if (in && !m_lostInput.contains(transition))
+            m_lostInput << transition;
     }
     SetCurrentControl(nullptr);
     // The elements go now, even when something (the clipboard) still holds the objects.
@@ -196,12 +181,10 @@ void Plexaran::Delete()
 {
     // The selection holds the objects while they go.
     const ObjectCollectionPtr selection = m_selection;
-    QList<QPointer<Transition>> fed;
-    for (const auto &entry : *selection)
-        addFedTransitions(entry.value.get(), fed);
+    m_lostInput.clear();
     for (const auto &entry : *selection)
         deleteObject(entry.value);
-    enableAnew(fed);
+    enableLostInput();
     SetSelection(nullptr);
     SetCurrentControl(nullptr);
     SetDirty(true);
