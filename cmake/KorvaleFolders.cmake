@@ -46,24 +46,18 @@ function(korvale_folders)
     endforeach()
 endfunction()
 
-# korvale_moc_follows_lists(<target>...): Qt's moc step of a target runs again when a
-# CMakeLists that lists the target's files changes, so that a Qt class added to the target is
-# found. On its own, the step follows only the CMakeLists where the target is made, and the
-# shared and folder libraries are made here, above the folders that fill them.
+# korvale_moc_follows_lists(<target>...): Qt's moc step of a target runs again when the
+# target's list of files changes, so that a Qt class added to it is found. On its own the step
+# follows the files it scanned last time and the CMakeLists where the target is made, but the
+# shared and folder libraries are made here, above the CMakeLists that fill them. So each
+# target gets a generated header naming its files: rewritten only when the list changes, it is
+# one of the files the step follows.
 function(korvale_moc_follows_lists)
     foreach(target IN LISTS ARGN)
         get_target_property(sources ${target} SOURCES)
-        get_target_property(targetDir ${target} SOURCE_DIR)
-        set(lists "")
-        foreach(source IN LISTS sources)
-            get_filename_component(path ${source} ABSOLUTE BASE_DIR ${targetDir})
-            get_filename_component(dir ${path} DIRECTORY)
-            while(NOT EXISTS ${dir}/CMakeLists.txt)
-                get_filename_component(dir ${dir} DIRECTORY)
-            endwhile()
-            list(APPEND lists ${dir}/CMakeLists.txt)
-        endforeach()
-        list(REMOVE_DUPLICATES lists)
-        set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${lists})
+        list(JOIN sources "\n// " names)
+        set(header ${CMAKE_CURRENT_BINARY_DIR}/${target}_files.h)
+        file(CONFIGURE OUTPUT ${header} CONTENT "// The files of ${target}:\n// ${names}\n")
+        target_sources(${target} PRIVATE ${header})
     endforeach()
 endfunction()
