@@ -143,7 +143,8 @@ TEST(Workflow, SegmentsOfAnArcFollowTheVectorsAndElbowsOfTheWorkflow)
     const auto b = wf.CreateArc(p.get(), t.get(), plxOutArc);
     const auto keys = [](const Arc &arc) {
         QStringList keys;
-        for (const auto &entry : *arc.Vectors())
+        const auto segments = arc.Vectors();
+        for (const auto &entry : *segments)
             keys << entry.value->Key;
         return keys;
     };
