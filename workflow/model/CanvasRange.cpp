@@ -46,9 +46,8 @@ void CheckCanvasRange(const Workflow &workflow)
         checkNode(*entry.value);
     for (const auto &entry : workflow.Arcs) {
         const Arc &arc = *entry.value;
-        check({arc.CaptionOffsetX(), arc.CaptionOffsetY(), arc.CaptionHeight(),
-               arc.CaptionWidth(), arc.WeightOffsetX(), arc.WeightOffsetY(), arc.WeightHeight(),
-               arc.WeightWidth()});
+        check({arc.CaptionOffsetX(), arc.CaptionOffsetY(), arc.CaptionHeight(), arc.CaptionWidth(),
+               arc.WeightOffsetX(), arc.WeightOffsetY(), arc.WeightHeight(), arc.WeightWidth()});
     }
     for (const auto &entry : workflow.Vectors) {
         const Vector &segment = *entry.value;
@@ -56,8 +55,8 @@ void CheckCanvasRange(const Workflow &workflow)
     }
     for (const auto &entry : workflow.Notations) {
         const Notation &note = *entry.value;
-        check({double(note.Left()), double(note.Top()), double(note.Height()),
-               double(note.Width())});
+        check(
+            {double(note.Left()), double(note.Top()), double(note.Height()), double(note.Width())});
     }
 }
 

@@ -22,7 +22,8 @@ public:
         if (tookLast)
             ++m_highest;
         if (!unchanged && !tookLast)
-            m_highest = korvale::NextKey(collection, m_prefix).mid(m_prefix.size()).toLongLong() - 1;
+            m_highest =
+                korvale::NextKey(collection, m_prefix).mid(m_prefix.size()).toLongLong() - 1;
         m_revision = collection.Revision();
         return numbered(m_highest + 1);
     }
