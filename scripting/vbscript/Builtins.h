@@ -17,6 +17,8 @@ struct Builtin
     int MinArgs;
     int MaxArgs;
     BuiltinFunction Function;
+    // Called as a statement ("Call CInt(1)"), it fails with error 458.
+    bool ValueOnly = false;
 };
 
 // A built-in function by its lower-case name, or nullptr.

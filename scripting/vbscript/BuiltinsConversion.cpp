@@ -101,11 +101,11 @@ Value VarType(Runtime &, const Value *args, int)
 } // namespace
 
 const Builtin ConversionBuiltins[] = {
-    {"CStr", 1, 1, CStr},       {"CInt", 1, 1, CInt},           {"CLng", 1, 1, CLng},
-    {"CSng", 1, 1, CSng},       {"CDbl", 1, 1, CDbl},           {"CBool", 1, 1, CBool},
-    {"CDate", 1, 1, CDate},     {"IsNumeric", 1, 1, IsNumeric}, {"IsDate", 1, 1, IsDate},
-    {"IsEmpty", 1, 1, IsEmpty}, {"IsNull", 1, 1, IsNull},       {"IsObject", 1, 1, IsObject},
-    {"IsArray", 1, 1, IsArray}, {"TypeName", 1, 1, TypeName},   {"VarType", 1, 1, VarType},
+    {"CStr", 1, 1, CStr, true},   {"CInt", 1, 1, CInt, true},     {"CLng", 1, 1, CLng, true},
+    {"CSng", 1, 1, CSng, true},   {"CDbl", 1, 1, CDbl, true},     {"CBool", 1, 1, CBool, true},
+    {"CDate", 1, 1, CDate, true}, {"IsNumeric", 1, 1, IsNumeric}, {"IsDate", 1, 1, IsDate},
+    {"IsEmpty", 1, 1, IsEmpty},   {"IsNull", 1, 1, IsNull},       {"IsObject", 1, 1, IsObject},
+    {"IsArray", 1, 1, IsArray},   {"TypeName", 1, 1, TypeName},   {"VarType", 1, 1, VarType},
     {nullptr, 0, 0, nullptr},
 };
 

@@ -77,6 +77,8 @@ Value Abs(Runtime &, const Value *args, int)
 Value Round(Runtime &, const Value *args, int count)
 {
     const qint32 digits = count > 1 ? ArgumentInRange(args[1], 0, 308) : 0;
+    if (args[0].type() == Type::Boolean)
+        return args[0];
     return rounded(args[0], [digits](double value) { return vb::Round(value, digits); });
 }
 

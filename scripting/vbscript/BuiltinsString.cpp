@@ -122,11 +122,9 @@ Value Replace(Runtime &, const Value *args, int count)
     const qint32 start = startArg ? ArgumentInRange(*startArg, 1, MaxLong) : 1;
     qint32 remaining = countArg ? ArgumentInRange(*countArg, -1, MaxLong) : -1;
     const Qt::CaseSensitivity mode = compareMode(Optional(args, count, 5));
-    if (args[0].IsNull())
-        Raise(ErrorNumber::InvalidUseOfNull);
     const QString text = ToString(args[0]).mid(start - 1);
-    const QString find = TextOf(args[1]);
-    const QString with = TextOf(args[2]);
+    const QString find = ToString(args[1]);
+    const QString with = ToString(args[2]);
     if (find.isEmpty())
         return Value::String(text);
     QString result;
@@ -149,11 +147,9 @@ Value Split(Runtime &, const Value *args, int count)
 {
     const Value *delimiterArg = Optional(args, count, 1);
     const Value *countArg = Optional(args, count, 2);
-    const QString delimiter = delimiterArg ? TextOf(*delimiterArg) : QStringLiteral(" ");
+    const QString delimiter = delimiterArg ? ToString(*delimiterArg) : QStringLiteral(" ");
     const qint32 limit = countArg ? ArgumentInRange(*countArg, -1, MaxLong) : -1;
     const Qt::CaseSensitivity mode = compareMode(Optional(args, count, 3));
-    if (args[0].IsNull())
-        Raise(ErrorNumber::InvalidUseOfNull);
     const QString text = ToString(args[0]);
     QStringList parts;
     if (!text.isEmpty() && limit != 0) {
@@ -175,10 +171,12 @@ Value Split(Runtime &, const Value *args, int count)
 
 Value Join(Runtime &, const Value *args, int count)
 {
+    if (args[0].IsNull())
+        Raise(ErrorNumber::InvalidUseOfNull);
     if (!args[0].IsArray() || args[0].AsArray()->Upper.size() != 1)
         Raise(ErrorNumber::TypeMismatch);
     const Value *delimiterArg = Optional(args, count, 1);
-    const QString delimiter = delimiterArg ? TextOf(*delimiterArg) : QStringLiteral(" ");
+    const QString delimiter = delimiterArg ? ToString(*delimiterArg) : QStringLiteral(" ");
     QStringList parts;
     for (const Value &item : args[0].AsArray()->Items)
         parts << TextOf(item);

@@ -75,8 +75,15 @@ Value ProcedureCallExpr::Eval(Frame &frame) const
     return CallProcedure(frame, m_procedure, m_args);
 }
 
+BuiltinCallExpr::BuiltinCallExpr(const Builtin &builtin, ExprList args, bool statement)
+    : m_builtin(builtin), m_args(std::move(args)), m_refused(statement && builtin.ValueOnly)
+{
+}
+
 Value BuiltinCallExpr::Eval(Frame &frame) const
 {
+    if (m_refused)
+        Raise(ErrorNumber::UnsupportedType);
     const int count = int(m_args.size());
     if (count < m_builtin.MinArgs || count > m_builtin.MaxArgs)
         raiseNamed(ErrorNumber::WrongArgumentCount, QString::fromLatin1(m_builtin.Name));
@@ -160,8 +167,14 @@ void IndexExpr::Assign(Frame &frame, Value value) const
     Value *base = m_base->Reference(frame);
     if (base && base->IsArray()) {
         const std::shared_ptr<ArrayData> array = base->ArrayReference();
-        const qsizetype offset = offsetIn(frame, *array);
-        array->Items[std::size_t(offset)] = std::move(value);
+        Value &element = array->Items[std::size_t(offsetIn(frame, *array))];
+        // An element that holds an object takes a value through the object's default member.
+        if (element.IsObject()) {
+            const Value object = element;
+            SetDefault(ObjectOf(object), nullptr, 0, value);
+            return;
+        }
+        element = std::move(value);
         return;
     }
     const Value object = base ? *base : m_base->Eval(frame);
@@ -250,7 +263,7 @@ ExprPtr MakeNameNode(const Binding &binding, const QString &name, int line)
         node = std::make_unique<ProcedureCallExpr>(*binding.Proc, ExprList());
         break;
     case Binding::Kind::Builtin:
-        node = std::make_unique<BuiltinCallExpr>(*binding.Function, ExprList());
+        node = std::make_unique<BuiltinCallExpr>(*binding.Function, ExprList(), false);
         break;
     case Binding::Kind::Named:
         node = std::make_unique<LiteralExpr>(binding.Constant);
@@ -275,7 +288,7 @@ ExprPtr MakeCallNode(const Binding &binding, const QString &name, ExprList args,
         node = std::make_unique<ProcedureCallExpr>(*binding.Proc, std::move(args));
         break;
     case Binding::Kind::Builtin:
-        node = std::make_unique<BuiltinCallExpr>(*binding.Function, std::move(args));
+        node = std::make_unique<BuiltinCallExpr>(*binding.Function, std::move(args), statement);
         break;
     case Binding::Kind::Named:
         if (!binding.Member.isEmpty()) {

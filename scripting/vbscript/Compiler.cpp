@@ -67,6 +67,7 @@ CompiledCode Compiler::CompileCode(ParsedCode code)
 {
     if (code.OptionExplicit)
         m_module.OptionExplicit = true;
+    dropRedefinitions(code.Procedures);
     for (const auto &procedure : code.Procedures) {
         procedure->Module = &m_module;
         procedure->Text = m_text;
@@ -90,6 +91,18 @@ CompiledCode Compiler::CompileCode(ParsedCode code)
     for (auto &procedure : code.Procedures)
         m_module.AddProcedure(std::move(procedure));
     return {std::move(code.Statements), m_slots};
+}
+
+void Compiler::dropRedefinitions(std::vector<std::unique_ptr<Procedure>> &procedures)
+{
+    QHash<QString, std::size_t> last;
+    for (std::size_t i = 0; i < procedures.size(); ++i)
+        last.insert(procedures[i]->Name.toLower(), i);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < procedures.size(); ++i)
+        if (last.value(procedures[i]->Name.toLower()) == i)
+            procedures[kept++] = std::move(procedures[i]);
+    procedures.resize(kept);
 }
 
 ExprPtr Compiler::CompileExpression(ExprPtr expression, int &slotCount)

@@ -129,6 +129,8 @@ public:
 private:
     Binding lookup(const QString &lower, bool asCall) const;
     void declare(const QString &name, Binding binding, int line);
+    // Of two definitions of one name in one code text the later one counts.
+    static void dropRedefinitions(std::vector<std::unique_ptr<Procedure>> &procedures);
     void compileProcedure(Procedure &procedure);
     std::shared_ptr<LateName> lateName(const QString &name);
 

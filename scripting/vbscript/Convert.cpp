@@ -105,10 +105,17 @@ bool ToBoolean(const Value &value)
     switch (value.type()) {
     case Type::Empty:
         return false;
-    case Type::String:
+    case Type::String: {
         if (const auto b = vb::ParseBoolean(value.AsString()))
             return *b;
+        // The text the runtime writes for a Boolean in a data file.
+        const QString text = value.AsString().trimmed();
+        if (text.compare(QLatin1String("#TRUE#"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (text.compare(QLatin1String("#FALSE#"), Qt::CaseInsensitive) == 0)
+            return false;
         break;
+    }
     case Type::Object:
         return ToBoolean(Scalar(value));
     default:

@@ -10,17 +10,6 @@ struct Binding;
 struct Builtin;
 struct LateName;
 
-// A Let assignment to a variable that holds an object goes to the object's default member;
-// any other value replaces the variable's.
-void LetObjectVariable(Value &variable, Value value);
-inline void LetVariable(Value &variable, Value value)
-{
-    if (variable.IsObject())
-        LetObjectVariable(variable, std::move(value));
-    else
-        variable = std::move(value);
-}
-
 // ---- Nodes the parser writes; names among them are replaced when compiled ----
 
 class LiteralExpr final : public Expr
@@ -109,7 +98,7 @@ public:
     bool IsVariable() const override { return true; }
     void Assign(Frame &frame, Value value) const override
     {
-        LetVariable(frame.Slots[m_slot], std::move(value));
+        frame.Slots[m_slot] = std::move(value);
     }
     void AssignObject(Frame &frame, Value value) const override
     {
@@ -129,7 +118,7 @@ public:
     bool IsVariable() const override { return true; }
     void Assign(Frame &frame, Value value) const override
     {
-        LetVariable(*frame.Refs[m_index], std::move(value));
+        *frame.Refs[m_index] = std::move(value);
     }
     void AssignObject(Frame &frame, Value value) const override
     {
@@ -147,7 +136,7 @@ public:
     Value Eval(Frame &) const override { return *m_cell; }
     Value *Reference(Frame &) const override { return m_cell; }
     bool IsVariable() const override { return true; }
-    void Assign(Frame &, Value value) const override { LetVariable(*m_cell, std::move(value)); }
+    void Assign(Frame &, Value value) const override { *m_cell = std::move(value); }
     void AssignObject(Frame &, Value value) const override { *m_cell = std::move(value); }
 
 private:
@@ -177,16 +166,14 @@ Value CallProcedure(Frame &caller, const Procedure &procedure, const ExprList &a
 class BuiltinCallExpr final : public Expr
 {
 public:
-    BuiltinCallExpr(const Builtin &builtin, ExprList args)
-        : m_builtin(builtin), m_args(std::move(args))
-    {
-    }
+    BuiltinCallExpr(const Builtin &builtin, ExprList args, bool statement);
     Value Eval(Frame &frame) const override;
     bool CallsOut() const override;
 
 private:
     const Builtin &m_builtin;
     ExprList m_args;
+    bool m_refused; // a function called as a statement that the runtime refuses so
 };
 
 // base(args): an element of the array the base holds, or the default member of its object.

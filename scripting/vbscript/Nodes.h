@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Error.h"
 #include "scripting/vbscript/Value.h"
 
 #include <QStringList>
@@ -97,6 +98,9 @@ using StmtList = std::vector<StmtPtr>;
 // Runs statements in order; a runtime error is located at the statement it happened in and,
 // with On Error Resume Next in force, recorded in Err while the next statement runs.
 Flow ExecBlock(const StmtList &block, Frame &frame);
+// Where a statement at the line failed: true when On Error Resume Next lets it pass (recorded
+// in Err), false when the error goes on to the caller.
+bool Recover(Frame &frame, const korvale::Error &error, int line);
 void DeclareBlock(StmtList &block, Compiler &compiler);
 void CompileBlock(StmtList &block, Compiler &compiler);
 

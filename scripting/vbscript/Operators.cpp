@@ -305,8 +305,13 @@ Order Compare(const Value &a, const Value &b)
     }
     if (aText != bText) // a number is below any text
         return aText ? Order::Greater : Order::Less;
-    const double x = a.Number();
-    const double y = b.Number();
+    double x = a.Number();
+    double y = b.Number();
+    // A Single meets a Double at the Single's precision: CSng(10.1) = 10.1.
+    if (a.type() == Type::Single && b.type() == Type::Double)
+        y = double(float(y));
+    else if (a.type() == Type::Double && b.type() == Type::Single)
+        x = double(float(x));
     return x < y ? Order::Less : x > y ? Order::Greater : Order::Equal;
 }
 

@@ -147,11 +147,10 @@ StmtPtr Parser::statement()
         result = assignOrCall();
     } else if (peek().Kind != Tok::Identifier) {
         fail(ErrorNumber::ExpectedStatement, "Expected statement");
+    } else if (atName()) {
+        result = assignOrCall();
     } else {
         switch (peek().Word) {
-        case Keyword::None:
-            result = assignOrCall();
-            break;
         case Keyword::Dim:
             result = dimStatement(false);
             break;
@@ -368,7 +367,7 @@ StmtPtr Parser::forStatement()
             std::make_unique<ForEachStmt>(std::move(variable), std::move(group), std::move(body));
     } else {
         const int line = peek().Line;
-        if (peek().Kind != Tok::Identifier || peek().Word != Keyword::None)
+        if (!atName())
             fail(ErrorNumber::InvalidLoopVariable, "Invalid 'for' loop control variable");
         // A loop inside another one with the same counter would end the outer loop early.
         const QString counter = peek().Text.toLower();
@@ -394,7 +393,7 @@ StmtPtr Parser::forStatement()
     }
     expectWord(Keyword::Next, ErrorNumber::ExpectedNext, "Expected 'Next'");
     // "Next i" names the loop's own variable; the name is not needed.
-    if (peek().Kind == Tok::Identifier && peek().Word == Keyword::None)
+    if (atName())
         take();
     m_loops.pop_back();
     return result;

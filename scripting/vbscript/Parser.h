@@ -64,6 +64,9 @@ private:
     void endStatement();
     void expectWord(Keyword word, long number, const char *description);
     void expectSymbol(Sym symbol, long number, const char *description);
+    // A name: an identifier that is no keyword, or a keyword the language lets names take
+    // ("step").
+    bool atName() const;
     QString identifier();
     [[noreturn]] void fail(long number, const QString &description) const;
     [[noreturn]] void fail(long number, const char *description) const;

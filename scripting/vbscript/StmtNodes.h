@@ -189,7 +189,7 @@ public:
     void Compile(Compiler &compiler) override;
 
 private:
-    static bool goesOn(const Test &test, Frame &frame);
+    static bool goesOn(const Test &test, Frame &frame, bool onFailure);
 
     Test m_before;
     Test m_after;
