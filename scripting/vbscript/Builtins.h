@@ -34,6 +34,7 @@ extern const Builtin DateBuiltins[];
 extern const Builtin FormatBuiltins[];
 extern const Builtin ArrayBuiltins[];
 extern const Builtin DialogBuiltins[];
+extern const Builtin EngineBuiltins[];
 extern const Builtin RefusedBuiltins[];
 
 // Helpers the families share.

@@ -161,7 +161,8 @@ private:
 
 // Calls a procedure: arguments for parameters taken by reference pass the variable itself
 // (an array element is copied in and back out), all others their value.
-Value CallProcedure(Frame &caller, const Procedure &procedure, const ExprList &args);
+Value CallProcedure(Frame &caller, const Procedure &procedure, const ExprList &args,
+                    ClassInstance *me = nullptr);
 
 class BuiltinCallExpr final : public Expr
 {
@@ -180,11 +181,7 @@ private:
 class IndexExpr final : public Expr
 {
 public:
-    IndexExpr(ExprPtr base, ExprList args, QString name, bool statement)
-        : m_base(std::move(base)), m_args(std::move(args)), m_name(std::move(name)),
-          m_statement(statement)
-    {
-    }
+    IndexExpr(ExprPtr base, ExprList args, QString name, bool statement);
     Value Eval(Frame &frame) const override;
     Value *Reference(Frame &frame) const override;
     void Assign(Frame &frame, Value value) const override;
@@ -193,17 +190,29 @@ public:
     bool Element(Frame &frame, std::shared_ptr<ArrayData> &array, qsizetype &offset) const override;
 
 private:
-    qsizetype offsetIn(Frame &frame, const ArrayData &array) const;
-
     ExprPtr m_base;
     ExprList m_args;
     QString m_name;
     bool m_statement;
-    mutable MemberCache m_cache;
+    bool m_nested; // the base is an element itself: a(1)(2)
+};
+
+// A node that Let and Set assign alike, told which of the two it is.
+class LetOrSetExpr : public Expr
+{
+public:
+    void Assign(Frame &frame, Value value) const final { assign(frame, std::move(value), false); }
+    void AssignObject(Frame &frame, Value value) const final
+    {
+        assign(frame, std::move(value), true);
+    }
+
+protected:
+    virtual void assign(Frame &frame, Value value, bool set) const = 0;
 };
 
 // object.Name [(args)]: a property or method of a program object.
-class MemberCallExpr final : public Expr
+class MemberCallExpr final : public LetOrSetExpr
 {
 public:
     MemberCallExpr(ExprPtr object, QString name, ExprList args, bool hasArgs)
@@ -212,13 +221,12 @@ public:
     {
     }
     Value Eval(Frame &frame) const override;
-    void Assign(Frame &frame, Value value) const override;
-    void AssignObject(Frame &frame, Value value) const override { Assign(frame, std::move(value)); }
     bool CallsOut() const override { return true; }
 
 private:
-    // Evaluates the object and the arguments and hands them to `use`, the object held.
+    // Evaluates the object and hands it to `use`, held meanwhile.
     template <typename Use> auto call(Frame &frame, Use &&use) const;
+    void assign(Frame &frame, Value value, bool set) const override;
 
     ExprPtr m_object;
     QString m_name;
@@ -250,6 +258,10 @@ public:
     void AssignObject(Frame &frame, Value value) const override
     {
         bound(frame).AssignObject(frame, std::move(value));
+    }
+    bool Element(Frame &frame, std::shared_ptr<ArrayData> &array, qsizetype &offset) const override
+    {
+        return bound(frame).Element(frame, array, offset);
     }
     bool CallsOut() const override { return true; }
     const Expr &bound(Frame &frame) const;

@@ -24,6 +24,7 @@ public:
 
 private:
     // Statements (Parser.cpp)
+    // Sub, Function or (in a class) Property Get, Let or Set.
     std::unique_ptr<Procedure> procedure();
     StmtList block();
     StmtPtr statement();
@@ -38,9 +39,13 @@ private:
     StmtPtr onErrorStatement();
     StmtPtr exitStatement();
     StmtPtr dimStatement(bool afterModifier);
+    std::vector<DimItem> dimItems();
     StmtPtr reDimStatement();
     StmtPtr constStatement();
     void expectEnd(Keyword word, long number, const char *description);
+
+    // Classes (ParserClass.cpp)
+    ParsedClass classDefinition();
 
     // Expressions (ParserExpressions.cpp)
     ExprPtr expression(int minimumPrecedence = 0);
@@ -93,6 +98,7 @@ private:
         Module,
         Sub,
         Function,
+        Property,
     };
     Context m_context = Context::Module;
     std::vector<Keyword> m_loops;    // For, Do or While

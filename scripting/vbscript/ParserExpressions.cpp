@@ -1,4 +1,4 @@
-#include "scripting/vbscript/ExprNodes.h"
+#include "scripting/vbscript/ClassNodes.h"
 #include "scripting/vbscript/Parser.h"
 #include "scripting/vbscript/VBErrors.h"
 
@@ -135,8 +135,17 @@ void Parser::expectSymbol(Sym symbol, long number, const char *description)
 
 bool Parser::atName() const
 {
-    return peek().Kind == Tok::Identifier &&
-           (peek().Word == Keyword::None || peek().Word == Keyword::Step);
+    if (peek().Kind != Tok::Identifier)
+        return false;
+    switch (peek().Word) {
+    case Keyword::None:
+    case Keyword::Default:
+    case Keyword::Property:
+    case Keyword::Step:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString Parser::identifier()
@@ -270,8 +279,11 @@ ExprPtr Parser::primary()
         case Keyword::Nothing:
             take();
             return finish(std::make_unique<LiteralExpr>(Value::Nothing()), line, {});
-        case Keyword::New:
-            fail(ErrorNumber::SyntaxError, "Syntax error: scripts can't create objects with New");
+        case Keyword::New: {
+            take();
+            const QString name = identifier();
+            return finish(std::make_unique<NewExpr>(name), line, {});
+        }
         default:
             fail(ErrorNumber::ExpectedExpression, "Expected expression");
         }

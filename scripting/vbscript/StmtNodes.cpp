@@ -4,6 +4,7 @@
 #include "scripting/vbscript/Convert.h"
 #include "scripting/vbscript/ExprNodes.h"
 #include "scripting/vbscript/HostCall.h"
+#include "scripting/vbscript/Limits.h"
 #include "scripting/vbscript/Operators.h"
 #include "scripting/vbscript/Runtime.h"
 #include "scripting/vbscript/VBErrors.h"
@@ -102,6 +103,19 @@ void CallStmt::Compile(Compiler &compiler)
     m_call = compiler.Compile(std::move(m_call));
 }
 
+namespace {
+
+// Before `text` grows to `length` characters: refused beyond the bounds, counted against the
+// heap's bound only when it has to move to a new block.
+void reserveText(const QString &text, qint64 length)
+{
+    MemoryBound::CheckText(length);
+    if (length > text.capacity() || !text.isDetached())
+        MemoryBound::Reserve(length * qint64(sizeof(QChar)));
+}
+
+} // namespace
+
 bool AssignStmt::appends() const
 {
     const auto *target = dynamic_cast<const NameExpr *>(m_target.get());
@@ -140,8 +154,12 @@ Flow AssignStmt::Exec(Frame &frame) const
         Value *text = m_target->Reference(frame);
         if (text && text->IsString()) {
             SmallBuffer<QString, 4> texts(m_pieces.size());
-            for (std::size_t i = 0; i < m_pieces.size(); ++i)
+            qint64 length = text->AsString().size();
+            for (std::size_t i = 0; i < m_pieces.size(); ++i) {
                 texts[i] = TextOf(m_pieces[i]->Eval(frame));
+                length += texts[i].size();
+            }
+            reserveText(text->AsString(), length);
             for (std::size_t i = 0; i < m_pieces.size(); ++i)
                 text->MutableString().append(texts[i]);
             return Flow::Next;
@@ -170,10 +188,7 @@ Flow AssignStmt::Exec(Frame &frame) const
 
 // ---- Declarations ----
 
-namespace {
-
-// The upper bounds of "Dim a(4, 2)": whole constants, of an array that can be made.
-std::vector<qint32> constantBounds(Compiler &compiler, DimItem &item)
+std::vector<qint32> ConstantBounds(Compiler &compiler, DimItem &item)
 {
     std::vector<qint32> upper;
     for (ExprPtr &bound : item.Bounds) {
@@ -196,8 +211,6 @@ std::vector<qint32> constantBounds(Compiler &compiler, DimItem &item)
     return upper;
 }
 
-} // namespace
-
 void DimStmt::Declare(Compiler &compiler)
 {
     for (DimItem &item : m_items) {
@@ -205,7 +218,7 @@ void DimStmt::Declare(Compiler &compiler)
             compiler.DeclareVariable(item.Name, item.Line, nullptr);
             continue;
         }
-        const std::vector<qint32> upper = constantBounds(compiler, item);
+        const std::vector<qint32> upper = ConstantBounds(compiler, item);
         compiler.DeclareVariable(item.Name, item.Line, &upper);
     }
 }
@@ -246,7 +259,7 @@ Flow ReDimStmt::Exec(Frame &frame) const
         if (!variable)
             Raise(ErrorNumber::TypeMismatch);
         const ArrayData *old = variable->IsArray() ? variable->AsArray() : nullptr;
-        if (old && old->Fixed)
+        if (old && (old->Fixed || old->Locks > 0))
             Raise(ErrorNumber::ArrayLocked);
         std::shared_ptr<ArrayData> array = NewArray(upper);
         if (m_preserve && old && !old->Upper.empty()) {
@@ -255,8 +268,14 @@ Flow ReDimStmt::Exec(Frame &frame) const
                 !std::equal(upper.begin(), upper.end() - 1, old->Upper.begin()))
                 Raise(ErrorNumber::SubscriptOutOfRange);
             const std::size_t kept = std::min(old->Items.size(), array->Items.size());
-            for (std::size_t k = 0; k < kept; ++k)
-                array->Items[k] = std::move(variable->AsArray()->Items[k]);
+            // Elements of an array no other value shares move over; shared ones are copied.
+            const auto end = std::ptrdiff_t(kept);
+            if (variable->ArrayReference().use_count() == 1) {
+                ArrayData *own = variable->MutableArray();
+                std::move(own->Items.begin(), own->Items.begin() + end, array->Items.begin());
+            } else {
+                std::copy(old->Items.begin(), old->Items.begin() + end, array->Items.begin());
+            }
         }
         *variable = Value::Array(std::move(array));
     }

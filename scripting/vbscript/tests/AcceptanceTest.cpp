@@ -101,6 +101,11 @@ const Script scripts[] = {
      "Sub Swap(a, b)\n  Dim t : t = a : a = b : b = t\nEnd Sub\n"
      "Swap arr(0), arr(1)\n?IsEmpty(arr(0)) & arr(1)",
      "21|2|6|True6"},
+    {"ElementsPassedByReferenceStayTheArrays",
+     "Dim a(2)\nSub Touch(x)\n  a(1) = \"other\"\n  x = \"changed\"\nEnd Sub\nTouch a(0)\n"
+     "?a(0) & \" \" & a(1)\nSub Keep(ByVal copy)\n  copy(2) = \"copy\"\nEnd Sub\nKeep a\n"
+     "?IsEmpty(a(2))\nReDim b(2)\nSub Grow(x)\n  ReDim b(5)\nEnd Sub\nGrow b(0)",
+     "changed other|True|Error 10: This array is fixed or temporarily locked"},
     {"CallsWithAndWithoutParentheses",
      "Sub Scan(n)\n  ?\"scan \" & n\nEnd Sub\nScan 10\nScan(11)\nCall Scan(12)\nScan 10 + 3\n"
      "Scan (1) + 13\nScan 1, 2",
