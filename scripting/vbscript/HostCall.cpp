@@ -296,17 +296,28 @@ const HostClass::Member &defaultMember(QObject *object)
 
 // What handing arrays to the program may take: nested arrays become nested lists, each
 // level a call deeper, and shared arrays are written out once for every place that holds them.
-struct Budget
-{
-    static constexpr int MaxDepth = 1000;
-    int Depth = 0;
-    qsizetype Elements = 0;
-};
+constexpr int MaxNesting = 1000;
 
-QVariant toVariant(const Value &value, const Keep &keep, Budget &budget);
+// Raises the error a value can't be handed over for, before any of it is written out: the
+// elements it holds, counted into `elements`, or its nesting.
+void checkHandOver(const Value &value, qsizetype &elements, int depth)
+{
+    if (!value.IsArray())
+        return;
+    if (depth > MaxNesting)
+        Raise(ErrorNumber::OutOfStackSpace,
+              QStringLiteral("Out of stack space: arrays nested too deeply to hand over"));
+    elements += qsizetype(value.AsArray()->Items.size());
+    if (elements > MaxArrayElements)
+        Raise(ErrorNumber::OutOfMemory);
+    for (const Value &item : value.AsArray()->Items)
+        checkHandOver(item, elements, depth + 1);
+}
+
+QVariant toVariant(const Value &value, const Keep &keep);
 
 QVariantList listOf(const ArrayData &array, std::size_t dimension, qsizetype base, qsizetype stride,
-                    const Keep &keep, Budget &budget)
+                    const Keep &keep)
 {
     QVariantList list;
     const qsizetype count = qsizetype(array.Upper[dimension]) + 1;
@@ -314,14 +325,14 @@ QVariantList listOf(const ArrayData &array, std::size_t dimension, qsizetype bas
     for (qsizetype i = 0; i < count; ++i) {
         const qsizetype at = base + i * stride;
         if (dimension + 1 < array.Upper.size())
-            list.append(listOf(array, dimension + 1, at, inner, keep, budget));
+            list.append(listOf(array, dimension + 1, at, inner, keep));
         else
-            list.append(toVariant(array.Items[std::size_t(at)], keep, budget));
+            list.append(toVariant(array.Items[std::size_t(at)], keep));
     }
     return list;
 }
 
-QVariant toVariant(const Value &value, const Keep &keep, Budget &budget)
+QVariant toVariant(const Value &value, const Keep &keep)
 {
     switch (value.type()) {
     case Type::Empty:
@@ -349,17 +360,9 @@ QVariant toVariant(const Value &value, const Keep &keep, Budget &budget)
         return QVariant::fromValue(value.AsObject());
     case Type::Array: {
         const ArrayData &array = *value.AsArray();
-        budget.Elements += qsizetype(array.Items.size());
-        if (budget.Elements > MaxArrayElements)
-            Raise(ErrorNumber::OutOfMemory);
         if (array.Upper.empty())
             return QVariantList();
-        if (++budget.Depth > Budget::MaxDepth)
-            Raise(ErrorNumber::OutOfStackSpace,
-                  QStringLiteral("Out of stack space: arrays nested too deeply to hand over"));
-        QVariantList list = listOf(array, 0, 0, 1, keep, budget);
-        --budget.Depth;
-        return list;
+        return listOf(array, 0, 0, 1, keep);
     }
     }
     return {};
@@ -511,8 +514,9 @@ Value FromVariant(const QVariant &value)
 
 QVariant ToVariant(const Value &value, const Keep &keep)
 {
-    Budget budget;
-    return toVariant(value, keep, budget);
+    qsizetype elements = 0;
+    checkHandOver(value, elements, 0);
+    return toVariant(value, keep);
 }
 
 } // namespace korvale::vbscript
