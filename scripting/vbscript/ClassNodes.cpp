@@ -11,9 +11,9 @@ namespace {
 
 constexpr std::size_t InlineValues = 8;
 
-std::shared_ptr<const ClassDef> classOf(const Binding &binding)
+std::weak_ptr<const ClassDef> classOf(const Binding &binding)
 {
-    return binding.What == Binding::Kind::Class ? binding.Class : nullptr;
+    return binding.What == Binding::Kind::Class ? binding.Class : std::weak_ptr<const ClassDef>();
 }
 
 } // namespace
@@ -24,17 +24,18 @@ ExprPtr NewExpr::Compile(Compiler &compiler, ExprPtr self)
     return self;
 }
 
-const ClassDef *NewExpr::definition(Frame &frame) const
+std::shared_ptr<const ClassDef> NewExpr::definition(Frame &frame) const
 {
-    if (!m_class)
-        m_class = classOf(LookupName(frame.Module, m_name.toLower()));
-    return m_class.get();
+    if (auto known = m_class.lock())
+        return known;
+    m_class = classOf(LookupName(frame.Module, m_name.toLower()));
+    return m_class.lock();
 }
 
 Value NewExpr::Eval(Frame &frame) const
 {
-    if (definition(frame))
-        return ClassInstance::Make(m_class, frame.Rt);
+    if (const auto found = definition(frame))
+        return ClassInstance::Make(found, frame.Rt);
     if (m_name.compare(QLatin1String("RegExp"), Qt::CaseInsensitive) == 0)
         return NewRegExp(frame.Rt);
     Raise(ErrorNumber::ClassNotDefined, ErrorDescription(ErrorNumber::ClassNotDefined) +

@@ -17,10 +17,10 @@ public:
 
 private:
     // The class, found when compiled or else when first run (one defined by later code).
-    const ClassDef *definition(Frame &frame) const;
+    std::shared_ptr<const ClassDef> definition(Frame &frame) const;
 
     QString m_name;
-    mutable std::shared_ptr<const ClassDef> m_class;
+    mutable std::weak_ptr<const ClassDef> m_class;
 };
 
 class MeExpr final : public Expr

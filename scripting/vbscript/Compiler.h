@@ -35,7 +35,8 @@ struct Binding
     Procedure *Proc = nullptr;
     const Builtin *Function = nullptr;
     QString Member; // of a named object; empty for the object itself
-    std::shared_ptr<const ClassDef> Class;
+    // Compiled code refers to a class without keeping it: the module does, and its objects.
+    std::weak_ptr<const ClassDef> Class;
     const ClassDef::Member *ClassMember = nullptr;
 };
 
