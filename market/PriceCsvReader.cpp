@@ -190,8 +190,8 @@ bool PriceCsvReader::field(QByteArrayView &text, int &line)
             ++after;
         if (close >= 0 && after >= size && needMore())
             return false;
-        quoted = close >= 0 && (after >= size || (after < limit && (data[after] == ',' ||
-                                                                   isLineEnd(data[after]))));
+        quoted = close >= 0 && (after >= size ||
+                                (after < limit && (data[after] == ',' || isLineEnd(data[after]))));
         if (quoted) {
             start = m_pos + 1;
             end = close;

@@ -38,8 +38,8 @@ bool FileReader::fail(const QString &sentence)
 
 bool FileReader::changed(const char *how)
 {
-    return fail(QStringLiteral("%1 changed while it was read (%2)")
-                    .arg(shown(m_path), QLatin1String(how)));
+    return fail(
+        QStringLiteral("%1 changed while it was read (%2)").arg(shown(m_path), QLatin1String(how)));
 }
 
 bool FileReader::Open(const QString &path)
@@ -49,15 +49,15 @@ bool FileReader::Open(const QString &path)
     // Looked at before opening: opening a device may do something of its own.
     struct stat before = {};
     if (::stat(name.constData(), &before) != 0)
-        return fail(QStringLiteral("%1 could not be read (%2)")
-                        .arg(shown(path), systemReason(errno)));
+        return fail(
+            QStringLiteral("%1 could not be read (%2)").arg(shown(path), systemReason(errno)));
     if (!S_ISREG(before.st_mode))
         return fail(QStringLiteral("%1 is not a regular file").arg(shown(path)));
     // Without blocking, in case a pipe took the file's place in between.
     m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (m_fd < 0)
-        return fail(QStringLiteral("%1 could not be read (%2)")
-                        .arg(shown(path), systemReason(errno)));
+        return fail(
+            QStringLiteral("%1 could not be read (%2)").arg(shown(path), systemReason(errno)));
     struct stat opened = {};
     if (::fstat(m_fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(m_fd);
@@ -102,8 +102,8 @@ bool FileReader::Unchanged()
         return false;
     struct stat now = {};
     if (::fstat(m_fd, &now) != 0)
-        return fail(QStringLiteral("%1 could not be read (%2)")
-                        .arg(shown(m_path), systemReason(errno)));
+        return fail(
+            QStringLiteral("%1 could not be read (%2)").arg(shown(m_path), systemReason(errno)));
     if (now.st_size < m_size)
         return changed("it was shortened");
     if (now.st_size > m_size)
@@ -114,8 +114,8 @@ bool FileReader::Unchanged()
     if (::stat(QFile::encodeName(m_path).constData(), &atPath) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return changed("it was deleted");
-        return fail(QStringLiteral("%1 could not be read (%2)")
-                        .arg(shown(m_path), systemReason(errno)));
+        return fail(
+            QStringLiteral("%1 could not be read (%2)").arg(shown(m_path), systemReason(errno)));
     }
     if (atPath.st_dev != now.st_dev || atPath.st_ino != now.st_ino)
         return changed("it was replaced");

@@ -31,9 +31,11 @@ const char *const Seeds[] = {
 
 // Pieces a mutation inserts: the bytes that separate, quote and end, and the ones that
 // convert badly.
-const char *const Pieces[] = {
-    ",", "\"", "\n", "\r", "\r\n", " ", "\t", "/", ".", "-", "+", "e", "0", "9", "1/2/2024",
-    "\xE4", "\xEF\xBF\xBD", "\xC3", "\x80", "ibm", "\"\"", "\0", // the last: a NUL byte
+const char *const Pieces[] =
+    {
+        ",",    "\"", "\n", "\r", "\r\n",     " ",    "\t",           "/",    ".",    "-",
+        "+",    "e",  "0",  "9",  "1/2/2024", "\xE4", "\xEF\xBF\xBD", "\xC3", "\x80", "ibm",
+        "\"\"", "\0", // the last: a NUL byte
 };
 
 QByteArray mutated(std::mt19937 &random)
@@ -83,7 +85,10 @@ protected:
         return Rows(QStringLiteral("SELECT \"Symbol\", \"Date\", \"Volume\", \"ClosePrice\" "
                                    "FROM \"Price\" ORDER BY \"Symbol\", \"Date\""));
     }
-    void Forget() { ASSERT_EQ(Db().ExecuteSQL("DELETE FROM \"Price\" WHERE \"Symbol\" <> 'KEEP'"), 0); }
+    void Forget()
+    {
+        ASSERT_EQ(Db().ExecuteSQL("DELETE FROM \"Price\" WHERE \"Symbol\" <> 'KEEP'"), 0);
+    }
 };
 
 TEST_F(PriceCsvFuzz, EveryFileIsStoredWholeOrRefusedWithItsLine)
@@ -91,9 +96,10 @@ TEST_F(PriceCsvFuzz, EveryFileIsStoredWholeOrRefusedWithItsLine)
     std::mt19937 random(Seed);
     const QList<QStringList> kept = Stored();
     const QString path = Home.filePath(QStringLiteral("fuzz.csv"));
-    const QRegularExpression lineNamed(QStringLiteral(R"(^The prices could not be imported: )"
-                                                      R"(line (\d+)[:,].*\.  Nothing was imported\.$)"),
-                                       QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression lineNamed(
+        QStringLiteral(R"(^The prices could not be imported: )"
+                       R"(line (\d+)[:,].*\.  Nothing was imported\.$)"),
+        QRegularExpression::DotMatchesEverythingOption);
     for (int round = 0; round < Rounds; ++round) {
         const QByteArray text = mutated(random);
         SCOPED_TRACE(text.toPercentEncoding().toStdString());
@@ -119,8 +125,9 @@ TEST_F(PriceCsvFuzz, EveryFileIsStoredWholeOrRefusedWithItsLine)
         const PriceImportResult read = ImportPriceCsvFile(Db(), path, {}, block);
         ASSERT_EQ(read.Ok, whole.Ok) << block;
         ASSERT_EQ(read.Rows, whole.Rows) << block;
-        ASSERT_EQ(read.Message, QString(whole.Message)
-                                    .replace("The prices could", "The prices of fuzz.csv could"))
+        ASSERT_EQ(
+            read.Message,
+            QString(whole.Message).replace("The prices could", "The prices of fuzz.csv could"))
             << block;
         ASSERT_EQ(Stored(), stored) << block;
         Forget();

@@ -123,20 +123,20 @@ TEST_P(ChangingFile, AFileChangedDuringTheImportStoresNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChangingFile,
-    ::testing::Values(
-        ChangeCase{"TruncatedToHalf",
-                   [](const QString &path, const QString &) {
-                       QFile::resize(path, QFileInfo(path).size() / 2);
-                   },
-                   "it was shortened"},
-        ChangeCase{"Replaced",
-                   [](const QString &path, const QString &replacement) {
-                       std::rename(QFile::encodeName(replacement).constData(),
-                                   QFile::encodeName(path).constData());
-                   },
-                   "it was replaced"},
-        ChangeCase{"Deleted", [](const QString &path, const QString &) { QFile::remove(path); },
-                   "it was deleted"}),
+    ::testing::Values(ChangeCase{"TruncatedToHalf",
+                                 [](const QString &path, const QString &) {
+                                     QFile::resize(path, QFileInfo(path).size() / 2);
+                                 },
+                                 "it was shortened"},
+                      ChangeCase{"Replaced",
+                                 [](const QString &path, const QString &replacement) {
+                                     std::rename(QFile::encodeName(replacement).constData(),
+                                                 QFile::encodeName(path).constData());
+                                 },
+                                 "it was replaced"},
+                      ChangeCase{"Deleted",
+                                 [](const QString &path, const QString &) { QFile::remove(path); },
+                                 "it was deleted"}),
     CaseName());
 
 // A file deleted after its last line was read but before the rows were committed: the rows

@@ -1,5 +1,5 @@
-#include "platform/BinaryFile.h"
 #include "platform/FileReader.h"
+#include "platform/BinaryFile.h"
 #include "platform/PropertyBag.h"
 #include "testing/CaseName.h"
 #include "testing/TestHome.h"
@@ -95,8 +95,7 @@ TEST_P(FileChanges, AChangeWhileReadingIsTold)
     ASSERT_TRUE(reader.Unchanged());
     GetParam().change(Path("f.txt"));
 
-    const QString expected =
-        shown("f.txt") + " changed while it was read (" + GetParam().how + ")";
+    const QString expected = shown("f.txt") + " changed while it was read (" + GetParam().how + ")";
     EXPECT_FALSE(reader.Unchanged());
     EXPECT_EQ(reader.Problem(), expected);
     qint64 read = 4;
@@ -108,11 +107,9 @@ TEST_P(FileChanges, AChangeWhileReadingIsTold)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileChanges,
-    ::testing::Values(ChangeCase{"Truncated",
-                                 [](const QString &path) { QFile::resize(path, 6); },
+    ::testing::Values(ChangeCase{"Truncated", [](const QString &path) { QFile::resize(path, 6); },
                                  "it was shortened", 6},
-                      ChangeCase{"Grown",
-                                 [](const QString &path) { QFile::resize(path, 20); },
+                      ChangeCase{"Grown", [](const QString &path) { QFile::resize(path, 20); },
                                  "it grew", 10},
                       ChangeCase{"Rewritten",
                                  [](const QString &path) {
@@ -132,8 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                0);
                                  },
                                  "it was replaced", 10},
-                      ChangeCase{"Deleted",
-                                 [](const QString &path) { QFile::remove(path); },
+                      ChangeCase{"Deleted", [](const QString &path) { QFile::remove(path); },
                                  "it was deleted", 10}),
     korvale::testing::CaseName());
 
