@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ExplorerObject.h"
-#include "core/PropertyItem.h"
+#include "core/PropertySheet.h"
 #include "portfolio/model/Position.h"
 #include "portfolio/model/RecordList.h"
 #include "portfolio/model/Transaction.h"
@@ -26,7 +26,9 @@ class DBConnection;
 //
 // Callers refuse to clear, back-test into or delete a Protected portfolio; the class itself
 // does not check it.
-class Portfolio : public ExplorerObject, public std::enable_shared_from_this<Portfolio>
+class Portfolio : public ExplorerObject,
+                  public PropertySheet,
+                  public std::enable_shared_from_this<Portfolio>
 {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName)
@@ -80,12 +82,24 @@ public:
     // (this one's own name included) is refused with "Name is already in use." and the old
     // name kept; otherwise the portfolio is filed there again under its new name.
     void SetName(const QString &name);
-    bool Dirty() const { return m_dirty; }
-    void SetDirty(bool dirty) { m_dirty = dirty; }
+    bool Dirty() const override { return m_dirty; }
+    void SetDirty(bool dirty) override { m_dirty = dirty; }
     // Positions was read or rebuilt in this run: it is the complete set.
     bool PositionsHeld() const { return m_positionsHeld; }
     int TransactionCount() const { return Transactions.Count(); }
     int PositionCount() const { return Positions.Count(); }
+
+    // ---- Property sheet (PortfolioSheet.cpp) ----
+    // Name, Description, Protected, SummaryMethod, SummaryType and Tag, then the user's own
+    // properties of class "Portfolio" with this portfolio's values (a name taken already is
+    // reported and left out).
+    PropertyItems GetProperties() override;
+    // Applies each item, then clears Dirty.
+    void SetProperties(const PropertyItems &items) override;
+    // Applies one property (a name of no property changes nothing), marks the portfolio
+    // changed and saves it. A value that can't be applied is reported; the portfolio is then
+    // neither marked nor saved.
+    QVariant SetProperty(const QString &name, const QVariant &value) override;
 
     // ---- Storage (PortfolioStore.cpp) ----
     // Reads the transactions, in symbol and date order, each with its day's price, keyed

@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/SavedProperties.h"
 #include "core/StoredRow.h"
 #include "core/UserProperties.h"
 #include "platform/DialogService.h"
@@ -71,8 +72,32 @@ void Portfolios::Remove(const QVariant &indexKey)
         }
 }
 
+void Portfolios::SetProperties(const PropertyItems &items)
+{
+    for (const auto &entry : items) {
+        try {
+            SetProperty(entry.value->Name, entry.value->Value);
+        } catch (const Error &) {
+        }
+    }
+    m_dirty = false;
+}
+
+QVariant Portfolios::SetProperty(const QString &name, const QVariant &value)
+{
+    if (name != QLatin1String("UserProperties"))
+        return {};
+    const PropertyItemsPtr definitions = ItemsFromVariant(value);
+    if (!definitions || !SaveUserPropertyDefs(Base, *definitions))
+        return {};
+    UserProperties = definitions;
+    return {};
+}
+
 bool Portfolios::Read()
 {
+    if (const auto saved = LoadSavedProperties(Name(), Name()))
+        SetProperties(*saved);
     if (auto definitions = ReadUserPropertyDefs(Base))
         UserProperties = std::make_shared<PropertyItems>(std::move(*definitions));
     Globals &g = G();

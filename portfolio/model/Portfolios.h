@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ExplorerObject.h"
-#include "core/PropertyItem.h"
+#include "core/PropertySheet.h"
 #include "platform/KeyedCollection.h"
 #include "portfolio/model/Portfolio.h"
 
@@ -16,11 +16,11 @@ class Globals;
 // the user's definitions of Portfolio properties. A portfolio is filed under its name, or
 // under its name and a number when that name is taken already; keys compare without letter
 // case. Scripts and the File and Edit commands reach Count, Item, CreateNew and Remove.
-class Portfolios : public ExplorerObject
+class Portfolios : public ExplorerObject, public PropertySheet
 {
     Q_OBJECT
     Q_PROPERTY(int Count READ Count)
-    Q_PROPERTY(bool Dirty MEMBER Dirty)
+    Q_PROPERTY(bool Dirty READ Dirty WRITE SetDirty)
     Q_PROPERTY(QObject *CurrentPortfolio READ CurrentPortfolioObject)
 
 public:
@@ -29,7 +29,6 @@ public:
 
     // The user's definitions of Portfolio properties, keyed by name; empty until Read.
     PropertyItemsPtr UserProperties = std::make_shared<PropertyItems>();
-    bool Dirty = false;
 
     QString ImageKey() const override { return QStringLiteral("Portfolio"); }
     QString Key() const override { return QStringLiteral("Portfolios"); }
@@ -42,6 +41,16 @@ public:
                               "real or hypothetical transactions.");
     }
 
+    bool Dirty() const override { return m_dirty; }
+    void SetDirty(bool dirty) override { m_dirty = dirty; }
+    // The collection has no properties of its own in the grid: an empty sheet.
+    PropertyItems GetProperties() override { return {}; }
+    // Applies each item, a failing one passed over, then clears Dirty.
+    void SetProperties(const PropertyItems &items) override;
+    // "UserProperties" stores the given definitions as the user's and makes them the ones in
+    // use; other names are ignored.
+    QVariant SetProperty(const QString &name, const QVariant &value) override;
+
     // Files the portfolio: under its name, or, when that name files a portfolio already, under
     // the next unique name built from it (its Name stays); an unnamed portfolio is named and
     // filed by the next unique name of "Portfolio". False, with the reason shown, when it
@@ -52,8 +61,9 @@ public:
     int Count() const { return m_items.Count(); }
     // By position or key; one that files nothing changes nothing.
     Q_INVOKABLE void Remove(const QVariant &indexKey);
-    // Reads the user's definitions of Portfolio properties, then the user's portfolios in
-    // the order the database gives them. False when a query failed (reported).
+    // Applies the collection's saved properties, reads the user's definitions of Portfolio
+    // properties, then the user's portfolios in the order the database gives them. False
+    // when a query failed (reported).
     bool Read();
     // A new portfolio, named `name` (or by the next unique name of "Portfolio" for an empty
     // name or one in use), owned by the current user and filed here; not saved.
@@ -77,6 +87,7 @@ private:
     std::shared_ptr<Portfolio> find(const QVariant &indexKey) const;
 
     KeyedCollection<std::shared_ptr<Portfolio>> m_items;
+    bool m_dirty = false;
 };
 
 // Makes the portfolios of the run (Globals::Portfolios, read from the database), files them
