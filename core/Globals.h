@@ -30,6 +30,8 @@ class TrendLineHost;
 class Filter;
 class FollowListHost;
 class NewsDesk;
+class Portfolio;
+class Portfolios;
 class PriceSeries;
 class Symbol;
 class Symbols;
@@ -99,6 +101,10 @@ public:
     std::shared_ptr<View> CurrentView;
     std::shared_ptr<korvale::Views> Views;
     std::shared_ptr<korvale::WebLinks> WebLinks;
+    // The current user's portfolios, and the one whose trades the chart shows (null while
+    // there is none).
+    std::shared_ptr<korvale::Portfolios> Portfolios;
+    std::shared_ptr<korvale::Portfolio> CurrentPortfolio;
 
     // Services of the subsystems built on the market data, reached through interfaces.
     std::shared_ptr<FormulaCompiler> DSCompiler;

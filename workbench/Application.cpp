@@ -19,8 +19,7 @@
 #include "market/WebLinks.h"
 #include "platform/FormRegistry.h"
 #include "platform/SystemState.h"
-#include "portfolio/FollowItemPortfolioRows.h"
-#include "portfolio/PositionSplits.h"
+#include "portfolio/model/Portfolios.h"
 #include "scripting/ScriptEngine.h"
 #include "scripting/ScriptSeriesSource.h"
 
@@ -78,13 +77,6 @@ void createViews(Globals &g)
                                        [] { return G().Views; });
 }
 
-// What the portfolios keep of the market data's and the follow list's rows.
-void registerPortfolios(Globals &g)
-{
-    g.PriceSplitDependants = {std::make_shared<PositionSplits>()};
-    g.FollowItemDependants = {std::make_shared<FollowItemPortfolioRows>()};
-}
-
 void createWebLinks(Globals &g)
 {
     g.WebLinks = std::make_shared<WebLinks>();
@@ -125,9 +117,9 @@ bool InitializeApplication()
     registerViewCollections(g);
     createIndicatorEngine(g);
     RegisterFuzzy(g);
+    RegisterPortfolio(g);
     createViews(g);
     createWebLinks(g);
-    registerPortfolios(g);
     return true;
 }
 
@@ -169,6 +161,7 @@ void ShutdownApplication(QObject *keep)
                 entry.value->Release();
     g.Views.reset();
     ReleaseFuzzy(g);
+    ReleasePortfolio(g);
     g.PriceSplitDependants.clear();
     g.FollowItemDependants.clear();
     g.ObjectCollections.reset();

@@ -9,6 +9,7 @@
 #include "workbench/InsertCommandsWindow.h"
 #include "workbench/LinksMenu.h"
 #include "workbench/ObjectCommands.h"
+#include "workbench/PortfolioCommands.h"
 #include "workbench/PriceFileCommands.h"
 #include "workbench/ToolWindowCommands.h"
 #include "workbench/TrendLineCommands.h"
@@ -37,6 +38,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterInsertCommands(window);
     RegisterCrosshairCommands(window);
     RegisterTrendLineCommands(window);
+    RegisterPortfolioCommands(window);
 }
 
 } // namespace korvale
