@@ -23,6 +23,7 @@
 #include "portfolio/PositionSplits.h"
 #include "scripting/ScriptEngine.h"
 #include "scripting/ScriptSeriesSource.h"
+#include "strategy/StrategyEngine.h"
 
 namespace korvale {
 
@@ -125,6 +126,7 @@ bool InitializeApplication()
     registerViewCollections(g);
     createIndicatorEngine(g);
     RegisterFuzzy(g);
+    RegisterStrategies(g);
     createViews(g);
     createWebLinks(g);
     registerPortfolios(g);
@@ -168,6 +170,7 @@ void ShutdownApplication(QObject *keep)
             if (entry.value != current)
                 entry.value->Release();
     g.Views.reset();
+    ReleaseStrategies(g);
     ReleaseFuzzy(g);
     g.PriceSplitDependants.clear();
     g.FollowItemDependants.clear();
