@@ -22,6 +22,7 @@
 #include "portfolio/model/Portfolios.h"
 #include "scripting/ScriptEngine.h"
 #include "scripting/ScriptSeriesSource.h"
+#include "strategy/StrategyEngine.h"
 
 namespace korvale {
 
@@ -118,6 +119,7 @@ bool InitializeApplication()
     createIndicatorEngine(g);
     RegisterFuzzy(g);
     RegisterPortfolio(g);
+    RegisterStrategies(g);
     createViews(g);
     createWebLinks(g);
     return true;
@@ -160,6 +162,7 @@ void ShutdownApplication(QObject *keep)
             if (entry.value != current)
                 entry.value->Release();
     g.Views.reset();
+    ReleaseStrategies(g);
     ReleaseFuzzy(g);
     ReleasePortfolio(g);
     g.PriceSplitDependants.clear();

@@ -19,6 +19,8 @@
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
 #include "portfolio/model/Portfolios.h"
+#include "strategy/Strategies.h"
+#include "strategy/StrategyEngine.h"
 #include "testing/TestHome.h"
 #include "workbench/Application.h"
 #include "workbench/ProgramTables.h"
@@ -264,7 +266,8 @@ TEST_F(Startup, TheRegistryHoldsTheCollectionsBuiltSoFarInOrder)
     for (const auto &entry : *Globals.ObjectCollections)
         keys << entry.key;
     EXPECT_EQ(keys, QStringList({"FollowList", "DSCollection", "DSFunctions", "FuzzyOperators",
-                                 "FuzzySets", "Portfolios", "PSCollection", "Views", "Weblinks"}));
+                                 "FuzzySets", "Portfolios", "Strategies", "PSCollection",
+                                 "Views", "Weblinks"}));
     EXPECT_EQ(GetObjectPath(GetObjectFromPath("View.Trend")), QStringLiteral("View.Trend"));
     EXPECT_EQ(GetObjectFromPath("Views.Views"), Globals.ObjectCollections->Item("Views"));
     ShutdownApplication(nullptr);
@@ -290,6 +293,7 @@ TEST_F(Startup, EveryRegisteredCollectionIsOwnedByALiveObjectWithTwoStoredViews)
             {"FuzzyOperators", CurrentFuzzyLogic()->Operators.get()},
             {"FuzzySets", CurrentFuzzySets()},
             {"Portfolios", Globals.Portfolios.get()},
+            {"Strategies", CurrentStrategies()},
             {"PSCollection", Globals.CurrentView->PSCollection.get()},
             {"Views", Globals.Views.get()},
             {"Weblinks", Globals.WebLinks.get()}};
