@@ -23,6 +23,7 @@
 #include "portfolio/PositionSplits.h"
 #include "scripting/ScriptEngine.h"
 #include "scripting/ScriptSeriesSource.h"
+#include "webdata/WebServices.h"
 
 namespace korvale {
 
@@ -128,6 +129,8 @@ bool InitializeApplication()
     createViews(g);
     createWebLinks(g);
     registerPortfolios(g);
+    // The web services' keys, for the person to fill in.
+    WriteServiceKeys();
     return true;
 }
 

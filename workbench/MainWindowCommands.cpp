@@ -10,6 +10,7 @@
 #include "workbench/LinksMenu.h"
 #include "workbench/ObjectCommands.h"
 #include "workbench/PriceFileCommands.h"
+#include "workbench/PriceUpdateCommands.h"
 #include "workbench/ToolWindowCommands.h"
 #include "workbench/TrendLineCommands.h"
 #include "workbench/UtilityCommands.h"
@@ -27,6 +28,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterHelpMenu(window);
     RegisterUtilityCommands(window);
     RegisterPriceFileCommands(window);
+    RegisterPriceUpdateCommands(window);
     RegisterLinksMenu(window);
     RegisterViewMenu(window);
     RegisterToolWindowCommands(window);
