@@ -101,7 +101,9 @@ std::unique_ptr<Globals> freshDatabase()
 
 qint64 storedRows()
 {
-    return G().MainConnection->Scalar(QStringLiteral("SELECT COUNT(*) FROM \"Price\"")).toLongLong();
+    return G()
+        .MainConnection->Scalar(QStringLiteral("SELECT COUNT(*) FROM \"Price\""))
+        .toLongLong();
 }
 
 void BM_ImportPriceCsv(benchmark::State &state)

@@ -36,8 +36,7 @@ QByteArray reason(int status)
 } // namespace
 
 FixtureHttpServer::FixtureHttpServer(const QString &folder, QObject *parent)
-    : QObject(parent),
-      m_folder(folder.isEmpty() ? m_ownFolder.path() : folder),
+    : QObject(parent), m_folder(folder.isEmpty() ? m_ownFolder.path() : folder),
       m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &FixtureHttpServer::accept);

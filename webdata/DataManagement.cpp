@@ -200,8 +200,9 @@ void DataManagement::SelectSymbolInList(const QString &symbol)
         if (!chosen)
             continue;
         emit ItemShown(i);
-        SetFromDateText(item.LastDateText.isEmpty() || !item.LastDate.isValid() ? earliestText()
-                                                                                : item.LastDateText);
+        SetFromDateText(item.LastDateText.isEmpty() || !item.LastDate.isValid()
+                            ? earliestText()
+                            : item.LastDateText);
     }
     emit ListFocused();
 }
@@ -237,9 +238,10 @@ void DataManagement::SortByColumn(int column)
 
 void DataManagement::Execute(Deletion mode, const DeletionDates &dates)
 {
-    if (MsgBoxShow(QStringLiteral(
-                       "Are you sure you want to delete the price history of the selected symbols?"),
-                   MsgBox::YesNo, QStringLiteral("Confirm Delete")) != MsgBox::Yes)
+    if (MsgBoxShow(
+            QStringLiteral(
+                "Are you sure you want to delete the price history of the selected symbols?"),
+            MsgBox::YesNo, QStringLiteral("Confirm Delete")) != MsgBox::Yes)
         return;
     if (mode == Deletion::None) {
         MsgBoxShow(QStringLiteral("No option has been selected."));
@@ -268,7 +270,8 @@ void DataManagement::Execute(Deletion mode, const DeletionDates &dates)
     for (Item &item : m_items) {
         if (!item.Selected)
             continue;
-        const std::shared_ptr<Symbol> symbol = g.Symbols ? g.Symbols->GetSymbol(item.Symbol) : nullptr;
+        const std::shared_ptr<Symbol> symbol =
+            g.Symbols ? g.Symbols->GetSymbol(item.Symbol) : nullptr;
         DBConnection::Transaction transaction(db);
         if (!DeletePriceHistory(db, item.Symbol, after, before) ||
             (symbol && (!symbol->UpdateLastPrice() || !symbol->Save())) || !transaction.Commit()) {

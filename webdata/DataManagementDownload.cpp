@@ -119,8 +119,8 @@ void DataManagement::downloadSymbol(const std::shared_ptr<Symbol> &symbol)
         ClearPriceImport(*G().MainConnection);
         // A request that failed for another reason than a symbol the service does not know,
         // or the person's No to the time-out question, is told as such.
-        const bool failed = !m_inet.LastError().isEmpty() && !m_inet.Cancelled() &&
-                            m_inet.HttpStatus() != 404;
+        const bool failed =
+            !m_inet.LastError().isEmpty() && !m_inet.Cancelled() && m_inet.HttpStatus() != 404;
         if (parsed.Result == PriceHistoryReply::Kind::Refused)
             goOnAfter(code, QStringLiteral("could not be read: ") + sentence(parsed.Refusal),
                       false);
@@ -135,8 +135,7 @@ void DataManagement::downloadSymbol(const std::shared_ptr<Symbol> &symbol)
     DropUnsettledFirstRow(parsed.Rows);
     const HistoryCommitResult committed = CommitPriceHistory(symbol, parsed.Rows, m_autoAdjust);
     if (!committed.Ok) {
-        goOnAfter(code, QStringLiteral("could not be stored: ") + sentence(committed.Error),
-                  false);
+        goOnAfter(code, QStringLiteral("could not be stored: ") + sentence(committed.Error), false);
         return;
     }
     if (index >= 0) {

@@ -32,8 +32,8 @@ struct LastBar
 
     static LastBar Of(const Symbol &symbol)
     {
-        return {symbol.LastPeriodDate(), symbol.LastPriceUpdate, symbol.LastVolume,
-                symbol.LastOpen,         symbol.LastHigh,        symbol.LastLow,
+        return {symbol.LastPeriodDate(), symbol.LastPriceUpdate,  symbol.LastVolume,
+                symbol.LastOpen,         symbol.LastHigh,         symbol.LastLow,
                 symbol.LastClose,        symbol.LastAdjustedClose};
     }
     // Everything but the day of the last refresh, which only the stored symbol keeps.

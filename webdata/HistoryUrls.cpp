@@ -40,14 +40,13 @@ QString BuildYahooHistoryUrl(const QString &symbol, const QDate &from, const QDa
 {
     const QDate start = orZeroDate(from);
     const QDate end = orZeroDate(to);
-    const QString query = QStringLiteral("s=") + encoded(symbol) + QStringLiteral("&d=") +
-                          twoDigits(end.month() - 1) + QStringLiteral("&e=") +
-                          twoDigits(end.day()) + QStringLiteral("&f=") +
-                          QString::number(end.year()) + QStringLiteral("&g=d&a=") +
-                          twoDigits(start.month() - 1) + QStringLiteral("&b=") +
-                          twoDigits(start.day()) + QStringLiteral("&c=") +
-                          QString::number(start.year()) +
-                          QStringLiteral("&g=d&q=q&y=0&z=orcl&x=.csv");
+    const QString query =
+        QStringLiteral("s=") + encoded(symbol) + QStringLiteral("&d=") +
+        twoDigits(end.month() - 1) + QStringLiteral("&e=") + twoDigits(end.day()) +
+        QStringLiteral("&f=") + QString::number(end.year()) + QStringLiteral("&g=d&a=") +
+        twoDigits(start.month() - 1) + QStringLiteral("&b=") + twoDigits(start.day()) +
+        QStringLiteral("&c=") + QString::number(start.year()) +
+        QStringLiteral("&g=d&q=q&y=0&z=orcl&x=.csv");
     return ServiceUrl(WebService::History, QStringLiteral("table.txt?") + query);
 }
 
@@ -56,7 +55,8 @@ QString BuildGoogleHistoryUrl(const QString &symbol, const QDate &from, const QD
     const QString query = QStringLiteral("q=") + encoded(symbol) + QStringLiteral("&startdate=") +
                           spelledDate(orZeroDate(from)) + QStringLiteral("&enddate=") +
                           spelledDate(orZeroDate(to)) + QStringLiteral("&output=csv");
-    return ServiceUrl(WebService::AlternativeHistory, QStringLiteral("finance/historical?") + query);
+    return ServiceUrl(WebService::AlternativeHistory,
+                      QStringLiteral("finance/historical?") + query);
 }
 
 } // namespace korvale

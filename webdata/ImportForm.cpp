@@ -25,10 +25,10 @@ namespace korvale {
 namespace {
 
 // Design values in twips.
-constexpr float LineEnd = 4560;     // the right end of Line1
-constexpr float HideLeft = 7380;    // the "x" button
+constexpr float LineEnd = 4560;  // the right end of Line1
+constexpr float HideLeft = 7380; // the "x" button
 constexpr float HideWidth = 255;
-constexpr float PanelMargin = 250;  // right of the "x" button
+constexpr float PanelMargin = 250; // right of the "x" button
 constexpr float DesignHeight = 5700;
 
 QLabel *panel(QWidget *parent)
@@ -99,8 +99,8 @@ QWidget *ImportForm::buildDownloadColumn()
     lstSymbols->setObjectName(QStringLiteral("lstSymbols"));
     lstSymbols->setRootIsDecorated(false);
     lstSymbols->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lstSymbols->setHeaderLabels({QStringLiteral("Symbol"), QStringLiteral("Last Date"),
-                                 QStringLiteral("Adj Close")});
+    lstSymbols->setHeaderLabels(
+        {QStringLiteral("Symbol"), QStringLiteral("Last Date"), QStringLiteral("Adj Close")});
     lstSymbols->setColumnHidden(2, true);
     lstSymbols->header()->setSectionsClickable(true);
     layout->addWidget(lstSymbols, 1);
@@ -263,8 +263,8 @@ void ImportForm::connectLogic()
     connect(cmdHide, &QPushButton::clicked, this, [this] { showDeletionPanel(false); });
     connect(btnCancel, &QPushButton::clicked, this, &ImportForm::btnCancel_Click);
     connect(cmdExecute, &QPushButton::clicked, this, [this] {
-        m_logic.Execute(m_deletion, {txtBefore->text(), txtAfter->text(), txtFrom->text(),
-                                     txtTo->text()});
+        m_logic.Execute(m_deletion,
+                        {txtBefore->text(), txtAfter->text(), txtFrom->text(), txtTo->text()});
     });
 }
 

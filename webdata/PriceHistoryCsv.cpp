@@ -101,8 +101,7 @@ void DropUnsettledFirstRow(std::vector<StagedPrice> &rows)
 {
     if (rows.empty())
         return;
-    if (rows[0].Close != rows[0].AdjClose ||
-        (rows.size() > 1 && rows[1].Date == rows[0].Date))
+    if (rows[0].Close != rows[0].AdjClose || (rows.size() > 1 && rows[1].Date == rows[0].Date))
         rows.erase(rows.begin());
 }
 

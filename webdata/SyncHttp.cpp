@@ -14,11 +14,18 @@ namespace korvale {
 
 QString SyncHttp::StateText(int state)
 {
-    static const char *const Texts[] = {
-        "Resolving Host",     "Host Resolved",     "Connecting", "Connected",
-        "Requesting",         "Request Sent",      "Receiving Response",
-        "Response Received",  "Disconnecting",     "Disconnected",
-        "Error",              "Response Completed"};
+    static const char *const Texts[] = {"Resolving Host",
+                                        "Host Resolved",
+                                        "Connecting",
+                                        "Connected",
+                                        "Requesting",
+                                        "Request Sent",
+                                        "Receiving Response",
+                                        "Response Received",
+                                        "Disconnecting",
+                                        "Disconnected",
+                                        "Error",
+                                        "Response Completed"};
     if (state < 1 || state > int(std::size(Texts)))
         return {};
     return QString::fromLatin1(Texts[state - 1]);
@@ -34,9 +41,7 @@ QString SyncHttp::TimeoutTitle()
     return QStringLiteral("Page request time-out");
 }
 
-SyncHttp::SyncHttp(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this))
-{
-}
+SyncHttp::SyncHttp(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this)) {}
 
 SyncHttp::~SyncHttp()
 {
@@ -125,10 +130,10 @@ void SyncHttp::finish(const QString &error)
     if (m_error.isEmpty()) {
         m_data += reply->readAll();
         if (m_status >= 400)
-            m_error = QStringLiteral("The server answered %1 %2.")
-                          .arg(m_status)
-                          .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute)
-                                   .toString());
+            m_error =
+                QStringLiteral("The server answered %1 %2.")
+                    .arg(m_status)
+                    .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
         else if (reply->error() != QNetworkReply::NoError)
             m_error = reply->errorString();
     }

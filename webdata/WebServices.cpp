@@ -61,7 +61,8 @@ QString ServiceAddress(WebService service)
 QString ServiceUrl(WebService service, const QString &tail)
 {
     QString address = ServiceAddress(service);
-    const int slashes = int(address.endsWith(QLatin1Char('/'))) + int(tail.startsWith(QLatin1Char('/')));
+    const int slashes =
+        int(address.endsWith(QLatin1Char('/'))) + int(tail.startsWith(QLatin1Char('/')));
     if (slashes == 0)
         address += QLatin1Char('/');
     else if (slashes == 2)

@@ -105,8 +105,7 @@ void CheckHistoryOnStart(ReruZuvud &window,
 {
     Globals &g = G();
     const QDate today = window.Today();
-    if (!PriceDownloadOffered() || g.Settings.MultiUser ||
-        g.LastHistoryUpdate >= today)
+    if (!PriceDownloadOffered() || g.Settings.MultiUser || g.LastHistoryUpdate >= today)
         return;
     if (startupMessage)
         startupMessage(QStringLiteral("Checking history status"));

@@ -19,9 +19,8 @@ TEST_F(OpenPositionPrices, OpenPositionsOfTheSymbolTakeTheCloseAsExitPriceAndPro
                   "(4, 1, 'MSFT', 'Long', 'Open', 100, 2000, 10, 25, 490)"),
               0);
     ASSERT_TRUE(PriceOpenPositionsOfSymbol(Db(), "ibm", 18));
-    EXPECT_EQ(Rows("SELECT \"Id\", \"ExitPrice\", \"Profit\" FROM \"Position\" ORDER BY 1"),
-              (QList<QStringList>{{"1", "18", "190"},
-                                  {"2", "18", "-210"},
-                                  {"3", "25", "490"},
-                                  {"4", "25", "490"}}));
+    EXPECT_EQ(
+        Rows("SELECT \"Id\", \"ExitPrice\", \"Profit\" FROM \"Position\" ORDER BY 1"),
+        (QList<QStringList>{
+            {"1", "18", "190"}, {"2", "18", "-210"}, {"3", "25", "490"}, {"4", "25", "490"}}));
 }

@@ -14,9 +14,11 @@ protected:
             InsertPrices(ticker, {{"2024-03-11", 10, 11, 9, 10, 200, 10}});
             AddSymbol(ticker);
         }
-        Server.Put("AAA.csv", Reply({"2024-03-12,10,11,9,10.5,300,10.5", "2024-03-11,10,11,9,10,200,10"}));
-        Server.Put("CCC.csv", Reply({"2024-03-13,10,11,9,11,300,11", "2024-03-12,10,11,9,10.5,300,10.5",
-                                     "2024-03-11,10,11,9,10,200,10"}));
+        Server.Put("AAA.csv",
+                   Reply({"2024-03-12,10,11,9,10.5,300,10.5", "2024-03-11,10,11,9,10,200,10"}));
+        Server.Put("CCC.csv",
+                   Reply({"2024-03-13,10,11,9,11,300,11", "2024-03-12,10,11,9,10.5,300,10.5",
+                          "2024-03-11,10,11,9,10,200,10"}));
         Logic = std::make_unique<DataManagement>();
         Logic->Activate();
     }
@@ -96,7 +98,8 @@ TEST_F(DataManagementTest, ACutOrGarbledReplyStoresNothingAndNamesTheSymbol)
         << Dialogs.Messages()[0].toStdString();
 
     Server.Answer = {};
-    Server.Put("AAA.csv", Reply({"2024-03-12,10,11,9,10.5,300,10.5", "2024-03-11,10,11,9,#N/A,200,10"}));
+    Server.Put("AAA.csv",
+               Reply({"2024-03-12,10,11,9,10.5,300,10.5", "2024-03-11,10,11,9,#N/A,200,10"}));
     Dialogs.Prompts.clear();
     Logic->Run();
     EXPECT_EQ(Dialogs.Messages(), QStringList{"Price data for AAA could not be read: line 3: the "

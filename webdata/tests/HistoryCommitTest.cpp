@@ -1,7 +1,7 @@
+#include "webdata/HistoryCommit.h"
 #include "market/PriceMaintenance.h"
 #include "market/Symbols.h"
 #include "portfolio/PositionSplits.h"
-#include "webdata/HistoryCommit.h"
 #include "webdata/tests/WebDataFixture.h"
 
 using namespace korvale;
@@ -43,10 +43,9 @@ protected:
                   0);
     }
 
-    const QStringList MondayToThursday{"2024-03-14,12,13,11,12.5,400,12.5",
-                                       "2024-03-13,11,12,10,11.5,350,11.5",
-                                       "2024-03-12,10,11,9,10.5,300,10.5",
-                                       "2024-03-11,10,11,9,10,200,10"};
+    const QStringList MondayToThursday{
+        "2024-03-14,12,13,11,12.5,400,12.5", "2024-03-13,11,12,10,11.5,350,11.5",
+        "2024-03-12,10,11,9,10.5,300,10.5", "2024-03-11,10,11,9,10,200,10"};
     std::shared_ptr<korvale::Symbol> Symbol;
 };
 
@@ -107,8 +106,8 @@ TEST_F(HistoryCommit, AChangedAdjustedCloseRescalesTheStoredHistoryWhenAsked)
     ASSERT_TRUE(kept.Ok);
     EXPECT_EQ(kept.AdjustResult,
               "The adjusted close appears to have changed but has not been updated. ");
-    EXPECT_EQ(PriceRows("IBM").mid(0, 2), (QList<QStringList>{{"2024-03-08", "9.5", "9.5"},
-                                                              {"2024-03-11", "10", "10"}}));
+    EXPECT_EQ(PriceRows("IBM").mid(0, 2),
+              (QList<QStringList>{{"2024-03-08", "9.5", "9.5"}, {"2024-03-11", "10", "10"}}));
 
     ASSERT_EQ(Db().ExecuteSQL("DELETE FROM \"Price\" WHERE \"Date\" > '2024-03-11'"), 0);
     const HistoryCommitResult adjusted = Commit(days, true);

@@ -1,5 +1,5 @@
-#include "testing/TestHome.h"
 #include "webdata/HistoryUrls.h"
+#include "testing/TestHome.h"
 #include "webdata/WebServices.h"
 #include "webdata/tests/ServiceAddresses.h"
 
@@ -39,10 +39,12 @@ TEST_F(HistoryUrls, TheAlternativeServiceSpellsTheDates)
 
 TEST_F(HistoryUrls, ATickerCanNotChangeWhatTheAddressAsks)
 {
-    EXPECT_EQ(BuildYahooHistoryUrl("^GSPC&s=X", QDate(2024, 1, 2), QDate(2024, 1, 3)).section('&', 0, 0),
-              "http://history.test/table.txt?s=%5EGSPC%26s%3DX");
-    EXPECT_EQ(BuildGoogleHistoryUrl("BRK.A", QDate(2024, 1, 2), QDate(2024, 1, 3)).section('&', 0, 0),
-              "http://other.test/finance/historical?q=BRK.A");
+    EXPECT_EQ(
+        BuildYahooHistoryUrl("^GSPC&s=X", QDate(2024, 1, 2), QDate(2024, 1, 3)).section('&', 0, 0),
+        "http://history.test/table.txt?s=%5EGSPC%26s%3DX");
+    EXPECT_EQ(
+        BuildGoogleHistoryUrl("BRK.A", QDate(2024, 1, 2), QDate(2024, 1, 3)).section('&', 0, 0),
+        "http://other.test/finance/historical?q=BRK.A");
 }
 
 TEST_F(HistoryUrls, TheBaseAndThePathMeetWithOneSlash)

@@ -1,8 +1,8 @@
+#include "webdata/ImportForm.h"
 #include "platform/FormRegistry.h"
 #include "platform/VB.h"
 #include "testing/CaseName.h"
 #include "testing/LayoutCheck.h"
-#include "webdata/ImportForm.h"
 #include "webdata/tests/WebDataFixture.h"
 
 #include <QComboBox>

@@ -82,17 +82,19 @@ TEST(ParsePriceCsv, AWrongLineRefusesTheWholeReplyNamingTheLine)
         {"2024-03-07,10,10.5,9.5,10.25,1200,10.2,7", "line 3: it has 8 fields instead of 7"},
         {"2024-03-07,10,10.5,9.5,n/a,1200,10.2", "line 3: the close \"n/a\" is not a number"},
         {"2024-03-07,10,10.5,9.5,10.25,,10.2", "line 3: the volume \"\" is not a number"},
-        {"2024-03-07,10,10.5,9.5,10.25,1200,inf", "line 3: the adjusted close \"inf\" is not a number"},
+        {"2024-03-07,10,10.5,9.5,10.25,1200,inf",
+         "line 3: the adjusted close \"inf\" is not a number"},
         {"2024-03-07,10 ,10.5,9.5,10.25,1200,10.2", "line 3: the open \"10 \" is not a number"},
         {"2024-02-30,10,10.5,9.5,10.25,1200,10.2", "line 3: \"2024-02-30\" is not a date"},
         {"3/7/2024,10,10.5,9.5,10.25,1200,10.2", "line 3: \"3/7/2024\" is not a date"},
         {"2024-03-0", "line 3: it has 1 fields instead of 7"},
-        {"2024-03-07,10,10.5,9.5,10.25,1200,1\x01", "line 3: the adjusted close \"1\\x01\" is not a number"},
+        {"2024-03-07,10,10.5,9.5,10.25,1200,1\x01",
+         "line 3: the adjusted close \"1\\x01\" is not a number"},
     };
     for (const auto &c : cases) {
-        const PriceHistoryReply parsed = ParsePriceCsv(QByteArray(Header) +
-                                                       "\n2024-03-08,1,2,0.5,1.5,100,1.5\n" +
-                                                       c.line + "\n2024-03-06,1,2,0.5,1.5,100,1.5\n");
+        const PriceHistoryReply parsed =
+            ParsePriceCsv(QByteArray(Header) + "\n2024-03-08,1,2,0.5,1.5,100,1.5\n" + c.line +
+                          "\n2024-03-06,1,2,0.5,1.5,100,1.5\n");
         EXPECT_EQ(parsed.Result, PriceHistoryReply::Kind::Refused) << c.line;
         EXPECT_EQ(parsed.Refusal, c.refusal);
         EXPECT_TRUE(parsed.Rows.empty());

@@ -1,6 +1,6 @@
+#include "webdata/SyncHttp.h"
 #include "testing/FixtureHttpServer.h"
 #include "testing/TestHome.h"
-#include "webdata/SyncHttp.h"
 
 #include <QTcpServer>
 #include <QTimer>

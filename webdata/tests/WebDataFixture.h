@@ -16,8 +16,8 @@ protected:
     WebDataTest()
     {
         Globals.FollowList = std::make_shared<FollowList>();
-        Server.FileFor = FixtureHttpServer::ByQueryItem(QStringLiteral("s"),
-                                                        QStringLiteral(".csv"));
+        Server.FileFor =
+            FixtureHttpServer::ByQueryItem(QStringLiteral("s"), QStringLiteral(".csv"));
         EXPECT_TRUE(Server.Start());
         SetServiceAddress(QStringLiteral("HistoryService"), Server.BaseAddress());
     }

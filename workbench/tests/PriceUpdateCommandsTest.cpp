@@ -1,3 +1,4 @@
+#include "workbench/PriceUpdateCommands.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
 #include "platform/FormRegistry.h"
@@ -7,15 +8,14 @@
 #include "workbench/CommandActions.h"
 #include "workbench/MainStatusBar.h"
 #include "workbench/StatusPanels.h"
-#include "workbench/PriceUpdateCommands.h"
 #include "workbench/tests/MainWindowFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace korvale;
 using korvale::testing::FixtureHttpServer;
