@@ -99,11 +99,15 @@ std::unique_ptr<Globals> freshDatabase()
     return globals;
 }
 
-qint64 storedRows()
+// Outside the time: every day must have been stored.
+void checkStored(benchmark::State &state)
 {
-    return G()
-        .MainConnection->Scalar(QStringLiteral("SELECT COUNT(*) FROM \"Price\""))
-        .toLongLong();
+    state.PauseTiming();
+    const QVariant stored =
+        G().MainConnection->Scalar(QStringLiteral("SELECT COUNT(*) FROM \"Price\""));
+    if (stored.toLongLong() != rowCount)
+        state.SkipWithError("not every day was stored");
+    state.ResumeTiming();
 }
 
 void BM_ImportPriceCsv(benchmark::State &state)
@@ -136,10 +140,7 @@ void BM_CommitReplies(benchmark::State &state)
             if (!result.Ok)
                 state.SkipWithError(qPrintable(result.Error));
         }
-        state.PauseTiming();
-        if (storedRows() != rowCount)
-            state.SkipWithError("not every day was stored");
-        state.ResumeTiming();
+        checkStored(state);
     }
     state.counters["rows/s"] =
         benchmark::Counter(double(state.iterations() * rowCount), benchmark::Counter::kIsRate);
@@ -166,10 +167,7 @@ void BM_DownloadEndToEnd(benchmark::State &state)
         download.SelectAll();
         state.ResumeTiming();
         download.Run();
-        state.PauseTiming();
-        if (storedRows() != rowCount)
-            state.SkipWithError("not every day was stored");
-        state.ResumeTiming();
+        checkStored(state);
     }
     state.counters["rows/s"] =
         benchmark::Counter(double(state.iterations() * rowCount), benchmark::Counter::kIsRate);

@@ -70,24 +70,6 @@ std::optional<float> readNumber(QByteArrayView text)
     return value;
 }
 
-// The date as the Date column keeps it, 'YYYY-MM-DD', written into a buffer of ten bytes.
-void writeIsoDate(const QDate &date, char *out)
-{
-    const int year = date.year();
-    const int month = date.month();
-    const int day = date.day();
-    out[0] = char('0' + year / 1000 % 10);
-    out[1] = char('0' + year / 100 % 10);
-    out[2] = char('0' + year / 10 % 10);
-    out[3] = char('0' + year % 10);
-    out[4] = '-';
-    out[5] = char('0' + month / 10);
-    out[6] = char('0' + month % 10);
-    out[7] = '-';
-    out[8] = char('0' + day / 10);
-    out[9] = char('0' + day % 10);
-}
-
 const char InsertPrice[] =
     "INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"Volume\", \"OpenPrice\", \"HighPrice\", "
     "\"LowPrice\", \"ClosePrice\", \"AdjustedClose\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
@@ -102,7 +84,7 @@ public:
     QString Write(const PriceCsvRecord &record)
     {
         char date[10];
-        writeIsoDate(record.Date, date);
+        WriteStoredDate(record.Date, date);
         m_rows.SetText(1, record.Symbol);
         m_rows.SetText(2, QByteArrayView(date, 10));
         const float values[] = {record.Volume,   record.OpenPrice,  record.HighPrice,

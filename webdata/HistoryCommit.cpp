@@ -89,9 +89,12 @@ bool stage(DBConnection &db, const std::vector<StagedPrice> &rows, QString &erro
                                        "\"Low\", \"Close\", \"Volume\", \"AdjClose\") VALUES (?, "
                                        "?, ?, ?, ?, ?, ?)"),
                         7);
-    for (const StagedPrice &row : rows) {
-        const QByteArray date = StoredDate(row.Date).toLatin1();
-        staging.SetText(1, date);
+    // Oldest first, so that the days reach table Price in the order of its key.
+    for (auto at = rows.crbegin(); at != rows.crend(); ++at) {
+        const StagedPrice &row = *at;
+        char date[10];
+        WriteStoredDate(row.Date, date);
+        staging.SetText(1, QByteArrayView(date, 10));
         const double values[] = {row.Open, row.High, row.Low, row.Close, row.Volume, row.AdjClose};
         for (int i = 0; i < 6; ++i)
             staging.SetNumber(i + 2, values[i]);

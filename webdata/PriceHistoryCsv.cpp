@@ -26,6 +26,18 @@ std::optional<double> number(QByteArrayView text)
     return value;
 }
 
+// A date written yyyy-MM-dd; a null date for anything else. Read without allocating: a reply
+// holds thousands of them.
+QDate isoDate(QByteArrayView text)
+{
+    if (text.size() != 10)
+        return {};
+    char16_t wide[10];
+    for (int i = 0; i < 10; ++i)
+        wide[i] = char16_t(uchar(text[i]));
+    return ParseIsoDate(QStringView(wide, 10));
+}
+
 // Reads one day's line into `row`; the reason it is not one otherwise.
 QString readLine(QByteArrayView line, StagedPrice &row)
 {
@@ -44,7 +56,7 @@ QString readLine(QByteArrayView line, StagedPrice &row)
     }
     if (count != FieldCount)
         return QStringLiteral("it has %1 fields instead of %2").arg(count).arg(FieldCount);
-    row.Date = fields[0].size() == 10 ? ParseIsoDate(QString::fromLatin1(fields[0])) : QDate();
+    row.Date = isoDate(fields[0]);
     if (!row.Date.isValid())
         return QStringLiteral("\"%1\" is not a date").arg(VisibleText(fields[0]));
     double *const values[FieldCount - 1] = {&row.Open,  &row.High,   &row.Low,
