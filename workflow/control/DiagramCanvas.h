@@ -85,7 +85,8 @@ signals:
     // The mouse on the empty canvas (X, Y canvas twips) or on an element (X, Y twips from the
     // element's top left corner). Button of a press or release is the button concerned (1
     // left, 2 right, 4 middle), of a move the sum of those held; Shift the sum of 1 Shift, 2
-    // Ctrl, 4 Alt. An element pressed keeps the mouse until every button is let go.
+    // Ctrl, 4 Alt. An element pressed keeps the mouse until every button is let go. A roles
+    // tree reports its presses only (the menu key on it as a right press).
     void CanvasMouse(plxr::MouseAction action, int Button, int Shift, float X, float Y);
     void ElementMouse(plxr::MouseAction action, plxr::DiagramElement *element, int Button,
                       int Shift, float X, float Y);
@@ -98,6 +99,8 @@ signals:
     void FocusLost();
     // Something was dropped on the element (null: the empty canvas) at the canvas point.
     void Dropped(plxr::DiagramElement *element, int Button, int Shift, float X, float Y);
+    // A node of a roles tree was clicked with the left button; its key.
+    void NodeClick(plxr::DiagramElement *tree, const QString &NodeKey);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,9 +1,14 @@
 #include "workflow/control/DiagramElements.h"
 
 #include "platform/Colors.h"
+#include "platform/RuntimeKeys.h"
 #include "workflow/control/DiagramCanvas.h"
 
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 namespace plxr {
@@ -24,6 +29,77 @@ QFont fontAt96Dpi(const QFont &font, int logicalDpi)
         shown.setPointSizeF(font.pointSizeF() * 96.0 / logicalDpi);
     return shown;
 }
+
+// The widget of a roles tree: its presses, node clicks and drops go to the canvas' signals
+// with the tree's element. Drops of anything are taken; the tree's own items do not move.
+class RolesTreeWidget final : public QTreeWidget
+{
+public:
+    RolesTreeWidget(DiagramCanvas &canvas, TreeElement &element)
+        : QTreeWidget(&canvas), m_element(&element)
+    {
+        setHeaderHidden(true);
+        setRootIsDecorated(false);
+        // The tree is as wide as its nodes (TreeElement::FitToNodes).
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setAcceptDrops(true);
+        connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) {
+            if (DiagramCanvas *canvas = this->canvas())
+                emit canvas->NodeClick(m_element, node->data(0, Qt::UserRole).toString());
+        });
+    }
+
+    // The element goes before its widget: the widget tells nobody from then on.
+    void Detach() { m_element = nullptr; }
+    // The width the nodes' pictures and captions take, pixels.
+    int NodesWidth() const { return sizeHintForColumn(0); }
+
+protected:
+    // The press selects the node under the pointer first, as a press on a tree does.
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QTreeWidget::mousePressEvent(event);
+        pressed(korvale::RuntimeButtons(event->button()), korvale::RuntimeShift(event->modifiers()),
+                event->position());
+    }
+    // The menu key (or Shift+F10) does what a right press on the selected node does.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!korvale::IsPopupMenuKey(event->key(), event->modifiers()))
+            return QTreeWidget::keyPressEvent(event);
+        const QTreeWidgetItem *node = currentItem();
+        pressed(2, 0, node ? QPointF(visualItemRect(node).center()) : QPointF());
+    }
+    void dragEnterEvent(QDragEnterEvent *event) override { event->acceptProposedAction(); }
+    void dragMoveEvent(QDragMoveEvent *event) override { event->acceptProposedAction(); }
+    void dropEvent(QDropEvent *event) override
+    {
+        event->acceptProposedAction();
+        DiagramCanvas *canvas = this->canvas();
+        if (!canvas)
+            return;
+        const QPointF at =
+            canvas->Mapping().ToTwips(viewport()->mapTo(canvas, event->position().toPoint()));
+        emit canvas->Dropped(m_element, korvale::RuntimeButtons(event->buttons()),
+                             korvale::RuntimeShift(event->modifiers()), float(at.x()),
+                             float(at.y()));
+    }
+
+private:
+    DiagramCanvas *canvas() const { return m_element ? m_element->Canvas() : nullptr; }
+    void pressed(int button, int shift, QPointF pixel)
+    {
+        DiagramCanvas *canvas = this->canvas();
+        if (!canvas)
+            return;
+        pixel = canvas->Mapping().ToTwips(viewport()->mapTo(canvas, pixel.toPoint())) -
+                m_element->Bounds().topLeft();
+        emit canvas->ElementMouse(MouseAction::Press, m_element, button, shift, float(pixel.x()),
+                                  float(pixel.y()));
+    }
+
+    TreeElement *m_element;
+};
 
 } // namespace
 
@@ -213,16 +289,20 @@ void LineElement::Paint(QPainter &painter, const CanvasMapping &mapping) const
 }
 
 TreeElement::TreeElement(DiagramCanvas &canvas, ElementArray &array)
-    : BoxElement<CanvasBox>(canvas, array), m_tree(new QTreeWidget(&canvas))
+    : BoxElement<CanvasBox>(canvas, array), m_tree(new RolesTreeWidget(canvas, *this))
 {
-    m_tree->setHeaderHidden(true);
-    m_tree->setRootIsDecorated(false);
     m_tree->hide();
 }
 
 TreeElement::~TreeElement()
 {
-    delete m_tree;
+    // The tree may go from a handler of its own click or drop: its widget goes once that
+    // event is done.
+    if (m_tree) {
+        static_cast<RolesTreeWidget *>(m_tree.data())->Detach();
+        m_tree->hide();
+        m_tree->deleteLater();
+    }
 }
 
 void TreeElement::SetVisible(bool visible)
@@ -236,6 +316,22 @@ void TreeElement::Place(const CanvasMapping &mapping)
 {
     if (m_tree)
         m_tree->setGeometry(mapping.ToPixel(Bounds()).toAlignedRect());
+}
+
+void TreeElement::FitToNodes()
+{
+    if (!m_tree)
+        return;
+    const int rows = m_tree->topLevelItemCount();
+    const int rowHeight = rows > 0 ? m_tree->sizeHintForRow(0) : m_tree->fontMetrics().height() + 4;
+    const int frame = 2 * m_tree->frameWidth();
+    const auto *widget = static_cast<const RolesTreeWidget *>(m_tree.data());
+    int width = std::max(MinimumWidth, widget->NodesWidth() + frame + 4);
+    if (rows > MaximumRows)
+        width += m_tree->verticalScrollBar()->sizeHint().width();
+    const int height = std::clamp(rows, 1, MaximumRows) * rowHeight + frame;
+    SetWidth(float(width * CanvasMapping::TwipsPerPixel));
+    SetHeight(float(height * CanvasMapping::TwipsPerPixel));
 }
 
 void TreeElement::Paint(QPainter &, const CanvasMapping &) const

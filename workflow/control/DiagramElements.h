@@ -175,7 +175,9 @@ private:
 };
 
 // A tree on the canvas: the roles tree of a transition, a tree widget lying over the canvas at
-// the element's place.
+// the element's place. It accepts any drop; its presses, node clicks and drops reach the
+// canvas' signals (ElementMouse, NodeClick, Dropped) with the element. Its nodes carry their
+// keys as Qt::UserRole data.
 class TreeElement final : public BoxElement<CanvasBox>
 {
 public:
@@ -188,6 +190,12 @@ public:
     QTreeWidget *Tree() const { return m_tree; }
     // Puts the widget at the element's place on the canvas as it now shows.
     void Place(const CanvasMapping &mapping);
+    // Sizes the element to its nodes: as wide as the widest caption with its picture (at
+    // least MinimumWidth pixels), as high as its nodes up to MaximumRows of them (one row when
+    // empty), with a scroll bar beyond that.
+    void FitToNodes();
+    static constexpr int MinimumWidth = 80;
+    static constexpr int MaximumRows = 8;
 
     void Paint(QPainter &painter, const CanvasMapping &mapping) const override;
 

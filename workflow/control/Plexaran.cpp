@@ -66,6 +66,7 @@ Plexaran::Plexaran(QWidget *parent, std::shared_ptr<Context> context,
     connect(m_canvas, &DiagramCanvas::FocusLost, this,
             [this] { m_canvas->SetMultiSelectVisible(false); });
     connect(m_canvas, &DiagramCanvas::Dropped, this, &Plexaran::dropped);
+    connect(m_canvas, &DiagramCanvas::NodeClick, this, &Plexaran::rolesNodeClick);
     bindCommands();
     if (beforeStart)
         beforeStart(*this);

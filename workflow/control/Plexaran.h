@@ -389,8 +389,16 @@ private:
     void labelReleased(DiagramElement &label, const std::shared_ptr<Object> &object, float x,
                        float y);
     void handleMouse(MouseAction action, DiagramElement &handle, int button, float x, float y);
-    void expanderClick(DiagramElement &expander);
     void dropped(DiagramElement *element, int button, int shift, float x, float y);
+    // The roles expanders and trees (PlexaranRoles.cpp): a click on an expander opens or
+    // closes its transition's tree; a press in a tree makes its transition the current
+    // object, and a right press on a tree with a selected node opens the Role popup, whose
+    // Delete deletes that role; a node click raises ContentsClick, a drop ObjectDropped.
+    void expanderClick(DiagramElement &expander);
+    void rolesPress(DiagramElement &tree, int button, float x, float y);
+    void rolesNodeClick(DiagramElement *tree, const QString &nodeKey);
+    void rolesDropped(DiagramElement &tree);
+    void deleteRole();
     void popUp(QMenu *menu);
     // The menu key opens the popup a right press would open, under the current element or
     // else at the last press on the canvas.

@@ -10,7 +10,7 @@
 #include "workflow/model/Vector.h"
 #include "workflow/model/Workflow.h"
 
-// The Design popup's commands, the property command, the keys, drops and the roles expanders.
+// The Design popup's commands, the property command, the keys and drops.
 namespace plxr {
 
 namespace {
@@ -67,6 +67,7 @@ void Plexaran::bindCommands()
     bind("mnuFormatAlignHorizontal", [this] { AlignSelection(QStringLiteral("Horizontal")); });
     bind("mnuFormatAlignVertical", [this] { AlignSelection(QStringLiteral("Vertical")); });
     bind("mnuProperties", guarded([this] { ShowObjectProperties(); }));
+    bind("mnuRoleDelete", [this] { deleteRole(); });
 }
 
 korvale::PropertySheetPtr Plexaran::PropertySubject()
@@ -142,6 +143,8 @@ void Plexaran::dropped(DiagramElement *element, int button, int shift, float x, 
     }
     if (element->Index() == 0)
         return;
+    if (element->ArrayName() == QLatin1String("tvwContents"))
+        return rolesDropped(*element);
     const std::shared_ptr<Object> object = objectOf(*element);
     auto *transition = dynamic_cast<Transition *>(object.get());
     if (!transition)
@@ -149,29 +152,6 @@ void Plexaran::dropped(DiagramElement *element, int button, int shift, float x, 
     if (!transition->RolesList)
         LoadRolesImage(transition);
     emit ObjectDropped(transition, m_dragObject);
-}
-
-void Plexaran::expanderClick(DiagramElement &expander)
-{
-    if (!m_workflow || !m_workflow->Transitions.Contains(expander.Tag()))
-        return;
-    const std::shared_ptr<Transition> transition = m_workflow->Transitions.Item(expander.Tag());
-    mobjCurrentObject = transition;
-    CanvasImage *picture = transition->RolesImage.get();
-    if (transition->RolesList) {
-        if (picture && ImageList()->Contains(QStringLiteral("Expand")))
-            ShowPicture(*picture, ImageList(), QStringLiteral("Expand"));
-        transition->RolesList.reset();
-        return;
-    }
-    auto tree = m_canvas->NewTreeControl();
-    tree->SetTag(transition->Key);
-    transition->RolesList = std::move(tree);
-    if (picture && ImageList()->Contains(QStringLiteral("Collapse")))
-        ShowPicture(*picture, ImageList(), QStringLiteral("Collapse"));
-    transition->RolesList->SetVisible(true);
-    RefreshContents(transition.get());
-    transition->Draw();
 }
 
 } // namespace plxr

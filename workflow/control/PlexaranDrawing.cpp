@@ -374,15 +374,13 @@ void Plexaran::LoadRolesImage(Transition *pobjTransition)
 
 void Plexaran::RefreshContents(Transition *pTransition)
 {
-    const auto *list =
-        pTransition ? dynamic_cast<TreeElement *>(pTransition->RolesList.get()) : nullptr;
+    auto *list = pTransition ? dynamic_cast<TreeElement *>(pTransition->RolesList.get()) : nullptr;
     QTreeWidget *tree = list ? list->Tree() : nullptr;
     if (!tree)
         return;
     tree->clear();
-    if (!pTransition->Roles)
-        return;
-    for (const auto &entry : *pTransition->Roles) {
+    const RoleCollection noRoles;
+    for (const auto &entry : pTransition->Roles ? *pTransition->Roles : noRoles) {
         const QObject *role = entry.value.get();
         auto *node = new QTreeWidgetItem(tree, {role->property("Caption").toString()});
         node->setData(0, Qt::UserRole, role->property("Key"));
@@ -391,6 +389,7 @@ void Plexaran::RefreshContents(Transition *pTransition)
         if (RolesImageList && RolesImageList->Contains(imageKey))
             node->setIcon(0, RolesImageList->Item(imageKey).Icon);
     }
+    list->FitToNodes();
 }
 
 } // namespace plxr

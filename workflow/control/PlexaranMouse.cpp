@@ -191,6 +191,8 @@ void Plexaran::elementMouse(MouseAction action, DiagramElement *element, int but
             expanderClick(*element);
         return;
     }
+    if (array == QLatin1String("tvwContents"))
+        return rolesPress(*element, button, x, y);
     const std::shared_ptr<Object> object = objectOf(*element);
     auto *node = dynamic_cast<Node *>(object.get());
     if (!node)

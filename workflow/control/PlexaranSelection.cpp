@@ -215,7 +215,22 @@ void Plexaran::acceptLabelText(DiagramElement &label, const QString &text)
 void Plexaran::deleteFramed(DiagramElement &element)
 {
     if (element.ArrayName() == QLatin1String("ctlLabel"))
-        acceptLabelText(element, QString());
+        return acceptLabelText(element, QString());
+    if (element.ArrayName() != QLatin1String("ctlImage"))
+        return;
+    // A node picture or connector: its node goes, and leaves the selection too.
+    const std::shared_ptr<Object> object = objectOf(element);
+    if (!object)
+        return;
+    const QString key = KeyOf(*object);
+    try {
+        DeleteObject(object);
+    } catch (const korvale::Error &e) {
+        ShowMessage(e.Description);
+        return;
+    }
+    if (m_selection->Contains(key))
+        m_selection->Remove(key);
 }
 
 void Plexaran::frameResized(float height, float width)

@@ -33,8 +33,9 @@ protected:
 // Around a caption or note label it shows eight resize handles, resizes the label as a handle
 // is dragged (raising Resized when the handle is let go) and edits the label's text in place;
 // around any other element, a thin border inside its edge. Escape lets go of the framed
-// element; Delete clears a framed label's text. Positions are twips on the canvas; the frame
-// lies over the canvas and takes the mouse only on its handles and border.
+// element; Delete clears a framed label's text and deletes the node of a framed node picture.
+// Positions are twips on the canvas; the frame lies over the canvas and takes the mouse only on its
+// handles and border.
 class ctlFocusFrame final : public QWidget
 {
     Q_OBJECT

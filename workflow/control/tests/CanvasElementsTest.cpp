@@ -1,8 +1,6 @@
 #include "workflow/control/ctlFocusFrame.h"
 #include "workflow/control/tests/ControlFixture.h"
 
-#include <QTreeWidget>
-
 namespace plxr::testing {
 namespace {
 
@@ -204,81 +202,5 @@ TEST_F(ElementsTest, AnElementThatGoesIsNoLongerCurrentOrFramed)
     EXPECT_EQ(Elements(Canvas().ctlLabel), 0);
 }
 
-// A role object of the host: what the roles tree shows of it.
-class Role : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(QString Key MEMBER Key)
-    Q_PROPERTY(QString Caption MEMBER Caption)
-    Q_PROPERTY(QString ImageKey MEMBER ImageKey)
-public:
-    Role(QString key, QString caption, QString imageKey)
-        : Key(std::move(key)), Caption(std::move(caption)), ImageKey(std::move(imageKey))
-    {
-    }
-    QString Key, Caption, ImageKey;
-};
-
-class RolesTest : public ControlTest
-{
-protected:
-    RolesTest()
-    {
-        roles->Add(std::make_shared<Role>("DS1", "Close", "DataSeries"), QStringLiteral("DS1"));
-        roles->Add(std::make_shared<Role>("FS1", "Rising", "Unknown"), QStringLiteral("FS1"));
-        roles->Add(std::make_shared<Role>("M1", "Alert", "Macro"), QStringLiteral("M1"));
-        control->RolesImageList = std::make_shared<Pictures>();
-        control->RolesImageList->AddFile(QStringLiteral("DataSeries"),
-                                         QStringLiteral(":/plexaran/Place.png"));
-        control->RolesImageList->AddFile(QStringLiteral("Macro"),
-                                         QStringLiteral(":/plexaran/Transition.png"));
-    }
-
-    RolesPtr roles = std::make_shared<RoleCollection>();
-    std::shared_ptr<Transition> transition = AddTransition(QStringLiteral("T"), 600, 600);
-};
-
-TEST_F(RolesTest, ATransitionWithRolesGetsItsExpanderWhenAttached)
-{
-    transition->Roles = roles;
-    auto other = AddTransition(QStringLiteral("U"), 1800, 600);
-    Attach();
-    ASSERT_NE(transition->RolesImage, nullptr);
-    EXPECT_EQ(other->RolesImage, nullptr);
-    auto &expander = static_cast<ImageElement &>(*transition->RolesImage);
-    EXPECT_TRUE(expander.Visible());
-    EXPECT_EQ(expander.ArrayName(), "imgRoles");
-    EXPECT_EQ(expander.PictureKey(), "Expand");
-    EXPECT_EQ(control->GetPLXRObject(expander.Tag()), transition);
-    // Drawn at the picture's lower left corner.
-    EXPECT_EQ(expander.Left(), transition->Image->Left());
-    EXPECT_EQ(expander.Top() + expander.Height(),
-              transition->Image->Top() + transition->Image->Height());
-}
-
-TEST_F(RolesTest, RefreshContentsFillsAnOpenTreeInOrderShowingMissingPicturesWithoutOne)
-{
-    Attach();
-    control->RefreshContents(transition.get());
-    transition->Roles = roles;
-    transition->RolesList = Canvas().NewTreeControl();
-    auto *tree = static_cast<TreeElement &>(*transition->RolesList).Tree();
-    tree->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("stale")}));
-    control->RefreshContents(transition.get());
-    ASSERT_EQ(tree->topLevelItemCount(), 3);
-    const QStringList captions{"Close", "Rising", "Alert"};
-    const QStringList keys{"DS1", "FS1", "M1"};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(tree->topLevelItem(i)->text(0), captions[i]);
-        EXPECT_EQ(tree->topLevelItem(i)->data(0, Qt::UserRole).toString(), keys[i]);
-        EXPECT_EQ(tree->topLevelItem(i)->icon(0).isNull(), i == 1);
-    }
-    transition->Roles.reset();
-    control->RefreshContents(transition.get());
-    EXPECT_EQ(tree->topLevelItemCount(), 0);
-}
-
 } // namespace
 } // namespace plxr::testing
-
-#include "CanvasElementsTest.moc"

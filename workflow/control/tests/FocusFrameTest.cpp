@@ -195,6 +195,26 @@ TEST_F(FrameTest, DeleteClearsTheTextOfWhatTheFramedLabelShows)
     EXPECT_EQ(t->CaptionLabel->Caption(), "");
 }
 
+TEST_F(FrameTest, DeleteOnAFramedNodePictureDeletesTheNodeWithItsArcs)
+{
+    control->SetCurrentControl(static_cast<ImageElement *>(p->Image.get()));
+    net->SetDirty(false);
+    Frame().SetSelectedControl(static_cast<ImageElement *>(t->Image.get()));
+    QTest::keyClick(&Frame(), Qt::Key_Delete);
+    EXPECT_FALSE(net->Transitions.Contains(t->Key));
+    EXPECT_TRUE(net->Arcs.IsEmpty());
+    EXPECT_EQ(t->Image, nullptr);
+    EXPECT_EQ(Frame().SelectedControl(), nullptr);
+    EXPECT_TRUE(net->Dirty());
+
+    // A selected node leaves the selection with its picture.
+    control->SetCurrentControl(static_cast<ImageElement *>(p->Image.get()));
+    Frame().SetSelectedControl(static_cast<ImageElement *>(p->Image.get()));
+    QTest::keyClick(&Frame(), Qt::Key_Delete);
+    EXPECT_TRUE(net->Places.IsEmpty());
+    EXPECT_TRUE(control->Selection()->IsEmpty());
+}
+
 TEST_F(FrameTest, EditingTheGuardLabelEditsTheGuardWithoutItsBrackets)
 {
     control->SetCurrentControl(Label(arc->CaptionLabel));

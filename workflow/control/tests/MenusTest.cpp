@@ -77,24 +77,26 @@ TEST_F(MenusTest, ThePopupsHoldTheirItemsInOrder)
 
 TEST_F(MenusTest, AnItemRunsOnlyOnceItsCommandIsBound)
 {
-    DiagramMenus &menus = control->Menus();
-    QAction *remove = menus.Item(QStringLiteral("mnuRoleDelete"));
-    EXPECT_TRUE(menus.RuleEnabled(QStringLiteral("mnuRoleDelete")));
+    QWidget owner;
+    DiagramMenus unbound(&owner);
+    QAction *remove = unbound.Item(QStringLiteral("mnuRoleDelete"));
+    EXPECT_TRUE(unbound.RuleEnabled(QStringLiteral("mnuRoleDelete")));
     EXPECT_FALSE(remove->isEnabled());
     int removals = 0;
-    menus.Bind(QStringLiteral("mnuRoleDelete"), [&removals] { ++removals; });
+    unbound.Bind(QStringLiteral("mnuRoleDelete"), [&removals] { ++removals; });
     EXPECT_TRUE(remove->isEnabled());
     remove->trigger();
     EXPECT_EQ(removals, 1);
-    menus.SetRuleEnabled(QStringLiteral("mnuRoleDelete"), false);
+    unbound.SetRuleEnabled(QStringLiteral("mnuRoleDelete"), false);
     EXPECT_FALSE(remove->isEnabled());
     // The control's own commands are bound from the start.
+    DiagramMenus &menus = control->Menus();
     EXPECT_TRUE(menus.Bound(QStringLiteral("mnuFormatBackcolor")));
     EXPECT_TRUE(menus.Bound(QStringLiteral("mnuFormatLockControls")));
     for (const char *item :
          {"mnuCopy", "mnuPaste", "mnuDelete", "mnuSelectAll", "mnuInsertArc", "mnuInsertPlace",
           "mnuInsertTransition", "mnuInsertElbow", "mnuRemoveElbow", "mnuAddNotation",
-          "mnuFormatAlignHorizontal", "mnuFormatAlignVertical", "mnuProperties"})
+          "mnuFormatAlignHorizontal", "mnuFormatAlignVertical", "mnuProperties", "mnuRoleDelete"})
         EXPECT_TRUE(menus.Bound(QString::fromLatin1(item))) << item;
 }
 
