@@ -23,6 +23,7 @@
 #include "scripting/ScriptEngine.h"
 #include "scripting/ScriptSeriesSource.h"
 #include "strategy/StrategyEngine.h"
+#include "webdata/WebServices.h"
 
 namespace korvale {
 
@@ -122,6 +123,8 @@ bool InitializeApplication()
     RegisterStrategies(g);
     createViews(g);
     createWebLinks(g);
+    // The web services' keys, for the person to fill in.
+    WriteServiceKeys();
     return true;
 }
 
