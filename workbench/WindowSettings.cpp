@@ -48,6 +48,26 @@ const PropertyTable<WindowSettings> &WindowSettings::Properties() const
     // The window and its chart settings, for the rows below.
     const auto window = [](WindowSettings &s) -> ReruZuvud & { return s.m_window; };
     const auto chart = [](WindowSettings &s) -> ChartState & { return s.m_window.m_chart.State; };
+    // Marks on the chart shown or not: an edit draws them again, a stored value checks the
+    // item of the View menu.
+    const auto markSwitch = [=](const QString &name, const QString &help, bool ChartState::*shown,
+                                void (ReruZuvud::*draw)(), const QString &menuItem) {
+        return Row{.Name = name,
+                   .Type = PropertyType::YesNo,
+                   .Help = help,
+                   .Get = [=](WindowSettings &s) -> QVariant { return chart(s).*shown; },
+                   .Set =
+                       [=](WindowSettings &s, const QVariant &value) {
+                           chart(s).*shown = vb::CBool(value);
+                           (window(s).*draw)();
+                       },
+                   .Options = YesNoChoices(),
+                   .Load =
+                       [=](WindowSettings &s, const QVariant &value) {
+                           chart(s).*shown = vb::CBool(value);
+                           window(s).m_commands->SetChecked(menuItem, chart(s).*shown);
+                       }};
+    };
     static const PropertyTable<WindowSettings> table{
         .Rows =
             {Row{.Name = QStringLiteral("DisplayPeriods"),
@@ -236,40 +256,15 @@ const PropertyTable<WindowSettings> &WindowSettings::Properties() const
                      [](WindowSettings &, const QVariant &value) {
                          G().CurrentView = viewNamed(vb::CString(value));
                      }},
-             Row{.Name = QStringLiteral("ViewNotes"),
-                 .Type = PropertyType::YesNo,
-                 .Help = QStringLiteral(
-                     "Determines whether note icons are displayed on the price chart."),
-                 .Get = [=](WindowSettings &s) -> QVariant { return chart(s).ViewNotes; },
-                 .Set =
-                     [=](WindowSettings &s, const QVariant &value) {
-                         chart(s).ViewNotes = vb::CBool(value);
-                         window(s).DrawNotes();
-                     },
-                 .Options = YesNoChoices(),
-                 .Load =
-                     [=](WindowSettings &s, const QVariant &value) {
-                         chart(s).ViewNotes = vb::CBool(value);
-                         window(s).m_commands->SetChecked(QStringLiteral("mnuStdViewNotes"),
-                                                          chart(s).ViewNotes);
-                     }},
-             Row{.Name = QStringLiteral("ViewTrades"),
-                 .Type = PropertyType::YesNo,
-                 .Help = QStringLiteral("Determines whether transactions for the current "
-                                        "portfolio are displayed on the price chart."),
-                 .Get = [=](WindowSettings &s) -> QVariant { return chart(s).ViewTrades; },
-                 .Set =
-                     [=](WindowSettings &s, const QVariant &value) {
-                         chart(s).ViewTrades = vb::CBool(value);
-                         window(s).DrawTrades();
-                     },
-                 .Options = YesNoChoices(),
-                 .Load =
-                     [=](WindowSettings &s, const QVariant &value) {
-                         chart(s).ViewTrades = vb::CBool(value);
-                         window(s).m_commands->SetChecked(QStringLiteral("mnuStdViewTrades"),
-                                                          chart(s).ViewTrades);
-                     }},
+             markSwitch(
+                 QStringLiteral("ViewNotes"),
+                 QStringLiteral("Determines whether note icons are displayed on the price chart."),
+                 &ChartState::ViewNotes, &ReruZuvud::DrawNotes, QStringLiteral("mnuStdViewNotes")),
+             markSwitch(QStringLiteral("ViewTrades"),
+                        QStringLiteral("Determines whether transactions for the current "
+                                       "portfolio are displayed on the price chart."),
+                        &ChartState::ViewTrades, &ReruZuvud::DrawTrades,
+                        QStringLiteral("mnuStdViewTrades")),
              Row{.Name = QStringLiteral("ToolbarMacro"),
                  .Help = QStringLiteral("Macro executed by the toolbar macro button."),
                  .Get = [=](WindowSettings &s) -> QVariant { return chart(s).ToolbarMacro; },
