@@ -13,16 +13,14 @@ namespace korvale {
 // `id` and `dirty` are members of `object`; an object deleted meanwhile is left alone.
 template <typename Object>
 requires std::is_base_of_v<QObject, Object>
-void UndoSaveOnRollback(DBConnection &db, Object &object, qint32 &id, bool &dirty,
-                        qint32 formerId)
+void UndoSaveOnRollback(DBConnection &db, Object &object, qint32 &id, bool &dirty, qint32 formerId)
 {
-    db.UndoOnRollback(
-        [self = QPointer<Object>(&object), &id, &dirty, formerId, wasDirty = dirty] {
-            if (!self)
-                return;
-            id = formerId;
-            dirty = wasDirty;
-        });
+    db.UndoOnRollback([self = QPointer<Object>(&object), &id, &dirty, formerId, wasDirty = dirty] {
+        if (!self)
+            return;
+        id = formerId;
+        dirty = wasDirty;
+    });
 }
 
 } // namespace korvale
