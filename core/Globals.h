@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -117,6 +118,10 @@ public:
     // Runs the named macro; false when no macro has that name. Set by the macros' subsystem;
     // while it is unset there are no macros.
     std::function<bool(const QString &name)> RunMacro;
+    // Runs the named macro with an argument (a strategy's transition) and gives what it
+    // returns, an invalid QVariant when nothing; raises korvale::Error when no macro has the
+    // name. Set by the macros' subsystem; while it is unset there are no macros.
+    std::function<QVariant(const QString &name, QObject *argument)> ExecuteMacro;
     // Rows of other subsystems that a view reads, saves and deletes with its own.
     std::vector<std::shared_ptr<ViewChild>> ViewChildren;
     // Rows of other subsystems that go when a follow item is deleted.

@@ -22,6 +22,8 @@
 #include "portfolio/model/Portfolios.h"
 #include "scripting/ScriptEngine.h"
 #include "scripting/ScriptSeriesSource.h"
+#include "strategy/StrategyEngine.h"
+#include "webdata/WebServices.h"
 
 namespace korvale {
 
@@ -118,8 +120,11 @@ bool InitializeApplication()
     createIndicatorEngine(g);
     RegisterFuzzy(g);
     RegisterPortfolio(g);
+    RegisterStrategies(g);
     createViews(g);
     createWebLinks(g);
+    // The web services' keys, for the person to fill in.
+    WriteServiceKeys();
     return true;
 }
 
@@ -160,6 +165,7 @@ void ShutdownApplication(QObject *keep)
             if (entry.value != current)
                 entry.value->Release();
     g.Views.reset();
+    ReleaseStrategies(g);
     ReleaseFuzzy(g);
     ReleasePortfolio(g);
     g.PriceSplitDependants.clear();

@@ -11,6 +11,7 @@
 #include "workbench/ObjectCommands.h"
 #include "workbench/PortfolioCommands.h"
 #include "workbench/PriceFileCommands.h"
+#include "workbench/PriceUpdateCommands.h"
 #include "workbench/ToolWindowCommands.h"
 #include "workbench/TrendLineCommands.h"
 #include "workbench/UtilityCommands.h"
@@ -28,6 +29,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterHelpMenu(window);
     RegisterUtilityCommands(window);
     RegisterPriceFileCommands(window);
+    RegisterPriceUpdateCommands(window);
     RegisterLinksMenu(window);
     RegisterViewMenu(window);
     RegisterToolWindowCommands(window);

@@ -71,6 +71,11 @@ public:
     virtual void SetPortfolio(const std::shared_ptr<Portfolio> &portfolio) {}
 
     // ---- Other parts of the window ----
+    // Whether a price history download can be offered now (the history service is set and
+    // reachable); ImportPriceHistory downloads a new symbol's history at once, true when
+    // prices were imported and the chart shows them.
+    virtual bool CanImportPriceHistory() const { return false; }
+    virtual bool ImportPriceHistory(const QString &ticker) { return false; }
     // Deletes a data series with the chart's own checks and question; false when kept.
     virtual bool DeleteDataSeries(DataSeries &series) { return false; }
     // Removes indicator pane n with its data series and closes the gap.

@@ -41,6 +41,8 @@ public:
     void SortTreeNode(const QString &key) override;
     QString SelectedNodeNeighbour() const override;
     void RemoveIndicatorChart(int index) override;
+    bool CanImportPriceHistory() const override;
+    bool ImportPriceHistory(const QString &ticker) override;
     void ShowFuzzySetEditor(const std::shared_ptr<FuzzySet> &set, DataSeries *series) override;
     // The chart's series removal, selection and trend lines (ReruZuvudChartInput.cpp).
     bool DeleteDataSeries(DataSeries &series) override;

@@ -75,6 +75,8 @@ public:
     // True while Form_Initialize runs: the symbol and view switches leave to it what it
     // does itself.
     bool Initializing() const { return m_initializing; }
+    // Shows a line of the start-up's progress on the start-up window; set by the start-up.
+    std::function<void(const QString &text)> StartupMessage;
 
     // ---- Closing (ReruZuvudClose.cpp) ----
     // Saves the layout and the settings and asks whether to keep the workspace; false when
@@ -151,6 +153,9 @@ public:
     // ---- The person's objects (ObjectCommands.cpp) ----
     // Follows a ticker (asked for when empty) and charts it.
     Q_INVOKABLE QString NewSymbol(const QString &symbol = {});
+    // Downloads every symbol's price history without questions and shows the new prices
+    // (PriceUpdateCommands.cpp).
+    Q_INVOKABLE void UpdatePrices();
     // A copy of the current view under a new name; null when refused or not written.
     Q_INVOKABLE QObject *SaveViewAs(const QString &name);
     // A new fuzzy set of the current view, opened in its editor.
