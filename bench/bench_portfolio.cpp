@@ -10,6 +10,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "market/FollowedSymbols.h"
+#include "market/PriceQueries.h"
 #include "market/Symbol.h"
 #include "portfolio/model/Portfolio.h"
 #include "portfolio/model/RecordRows.h"
@@ -123,9 +124,10 @@ void BM_Recalc(benchmark::State &state)
 QString transactionQuery()
 {
     return QStringLiteral("SELECT ") + TransactionSelectList() +
-           QStringLiteral(" FROM \"Transaction\" LEFT JOIN \"Price\" ON \"Transaction\".\"Symbol\" "
-                          "= \"Price\".\"Symbol\" AND \"Transaction\".\"TransDate\" = "
-                          "\"Price\".\"Date\" WHERE \"Transaction\".\"PortfolioId\" = ? ORDER BY "
+           QStringLiteral(" FROM \"Transaction\"") +
+           JoinPriceOfDay(QStringLiteral("\"Transaction\".\"Symbol\""),
+                          QStringLiteral("\"Transaction\".\"TransDate\"")) +
+           QStringLiteral(" WHERE \"Transaction\".\"PortfolioId\" = ? ORDER BY "
                           "\"Transaction\".\"Symbol\", \"Transaction\".\"TransDate\", "
                           "\"Transaction\".\"Id\"");
 }

@@ -89,8 +89,8 @@ const PropertyTable<Portfolio> &Portfolio::Properties() const
                   .Help = QStringLiteral("method used to summarized positions."),
                   .Get = [](Portfolio &p) -> QVariant { return p.SummaryMethod; },
                   .Set = [](Portfolio &p, Value v) { p.SummaryMethod = vb::CLng(v); },
-                  .Options = NumberedChoices(
-                      {QStringLiteral("Average Peformance"), QStringLiteral("Weighed Performance")}),
+                  .Options = NumberedChoices({QStringLiteral("Average Peformance"),
+                                              QStringLiteral("Weighed Performance")}),
                   .Marked2 = true},
                  {.Name = QStringLiteral("SummaryType"),
                   .Type = PropertyType::Number,

@@ -158,8 +158,7 @@ SummaryTable ResultsSummary(const std::vector<std::shared_ptr<Position>> &positi
         const double gain = (double(exit) - enter) * units - last.Fees;
         // A run that cost nothing has no return: it counts as 0.
         const double r = outlay != 0 ? gain / outlay : 0;
-        const qint32 days =
-            daysHeld(first.EnterDate, last.IsOpen() ? today : last.ExitDate);
+        const qint32 days = daysHeld(first.EnterDate, last.IsOpen() ? today : last.ExitDate);
         hold.Add(r, days, outlay, gain);
     };
 
@@ -181,11 +180,11 @@ SummaryTable ResultsSummary(const std::vector<std::shared_ptr<Position>> &positi
             group.maxDrawDown = p.MaxDrawDown;
     }
 
-    table[Labels] = {QStringLiteral("Statistic"),    QStringLiteral("Avg. APR"),
-                     QStringLiteral("Wght. APR"),    QStringLiteral("No. Positions"),
-                     QStringLiteral("No. Winning"),  QStringLiteral("No. Losing"),
-                     QStringLiteral("Max. Drawdown"), QStringLiteral("Avg. Return"),
-                     QStringLiteral("Max. Return"),  QStringLiteral("Min. Return"),
+    table[Labels] = {QStringLiteral("Statistic"),      QStringLiteral("Avg. APR"),
+                     QStringLiteral("Wght. APR"),      QStringLiteral("No. Positions"),
+                     QStringLiteral("No. Winning"),    QStringLiteral("No. Losing"),
+                     QStringLiteral("Max. Drawdown"),  QStringLiteral("Avg. Return"),
+                     QStringLiteral("Max. Return"),    QStringLiteral("Min. Return"),
                      QStringLiteral("Avg. days held"), QStringLiteral("Time invested")};
     table[Total][Headings] = QStringLiteral("TOTAL");
     table[Long][Headings] = QStringLiteral("Long");

@@ -54,10 +54,10 @@ ReturnsHistogram HistogramOfReturns(const std::vector<std::shared_ptr<Position>>
     const float mean = sum / float(n);
     QString deviation = QStringLiteral("N/A");
     if (n > 1)
-        deviation = vb::CStr(float(std::sqrt(std::max(
-            0.0, (double(n) * squares - double(sum) * sum) / (double(n) * (n - 1))))));
-    h.Caption = QStringLiteral("Mean = ") + vb::CStr(mean) + QStringLiteral("\r\nStdDev = ") +
-                deviation;
+        deviation = vb::CStr(float(std::sqrt(
+            std::max(0.0, (double(n) * squares - double(sum) * sum) / (double(n) * (n - 1))))));
+    h.Caption =
+        QStringLiteral("Mean = ") + vb::CStr(mean) + QStringLiteral("\r\nStdDev = ") + deviation;
 
     float axisStart = -range / 2;
     float axisEnd = range / 2;

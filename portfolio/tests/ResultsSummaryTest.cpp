@@ -1,5 +1,6 @@
-#include "portfolio/model/Position.h"
 #include "portfolio/stats/ResultsSummary.h"
+#include "portfolio/model/Position.h"
+#include "testing/TestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,8 @@ TEST(ResultsSummary, OneClosedLongPosition)
 {
     // Bought at 10, sold at 12 after 73 days: a return of 0.19, 95% a year.
     const QDate enter(2024, 1, 1);
-    const SummaryTable table = summary(
-        {position("A", "Long", enter, enter.addDays(73), 10, 12, 100, 1000, 190, 10)});
+    const SummaryTable table =
+        summary({position("A", "Long", enter, enter.addDays(73), 10, 12, 100, 1000, 190, 10)});
     EXPECT_EQ(column(table, 0),
               (std::vector<QString>{"Avg. APR", "Wght. APR", "No. Positions", "No. Winning",
                                     "No. Losing", "Max. Drawdown", "Avg. Return", "Max. Return",
@@ -69,7 +70,7 @@ TEST(ResultsSummary, OneClosedLongPosition)
     EXPECT_EQ(table[2][0], "Long");
     EXPECT_EQ(table[3][0], "Short");
     EXPECT_EQ(table[4][0], "BuyHold");
-    const std::vector<QString> held{"95%",   "95%",   "1",    "1",   "0",   "",
+    const std::vector<QString> held{"95%",   "95%",   "1",     "1",    "0",   "",
                                     "19.0%", "19.0%", "19.0%", "73.0", "100%"};
     EXPECT_EQ(column(table, 1), held);
     EXPECT_EQ(column(table, 2), held);
@@ -87,8 +88,8 @@ TEST(ResultsSummary, ReturnsOfZeroCountAmongMaximaAndMinima)
         return position("A", type, enter, enter.addDays(10), 10, 10, 100, 1000, profit);
     };
     // Returns 0 and -0.1 long; 0 and 0.1 short.
-    const SummaryTable table =
-        summary({closed("Long", 0), closed("Long", -100), closed("Short", 0), closed("Short", 100)});
+    const SummaryTable table = summary(
+        {closed("Long", 0), closed("Long", -100), closed("Short", 0), closed("Short", 100)});
     EXPECT_EQ(table[2][8], "0.0%");
     EXPECT_EQ(table[2][9], "-10.0%");
     EXPECT_EQ(table[3][8], "10.0%");
@@ -134,8 +135,7 @@ TEST(ResultsSummary, RunsOfOneSymbolAreHeldFromFirstEntryToLastExit)
 
 TEST(ResultsSummary, AnOpenPositionEnteredTodayHeldOneDay)
 {
-    const SummaryTable table =
-        summary({position("A", "Long", Today, {}, 10, 11, 10, 100, 10)});
+    const SummaryTable table = summary({position("A", "Long", Today, {}, 10, 11, 10, 100, 10)});
     EXPECT_EQ(table[2][10], "1.0");
     EXPECT_EQ(table[4][10], "1.0");
 }
@@ -184,4 +184,25 @@ TEST(ResultsSummary, DrawDowns)
     EXPECT_EQ(table[1][6], "30%");
     EXPECT_EQ(table[4][6], "25%");
     EXPECT_EQ(askedFrom, enter);
+}
+
+class StoredPrices : public korvale::testing::TestApp
+{
+};
+
+// A price moves to the adjusted basis of the symbol's last day on or before the date; before
+// the first day, and for no date (an open position's exit), it stays as it is.
+TEST_F(StoredPrices, APriceTakesTheAdjustmentOfItsDayOrTheDayBefore)
+{
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"ClosePrice\", "
+                              "\"AdjustedClose\") VALUES ('A', '2024-01-02', 20, 10), "
+                              "('A', '2024-01-05', 30, 30), ('B', '2024-01-03', 40, 20)"),
+              0);
+    const SummaryPrices prices = StoredSummaryPrices();
+    EXPECT_EQ(prices.Adjusted("A", {2024, 1, 2}, 12), 6);
+    EXPECT_EQ(prices.Adjusted("A", {2024, 1, 4}, 12), 6);
+    EXPECT_EQ(prices.Adjusted("A", {2024, 1, 5}, 12), 12);
+    EXPECT_EQ(prices.Adjusted("A", {2024, 1, 1}, 12), 12);
+    EXPECT_EQ(prices.Adjusted("A", {}, 12), 12);
+    EXPECT_EQ(prices.Adjusted("C", {2024, 1, 4}, 12), 12);
 }

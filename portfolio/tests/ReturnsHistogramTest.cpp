@@ -1,5 +1,5 @@
-#include "portfolio/model/Position.h"
 #include "portfolio/stats/ReturnsHistogram.h"
+#include "portfolio/model/Position.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +58,8 @@ TEST(ReturnsHistogram, OneReturnSpansSixtyFiveEachSide)
     EXPECT_EQ(h.Counts.size(), 28u);
     EXPECT_EQ(bars(h), (std::map<int, int>{{1, 1}}));
     EXPECT_EQ(h.Tallest, 1);
-    EXPECT_EQ(labels(h), (std::vector<int>{-60, -50, -40, -30, -20, -10, 0, 10, 20, 30, 40,
-                                           50, 60}));
+    EXPECT_EQ(labels(h),
+              (std::vector<int>{-60, -50, -40, -30, -20, -10, 0, 10, 20, 30, 40, 50, 60}));
 }
 
 TEST(ReturnsHistogram, TwoReturnsFallInTheirBins)
@@ -69,8 +69,7 @@ TEST(ReturnsHistogram, TwoReturnsFallInTheirBins)
     EXPECT_FLOAT_EQ(h.BinWidth, 1.6f);
     EXPECT_EQ(bars(h), (std::map<int, int>{{-7, 1}, {12, 1}}));
     // The lower edges of bins -12, -10, ... in percent, to the nearest whole (a half to even).
-    EXPECT_EQ(labels(h), (std::vector<int>{-19, -16, -13, -10, -6, -3, 0, 3, 6, 10, 13, 16,
-                                           19}));
+    EXPECT_EQ(labels(h), (std::vector<int>{-19, -16, -13, -10, -6, -3, 0, 3, 6, 10, 13, 16, 19}));
 }
 
 TEST(ReturnsHistogram, ExtremesFallInTheOuterBars)
