@@ -45,21 +45,6 @@ bool DeleteIntradayPrice(DBConnection &db, const QString &ticker, const QDate &d
                          {ticker, StoredDate(day)}) == 0;
 }
 
-std::optional<StoredCloses> ClosesOnOrBefore(DBConnection &db, const QString &ticker,
-                                             const QDate &day)
-{
-    if (!day.isValid())
-        return std::nullopt;
-    auto query = db.GetRecordset(
-        QStringLiteral(
-            "SELECT \"ClosePrice\", \"AdjustedClose\" FROM \"Price\" WHERE \"Symbol\" = ? "
-            "AND \"Date\" <= ? ORDER BY \"Date\" DESC LIMIT 1"),
-        {ticker, StoredDate(day)});
-    if (!query || !query->next())
-        return std::nullopt;
-    return StoredCloses{query->value(0).toFloat(), query->value(1).toFloat()};
-}
-
 QString JoinPriceOfDay(const QString &tickerColumn, const QString &dateColumn)
 {
     return QStringLiteral(" LEFT JOIN \"Price\" ON ") + tickerColumn +
@@ -73,6 +58,21 @@ QString JoinedPriceColumns(const QStringList &columns)
     for (const QString &column : columns)
         qualified << QStringLiteral("\"Price\".\"%1\"").arg(column);
     return qualified.join(QStringLiteral(", "));
+}
+
+std::optional<StoredCloses> ClosesOnOrBefore(DBConnection &db, const QString &ticker,
+                                             const QDate &day)
+{
+    if (!day.isValid())
+        return std::nullopt;
+    auto query = db.GetRecordset(
+        QStringLiteral(
+            "SELECT \"ClosePrice\", \"AdjustedClose\" FROM \"Price\" WHERE \"Symbol\" = ? "
+            "AND \"Date\" <= ? ORDER BY \"Date\" DESC LIMIT 1"),
+        {ticker, StoredDate(day)});
+    if (!query || !query->next())
+        return std::nullopt;
+    return StoredCloses{query->value(0).toFloat(), query->value(1).toFloat()};
 }
 
 } // namespace korvale
