@@ -34,6 +34,40 @@ int pixels(float twips)
 
 } // namespace
 
+void FillReportList(QTreeWidget &list, const ListReport &report)
+{
+    list.clear();
+    const QList<ListColumn> &columns = report.Columns();
+    list.setColumnCount(int(columns.size()));
+    auto *header = new QTreeWidgetItem;
+    for (int c = 0; c < columns.size(); ++c) {
+        header->setText(c, columns[c].Caption);
+        header->setTextAlignment(c, Qt::AlignVCenter |
+                                        (columns[c].RightAligned ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    list.setHeaderItem(header);
+
+    QList<QTreeWidgetItem *> items;
+    const QList<QStringList> &rows = report.Rows();
+    for (const QStringList &row : rows) {
+        auto *item = new QTreeWidgetItem(row);
+        for (int c = 0; c < columns.size(); ++c)
+            if (columns[c].RightAligned)
+                item->setTextAlignment(c, Qt::AlignVCenter | Qt::AlignRight);
+        items << item;
+    }
+    list.addTopLevelItems(items);
+    // The widths are the report's; a column whose caption or texts need more in this font
+    // gets what they need, so that no date or caption is cut short.
+    for (int c = 0; c < columns.size(); ++c) {
+        list.resizeColumnToContents(c);
+        list.setColumnWidth(c, std::max(pixels(columns[c].Width), list.columnWidth(c)));
+    }
+    list.header()->setSortIndicatorShown(report.SortColumn().has_value());
+    if (report.SortColumn())
+        list.header()->setSortIndicator(*report.SortColumn(), Qt::AscendingOrder);
+}
+
 frmReport::frmReport(QWidget *parent) : QMainWindow(parent), List(new QTreeWidget(this))
 {
     setObjectName(WindowName);
@@ -98,36 +132,7 @@ void frmReport::closeEvent(QCloseEvent *event)
 
 void frmReport::RefreshList()
 {
-    List->clear();
-    const QList<ListColumn> &columns = m_report.Columns();
-    List->setColumnCount(int(columns.size()));
-    auto *header = new QTreeWidgetItem;
-    for (int c = 0; c < columns.size(); ++c) {
-        header->setText(c, columns[c].Caption);
-        header->setTextAlignment(c, Qt::AlignVCenter |
-                                        (columns[c].RightAligned ? Qt::AlignRight : Qt::AlignLeft));
-    }
-    List->setHeaderItem(header);
-
-    QList<QTreeWidgetItem *> items;
-    const QList<QStringList> &rows = m_report.Rows();
-    for (const QStringList &row : rows) {
-        auto *item = new QTreeWidgetItem(row);
-        for (int c = 0; c < columns.size(); ++c)
-            if (columns[c].RightAligned)
-                item->setTextAlignment(c, Qt::AlignVCenter | Qt::AlignRight);
-        items << item;
-    }
-    List->addTopLevelItems(items);
-    // The widths are the report's; a column whose caption or texts need more in this font
-    // gets what they need, so that no date or caption is cut short.
-    for (int c = 0; c < columns.size(); ++c) {
-        List->resizeColumnToContents(c);
-        List->setColumnWidth(c, std::max(pixels(columns[c].Width), List->columnWidth(c)));
-    }
-    List->header()->setSortIndicatorShown(m_report.SortColumn().has_value());
-    if (m_report.SortColumn())
-        List->header()->setSortIndicator(*m_report.SortColumn(), Qt::AscendingOrder);
+    FillReportList(*List, m_report);
 }
 
 int frmReport::rowOf(QTreeWidgetItem *item) const
@@ -179,10 +184,14 @@ void frmReport::Export()
         QStringLiteral(
             "Comma delimited values (*.csv *.CSV);;All Files(*.*) (*);;Directories (*.)"),
         ProgramFile(windowTitle() + QStringLiteral(".csv")));
-    if (file.isEmpty())
-        return;
+    if (!file.isEmpty())
+        WriteListReport(m_report, file);
+}
+
+void WriteListReport(const ListReport &report, const QString &file)
+{
     QSaveFile out(file);
-    const QByteArray text = m_report.Csv();
+    const QByteArray text = report.Csv();
     if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
         MsgBoxShow(
             QStringLiteral("The list could not be exported to %1: %2").arg(file, out.errorString()),

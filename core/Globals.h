@@ -30,6 +30,7 @@ class MarketHost;
 class TrendLineHost;
 class Filter;
 class FollowListHost;
+class PortfolioHost;
 class NewsDesk;
 class Portfolio;
 class Portfolios;
@@ -92,6 +93,8 @@ public:
     // What the commands over the follow list need of the main window; owned by the window
     // that sets it.
     korvale::FollowListHost *FollowListHost = nullptr;
+    // What the portfolio window needs of the main window; owned by the window that sets it.
+    korvale::PortfolioHost *PortfolioHost = nullptr;
     // Where the breakout scan hands its news items; owned by the news window that sets it.
     korvale::NewsDesk *NewsDesk = nullptr;
     // The follow-list filter of the run; made at its first use (GlobalFilter()).

@@ -20,6 +20,16 @@ std::optional<StoredPriceDay> NewestStoredPrice(DBConnection &db, const QString 
     return day;
 }
 
+std::optional<bool> StoredSymbolExists(DBConnection &db, const QString &ticker)
+{
+    auto query = db.GetRecordset(
+        QStringLiteral("SELECT 1 FROM \"Symbol\" WHERE \"Symbol\" = ? COLLATE NOCASE LIMIT 1"),
+        {ticker});
+    if (!query)
+        return std::nullopt;
+    return query->next();
+}
+
 std::optional<QDate> NewestSymbolPeriod(DBConnection &db)
 {
     if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"Symbol\"")).toInt() == 0)

@@ -22,6 +22,10 @@ struct StoredPriceDay
 // Nothing when the statement failed (the connection's LastError says why).
 std::optional<StoredPriceDay> NewestStoredPrice(DBConnection &db, const QString &ticker);
 
+// Whether table Symbol holds the ticker (letters without case); nothing when the statement
+// failed.
+std::optional<bool> StoredSymbolExists(DBConnection &db, const QString &ticker);
+
 // The newest LastPeriodDate of the stored symbols; nothing when no symbol is stored.
 std::optional<QDate> NewestSymbolPeriod(DBConnection &db);
 

@@ -62,6 +62,7 @@ ReruZuvud::ReruZuvud(QWidget *parent)
         g->MarketHost = this;
         g->TrendLineHost = this;
         g->FollowListHost = this;
+        g->PortfolioHost = this;
     }
     RegisterForm(this);
 }
@@ -80,6 +81,8 @@ ReruZuvud::~ReruZuvud()
             g->TrendLineHost = nullptr;
         if (g->FollowListHost == this)
             g->FollowListHost = nullptr;
+        if (g->PortfolioHost == this)
+            g->PortfolioHost = nullptr;
     }
     m_chart.SetHost(nullptr);
 }

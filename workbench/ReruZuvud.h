@@ -6,6 +6,7 @@
 #include "chart/ChartHost.h"
 #include "market/MarketHost.h"
 #include "market/frmTickEdit.h"
+#include "portfolio/window/PortfolioHost.h"
 #include "workbench/StartupForms.h"
 #include "workbench/SwitchPeriods.h"
 #include "workbench/SwitchReceivers.h"
@@ -47,6 +48,7 @@ class ReruZuvud : public QMainWindow,
                   public MarketHost,
                   public TrendLineHost,
                   public FollowListHost,
+                  public PortfolioHost,
                   public TickChart
 {
     Q_OBJECT
@@ -148,11 +150,11 @@ public:
     // Makes a portfolio (or none) current: the one before is saved when dirty and loses its
     // bold node; the new one's node is bold and its name stands in the status panel
     // "Portfolio"; the trade markers follow.
-    void SetPortfolio(const std::shared_ptr<korvale::Portfolio> &portfolio);
+    void SetPortfolio(const std::shared_ptr<korvale::Portfolio> &portfolio) override;
 
     // ---- The person's objects (ObjectCommands.cpp) ----
     // Follows a ticker (asked for when empty) and charts it.
-    Q_INVOKABLE QString NewSymbol(const QString &symbol = {});
+    Q_INVOKABLE QString NewSymbol(const QString &symbol = {}) override;
     // Downloads every symbol's price history without questions and shows the new prices
     // (PriceUpdateCommands.cpp).
     Q_INVOKABLE void UpdatePrices();
@@ -232,6 +234,10 @@ public:
     void RefreshTreeView() override;
     void RefreshPortfolioWindow() override;
     QDate Today() const override;
+
+    // ---- PortfolioHost (ReruZuvudPositionMarks.cpp) ----
+    void MarkPosition(const QDate &enter, const QDate &exit, bool autoSeek) override;
+    void HidePositionMarks() override;
 
     // ---- TrendLineHost ----
     PriceScaling PriceScale() const override;

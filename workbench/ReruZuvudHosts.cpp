@@ -6,6 +6,7 @@
 #include "annotations/TrendLine.h"
 #include "chart/ChartData.h"
 #include "core/ctlHScroll.h"
+#include "portfolio/forms/PortfolioForm.h"
 #include "workbench/ChartCrosshair.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
@@ -85,8 +86,11 @@ void ReruZuvud::RefreshTreeView()
 {
     m_explorer->RefreshTreeView();
 }
-// There is no portfolio window yet.
-void ReruZuvud::RefreshPortfolioWindow() {}
+void ReruZuvud::RefreshPortfolioWindow()
+{
+    if (PortfolioForm::Loaded())
+        PortfolioForm::Instance().RefreshForm();
+}
 
 QDate ReruZuvud::Today() const
 {

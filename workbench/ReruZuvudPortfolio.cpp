@@ -3,6 +3,7 @@
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
+#include "portfolio/forms/PortfolioForm.h"
 #include "portfolio/model/Portfolios.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainStatusBar.h"
@@ -36,6 +37,8 @@ void ReruZuvud::SetPortfolio(const std::shared_ptr<korvale::Portfolio> &portfoli
         m_status->SetPanelText(StatusKeys::Portfolio, portfolio->Name());
     }
     DrawTrades();
+    if (PortfolioForm::Loaded())
+        PortfolioForm::Instance().SetPortfolio(portfolio);
 }
 
 QList<PositionState> ReruZuvud::PortfolioPositions() const

@@ -4,6 +4,7 @@
 #include "core/PropertyGrid.h"
 #include "core/PropertySheet.h"
 #include "market/View.h"
+#include "portfolio/forms/PortfolioForm.h"
 #include "portfolio/model/Portfolio.h"
 #include "portfolio/model/Portfolios.h"
 #include "workbench/CommandActions.h"
@@ -135,4 +136,24 @@ TEST_F(PortfolioWindow, ThePropertyGridEditsAPortfolioAndStoresTheChangeAtOnce)
     ASSERT_NE(Main->Explorer().Node("Portfolio.Value"), nullptr);
     EXPECT_TRUE(bold("Portfolio.Value"));
     EXPECT_EQ(panel(), "Value");
+}
+
+TEST_F(PortfolioWindow, PortfolioViewOpensThePortfolioWindowOnTheChartsPortfolio)
+{
+    stored("Growth");
+    ASSERT_TRUE(Start());
+    Main->SetPortfolio(nullptr);
+    Main->Commands().Trigger("mnuStdPortfolioView");
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"There is no portfolio loaded."});
+    EXPECT_FALSE(PortfolioForm::Loaded());
+
+    Main->SetPortfolio(portfolio("Growth"));
+    Main->Commands().Trigger("Portfolio");
+    ASSERT_TRUE(PortfolioForm::Loaded());
+    PortfolioForm &form = PortfolioForm::Instance();
+    EXPECT_EQ(form.windowTitle(), "Portfolio: Growth");
+    EXPECT_EQ(form.Portfolio(), portfolio("Growth"));
+    EXPECT_EQ(form.SelectedSymbol(), Main->Symbol());
+    form.close();
+    EXPECT_FALSE(PortfolioForm::Loaded());
 }

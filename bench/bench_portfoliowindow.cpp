@@ -1,0 +1,133 @@
+// The portfolio window over a portfolio of 10,000 transactions and 5,000 positions: handing
+// it the portfolio until the window is drawn (at most 300 ms), and sorting the positions and
+// the transactions on a number column (at most 50 ms each), beside the floor of the list
+// control itself: the same rows added to a bare list and sorted on a text column.
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "platform/TestDialogs.h"
+#include "portfolio/forms/PortfolioForm.h"
+#include "portfolio/model/Portfolio.h"
+#include "portfolio/window/PortfolioColumns.h"
+#include "workbench/ProgramTables.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace korvale;
+
+namespace {
+
+constexpr int SymbolCount = 100;
+constexpr int PerSymbol = 100;
+
+// Each symbol bought and sold in turn: 10,000 transactions, 5,000 closed positions.
+std::shared_ptr<Portfolio> generatePortfolio()
+{
+    auto portfolio = std::make_shared<Portfolio>();
+    portfolio->SetName(QStringLiteral("Bench"));
+    portfolio->TransactionsLoaded = true;
+    for (int s = 0; s < SymbolCount; ++s) {
+        QDate date(2015, 1, 5);
+        for (int i = 0; i < PerSymbol; ++i) {
+            date = date.addDays(3 + (s + i) % 5);
+            auto t = std::make_shared<Transaction>();
+            t->Symbol = QStringLiteral("S%1").arg(s, 3, 10, QLatin1Char('0'));
+            t->TransDate = date;
+            t->TransType = i % 2 == 0 ? TransType::Buy : TransType::Sell;
+            t->Units = float(50 + 25 * ((s + i / 2) % 6));
+            t->TransPrice = 10 + float((s * 7 + i * 13) % 90) / 4;
+            t->TransFees = 9.95f;
+            t->TransTotal = t->TransType == TransType::Buy ? -(t->Units * t->TransPrice + 9.95f)
+                                                           : t->Units * t->TransPrice - 9.95f;
+            portfolio->AppendTransaction(t);
+        }
+    }
+    portfolio->RecalcPositions();
+    return portfolio;
+}
+
+std::shared_ptr<Portfolio> bench;
+
+void BM_OpenWindow(benchmark::State &state)
+{
+    PortfolioForm &form = PortfolioForm::Instance();
+    form.show();
+    for (auto _ : state) {
+        form.SetPortfolio(nullptr);
+        form.SetPortfolio(bench);
+        form.repaint();
+    }
+    state.counters["positions"] = form.PositionsList->topLevelItemCount();
+    state.counters["transactions"] = form.TransactionsList->topLevelItemCount();
+}
+
+void BM_SortPositions(benchmark::State &state)
+{
+    PortfolioForm &form = PortfolioForm::Instance();
+    form.SetPortfolio(bench);
+    for (auto _ : state)
+        form.SetPositionsSortIdx(10); // Profit: rebuilds the sort texts and reverses
+}
+
+void BM_SortTransactions(benchmark::State &state)
+{
+    PortfolioForm &form = PortfolioForm::Instance();
+    form.SetPortfolio(bench);
+    qint16 column = 8; // Amount, then Units: each time the sort texts are rebuilt
+    for (auto _ : state) {
+        form.SetTransactionsSortIdx(column);
+        column = column == 8 ? 6 : 8;
+    }
+}
+
+// The floor: the positions' rows added to a bare list, and sorted on a text column.
+void BM_BareListFillAndSort(benchmark::State &state)
+{
+    QList<QStringList> rows;
+    for (const auto &p : bench->Positions)
+        rows << PositionCells(*p, QDate(2025, 1, 1));
+    QTreeWidget list;
+    list.setColumnCount(int(PositionListColumns().size()));
+    list.show();
+    for (auto _ : state) {
+        list.clear();
+        QList<QTreeWidgetItem *> items;
+        for (const QStringList &row : rows)
+            items << new QTreeWidgetItem(row);
+        list.addTopLevelItems(items);
+        list.sortItems(1, Qt::DescendingOrder);
+        list.repaint();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareListFillAndSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortPositions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortTransactions)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("KORVALE_HOME", home.path().toUtf8());
+    TestDialogs dialogs;
+    Globals globals;
+    globals.Tables = ProgramTables();
+    if (!OpenDatabase()) {
+        std::fprintf(stderr, "the benchmark database could not be opened\n");
+        return 1;
+    }
+    bench = generatePortfolio();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete PortfolioForm::Existing();
+    bench.reset();
+    return 0;
+}

@@ -1,0 +1,493 @@
+#include "portfolio/forms/PortfolioForm.h"
+
+#include "annotations/FollowListHost.h"
+#include "core/Globals.h"
+#include "core/SavedProperties.h"
+#include "core/TwipRect.h"
+#include "market/MarketHost.h"
+#include "platform/DialogService.h"
+#include "platform/FormRegistry.h"
+#include "platform/PropertyBag.h"
+#include "platform/VBConvert.h"
+#include "platform/WindowState.h"
+#include "portfolio/forms/frmWait.h"
+#include "portfolio/model/Portfolio.h"
+#include "portfolio/window/PortfolioHost.h"
+#include "portfolio/window/TransactionSymbols.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace korvale {
+
+namespace {
+
+const QString WindowName = QStringLiteral("PortfolioForm");
+
+QPointer<PortfolioForm> &instance()
+{
+    static QPointer<PortfolioForm> form;
+    return form;
+}
+
+QAction *checkable(QMenu *menu, const QString &caption, const QString &name)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name);
+    action->setCheckable(true);
+    return action;
+}
+
+} // namespace
+
+PortfolioForm &PortfolioForm::Instance()
+{
+    if (!instance()) {
+        QWidget *owner = qobject_cast<QWidget *>(FindForm(QStringLiteral("ReruZuvud")));
+        instance() = new PortfolioForm(owner);
+    }
+    return *instance();
+}
+
+PortfolioForm *PortfolioForm::Existing()
+{
+    return instance().data();
+}
+
+bool PortfolioForm::Loaded()
+{
+    return instance() && instance()->isVisible();
+}
+
+PortfolioForm::PortfolioForm(QWidget *parent)
+    : QMainWindow(parent, Qt::Window), TabStrip(new QTabWidget(this)),
+      PositionsList(new QTreeWidget), TransactionsList(new QTreeWidget)
+{
+    setObjectName(WindowName);
+    setWindowTitle(QStringLiteral("Portfolio"));
+    buildMenus();
+
+    PositionsList->setObjectName(QStringLiteral("PositionsList"));
+    TransactionsList->setObjectName(QStringLiteral("TransactionsList"));
+    TransactionsList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    frmPositions = listPage(PositionsList, PositionListColumns());
+    frmPositions->setObjectName(QStringLiteral("frmPositions"));
+    frmTransactions = listPage(TransactionsList, TransactionListColumns());
+    frmTransactions->setObjectName(QStringLiteral("frmTransactions"));
+    buildSummaryPage();
+    TabStrip->setObjectName(QStringLiteral("TabStrip"));
+    TabStrip->addTab(frmPositions, QStringLiteral("Positions"));
+    TabStrip->addTab(frmTransactions, QStringLiteral("Transactions"));
+    TabStrip->addTab(frmReport, QStringLiteral("Summary"));
+    setCentralWidget(TabStrip);
+    statusBar()->setSizeGripEnabled(true);
+    connect(TabStrip, &QTabWidget::currentChanged, this, &PortfolioForm::TabStrip_Click);
+
+    connect(PositionsList->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        Dialogs().DoEvents();
+        SetPositionsSortIdx(qint16(column + 1));
+        Dialogs().DoEvents();
+    });
+    connect(TransactionsList->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { SetTransactionsSortIdx(qint16(column + 1)); });
+    connect(PositionsList, &QTreeWidget::itemClicked, this, &PortfolioForm::PositionsList_Click);
+    connect(PositionsList, &QTreeWidget::itemActivated, this,
+            &PortfolioForm::PositionsList_DblClick);
+    connect(TransactionsList, &QTreeWidget::itemClicked, this,
+            &PortfolioForm::TransactionsList_Click);
+    PositionsList->installEventFilter(this);
+    TransactionsList->installEventFilter(this);
+
+    setMinimumSize(TwipsToPixelRect(QRectF(QPointF(), PortfolioFormMinimum)).size());
+    resize(TwipsToPixelRect(QRectF(0, 0, 10440, 6870)).size());
+    RegisterForm(this);
+
+    // Creation: the saved property sheet of the user.
+    if (const auto saved = LoadSavedProperties(WindowName, WindowName))
+        SetProperties(*saved);
+}
+
+QWidget *PortfolioForm::listPage(QTreeWidget *list, const std::vector<PortfolioColumn> &columns)
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->header()->setSectionsClickable(true);
+    list->header()->setStretchLastSection(false);
+    list->setColumnCount(int(columns.size()));
+    auto *header = new QTreeWidgetItem;
+    for (int c = 0; c < int(columns.size()); ++c) {
+        header->setText(c, columns[c].Caption);
+        header->setData(c, Qt::UserRole, columns[c].Key);
+        header->setTextAlignment(c, Qt::AlignVCenter |
+                                        (columns[c].RightAligned ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    list->setHeaderItem(header);
+    // The design widths, widened where a caption needs more at the person's font; the sort
+    // text and the Id are never seen.
+    const QFontMetrics metrics(list->header()->font());
+    for (int c = 0; c < int(columns.size()); ++c) {
+        if (columns[c].Width == 0) {
+            list->hideColumn(c);
+            continue;
+        }
+        const int caption = metrics.horizontalAdvance(columns[c].Caption) + 16;
+        list->setColumnWidth(c, std::max(qRound(vb::TwipsToPixels(columns[c].Width)), caption));
+    }
+    return page;
+}
+
+void PortfolioForm::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFileSave = file->addAction(QStringLiteral("&Save"), this, [this] {
+        if (m_portfolio)
+            m_portfolio->Save();
+    });
+    file->addSeparator();
+    mnuFileExit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+
+    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuEditSelectAll = mnuEdit->addAction(QStringLiteral("Select &All"), this,
+                                          [this] { TransactionsList->selectAll(); });
+    mnuEdit->setEnabled(false);
+
+    mnuFilter = menuBar()->addMenu(QStringLiteral("F&ilter"));
+    mnuFilterSymbol = checkable(mnuFilter, QStringLiteral("Symbol"), "mnuFilterSymbol");
+    mnuFilter->addSeparator();
+    mnuFilterStatusOpen = checkable(mnuFilter, QStringLiteral("Open"), "mnuFilterStatusOpen");
+    mnuFilterStatusClosed = checkable(mnuFilter, QStringLiteral("Closed"), "mnuFilterStatusClosed");
+    mnuFilter->addSeparator();
+    mnuFilterDateMinimum =
+        checkable(mnuFilter, QStringLiteral("Opened after"), "mnuFilterDateMinimum");
+    mnuFilterDateMaximum =
+        checkable(mnuFilter, QStringLiteral("Closed before"), "mnuFilterDateMaximum");
+    mnuFilter->addSeparator();
+    mnuFilterPositionLong = checkable(mnuFilter, QStringLiteral("Long"), "mnuFilterPositionLong");
+    mnuFilterPositionShort =
+        checkable(mnuFilter, QStringLiteral("Short"), "mnuFilterPositionShort");
+    mnuFilter->addSeparator();
+    mnuFilterGlobalFilter =
+        checkable(mnuFilter, QStringLiteral("Global Filter"), "mnuFilterGlobalFilter");
+    mnuFilterAutoFilter = checkable(mnuFilter, QStringLiteral("AutoFilter"), "mnuFilterAutoFilter");
+    mnuFilter->addSeparator();
+    mnuFilterReset =
+        mnuFilter->addAction(QStringLiteral("Reset"), this, &PortfolioForm::ResetFilter);
+    // A check mark changes only through the filter's setter: the commands set the filters.
+    const auto command = [this](QAction *action, auto run) {
+        connect(action, &QAction::triggered, this, [this, action, run] {
+            action->setChecked(!action->isChecked());
+            run();
+        });
+    };
+    command(mnuFilterSymbol, [this] { mnuFilterSymbol_Click(); });
+    command(mnuFilterStatusOpen, [this] { mnuFilterStatus_Click(PositionText::Open); });
+    command(mnuFilterStatusClosed, [this] { mnuFilterStatus_Click(PositionText::Closed); });
+    command(mnuFilterDateMinimum, [this] { mnuFilterDateMinimum_Click(); });
+    command(mnuFilterDateMaximum, [this] { mnuFilterDateMaximum_Click(); });
+    command(mnuFilterPositionLong, [this] { mnuFilterPosition_Click(PositionText::Long); });
+    command(mnuFilterPositionShort, [this] { mnuFilterPosition_Click(PositionText::Short); });
+    command(mnuFilterGlobalFilter, [this] { SetUseGlobalFilter(!UseGlobalFilter()); });
+    command(mnuFilterAutoFilter, [this] { mnuFilterAutoFilter_Click(); });
+    connect(mnuFilter, &QMenu::aboutToShow, this, &PortfolioForm::mnuFilter_Opening);
+
+    QMenu *settings = menuBar()->addMenu(QStringLiteral("&Settings"));
+    mnuSettingsAutoRefresh =
+        checkable(settings, QStringLiteral("Auto Refresh"), "mnuSettingsAutoRefresh");
+    mnuUtilitieUseAutoSeek =
+        checkable(settings, QStringLiteral("Use Auto Seek"), "mnuUtilitieUseAutoSeek");
+    command(mnuSettingsAutoRefresh, [this] {
+        AutoRefresh = !AutoRefresh;
+        mnuSettingsAutoRefresh->setChecked(AutoRefresh);
+    });
+    command(mnuUtilitieUseAutoSeek, [this] { SetUseAutoSeek(!UseAutoSeek()); });
+
+    QMenu *utilities = menuBar()->addMenu(QStringLiteral("&Utilities"));
+    mnuUtilitiesRecalcPositions =
+        utilities->addAction(QStringLiteral("Recalc Positions"), this,
+                             &PortfolioForm::mnuUtilitiesRecalcPositions_Click);
+    mnuUtilitiesRefeshForm =
+        utilities->addAction(QStringLiteral("Refresh Form"), this, &PortfolioForm::RefreshForm);
+    mnuUtilitiesPurgeSymbol = utilities->addAction(QStringLiteral("Purge Symbol"), this,
+                                                   &PortfolioForm::mnuUtilitiesPurgeSymbol_Click);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelpTopics = help->addAction(QStringLiteral("Topics"), this, [] {
+        Dialogs().ShowHelpTopic(QStringLiteral("UsingPortfolios.htm"));
+    });
+}
+
+// ---- Property sheet ----
+
+PropertyItems PortfolioForm::GetProperties() const
+{
+    return PortfolioFormProperties(m_values);
+}
+
+void PortfolioForm::SetProperties(const PropertyItems &items)
+{
+    for (const auto &entry : items) {
+        const PropertyItem &item = *entry.value;
+        if (item.Name == QLatin1String("PositionsSortIdx"))
+            m_values.PositionsSortIdx = vb::ToInteger(item.Value).value_or(0);
+        else if (item.Name == QLatin1String("TransactionsSortIdx"))
+            m_values.TransactionsSortIdx = vb::ToInteger(item.Value).value_or(0);
+        else
+            SetProperty(item.Name, item.Value);
+    }
+}
+
+void PortfolioForm::SetProperty(const QString &name, const QVariant &value)
+{
+    if (name == QLatin1String("PositionFilter"))
+        SetPositionFilter(vb::CString(value));
+    else if (name == QLatin1String("SymbolFilter"))
+        SetSymbolFilter(vb::CString(value));
+    else if (name == QLatin1String("StatusFilter"))
+        SetStatusFilter(vb::CString(value));
+    else if (name == QLatin1String("PositionsSortIdx"))
+        SetPositionsSortIdx(vb::ToInteger(value).value_or(0));
+    else if (name == QLatin1String("TransactionsSortIdx"))
+        SetTransactionsSortIdx(vb::ToInteger(value).value_or(0));
+    else if (name == QLatin1String("AutoFilter"))
+        SetAutoFilter(vb::ToBoolean(value).value_or(false));
+    else if (name == QLatin1String("UseAutoSeek"))
+        SetUseAutoSeek(vb::ToBoolean(value).value_or(false));
+}
+
+// ---- Opening and closing ----
+
+void PortfolioForm::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        loadState();
+    QMainWindow::showEvent(event);
+}
+
+// Each opening: the positions sorted on their units, the menus brought in line with the
+// values, an AutoFilter without a symbol filter taking the chart's symbol, the place and
+// size of the last closing.
+void PortfolioForm::loadState()
+{
+    TabStrip->setCurrentIndex(0);
+    mnuEdit->setEnabled(false);
+    SetPositionsSortIdx(4);
+    SetStatusFilter(StatusFilter());
+    SetPositionFilter(PositionFilter());
+    SetMaxDateFilter(MaxDateFilter());
+    SetMinDateFilter(MinDateFilter());
+    SetAutoFilter(AutoFilter());
+    SetSymbolFilter(AutoFilter() && SymbolFilter().isEmpty() ? Host().ChartSymbol()
+                                                             : SymbolFilter());
+    mnuFilterGlobalFilter->setChecked(UseGlobalFilter());
+    mnuUtilitieUseAutoSeek->setChecked(UseAutoSeek());
+    mnuSettingsAutoRefresh->setChecked(AutoRefresh);
+    ReadWindowGeometry(this, PropertyBag::ReadFromProgramFolder(WindowName), true);
+}
+
+void PortfolioForm::saveState()
+{
+    if (isMinimized() || isMaximized())
+        showNormal();
+    PropertyBag bag;
+    WriteWindowGeometry(this, bag);
+    bag.WriteToProgramFolder(WindowName);
+    if (m_portfolio) {
+        if (m_portfolio->Dirty())
+            m_portfolio->Save(false);
+        SaveSavedProperties(WindowName, WindowName, GetProperties());
+    }
+    PortfolioWindowHost().HidePositionMarks();
+}
+
+void PortfolioForm::closeEvent(QCloseEvent *event)
+{
+    // A window that is not open has nothing to keep (the program's shutdown closes it too).
+    if (isVisible())
+        saveState();
+    event->accept();
+}
+
+// ---- The portfolio ----
+
+void PortfolioForm::SetPortfolio(const std::shared_ptr<korvale::Portfolio> &portfolio)
+{
+    const bool changed = portfolio != m_portfolio;
+    m_portfolio = portfolio;
+    if (!portfolio) {
+        setWindowTitle(QStringLiteral("Portfolio: Empty"));
+        return;
+    }
+    setWindowTitle(QStringLiteral("Portfolio: ") + portfolio->Name());
+    const WaitCursor wait;
+    // Read first, so that the open positions are valued as they were read.
+    if (!portfolio->TransactionsLoaded) {
+        portfolio->ReadTransactions();
+        portfolio->ReadPositions();
+    }
+    portfolio->PriceOpenedPositions();
+    if (portfolio->PositionsDirty)
+        portfolio->RecalcPositions();
+    if (changed)
+        SetPositionsSortIdx(4);
+    RefreshForm();
+}
+
+void PortfolioForm::RefreshForm()
+{
+    const WaitCursor wait;
+    Dialogs().DoEvents();
+    if (!m_portfolio || m_holdRefresh)
+        return;
+    RefreshTransactionsList();
+    RefreshPositionsList();
+    RefreshSummaryReport();
+}
+
+std::optional<PositionList> PortfolioForm::FilteredPositions() const
+{
+    const Globals *g = GlobalsOrNull();
+    return korvale::FilteredPositions(m_portfolio.get(), m_values.Filters,
+                                      g ? g->Filter.get() : nullptr);
+}
+
+// ---- Tabs, keys, symbols, switches ----
+
+void PortfolioForm::TabStrip_Click(int index)
+{
+    const QString caption = TabStrip->tabText(index);
+    if (caption == QLatin1String("Summary") && m_portfolio)
+        RefreshHistogram(FilteredPositions().value_or(PositionList()));
+    SetCurrentView(caption);
+    arrangeSummaryPage();
+}
+
+void PortfolioForm::SetCurrentView(const QString &view)
+{
+    m_currentView = view;
+    mnuEdit->setEnabled(TabStrip->currentWidget() != frmPositions);
+}
+
+bool PortfolioForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == VDivider && divider_MouseEvent(event))
+        return true;
+    if (event->type() == QEvent::FocusOut && watched == PositionsList)
+        PortfolioWindowHost().HidePositionMarks();
+    if (event->type() == QEvent::KeyPress && watched == TransactionsList &&
+        m_currentView == QLatin1String("Transactions")) {
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            TransactionsList->clearSelection();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void PortfolioForm::SetSelectedSymbol(const QString &symbol)
+{
+    if (SymbolFilter().isEmpty())
+        mnuFilterSymbol->setText(symbol.isEmpty() ? QStringLiteral("Symbol")
+                                                  : QStringLiteral("Symbol = ") + symbol);
+    m_selectedSymbol = symbol;
+}
+
+void PortfolioForm::SetCurrentSymbol(const QString &symbol)
+{
+    m_currentSymbol = symbol;
+    const QList<QTreeWidgetItem *> selected = PositionsList->selectedItems();
+    if (selected.isEmpty())
+        return;
+    PositionsList->clearSelection();
+    for (int i = 0; i < PositionsList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = PositionsList->topLevelItem(i);
+        if (item->text(1).startsWith(symbol, Qt::CaseInsensitive)) {
+            PositionsList->setCurrentItem(item);
+            PositionsList->scrollToItem(item);
+            return;
+        }
+    }
+}
+
+void PortfolioForm::SetUseAutoSeek(bool on)
+{
+    m_values.UseAutoSeek = on;
+    mnuUtilitieUseAutoSeek->setChecked(on);
+}
+
+// ---- Utilities ----
+
+void PortfolioForm::mnuUtilitiesRecalcPositions_Click()
+{
+    if (!m_portfolio)
+        return;
+    if (!SymbolFilter().isEmpty()) {
+        const WaitCursor wait;
+        m_portfolio->RecalcPositions(SymbolFilter());
+    } else {
+        frmWait wait(this);
+        wait.Portfolio = m_portfolio;
+        wait.Message(QStringLiteral("Recalculating positions"));
+        wait.exec();
+    }
+    RefreshForm();
+}
+
+void PortfolioForm::mnuUtilitiesPurgeSymbol_Click()
+{
+    if (!m_portfolio)
+        return;
+    const QString symbol =
+        Dialogs()
+            .InputBox(QStringLiteral("Enter symbol to purge from the portfolio."), {},
+                      SelectedSymbol(), false)
+            .value_or(QString());
+    if (symbol.isEmpty())
+        return;
+    m_portfolio->Clear(symbol);
+    PurgeOrphanTransactions();
+    RefreshForm();
+    if (Host().ChartSymbol() == SelectedSymbol() && ListHost().Visible())
+        ListHost().SetSymbol(SelectedSymbol());
+}
+
+// The symbols of the stored transactions that table Symbol no longer holds are removed from
+// the portfolio, once the person agrees: trades entered before their history was imported
+// are not dropped unasked.
+void PortfolioForm::PurgeOrphanTransactions()
+{
+    const WaitCursor wait;
+    Dialogs().DoEvents();
+    DBConnection *db = GlobalsOrNull() ? G().MainConnection.get() : nullptr;
+    if (!db)
+        return;
+    const QStringList orphans = OrphanSymbols(*db, m_portfolio->RecId).value_or(QStringList());
+    if (!orphans.isEmpty() &&
+        MsgBoxShow(QStringLiteral("The price history of these symbols does not exist: ") +
+                       orphans.join(QStringLiteral(", ")) +
+                       QStringLiteral(".  Remove their transactions from the portfolio?"),
+                   MsgBox::YesNo | MsgBox::Question) == MsgBox::Yes)
+        for (const QString &symbol : orphans)
+            m_portfolio->Clear(symbol);
+    RefreshForm();
+}
+
+void PortfolioForm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    arrangeSummaryPage();
+}
+
+} // namespace korvale

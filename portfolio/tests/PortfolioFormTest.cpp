@@ -1,0 +1,242 @@
+#include "portfolio/forms/PortfolioForm.h"
+#include "platform/PropertyBag.h"
+#include "platform/VB.h"
+#include "portfolio/forms/frmWait.h"
+#include "portfolio/model/Portfolios.h"
+#include "portfolio/tests/PortfolioFixture.h"
+#include "testing/TestApp.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace korvale;
+using korvale::testing::MakeTransaction;
+
+namespace {
+
+class PortfolioFormTest : public korvale::testing::TestApp
+{
+protected:
+    PortfolioFormTest()
+    {
+        Globals.Portfolios = std::make_shared<Portfolios>();
+        growth = Globals.Portfolios->CreateNew("Growth")->shared_from_this();
+        EXPECT_TRUE(growth->Save());
+    }
+    ~PortfolioFormTest() override { delete PortfolioForm::Existing(); }
+
+    PortfolioForm &Shown()
+    {
+        PortfolioForm &form = PortfolioForm::Instance();
+        form.show();
+        return form;
+    }
+
+    // A Buy of AAA at 10 on 1/2/2024 and its Sell at 12 on 3/15/2024, stored and recalculated.
+    void trades()
+    {
+        growth->TransactionsLoaded = true;
+        growth->InsertTransaction(
+            MakeTransaction("AAA", QDate(2024, 1, 2), TransType::Buy, 100, 10));
+        growth->InsertTransaction(
+            MakeTransaction("AAA", QDate(2024, 3, 15), TransType::Sell, 100, 12));
+        growth->InsertTransaction(
+            MakeTransaction("BBB", QDate(2024, 2, 1), TransType::Buy, 10, 50));
+        growth->RecalcPositions();
+        ASSERT_TRUE(growth->Save());
+    }
+
+    QStringList column(const QTreeWidget *list, int c) const
+    {
+        QStringList texts;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            texts << list->topLevelItem(i)->text(c);
+        return texts;
+    }
+
+    int savedRows()
+    {
+        return Rows("SELECT COUNT(*) FROM \"SavedProperty\" WHERE \"ClassName\" = 'PortfolioForm' "
+                    "AND \"ObjectKey\" = 'PortfolioForm'")[0][0]
+            .toInt();
+    }
+
+    std::shared_ptr<Portfolio> growth;
+};
+
+} // namespace
+
+TEST_F(PortfolioFormTest, TheTitleNamesThePortfolioAndEditFollowsTheTab)
+{
+    PortfolioForm &form = Shown();
+    EXPECT_EQ(form.windowTitle(), "Portfolio");
+    form.SetPortfolio(growth);
+    EXPECT_EQ(form.windowTitle(), "Portfolio: Growth");
+    form.SetPortfolio(nullptr);
+    EXPECT_EQ(form.windowTitle(), "Portfolio: Empty");
+    EXPECT_FALSE(form.mnuEdit->isEnabled());
+    form.TabStrip->setCurrentIndex(1);
+    EXPECT_TRUE(form.mnuEdit->isEnabled());
+    EXPECT_EQ(form.CurrentView(), "Transactions");
+    form.TabStrip->setCurrentIndex(2);
+    EXPECT_TRUE(form.mnuEdit->isEnabled());
+    form.TabStrip->setCurrentIndex(0);
+    EXPECT_FALSE(form.mnuEdit->isEnabled());
+}
+
+TEST_F(PortfolioFormTest, ClosingKeepsThePlaceAndTheSheetOfAShownPortfolio)
+{
+    PortfolioForm &form = Shown();
+    form.close();
+    EXPECT_TRUE(QFile::exists(Path("PortfolioForm.bag")));
+    EXPECT_EQ(savedRows(), 0);
+    QFile::remove(Path("PortfolioForm.bag"));
+
+    Shown().SetPortfolio(growth);
+    form.SetStatusFilter(QStringLiteral("Closed"));
+    form.close();
+    EXPECT_TRUE(QFile::exists(Path("PortfolioForm.bag")));
+    EXPECT_EQ(savedRows(), 7);
+    EXPECT_EQ(Rows("SELECT \"Value\" FROM \"SavedProperty\" WHERE \"PropertyName\" = "
+                   "'StatusFilter'"),
+              QList<QStringList>{{"Closed"}});
+}
+
+TEST_F(PortfolioFormTest, AWindowResizedBelowItsLeastSizeKeepsIt)
+{
+    PortfolioForm &form = Shown();
+    form.resize(qRound(vb::TwipsToPixels(3000)), qRound(vb::TwipsToPixels(2000)));
+    EXPECT_EQ(vb::PixelsToTwips(float(form.width())), 3600);
+    EXPECT_EQ(vb::PixelsToTwips(float(form.height())), 3000);
+}
+
+TEST_F(PortfolioFormTest, AStoredLeftBeyondTheScreenOpensTheWindowAtTheLeftEdge)
+{
+    PropertyBag bag;
+    bag.WriteProperty(QStringLiteral("Left"), 1.0e6f);
+    bag.WriteProperty(QStringLiteral("Top"), 1500.0f);
+    bag.WriteProperty(QStringLiteral("Width"), 9000.0f);
+    bag.WriteProperty(QStringLiteral("Height"), 6000.0f);
+    ASSERT_TRUE(bag.WriteToProgramFolder(QStringLiteral("PortfolioForm")));
+    const PortfolioForm &form = Shown();
+    EXPECT_EQ(form.x(), 0);
+}
+
+TEST_F(PortfolioFormTest, StatusFiltersToggleAndDateFiltersRefuseWhatIsNoDate)
+{
+    PortfolioForm &form = Shown();
+    form.mnuFilterStatus_Click(QStringLiteral("Open"));
+    EXPECT_EQ(form.StatusFilter(), "Open");
+    EXPECT_TRUE(form.mnuFilterStatusOpen->isChecked());
+    form.mnuFilterStatus_Click(QStringLiteral("Open"));
+    EXPECT_EQ(form.StatusFilter(), "");
+    EXPECT_FALSE(form.mnuFilterStatusOpen->isChecked());
+    form.mnuFilterStatus_Click(QStringLiteral("Open"));
+    form.mnuFilterStatus_Click(QStringLiteral("Closed"));
+    EXPECT_FALSE(form.mnuFilterStatusOpen->isChecked());
+    EXPECT_TRUE(form.mnuFilterStatusClosed->isChecked());
+
+    Dialogs.Answer(QStringLiteral("1/15/2024"));
+    form.mnuFilterDateMinimum_Click();
+    EXPECT_EQ(form.MinDateFilter(), QDate(2024, 1, 15));
+    EXPECT_EQ(form.mnuFilterDateMinimum->text(), "Opened after: 1/15/2024");
+    Dialogs.Answer(QStringLiteral("someday"));
+    form.mnuFilterDateMinimum_Click();
+    Dialogs.Answer(QStringLiteral("later"));
+    form.mnuFilterDateMaximum_Click();
+    EXPECT_EQ(Dialogs.Messages(),
+              (QStringList{"Invalid date please retry.", "Invalid date, please retry."}));
+    EXPECT_EQ(form.MinDateFilter(), QDate(2024, 1, 15));
+    EXPECT_EQ(Dialogs.Prompts[0].text, "Earliest date to include (enter 0 to remove filter):");
+    EXPECT_EQ(Dialogs.Prompts[1].defaultText, "1/15/2024");
+    EXPECT_EQ(Dialogs.Prompts[3].text, "Lastest date to include (enter 0 to remove filter):");
+    form.mnuFilterDateMinimum_Click(); // cancelled: no minimum
+    EXPECT_EQ(form.MinDateFilter(), QDate());
+    EXPECT_EQ(form.mnuFilterDateMinimum->text(), "Opened after");
+}
+
+TEST_F(PortfolioFormTest, TheListsShowThePortfolioAndSortOnAColumn)
+{
+    trades();
+    PortfolioForm &form = Shown();
+    form.SetPortfolio(growth);
+    EXPECT_EQ(column(form.TransactionsList, 1), (QStringList{"AAA", "AAA", "BBB"}));
+    EXPECT_EQ(column(form.PositionsList, 1), (QStringList{"BBB", "AAA"})); // by units
+    form.SetPositionsSortIdx(2);
+    EXPECT_EQ(column(form.PositionsList, 1), (QStringList{"AAA", "BBB"}));
+    form.SetPositionsSortIdx(2);
+    EXPECT_EQ(column(form.PositionsList, 1), (QStringList{"BBB", "AAA"}));
+    form.SetTransactionsSortIdx(8); // Amount
+    EXPECT_EQ(column(form.TransactionsList, 7), (QStringList{"-1,000.00", "-500.00", "1,200.00"}));
+    form.SetTransactionsSortIdx(8);
+    EXPECT_EQ(column(form.TransactionsList, 7), (QStringList{"1,200.00", "-500.00", "-1,000.00"}));
+
+    form.SetSymbolFilter(QStringLiteral("BBB"));
+    form.RefreshForm();
+    EXPECT_EQ(column(form.PositionsList, 1), QStringList{"BBB"});
+    EXPECT_EQ(column(form.TransactionsList, 1), QStringList{"BBB"});
+    EXPECT_EQ(form.mnuFilterSymbol->text(), "Symbol = BBB");
+}
+
+TEST_F(PortfolioFormTest, TheSummaryTabShowsTheStatisticsOfTheFilteredPositions)
+{
+    trades();
+    PortfolioForm &form = Shown();
+    form.SetPortfolio(growth);
+    form.TabStrip->setCurrentIndex(2);
+    QStringList headings;
+    for (int c = 0; c < form.ReportList->columnCount(); ++c)
+        headings << form.ReportList->headerItem()->text(c);
+    EXPECT_EQ(headings, (QStringList{"Statistic", "TOTAL", "Long", "Short", "BuyHold"}));
+    EXPECT_EQ(form.ReportList->topLevelItemCount(), 11);
+    EXPECT_EQ(form.ReportList->topLevelItem(2)->text(0), "No. Positions");
+    EXPECT_EQ(form.ReportList->topLevelItem(2)->text(1), "2");
+    EXPECT_TRUE(form.lblHistogram->text().startsWith("Mean = "));
+}
+
+TEST_F(PortfolioFormTest, TheWaitWindowReplaysEveryTransactionAndCloses)
+{
+    trades();
+    growth->Positions.Clear();
+    frmWait wait;
+    wait.Portfolio = growth;
+    wait.Message(QStringLiteral("Recalculating positions"));
+    EXPECT_EQ(wait.exec(), QDialog::Accepted);
+    EXPECT_EQ(wait.lblPleaseWait->text(),
+              "Please wait while portfolio positions are recalculated.");
+    EXPECT_EQ(wait.lblMessage->text(), "Recalculating positions");
+    EXPECT_EQ(wait.mCounter, 3);
+    EXPECT_EQ(wait.lblStatus->text(), "Processing BBB 2/1/2024 Buy@50");
+    EXPECT_EQ(growth->Positions.Count(), 2);
+}
+
+TEST_F(PortfolioFormTest, PurgingASymbolAsksBeforeDroppingSymbolsWithoutHistory)
+{
+    trades();
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Symbol\" (\"Symbol\") VALUES ('AAA')"), 0);
+    PortfolioForm &form = Shown();
+    form.SetPortfolio(growth);
+    Dialogs.Answer(QString()); // cancelled: nothing happens
+    form.mnuUtilitiesPurgeSymbol_Click();
+    EXPECT_EQ(growth->Transactions.Count(), 3);
+
+    Dialogs.Answer(QStringLiteral("CCC"));
+    Dialogs.Answer(MsgBox::No);
+    form.mnuUtilitiesPurgeSymbol_Click();
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{"The price history of these symbols does not exist: BBB.  Remove their "
+                          "transactions from the portfolio?"});
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"Transaction\" WHERE \"Symbol\" = 'BBB'"),
+              QList<QStringList>{{"1"}});
+
+    Dialogs.Answer(QStringLiteral("CCC"));
+    Dialogs.Answer(MsgBox::Yes);
+    form.mnuUtilitiesPurgeSymbol_Click();
+    EXPECT_EQ(Rows("SELECT DISTINCT \"Symbol\" FROM \"Transaction\""), QList<QStringList>{{"AAA"}});
+    EXPECT_EQ(column(form.TransactionsList, 1), (QStringList{"AAA", "AAA"}));
+}
