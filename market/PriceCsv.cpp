@@ -3,35 +3,16 @@
 #include "core/DBConnection.h"
 #include "core/StoredDate.h"
 #include "core/VisibleText.h"
-#include "market/SqliteStatement.h"
+#include "market/RowInserter.h"
 #include "platform/FileReader.h"
 #include "platform/VB.h"
 
 #include <QFileInfo>
 #include <QSet>
-#include <sqlite3.h>
 
 namespace korvale {
 
 namespace {
-
-// The date as the Date column keeps it, 'YYYY-MM-DD', written into a buffer of ten bytes.
-void writeIsoDate(const QDate &date, char *out)
-{
-    const int year = date.year();
-    const int month = date.month();
-    const int day = date.day();
-    out[0] = char('0' + year / 1000 % 10);
-    out[1] = char('0' + year / 100 % 10);
-    out[2] = char('0' + year / 10 % 10);
-    out[3] = char('0' + year % 10);
-    out[4] = '-';
-    out[5] = char('0' + month / 10);
-    out[6] = char('0' + month % 10);
-    out[7] = '-';
-    out[8] = char('0' + day / 10);
-    out[9] = char('0' + day % 10);
-}
 
 const char InsertPrice[] =
     "INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"Volume\", \"OpenPrice\", \"HighPrice\", "
@@ -42,46 +23,23 @@ const char InsertPrice[] =
 class PriceWriter
 {
 public:
-    explicit PriceWriter(DBConnection &db)
-        : m_db(db), m_native(db, QString::fromLatin1(InsertPrice), {})
-    {
-    }
+    explicit PriceWriter(DBConnection &db) : m_rows(db, QString::fromLatin1(InsertPrice), 8) {}
 
     QString Write(const PriceCsvRecord &record)
     {
         char date[10];
-        writeIsoDate(record.Date, date);
-        if (!m_native.Ready())
-            return writeThroughQt(record, QByteArrayView(date, 10));
-        sqlite3_stmt *statement = m_native.Handle();
-        sqlite3_bind_text(statement, 1, record.Symbol.data(), int(record.Symbol.size()),
-                          SQLITE_STATIC);
-        sqlite3_bind_text(statement, 2, date, 10, SQLITE_STATIC);
+        WriteStoredDate(record.Date, date);
+        m_rows.SetText(1, record.Symbol);
+        m_rows.SetText(2, QByteArrayView(date, 10));
         const float values[] = {record.Volume,   record.OpenPrice,  record.HighPrice,
                                 record.LowPrice, record.ClosePrice, record.AdjustedClose};
         for (int i = 0; i < 6; ++i)
-            sqlite3_bind_double(statement, i + 3, values[i]);
-        const int result = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        if (result == SQLITE_DONE)
-            return {};
-        return QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
+            m_rows.SetNumber(i + 3, values[i]);
+        return m_rows.Run();
     }
 
 private:
-    QString writeThroughQt(const PriceCsvRecord &record, QByteArrayView date)
-    {
-        const SqlParams params{
-            QString::fromUtf8(record.Symbol), QString::fromLatin1(date),   double(record.Volume),
-            double(record.OpenPrice),         double(record.HighPrice),    double(record.LowPrice),
-            double(record.ClosePrice),        double(record.AdjustedClose)};
-        if (m_db.ExecuteSQL(QString::fromLatin1(InsertPrice), params) == 0)
-            return {};
-        return m_db.LastError();
-    }
-
-    DBConnection &m_db;
-    SqliteStatement m_native;
+    RowInserter m_rows;
 };
 
 // Where the records come from: text in memory, or a file read a block at a time.
