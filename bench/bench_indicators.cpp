@@ -19,8 +19,8 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
-#include <sys/resource.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace korvale;
@@ -154,8 +154,8 @@ void run(benchmark::State &state, int bars, const std::vector<Indicator> *indica
     const long faultsBefore = pageFaults();
     for (auto _ : state)
         recompute();
-    state.counters["faults"] = benchmark::Counter(double(pageFaults() - faultsBefore),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["faults"] =
+        benchmark::Counter(double(pageFaults() - faultsBefore), benchmark::Counter::kAvgIterations);
     state.counters["per_bar"] = benchmark::Counter(
         double(bars), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
