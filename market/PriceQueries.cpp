@@ -24,23 +24,25 @@ std::optional<QDate> NewestSymbolPeriod(DBConnection &db)
 {
     if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"Symbol\"")).toInt() == 0)
         return std::nullopt;
-    return ReadStoredDate(db.Scalar(QStringLiteral("SELECT MAX(\"LastPeriodDate\") FROM \"Symbol\"")));
+    return ReadStoredDate(
+        db.Scalar(QStringLiteral("SELECT MAX(\"LastPeriodDate\") FROM \"Symbol\"")));
 }
 
 bool InsertPricesFrom(DBConnection &db, const QString &select, const SqlParams &params)
 {
-    return db.ExecuteSQL(QStringLiteral("INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"OpenPrice\", "
-                                        "\"HighPrice\", \"LowPrice\", \"ClosePrice\", \"Volume\", "
-                                        "\"AdjustedClose\") ") +
-                             select,
-                         params) == 0;
+    return db.ExecuteSQL(
+               QStringLiteral("INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"OpenPrice\", "
+                              "\"HighPrice\", \"LowPrice\", \"ClosePrice\", \"Volume\", "
+                              "\"AdjustedClose\") ") +
+                   select,
+               params) == 0;
 }
 
 bool DeleteIntradayPrice(DBConnection &db, const QString &ticker, const QDate &day)
 {
-    return db.ExecuteSQL(
-               QStringLiteral("DELETE FROM \"IntradayPrice\" WHERE \"Symbol\" = ? AND \"Date\" = ?"),
-               {ticker, StoredDate(day)}) == 0;
+    return db.ExecuteSQL(QStringLiteral(
+                             "DELETE FROM \"IntradayPrice\" WHERE \"Symbol\" = ? AND \"Date\" = ?"),
+                         {ticker, StoredDate(day)}) == 0;
 }
 
 QString JoinPriceOfDay(const QString &tickerColumn, const QString &dateColumn)
@@ -56,6 +58,21 @@ QString JoinedPriceColumns(const QStringList &columns)
     for (const QString &column : columns)
         qualified << QStringLiteral("\"Price\".\"%1\"").arg(column);
     return qualified.join(QStringLiteral(", "));
+}
+
+std::optional<StoredCloses> ClosesOnOrBefore(DBConnection &db, const QString &ticker,
+                                             const QDate &day)
+{
+    if (!day.isValid())
+        return std::nullopt;
+    auto query = db.GetRecordset(
+        QStringLiteral(
+            "SELECT \"ClosePrice\", \"AdjustedClose\" FROM \"Price\" WHERE \"Symbol\" = ? "
+            "AND \"Date\" <= ? ORDER BY \"Date\" DESC LIMIT 1"),
+        {ticker, StoredDate(day)});
+    if (!query || !query->next())
+        return std::nullopt;
+    return StoredCloses{query->value(0).toFloat(), query->value(1).toFloat()};
 }
 
 } // namespace korvale
