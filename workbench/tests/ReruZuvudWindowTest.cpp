@@ -71,9 +71,9 @@ TEST_F(MainWindow, ShowsTheMenuBarTheToolbarTheExplorerAndTheSixPanels)
     EXPECT_EQ(MainToolbar::Keys(),
               QStringList({"ZoomIn", "ZoomOut", "ScaleUp", "ScaleDown", "Pointer", "Crosshairs",
                            "Line", "Note", "Portfolio", "Macro"}));
-    // The portfolio window is not there yet: its button is as disabled as its menu item.
-    EXPECT_FALSE(Main->Commands().Action("mnuStdPortfolioView")->isEnabled());
-    EXPECT_FALSE(Main->Commands().Action("Portfolio")->isEnabled());
+    // The portfolio window opens from its button as from its menu item.
+    EXPECT_TRUE(Main->Commands().Action("mnuStdPortfolioView")->isEnabled());
+    EXPECT_TRUE(Main->Commands().Action("Portfolio")->isEnabled());
     EXPECT_TRUE(c.TreeView->isVisible());
     EXPECT_TRUE(c.ctlProperties->isVisible());
     EXPECT_TRUE(c.HScroll->isVisible());
@@ -101,7 +101,7 @@ TEST_F(MainWindow, ItemsWithoutACommandAreDisabled)
     for (const char *offered : {"mnuStdFileExit", "mnuStdHelpAbout", "mnuStdHelpTopics",
                                 "mnuStdAdministerUsers", "mnuStdToolsReportsTechnical"})
         EXPECT_TRUE(commands.Action(offered)->isEnabled()) << offered;
-    for (const char *later : {"mnuStdFileImportView", "mnuStdEditCopy", "mnuStdPortfolioView"})
+    for (const char *later : {"mnuStdFileImportView", "mnuStdEditCopy", "mnuStdPortfolioTrade"})
         EXPECT_FALSE(commands.Action(later)->isEnabled()) << later;
     // Its own switch stays on, so that the item comes alive once its command is set.
     EXPECT_TRUE(commands.Enabled("mnuStdFileImportView"));
