@@ -3,6 +3,7 @@
 #include "workbench/AdministerMenu.h"
 #include "workbench/ChartCommands.h"
 #include "workbench/ChartCrosshair.h"
+#include "workbench/ExchangeCommands.h"
 #include "workbench/ExplorerCommands.h"
 #include "workbench/FollowListCommands.h"
 #include "workbench/HelpMenu.h"
@@ -41,6 +42,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterCrosshairCommands(window);
     RegisterTrendLineCommands(window);
     RegisterPortfolioCommands(window);
+    RegisterExchangeCommands(window);
 }
 
 } // namespace korvale
