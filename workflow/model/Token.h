@@ -72,8 +72,12 @@ public:
     qint32 CreateUserId = 0;
     qint32 ConsumeUserId = 0;
     TokenStatusConstant Status = qzQueued;
-    // The backing field of CaseEnabled.
-    bool mblnCaseEnabled = false;
+
+private:
+    // Behind CaseEnabled; here, beside Status, so that the two share a word of the token.
+    bool m_caseEnabled = false;
+
+public:
     // Set by SetProperty.
     bool Dirty = false;
 
@@ -126,7 +130,7 @@ public:
     // failure in a message box and stays as it was. Returns an empty value.
     QVariant SetProperty(const QString &pstrPropName, const QVariant &pvarValue);
 
-    bool CaseEnabled() const { return mblnCaseEnabled; }
+    bool CaseEnabled() const { return m_caseEnabled; }
     // A token that becomes case-enabled makes its place case-enabled (the object-not-set Error
     // without a place); False leaves the place as it is.
     void SetCaseEnabled(bool enabled);
