@@ -15,11 +15,9 @@ namespace korvale {
 
 namespace {
 
-// The program folder's own configuration (not the database): what must be known before the
-// database is open.
 QSettings programConfig()
 {
-    return QSettings(ProgramFile(QStringLiteral("Korvale.ini")), QSettings::IniFormat);
+    return QSettings(ProgramConfigFile(), QSettings::IniFormat);
 }
 
 // One message for a main database that can't be opened: the connection's own sentence (it
@@ -61,6 +59,11 @@ QString databasePassword()
 const QString RememberedKey = QStringLiteral("Database/ConnectionString");
 
 } // namespace
+
+QString ProgramConfigFile()
+{
+    return ProgramFile(QStringLiteral("Korvale.ini"));
+}
 
 QString DefaultConnectionString()
 {

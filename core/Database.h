@@ -4,6 +4,9 @@
 
 namespace korvale {
 
+// The program folder's configuration file, Korvale.ini: what must be known before the
+// database is open, and the addresses of the web services.
+QString ProgramConfigFile();
 // The connection string of the default database in the program folder.
 QString DefaultConnectionString();
 // The main database chosen in the settings dialog: kept, without its password, as

@@ -27,6 +27,23 @@ QString StoredDate(const QDate &date)
     return (date.isValid() ? date : vb::ZeroDate()).toString(Qt::ISODate);
 }
 
+void WriteStoredDate(const QDate &date, char *out)
+{
+    const int year = date.year();
+    const int month = date.month();
+    const int day = date.day();
+    out[0] = char('0' + year / 1000 % 10);
+    out[1] = char('0' + year / 100 % 10);
+    out[2] = char('0' + year / 10 % 10);
+    out[3] = char('0' + year % 10);
+    out[4] = '-';
+    out[5] = char('0' + month / 10);
+    out[6] = char('0' + month % 10);
+    out[7] = '-';
+    out[8] = char('0' + day / 10);
+    out[9] = char('0' + day % 10);
+}
+
 QDate ReadStoredDate(const QVariant &value)
 {
     if (value.isNull())

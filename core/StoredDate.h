@@ -13,6 +13,9 @@ namespace korvale {
 QDate ParseIsoDate(QStringView text);
 // The value a date column stores.
 QString StoredDate(const QDate &date);
+// The same for a valid date, written into a buffer of ten bytes without allocating: for bulk
+// inserts.
+void WriteStoredDate(const QDate &date, char *out);
 // A stored date read back; NULL, the zero date and unreadable text give day 0.
 QDate ReadStoredDate(const QVariant &value);
 

@@ -54,10 +54,20 @@ bool ApplySplitAdjustment(const QString &symbol, float factor, const QDate &date
     return ok && transaction.Commit();
 }
 
-bool DeletePriceHistory(DBConnection &connection, const QString &ticker)
+bool DeletePriceHistory(DBConnection &connection, const QString &ticker, const QDate &after,
+                        const QDate &before)
 {
-    return connection.ExecuteSQL(QStringLiteral("DELETE FROM \"Price\" WHERE \"Symbol\" = ?"),
-                                 {ticker}) == 0;
+    QString sql = QStringLiteral("DELETE FROM \"Price\" WHERE \"Symbol\" = ?");
+    SqlParams params{ticker};
+    if (after.isValid()) {
+        sql += QStringLiteral(" AND \"Date\" > ?");
+        params << StoredDate(after);
+    }
+    if (before.isValid()) {
+        sql += QStringLiteral(" AND \"Date\" < ?");
+        params << StoredDate(before);
+    }
+    return connection.ExecuteSQL(sql, params) == 0;
 }
 
 } // namespace korvale

@@ -19,8 +19,11 @@ bool RefreshSymbolLastPrices();
 // written.
 bool ApplySplitAdjustment(const QString &symbol, float factor, const QDate &date);
 
-// Deletes every daily price row of the ticker on the connection, inside the caller's
-// transaction; false, the connection's LastError saying why, when the statement failed.
-bool DeletePriceHistory(DBConnection &connection, const QString &ticker);
+// Deletes the daily price rows of the ticker on the connection, inside the caller's
+// transaction: every row, or only those dated after `after` and before `before` (both bounds
+// left out; a null date leaves that side open). False, the connection's LastError saying why,
+// when the statement failed.
+bool DeletePriceHistory(DBConnection &connection, const QString &ticker, const QDate &after = {},
+                        const QDate &before = {});
 
 } // namespace korvale

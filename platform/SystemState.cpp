@@ -19,9 +19,11 @@ bool hasDefaultRoute(const QString &table, int destination, int flags, int iface
     QFile file(table);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
+    // A file of /proc reports no size, so the stream can't tell its end before reading: the
+    // lines are read until there is none.
     QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QStringList f = in.readLine().simplified().split(QLatin1Char(' '));
+    for (QString line = in.readLine(); !line.isNull(); line = in.readLine()) {
+        const QStringList f = line.simplified().split(QLatin1Char(' '));
         const int last = int(f.size()) - 1;
         const int ifaceAt = iface < 0 ? last : iface;
         if (f.size() <= std::max({destination, flags, ifaceAt}) || f[destination] != zero)

@@ -18,6 +18,7 @@
 #include "market/WebLinks.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
+#include "portfolio/model/Portfolio.h"
 #include "workbench/ObjectCommandHost.h"
 #include "workbench/ObjectMembers.h"
 
@@ -226,10 +227,20 @@ QString FileCommands::NewSymbol(const QString &ticker)
     const QString path = GetObjectPath(item.get());
     m_host.AddTreeNode(FollowListFolder, path, item->Caption(), item->ImageKey());
     m_host.SetSymbol(symbol);
+    // Online and single-user, the symbol's history is offered at once (taken without asking
+    // when the caller named the ticker).
+    QString result;
+    if (m_host.CanImportPriceHistory() && !g.Settings.MultiUser &&
+        (!ticker.isEmpty() ||
+         MsgBoxShow(QStringLiteral("Do you want to import price history for ") + symbol +
+                        QStringLiteral(" now?"),
+                    MsgBox::YesNo) == MsgBox::Yes) &&
+        m_host.ImportPriceHistory(symbol))
+        result = QStringLiteral("Imported");
     m_host.SelectTreeViewNode(FollowListFolder);
     m_host.SortTreeNode(FollowListFolder);
     m_host.SelectTreeViewNode(path);
-    return {};
+    return result;
 }
 
 void FileCommands::NewWebLink()
@@ -304,6 +315,9 @@ QObject *FileCommands::NewObject(const NewObjectKind &kind)
     const QString path = GetObjectPath(object);
     m_host.AddTreeNode(kind.FolderKey, path, TextMember(object, "Caption"),
                        kind.ImageKey.isEmpty() ? TextMember(object, "ImageKey") : kind.ImageKey);
+    // A new portfolio becomes the chart's.
+    if (auto *portfolio = qobject_cast<Portfolio *>(object))
+        m_host.SetPortfolio(portfolio->shared_from_this());
     m_host.SelectTreeViewNode(path);
     return object;
 }

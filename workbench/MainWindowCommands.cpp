@@ -9,7 +9,9 @@
 #include "workbench/InsertCommandsWindow.h"
 #include "workbench/LinksMenu.h"
 #include "workbench/ObjectCommands.h"
+#include "workbench/PortfolioCommands.h"
 #include "workbench/PriceFileCommands.h"
+#include "workbench/PriceUpdateCommands.h"
 #include "workbench/ToolWindowCommands.h"
 #include "workbench/TrendLineCommands.h"
 #include "workbench/UtilityCommands.h"
@@ -27,6 +29,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterHelpMenu(window);
     RegisterUtilityCommands(window);
     RegisterPriceFileCommands(window);
+    RegisterPriceUpdateCommands(window);
     RegisterLinksMenu(window);
     RegisterViewMenu(window);
     RegisterToolWindowCommands(window);
@@ -37,6 +40,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterInsertCommands(window);
     RegisterCrosshairCommands(window);
     RegisterTrendLineCommands(window);
+    RegisterPortfolioCommands(window);
 }
 
 } // namespace korvale

@@ -9,6 +9,7 @@ namespace korvale {
 
 class DataSeries;
 class FuzzySet;
+class Portfolio;
 class View;
 
 // What the File and Edit commands over the person's objects need of the main window. The
@@ -64,7 +65,17 @@ public:
     // empty when it has no neighbour.
     virtual QString SelectedNodeNeighbour() const { return {}; }
 
+    // ---- The chart window's portfolio ----
+    virtual std::shared_ptr<Portfolio> CurrentPortfolio() const { return nullptr; }
+    // Makes a portfolio (or none) the chart window's; its trade markers follow.
+    virtual void SetPortfolio(const std::shared_ptr<Portfolio> &portfolio) {}
+
     // ---- Other parts of the window ----
+    // Whether a price history download can be offered now (the history service is set and
+    // reachable); ImportPriceHistory downloads a new symbol's history at once, true when
+    // prices were imported and the chart shows them.
+    virtual bool CanImportPriceHistory() const { return false; }
+    virtual bool ImportPriceHistory(const QString &ticker) { return false; }
     // Deletes a data series with the chart's own checks and question; false when kept.
     virtual bool DeleteDataSeries(DataSeries &series) { return false; }
     // Removes indicator pane n with its data series and closes the gap.

@@ -20,6 +20,7 @@
 #include "workbench/ObjectDeletion.h"
 #include "workbench/ObjectHost.h"
 #include "workbench/ObjectMembers.h"
+#include "workbench/PriceUpdateCommands.h"
 #include "workbench/ReruZuvud.h"
 #include "workflow/control/Plexaran.h"
 
@@ -31,6 +32,16 @@ namespace korvale {
 MainObjectHost::MainObjectHost(ReruZuvud &window) : QObject(&window), m_window(window)
 {
     setObjectName(QStringLiteral("ObjectHost"));
+}
+
+bool MainObjectHost::CanImportPriceHistory() const
+{
+    return PriceDownloadOffered();
+}
+
+bool MainObjectHost::ImportPriceHistory(const QString &ticker)
+{
+    return ImportNewSymbolHistory(m_window, ticker);
 }
 
 QString MainObjectHost::Symbol() const
@@ -56,6 +67,16 @@ void MainObjectHost::SetChartView(int page)
 void MainObjectHost::SetRedrawOn(bool on)
 {
     m_window.chart().State.RedrawOn = on;
+}
+
+std::shared_ptr<Portfolio> MainObjectHost::CurrentPortfolio() const
+{
+    return m_window.Portfolio();
+}
+
+void MainObjectHost::SetPortfolio(const std::shared_ptr<Portfolio> &portfolio)
+{
+    m_window.SetPortfolio(portfolio);
 }
 
 QObject *MainObjectHost::CurrentObject() const

@@ -29,6 +29,8 @@ public:
     void MakeWindowCurrent() override;
     void OpenObject(QObject *object) override;
     void SwitchView(const std::shared_ptr<View> &view) override;
+    std::shared_ptr<Portfolio> CurrentPortfolio() const override;
+    void SetPortfolio(const std::shared_ptr<Portfolio> &portfolio) override;
     void RefreshView() override;
     void AddTreeNode(const QString &parentKey, const QString &key, const QString &text,
                      const QString &imageKey) override;
@@ -39,6 +41,8 @@ public:
     void SortTreeNode(const QString &key) override;
     QString SelectedNodeNeighbour() const override;
     void RemoveIndicatorChart(int index) override;
+    bool CanImportPriceHistory() const override;
+    bool ImportPriceHistory(const QString &ticker) override;
     void ShowFuzzySetEditor(const std::shared_ptr<FuzzySet> &set, DataSeries *series) override;
     // The chart's series removal, selection and trend lines (ReruZuvudChartInput.cpp).
     bool DeleteDataSeries(DataSeries &series) override;

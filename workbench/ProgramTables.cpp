@@ -7,6 +7,7 @@
 #include "market/MarketTables.h"
 #include "market/ViewTables.h"
 #include "portfolio/PortfolioTables.h"
+#include "webdata/WebDataTables.h"
 #include "workflow/model/WorkflowTables.h"
 
 namespace korvale {
@@ -22,6 +23,7 @@ QList<TableDef> ProgramTables()
     tables << FuzzyTables();
     tables << plxr::WorkflowTables();
     tables << NewsTables();
+    tables << WebDataTables();
     return tables;
 }
 

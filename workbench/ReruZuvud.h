@@ -25,6 +25,7 @@ class ObjectHost;
 class MainClientArea;
 class MainMenuBar;
 class MainStatusBar;
+class Portfolio;
 class PropertySheet;
 class WindowSettings;
 class SplitterBar;
@@ -74,6 +75,8 @@ public:
     // True while Form_Initialize runs: the symbol and view switches leave to it what it
     // does itself.
     bool Initializing() const { return m_initializing; }
+    // Shows a line of the start-up's progress on the start-up window; set by the start-up.
+    std::function<void(const QString &text)> StartupMessage;
 
     // ---- Closing (ReruZuvudClose.cpp) ----
     // Saves the layout and the settings and asks whether to keep the workspace; false when
@@ -98,9 +101,9 @@ public:
     // ---- Status bar ----
     // Lays the progress bar over its panel and shows it, or hides it.
     void DisplayProgressBar(bool on);
-    // Writes the current view's name into panel "View"; with no view the panel keeps its
-    // text. The panels "Portfolio" and "Strategy" are written here as well once the window
-    // has a current portfolio and strategy to name.
+    // Writes the names of the current view and portfolio into the panels "View" and
+    // "Portfolio"; with none, the panel keeps its text. The panel "Strategy" is written here
+    // as well once the window has a current strategy to name.
     void RefreshStatusBar();
     // Rebuilds the Window menu's list of windows.
     void RefreshWindowsMenu();
@@ -138,11 +141,21 @@ public:
     qint32 LineWeight() const { return m_lineWeight; }
     bool SettingsPrompt() const { return m_settingsPrompt; }
     QString ToolbarMacro() const { return m_chart.State.ToolbarMacro; }
-    QString PortfolioName() const { return m_portfolioName; }
+
+    // ---- The current portfolio (ReruZuvudPortfolio.cpp) ----
+    // The portfolio whose trades the chart shows (Globals::CurrentPortfolio); null for none.
+    std::shared_ptr<korvale::Portfolio> Portfolio() const;
+    // Makes a portfolio (or none) current: the one before is saved when dirty and loses its
+    // bold node; the new one's node is bold and its name stands in the status panel
+    // "Portfolio"; the trade markers follow.
+    void SetPortfolio(const std::shared_ptr<korvale::Portfolio> &portfolio);
 
     // ---- The person's objects (ObjectCommands.cpp) ----
     // Follows a ticker (asked for when empty) and charts it.
     Q_INVOKABLE QString NewSymbol(const QString &symbol = {});
+    // Downloads every symbol's price history without questions and shows the new prices
+    // (PriceUpdateCommands.cpp).
+    Q_INVOKABLE void UpdatePrices();
     // A copy of the current view under a new name; null when refused or not written.
     Q_INVOKABLE QObject *SaveViewAs(const QString &name);
     // A new fuzzy set of the current view, opened in its editor.
@@ -327,7 +340,6 @@ private:
     bool m_unloaded = false;
     qint32 m_lineWeight = 0;
     bool m_settingsPrompt = false;
-    QString m_portfolioName;
     DisplayFit m_displayFit;
     QPointer<QObject> m_currentSeries;
     SwitchReceivers m_receivers;

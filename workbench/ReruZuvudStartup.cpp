@@ -23,6 +23,7 @@
 #include "workbench/Application.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
+#include "workbench/PriceUpdateCommands.h"
 #include "workbench/UserPermissions.h"
 #include "workbench/WindowSettings.h"
 
@@ -101,6 +102,7 @@ bool ReruZuvud::Form_Initialize()
     if (g.CurrentView && g.CurrentView->PSCollection)
         g.CurrentPriceSeries = g.CurrentView->PSCollection->ChartSeries;
 
+    CheckHistoryOnStart(*this, StartupMessage);
     // The symbol loads its prices and derives every series of the view; the chart is then
     // drawn from the scroll bar's place.
     SetSymbol(m_symbolText);

@@ -88,6 +88,7 @@ ReruZuvud *RunStartup()
     splash->SetMessage(QStringLiteral("Loading"));
 
     auto main = std::make_unique<ReruZuvud>();
+    main->StartupMessage = [&splash](const QString &text) { splash->SetMessage(text); };
     ConnectionCorrection correction;
     try {
         // False: the connections could not be used and the window has shut the program

@@ -18,6 +18,9 @@
 #include "market/WebLinks.h"
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
+#include "portfolio/model/Portfolios.h"
+#include "strategy/Strategies.h"
+#include "strategy/StrategyEngine.h"
 #include "testing/TestHome.h"
 #include "workbench/Application.h"
 #include "workbench/ProgramTables.h"
@@ -263,7 +266,8 @@ TEST_F(Startup, TheRegistryHoldsTheCollectionsBuiltSoFarInOrder)
     for (const auto &entry : *Globals.ObjectCollections)
         keys << entry.key;
     EXPECT_EQ(keys, QStringList({"FollowList", "DSCollection", "DSFunctions", "FuzzyOperators",
-                                 "FuzzySets", "PSCollection", "Views", "Weblinks"}));
+                                 "FuzzySets", "Portfolios", "Strategies", "PSCollection",
+                                 "Views", "Weblinks"}));
     EXPECT_EQ(GetObjectPath(GetObjectFromPath("View.Trend")), QStringLiteral("View.Trend"));
     EXPECT_EQ(GetObjectFromPath("Views.Views"), Globals.ObjectCollections->Item("Views"));
     ShutdownApplication(nullptr);
@@ -288,6 +292,8 @@ TEST_F(Startup, EveryRegisteredCollectionIsOwnedByALiveObjectWithTwoStoredViews)
             {"DSFunctions", Globals.DSFunctions.get()},
             {"FuzzyOperators", CurrentFuzzyLogic()->Operators.get()},
             {"FuzzySets", CurrentFuzzySets()},
+            {"Portfolios", Globals.Portfolios.get()},
+            {"Strategies", CurrentStrategies()},
             {"PSCollection", Globals.CurrentView->PSCollection.get()},
             {"Views", Globals.Views.get()},
             {"Weblinks", Globals.WebLinks.get()}};

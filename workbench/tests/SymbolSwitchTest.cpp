@@ -127,6 +127,8 @@ TEST_F(SymbolSwitch, TheReceiversAreToldInOrderAndTheOfflineOnesGetNoUpdate)
     Follow("AAA", 60);
     Follow("BBB", 60);
     ASSERT_TRUE(Start());
+    // Offline, whatever this machine's connection.
+    Globals.InternetConnected = false;
     Record();
     Main->SetSymbol("BBB");
     const std::vector<QString> offline = {"node FollowItem.AAA 0",
@@ -158,6 +160,7 @@ TEST_F(SymbolSwitch, ATickerTheFollowListDoesNotKnowStillLoadsAndTellsTheWindows
     Follow("AAA", 60);
     InsertWeekdays("ZZZ", QDate(2024, 1, 2), 40);
     ASSERT_TRUE(Start());
+    Globals.InternetConnected = false;
     const QString caption = Main->windowTitle();
     Record();
     Main->SetSymbol("ZZZ");

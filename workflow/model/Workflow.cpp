@@ -61,6 +61,7 @@ void Workflow::SetDirty(bool dirty)
     m_dirty = dirty;
     if (Diagram *diagram = m_context->CurrentDiagram)
         diagram->SetDirty(dirty);
+    emit DirtyChange(dirty);
 }
 
 void Workflow::SetVisible(bool visible)

@@ -99,7 +99,8 @@ public:
     const std::shared_ptr<Place> &EndPlace() const { return m_endPlace; }
     void SetEndPlace(const std::shared_ptr<Place> &place);
 
-    // The changed flag; setting it also sets the Dirty of the context's current diagram.
+    // The changed flag; setting it also sets the Dirty of the context's current diagram and
+    // raises DirtyChange.
     bool Dirty() const override { return m_dirty; }
     void SetDirty(bool dirty) override;
 
@@ -159,6 +160,10 @@ signals:
     void TokenAdded(plxr::Place *pobjPlace, const plxr::TokenRef &pobjToken);
     // A token reached the end place of a workflow that runs on its own (no SubflowTransition).
     void CaseFinished(const plxr::TokenRef &pobjToken);
+    // Raised by every assignment of Dirty with the value assigned: an edit of the net sets it,
+    // so a host that keeps what it derived from the net (a strategy's evaluation levels) knows
+    // when to derive it again.
+    void DirtyChange(bool dirty);
 
 protected:
     void connectNotify(const QMetaMethod &signal) override;

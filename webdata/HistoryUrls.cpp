@@ -1,0 +1,62 @@
+#include "webdata/HistoryUrls.h"
+
+#include "platform/VB.h"
+#include "webdata/WebServices.h"
+
+#include <QUrl>
+
+namespace korvale {
+
+namespace {
+
+QDate orZeroDate(const QDate &date)
+{
+    return date.isValid() ? date : vb::ZeroDate();
+}
+
+QString twoDigits(int number)
+{
+    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+QString encoded(const QString &symbol)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(symbol));
+}
+
+// "Jan+9%2C+2003"
+QString spelledDate(const QDate &date)
+{
+    static const char *const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    // Built by joining: "%2C" must not be read as a place holder.
+    return QLatin1String(Months[date.month() - 1]) + QLatin1Char('+') +
+           QString::number(date.day()) + QLatin1String("%2C+") + QString::number(date.year());
+}
+
+} // namespace
+
+QString BuildYahooHistoryUrl(const QString &symbol, const QDate &from, const QDate &to)
+{
+    const QDate start = orZeroDate(from);
+    const QDate end = orZeroDate(to);
+    const QString query =
+        QStringLiteral("s=") + encoded(symbol) + QStringLiteral("&d=") +
+        twoDigits(end.month() - 1) + QStringLiteral("&e=") + twoDigits(end.day()) +
+        QStringLiteral("&f=") + QString::number(end.year()) + QStringLiteral("&g=d&a=") +
+        twoDigits(start.month() - 1) + QStringLiteral("&b=") + twoDigits(start.day()) +
+        QStringLiteral("&c=") + QString::number(start.year()) +
+        QStringLiteral("&g=d&q=q&y=0&z=orcl&x=.csv");
+    return ServiceUrl(WebService::History, QStringLiteral("table.txt?") + query);
+}
+
+QString BuildGoogleHistoryUrl(const QString &symbol, const QDate &from, const QDate &to)
+{
+    const QString query = QStringLiteral("q=") + encoded(symbol) + QStringLiteral("&startdate=") +
+                          spelledDate(orZeroDate(from)) + QStringLiteral("&enddate=") +
+                          spelledDate(orZeroDate(to)) + QStringLiteral("&output=csv");
+    return ServiceUrl(WebService::AlternativeHistory,
+                      QStringLiteral("finance/historical?") + query);
+}
+
+} // namespace korvale

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace korvale {
+
+// The program's HTTP client, in the manner the download code is written for: set URL, call
+// OpenURL, get the whole reply back. While it waits a nested event loop runs with the
+// person's input held back (it is delivered once the request is over), so the window stays
+// drawn, timers fire and the reply arrives, but no command can start meanwhile; a second
+// OpenURL of the same client while one runs is refused. Each window that makes requests owns
+// one client.
+//
+// A failed request (no connection, an error status, a reply cut short, one larger than
+// MaxReplySize, a cancelled one) gives an empty reply, with Error() saying why. With a
+// TimeoutInterval the person is asked, each time it passes with the reply still coming,
+// whether to keep waiting; No cancels the request.
+class SyncHttp : public QObject
+{
+    Q_OBJECT
+public:
+    // The states StateChanged reports, numbered as the transfer states the download code
+    // shows (StateText).
+    enum State : int
+    {
+        Connecting = 3,
+        RequestSent = 6,
+        ReceivingResponse = 7,
+        ResponseReceived = 8,
+        Error = 11,
+        ResponseCompleted = 12,
+    };
+    // "Resolving Host" ... "Response Completed" for the states 1 ... 12; empty otherwise.
+    static QString StateText(int state);
+
+    static constexpr qint64 DefaultMaxReplySize = 50 * 1024 * 1024;
+
+    explicit SyncHttp(QObject *parent = nullptr);
+    ~SyncHttp() override;
+
+    // The address of the next request.
+    QString URL;
+    // Milliseconds after which a request still running brings the time-out question; 0 never
+    // asks.
+    int TimeoutInterval = 0;
+    qint64 MaxReplySize = DefaultMaxReplySize;
+
+    // Requests URL and waits for the whole reply; empty when the request failed.
+    QByteArray OpenURL();
+    // True while a request runs.
+    bool StillExecuting() const { return m_reply != nullptr; }
+    // Abandons the running request: OpenURL returns an empty reply.
+    void Cancel();
+
+    // Why the last request gave an empty reply; empty when it succeeded.
+    QString LastError() const { return m_error; }
+    // The status of the last reply (0 when none came, as after a refused connection).
+    int HttpStatus() const { return m_status; }
+    // The last request was cancelled (Cancel, or No to the time-out question).
+    bool Cancelled() const { return m_cancelled; }
+
+    // The time-out question, exactly as asked.
+    static QString TimeoutPrompt();
+    static QString TimeoutTitle();
+
+signals:
+    void StateChanged(int state);
+
+private:
+    void finish(const QString &error = {});
+    void askToKeepWaiting();
+
+    QNetworkAccessManager *m_network;
+    QNetworkReply *m_reply = nullptr;
+    QByteArray m_data;
+    QString m_error;
+    int m_status = 0;
+    bool m_cancelled = false;
+    bool m_done = false;
+};
+
+} // namespace korvale

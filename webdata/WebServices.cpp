@@ -1,0 +1,108 @@
+#include "webdata/WebServices.h"
+
+#include "core/Database.h"
+#include "platform/DialogService.h"
+#include "platform/SystemState.h"
+
+#include <QDir>
+#include <QHostAddress>
+#include <QSettings>
+#include <QUrl>
+
+namespace korvale {
+
+namespace {
+
+struct ServiceRow
+{
+    WebService service;
+    const char *key;
+    const char *what; // how the missing-address message names the service
+};
+
+const ServiceRow Services[] = {
+    {WebService::History, "HistoryService", "the price history service"},
+    {WebService::AlternativeHistory, "AlternativeHistoryService",
+     "the alternative price history service"},
+    {WebService::Quotes, "QuoteService", "the quote service"},
+    {WebService::IntradayChart, "IntradayChartService", "the intraday chart service"},
+    {WebService::Headlines, "HeadlineService", "the news headline service"},
+    {WebService::EarningsDate, "EarningsDateService", "the earnings date service"},
+    {WebService::EarningsCalendar, "EarningsCalendarService", "the earnings calendar service"},
+    {WebService::YahooPortal, "YahooPortal", "the Yahoo portal page"},
+    {WebService::GooglePortal, "GooglePortal", "the Google portal page"},
+};
+
+const ServiceRow &row(WebService service)
+{
+    for (const ServiceRow &r : Services)
+        if (r.service == service)
+            return r;
+    return Services[0];
+}
+
+const QString Group = QStringLiteral("Services/");
+
+} // namespace
+
+QString ServiceKey(WebService service)
+{
+    return QString::fromLatin1(row(service).key);
+}
+
+QString ServiceAddress(WebService service)
+{
+    return QSettings(ProgramConfigFile(), QSettings::IniFormat)
+        .value(Group + ServiceKey(service))
+        .toString()
+        .trimmed();
+}
+
+QString ServiceUrl(WebService service, const QString &tail)
+{
+    QString address = ServiceAddress(service);
+    const int slashes =
+        int(address.endsWith(QLatin1Char('/'))) + int(tail.startsWith(QLatin1Char('/')));
+    if (slashes == 0)
+        address += QLatin1Char('/');
+    else if (slashes == 2)
+        address.chop(1);
+    return address + tail;
+}
+
+void WriteServiceKeys()
+{
+    QSettings config(ProgramConfigFile(), QSettings::IniFormat);
+    for (const ServiceRow &r : Services) {
+        const QString key = Group + QString::fromLatin1(r.key);
+        if (!config.contains(key))
+            config.setValue(key, QString());
+    }
+}
+
+QString MissingServiceMessage(WebService service)
+{
+    return QStringLiteral("The address of %1 is not set.  Give it as %2 in the [Services] group "
+                          "of %3 and try again.")
+        .arg(QString::fromLatin1(row(service).what), ServiceKey(service),
+             QDir::toNativeSeparators(ProgramConfigFile()));
+}
+
+QString RequireServiceAddress(WebService service)
+{
+    const QString address = ServiceAddress(service);
+    if (address.isEmpty())
+        MsgBoxShow(MissingServiceMessage(service), MsgBox::Exclamation);
+    return address;
+}
+
+bool ServiceReachable(WebService service)
+{
+    const QString host = QUrl(ServiceAddress(service)).host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+        QHostAddress(host).isLoopback())
+        return true;
+    return IsInternetConnected();
+}
+
+} // namespace korvale

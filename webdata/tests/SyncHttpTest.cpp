@@ -1,0 +1,122 @@
+#include "webdata/SyncHttp.h"
+#include "testing/FixtureHttpServer.h"
+#include "testing/TestHome.h"
+
+#include <QTcpServer>
+#include <QTimer>
+
+using namespace korvale;
+using korvale::testing::FixtureHttpServer;
+
+class SyncHttpTest : public korvale::testing::TestHome
+{
+protected:
+    SyncHttpTest()
+    {
+        Server.Put("prices.csv", "Date,Adj Close\n2024-03-08,10\n");
+        EXPECT_TRUE(Server.Start());
+        QObject::connect(&Http, &SyncHttp::StateChanged, [this](int state) { States << state; });
+    }
+
+    QByteArray get(const QString &path)
+    {
+        Http.URL = Server.BaseAddress() + path;
+        return Http.OpenURL();
+    }
+
+    FixtureHttpServer Server;
+    SyncHttp Http;
+    QList<int> States;
+};
+
+TEST_F(SyncHttpTest, AReplyComesBackWholeAndItsStatesAreTold)
+{
+    EXPECT_EQ(get("prices.csv?s=IBM"), "Date,Adj Close\n2024-03-08,10\n");
+    EXPECT_EQ(Http.LastError(), "");
+    EXPECT_EQ(Http.HttpStatus(), 200);
+    EXPECT_FALSE(Http.StillExecuting());
+    ASSERT_GE(States.size(), 3);
+    EXPECT_EQ(States.mid(States.size() - 2), (QList<int>{8, 12}));
+    EXPECT_TRUE(States.contains(SyncHttp::ReceivingResponse));
+    EXPECT_EQ(Server.Requests.size(), 1);
+    EXPECT_EQ(Server.Requests[0].Target, "/prices.csv?s=IBM");
+    EXPECT_EQ(SyncHttp::StateText(1), "Resolving Host");
+    EXPECT_EQ(SyncHttp::StateText(12), "Response Completed");
+    EXPECT_EQ(SyncHttp::StateText(13), "");
+}
+
+TEST_F(SyncHttpTest, AFailedRequestGivesAnEmptyReplyAndSaysWhy)
+{
+    EXPECT_EQ(get("missing.csv"), "");
+    EXPECT_EQ(Http.HttpStatus(), 404);
+    EXPECT_EQ(Http.LastError(), "The server answered 404 Not Found.");
+    EXPECT_EQ(States.last(), SyncHttp::Error);
+
+    Server.Answer.Status = 500;
+    EXPECT_EQ(get("prices.csv"), "");
+    EXPECT_EQ(Http.LastError(), "The server answered 500 Internal Server Error.");
+
+    // A reply cut short of its announced length.
+    Server.Answer = {};
+    Server.Answer.CutAfter = 10;
+    EXPECT_EQ(get("prices.csv"), "");
+    EXPECT_NE(Http.LastError(), "");
+    EXPECT_FALSE(Http.Cancelled());
+
+    // Nobody listening.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    Http.URL = QStringLiteral("http://127.0.0.1:%1/prices.csv").arg(port);
+    EXPECT_EQ(Http.OpenURL(), "");
+    EXPECT_EQ(Http.HttpStatus(), 0);
+    EXPECT_NE(Http.LastError(), "");
+
+    Http.URL = "file:///etc/passwd";
+    EXPECT_EQ(Http.OpenURL(), "");
+    EXPECT_EQ(Http.LastError(), "\"file:///etc/passwd\" is not a web address.");
+}
+
+TEST_F(SyncHttpTest, AReplyLargerThanTheLimitIsAbandoned)
+{
+    Server.Put("big.csv", QByteArray(1024 * 1024 + 1, 'x'));
+    Http.MaxReplySize = 1024 * 1024;
+    EXPECT_EQ(get("big.csv"), "");
+    EXPECT_EQ(Http.LastError(), "The reply is larger than 1 MB.");
+    Server.Put("big.csv", QByteArray(1024 * 1024, 'x'));
+    EXPECT_EQ(get("big.csv").size(), 1024 * 1024);
+}
+
+TEST_F(SyncHttpTest, ASlowReplyAsksWhetherToKeepWaiting)
+{
+    Server.Answer.DelayMs = 400;
+    Http.TimeoutInterval = 150;
+    Dialogs.Answer(MsgBox::Yes);
+    EXPECT_EQ(get("prices.csv"), "Date,Adj Close\n2024-03-08,10\n");
+    ASSERT_GE(Dialogs.Prompts.size(), 1);
+    EXPECT_EQ(Dialogs.Prompts[0].text,
+              "Your request has timed out.  Do you want to continue waiting?");
+    EXPECT_EQ(Dialogs.Prompts[0].title, "Page request time-out");
+    EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::YesNo);
+
+    Dialogs.Prompts.clear();
+    Dialogs.Answer(MsgBox::No);
+    EXPECT_EQ(get("prices.csv"), "");
+    EXPECT_EQ(Dialogs.Prompts.size(), 1);
+    EXPECT_TRUE(Http.Cancelled());
+    EXPECT_EQ(Http.LastError(), "The request was cancelled.");
+}
+
+TEST_F(SyncHttpTest, ARequestStartedWhileOneRunsIsRefused)
+{
+    Server.Answer.DelayMs = 200;
+    QByteArray nested = "not asked";
+    QTimer::singleShot(50, [this, &nested] {
+        EXPECT_TRUE(Http.StillExecuting());
+        nested = Http.OpenURL();
+    });
+    EXPECT_EQ(get("prices.csv"), "Date,Adj Close\n2024-03-08,10\n");
+    EXPECT_EQ(nested, "");
+    EXPECT_EQ(Server.Requests.size(), 1);
+}

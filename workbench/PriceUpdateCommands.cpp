@@ -1,0 +1,158 @@
+#include "workbench/PriceUpdateCommands.h"
+
+#include "core/Globals.h"
+#include "market/View.h"
+#include "platform/DialogService.h"
+#include "webdata/ImportForm.h"
+#include "webdata/WebServices.h"
+#include "workbench/CommandActions.h"
+#include "workbench/MainStatusBar.h"
+#include "workbench/ReruZuvud.h"
+
+#include <QPointer>
+#include <QProgressBar>
+
+namespace korvale {
+
+namespace {
+
+// The window's single instance, its requests' states shown in the main window's first panel.
+ImportForm *dataManagementWindow(ReruZuvud &window)
+{
+    ImportForm *form = ImportForm::Instance(&window);
+    form->Logic().MainStatus = [&window](const QString &text) { window.SetStatusPanel(text); };
+    return form;
+}
+
+// Shows the window modally; true when it imported prices. The window is unloaded afterwards
+// when `unload` is set or the person left it with Exit.
+bool showModally(ImportForm *form, bool unload)
+{
+    QPointer<ImportForm> guard(form);
+    form->exec();
+    if (!guard)
+        return false;
+    const bool dirty = form->Logic().Dirty;
+    form->Logic().AutoRun = false;
+    if (unload || form->UnloadRequested())
+        delete form;
+    return dirty;
+}
+
+// After a download the chart shows the new prices: the symbol loaded again, or the whole
+// view read again; the view's changes flag stays as it was.
+void showNewPrices(ReruZuvud &window, bool viewAgain)
+{
+    const std::shared_ptr<View> view = window.CurrentView();
+    const bool dirty = view && view->Dirty();
+    if (view)
+        view->SetDirty(false);
+    if (viewAgain)
+        window.SetView(view);
+    else
+        window.SetSymbol(window.Symbol());
+    if (const std::shared_ptr<View> shown = window.CurrentView())
+        shown->SetDirty(dirty);
+    window.SelectTreeViewNode(QStringLiteral("FollowItem.") + window.Symbol());
+}
+
+void updateCurrentSymbol(ReruZuvud &window)
+{
+    if (!G().InternetConnected) {
+        MsgBoxShow(
+            QStringLiteral("Price updates are not available right now.  Please try again later."));
+        return;
+    }
+    ImportForm *form = dataManagementWindow(window);
+    form->Logic().SetSelectedSymbol(window.Symbol());
+    form->Logic().AutoRun = false;
+    if (showModally(form, false))
+        showNewPrices(window, false);
+}
+
+} // namespace
+
+void ReruZuvud::UpdatePrices()
+{
+    ImportForm *form = dataManagementWindow(*this);
+    form->Logic().PopulateSymbolList();
+    form->Logic().AutoRun = true;
+    form->Logic().RunAll = true;
+    if (showModally(form, true))
+        showNewPrices(*this, true);
+}
+
+bool PriceDownloadOffered()
+{
+    return !ServiceAddress(WebService::History).isEmpty() && ServiceReachable(WebService::History);
+}
+
+bool ImportNewSymbolHistory(ReruZuvud &window, const QString &ticker)
+{
+    ImportForm *form = dataManagementWindow(window);
+    form->Logic().SetSelectedSymbol(ticker);
+    form->Logic().Dirty = true;
+    form->Logic().AutoRun = true;
+    form->Logic().RunAll = false;
+    if (!showModally(form, true))
+        return false;
+    window.SetSymbol(window.Symbol());
+    return true;
+}
+
+void CheckHistoryOnStart(ReruZuvud &window,
+                         const std::function<void(const QString &)> &startupMessage)
+{
+    Globals &g = G();
+    const QDate today = window.Today();
+    if (!PriceDownloadOffered() || g.Settings.MultiUser || g.LastHistoryUpdate >= today)
+        return;
+    if (startupMessage)
+        startupMessage(QStringLiteral("Checking history status"));
+    if (!g.Settings.CheckPricesOnStart)
+        return;
+    QPointer<ImportForm> form = dataManagementWindow(window);
+    if (form->Logic().HistoryOutOfDate()) {
+        if (MsgBoxShow(QStringLiteral("It appears historical prices may need updating.  Would you "
+                                      "like to update now?"),
+                       MsgBox::YesNo) == MsgBox::Yes)
+            window.UpdatePrices();
+    } else {
+        g.LastHistoryUpdate = today;
+    }
+    // Loaded for the question only.
+    delete form.data();
+}
+
+void RefreshIntraday(ReruZuvud &window,
+                     const std::function<QString(DataManagement &)> &requestQuotes)
+{
+    if (!G().InternetConnected) {
+        MsgBoxShow(
+            QStringLiteral("Price updates are not available right now.  Please try again later."));
+        return;
+    }
+    window.SetStatusPanel(QStringLiteral("Refreshing intraday prices"));
+    QProgressBar *bar = window.Status().ProgressBar();
+    bar->setRange(0, 4);
+    window.DisplayProgressBar(true);
+    bar->setValue(1);
+    QPointer<ImportForm> form = dataManagementWindow(window);
+    const QString result = requestQuotes(form->Logic());
+    bar->setValue(2);
+    if (result == QLatin1String("Failed"))
+        window.DisplayProgressBar(false);
+    bar->setValue(3);
+    window.SetSymbol(window.Symbol());
+    delete form.data();
+    window.SetStatusPanel(QStringLiteral("Done"));
+    window.DisplayProgressBar(false);
+}
+
+void RegisterPriceUpdateCommands(ReruZuvud &window)
+{
+    window.Commands().SetCommand(QStringLiteral("mnuStdToolsUpdatePrices"),
+                                 [&window] { updateCurrentSymbol(window); });
+}
+
+} // namespace korvale

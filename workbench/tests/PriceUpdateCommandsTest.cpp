@@ -1,0 +1,173 @@
+#include "workbench/PriceUpdateCommands.h"
+#include "market/PriceSeries.h"
+#include "market/View.h"
+#include "platform/FormRegistry.h"
+#include "testing/FixtureHttpServer.h"
+#include "webdata/ImportForm.h"
+#include "webdata/tests/ServiceAddresses.h"
+#include "workbench/CommandActions.h"
+#include "workbench/MainStatusBar.h"
+#include "workbench/StatusPanels.h"
+#include "workbench/tests/MainWindowFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace korvale;
+using korvale::testing::FixtureHttpServer;
+
+// IBM followed with 50 weekdays from 2 January 2024 (to 11 March); the history service, a
+// fixture server, offers three more days.
+class PriceUpdates : public korvale::testing::MainWindowTest
+{
+protected:
+    PriceUpdates()
+    {
+        Follow("IBM", 50);
+        Server.FileFor = FixtureHttpServer::ByQueryItem("s", ".csv");
+        Server.Put("IBM.csv", "Date,Open,High,Low,Close,Volume,Adj Close\n"
+                              "2024-03-14,60,63,59,62,1060,62\n"
+                              "2024-03-13,59,62,58,61,1059,61\n"
+                              "2024-03-12,58,61,57,60,1058,60\n"
+                              "2024-03-11,59,61,58,60,1049,60\n");
+        EXPECT_TRUE(Server.Start());
+        korvale::testing::SetServiceAddress("HistoryService", Server.BaseAddress());
+        Globals.InternetConnected = true;
+    }
+
+    // The days stored for the ticker.
+    int StoredDays(const QString &ticker = QStringLiteral("IBM"))
+    {
+        return Rows("SELECT COUNT(*) FROM \"Price\" WHERE \"Symbol\" = ?", {ticker})[0][0].toInt();
+    }
+    QDate LastBarDate() const
+    {
+        const PriceBars &bars = *G().CurrentPriceSeries->Prices;
+        return bars.Item(bars.Count()).PeriodDate;
+    }
+
+    FixtureHttpServer Server;
+};
+
+TEST_F(PriceUpdates, UpdatePricesBringsTheChartUpToDateAndLeavesTheViewUnchanged)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(LastBarDate(), QDate(2024, 3, 11));
+    Main->UpdatePrices();
+    Settle();
+    EXPECT_EQ(StoredDays(), 53);
+    EXPECT_EQ(LastBarDate(), QDate(2024, 3, 14));
+    EXPECT_FALSE(G().CurrentView->Dirty());
+    EXPECT_FALSE(IsFormLoaded("ImportForm"));
+    EXPECT_EQ(Dialogs.Messages(), QStringList{});
+    EXPECT_EQ(Globals.LastHistoryUpdate, QDate::currentDate());
+
+    // A view with changes keeps its mark.
+    Server.Put("IBM.csv", "Date,Open,High,Low,Close,Volume,Adj Close\n"
+                          "2024-03-15,60,63,59,63,1061,63\n"
+                          "2024-03-14,60,63,59,62,1060,62\n");
+    G().CurrentView->SetDirty(true);
+    Main->UpdatePrices();
+    EXPECT_EQ(LastBarDate(), QDate(2024, 3, 15));
+    EXPECT_TRUE(G().CurrentView->Dirty());
+}
+
+TEST_F(PriceUpdates, TheToolsCommandDownloadsTheChartedSymbolInTheWindow)
+{
+    ASSERT_TRUE(Start());
+    QTimer::singleShot(0, [this] {
+        auto *form = qobject_cast<ImportForm *>(FindForm("ImportForm"));
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->windowTitle(), "Data Management Tool");
+        EXPECT_EQ(form->lstSymbols->selectedItems().size(), 1);
+        EXPECT_EQ(form->txtFromDate->text(), DataManagement::DateText({}));
+        form->btnRun->click();
+        EXPECT_EQ(form->MsgPanel->text(), "Done");
+        // The request's states went to the main window's first panel.
+        EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "Response Completed");
+        form->btnCancel->click();
+    });
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdToolsUpdatePrices"));
+    Settle();
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Download has completed."});
+    EXPECT_EQ(LastBarDate(), QDate(2024, 3, 14));
+    EXPECT_FALSE(IsFormLoaded("ImportForm"));
+}
+
+TEST_F(PriceUpdates, OfflineTheToolsCommandOnlySaysSo)
+{
+    ASSERT_TRUE(Start());
+    Globals.InternetConnected = false;
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdToolsUpdatePrices"));
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{"Price updates are not available right now.  Please try again later."});
+    EXPECT_FALSE(IsFormLoaded("ImportForm"));
+    EXPECT_TRUE(Server.Requests.isEmpty());
+}
+
+TEST_F(PriceUpdates, AStartOnADayNotCheckedYetOffersTheUpdate)
+{
+    // The newest stored day lies before today; the service offers a later one.
+    ASSERT_EQ(Db().ExecuteSQL("UPDATE \"Symbol\" SET \"LastPeriodDate\" = '2024-03-11'"), 0);
+    Globals.Settings.CheckPricesOnStart = true;
+    Dialogs.Answer(MsgBox::No);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{"It appears historical prices may need updating.  Would you like to "
+                          "update now?"});
+    EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::YesNo);
+    EXPECT_EQ(LastBarDate(), QDate(2024, 3, 11));
+    EXPECT_FALSE(Globals.LastHistoryUpdate.isValid());
+    EXPECT_FALSE(IsFormLoaded("ImportForm"));
+    Close();
+
+    Dialogs.Prompts.clear();
+    Dialogs.Answer(MsgBox::Yes);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(LastBarDate(), QDate(2024, 3, 14));
+    EXPECT_EQ(Globals.LastHistoryUpdate, QDate::currentDate());
+}
+
+TEST_F(PriceUpdates, AHistoryUpToDateIsNotAskedAgainToday)
+{
+    Server.Put("IBM.csv", "Date,Open,High,Low,Close,Volume,Adj Close\n"
+                          "2024-03-11,59,61,58,60,1049,60\n");
+    ASSERT_EQ(Db().ExecuteSQL("UPDATE \"Symbol\" SET \"LastPeriodDate\" = '2024-03-11'"), 0);
+    Globals.Settings.CheckPricesOnStart = true;
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Dialogs.Messages(), QStringList{});
+    EXPECT_EQ(Server.Requests.size(), 1);
+    EXPECT_EQ(Globals.LastHistoryUpdate, QDate::currentDate());
+}
+
+TEST_F(PriceUpdates, ANewSymbolNamedByACallerIsDownloadedWithoutAQuestion)
+{
+    Server.Put("MSFT.csv", "Date,Open,High,Low,Close,Volume,Adj Close\n"
+                           "2024-03-14,400,410,395,405,5000,405\n"
+                           "2024-03-13,398,402,396,400,4000,400\n");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Main->NewSymbol("msft"), "Imported");
+    EXPECT_EQ(Main->Symbol(), "MSFT");
+    EXPECT_EQ(StoredDays("MSFT"), 2);
+    EXPECT_EQ(LastBarDate(), QDate(2024, 3, 14));
+    EXPECT_EQ(Dialogs.Messages(), QStringList{});
+}
+
+TEST_F(PriceUpdates, RefreshIntradayEndsWithDoneAlsoAfterAFailedRequest)
+{
+    ASSERT_TRUE(Start());
+    bool barShown = false;
+    RefreshIntraday(*Main, [this, &barShown](DataManagement &) {
+        barShown = Main->Status().ProgressBar()->isVisible();
+        EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "Refreshing intraday prices");
+        return QStringLiteral("Failed");
+    });
+    EXPECT_TRUE(barShown);
+    EXPECT_FALSE(Main->Status().ProgressBar()->isVisible());
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "Done");
+    EXPECT_FALSE(IsFormLoaded("ImportForm"));
+}
