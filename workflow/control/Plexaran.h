@@ -2,7 +2,7 @@
 
 #include "core/PropertyItem.h"
 #include "core/PropertySheet.h"
-#include "workflow/control/DiagramCanvas.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/control/DiagramObjects.h"
 #include "workflow/control/Pictures.h"
 #include "workflow/dialogs/TestMode.h"
@@ -28,6 +28,7 @@ class DiagramMenus;
 class FiringWindows;
 class PlexaranTestMouse;
 class PLXRDB;
+enum class MouseAction;
 
 // The workflow diagram control ("PLXR.Plexaran.1"): shows one attached Workflow on its canvas
 // (ChartArea), every place, transition, arc, bend point and note as elements of the canvas'
@@ -41,7 +42,7 @@ class PLXRDB;
 // when it starts it becomes the context's CurrentDiagram with its picture list, sets the use
 // mode to design and the connector sides of new nodes to left and right, and marks itself
 // changed (its start-up background colour), which raises DirtyChange once.
-class Plexaran : public QWidget, public Diagram, public Object, public TestHost
+class PLEXARAN_EXPORT Plexaran : public QWidget, public Diagram, public Object, public TestHost
 {
     Q_OBJECT
 public:
@@ -308,8 +309,8 @@ public:
     // twips (15 with Shift alone).
     void KeyDown(int KeyCode, int Shift);
     // The canvas point where the rubber band now is, and whether it shows.
-    QRectF MultiSelect() const { return m_canvas->MultiSelect(); }
-    bool MultiSelectVisible() const { return m_canvas->MultiSelectVisible(); }
+    QRectF MultiSelect() const;
+    bool MultiSelectVisible() const;
 
 signals:
     // The events, in their order.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "core/PropertySheet.h"
 #include "workflow/model/Canvas.h"
 #include "workflow/model/Enumerations.h"
@@ -26,7 +27,7 @@ class Row;
 // live in the workflow's Vectors and Elbows and name their arc. Made by Workflow::CreateArc
 // or Clone, held by std::shared_ptr; its workflow and ends are not owned (the workflow owns
 // its nodes). New arcs are hidden.
-class Arc : public QObject, public plxr::Object, public korvale::PropertySheet
+class PLEXARAN_EXPORT Arc : public QObject, public plxr::Object, public korvale::PropertySheet
 {
     Q_OBJECT
     Q_PROPERTY(QString Class READ Class CONSTANT)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "core/Global.h"
 #include "workflow/model/MemberCollection.h"
 
@@ -9,7 +10,7 @@ namespace plxr {
 // and one more than the highest number after "Arc"), without reading every key each time:
 // the keys are counted anew only when the collection changed by more than the adding, at its
 // end, of the key handed out last.
-class KeyCounter
+class PLEXARAN_EXPORT KeyCounter
 {
 public:
     explicit KeyCounter(QString prefix) : m_prefix(std::move(prefix)) {}

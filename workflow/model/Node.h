@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "core/PropertySheet.h"
 #include "workflow/model/Canvas.h"
 #include "workflow/model/Forward.h"
@@ -19,7 +20,7 @@ namespace plxr {
 // current position with the context's default connector sides; it is hidden and has no
 // canvas elements yet. The diagram control gives it its elements (Image, CaptionLabel, the
 // connectors), shows it and draws it.
-class Node : public QObject, public plxr::Object, public korvale::PropertySheet
+class PLEXARAN_EXPORT Node : public QObject, public plxr::Object, public korvale::PropertySheet
 {
     Q_OBJECT
     Q_PROPERTY(QString Class READ Class CONSTANT)

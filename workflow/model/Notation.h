@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "core/PropertySheet.h"
 #include "workflow/model/Canvas.h"
 #include "workflow/model/Forward.h"
@@ -17,7 +18,7 @@ class Row;
 // border and background; it takes no part in the net. Made by the library (the diagram
 // control, the loader, Clone), held by its workflow's Notations; a note that goes takes its
 // label with it. Position and size are whole twips.
-class Notation final : public QObject, public plxr::Object, public korvale::PropertySheet
+class PLEXARAN_EXPORT Notation final : public QObject, public plxr::Object, public korvale::PropertySheet
 {
     Q_OBJECT
     Q_PROPERTY(QString Class READ Class CONSTANT)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "core/PropertyItem.h"
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/Node.h"
@@ -11,7 +12,7 @@ namespace plxr {
 // transitions downstream whose input places all hold a qualifying token; removing one
 // re-evaluates them. The place of a workflow's EndPlace reports every token that reaches it
 // as a finished case. Held by std::shared_ptr.
-class Place : public Node, public std::enable_shared_from_this<Place>
+class PLEXARAN_EXPORT Place : public Node, public std::enable_shared_from_this<Place>
 {
     Q_OBJECT
     Q_PROPERTY(float TokenValue MEMBER TokenValue)

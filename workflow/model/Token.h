@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "core/PropertyItem.h"
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/Forward.h"
@@ -18,7 +19,7 @@ namespace plxr {
 // A token: one piece of work in a place, possibly of a work case. A workflow keeps every
 // token it made (Workflow::Tokens), consumed ones included, so a token is small: what most
 // tokens never use lives apart and costs nothing until set. Held by TokenRef.
-class Token final : public Object, public TokenCount
+class PLEXARAN_EXPORT Token final : public Object, public TokenCount
 {
 public:
     // A new token, DateCreated now; its memory comes from the pool when one is given (a

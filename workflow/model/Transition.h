@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/Node.h"
 
@@ -20,7 +21,7 @@ using RolesPtr = std::shared_ptr<RoleCollection>;
 // place, places output by its OutputType and consumes the inputs, or starts the workflow
 // embedded in it as a sub-workflow, whose finished cases produce the output later. Held by
 // std::shared_ptr; its sub-workflow is owned.
-class Transition : public Node, public std::enable_shared_from_this<Transition>
+class PLEXARAN_EXPORT Transition : public Node, public std::enable_shared_from_this<Transition>
 {
     Q_OBJECT
     Q_PROPERTY(QString Action MEMBER Action)
@@ -173,7 +174,7 @@ private:
 };
 
 // A role collection carried in a QVariant, by reference.
-QVariant RolesToVariant(RolesPtr roles);
+PLEXARAN_EXPORT QVariant RolesToVariant(RolesPtr roles);
 
 } // namespace plxr
 

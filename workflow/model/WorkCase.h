@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "core/PropertyItem.h"
 #include "workflow/model/Object.h"
 
@@ -10,7 +11,7 @@ namespace plxr {
 
 // One run of a workflow: the tokens of a case carry it, and with case tracking on a
 // transition takes only tokens of one case. The library never closes a case.
-class WorkCase final : public Object
+class PLEXARAN_EXPORT WorkCase final : public Object
 {
 public:
     qint32 RecId = 0;

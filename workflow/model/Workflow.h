@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "core/Global.h"
 #include "core/PropertySheet.h"
 #include "workflow/model/Enumerations.h"
@@ -25,7 +26,7 @@ class TokenPool;
 // number ("Place3", "Arc1"); a key never changes. Held by std::shared_ptr; it owns its members,
 // which point back to it without owning it. Nodes are passed to its members as plain pointers,
 // as Qt passes objects: the workflow's collections own them.
-class Workflow : public QObject,
+class PLEXARAN_EXPORT Workflow : public QObject,
                  public plxr::Object,
                  public korvale::PropertySheet,
                  public std::enable_shared_from_this<Workflow>
