@@ -84,11 +84,6 @@ public:
     // As a node's, without marking the place dirty.
     void SetInputPosition(qint16 position) override;
 
-    // Name, Caption, Description, SelectionType, Object, InputPosition, OutputPosition, Tag
-    // and TokenProperties (the collection itself).
-    // As for every node (Node::SetProperties and SetProperty), and SetProperty also takes
-    // SelectionType and TokenProperties.
-    korvale::PropertyItems GetProperties() override;
 
     // A new place of the context's current diagram with this one's caption and its size and
     // offsets, selection type, picture keys, sides (which become the defaults), position,
@@ -101,6 +96,10 @@ signals:
     void CaseFinished(const plxr::TokenRef &pobjToken);
 
 protected:
+    // Name, Caption, Description, SelectionType, Object, InputPosition, OutputPosition, Tag
+    // and TokenProperties (the collection itself), as for every node (Node::nodeSheet);
+    // SelectionType and TokenProperties take values, Object none.
+    const korvale::PropertyTable<Node> &Properties() const override;
     void connectNotify(const QMetaMethod &signal) override;
     void disconnectNotify(const QMetaMethod &signal) override;
 
@@ -119,7 +118,6 @@ private:
     void finishCase(const TokenRef &token);
     void showTokenCount();
     void drawCount();
-    bool applyProperty(const QString &name, const QVariant &value) override;
 
     TokenCollection m_tokens;
     // The workflows whose EndPlace the place is (Workflow::SetEndPlace keeps the list).

@@ -104,13 +104,6 @@ public:
     // Error.
     void SetVisible(bool visible) override;
 
-    // Name, Caption, Description, OutputType, TriggerType, ObjectClassName, ObjectName,
-    // InputPosition, OutputPosition and Tag. As for every node (Node::SetProperties and
-    // SetProperty), and: SetProperties stores OutputType and TriggerType directly too;
-    // SetProperty also takes Roles, OutputType, TriggerType and Action, and reports a name it
-    // does not handle with "Object doesn't have a property <name>.".
-    korvale::PropertyItems GetProperties() override;
-
     // A new transition of the context's current diagram with this one's caption and its size
     // and offsets, object, picture keys, position, tag, durations, sides (which become the
     // defaults), types, sub-workflow id, action and the same Roles; dirty, hidden, without
@@ -127,6 +120,14 @@ signals:
     // diagram control's RunCommand.
     void RunCommand(const QString &CommandString,
                     const std::shared_ptr<plxr::Transition> &pobjTransition);
+
+protected:
+    // Name, Caption, Description, OutputType, TriggerType, ObjectClassName, ObjectName,
+    // InputPosition, OutputPosition and Tag, as for every node (Node::nodeSheet): a sheet
+    // handed back whole stores OutputType and TriggerType directly too; an edit also takes
+    // Roles and Action, and reports a name it does not take (the two object names included)
+    // with "Object doesn't have a property <name>.".
+    const korvale::PropertyTable<Node> &Properties() const override;
 
 private:
     using Tokens = QVarLengthArray<TokenRef, 4>;
@@ -163,9 +164,6 @@ private:
     void subflowCaseFinished(const TokenRef &finished);
 
     void drawRoles();
-    bool storeDirectly(const QString &name, const QVariant &value) override;
-    bool applyProperty(const QString &name, const QVariant &value) override;
-    void unknownProperty(const QString &name) override;
 
     TriggerTypes m_triggerType = plxUser;
     OutputTypes m_outputType = plxBroadcast;
