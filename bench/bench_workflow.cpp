@@ -314,15 +314,14 @@ void BM_ReadNestedChain(benchmark::State &state)
         context->Persistence()->SetConnection(chain->connection);
         int levels = 0;
         for (auto net = context->Persistence()->ReadWorkflow(chain->id); net; ++levels)
-            net = net->Transitions.IsEmpty() ? nullptr
-                                             : std::dynamic_pointer_cast<Workflow>(
-                                                   net->Transitions.Item(1)->Object());
+            net = net->Transitions.IsEmpty()
+                      ? nullptr
+                      : std::dynamic_pointer_cast<Workflow>(net->Transitions.Item(1)->Object());
         if (levels != depth)
             state.SkipWithError("the chain was not read to its end");
     }
-    state.counters["per_level"] =
-        benchmark::Counter(double(depth), benchmark::Counter::kIsIterationInvariantRate |
-                                              benchmark::Counter::kInvert);
+    state.counters["per_level"] = benchmark::Counter(
+        double(depth), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_AttachAndPaint(benchmark::State &state)

@@ -205,9 +205,7 @@ TEST_F(PropertyTableTest, ShownErrorsTakeTheTitleAndOthersCanStopSetAll)
     EXPECT_EQ(Dialogs.Prompts[0].text, "A gauge needs a name.");
     EXPECT_EQ(Dialogs.Prompts[0].title, "Gauges");
 
-    table.Rows[0].Shape = [](Gauge &, PropertyItem &) {
-        throw Error(ErrorNumber::NoSuchMember);
-    };
+    table.Rows[0].Shape = [](Gauge &, PropertyItem &) { throw Error(ErrorNumber::NoSuchMember); };
     EXPECT_THROW(table.Items(G), Error);
 
     PropertyItems items;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "workflow/PlexaranExport.h"
 #include "platform/KeyedCollection.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Object.h"
 
 #include <memory>

@@ -38,18 +38,18 @@ QList<korvale::PropertyChoice> choices(const char *yes, const char *no)
 
 // A flag of the attached workflow; shown only when asked for.
 SheetRow workflowFlag(const QString &name, bool Workflow::*field, const QString &help, bool shown,
-                 const char *yes, const char *no)
+                      const char *yes, const char *no)
 {
     SheetRow row{.Name = name,
-            .Type = Type::YesNo,
-            .Help = help,
-            .Set =
-                [field](Plexaran &diagram, const QVariant &value) {
-                    const bool flag = korvale::vb::CBool(value);
-                    attached(diagram.Workflow()).*field = flag;
-                    diagram.Workflow()->SetDirty(true);
-                },
-            .Options = choices(yes, no)};
+                 .Type = Type::YesNo,
+                 .Help = help,
+                 .Set =
+                     [field](Plexaran &diagram, const QVariant &value) {
+                         const bool flag = korvale::vb::CBool(value);
+                         attached(diagram.Workflow()).*field = flag;
+                         diagram.Workflow()->SetDirty(true);
+                     },
+                 .Options = choices(yes, no)};
     if (shown)
         row.Get = [field](Plexaran &diagram) -> QVariant { return (*diagram.Workflow()).*field; };
     return row;
@@ -57,7 +57,7 @@ SheetRow workflowFlag(const QString &name, bool Workflow::*field, const QString 
 
 // A flag the control shows on its arcs.
 SheetRow labelFlag(const QString &name, bool (Plexaran::*get)() const, void (Plexaran::*set)(bool),
-              const QString &help)
+                   const QString &help)
 {
     return {.Name = name,
             .Type = Type::YesNo,
@@ -73,64 +73,63 @@ SheetRow labelFlag(const QString &name, bool (Plexaran::*get)() const, void (Ple
 korvale::PropertyTable<Plexaran> makeDiagramSheet(bool caseSettings)
 {
     return {
-        .Rows =
-            {{.Name = QStringLiteral("StartPlace"),
-              .Help = QStringLiteral("Name of the starting place"),
-              .Get = [](Plexaran &diagram) -> QVariant {
-                  const auto &start = diagram.Workflow()->StartPlace;
-                  return start ? start->Name() : QString();
-              },
-              .Set =
-                  [](Plexaran &diagram, const QVariant &value) {
-                      plxr::Workflow &workflow = attached(diagram.Workflow());
-                      workflow.StartPlace = korvale::FindItemByName(workflow.Places,
-                                                                    korvale::vb::CString(value));
-                      workflow.SetDirty(true);
+        .Rows = {{.Name = QStringLiteral("StartPlace"),
+                  .Help = QStringLiteral("Name of the starting place"),
+                  .Get = [](Plexaran &diagram) -> QVariant {
+                      const auto &start = diagram.Workflow()->StartPlace;
+                      return start ? start->Name() : QString();
                   },
-              .Shape = placeOptions(&Node::InArcs)},
-             {.Name = QStringLiteral("EndPlace"),
-              .Help = QStringLiteral("Name of the ending place"),
-              .Get = [](Plexaran &diagram) -> QVariant {
-                  const auto &end = diagram.Workflow()->EndPlace();
-                  return end ? end->Name() : QString();
-              },
-              .Set =
-                  [](Plexaran &diagram, const QVariant &value) {
-                      plxr::Workflow &workflow = attached(diagram.Workflow());
-                      workflow.SetEndPlace(korvale::FindItemByName(workflow.Places,
-                                                                   korvale::vb::CString(value)));
-                      workflow.SetDirty(true);
+                  .Set =
+                      [](Plexaran &diagram, const QVariant &value) {
+                          plxr::Workflow &workflow = attached(diagram.Workflow());
+                          workflow.StartPlace =
+                              korvale::FindItemByName(workflow.Places, korvale::vb::CString(value));
+                          workflow.SetDirty(true);
+                      },
+                  .Shape = placeOptions(&Node::InArcs)},
+                 {.Name = QStringLiteral("EndPlace"),
+                  .Help = QStringLiteral("Name of the ending place"),
+                  .Get = [](Plexaran &diagram) -> QVariant {
+                      const auto &end = diagram.Workflow()->EndPlace();
+                      return end ? end->Name() : QString();
                   },
-              .Shape = placeOptions(&Node::OutArcs)},
-             {.Name = QStringLiteral("BackColor"),
-              .Type = Type::Color,
-              .Help = QStringLiteral("Chart's background color."),
-              .Get = [](Plexaran &diagram) { return QVariant::fromValue(diagram.BackColor()); },
-              .Set =
-                  [](Plexaran &diagram, const QVariant &value) {
-                      diagram.SetBackColor(korvale::vb::CLng(value));
-                      diagram.SetDirty(true);
-                  }},
-             workflowFlag(QStringLiteral("KeepHistory"), &Workflow::KeepHistory,
-                          QStringLiteral("Determines whether a detailed case hisory is kept."),
-                          caseSettings, "True", "False"),
-             workflowFlag(QStringLiteral("CaseTracking"), &Workflow::CaseTracking,
-                          QStringLiteral("Turns token tracking on or off."), caseSettings, "On",
-                          "Off"),
-             labelFlag(QStringLiteral("ShowGuards"), &Plexaran::ShowGuards,
-                       &Plexaran::SetShowGuards,
-                       QStringLiteral("Determines if arc guards are displayed.")),
-             labelFlag(QStringLiteral("ShowWeights"), &Plexaran::ShowWeights,
-                       &Plexaran::SetShowWeights,
-                       QStringLiteral("Determines if arc weights are displayed.")),
-             // Set by the host, not shown.
-             {.Name = QStringLiteral("RunStyle"),
-              .Set =
-                  [](Plexaran &diagram, const QVariant &value) {
-                      const qint32 style = korvale::vb::CLng(value);
-                      attached(diagram.Workflow()).RunStyle = style;
-                      diagram.Workflow()->SetDirty(true);
-                  }}},
+                  .Set =
+                      [](Plexaran &diagram, const QVariant &value) {
+                          plxr::Workflow &workflow = attached(diagram.Workflow());
+                          workflow.SetEndPlace(korvale::FindItemByName(
+                              workflow.Places, korvale::vb::CString(value)));
+                          workflow.SetDirty(true);
+                      },
+                  .Shape = placeOptions(&Node::OutArcs)},
+                 {.Name = QStringLiteral("BackColor"),
+                  .Type = Type::Color,
+                  .Help = QStringLiteral("Chart's background color."),
+                  .Get = [](Plexaran &diagram) { return QVariant::fromValue(diagram.BackColor()); },
+                  .Set =
+                      [](Plexaran &diagram, const QVariant &value) {
+                          diagram.SetBackColor(korvale::vb::CLng(value));
+                          diagram.SetDirty(true);
+                      }},
+                 workflowFlag(QStringLiteral("KeepHistory"), &Workflow::KeepHistory,
+                              QStringLiteral("Determines whether a detailed case hisory is kept."),
+                              caseSettings, "True", "False"),
+                 workflowFlag(QStringLiteral("CaseTracking"), &Workflow::CaseTracking,
+                              QStringLiteral("Turns token tracking on or off."), caseSettings, "On",
+                              "Off"),
+                 labelFlag(QStringLiteral("ShowGuards"), &Plexaran::ShowGuards,
+                           &Plexaran::SetShowGuards,
+                           QStringLiteral("Determines if arc guards are displayed.")),
+                 labelFlag(QStringLiteral("ShowWeights"), &Plexaran::ShowWeights,
+                           &Plexaran::SetShowWeights,
+                           QStringLiteral("Determines if arc weights are displayed.")),
+                 // Set by the host, not shown.
+                 {.Name = QStringLiteral("RunStyle"),
+                  .Set =
+                      [](Plexaran &diagram, const QVariant &value) {
+                          const qint32 style = korvale::vb::CLng(value);
+                          attached(diagram.Workflow()).RunStyle = style;
+                          diagram.Workflow()->SetDirty(true);
+                      }}},
         .Dirty = korvale::DirtyRule::Never,
         .ShowErrors = korvale::MsgBox::OKOnly,
         .ErrorTitle = LibraryTitle()};

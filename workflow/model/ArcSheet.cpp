@@ -9,8 +9,7 @@ namespace {
 
 // An edit of the arc: a value that does not convert is passed over quietly, one that goes in
 // marks the arc dirty.
-std::function<void(Arc &, const QVariant &)>
-edit(std::function<void(Arc &, const QString &)> apply)
+std::function<void(Arc &, const QVariant &)> edit(std::function<void(Arc &, const QString &)> apply)
 {
     return [apply = std::move(apply)](Arc &arc, const QVariant &value) {
         try {
@@ -27,29 +26,28 @@ edit(std::function<void(Arc &, const QString &)> apply)
 const korvale::PropertyTable<Arc> &Arc::Properties() const
 {
     static const korvale::PropertyTable<Arc> table{
-        .Rows = {// The name comes from the ends: the grid shows it in italics.
-                 {.Name = QStringLiteral("Name"),
-                  .Help = QStringLiteral("User provided name (should be unique)."),
-                  .Get = [](Arc &arc) -> QVariant { return arc.Name(); },
-                  .Marked2 = true},
-                 {.Name = QStringLiteral("Description"),
-                  .Type = korvale::PropertyType::LongText,
-                  .Help = QStringLiteral("Object description."),
-                  .Get = [](Arc &arc) -> QVariant { return arc.Description; },
-                  .Set = edit([](Arc &arc, const QString &text) { arc.Description = text; })},
-                 {.Name = QStringLiteral("Weight"),
-                  .Help = QStringLiteral(
-                      "Value assigned as the weight of a token using this path."),
-                  .Get = [](Arc &arc) -> QVariant { return arc.m_weight; },
-                  .Set = edit([](Arc &arc, const QString &text) { arc.SetWeight(text); })},
-                 {.Name = QStringLiteral("Guard"),
-                  .Help = QStringLiteral(
-                      "Expression that a token mmust satisfy to use this path."),
-                  .Get = [](Arc &arc) -> QVariant { return arc.m_guard; },
-                  .Set = edit([](Arc &arc, const QString &text) { arc.SetGuard(text); })},
-                 {.Name = QStringLiteral("Tag"),
-                  .Get = [](Arc &arc) -> QVariant { return arc.Tag; },
-                  .Set = edit([](Arc &arc, const QString &text) { arc.Tag = text; })}},
+        .Rows =
+            {// The name comes from the ends: the grid shows it in italics.
+             {.Name = QStringLiteral("Name"),
+              .Help = QStringLiteral("User provided name (should be unique)."),
+              .Get = [](Arc &arc) -> QVariant { return arc.Name(); },
+              .Marked2 = true},
+             {.Name = QStringLiteral("Description"),
+              .Type = korvale::PropertyType::LongText,
+              .Help = QStringLiteral("Object description."),
+              .Get = [](Arc &arc) -> QVariant { return arc.Description; },
+              .Set = edit([](Arc &arc, const QString &text) { arc.Description = text; })},
+             {.Name = QStringLiteral("Weight"),
+              .Help = QStringLiteral("Value assigned as the weight of a token using this path."),
+              .Get = [](Arc &arc) -> QVariant { return arc.m_weight; },
+              .Set = edit([](Arc &arc, const QString &text) { arc.SetWeight(text); })},
+             {.Name = QStringLiteral("Guard"),
+              .Help = QStringLiteral("Expression that a token mmust satisfy to use this path."),
+              .Get = [](Arc &arc) -> QVariant { return arc.m_guard; },
+              .Set = edit([](Arc &arc, const QString &text) { arc.SetGuard(text); })},
+             {.Name = QStringLiteral("Tag"),
+              .Get = [](Arc &arc) -> QVariant { return arc.Tag; },
+              .Set = edit([](Arc &arc, const QString &text) { arc.Tag = text; })}},
         .Other = [](Arc &arc, const QString &, const QVariant &) { arc.SetDirty(true); },
         .Dirty = korvale::DirtyRule::Never,
         .LoadClearsDirty = true};

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "workflow/PlexaranExport.h"
 #include "core/Global.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/MemberCollection.h"
 
 namespace plxr {

@@ -235,7 +235,8 @@ Node::nodeSheet(std::vector<SheetRow> rows,
             .StopAtError = true};
 }
 
-std::vector<Node::SheetRow> Node::leadingRows(const QString &nameHelp, const QString &descriptionHelp)
+std::vector<Node::SheetRow> Node::leadingRows(const QString &nameHelp,
+                                              const QString &descriptionHelp)
 {
     return {{.Name = QStringLiteral("Name"),
              .Help = nameHelp,
@@ -260,27 +261,26 @@ std::vector<Node::SheetRow> Node::trailingRows()
                                                {QStringLiteral("Top"), qint32(plxTop)},
                                                {QStringLiteral("Right"), qint32(plxRight)},
                                                {QStringLiteral("Bottom"), qint32(plxBottom)}};
-    return {{.Name = QStringLiteral("InputPosition"),
-             .Type = korvale::PropertyType::Number,
-             .Help = QStringLiteral("Flowcharting input location."),
-             .Get = [](Node &node) { return QVariant::fromValue(node.m_inputPosition); },
-             .Set = [](Node &node,
-                       const QVariant &value) { node.SetInputPosition(ToInteger(value)); },
-             .Options = sides,
-             .Load = [](Node &node,
-                        const QVariant &value) { node.m_inputPosition = ToInteger(value); }},
-            {.Name = QStringLiteral("OutputPosition"),
-             .Type = korvale::PropertyType::Number,
-             .Help = QStringLiteral("Flowcharting output location."),
-             .Get = [](Node &node) { return QVariant::fromValue(node.m_outputPosition); },
-             .Set = [](Node &node,
-                       const QVariant &value) { node.SetOutputPosition(ToInteger(value)); },
-             .Options = sides,
-             .Load = [](Node &node,
-                        const QVariant &value) { node.m_outputPosition = ToInteger(value); }},
-            {.Name = QStringLiteral("Tag"),
-             .Get = [](Node &node) -> QVariant { return node.Tag; },
-             .Set = [](Node &node, const QVariant &value) { node.Tag = ToText(value); }}};
+    return {
+        {.Name = QStringLiteral("InputPosition"),
+         .Type = korvale::PropertyType::Number,
+         .Help = QStringLiteral("Flowcharting input location."),
+         .Get = [](Node &node) { return QVariant::fromValue(node.m_inputPosition); },
+         .Set = [](Node &node, const QVariant &value) { node.SetInputPosition(ToInteger(value)); },
+         .Options = sides,
+         .Load = [](Node &node,
+                    const QVariant &value) { node.m_inputPosition = ToInteger(value); }},
+        {.Name = QStringLiteral("OutputPosition"),
+         .Type = korvale::PropertyType::Number,
+         .Help = QStringLiteral("Flowcharting output location."),
+         .Get = [](Node &node) { return QVariant::fromValue(node.m_outputPosition); },
+         .Set = [](Node &node, const QVariant &value) { node.SetOutputPosition(ToInteger(value)); },
+         .Options = sides,
+         .Load = [](Node &node,
+                    const QVariant &value) { node.m_outputPosition = ToInteger(value); }},
+        {.Name = QStringLiteral("Tag"),
+         .Get = [](Node &node) -> QVariant { return node.Tag; },
+         .Set = [](Node &node, const QVariant &value) { node.Tag = ToText(value); }}};
 }
 
 } // namespace plxr

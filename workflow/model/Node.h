@@ -1,7 +1,7 @@
 #pragma once
 
-#include "workflow/PlexaranExport.h"
 #include "core/PropertyTable.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Canvas.h"
 #include "workflow/model/Forward.h"
 #include "workflow/model/NodeRef.h"
@@ -135,7 +135,8 @@ protected:
               std::function<void(Node &, const QString &, const QVariant &)> other = {});
     // The rows every node shows first, Name, Caption and Description, with the kind's help
     // texts; and last, InputPosition, OutputPosition and Tag.
-    static std::vector<SheetRow> leadingRows(const QString &nameHelp, const QString &descriptionHelp);
+    static std::vector<SheetRow> leadingRows(const QString &nameHelp,
+                                             const QString &descriptionHelp);
     static std::vector<SheetRow> trailingRows();
 
     // Drawing steps shared by both kinds.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "workflow/PlexaranExport.h"
 #include "core/PropertyTable.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Canvas.h"
 #include "workflow/model/Forward.h"
 #include "workflow/model/Object.h"

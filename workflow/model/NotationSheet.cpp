@@ -16,17 +16,18 @@ namespace Type = korvale::PropertyType;
 
 // A look chosen by number: the prompts stand for 0, 1, 2 …
 SheetRow styleRow(const QString &name, qint16 Notation::*field, const QString &help,
-             const QStringList &prompts)
+                  const QStringList &prompts)
 {
     QList<korvale::PropertyChoice> choices;
     for (qint16 value = 0; value < prompts.size(); ++value)
         choices.append({prompts[value], value});
-    return {.Name = name,
-            .Type = Type::Choice,
-            .Help = help,
-            .Get = [field](Notation &note) -> QVariant { return note.*field; },
-            .Set = [field](Notation &note, const QVariant &value) { note.*field = ToInteger(value); },
-            .Options = choices};
+    return {
+        .Name = name,
+        .Type = Type::Choice,
+        .Help = help,
+        .Get = [field](Notation &note) -> QVariant { return note.*field; },
+        .Set = [field](Notation &note, const QVariant &value) { note.*field = ToInteger(value); },
+        .Options = choices};
 }
 
 SheetRow colorRow(const QString &name, qint32 Notation::*field, const QString &help)
@@ -40,13 +41,13 @@ SheetRow colorRow(const QString &name, qint32 Notation::*field, const QString &h
 
 SheetRow flagRow(const QString &name, bool Notation::*field, const QString &help)
 {
-    return {.Name = name,
-            .Type = Type::YesNo,
-            .Help = help,
-            .Get = [field](Notation &note) -> QVariant { return note.*field; },
-            .Set = [field](Notation &note,
-                           const QVariant &value) { note.*field = ToBoolean(value); },
-            .Options = korvale::TrueFalseChoices()};
+    return {
+        .Name = name,
+        .Type = Type::YesNo,
+        .Help = help,
+        .Get = [field](Notation &note) -> QVariant { return note.*field; },
+        .Set = [field](Notation &note, const QVariant &value) { note.*field = ToBoolean(value); },
+        .Options = korvale::TrueFalseChoices()};
 }
 
 SheetRow textRow(const QString &name, int type, QString Notation::*field, const QString &help)
@@ -65,9 +66,10 @@ const korvale::PropertyTable<Notation> &Notation::Properties() const
     static const korvale::PropertyTable<Notation> table{
         .Rows = {textRow(QStringLiteral("Caption"), Type::LongText, &Notation::Caption,
                          QStringLiteral("Note text.")),
-                 styleRow(QStringLiteral("Alignment"), &Notation::Alignment,
-                          QStringLiteral("Text alignment."),
-                          {QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center")}),
+                 styleRow(
+                     QStringLiteral("Alignment"), &Notation::Alignment,
+                     QStringLiteral("Text alignment."),
+                     {QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center")}),
                  styleRow(QStringLiteral("Appearance"), &Notation::Appearance,
                           QStringLiteral("Flat or three-dimensional look."),
                           {QStringLiteral("Flat"), QStringLiteral("3D")}),

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "workflow/PlexaranExport.h"
 #include "core/DBConnection.h"
 #include "core/PropertyItem.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Forward.h"
 #include "workflow/model/Object.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "workflow/PlexaranExport.h"
 #include "core/PropertyItem.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/Node.h"
 #include "workflow/model/SignalConnections.h"
@@ -83,7 +83,6 @@ public:
     void SetVisible(bool visible) override;
     // As a node's, without marking the place dirty.
     void SetInputPosition(qint16 position) override;
-
 
     // A new place of the context's current diagram with this one's caption and its size and
     // offsets, selection type, picture keys, sides (which become the defaults), position,

@@ -59,12 +59,14 @@ const korvale::PropertyTable<Node> &Place::Properties() const
             {.Name = QStringLiteral("TokenProperties"),
              .Type = Type::Definitions,
              .Help = QStringLiteral("Properties assigned tokens that occupied this place."),
-             .Get = [place](Node &node) {
-                 return korvale::ItemsToVariant(place(node).TokenProperties);
-             },
-             .Set = [place](Node &node, const QVariant &value) {
-                 place(node).TokenProperties = tokenPropertiesFrom(value);
-             }});
+             .Get =
+                 [place](Node &node) {
+                     return korvale::ItemsToVariant(place(node).TokenProperties);
+                 },
+             .Set =
+                 [place](Node &node, const QVariant &value) {
+                     place(node).TokenProperties = tokenPropertiesFrom(value);
+                 }});
         return nodeSheet(std::move(rows));
     }();
     return table;

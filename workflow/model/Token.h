@@ -1,7 +1,7 @@
 #pragma once
 
-#include "workflow/PlexaranExport.h"
 #include "core/PropertyItem.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/Forward.h"
 #include "workflow/model/NodeRef.h"

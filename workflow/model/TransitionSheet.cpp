@@ -36,7 +36,7 @@ const korvale::PropertyTable<Node> &Transition::Properties() const
         };
         // Shown, but set only with the embedded object.
         const auto objectRow = [unknown](const QString &name, const QString &help,
-                                          QString Transition::*field) -> SheetRow {
+                                         QString Transition::*field) -> SheetRow {
             return {.Name = name,
                     .Help = help,
                     .Get = [field](Node &node) -> QVariant {
@@ -64,27 +64,28 @@ const korvale::PropertyTable<Node> &Transition::Properties() const
                          {QStringLiteral("Select"), qint32(plxSelect)},
                          {QStringLiteral("Distribute"), qint32(plxDistribute)},
                          {QStringLiteral("Programmed"), qint32(plxProgrammed)}},
-             .Load = [transition](Node &node, const QVariant &value) {
-                 transition(node).m_outputType = OutputTypes(ToLong(value));
-             }});
-        rows.push_back(
-            {.Name = QStringLiteral("TriggerType"),
-             .Type = Type::Number,
-             .Help = QStringLiteral("Determines how transition is triggered"),
-             .Get = [transition](Node &node) -> QVariant {
-                 return qint32(transition(node).m_triggerType);
-             },
-             .Set =
+             .Load =
                  [transition](Node &node, const QVariant &value) {
-                     transition(node).SetTriggerType(TriggerTypes(ToLong(value)));
-                 },
-             .Options = {{QStringLiteral("User"), qint32(plxUser)},
-                         {QStringLiteral("Automatic"), qint32(plxAutomatic)},
-                         {QStringLiteral("Message"), qint32(plxMessage)},
-                         {QStringLiteral("Timed"), qint32(plxTimed)}},
-             .Load = [transition](Node &node, const QVariant &value) {
-                 transition(node).m_triggerType = TriggerTypes(ToLong(value));
-             }});
+                     transition(node).m_outputType = OutputTypes(ToLong(value));
+                 }});
+        rows.push_back({.Name = QStringLiteral("TriggerType"),
+                        .Type = Type::Number,
+                        .Help = QStringLiteral("Determines how transition is triggered"),
+                        .Get = [transition](Node &node) -> QVariant {
+                            return qint32(transition(node).m_triggerType);
+                        },
+                        .Set =
+                            [transition](Node &node, const QVariant &value) {
+                                transition(node).SetTriggerType(TriggerTypes(ToLong(value)));
+                            },
+                        .Options = {{QStringLiteral("User"), qint32(plxUser)},
+                                    {QStringLiteral("Automatic"), qint32(plxAutomatic)},
+                                    {QStringLiteral("Message"), qint32(plxMessage)},
+                                    {QStringLiteral("Timed"), qint32(plxTimed)}},
+                        .Load =
+                            [transition](Node &node, const QVariant &value) {
+                                transition(node).m_triggerType = TriggerTypes(ToLong(value));
+                            }});
         rows.push_back(objectRow(QStringLiteral("ObjectClassName"),
                                  QStringLiteral("Class of the object embedded in the transition."),
                                  &Transition::ObjectClassName));

@@ -92,13 +92,14 @@ const korvale::PropertyTable<Workflow> &Workflow::Properties() const
     };
     const auto flag = [](const QString &name, bool Workflow::*field, const QString &help,
                          QList<korvale::PropertyChoice> choices) -> SheetRow {
-        return {.Name = name,
-                .Type = Type::YesNo,
-                .Help = help,
-                .Get = [field](Workflow &workflow) -> QVariant { return workflow.*field; },
-                .Set = [field](Workflow &workflow,
-                               const QVariant &value) { workflow.*field = korvale::vb::CBool(value); },
-                .Options = std::move(choices)};
+        return {
+            .Name = name,
+            .Type = Type::YesNo,
+            .Help = help,
+            .Get = [field](Workflow &workflow) -> QVariant { return workflow.*field; },
+            .Set = [field](Workflow &workflow,
+                           const QVariant &value) { workflow.*field = korvale::vb::CBool(value); },
+            .Options = std::move(choices)};
     };
     static const korvale::PropertyTable<Workflow> table{
         .Rows = {{.Name = QStringLiteral("StartPlace"),
@@ -108,8 +109,8 @@ const korvale::PropertyTable<Workflow> &Workflow::Properties() const
                   },
                   .Set =
                       [](Workflow &workflow, const QVariant &value) {
-                          workflow.StartPlace = korvale::FindItemByName(
-                              workflow.Places, korvale::vb::CString(value));
+                          workflow.StartPlace =
+                              korvale::FindItemByName(workflow.Places, korvale::vb::CString(value));
                       },
                   .Shape = placeOptions(&Node::InArcs)},
                  {.Name = QStringLiteral("EndPlace"),

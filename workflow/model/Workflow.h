@@ -1,8 +1,8 @@
 #pragma once
 
-#include "workflow/PlexaranExport.h"
 #include "core/Global.h"
 #include "core/PropertyTable.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/Forward.h"
 #include "workflow/model/KeyCounter.h"
@@ -27,9 +27,9 @@ class TokenPool;
 // which point back to it without owning it. Nodes are passed to its members as plain pointers,
 // as Qt passes objects: the workflow's collections own them.
 class PLEXARAN_EXPORT Workflow : public QObject,
-                 public plxr::Object,
-                 public korvale::TablePropertySheet<Workflow>,
-                 public std::enable_shared_from_this<Workflow>
+                                 public plxr::Object,
+                                 public korvale::TablePropertySheet<Workflow>,
+                                 public std::enable_shared_from_this<Workflow>
 {
     Q_OBJECT
     Q_PROPERTY(QString Class READ Class CONSTANT)
@@ -108,7 +108,6 @@ public:
     // Setting it shows or hides every transition and place and draws it.
     bool Visible() const { return m_visible; }
     void SetVisible(bool visible);
-
 
     // "Arc", "Vector" and "Elbow" with the next number of its collection (korvale::NextKey),
     // at no cost while the collection grows by the keys handed out.

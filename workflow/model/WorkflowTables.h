@@ -1,7 +1,7 @@
 #pragma once
 
-#include "workflow/PlexaranExport.h"
 #include "core/Schema.h"
+#include "workflow/PlexaranExport.h"
 
 namespace korvale {
 class DBConnection;
