@@ -257,30 +257,28 @@ std::vector<Node::SheetRow> Node::leadingRows(const QString &nameHelp,
 
 std::vector<Node::SheetRow> Node::trailingRows()
 {
-    const QList<korvale::PropertyChoice> sides{{QStringLiteral("Left"), qint32(plxLeft)},
-                                               {QStringLiteral("Top"), qint32(plxTop)},
-                                               {QStringLiteral("Right"), qint32(plxRight)},
-                                               {QStringLiteral("Bottom"), qint32(plxBottom)}};
-    return {
-        {.Name = QStringLiteral("InputPosition"),
-         .Type = korvale::PropertyType::Number,
-         .Help = QStringLiteral("Flowcharting input location."),
-         .Get = [](Node &node) { return QVariant::fromValue(node.m_inputPosition); },
-         .Set = [](Node &node, const QVariant &value) { node.SetInputPosition(ToInteger(value)); },
-         .Options = sides,
-         .Load = [](Node &node,
-                    const QVariant &value) { node.m_inputPosition = ToInteger(value); }},
-        {.Name = QStringLiteral("OutputPosition"),
-         .Type = korvale::PropertyType::Number,
-         .Help = QStringLiteral("Flowcharting output location."),
-         .Get = [](Node &node) { return QVariant::fromValue(node.m_outputPosition); },
-         .Set = [](Node &node, const QVariant &value) { node.SetOutputPosition(ToInteger(value)); },
-         .Options = sides,
-         .Load = [](Node &node,
-                    const QVariant &value) { node.m_outputPosition = ToInteger(value); }},
-        {.Name = QStringLiteral("Tag"),
-         .Get = [](Node &node) -> QVariant { return node.Tag; },
-         .Set = [](Node &node, const QVariant &value) { node.Tag = ToText(value); }}};
+    // A connector's side: set through the setter (which draws), loaded into the field.
+    const auto side = [](const QString &name, const QString &help, qint16 Node::*field,
+                         void (Node::*set)(qint16)) -> SheetRow {
+        return {
+            .Name = name,
+            .Type = korvale::PropertyType::Number,
+            .Help = help,
+            .Get = [field](Node &node) { return QVariant::fromValue(node.*field); },
+            .Set = [set](Node &node, const QVariant &value) { (node.*set)(ToInteger(value)); },
+            .Options = {{QStringLiteral("Left"), qint32(plxLeft)},
+                        {QStringLiteral("Top"), qint32(plxTop)},
+                        {QStringLiteral("Right"), qint32(plxRight)},
+                        {QStringLiteral("Bottom"), qint32(plxBottom)}},
+            .Load = [field](Node &node, const QVariant &value) { node.*field = ToInteger(value); }};
+    };
+    return {side(QStringLiteral("InputPosition"), QStringLiteral("Flowcharting input location."),
+                 &Node::m_inputPosition, &Node::SetInputPosition),
+            side(QStringLiteral("OutputPosition"), QStringLiteral("Flowcharting output location."),
+                 &Node::m_outputPosition, &Node::SetOutputPosition),
+            {.Name = QStringLiteral("Tag"),
+             .Get = [](Node &node) -> QVariant { return node.Tag; },
+             .Set = [](Node &node, const QVariant &value) { node.Tag = ToText(value); }}};
 }
 
 } // namespace plxr

@@ -49,43 +49,40 @@ const korvale::PropertyTable<Node> &Transition::Properties() const
         std::vector<SheetRow> rows =
             leadingRows(QStringLiteral("User provided name (should be unique)."),
                         QStringLiteral("What the transition does, in your own words."));
-        rows.push_back(
-            {.Name = QStringLiteral("OutputType"),
-             .Type = Type::Number,
-             .Help = QStringLiteral("Determines how tokens are distributed on out arcs."),
-             .Get = [transition](Node &node) -> QVariant {
-                 return qint32(transition(node).m_outputType);
-             },
-             .Set =
-                 [transition](Node &node, const QVariant &value) {
-                     transition(node).SetOutputType(OutputTypes(ToLong(value)));
-                 },
-             .Options = {{QStringLiteral("Broadcast"), qint32(plxBroadcast)},
-                         {QStringLiteral("Select"), qint32(plxSelect)},
-                         {QStringLiteral("Distribute"), qint32(plxDistribute)},
-                         {QStringLiteral("Programmed"), qint32(plxProgrammed)}},
-             .Load =
-                 [transition](Node &node, const QVariant &value) {
-                     transition(node).m_outputType = OutputTypes(ToLong(value));
-                 }});
-        rows.push_back({.Name = QStringLiteral("TriggerType"),
-                        .Type = Type::Number,
-                        .Help = QStringLiteral("Determines how transition is triggered"),
-                        .Get = [transition](Node &node) -> QVariant {
-                            return qint32(transition(node).m_triggerType);
-                        },
-                        .Set =
-                            [transition](Node &node, const QVariant &value) {
-                                transition(node).SetTriggerType(TriggerTypes(ToLong(value)));
+        // How the transition fires: set through the setter, loaded into the field.
+        const auto kind = [transition](const QString &name, const QString &help, auto field,
+                                       auto set, QList<korvale::PropertyChoice> options) {
+            using Kind = std::remove_reference_t<decltype(std::declval<Transition &>().*field)>;
+            return SheetRow{.Name = name,
+                            .Type = Type::Number,
+                            .Help = help,
+                            .Get = [transition, field](Node &node) -> QVariant {
+                                return qint32(transition(node).*field);
                             },
-                        .Options = {{QStringLiteral("User"), qint32(plxUser)},
-                                    {QStringLiteral("Automatic"), qint32(plxAutomatic)},
-                                    {QStringLiteral("Message"), qint32(plxMessage)},
-                                    {QStringLiteral("Timed"), qint32(plxTimed)}},
-                        .Load =
-                            [transition](Node &node, const QVariant &value) {
-                                transition(node).m_triggerType = TriggerTypes(ToLong(value));
-                            }});
+                            .Set =
+                                [transition, set](Node &node, const QVariant &value) {
+                                    (transition(node).*set)(Kind(ToLong(value)));
+                                },
+                            .Options = std::move(options),
+                            .Load =
+                                [transition, field](Node &node, const QVariant &value) {
+                                    transition(node).*field = Kind(ToLong(value));
+                                }};
+        };
+        rows.push_back(kind(QStringLiteral("OutputType"),
+                            QStringLiteral("Determines how tokens are distributed on out arcs."),
+                            &Transition::m_outputType, &Transition::SetOutputType,
+                            {{QStringLiteral("Broadcast"), qint32(plxBroadcast)},
+                             {QStringLiteral("Select"), qint32(plxSelect)},
+                             {QStringLiteral("Distribute"), qint32(plxDistribute)},
+                             {QStringLiteral("Programmed"), qint32(plxProgrammed)}}));
+        rows.push_back(kind(QStringLiteral("TriggerType"),
+                            QStringLiteral("Determines how transition is triggered"),
+                            &Transition::m_triggerType, &Transition::SetTriggerType,
+                            {{QStringLiteral("User"), qint32(plxUser)},
+                             {QStringLiteral("Automatic"), qint32(plxAutomatic)},
+                             {QStringLiteral("Message"), qint32(plxMessage)},
+                             {QStringLiteral("Timed"), qint32(plxTimed)}}));
         rows.push_back(objectRow(QStringLiteral("ObjectClassName"),
                                  QStringLiteral("Class of the object embedded in the transition."),
                                  &Transition::ObjectClassName));
