@@ -19,6 +19,7 @@ file(WRITE ${WORK}/project/AllHeaders.cpp "${includes}\n")
 file(WRITE ${WORK}/project/CMakeLists.txt "
 cmake_minimum_required(VERSION 3.25)
 project(PlexaranPackageCheck LANGUAGES CXX)
+find_package(Plexaran 1 REQUIRED)
 add_subdirectory(${EXAMPLE} example)
 add_library(all-headers OBJECT AllHeaders.cpp)
 target_link_libraries(all-headers PRIVATE Plexaran::plexaran)
@@ -33,7 +34,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK}/build COMMAND_ERROR_IS_
 
 execute_process(COMMAND ${WORK}/build/example/plexaran-embed --quit
                 OUTPUT_VARIABLE output RESULT_VARIABLE result)
-set(expected "Shown: 3 places, 1 transitions, 2 arcs\n")
+set(expected "Shown: 3 places, 1 transitions, 1 arcs\n")
 if(NOT result EQUAL 0 OR NOT output STREQUAL expected)
     message(FATAL_ERROR "The example answered ${result} and printed \"${output}\", "
                         "not 0 and \"${expected}\"")

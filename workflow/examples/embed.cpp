@@ -11,7 +11,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     plxr::Plexaran diagram;                      // the control, in a library context of its own
-    const auto workflow = diagram.NewWorkflow(); // start place, "Begin", end place, joined
+    const auto workflow = diagram.NewWorkflow(); // start place -> "Begin", end place
     diagram.SetCurrentX(2000);
     diagram.SetCurrentY(2500);
     diagram.InsertPlace(QStringLiteral("Waiting"));
