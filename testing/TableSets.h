@@ -7,6 +7,8 @@
 #include "market/MarketTables.h"
 #include "market/ViewTables.h"
 #include "portfolio/PortfolioTables.h"
+#include "strategy/StrategyTables.h"
+#include "workflow/model/WorkflowTables.h"
 
 namespace korvale::testing {
 
@@ -35,6 +37,12 @@ inline QList<TableDef> TablesUpToFuzzy()
 inline QList<TableDef> TablesUpToPortfolio()
 {
     return TablesUpToFuzzy() + PortfolioTables();
+}
+
+// Strategies keep their nets in the workflow library's tables.
+inline QList<TableDef> TablesUpToStrategy()
+{
+    return TablesUpToPortfolio() + plxr::WorkflowTables() + StrategyTables();
 }
 
 } // namespace korvale::testing
