@@ -8,6 +8,7 @@
 #include "market/ViewTables.h"
 #include "portfolio/PortfolioTables.h"
 #include "strategy/StrategyTables.h"
+#include "webdata/WebDataTables.h"
 #include "workflow/model/WorkflowTables.h"
 
 namespace korvale::testing {
@@ -43,6 +44,11 @@ inline QList<TableDef> TablesUpToPortfolio()
 inline QList<TableDef> TablesUpToStrategy()
 {
     return TablesUpToPortfolio() + plxr::WorkflowTables() + StrategyTables();
+}
+
+inline QList<TableDef> TablesUpToWebData()
+{
+    return TablesUpToStrategy() + WebDataTables();
 }
 
 } // namespace korvale::testing

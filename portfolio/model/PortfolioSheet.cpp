@@ -36,8 +36,8 @@ PropertyItems Portfolio::GetProperties()
         PropertyItems sheet;
         AddPropertyItem(sheet, QStringLiteral("Name"), PropertyType::Text, m_name,
                         QStringLiteral("Unique name."));
-        AddPropertyItem(sheet, QStringLiteral("Description"), PropertyType::LongText,
-                        m_description, QStringLiteral("Brief description of the portfolio."));
+        AddPropertyItem(sheet, QStringLiteral("Description"), PropertyType::LongText, m_description,
+                        QStringLiteral("Brief description of the portfolio."));
         PropertyItem &isProtected =
             AddPropertyItem(sheet, QStringLiteral("Protected"), PropertyType::YesNo, Protected,
                             QStringLiteral("Prevents use of the portfolio for back testing."));
@@ -50,8 +50,8 @@ PropertyItems Portfolio::GetProperties()
         method.AddOption(QStringLiteral("Average Peformance"), 0);
         method.AddOption(QStringLiteral("Weighed Performance"), 1);
         PropertyItem &type =
-            AddPropertyItem(sheet, QStringLiteral("SummaryType"), PropertyType::Number,
-                            SummaryType, QStringLiteral("Prices used to summarized positions."));
+            AddPropertyItem(sheet, QStringLiteral("SummaryType"), PropertyType::Number, SummaryType,
+                            QStringLiteral("Prices used to summarized positions."));
         type.AddOption(QStringLiteral("Adjusted Prices"), 0);
         type.AddOption(QStringLiteral("Actual Prices"), 1);
         AddPropertyItem(sheet, QStringLiteral("Tag"), PropertyType::Text, Tag);

@@ -5,6 +5,7 @@
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "core/UserProperties.h"
+#include "market/PriceQueries.h"
 #include "platform/Check.h"
 #include "platform/DialogService.h"
 #include "portfolio/PortfolioTables.h"
@@ -66,10 +67,10 @@ QString Portfolio::ReadTransactions()
         return {};
     RowReader rows(*db,
                    QStringLiteral("SELECT ") + TransactionSelectList() +
-                       QStringLiteral(" FROM \"Transaction\" LEFT JOIN \"Price\" ON "
-                                      "\"Transaction\".\"Symbol\" = \"Price\".\"Symbol\" AND "
-                                      "\"Transaction\".\"TransDate\" = \"Price\".\"Date\" WHERE "
-                                      "\"Transaction\".\"PortfolioId\" = ? ORDER BY "
+                       QStringLiteral(" FROM \"Transaction\"") +
+                       JoinPriceOfDay(QStringLiteral("\"Transaction\".\"Symbol\""),
+                                      QStringLiteral("\"Transaction\".\"TransDate\"")) +
+                       QStringLiteral(" WHERE \"Transaction\".\"PortfolioId\" = ? ORDER BY "
                                       "\"Transaction\".\"Symbol\", \"Transaction\".\"TransDate\", "
                                       "\"Transaction\".\"Id\""),
                    {RecId});

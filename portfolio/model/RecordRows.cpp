@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/StoredDate.h"
+#include "market/PriceQueries.h"
 #include "market/SqliteStatement.h"
 #include "platform/Check.h"
 #include "platform/DialogService.h"
@@ -373,11 +374,8 @@ const QStringList &priceColumns()
 
 QString TransactionSelectList()
 {
-    QStringList price;
-    for (const QString &column : priceColumns())
-        price << QStringLiteral("\"Price\".\"%1\"").arg(column);
     return TransactionTable().SelectList(QStringList{"Id"} + TransactionColumns()) +
-           QStringLiteral(", ") + price.join(QStringLiteral(", "));
+           QStringLiteral(", ") + JoinedPriceColumns(priceColumns());
 }
 
 QString PositionSelectList()

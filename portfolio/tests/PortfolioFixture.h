@@ -88,6 +88,7 @@ public:
     {
         return m_symbols.value(ticker);
     }
+    QStringList Tickers() const override { return m_symbols.keys(); }
 
 private:
     QHash<QString, std::shared_ptr<Symbol>> m_symbols;

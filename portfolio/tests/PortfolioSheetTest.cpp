@@ -87,8 +87,7 @@ TEST_F(PortfolioSheet, AChangeIsStoredAtOnceWithTheCustomValuesAsTyped)
 TEST_F(PortfolioSheet, ACustomValueBeforeTheSheetWasBuiltIsRefused)
 {
     portfolio->SetProperty("Broker", "X");
-    EXPECT_EQ(Dialogs.Messages(),
-              QStringList{"Object variable or With block variable not set"});
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Object variable or With block variable not set"});
     EXPECT_FALSE(portfolio->Dirty());
     EXPECT_EQ(Rows("SELECT count(*) FROM \"UserPropertyValue\""), QList<QStringList>{{"0"}});
 }
