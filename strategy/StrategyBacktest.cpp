@@ -275,8 +275,7 @@ void BacktestRun::trade(int i)
     t->TransType = m_action == Action::Buy ? TransType::Buy : TransType::Sell;
     t->TransFees = m_strategy.TransactionFee();
     const float value = t->Units * t->TransPrice;
-    t->TransTotal =
-        t->TransType == TransType::Buy ? -(value + t->TransFees) : value - t->TransFees;
+    t->TransTotal = t->TransType == TransType::Buy ? -(value + t->TransFees) : value - t->TransFees;
     t->Memo = m_memo;
     t->SetDirty(true);
     Scratch.AppendTransaction(t);
@@ -445,8 +444,8 @@ bool Strategy::Backtest(Portfolio *portfolio, const QString &symbol)
     if (!series || !series->Prices)
         return false;
 
-    BacktestRun run(*this, *portfolio, *series,
-                    adjusted, m_stopStrategy == 3 ? currentAtr() : nullptr);
+    BacktestRun run(*this, *portfolio, *series, adjusted,
+                    m_stopStrategy == 3 ? currentAtr() : nullptr);
     if (!run.Walk())
         return false;
     if (switchToAdjusted) {

@@ -5,58 +5,13 @@
 #include "core/Globals.h"
 #include "market/View.h"
 #include "platform/DialogService.h"
+#include "strategy/NetRows.h"
 #include "strategy/Strategies.h"
 #include "strategy/Strategy.h"
 #include "strategy/StrategyEngine.h"
-#include "workflow/model/Arc.h"
-#include "workflow/model/Notation.h"
-#include "workflow/model/Place.h"
-#include "workflow/model/Transition.h"
-#include "workflow/model/Vector.h"
 #include "workflow/model/Workflow.h"
 
-#include <functional>
-#include <vector>
-
 namespace korvale {
-
-namespace {
-
-using Undo = std::vector<std::function<void()>>;
-
-// Marks each part as never stored, so that a save writes it as a new row; `undo` puts the ids
-// and changed flags back.
-template <typename Collection> void forgetRows(const Collection &parts, Undo &undo)
-{
-    for (const auto &entry : parts) {
-        const auto &part = entry.value;
-        undo.push_back([part, id = part->RecId, dirty = part->Dirty()] {
-            part->RecId = id;
-            part->SetDirty(dirty);
-        });
-        part->RecId = 0;
-        part->SetDirty(true);
-    }
-}
-
-void forgetRows(const std::shared_ptr<plxr::Workflow> &net, Undo &undo)
-{
-    undo.push_back([net, id = net->RecId, guid = net->GUID, dirty = net->Dirty()] {
-        net->RecId = id;
-        net->GUID = guid;
-        net->SetDirty(dirty);
-    });
-    net->RecId = 0;
-    net->GUID = QVariant();
-    net->SetDirty(true);
-    forgetRows(net->Notations, undo);
-    forgetRows(net->Transitions, undo);
-    forgetRows(net->Places, undo);
-    forgetRows(net->Arcs, undo);
-    forgetRows(net->Vectors, undo);
-}
-
-} // namespace
 
 std::shared_ptr<Strategy> SaveStrategyAs(const QString &name, Strategy &source)
 {
@@ -89,12 +44,8 @@ std::shared_ptr<Strategy> SaveStrategyAs(const QString &name, Strategy &source)
         source.Workflow() ? source.Workflow() : std::make_shared<plxr::Workflow>(engine->Library);
 
     DBConnection::Transaction transaction(*db);
-    Undo undo;
-    forgetRows(net, undo);
-    db->UndoOnRollback([undo] {
-        for (auto step = undo.rbegin(); step != undo.rend(); ++step)
-            (*step)();
-    });
+    db->UndoOnRollback(NetRowsRestorer(net));
+    ForgetNetRows(*net);
     copy->SetWorkflow(net);
     copy->SetDirty(true);
     // The copy's save has shown why it failed; the transaction's rollback restores the net.

@@ -8,6 +8,7 @@
 #include "market/View.h"
 #include "market/ViewTables.h"
 #include "platform/DialogService.h"
+#include "strategy/NetRows.h"
 #include "strategy/StrategyEngine.h"
 #include "strategy/StrategyTables.h"
 #include "workflow/model/PLXRDB.h"
@@ -24,10 +25,12 @@ namespace {
 const QStringList &storedColumns()
 {
     static const QStringList columns{
-        QStringLiteral("ViewId"),      QStringLiteral("Name"),         QStringLiteral("Description"),
-        QStringLiteral("MinDuration"), QStringLiteral("StopStrategy"), QStringLiteral("TradeExecution"),
-        QStringLiteral("StopReversal"), QStringLiteral("UseCovers"),   QStringLiteral("StopLimit"),
-        QStringLiteral("IgnoreFirst"), QStringLiteral("Tag"),          QStringLiteral("WorkflowId")};
+        QStringLiteral("ViewId"),       QStringLiteral("Name"),
+        QStringLiteral("Description"),  QStringLiteral("MinDuration"),
+        QStringLiteral("StopStrategy"), QStringLiteral("TradeExecution"),
+        QStringLiteral("StopReversal"), QStringLiteral("UseCovers"),
+        QStringLiteral("StopLimit"),    QStringLiteral("IgnoreFirst"),
+        QStringLiteral("Tag"),          QStringLiteral("WorkflowId")};
     return columns;
 }
 
@@ -86,6 +89,7 @@ bool Strategy::Save()
     });
     // The net first: the row records its id. The library has shown why it failed.
     if (m_workflow) {
+        db->UndoOnRollback(NetRowsRestorer(m_workflow));
         if (engine->NetStore().SaveWorkFlow(*m_workflow) != 0)
             return false;
         WorkflowId = m_workflow->RecId;
@@ -108,7 +112,8 @@ bool Strategy::Save()
         if (!id)
             return failed(*db);
         RecId = qint32(*id);
-    } else if (db->ExecuteUpdate(table.UpdateStatement(storedColumns()), values + QVariantList{RecId},
+    } else if (db->ExecuteUpdate(table.UpdateStatement(storedColumns()),
+                                 values + QVariantList{RecId},
                                  QStringLiteral("The strategy ") + m_name +
                                      QStringLiteral(" is no longer stored.")) != 0) {
         return failed(*db);

@@ -41,8 +41,8 @@ QList<TableDef> StrategyTables()
 
 std::optional<QList<qint32>> StrategyWorkflowIds(DBConnection &db)
 {
-    auto rows = db.GetRecordset(QStringLiteral(
-        "SELECT \"WorkflowId\" FROM \"Strategy\" WHERE \"WorkflowId\" IS NOT NULL"));
+    auto rows = db.GetRecordset(
+        QStringLiteral("SELECT \"WorkflowId\" FROM \"Strategy\" WHERE \"WorkflowId\" IS NOT NULL"));
     if (!rows)
         return std::nullopt;
     QList<qint32> ids;

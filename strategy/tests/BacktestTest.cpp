@@ -30,17 +30,16 @@ struct Trade
 void PrintTo(const Trade &t, std::ostream *os)
 {
     *os << t.Key.toStdString() << ' ' << t.TransDate.toString(Qt::ISODate).toStdString()
-        << (t.TransType == TransType::Buy ? " Buy " : " Sell ") << t.Units << " @"
-        << t.TransPrice << " fees " << t.TransFees << " total " << t.TransTotal << ' '
-        << t.Memo.toStdString();
+        << (t.TransType == TransType::Buy ? " Buy " : " Sell ") << t.Units << " @" << t.TransPrice
+        << " fees " << t.TransFees << " total " << t.TransTotal << ' ' << t.Memo.toStdString();
 }
 
 std::vector<Trade> TradesOf(const Portfolio &portfolio)
 {
     std::vector<Trade> trades;
     for (const auto &t : portfolio.Transactions)
-        trades.push_back({t->Key, t->TransDate, t->TransType, t->Units, t->TransPrice,
-                          t->TransFees, t->TransTotal, t->Memo});
+        trades.push_back({t->Key, t->TransDate, t->TransType, t->Units, t->TransPrice, t->TransFees,
+                          t->TransTotal, t->Memo});
     return trades;
 }
 
@@ -56,10 +55,12 @@ protected:
     {
         Globals.Settings.DefaultTransactionAmount = 1000;
         Globals.Settings.DefaultTransactionCost = 0;
-        TriangleSet("Level", false,
-                    {{"Sell", -2, -1, 0}, {"Hold", -1, 0, 1}, {"Buy", 0, 1, 2}, {"Close", 2, 3, 4}});
-        TriangleSet("Signal", true,
-                    {{"Sell", -2, -1, 0}, {"Hold", -1, 0, 1}, {"Buy", 0, 1, 2}, {"Close", 2, 3, 4}});
+        TriangleSet(
+            "Level", false,
+            {{"Sell", -2, -1, 0}, {"Hold", -1, 0, 1}, {"Buy", 0, 1, 2}, {"Close", 2, 3, 4}});
+        TriangleSet(
+            "Signal", true,
+            {{"Sell", -2, -1, 0}, {"Hold", -1, 0, 1}, {"Buy", 0, 1, 2}, {"Close", 2, 3, 4}});
         Net net(Library);
         const auto period = net.Place("Period");
         net.Pass("BeginCase", net.Start(), period);
@@ -128,12 +129,13 @@ TEST_F(Backtest, MinDurationWaitsForConsecutiveSignals)
     Bars("BB.BBB.", {10, 10, 10, 10, 10, 10, 20});
 
     ASSERT_TRUE(Run()) << Dialogs.Messages().join('|').toStdString();
-    EXPECT_EQ(TradesOf(Folio),
-              (std::vector<Trade>{{"Transaction1", Day(6), TransType::Buy, 100, 10, 0, -1000, ""}}));
+    EXPECT_EQ(TradesOf(Folio), (std::vector<Trade>{{"Transaction1", Day(6), TransType::Buy, 100, 10,
+                                                    0, -1000, ""}}));
     // Still open at the end: valued at the last close, no exit date.
-    EXPECT_EQ(FieldsOf(Folio),
-              (std::vector<PositionFields>{{"Position1", "TEST", "Long", "Open", Day(6), 10, {},
-                                            20, 100, 1000, 0, 0, 1000}}));
+    EXPECT_EQ(
+        FieldsOf(Folio),
+        (std::vector<PositionFields>{
+            {"Position1", "TEST", "Long", "Open", Day(6), 10, {}, 20, 100, 1000, 0, 0, 1000}}));
     ExpectBalanced();
 }
 
@@ -148,12 +150,12 @@ TEST_F(Backtest, IgnoreFirstSkipsTheFirstActionUntilAnotherComes)
                                    {"Transaction1", Day(3), TransType::Sell, 50, 20, 0, 1000, ""},
                                    {"Transaction2", Day(4), TransType::Buy, 90, 25, 0, -2250, ""},
                                }));
-    EXPECT_EQ(FieldsOf(Folio), (std::vector<PositionFields>{
-                                   {"Position1", "TEST", "Short", "Closed", Day(3), 20, Day(4), 25,
-                                    50, 1000, 0, 0, -250},
-                                   {"Position2", "TEST", "Long", "Open", Day(4), 25, {}, 25, 40,
-                                    1000, 0, 0, 0},
-                               }));
+    EXPECT_EQ(
+        FieldsOf(Folio),
+        (std::vector<PositionFields>{
+            {"Position1", "TEST", "Short", "Closed", Day(3), 20, Day(4), 25, 50, 1000, 0, 0, -250},
+            {"Position2", "TEST", "Long", "Open", Day(4), 25, {}, 25, 40, 1000, 0, 0, 0},
+        }));
     EXPECT_EQ(Folio.Positions.Item(1)->MaxDrawDown, 0.25f);
     ExpectBalanced();
 }
@@ -172,13 +174,12 @@ TEST_F(Backtest, ReversalSplitsItsFeeAndACoverClosesWithUseCovers)
                                }));
     const float longFees = 10.0f + 10.0f * 100.0f / 150.0f;
     const float shortFees = 10.0f * 50.0f / 150.0f + 10.0f;
-    EXPECT_EQ(FieldsOf(Folio),
-              (std::vector<PositionFields>{
-                  {"Position1", "TEST", "Long", "Closed", Day(1), 10, Day(2), 20, 100, 1000,
-                   longFees, 0, 1000.0f - longFees},
-                  {"Position2", "TEST", "Short", "Closed", Day(2), 20, Day(3), 16, 50, 1000,
-                   shortFees, 0, 200.0f - shortFees},
-              }));
+    EXPECT_EQ(FieldsOf(Folio), (std::vector<PositionFields>{
+                                   {"Position1", "TEST", "Long", "Closed", Day(1), 10, Day(2), 20,
+                                    100, 1000, longFees, 0, 1000.0f - longFees},
+                                   {"Position2", "TEST", "Short", "Closed", Day(2), 20, Day(3), 16,
+                                    50, 1000, shortFees, 0, 200.0f - shortFees},
+                               }));
     ExpectBalanced();
 }
 
@@ -229,16 +230,25 @@ TEST_F(Backtest, StopReversalOpensTheOtherWayAtTheStop)
 
     ASSERT_TRUE(Run());
     const float shortUnits = 1000.0f / 9.0f;
-    EXPECT_EQ(TradesOf(Folio),
-              (std::vector<Trade>{
-                  {"Transaction1", Day(1), TransType::Buy, 100, 10, 0, -1000, ""},
-                  {"Transaction2", Day(2), TransType::Sell, 100 + shortUnits, 9, 0,
-                   (100 + shortUnits) * 9, "Stop executed"},
-              }));
+    EXPECT_EQ(TradesOf(Folio), (std::vector<Trade>{
+                                   {"Transaction1", Day(1), TransType::Buy, 100, 10, 0, -1000, ""},
+                                   {"Transaction2", Day(2), TransType::Sell, 100 + shortUnits, 9, 0,
+                                    (100 + shortUnits) * 9, "Stop executed"},
+                               }));
     ASSERT_EQ(Folio.Positions.Count(), 2);
     EXPECT_EQ(FieldsOf(*Folio.Positions.Item(2)),
-              (PositionFields{"Position2", "TEST", "Short", "Open", Day(2), 9, {}, 7, shortUnits,
-                              9 * shortUnits, 0, 0,
+              (PositionFields{"Position2",
+                              "TEST",
+                              "Short",
+                              "Open",
+                              Day(2),
+                              9,
+                              {},
+                              7,
+                              shortUnits,
+                              9 * shortUnits,
+                              0,
+                              0,
                               float(double(9 * shortUnits) - double(shortUnits) * 7)}));
     ExpectBalanced();
 }
@@ -264,7 +274,7 @@ TEST_F(Backtest, RefusedOrAbortedRunsLeaveThePortfolioAsItWas)
     // Records of the symbol from an earlier run, and one of another symbol.
     Folio.ReadTransactions();
     Folio.ReadPositions();
-    auto earlier = testing::MakeTransaction("TEST", Day(1), TransType::Buy, 5, 10);
+    auto earlier = korvale::testing::MakeTransaction("TEST", Day(1), TransType::Buy, 5, 10);
     earlier->Key = "Transaction7";
     Folio.Transactions.Add(earlier);
     ASSERT_TRUE(Folio.SaveTransactions());
@@ -272,8 +282,9 @@ TEST_F(Backtest, RefusedOrAbortedRunsLeaveThePortfolioAsItWas)
 
     Folio.Protected = true;
     EXPECT_FALSE(Run());
-    EXPECT_EQ(Dialogs.Messages(),
-              QStringList{"Portfolio P can't be cleared for back-testing because it is protected."});
+    EXPECT_EQ(
+        Dialogs.Messages(),
+        QStringList{"Portfolio P can't be cleared for back-testing because it is protected."});
     Folio.Protected = false;
 
     // An evaluation that fails (the script is a bar short) aborts the run.
@@ -301,9 +312,9 @@ TEST_F(Backtest, RunReplacesTheSymbolsRecordsAndKeysGoOn)
 {
     Folio.ReadTransactions();
     Folio.ReadPositions();
-    auto mine = testing::MakeTransaction("TEST", Day(1), TransType::Buy, 5, 10);
+    auto mine = korvale::testing::MakeTransaction("TEST", Day(1), TransType::Buy, 5, 10);
     mine->Key = "Transaction3";
-    auto other = testing::MakeTransaction("OTHER", Day(1), TransType::Buy, 5, 10);
+    auto other = korvale::testing::MakeTransaction("OTHER", Day(1), TransType::Buy, 5, 10);
     other->Key = "Transaction7";
     Folio.Transactions.Add(mine);
     Folio.Transactions.Add(other);

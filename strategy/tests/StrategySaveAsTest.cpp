@@ -29,7 +29,8 @@ protected:
     {
         QList<QStringList> rows;
         for (const char *table : {"Strategy", "Workflow", "Transition", "Place", "Arc"})
-            rows += Rows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY \"Id\"").arg(table));
+            rows += Rows(
+                QStringLiteral("SELECT * FROM \"%1\" ORDER BY \"Id\"").arg(QLatin1String(table)));
         return rows;
     }
     QStringList NamesOf(qint32 workflowId, const char *table)
@@ -38,13 +39,13 @@ protected:
         for (const QStringList &row :
              Rows(QStringLiteral("SELECT \"Name\" FROM \"%1\" WHERE \"WorkflowId\" = ? ORDER BY "
                                  "\"Name\"")
-                      .arg(table),
+                      .arg(QLatin1String(table)),
                   {workflowId}))
             names << row.value(0);
         return names;
     }
 
-    testing::Net Drawn{Library};
+    korvale::testing::Net Drawn{Library};
     const std::shared_ptr<plxr::Place> P1 = Drawn.Place("P1");
     std::shared_ptr<Strategy> Source;
     QList<QStringList> StoredRows;
@@ -98,9 +99,10 @@ TEST_F(SaveAs, CopyTakesTheEditedNetAsNewRowsAndTheSourceIsReadAgain)
 TEST_F(SaveAs, RefusedNamesCreateNothing)
 {
     AllStrategies().CreateNew("Swing");
-    const std::pair<const char *, const char *> cases[] = {
-        {"", "Invalid name."}, {"Trend", "Name is already in use."},
-        {"Swing", "Name is already in use."}, {"swing", "Name is already in use."}};
+    const std::pair<const char *, const char *> cases[] = {{"", "Invalid name."},
+                                                           {"Trend", "Name is already in use."},
+                                                           {"Swing", "Name is already in use."},
+                                                           {"swing", "Name is already in use."}};
     for (const auto &[name, message] : cases) {
         Dialogs.Prompts.clear();
         EXPECT_FALSE(SaveStrategyAs(QString::fromLatin1(name), *Source)) << name;

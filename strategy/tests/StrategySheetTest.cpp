@@ -1,5 +1,7 @@
 #include "strategy/tests/StrategyFixture.h"
 
+#include <functional>
+
 using namespace korvale;
 
 namespace {
@@ -99,8 +101,8 @@ TEST_F(StrategySheet, RefusedValuesKeepTheField)
     Trend->MinDuration = 4;
 
     // A value that does not convert changes nothing, not even Dirty.
-    const char *unconvertible[][2] = {{"MinDuration", "abc"}, {"MinDuration", "40000"},
-                                      {"StopStrategy", "x"}};
+    const char *unconvertible[][2] = {
+        {"MinDuration", "abc"}, {"MinDuration", "40000"}, {"StopStrategy", "x"}};
     for (const auto &[name, value] : unconvertible) {
         Dialogs.Prompts.clear();
         Trend->SetProperty(QString::fromLatin1(name), QString::fromLatin1(value));
@@ -124,7 +126,7 @@ TEST_F(StrategySheet, RefusedValuesKeepTheField)
 
 TEST_F(StrategySheet, SheetHandedBackLeavesTheStrategyUnchanged)
 {
-    testing::Net net(Library);
+    korvale::testing::Net net(Library);
     net.Start();
     Trend->SetWorkflow(net.Workflow);
     PropertyItems sheet = Trend->GetProperties();

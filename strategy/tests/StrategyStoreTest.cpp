@@ -2,6 +2,8 @@
 
 #include "workflow/model/PLXRDB.h"
 
+#include <functional>
+
 using namespace korvale;
 
 class StrategyStore : public korvale::testing::StrategyTest
@@ -12,7 +14,7 @@ protected:
     // A strategy of the current view with a net Start -> T1 -> P1.
     std::shared_ptr<Strategy> WithNet(const QString &name)
     {
-        testing::Net net(Library);
+        korvale::testing::Net net(Library);
         const auto start = net.Start();
         net.Pass(QStringLiteral("T1"), start, net.Place(QStringLiteral("P1")));
         return Make(name, net);
@@ -140,14 +142,15 @@ TEST_F(StrategyStore, NetIsReadOnDemand)
 TEST_F(StrategyStore, FailedSaveWritesNothingAndKeepsTheStrategyChanged)
 {
     // The view already has a row of that name, written elsewhere.
-    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Strategy\" (\"ViewId\", \"Name\") VALUES (3, 'Trend')"),
-              0);
+    ASSERT_EQ(
+        Db().ExecuteSQL("INSERT INTO \"Strategy\" (\"ViewId\", \"Name\") VALUES (3, 'Trend')"), 0);
     const auto trend = WithNet("Trend");
     trend->SetDirty(true);
 
     EXPECT_FALSE(trend->Save());
     ASSERT_EQ(Dialogs.Messages().size(), 1);
-    EXPECT_TRUE(Dialogs.Messages().at(0).contains("UNIQUE")) << Dialogs.Messages().at(0).toStdString();
+    EXPECT_TRUE(Dialogs.Messages().at(0).contains("UNIQUE"))
+        << Dialogs.Messages().at(0).toStdString();
     EXPECT_EQ(trend->RecId, 0);
     EXPECT_EQ(trend->WorkflowId, 0);
     EXPECT_EQ(trend->Workflow()->RecId, 0);
@@ -161,15 +164,15 @@ TEST_F(StrategyStore, StrategyInUseIsNotDeleted)
 {
     const auto trend = Stored("Trend");
     const QString id = QString::number(trend->RecId);
-    const QString refused = "Trend can not be deleted because it is being used in one or more views.";
+    const QString refused =
+        "Trend can not be deleted because it is being used in one or more views.";
     struct Use
     {
         const char *what;
         std::function<void()> take, give;
     };
     const Use uses[] = {
-        {"the current view",
-         [&] { CurrentView().StrategyId = trend->RecId; },
+        {"the current view", [&] { CurrentView().StrategyId = trend->RecId; },
          [&] { CurrentView().StrategyId = 0; }},
         {"a stored view",
          [&] {
@@ -256,8 +259,8 @@ TEST_F(StrategyStore, StrategiesAreReadSavedAndDeletedWithTheirView)
     trend->SetDirty(true);
     auto other = std::make_shared<View>();
     other->RecId = 77;
-    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Strategy\" (\"ViewId\", \"Name\") VALUES (77, 'Other')"),
-              0);
+    ASSERT_EQ(
+        Db().ExecuteSQL("INSERT INTO \"Strategy\" (\"ViewId\", \"Name\") VALUES (77, 'Other')"), 0);
     Globals.CurrentView = other;
     other->Read();
     EXPECT_EQ(Rows("SELECT \"Tag\" FROM \"Strategy\" WHERE \"Name\" = 'Trend'"),
