@@ -18,10 +18,11 @@ using Steps = std::vector<std::function<void()>>;
 template <typename Collection> void remember(const Collection &parts, Steps &steps)
 {
     for (const auto &entry : parts)
-        steps.push_back([part = entry.value, id = entry.value->RecId, dirty = entry.value->Dirty()] {
-            part->RecId = id;
-            part->SetDirty(dirty);
-        });
+        steps.push_back(
+            [part = entry.value, id = entry.value->RecId, dirty = entry.value->Dirty()] {
+                part->RecId = id;
+                part->SetDirty(dirty);
+            });
 }
 
 template <typename Collection> void forget(const Collection &parts)
