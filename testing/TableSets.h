@@ -7,6 +7,7 @@
 #include "market/MarketTables.h"
 #include "market/ViewTables.h"
 #include "portfolio/PortfolioTables.h"
+#include "strategy/StrategyTables.h"
 #include "webdata/WebDataTables.h"
 #include "workflow/model/WorkflowTables.h"
 
@@ -42,7 +43,7 @@ inline QList<TableDef> TablesUpToPortfolio()
 // Strategies keep their nets in the workflow library's tables.
 inline QList<TableDef> TablesUpToStrategy()
 {
-    return TablesUpToPortfolio() + plxr::WorkflowTables();
+    return TablesUpToPortfolio() + plxr::WorkflowTables() + StrategyTables();
 }
 
 inline QList<TableDef> TablesUpToWebData()

@@ -11,6 +11,8 @@
 #include "market/View.h"
 #include "market/frmTickEdit.h"
 #include "platform/DialogService.h"
+#include "strategy/Strategies.h"
+#include "strategy/StrategyEngine.h"
 #include "workbench/CommandActions.h"
 #include "workbench/EditCommands.h"
 #include "workbench/Explorer.h"
@@ -151,6 +153,12 @@ void MainObjectHost::RemoveIndicatorChart(int index)
 {
     if (m_window.chart().RemoveIndicatorChart(index))
         m_window.chart().ArrangeIndicatorCharts();
+}
+
+QString MainObjectHost::StrategyUsing(const QString &className, const QString &name) const
+{
+    const Strategies *strategies = CurrentStrategies();
+    return strategies ? strategies->Using(className, name) : QString();
 }
 
 // The editor is modal for the main window: the command goes on once it has closed.

@@ -7,6 +7,7 @@
 #include "market/MarketTables.h"
 #include "market/ViewTables.h"
 #include "portfolio/PortfolioTables.h"
+#include "strategy/StrategyTables.h"
 #include "webdata/WebDataTables.h"
 #include "workflow/model/WorkflowTables.h"
 
@@ -22,6 +23,7 @@ QList<TableDef> ProgramTables()
     tables << AnnotationTables();
     tables << FuzzyTables();
     tables << plxr::WorkflowTables();
+    tables << StrategyTables();
     tables << NewsTables();
     tables << WebDataTables();
     return tables;
