@@ -29,9 +29,10 @@ const char *const CallsVB = "Sub Calls()\n  Dim i, v\n  For i = 1 To 100000\n"
                             "    v = Application.Contents.Item(1)\n  Next\nEnd Sub\n";
 const char *const CallsJS = "function Calls() { var v; for (var i = 1; i <= 100000; i++) "
                             "v = Application.Contents.Item(1); }\n";
-const char *const SeriesVB = "Function Closes()\n  Dim a(5549), i, f\n  f = Application.Contents.Item(1)\n"
-                             "  For i = 0 To 5549\n    a(i) = 100 + (i Mod 97) * f\n  Next\n"
-                             "  Closes = a\nEnd Function\n";
+const char *const SeriesVB =
+    "Function Closes()\n  Dim a(5549), i, f\n  f = Application.Contents.Item(1)\n"
+    "  For i = 0 To 5549\n    a(i) = 100 + (i Mod 97) * f\n  Next\n"
+    "  Closes = a\nEnd Function\n";
 const char *const SeriesJS = "function Closes() { var a = [], f = Application.Contents.Item(1); "
                              "for (var i = 0; i < 5550; i++) a.push(100 + (i % 97) * f); "
                              "return a; }\n";
@@ -42,18 +43,18 @@ struct Program
     Program(const char *language, const char *vb, const char *js)
     {
         globals.Settings.ScriptLanguage = QString::fromLatin1(language);
-        globals.ScriptHost = std::make_shared<ScriptHost>();
-        globals.ScriptHost->Application().ContentsCollection().Add(0.25);
-        globals.Scripts = std::make_shared<Scripts>();
+        ScriptHost::Register(globals, host);
+        host->Application().ContentsCollection().Add(0.25);
         auto module = std::make_shared<Script>();
         module->SetNameUnfiled(ScriptEngine::GlobalModule);
         const bool vbscript = QLatin1String(language) == QLatin1String("VBScript");
         module->SetScriptText(QString::fromLatin1(vbscript ? vb : js));
-        globals.Scripts->Add(module);
+        host->Modules()->Add(module);
     }
-    ~Program() { globals.ScriptHost.reset(); }
+    ~Program() { ScriptHost::Release(globals); }
 
     Globals globals;
+    std::shared_ptr<ScriptHost> host = std::make_shared<ScriptHost>();
 };
 
 void MacroHostCalls(benchmark::State &state, const char *language)
@@ -66,8 +67,8 @@ void MacroHostCalls(benchmark::State &state, const char *language)
         macro.Execute();
     const double calls = double(state.iterations()) * Calls;
     state.counters["calls/s"] = benchmark::Counter(calls, benchmark::Counter::kIsRate);
-    state.counters["ns/call"] = benchmark::Counter(
-        calls * 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/call"] =
+        benchmark::Counter(calls * 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void RawQJSEngine(benchmark::State &state)
@@ -83,18 +84,18 @@ void RawQJSEngine(benchmark::State &state)
         benchmark::DoNotOptimize(calls.call());
     const double count = double(state.iterations()) * Calls;
     state.counters["calls/s"] = benchmark::Counter(count, benchmark::Counter::kIsRate);
-    state.counters["ns/call"] = benchmark::Counter(
-        count * 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/call"] =
+        benchmark::Counter(count * 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void ScriptedSeries(benchmark::State &state, const char *language)
 {
     Program program(language, SeriesVB, SeriesJS);
-    ScriptSeriesSource source([]() -> ScriptEngine * {
-        Globals &g = G();
-        if (!g.ScriptHost->SetupScriptControl() || !g.Scripts->LoadScripts())
+    ScriptSeriesSource source([&program]() -> ScriptEngine * {
+        ScriptHost &host = *program.host;
+        if (!host.SetupScriptControl() || !host.Modules()->LoadScripts())
             return nullptr;
-        return g.ScriptEngine.get();
+        return host.Engine().get();
     });
     for (auto _ : state) {
         const auto series = source.Evaluate({}, QStringLiteral("Closes"));

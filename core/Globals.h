@@ -23,10 +23,6 @@ class FollowItemDependant;
 class FollowList;
 class FormulaCompiler;
 class ScriptEngine;
-class ScriptHost;
-class Scripts;
-class Macros;
-class MacroSchedules;
 class ScriptedSeriesSource;
 class SignalSeriesSource;
 class StrategyCatalog;
@@ -117,15 +113,8 @@ public:
     std::shared_ptr<SignalSeriesSource> SignalSeries;
     // The indicator catalogue with the user's argument values.
     std::shared_ptr<korvale::DSFunctions> DSFunctions;
-    // The script engine of the whole program: the one its host set up last.
+    // The script engine of the whole program.
     std::shared_ptr<korvale::ScriptEngine> ScriptEngine;
-    // What gives the engine its language, the program's objects and the user's modules.
-    std::shared_ptr<korvale::ScriptHost> ScriptHost;
-    // The current user's script modules and macros, read at start-up; the macro schedules,
-    // made when the scheduler window first opens.
-    std::shared_ptr<korvale::Scripts> Scripts;
-    std::shared_ptr<korvale::Macros> Macros;
-    std::shared_ptr<korvale::MacroSchedules> MacroSchedules;
     // Runs the named macro; false when no macro has that name. Set by the macros' subsystem;
     // while it is unset there are no macros.
     std::function<bool(const QString &name)> RunMacro;

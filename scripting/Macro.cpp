@@ -28,9 +28,9 @@ QString trimSpaces(const QString &text)
 // Sets the engine up again and loads every module: what a failing line gets once a run.
 void reloadEngine()
 {
-    Globals &g = G();
-    if (g.ScriptHost && g.ScriptHost->SetupScriptControl() && g.Scripts)
-        g.Scripts->LoadScripts();
+    ScriptHost *host = ScriptHost::Current();
+    if (host && host->SetupScriptControl())
+        host->Modules()->LoadScripts();
 }
 
 } // namespace
@@ -51,7 +51,8 @@ MacroStatement ParseMacroLine(const QString &line)
 
 void Macro::SetName(const QString &name)
 {
-    Macros *macros = G().Macros.get();
+    ScriptHost *host = ScriptHost::Current();
+    Macros *macros = host ? host->MacroList().get() : nullptr;
     if (macros && macros->Contains(name)) {
         MsgBoxShow(QStringLiteral("The name ") + name +
                    QStringLiteral(" is already assigned.  Please try another name."));
@@ -138,7 +139,7 @@ QVariant Macro::run(const std::optional<QVariant> &argument)
 
 void Macro::Edit()
 {
-    ScriptHost *host = G().ScriptHost.get();
+    ScriptHost *host = ScriptHost::Current();
     if (!host || !host->EditText)
         return;
     if (const std::optional<QString> text = host->EditText(Command))
@@ -172,8 +173,8 @@ void Macro::Read()
     DBConnection *db = G().MainConnection.get();
     if (!db)
         return;
-    auto rows = db->GetRecordset(QStringLiteral("SELECT * FROM \"Macro\" WHERE \"Id\" = ?"),
-                                 {RecId});
+    auto rows =
+        db->GetRecordset(QStringLiteral("SELECT * FROM \"Macro\" WHERE \"Id\" = ?"), {RecId});
     if (!rows)
         return;
     if (rows->next()) {

@@ -8,6 +8,7 @@
 #include "platform/VB.h"
 #include "platform/VBConvert.h"
 #include "scripting/Macros.h"
+#include "scripting/ScriptHost.h"
 #include "scripting/ScriptingTables.h"
 
 #include <cmath>
@@ -32,9 +33,11 @@ double readDateTime(const QVariant &value)
 const QStringList &storedColumns()
 {
     static const QStringList columns = {
-        QStringLiteral("UserId"),       QStringLiteral("MacroName"),    QStringLiteral("Interval"),
-        QStringLiteral("IntervalUnit"), QStringLiteral("ScheduleUnit"), QStringLiteral("TimeStarting"),
-        QStringLiteral("TimeEnding"),   QStringLiteral("LastRun"),      QStringLiteral("Scheduled")};
+        QStringLiteral("UserId"),       QStringLiteral("MacroName"),
+        QStringLiteral("Interval"),     QStringLiteral("IntervalUnit"),
+        QStringLiteral("ScheduleUnit"), QStringLiteral("TimeStarting"),
+        QStringLiteral("TimeEnding"),   QStringLiteral("LastRun"),
+        QStringLiteral("Scheduled")};
     return columns;
 }
 
@@ -135,7 +138,8 @@ const PropertyTable<MacroSchedule> &MacroSchedule::Properties() const
                   .Set = [](MacroSchedule &s, const QVariant &v) { s.MacroName = v.toString(); },
                   .Shape =
                       [](MacroSchedule &, PropertyItem &item) {
-                          if (const Macros *macros = G().Macros.get())
+                          const ScriptHost *host = ScriptHost::Current();
+                          if (const Macros *macros = host ? host->MacroList().get() : nullptr)
                               for (const auto &entry : *macros)
                                   item.AddOption(entry.value->Name(), entry.value->Name());
                       }},
@@ -154,7 +158,8 @@ const PropertyTable<MacroSchedule> &MacroSchedule::Properties() const
                               {QStringLiteral("Hours"), QStringLiteral("Hours")},
                               {QStringLiteral("Days"), QStringLiteral("Days")}}},
                  {.Name = QStringLiteral("ScheduleUnit"),
-                  .Set = [](MacroSchedule &s, const QVariant &v) { s.ScheduleUnit = v.toString(); }},
+                  .Set = [](MacroSchedule &s,
+                            const QVariant &v) { s.ScheduleUnit = v.toString(); }},
                  dateRow(QStringLiteral("TimeStarting"),
                          QStringLiteral("Starting time during the day to run macro."),
                          &MacroSchedule::TimeStarting),
@@ -211,8 +216,8 @@ void MacroSchedule::Read()
     DBConnection *db = G().MainConnection.get();
     if (!db)
         return;
-    auto rows = db->GetRecordset(
-        QStringLiteral("SELECT * FROM \"MacroSchedule\" WHERE \"Id\" = ?"), {RecId});
+    auto rows = db->GetRecordset(QStringLiteral("SELECT * FROM \"MacroSchedule\" WHERE \"Id\" = ?"),
+                                 {RecId});
     if (!rows)
         return;
     if (rows->next())

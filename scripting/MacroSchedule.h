@@ -34,9 +34,9 @@ public:
     qint32 Interval = 5;
     QString IntervalUnit = QStringLiteral("Minutes");
     QString ScheduleUnit;
-    double TimeStarting = 0;                      // midnight
+    double TimeStarting = 0;                     // midnight
     double TimeEnding = (23 * 60 + 59) / 1440.0; // 11:59 PM
-    double LastRun = 0;                           // never run
+    double LastRun = 0;                          // never run
     bool Scheduled = false;
 
     QString Class() const { return QStringLiteral("KRLA.MacroSchedule.1"); }

@@ -3,8 +3,8 @@
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "core/StoredRow.h"
-#include "scripting/HostObject.h"
 #include "platform/VB.h"
+#include "scripting/HostObject.h"
 
 namespace korvale {
 
@@ -91,7 +91,8 @@ double MacroSchedules::SetNextRun(double now)
 
 QDateTime MacroSchedules::SetNextRun()
 {
-    return vb::DayNumberToDateTime(SetNextRun(vb::DateTimeToDayNumber(QDateTime::currentDateTime())));
+    return vb::DayNumberToDateTime(
+        SetNextRun(vb::DateTimeToDayNumber(QDateTime::currentDateTime())));
 }
 
 void MacroSchedules::Release()

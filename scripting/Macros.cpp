@@ -4,17 +4,18 @@
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "core/StoredRow.h"
-#include "scripting/HostObject.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
+#include "scripting/HostObject.h"
 
 namespace korvale {
 
 bool Macros::Add(const Item_t &macro)
 {
     try {
-        const QString key = macro->Name().isEmpty() ? NewUniqueName(m_items, QStringLiteral("Macro"))
-                                                    : macro->Name();
+        const QString key = macro->Name().isEmpty()
+                                ? NewUniqueName(m_items, QStringLiteral("Macro"))
+                                : macro->Name();
         m_items.Add(macro, key);
         return true;
     } catch (const Error &e) {
@@ -87,9 +88,15 @@ QObject *Macros::CreateNew(const QString &name)
 
 void Macros::Release()
 {
-    for (const auto &entry : m_items)
-        if (entry.value->Dirty())
+    for (const auto &entry : m_items) {
+        if (!entry.value->Dirty())
+            continue;
+        try {
             entry.value->Save();
+        } catch (const Error &e) {
+            MsgBoxShow(e.Description, MsgBox::Exclamation);
+        }
+    }
 }
 
 } // namespace korvale

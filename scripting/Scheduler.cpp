@@ -4,6 +4,7 @@
 #include "platform/DialogService.h"
 #include "scripting/MacroSchedules.h"
 #include "scripting/Macros.h"
+#include "scripting/ScriptHost.h"
 
 namespace korvale {
 
@@ -81,7 +82,8 @@ QString Scheduler::NextRunText() const
 
 bool Scheduler::runMacro(MacroSchedule &schedule)
 {
-    const Macros *macros = G().Macros.get();
+    const ScriptHost *host = ScriptHost::Current();
+    const Macros *macros = host ? host->MacroList().get() : nullptr;
     const auto macro = macros ? macros->Item(schedule.MacroName) : nullptr;
     if (!macro)
         return false;

@@ -7,6 +7,7 @@
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "scripting/ScriptEngine.h"
+#include "scripting/ScriptHost.h"
 #include "scripting/ScriptingTables.h"
 #include "scripting/Scripts.h"
 
@@ -38,7 +39,8 @@ QString Script::Description() const
 
 void Script::SetName(const QString &name)
 {
-    RenameFiled(G().Scripts.get(), m_name, name);
+    const ScriptHost *host = ScriptHost::Current();
+    RenameFiled(host ? host->Modules().get() : nullptr, m_name, name);
 }
 
 bool Script::Save()

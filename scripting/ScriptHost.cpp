@@ -4,6 +4,8 @@
 #include "platform/Check.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
+#include "scripting/MacroSchedules.h"
+#include "scripting/Macros.h"
 #include "scripting/ScriptEngine.h"
 #include "scripting/Scripts.h"
 
@@ -59,15 +61,52 @@ QString ScriptFailureText(const QString &description, int line, const QString &t
 }
 
 ScriptHost::ScriptHost()
+    : m_modules(std::make_shared<korvale::Scripts>(*this)),
+      m_macros(std::make_shared<korvale::Macros>())
 {
     m_sources.resize(NamedObjectNames().size());
     SetNamedObject(QStringLiteral("Application"), [this] { return &m_application; });
 }
 
-ScriptHost::~ScriptHost()
+ScriptHost::~ScriptHost() = default;
+
+void ScriptHost::Register(Globals &g, std::shared_ptr<ScriptHost> host)
 {
-    if (GlobalsOrNull() && G().ScriptEngine == m_engine)
-        G().ScriptEngine.reset();
+    g.ObjectClasses.RegisterCollection(QStringLiteral("Scripts"), QStringLiteral("Script"),
+                                       [host] { return host->m_modules; });
+    g.ObjectClasses.RegisterCollection(QStringLiteral("Macros"), QStringLiteral("Macro"),
+                                       [host] { return host->m_macros; });
+    g.ObjectClasses.RegisterCollection(QStringLiteral("MacroSchedules"),
+                                       QStringLiteral("MacroSchedule"),
+                                       [host] { return host->m_schedules; });
+}
+
+void ScriptHost::Release(Globals &g)
+{
+    if (ScriptHost *host = Current(); host && g.ScriptEngine == host->m_engine)
+        g.ScriptEngine.reset();
+    for (const char *name :
+         {"Scripts", "Script", "Macros", "Macro", "MacroSchedules", "MacroSchedule"})
+        g.ObjectClasses.Register(QString::fromLatin1(name), {});
+}
+
+ScriptHost *ScriptHost::Current()
+{
+    const Globals *g = GlobalsOrNull();
+    const ObjectClass *modules = g ? g->ObjectClasses.Find(QStringLiteral("Scripts")) : nullptr;
+    const auto *scripts = modules && modules->Lookup
+                              ? qobject_cast<korvale::Scripts *>(modules->Lookup({}))
+                              : nullptr;
+    return scripts ? &scripts->Host() : nullptr;
+}
+
+const std::shared_ptr<MacroSchedules> &ScriptHost::Schedules()
+{
+    if (!m_schedules) {
+        m_schedules = std::make_shared<MacroSchedules>();
+        m_schedules->Read();
+    }
+    return m_schedules;
 }
 
 const QStringList &ScriptHost::NamedObjectNames()

@@ -6,11 +6,14 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 
 namespace korvale {
 
+class Globals;
+class Macros;
+class MacroSchedules;
 class ScriptEngine;
 class Scripts;
 
@@ -18,7 +21,8 @@ class Scripts;
 // ScriptLanguage setting names, gives it the program's named objects and loads the user's
 // script modules into it. The engine it holds is also the globals' ScriptEngine. The objects
 // come from sources the composition and the windows set by name; scripts reach those and
-// nothing else.
+// nothing else. It keeps the user's script modules, macros and macro schedules for the run;
+// the globals' registry of object classes finds them (Register).
 class ScriptHost : public QObject
 {
     Q_OBJECT
@@ -26,6 +30,21 @@ class ScriptHost : public QObject
 public:
     ScriptHost();
     ~ScriptHost() override;
+
+    // Files the host's collections with the globals' object classes ("Scripts" and "Script",
+    // "Macros" and "Macro", "MacroSchedules" and "MacroSchedule"), which keep the host.
+    static void Register(Globals &g, std::shared_ptr<ScriptHost> host);
+    // Lets the host go: the classes find nothing, the engine is released.
+    static void Release(Globals &g);
+    // The host registered with the current globals, or nullptr.
+    static ScriptHost *Current();
+
+    const std::shared_ptr<korvale::Scripts> &Modules() const { return m_modules; }
+    const std::shared_ptr<korvale::Macros> &MacroList() const { return m_macros; }
+    // The macro schedules: none until the scheduler window first asks for them (Schedules
+    // then makes and reads them).
+    const std::shared_ptr<MacroSchedules> &StoredSchedules() const { return m_schedules; }
+    const std::shared_ptr<MacroSchedules> &Schedules();
 
     // The names the engine gets its objects under, in the order it gets them.
     static const QStringList &NamedObjectNames();
@@ -63,6 +82,9 @@ private:
     void pulse();
 
     ScriptApplication m_application;
+    std::shared_ptr<korvale::Scripts> m_modules;
+    std::shared_ptr<korvale::Macros> m_macros;
+    std::shared_ptr<MacroSchedules> m_schedules;
     std::shared_ptr<ScriptEngine> m_engine;
     QList<std::function<QObject *()>> m_sources; // by the position of the name
     bool m_inPulse = false;

@@ -4,9 +4,9 @@
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "core/StoredRow.h"
-#include "scripting/HostObject.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
+#include "scripting/HostObject.h"
 #include "scripting/ScriptEngine.h"
 #include "scripting/ScriptHost.h"
 
@@ -84,12 +84,7 @@ bool Scripts::Read()
 
 bool Scripts::LoadScripts() const
 {
-    ScriptHost *host = G().ScriptHost.get();
-    if (!host) {
-        MsgBoxShow(QStringLiteral("A script interface is not detected."));
-        return false;
-    }
-    return host->LoadScripts(*this);
+    return m_host.LoadScripts(*this);
 }
 
 } // namespace korvale

@@ -9,6 +9,8 @@
 
 namespace korvale {
 
+class ScriptHost;
+
 // The current user's script modules, filed by name. After Read it always holds "Global",
 // kept in memory only until it is saved with some code.
 class Scripts : public ExplorerObject
@@ -19,6 +21,10 @@ class Scripts : public ExplorerObject
 
 public:
     using Module = std::shared_ptr<Script>;
+
+    // The modules of the host, which loads them into its engine.
+    explicit Scripts(ScriptHost &host) : m_host(host) {}
+    ScriptHost &Host() const { return m_host; }
 
     QString Class() const override { return QStringLiteral("KRLA.Scripts.1"); }
     QString Key() const override { return QStringLiteral("Scripts"); }
@@ -56,6 +62,7 @@ public:
     auto end() const { return m_items.end(); }
 
 private:
+    ScriptHost &m_host;
     KeyedCollection<Module> m_items;
 };
 

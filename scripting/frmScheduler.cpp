@@ -7,6 +7,7 @@
 #include "platform/VB.h"
 #include "scripting/MacroSchedules.h"
 #include "scripting/Scheduler.h"
+#include "scripting/ScriptHost.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -33,13 +34,10 @@ struct Column
 };
 
 // The list's columns in order: the check box, the macro, its interval and the times.
-const Column Columns[] = {{"", 300, false},
-                          {"Macro", 2200, false},
-                          {"Interval", 800, true},
-                          {"IntUnits", 800, false},
-                          {"Starting TOD", 1200, true},
-                          {"Ending TOD", 1200, true},
-                          {"LastRun", 2200, true}};
+const Column Columns[] = {
+    {"", 300, false},         {"Macro", 2200, false},       {"Interval", 800, true},
+    {"IntUnits", 800, false}, {"Starting TOD", 1200, true}, {"Ending TOD", 1200, true},
+    {"LastRun", 2200, true}};
 
 double now()
 {
@@ -49,12 +47,8 @@ double now()
 // The schedules of the run: made and read when the window is first made.
 std::shared_ptr<MacroSchedules> globalSchedules()
 {
-    Globals &g = G();
-    if (!g.MacroSchedules) {
-        g.MacroSchedules = std::make_shared<MacroSchedules>();
-        g.MacroSchedules->Read();
-    }
-    return g.MacroSchedules;
+    ScriptHost *host = ScriptHost::Current();
+    return host ? host->Schedules() : std::make_shared<MacroSchedules>();
 }
 
 } // namespace
@@ -82,10 +76,11 @@ frmScheduler::frmScheduler(QWidget *owner)
     {
         QPushButton *Button;
         QRect Place;
-    } buttons[] = {{cmdNew, twips(60, 4080, 1000, 375)},     {cmdDelete, twips(1140, 4080, 1000, 375)},
-                   {cmdSave, twips(2220, 4080, 1035, 375)},  {cmdTimer, twips(3780, 4080, 1000, 375)},
-                   {cmdNextRun, twips(4860, 4080, 1215, 375)}, {cmdRunNow, twips(6120, 4080, 1215, 375)},
-                   {cmdHide, twips(9480, 4080, 1155, 375)},  {cmdClose, twips(10740, 4080, 1000, 375)}};
+    } buttons[] = {
+        {cmdNew, twips(60, 4080, 1000, 375)},       {cmdDelete, twips(1140, 4080, 1000, 375)},
+        {cmdSave, twips(2220, 4080, 1035, 375)},    {cmdTimer, twips(3780, 4080, 1000, 375)},
+        {cmdNextRun, twips(4860, 4080, 1215, 375)}, {cmdRunNow, twips(6120, 4080, 1215, 375)},
+        {cmdHide, twips(9480, 4080, 1155, 375)},    {cmdClose, twips(10740, 4080, 1000, 375)}};
     for (const auto &b : buttons) {
         b.Button->setGeometry(b.Place);
         b.Button->setAutoDefault(true);
@@ -114,12 +109,10 @@ frmScheduler::frmScheduler(QWidget *owner)
     connect(&logic, &Scheduler::SelectionChanged, this, &frmScheduler::showSelected);
     connect(&logic, &Scheduler::TimerChanged, this,
             [this] { cmdTimer->setText(m_logic->TimerCaption()); });
-    connect(ScheduleList, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *row) {
-                if (!m_filling && row)
-                    m_logic->SetSelected(
-                        m_logic->Schedules().Item(row->data(0, KeyRole).toString()));
-            });
+    connect(ScheduleList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *row) {
+        if (!m_filling && row)
+            m_logic->SetSelected(m_logic->Schedules().Item(row->data(0, KeyRole).toString()));
+    });
     connect(ScheduleList, &QTreeWidget::itemChanged, this, &frmScheduler::rowChecked);
     connect(ctlProperties, &PropertyGrid::PropertyChanged, this, [this] {
         if (m_logic->Selected())

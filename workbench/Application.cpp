@@ -20,9 +20,9 @@
 #include "platform/FormRegistry.h"
 #include "platform/SystemState.h"
 #include "portfolio/model/Portfolios.h"
-#include "workbench/ScriptObjects.h"
 #include "strategy/StrategyEngine.h"
 #include "webdata/WebServices.h"
+#include "workbench/ScriptObjects.h"
 
 namespace korvale {
 
@@ -116,6 +116,7 @@ bool InitializeApplication()
     registerViewCollections(g);
     createIndicatorEngine(g);
     RegisterFuzzy(g);
+    RegisterMacros(g);
     RegisterPortfolio(g);
     RegisterStrategies(g);
     createViews(g);

@@ -6,6 +6,7 @@
 #include "indicators/DSFunctions.h"
 #include "market/DataSeries.h"
 #include "market/Views.h"
+#include "platform/Check.h"
 #include "platform/Error.h"
 #include "portfolio/model/Portfolios.h"
 #include "scripting/HostObject.h"
@@ -21,9 +22,8 @@ namespace korvale {
 namespace {
 
 // The objects of the run that scripts reach by name; the windows add their own.
-void publishObjects(Globals &g)
+void publishObjects(ScriptHost &host)
 {
-    ScriptHost &host = *g.ScriptHost;
     host.SetNamedObject(QStringLiteral("Views"), [] { return G().Views.get(); });
     host.SetNamedObject(QStringLiteral("FollowList"), [] { return G().FollowList.get(); });
     host.SetNamedObject(QStringLiteral("Portfolios"), [] { return G().Portfolios.get(); });
@@ -32,34 +32,10 @@ void publishObjects(Globals &g)
     host.SetNamedObject(QStringLiteral("DSCompiler"), [compiler] { return compiler.get(); });
 }
 
-void createMacros(Globals &g)
+std::shared_ptr<Macro> macroNamed(const QString &name)
 {
-    g.Macros = std::make_shared<Macros>();
-    g.Macros->Read();
-    g.ObjectCollections->Add(g.Macros.get(), QStringLiteral("Macros"));
-    g.ObjectClasses.RegisterCollection(QStringLiteral("Macros"), QStringLiteral("Macro"),
-                                       [] { return G().Macros; });
-    g.RunMacro = [](const QString &name) {
-        const auto macro = G().Macros ? G().Macros->Item(name) : nullptr;
-        if (macro)
-            macro->Execute();
-        return macro != nullptr;
-    };
-    g.ExecuteMacro = [](const QString &name, QObject *argument) {
-        const auto macro = G().Macros ? G().Macros->Item(name) : nullptr;
-        if (!macro)
-            throw Error(ErrorNumber::InvalidProcedureCall,
-                        QStringLiteral("The macro \"%1\" does not exist.").arg(name));
-        return macro->Execute(QVariant::fromValue(argument));
-    };
-}
-
-void createScripts(Globals &g)
-{
-    g.Scripts = std::make_shared<Scripts>();
-    g.Scripts->Read();
-    g.ObjectClasses.RegisterCollection(QStringLiteral("Scripts"), QStringLiteral("Script"),
-                                       [] { return G().Scripts; });
+    const ScriptHost *host = ScriptHost::Current();
+    return host ? host->MacroList()->Item(name) : nullptr;
 }
 
 } // namespace
@@ -70,37 +46,55 @@ QObject *ScriptCompiler::Compile(const QString &formula)
     return compiler ? ProgramOwned(compiler->Compile(formula).get()) : nullptr;
 }
 
+void RegisterMacros(Globals &g)
+{
+    auto host = std::make_shared<ScriptHost>();
+    ScriptHost::Register(g, host);
+    host->MacroList()->Read();
+    g.ObjectCollections->Add(host->MacroList().get(), QStringLiteral("Macros"));
+    g.RunMacro = [](const QString &name) {
+        const auto macro = macroNamed(name);
+        if (macro)
+            macro->Execute();
+        return macro != nullptr;
+    };
+    g.ExecuteMacro = [](const QString &name, QObject *argument) {
+        const auto macro = macroNamed(name);
+        if (!macro)
+            throw Error(ErrorNumber::InvalidProcedureCall,
+                        QStringLiteral("The macro \"%1\" does not exist.").arg(name));
+        return macro->Execute(QVariant::fromValue(argument));
+    };
+}
+
 void RegisterScripting(Globals &g)
 {
-    g.ScriptHost = std::make_shared<ScriptHost>();
-    publishObjects(g);
-    createMacros(g);
-    createScripts(g);
+    ScriptHost *host = ScriptHost::Current();
+    if (!KORVALE_CHECK(host))
+        return;
+    publishObjects(*host);
+    host->Modules()->Read();
     // A scripted series sets the engine up and loads the modules for every evaluation.
     g.ScriptedSeries = std::make_shared<ScriptSeriesSource>([]() -> ScriptEngine * {
-        Globals &g = G();
-        if (!g.ScriptHost || !g.Scripts || !g.ScriptHost->SetupScriptControl() ||
-            !g.Scripts->LoadScripts())
+        ScriptHost *host = ScriptHost::Current();
+        if (!host || !host->SetupScriptControl() || !host->Modules()->LoadScripts())
             return nullptr;
-        return g.ScriptEngine.get();
+        return host->Engine().get();
     });
-    g.ScriptHost->SetupScriptControl();
+    host->SetupScriptControl();
 }
 
 void ReleaseScripting(Globals &g)
 {
-    if (g.MacroSchedules)
-        g.MacroSchedules->Release();
-    g.MacroSchedules.reset();
-    if (g.Macros)
-        g.Macros->Release();
+    if (ScriptHost *host = ScriptHost::Current()) {
+        if (host->StoredSchedules())
+            host->StoredSchedules()->Release();
+        host->MacroList()->Release();
+    }
     g.RunMacro = {};
     g.ExecuteMacro = {};
-    g.Macros.reset();
-    g.Scripts.reset();
     g.ScriptedSeries.reset();
-    g.ScriptHost.reset();
-    g.ScriptEngine.reset();
+    ScriptHost::Release(g);
 }
 
 } // namespace korvale

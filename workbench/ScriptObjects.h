@@ -16,9 +16,11 @@ public:
     Q_INVOKABLE QObject *Compile(const QString &formula);
 };
 
-// Scripting's run-long objects: the script host with the program's named objects, the
-// user's script modules and macros (registered as "Macros"), the scripted data series, and
-// the hooks that run macros from the toolbar and strategies. Ends with the engine's set-up.
+// The script host (with "Application") and the user's macros, registered as "Macros", with
+// the hooks that run them from the toolbar and strategies.
+void RegisterMacros(Globals &g);
+// Last of the start-up: the user's script modules, the program's named objects, the
+// scripted data series, and the engine's set-up.
 void RegisterScripting(Globals &g);
 // Saves the changed macros and schedules and lets scripting go.
 void ReleaseScripting(Globals &g);

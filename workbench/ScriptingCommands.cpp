@@ -35,7 +35,7 @@ std::optional<QString> editInMemo(const QString &text)
 
 void RegisterScriptingCommands(ReruZuvud &window)
 {
-    if (ScriptHost *host = G().ScriptHost.get()) {
+    if (ScriptHost *host = ScriptHost::Current()) {
         host->SetNamedObject(QStringLiteral("ReruZuvud"),
                              [shown = QPointer<ReruZuvud>(&window)] { return shown.data(); });
         host->SetNamedObject(QStringLiteral("MemoForm"), [] { return MemoForm::Instance(); });
@@ -48,7 +48,8 @@ void RegisterScriptingCommands(ReruZuvud &window)
     }
     window.Receivers().MacroNames = [] {
         QStringList names;
-        if (const Macros *macros = G().Macros.get())
+        const ScriptHost *host = ScriptHost::Current();
+        if (const Macros *macros = host ? host->MacroList().get() : nullptr)
             for (const auto &entry : *macros)
                 names << entry.value->Name();
         return names;

@@ -10,7 +10,8 @@ namespace {
 // A moment of 2024-03-05 as a day number: hours and minutes of that day.
 double at(int hour, int minute, int dayOffset = 0)
 {
-    return vb::DateTimeToDayNumber(QDateTime(QDate(2024, 3, 5).addDays(dayOffset), QTime(hour, minute)));
+    return vb::DateTimeToDayNumber(
+        QDateTime(QDate(2024, 3, 5).addDays(dayOffset), QTime(hour, minute)));
 }
 
 double timeOfDay(int hour, int minute)
@@ -139,8 +140,8 @@ TEST_F(Schedules, AFailedSaveIsShownAndKeepsTheChanges)
     EXPECT_FALSE(schedule->Save());
     EXPECT_TRUE(schedule->Dirty());
     ASSERT_EQ(Dialogs.Messages().size(), 1);
-    EXPECT_TRUE(Dialogs.Messages()[0].startsWith(
-        "The schedule of the macro Daily could not be saved."));
+    EXPECT_TRUE(
+        Dialogs.Messages()[0].startsWith("The schedule of the macro Daily could not be saved."));
 }
 
 TEST_F(Schedules, PropertiesConvertTheirValuesOrRefuseThem)

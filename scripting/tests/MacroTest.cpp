@@ -43,14 +43,14 @@ TEST_P(MacroLines, SplitIntoModuleProcedureAndArguments)
     EXPECT_EQ(s.Arguments, c.arguments);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MacroLines,
-    ::testing::Values(LineCase{"Tools.Scan 10", "Tools", "Scan", " 10"},
-                      LineCase{"Scan", "Global", "Scan", ""},
-                      LineCase{"Tools.Scan(10)", "Tools", "Scan", "(10)"},
-                      LineCase{"Tools.Scan (1, 2) x", "Tools", "Scan ", "(1, 2) x"},
-                      LineCase{"Ratio 1.5", "Ratio 1", "5", ""},
-                      LineCase{"A.B.C", "A", "B.C", ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, MacroLines,
+                         ::testing::Values(LineCase{"Tools.Scan 10", "Tools", "Scan", " 10"},
+                                           LineCase{"Scan", "Global", "Scan", ""},
+                                           LineCase{"Tools.Scan(10)", "Tools", "Scan", "(10)"},
+                                           LineCase{"Tools.Scan (1, 2) x", "Tools", "Scan ",
+                                                    "(1, 2) x"},
+                                           LineCase{"Ratio 1.5", "Ratio 1", "5", ""},
+                                           LineCase{"A.B.C", "A", "B.C", ""}));
 
 TEST_F(Macros_, EachLineRunsOnceAsAStatementOfItsModule)
 {
@@ -69,7 +69,7 @@ TEST_F(Macros_, WithAnArgumentEachLineCallsItsProcedureWithIt)
     addScanners();
     const auto macro = AddMacro("Signals", "Tools.OnSignal 5\r\nTools.OnSignal\r\n Tools.Scan");
     ASSERT_TRUE(Host().SetupScriptControl());
-    ASSERT_TRUE(Globals.Scripts->LoadScripts());
+    ASSERT_TRUE(Modules().LoadScripts());
     EXPECT_EQ(macro->Execute(QVariant(3)).toInt(), 6);
     EXPECT_EQ(recorder.Calls, (QStringList{"OnSignal 3", "OnSignal 3", "Tools.Scan 3"}));
 }
@@ -79,7 +79,7 @@ TEST_F(Macros_, ALineFailingTwiceEndsTheRunQuietly)
     addScanners();
     const auto macro = AddMacro("Broken", "Scan\r\nRatio 1.5\r\nScan");
     ASSERT_TRUE(Host().SetupScriptControl());
-    ASSERT_TRUE(Globals.Scripts->LoadScripts());
+    ASSERT_TRUE(Modules().LoadScripts());
     EXPECT_FALSE(macro->Execute().isValid());
     EXPECT_EQ(recorder.Calls, QStringList{"Global.Scan"});
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
@@ -90,7 +90,7 @@ TEST_F(Macros_, EscStopsTheRunWithoutARetry)
     AddModule("Global", "Sub Spin()\nViews.Record \"start\"\nDo\nLoop\nEnd Sub");
     const auto macro = AddMacro("Spinner", "Spin\r\nSpin");
     ASSERT_TRUE(Host().SetupScriptControl());
-    ASSERT_TRUE(Globals.Scripts->LoadScripts());
+    ASSERT_TRUE(Modules().LoadScripts());
     recorder.OnCall = [&] { Engine().RequestStop(); };
     macro->Execute();
     EXPECT_EQ(recorder.Calls, QStringList{"start"});
@@ -98,15 +98,15 @@ TEST_F(Macros_, EscStopsTheRunWithoutARetry)
 
 TEST_F(Macros_, NewMacrosAreNamedFromMacro)
 {
-    const auto first = qobject_cast<Macro *>(Globals.Macros->CreateNew());
+    const auto first = qobject_cast<Macro *>(MacroList().CreateNew());
     ASSERT_TRUE(first);
     EXPECT_EQ(first->Name(), "Macro");
     AddMacro("Macro3", "");
-    EXPECT_EQ(qobject_cast<Macro *>(Globals.Macros->CreateNew())->Name(), "Macro4");
-    EXPECT_EQ(qobject_cast<Macro *>(Globals.Macros->CreateNew("Mine"))->Name(), "Mine");
-    EXPECT_EQ(Globals.Macros->Count(), 4);
-    EXPECT_EQ(Globals.Macros->Description(), "");
-    EXPECT_EQ(GetKeyFromPath(Globals.Macros->Class()), "Macros");
+    EXPECT_EQ(qobject_cast<Macro *>(MacroList().CreateNew())->Name(), "Macro4");
+    EXPECT_EQ(qobject_cast<Macro *>(MacroList().CreateNew("Mine"))->Name(), "Mine");
+    EXPECT_EQ(MacroList().Count(), 4);
+    EXPECT_EQ(MacroList().Description(), "");
+    EXPECT_EQ(GetKeyFromPath(MacroList().Class()), "Macros");
 }
 
 TEST_F(Macros_, RenamingToAUsedNameIsRefused)
@@ -117,8 +117,8 @@ TEST_F(Macros_, RenamingToAUsedNameIsRefused)
               QStringList{"The name daily is already assigned.  Please try another name."});
     EXPECT_EQ(macro->Name(), "Daily");
     macro->SetName("Weekly");
-    EXPECT_EQ(Globals.Macros->Item("Weekly"), macro);
-    EXPECT_FALSE(Globals.Macros->Item("Daily"));
+    EXPECT_EQ(MacroList().Item("Weekly"), macro);
+    EXPECT_FALSE(MacroList().Item("Daily"));
 }
 
 TEST_F(Macros_, ThePropertySheetEditsAndMarksChanges)
@@ -157,10 +157,10 @@ TEST_F(Macros_, SaveAndReadKeepEveryFieldWithQuotes)
                    "\"Macro\""),
               (QList<QStringList>{{"1", "It's mine", "a \"quoted\" one", "Scan 'now'", "t'"}}));
 
-    Globals.Macros = std::make_shared<Macros>();
-    Globals.Macros->Read();
-    ASSERT_EQ(Globals.Macros->Count(), 1);
-    const auto back = Globals.Macros->Item(1);
+    Macros read;
+    read.Read();
+    ASSERT_EQ(read.Count(), 1);
+    const auto back = read.Item(1);
     EXPECT_EQ(back->RecId, macro->RecId);
     EXPECT_EQ(back->Command, "Scan 'now'");
     EXPECT_EQ(back->Tag, "t'");
@@ -173,6 +173,6 @@ TEST_F(Macros_, ReleasingSavesTheChangedMacros)
     const auto changed = AddMacro("Changed", "Scan");
     changed->SetDirty(true);
     AddMacro("Unchanged", "Scan");
-    Globals.Macros->Release();
+    MacroList().Release();
     EXPECT_EQ(Rows("SELECT \"Name\" FROM \"Macro\""), (QList<QStringList>{{"Changed"}}));
 }

@@ -1,6 +1,6 @@
+#include "scripting/Scheduler.h"
 #include "platform/VB.h"
 #include "scripting/MacroSchedules.h"
-#include "scripting/Scheduler.h"
 #include "scripting/tests/ScriptingFixture.h"
 
 using namespace korvale;
@@ -15,7 +15,7 @@ protected:
     {
         AddModule("Global", "Sub Mark(what)\nViews.Record what\nEnd Sub");
         Host().SetupScriptControl();
-        Globals.Scripts->LoadScripts();
+        Modules().LoadScripts();
         scheduler.LetMessagesThrough = [this] { ++messagesLetThrough; };
     }
 
@@ -118,8 +118,8 @@ TEST_F(Scheduling, RunNowRunsTheSelectedMacroAndStoresTheRun)
     scheduler.RunNow();
     scheduler.SetSelected(nullptr);
     scheduler.RunNow();
-    EXPECT_EQ(Dialogs.Messages(), (QStringList{"The macro \"Gone\" does not exist.",
-                                               "No schedule is selected."}));
+    EXPECT_EQ(Dialogs.Messages(),
+              (QStringList{"The macro \"Gone\" does not exist.", "No schedule is selected."}));
 }
 
 TEST_F(Scheduling, DeleteRemovesTheRowAtOnce)

@@ -45,11 +45,12 @@ TEST_P(ScriptSetup, ContentsOfApplicationOutliveSetupAndLoading)
     Engine().ExecuteStatement(vb() ? "Application.Contents.Add 42, \"answer\""
                                    : "Application.Contents.Add(42, 'answer')");
     ASSERT_TRUE(Host().SetupScriptControl());
-    ASSERT_TRUE(Globals.Scripts->LoadScripts());
-    EXPECT_EQ(Engine().Eval(vb() ? "Application.Contents(\"answer\")"
-                                 : "Application.Contents.Item('answer')")
-                  .toInt(),
-              42);
+    ASSERT_TRUE(Modules().LoadScripts());
+    EXPECT_EQ(
+        Engine()
+            .Eval(vb() ? "Application.Contents(\"answer\")" : "Application.Contents.Item('answer')")
+            .toInt(),
+        42);
     EXPECT_EQ(Host().Application().ContentsCollection().Count(), 1);
 }
 
@@ -60,7 +61,7 @@ TEST_P(ScriptSetup, LoadingStopsAtTheModuleThatDoesNotCompile)
     AddModule("B", vb() ? "Sub Broken(\nEnd Sub" : "function Broken( {");
     AddModule("C", vb() ? "Sub Later()\nEnd Sub" : "function Later() {}");
     ASSERT_TRUE(Host().SetupScriptControl());
-    EXPECT_FALSE(Globals.Scripts->LoadScripts());
+    EXPECT_FALSE(Modules().LoadScripts());
     ASSERT_EQ(Dialogs.Prompts.size(), 1);
     EXPECT_EQ(Dialogs.Prompts[0].title, "Module; B");
     EXPECT_TRUE(Dialogs.Prompts[0].text.contains("Line 1"));
@@ -73,7 +74,7 @@ TEST_P(ScriptSetup, AFailureInGlobalIsTitledGlobal)
 {
     AddModule("Global", vb() ? "If Then" : "}");
     ASSERT_TRUE(Host().SetupScriptControl());
-    EXPECT_FALSE(Globals.Scripts->LoadScripts());
+    EXPECT_FALSE(Modules().LoadScripts());
     ASSERT_EQ(Dialogs.Prompts.size(), 1);
     EXPECT_EQ(Dialogs.Prompts[0].title, "Module; Global");
 }
@@ -86,8 +87,7 @@ TEST_P(ScriptSetup, ASetupWhileAScriptRunsIsRefused)
     Engine().ExecuteStatement(vb() ? "Record \"x\"" : "Record('x')");
     EXPECT_FALSE(during);
     ASSERT_EQ(Dialogs.Messages().size(), 1);
-    EXPECT_EQ(Dialogs.Messages()[0],
-              "The script engine can't be reset while a script is running.");
+    EXPECT_EQ(Dialogs.Messages()[0], "The script engine can't be reset while a script is running.");
     // The engine the script ran in is still there and still works.
     EXPECT_EQ(Engine().Eval("2*3").toInt(), 6);
 }
@@ -142,6 +142,6 @@ TEST_F(ScriptLanguage, AChangedLanguageTakesEffectAtTheNextSetup)
 
 TEST_F(ScriptLanguage, LoadingWithoutAnEngineSaysSo)
 {
-    EXPECT_FALSE(Globals.Scripts->LoadScripts());
+    EXPECT_FALSE(Modules().LoadScripts());
     EXPECT_EQ(Dialogs.Messages(), QStringList{"A script interface is not detected."});
 }

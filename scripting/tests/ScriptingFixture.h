@@ -38,14 +38,14 @@ protected:
     explicit ScriptingApp(const QString &language = QStringLiteral("VBScript"))
     {
         Globals.Settings.ScriptLanguage = language;
-        Globals.ScriptHost = std::make_shared<ScriptHost>();
-        Globals.ScriptHost->SetNamedObject(QStringLiteral("Views"), [this] { return &recorder; });
-        Globals.Scripts = std::make_shared<Scripts>();
-        Globals.Macros = std::make_shared<Macros>();
+        ScriptHost::Register(Globals, host);
+        host->SetNamedObject(QStringLiteral("Views"), [this] { return &recorder; });
     }
-    ~ScriptingApp() override { Globals.ScriptHost.reset(); }
+    ~ScriptingApp() override { ScriptHost::Release(Globals); }
 
-    ScriptHost &Host() { return *Globals.ScriptHost; }
+    ScriptHost &Host() { return *host; }
+    Scripts &Modules() { return *host->Modules(); }
+    Macros &MacroList() { return *host->MacroList(); }
     ScriptEngine &Engine() { return *Globals.ScriptEngine; }
 
     // Adds a module with its code to the global modules (not saved).
@@ -54,18 +54,19 @@ protected:
         auto module = std::make_shared<Script>();
         module->SetNameUnfiled(name);
         module->SetScriptText(code);
-        Globals.Scripts->Add(module);
+        Modules().Add(module);
     }
     std::shared_ptr<Macro> AddMacro(const QString &name, const QString &command)
     {
         auto macro = std::make_shared<Macro>();
         macro->SetNameUnfiled(name);
         macro->Command = command;
-        Globals.Macros->Add(macro);
+        MacroList().Add(macro);
         return macro;
     }
 
     Recorder recorder;
+    std::shared_ptr<ScriptHost> host = std::make_shared<ScriptHost>();
 };
 
 } // namespace korvale::testing

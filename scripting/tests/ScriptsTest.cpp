@@ -16,7 +16,7 @@ protected:
     std::shared_ptr<Script> module(const QString &name, const QString &code)
     {
         AddModule(name, code);
-        return Globals.Scripts->Item(name);
+        return Modules().Item(name);
     }
 };
 
@@ -24,9 +24,9 @@ protected:
 
 TEST_F(ScriptModules, AUserWithoutRowsHasOnlyAnEmptyGlobalModule)
 {
-    ASSERT_TRUE(Globals.Scripts->Read());
-    ASSERT_EQ(Globals.Scripts->Count(), 1);
-    const auto global = Globals.Scripts->Item(1);
+    ASSERT_TRUE(Modules().Read());
+    ASSERT_EQ(Modules().Count(), 1);
+    const auto global = Modules().Item(1);
     EXPECT_EQ(global->Name(), "Global");
     EXPECT_EQ(global->RecId, 0);
     EXPECT_TRUE(global->ScriptText().isEmpty());
@@ -63,10 +63,10 @@ TEST_F(ScriptModules, EmptyingTheCodeDeletesTheRowAndNewCodeWritesItAgain)
 TEST_F(ScriptModules, ANameWithAQuoteIsStoredAndReadBack)
 {
     ASSERT_TRUE(module("O'Neil's", "x = 1")->Save());
-    ASSERT_TRUE(Globals.Scripts->Read());
-    EXPECT_EQ(Globals.Scripts->Count(), 2); // the module and "Global"
-    ASSERT_TRUE(Globals.Scripts->Item("o'neil's"));
-    EXPECT_EQ(Globals.Scripts->Item("O'Neil's")->ScriptText(), "x = 1");
+    ASSERT_TRUE(Modules().Read());
+    EXPECT_EQ(Modules().Count(), 2); // the module and "Global"
+    ASSERT_TRUE(Modules().Item("o'neil's"));
+    EXPECT_EQ(Modules().Item("O'Neil's")->ScriptText(), "x = 1");
 }
 
 TEST_F(ScriptModules, UnnamedModulesAreNamedFromScript)
@@ -74,9 +74,9 @@ TEST_F(ScriptModules, UnnamedModulesAreNamedFromScript)
     module("Script", "");
     module("Script3", "");
     auto unnamed = std::make_shared<Script>();
-    Globals.Scripts->Add(unnamed);
+    Modules().Add(unnamed);
     EXPECT_EQ(unnamed->Name(), "Script4");
-    EXPECT_EQ(Globals.Scripts->Item("Script4"), unnamed);
+    EXPECT_EQ(Modules().Item("Script4"), unnamed);
 }
 
 TEST_F(ScriptModules, RenamingRefilesAndRefusesATakenName)
@@ -89,7 +89,7 @@ TEST_F(ScriptModules, RenamingRefilesAndRefusesATakenName)
               (QStringList{"Name is already in use.", "Name is already in use."}));
     EXPECT_EQ(tools->Name(), "Tools");
     tools->SetName("Scanner");
-    EXPECT_EQ(Globals.Scripts->Item("Scanner"), tools);
-    EXPECT_FALSE(Globals.Scripts->Item("Tools"));
+    EXPECT_EQ(Modules().Item("Scanner"), tools);
+    EXPECT_FALSE(Modules().Item("Tools"));
     EXPECT_FALSE(tools->Dirty());
 }

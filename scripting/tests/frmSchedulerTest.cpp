@@ -1,7 +1,7 @@
+#include "scripting/frmScheduler.h"
 #include "core/PropertyGrid.h"
 #include "scripting/MacroSchedules.h"
 #include "scripting/Scheduler.h"
-#include "scripting/frmScheduler.h"
 #include "scripting/tests/ScriptingFixture.h"
 
 #include <QPushButton>
@@ -55,7 +55,7 @@ TEST_F(SchedulerWindow, NewAddsARowAndUntickingMarksTheScheduleChanged)
     EXPECT_EQ(form->ScheduleList->currentItem()->text(1), "");
     EXPECT_EQ(form->Logic().Selected()->Key(), "Sched1");
 
-    const auto first = G().MacroSchedules->Item("Schd1");
+    const auto first = Host().StoredSchedules()->Item("Schd1");
     form->ScheduleList->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
     EXPECT_FALSE(first->Scheduled);
     EXPECT_TRUE(first->Dirty());

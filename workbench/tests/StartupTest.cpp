@@ -266,8 +266,8 @@ TEST_F(Startup, TheRegistryHoldsTheCollectionsBuiltSoFarInOrder)
     for (const auto &entry : *Globals.ObjectCollections)
         keys << entry.key;
     EXPECT_EQ(keys, QStringList({"FollowList", "DSCollection", "DSFunctions", "FuzzyOperators",
-                                 "FuzzySets", "Strategies", "Portfolios", "PSCollection", "Views",
-                                 "Weblinks"}));
+                                 "FuzzySets", "Strategies", "Macros", "Portfolios", "PSCollection",
+                                 "Views", "Weblinks"}));
     EXPECT_EQ(GetObjectPath(GetObjectFromPath("View.Trend")), QStringLiteral("View.Trend"));
     EXPECT_EQ(GetObjectFromPath("Views.Views"), Globals.ObjectCollections->Item("Views"));
     ShutdownApplication(nullptr);
