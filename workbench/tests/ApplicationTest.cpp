@@ -147,6 +147,7 @@ using FuzzyLogicTest = korvale::testing::TestApp;
 
 TEST_F(FuzzyLogicTest, StartUpRegistersTheOperatorsAndTheCurrentViewsSets)
 {
+    Globals.Settings.ScriptLanguage = QStringLiteral("VBScript");
     ASSERT_TRUE(InitializeApplication());
     FuzzyLogic *logic = CurrentFuzzyLogic();
     ASSERT_NE(logic, nullptr);

@@ -19,6 +19,8 @@
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
 #include "portfolio/model/Portfolios.h"
+#include "scripting/Macros.h"
+#include "scripting/ScriptHost.h"
 #include "strategy/Strategies.h"
 #include "strategy/StrategyEngine.h"
 #include "testing/TestHome.h"
@@ -293,6 +295,7 @@ TEST_F(Startup, EveryRegisteredCollectionIsOwnedByALiveObjectWithTwoStoredViews)
             {"FuzzyOperators", CurrentFuzzyLogic()->Operators.get()},
             {"FuzzySets", CurrentFuzzySets()},
             {"Strategies", CurrentStrategies()},
+            {"Macros", ScriptHost::Current()->MacroList().get()},
             {"Portfolios", Globals.Portfolios.get()},
             {"PSCollection", Globals.CurrentView->PSCollection.get()},
             {"Views", Globals.Views.get()},
