@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "market/View.h"
 #include "platform/DialogService.h"
+#include "portfolio/model/Portfolio.h"
 #include "webdata/ImportForm.h"
 #include "webdata/WebServices.h"
 #include "workbench/CommandActions.h"
@@ -39,10 +40,13 @@ bool showModally(ImportForm *form, bool unload)
     return dirty;
 }
 
-// After a download the chart shows the new prices: the symbol loaded again, or the whole
-// view read again; the view's changes flag stays as it was.
+// After a download the chart's portfolio values its open positions at the new last closes,
+// and the chart shows the new prices: the symbol loaded again, or the whole view read again;
+// the view's changes flag stays as it was.
 void showNewPrices(ReruZuvud &window, bool viewAgain)
 {
+    if (const std::shared_ptr<Portfolio> portfolio = window.Portfolio())
+        portfolio->PriceOpenedPositions();
     const std::shared_ptr<View> view = window.CurrentView();
     const bool dirty = view && view->Dirty();
     if (view)
