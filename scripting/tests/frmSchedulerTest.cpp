@@ -4,6 +4,8 @@
 #include "scripting/Scheduler.h"
 #include "scripting/tests/ScriptingFixture.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 
