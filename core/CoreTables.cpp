@@ -10,14 +10,11 @@ constexpr int AllPermissions = 1 | 2 | 4 | 16;
 const TableDef &SettingTable()
 {
     using T = ColumnType;
-    // A new database runs scripts in VBScript until the person chooses otherwise.
     static const TableDef table{
         QStringLiteral("Setting"),
         {{QStringLiteral("Name"), T::Text, true}, {QStringLiteral("Value"), T::Text}},
         {},
-        {{QStringLiteral("Name")}},
-        {QStringLiteral("Name"), QStringLiteral("Value")},
-        {{QStringLiteral("ScriptLanguage"), QStringLiteral("VBScript")}}};
+        {{QStringLiteral("Name")}}};
     return table;
 }
 

@@ -51,7 +51,13 @@ void RegisterMacros(Globals &g)
     auto host = std::make_shared<ScriptHost>();
     ScriptHost::Register(g, host);
     host->MacroList()->Read();
-    g.ObjectCollections->Add(host->MacroList().get(), QStringLiteral("Macros"));
+    // The macros stand before the portfolios and the price series in the registry.
+    KeyedCollection<QObject *> &registry = *g.ObjectCollections;
+    const int before = registry.IndexOf(QStringLiteral("PSCollection"));
+    if (before > 0)
+        registry.Add(host->MacroList().get(), QStringLiteral("Macros"), before);
+    else
+        registry.Add(host->MacroList().get(), QStringLiteral("Macros"));
     g.RunMacro = [](const QString &name) {
         const auto macro = macroNamed(name);
         if (macro)
@@ -73,6 +79,9 @@ void RegisterScripting(Globals &g)
     if (!KORVALE_CHECK(host))
         return;
     publishObjects(*host);
+    // Scripts run in VBScript until the person chooses a language in the settings.
+    if (g.Settings.ScriptLanguage.isEmpty())
+        g.Settings.ScriptLanguage = QStringLiteral("VBScript");
     host->Modules()->Read();
     // A scripted series sets the engine up and loads the modules for every evaluation.
     g.ScriptedSeries = std::make_shared<ScriptSeriesSource>([]() -> ScriptEngine * {

@@ -25,10 +25,12 @@ protected:
         schedule->Interval = 15;
         schedule->Scheduled = true;
         schedule->Save();
+        // The window reads the stored schedules when it is made.
+        form = frmScheduler::Instance(nullptr);
     }
     ~SchedulerWindow() override { delete form.data(); }
 
-    QPointer<frmScheduler> form = frmScheduler::Instance(nullptr);
+    QPointer<frmScheduler> form;
 };
 
 } // namespace
