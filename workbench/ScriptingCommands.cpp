@@ -1,12 +1,18 @@
 #include "workbench/ScriptingCommands.h"
 
+#include "annotations/FollowList.h"
 #include "core/Globals.h"
 #include "core/MemoForm.h"
+#include "core/PropertyGrid.h"
 #include "platform/FormRegistry.h"
+#include "scripting/GridForm.h"
 #include "scripting/Macros.h"
 #include "scripting/ScriptHost.h"
 #include "scripting/frmScheduler.h"
+#include "scripting/frmScripting.h"
 #include "workbench/CommandActions.h"
+#include "workbench/MainClientArea.h"
+#include "workbench/ObjectHost.h"
 #include "workbench/ReruZuvud.h"
 
 #include <QPlainTextEdit>
@@ -31,6 +37,30 @@ std::optional<QString> editInMemo(const QString &text)
     return memo->TextBox->toPlainText();
 }
 
+// The list window of the run; its symbol link shows a row's symbol on the main window.
+GridForm *listWindow(ReruZuvud &window)
+{
+    GridForm *form = GridForm::Instance(&window);
+    form->ShowSymbol = [shown = QPointer<ReruZuvud>(&window)](const QString &symbol) {
+        const FollowList *follow = G().FollowList.get();
+        if (!shown || !follow || !follow->GetSymbol(symbol) || !shown->isVisible())
+            return;
+        shown->SetSymbol(symbol);
+        shown->Controls().ctlProperties->SetSubject(ObjectHost::SheetOf(follow->GetItem(symbol)));
+    };
+    return form;
+}
+
+frmScripting *scriptEditor(ReruZuvud &window)
+{
+    frmScripting *editor = frmScripting::Instance(&window);
+    editor->Closed = [shown = QPointer<ReruZuvud>(&window)] {
+        if (shown)
+            shown->RefreshWindowsMenu();
+    };
+    return editor;
+}
+
 } // namespace
 
 void RegisterScriptingCommands(ReruZuvud &window)
@@ -39,6 +69,9 @@ void RegisterScriptingCommands(ReruZuvud &window)
         host->SetNamedObject(QStringLiteral("ReruZuvud"),
                              [shown = QPointer<ReruZuvud>(&window)] { return shown.data(); });
         host->SetNamedObject(QStringLiteral("MemoForm"), [] { return MemoForm::Instance(); });
+        host->SetNamedObject(QStringLiteral("ScriptForm"),
+                             [&window] { return scriptEditor(window); });
+        host->SetNamedObject(QStringLiteral("GridForm"), [&window] { return listWindow(window); });
         host->EditText = editInMemo;
         // The set-up closes the settings dialog; its fields are not applied.
         host->SetupFinished = [] {
@@ -54,6 +87,17 @@ void RegisterScriptingCommands(ReruZuvud &window)
                 names << entry.value->Name();
         return names;
     };
+    window.Receivers().ListReport = [](const QString &ticker) {
+        if (auto *form = qobject_cast<GridForm *>(FindForm(QStringLiteral("GridForm"))))
+            form->SetCurrentSymbol(ticker);
+    };
+    window.Commands().SetCommand(QStringLiteral("mnuStdToolsScripting"), [&window] {
+        frmScripting *editor = scriptEditor(window);
+        editor->show();
+        editor->raise();
+        editor->activateWindow();
+        editor->RefreshForm();
+    });
     window.Commands().SetCommand(QStringLiteral("mnuStdToolsScheduler"), [&window] {
         frmScheduler *form = frmScheduler::Instance(&window);
         form->show();
