@@ -61,14 +61,16 @@ void MacroHostCalls(benchmark::State &state, const char *language)
 {
     Program program(language, CallsVB, CallsJS);
     Macro macro;
-    macro.Command = QStringLiteral("Calls");
+    // A JScript statement that names a function only reads it: the call needs its brackets.
+    macro.Command = QLatin1String(language) == QLatin1String("JScript") ? QStringLiteral("Calls()")
+                                                                        : QStringLiteral("Calls");
     macro.Execute(); // the first run sets the engine up and loads the modules
     for (auto _ : state)
         macro.Execute();
     const double calls = double(state.iterations()) * Calls;
     state.counters["calls/s"] = benchmark::Counter(calls, benchmark::Counter::kIsRate);
     state.counters["ns/call"] =
-        benchmark::Counter(calls * 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(calls / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void RawQJSEngine(benchmark::State &state)
@@ -85,7 +87,7 @@ void RawQJSEngine(benchmark::State &state)
     const double count = double(state.iterations()) * Calls;
     state.counters["calls/s"] = benchmark::Counter(count, benchmark::Counter::kIsRate);
     state.counters["ns/call"] =
-        benchmark::Counter(count * 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(count / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void ScriptedSeries(benchmark::State &state, const char *language)

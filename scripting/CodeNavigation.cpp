@@ -23,18 +23,6 @@ int lineStartIndex(const QString &text, int position)
     return lineBreak == 0 ? 0 : lineBreak + 1;
 }
 
-// Blanks off both ends, as the language's Trim does: tabs stay.
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
 // The declaration keyword that starts a procedure, the 0-based index after it and its blank.
 struct Keyword
 {
@@ -72,7 +60,7 @@ QString TrimCodeLine(const QString &text, int position)
     if (last < 1)
         return {};
     const int start = lineStartIndex(text, last);
-    return trimBlanks(text.mid(start, position - 1 - start));
+    return TrimBlanks(text.mid(start, position - 1 - start));
 }
 
 int FindProcedureStart(const QString &text, const QString &name)
@@ -86,9 +74,9 @@ int FindProcedureStart(const QString &text, const QString &name)
             return 1;
         const int position = int(found) + 1;
         const QString words = TrimCodeLine(text, position);
-        for (const QString keyword : {QStringLiteral("Function"), QStringLiteral("Sub")})
-            if (words == keyword)
-                return lastWithin(text, keyword, position);
+        for (const char *keyword : {"Function", "Sub"})
+            if (words == QLatin1String(keyword))
+                return lastWithin(text, QString::fromLatin1(keyword), position);
         from = found + name.size();
     }
 }
@@ -113,7 +101,7 @@ QString FindProcedureAtCaret(const QString &text, int caret, const QStringList &
     QString name;
     for (;;) {
         const QString line = GetLineText(text, scan);
-        if (trimBlanks(line).startsWith(u'\'')) {
+        if (TrimBlanks(line).startsWith(u'\'')) {
             scan += int(line.size()) + 2;
             if (scan >= text.size())
                 return {};
@@ -139,18 +127,6 @@ int CaretLine(const QString &text, int caret)
     return 1 + int(text.left(qMax(caret, 0)).count(u'\r'));
 }
 
-int LineStartCaret(const QString &text, int line)
-{
-    qsizetype caret = 0;
-    for (int n = 1; n < line; ++n) {
-        const qsizetype lineBreak = text.indexOf(CrLf, caret);
-        if (lineBreak < 0)
-            return int(text.size());
-        caret = lineBreak + 2;
-    }
-    return int(caret);
-}
-
 QStringList ModuleProcedureNames(const ScriptEngine &engine, const QString &module)
 {
     QStringList names;
@@ -174,6 +150,17 @@ bool ProcedureExists(const ScriptEngine &engine, const QString &name)
     return false;
 }
 
+QString TrimBlanks(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
 QString StripControlChars(const QString &text)
 {
     QString kept;
@@ -182,17 +169,6 @@ QString StripControlChars(const QString &text)
         if (c.unicode() >= 32)
             kept += c;
     return kept;
-}
-
-QString GetLineIndent(const QString &text, int position)
-{
-    const int end = qBound(0, position, int(text.size()));
-    const qsizetype lineFeed = end > 0 ? text.lastIndexOf(u'\n', end - 1) : -1;
-    qsizetype at = lineFeed + 1;
-    const qsizetype start = at;
-    while (at < end && text.at(at).unicode() < 33)
-        ++at;
-    return text.mid(start, at - start);
 }
 
 } // namespace korvale

@@ -26,18 +26,14 @@ int FindProcedureStart(const QString &text, const QString &name);
 QString FindProcedureAtCaret(const QString &text, int caret, const QStringList &procedures);
 // The number of the caret's line, from 1.
 int CaretLine(const QString &text, int caret);
-// The caret at the start of line `line`: after the (line - 1)-th line break; the start of the
-// text for a line before the first, the end of the text past the last.
-int LineStartCaret(const QString &text, int line);
 // Whether some module of the engine has a procedure of exactly that name.
 bool ProcedureExists(const ScriptEngine &engine, const QString &name);
 // The procedure names of an engine module in the engine's order; none when there is no such
 // module.
 QStringList ModuleProcedureNames(const ScriptEngine &engine, const QString &module);
+// The text without leading and trailing blanks, as the runtime's Trim makes it: tabs stay.
+QString TrimBlanks(const QString &text);
 // The text without the characters below code 32.
 QString StripControlChars(const QString &text);
-// The run of characters below code 33 at the start of the line holding `position`, not going
-// past the position.
-QString GetLineIndent(const QString &text, int position);
 
 } // namespace korvale

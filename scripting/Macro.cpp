@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/StoredRow.h"
 #include "platform/Error.h"
+#include "scripting/CodeNavigation.h"
 #include "scripting/Macros.h"
 #include "scripting/ScriptEngine.h"
 #include "scripting/ScriptHost.h"
@@ -13,17 +14,6 @@
 namespace korvale {
 
 namespace {
-
-QString trimSpaces(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == QLatin1Char(' '))
-        ++first;
-    while (last > first && text[last - 1] == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
 
 // Sets the engine up again and loads every module: what a failing line gets once a run.
 void reloadEngine()
@@ -109,7 +99,7 @@ QVariant Macro::run(const std::optional<QVariant> &argument)
     QVariant result;
     bool reloaded = false;
     for (const QString &text : Command.split(QStringLiteral("\r\n"))) {
-        const QString line = trimSpaces(text);
+        const QString line = TrimBlanks(text);
         if (line.isEmpty())
             continue;
         const MacroStatement statement = ParseMacroLine(line);

@@ -50,6 +50,13 @@ private:
     ScriptEngine &m_engine;
 };
 
+// How the window layer attaches itself to a host (see SetWindowLayer).
+std::function<void(ScriptHost &)> &windowLayer()
+{
+    static std::function<void(ScriptHost &)> attach;
+    return attach;
+}
+
 } // namespace
 
 QString ScriptFailureText(const QString &description, int line, const QString &text)
@@ -79,6 +86,15 @@ void ScriptHost::Register(Globals &g, std::shared_ptr<ScriptHost> host)
     g.ObjectClasses.RegisterCollection(QStringLiteral("MacroSchedules"),
                                        QStringLiteral("MacroSchedule"),
                                        [host] { return host->m_schedules; });
+    if (windowLayer())
+        windowLayer()(*host);
+}
+
+void ScriptHost::SetWindowLayer(std::function<void(ScriptHost &)> attach)
+{
+    windowLayer() = std::move(attach);
+    if (ScriptHost *host = Current(); host && windowLayer())
+        windowLayer()(*host);
 }
 
 void ScriptHost::Release(Globals &g)

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,6 +111,11 @@ frmScripting::frmScripting(QWidget *owner)
     cboCommand->setEditable(true);
     cboCommand->setInsertPolicy(QComboBox::NoInsert);
     cboCommand->setEditText(QStringLiteral("<Enter Command>"));
+    btnExecute->setMinimumWidth(px(855));
+    auto *commandRow = new QHBoxLayout(frmCommand);
+    commandRow->addWidget(btnExecute);
+    commandRow->addSpacing(px(135));
+    commandRow->addWidget(cboCommand, 1);
     setTabOrder(cboModule, cboProcedure);
     setTabOrder(cboProcedure, txtScript);
     setTabOrder(txtScript, txtImmediate);
@@ -329,12 +335,8 @@ void frmScripting::layoutControls()
 
     int bottom = height;
     if (!frmCommand->isHidden()) {
-        const int commandHeight = qMax(px(765), cboCommand->sizeHint().height() + px(420));
+        const int commandHeight = qMax(px(765), frmCommand->sizeHint().height());
         frmCommand->setGeometry(0, height - commandHeight, width, commandHeight);
-        const int rowTop = (commandHeight - cboCommand->sizeHint().height()) / 2 + px(60);
-        btnExecute->setGeometry(px(90), rowTop, px(855), cboCommand->sizeHint().height());
-        cboCommand->setGeometry(px(1080), rowTop, width - px(1080) - px(225),
-                                cboCommand->sizeHint().height());
         bottom = frmCommand->y();
     }
     if (!txtImmediate->isHidden()) {
@@ -500,6 +502,8 @@ void frmScripting::RefreshForm()
 {
     if (modules()) {
         FillModuleList();
+        // The list names the module the code box shows.
+        SetModuleText(m_current->Name());
         FillProcedureList();
     }
     if (isVisible())

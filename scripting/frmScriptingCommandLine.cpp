@@ -6,10 +6,14 @@
 #include "scripting/CodeNavigation.h"
 #include "scripting/Script.h"
 #include "scripting/ScriptEngine.h"
+#include "scripting/ScriptHost.h"
+#include "scripting/Scripts.h"
 #include "scripting/frmScripting.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScopeGuard>
 
 namespace korvale {
 
@@ -22,6 +26,7 @@ void frmScripting::FillCommandHistory()
 
 void frmScripting::Execute()
 {
+    const QString command = cboCommand->currentText();
     if (m_current->Dirty()) {
         const int answer = MsgBoxShow(
             QStringLiteral("The current script has changed Do you want to save changes first?"),
@@ -32,21 +37,31 @@ void frmScripting::Execute()
         }
         if (answer == MsgBox::Yes) {
             m_current->SetScriptText(CodeText());
-            ToolsReset();
+            if (ScriptHost *host = ScriptHost::Current()) {
+                host->SetupScriptControl();
+                host->Modules()->LoadScripts();
+            }
         }
     }
-    ExecuteCommand(cboCommand->currentText());
+    ExecuteCommand(command);
 }
 
 bool frmScripting::ExecuteCommand(const QString &command)
 {
+    // The person typing commands keeps typing them: the reset's refresh does not take the
+    // focus away from the command box.
+    const QPointer<QWidget> focused = focusWidget();
+    const auto keepFocus = qScopeGuard([&] {
+        if (focused && isVisible())
+            focused->setFocus();
+    });
     QString text = StripControlChars(command);
     if (m_history.Add(text))
         FillCommandHistory();
     cboCommand->setEditText(m_history.Newest());
     const bool evaluation = text.startsWith(u'?');
     if (evaluation)
-        text = text.mid(1).trimmed();
+        text = TrimBlanks(text.mid(1));
     QString module;
     QString statement = text;
     if (const qsizetype dot = text.indexOf(u'.'); dot >= 0) {
@@ -89,6 +104,9 @@ bool frmScripting::ExecuteCommand(const QString &command)
         if (evaluation) {
             DebugPrint(module.isEmpty() ? running->Eval(statement)
                                         : running->Module(module).Eval(statement));
+            // The value asked for is shown.
+            if (isVisible())
+                DebugShow();
         } else if (!module.isEmpty()) {
             try {
                 running->Module(module).ExecuteStatement(statement);

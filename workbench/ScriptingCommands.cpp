@@ -65,20 +65,23 @@ frmScripting *scriptEditor(ReruZuvud &window)
 
 void RegisterScriptingCommands(ReruZuvud &window)
 {
-    if (ScriptHost *host = ScriptHost::Current()) {
-        host->SetNamedObject(QStringLiteral("ReruZuvud"),
-                             [shown = QPointer<ReruZuvud>(&window)] { return shown.data(); });
-        host->SetNamedObject(QStringLiteral("MemoForm"), [] { return MemoForm::Instance(); });
-        host->SetNamedObject(QStringLiteral("ScriptForm"),
-                             [&window] { return scriptEditor(window); });
-        host->SetNamedObject(QStringLiteral("GridForm"), [&window] { return listWindow(window); });
-        host->EditText = editInMemo;
+    // The host is made by the start-up, after this window: it gets these when it registers.
+    ScriptHost::SetWindowLayer([shown = QPointer<ReruZuvud>(&window)](ScriptHost &host) {
+        host.SetNamedObject(QStringLiteral("ReruZuvud"), [shown] { return shown.data(); });
+        host.SetNamedObject(QStringLiteral("MemoForm"), [] { return MemoForm::Instance(); });
+        host.SetNamedObject(QStringLiteral("ScriptForm"), [shown]() -> QObject * {
+            return shown ? scriptEditor(*shown) : nullptr;
+        });
+        host.SetNamedObject(QStringLiteral("GridForm"), [shown]() -> QObject * {
+            return shown ? listWindow(*shown) : nullptr;
+        });
+        host.EditText = editInMemo;
         // The set-up closes the settings dialog; its fields are not applied.
-        host->SetupFinished = [] {
+        host.SetupFinished = [] {
             if (QObject *settings = FindForm(QStringLiteral("frmSettings")))
                 QMetaObject::invokeMethod(settings, "close", Qt::DirectConnection);
         };
-    }
+    });
     window.Receivers().MacroNames = [] {
         QStringList names;
         const ScriptHost *host = ScriptHost::Current();

@@ -82,13 +82,8 @@ TEST(CodeNavigation, ReadsLinesWordsAndLineNumbersOnCrLfText)
     EXPECT_EQ(CaretLine(TwoProcedures, 0), 1);
     EXPECT_EQ(CaretLine(TwoProcedures, 9), 2); // right after the line break
     EXPECT_EQ(CaretLine(TwoProcedures, 35), 5);
-    EXPECT_EQ(LineStartCaret(TwoProcedures, 1), 0);
-    EXPECT_EQ(LineStartCaret(TwoProcedures, 5), 29);
-    EXPECT_EQ(LineStartCaret(TwoProcedures, 99), TwoProcedures.size());
 
     EXPECT_EQ(StripControlChars(QStringLiteral("a\tb\r\nc\u00e9")), QStringLiteral("abc\u00e9"));
-    EXPECT_EQ(GetLineIndent(QStringLiteral("x\r\n\t  y = 1"), 9), QStringLiteral("\t  "));
-    EXPECT_EQ(GetLineIndent(QStringLiteral("x\r\n\t  y = 1"), 4), QStringLiteral("\t"));
 }
 
 TEST(CommandHistoryTest, KeepsTheTenNewestDifferentCommands)

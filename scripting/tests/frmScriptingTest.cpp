@@ -94,9 +94,11 @@ TEST_F(ScriptEditor, AsksBeforeDroppingEditsAlsoForTheModuleShown)
 
 TEST_F(ScriptEditor, CommandLinePrintsRunsAndChecksProcedures)
 {
+    ASSERT_TRUE(editor->txtImmediate->isHidden());
     EXPECT_TRUE(editor->ExecuteCommand(QStringLiteral("?1+2")));
     EXPECT_EQ(editor->ImmediateText(), QStringLiteral("3\r\n"));
-    EXPECT_TRUE(editor->txtImmediate->isHidden());
+    // The value asked for is shown.
+    EXPECT_FALSE(editor->txtImmediate->isHidden());
     EXPECT_TRUE(editor->ExecuteCommand(QStringLiteral("?Twice(4)")));
     EXPECT_TRUE(editor->ExecuteCommand(QStringLiteral("Utils.B 1")));
     EXPECT_EQ(editor->ImmediateText(), QStringLiteral("3\r\n8\r\n"));
@@ -114,8 +116,10 @@ TEST_F(ScriptEditor, CommandLinePrintsRunsAndChecksProcedures)
 
     EXPECT_EQ(editor->History().Entries().mid(0, 3),
               (QStringList{"?1.5", "Nowhere.Run(1)", "twice 1"}));
+    // The refused procedure typed a blank into the shown immediate window.
     editor->DebugPrint(QStringLiteral("x"));
-    EXPECT_TRUE(editor->ImmediateText().endsWith(QStringLiteral("8\r\nx\r\n")));
+    EXPECT_TRUE(editor->ImmediateText().endsWith(QStringLiteral("8\r\n x\r\n")))
+        << editor->ImmediateText().toStdString();
 }
 
 TEST_F(ScriptEditor, DebugPrintCutsAfterTheSelectionAndShowsAQuarterHigh)
@@ -256,4 +260,25 @@ TEST_F(ScriptEditor, ClosingAsksOnlyForTheCurrentModuleAndSavesEveryChangedOne)
                     .first()
                     .endsWith(QStringLiteral("' more")));
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("frmScripting.bag"))));
+}
+
+TEST_F(ScriptEditor, ExecuteAsksFirstThenRunsTheTypedFunction)
+{
+    editor->txtScript->setPlainText(
+        QStringLiteral("Function Total(a, b)\nTotal = a + b\nEnd Function"));
+    ASSERT_TRUE(editor->CurrentScript()->Dirty());
+    editor->cboCommand->setEditText(QStringLiteral("?Total(2, 3)"));
+    Dialogs.Answer(MsgBox::Yes);
+    editor->Execute();
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{"The current script has changed Do you want to save changes first?"});
+    EXPECT_EQ(editor->ImmediateText(), QStringLiteral("5\r\n"));
+    EXPECT_FALSE(editor->CurrentScript()->Dirty());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ScriptText FROM Script WHERE Name = 'Global'")),
+              (QList<QStringList>{{"Function Total(a, b)\r\nTotal = a + b\r\nEnd Function"}}));
+    // The history list: the command, then the empty first entry.
+    ASSERT_EQ(editor->cboCommand->count(), 2);
+    EXPECT_EQ(editor->cboCommand->itemText(0), QStringLiteral("?Total(2, 3)"));
+    EXPECT_EQ(editor->cboCommand->itemText(1), QString());
+    EXPECT_EQ(editor->ModuleText(), QStringLiteral("Global"));
 }
