@@ -7,6 +7,7 @@
 #include "market/MarketTables.h"
 #include "market/ViewTables.h"
 #include "portfolio/PortfolioTables.h"
+#include "scripting/ScriptingTables.h"
 #include "strategy/StrategyTables.h"
 #include "webdata/WebDataTables.h"
 #include "workflow/model/WorkflowTables.h"
@@ -30,9 +31,14 @@ inline QList<TableDef> TablesUpToAnnotations()
     return TablesUpToMarket() + AnnotationTables() + NewsTables();
 }
 
+inline QList<TableDef> TablesUpToScripting()
+{
+    return TablesUpToMarket() + ScriptingTables();
+}
+
 inline QList<TableDef> TablesUpToFuzzy()
 {
-    return TablesUpToAnnotations() + FuzzyTables();
+    return TablesUpToAnnotations() + ScriptingTables() + FuzzyTables();
 }
 
 inline QList<TableDef> TablesUpToPortfolio()

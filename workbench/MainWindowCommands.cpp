@@ -13,6 +13,7 @@
 #include "workbench/PortfolioCommands.h"
 #include "workbench/PriceFileCommands.h"
 #include "workbench/PriceUpdateCommands.h"
+#include "workbench/ScriptingCommands.h"
 #include "workbench/ToolWindowCommands.h"
 #include "workbench/TrendLineCommands.h"
 #include "workbench/UtilityCommands.h"
@@ -43,6 +44,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterTrendLineCommands(window);
     RegisterPortfolioCommands(window);
     RegisterExchangeCommands(window);
+    RegisterScriptingCommands(window);
 }
 
 } // namespace korvale

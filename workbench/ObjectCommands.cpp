@@ -11,6 +11,7 @@
 #include "market/View.h"
 #include "market/frmTickEdit.h"
 #include "platform/DialogService.h"
+#include "scripting/HostObject.h"
 #include "strategy/Strategies.h"
 #include "strategy/StrategyEngine.h"
 #include "workbench/CommandActions.h"
@@ -299,12 +300,12 @@ QString ReruZuvud::NewSymbol(const QString &symbol)
 
 QObject *ReruZuvud::SaveViewAs(const QString &name)
 {
-    return FileCommands(MainObjectHost::Of(*this)).SaveViewAs(name).get();
+    return ProgramOwned(FileCommands(MainObjectHost::Of(*this)).SaveViewAs(name).get());
 }
 
 QObject *ReruZuvud::NewFuzzySet(const QString &name)
 {
-    return FileCommands(MainObjectHost::Of(*this)).NewFuzzySet(name).get();
+    return ProgramOwned(FileCommands(MainObjectHost::Of(*this)).NewFuzzySet(name).get());
 }
 
 void ReruZuvud::DeleteObject(QObject *object, bool noPrompt)

@@ -7,6 +7,7 @@
 #include "market/MarketTables.h"
 #include "market/ViewTables.h"
 #include "portfolio/PortfolioTables.h"
+#include "scripting/ScriptingTables.h"
 #include "strategy/StrategyTables.h"
 #include "webdata/WebDataTables.h"
 #include "workflow/model/WorkflowTables.h"
@@ -21,6 +22,7 @@ QList<TableDef> ProgramTables()
     tables << MarketTables();
     tables << PortfolioTables();
     tables << AnnotationTables();
+    tables << ScriptingTables();
     tables << FuzzyTables();
     tables << plxr::WorkflowTables();
     tables << StrategyTables();
