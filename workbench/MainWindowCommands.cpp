@@ -10,6 +10,7 @@
 #include "workbench/LinksMenu.h"
 #include "workbench/ObjectCommands.h"
 #include "workbench/PriceFileCommands.h"
+#include "workbench/IntradayChartCommands.h"
 #include "workbench/PriceUpdateCommands.h"
 #include "workbench/ToolWindowCommands.h"
 #include "workbench/TrendLineCommands.h"
@@ -29,6 +30,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterUtilityCommands(window);
     RegisterPriceFileCommands(window);
     RegisterPriceUpdateCommands(window);
+    RegisterIntradayChartCommands(window);
     RegisterLinksMenu(window);
     RegisterViewMenu(window);
     RegisterToolWindowCommands(window);
