@@ -1,8 +1,8 @@
 #include "annotations/Filter.h"
 
 #include "annotations/FollowList.h"
-#include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/UserProperties.h"
 
 namespace korvale {
 
@@ -22,29 +22,18 @@ PropertyItems Filter::GetProperties()
 void Filter::Read()
 {
     PropertyFilter.reset();
-    auto rows = G().MainConnection->GetRecordset(
-        QStringLiteral("SELECT DISTINCT p.\"Index\", p.\"Name\", p.\"Type\", v.\"Value\" "
-                       "FROM \"UserProperty\" AS p "
-                       "INNER JOIN \"UserPropertyValue\" AS v ON p.\"Id\" = v.\"PropertyId\" "
-                       "WHERE p.\"UserId\" = ? AND p.\"ObjectClassName\" = ? "
-                       "ORDER BY 1, 2, 4"),
-        {G().CurrentUserId, QStringLiteral("FollowItem")});
-    if (!rows)
-        return;
     auto items = std::make_shared<PropertyItems>();
-    while (rows->next()) {
-        const QString name = rows->value(1).toString();
-        if (!items->Contains(name)) {
-            PropertyItem &item = AddPropertyItem(*items, name, rows->value(2).toInt(), All);
+    for (const auto &stored : ReadStoredUserPropertyValues(QStringLiteral("FollowItem"))) {
+        if (!items->Contains(stored.name)) {
+            PropertyItem &item = AddPropertyItem(*items, stored.name, stored.dataType, All);
             item.AddOption(All, All);
             item.AddOption(QString(), QString());
         }
-        PropertyItem &item = *items->Item(name);
+        PropertyItem &item = *items->Item(stored.name);
         // Each value is offered once: the fixed options stand for an empty value and "<All>",
         // and options are told apart without letter case.
-        const QString value = rows->value(3).toString();
-        if (!value.isEmpty() && !item.Options.Contains(value))
-            item.AddOption(value, value);
+        if (!stored.value.isEmpty() && !item.Options.Contains(stored.value))
+            item.AddOption(stored.value, stored.value);
     }
     if (!items->IsEmpty())
         PropertyFilter = items;

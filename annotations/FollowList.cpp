@@ -116,13 +116,13 @@ bool FollowList::Read()
     Globals &g = G();
     // The item's columns with its own ticker, then the Symbol row's, named apart.
     const QString symbolPrefix = QStringLiteral("Symbol_");
+    const QString ticker = QStringLiteral("\"FollowItem\".\"Symbol\"");
     auto query = g.MainConnection->GetRecordset(
-        QStringLiteral("SELECT ") + FollowItem::StoredColumns() +
-            QStringLiteral(", \"FollowItem\".\"Symbol\", ") +
-            korvale::Symbol::StoredColumns(symbolPrefix) +
-            QStringLiteral(" FROM \"FollowItem\" LEFT JOIN \"Symbol\" ON \"Symbol\".\"Symbol\" = "
-                           "\"FollowItem\".\"Symbol\" WHERE \"FollowItem\".\"UserId\" = ? "
-                           "ORDER BY \"Symbol\".\"Symbol\""),
+        QStringLiteral("SELECT ") + FollowItem::StoredColumns() + QStringLiteral(", ") + ticker +
+            QStringLiteral(", ") + korvale::Symbol::StoredColumns(symbolPrefix) +
+            QStringLiteral(" FROM \"FollowItem\"") + korvale::Symbol::JoinOnTicker(ticker) +
+            QStringLiteral(" WHERE \"FollowItem\".\"UserId\" = ? ORDER BY ") +
+            korvale::Symbol::JoinedTicker(),
         {g.CurrentUserId});
     if (!query)
         return false;
@@ -158,6 +158,14 @@ std::shared_ptr<korvale::Symbol> FollowList::GetSymbol(const QString &ticker) co
 {
     const ItemPtr item = GetItem(ticker);
     return item ? item->SymbolObject : nullptr;
+}
+
+QStringList FollowList::Tickers() const
+{
+    QStringList tickers;
+    for (const auto &entry : m_items)
+        tickers << entry.value->Symbol;
+    return tickers;
 }
 
 FollowList::ItemPtr FollowList::AddItem(const QString &ticker)

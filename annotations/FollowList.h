@@ -71,6 +71,8 @@ public:
     ItemPtr GetItem(const QString &ticker) const;
     // That item's Symbol record; null when there is no such item.
     std::shared_ptr<korvale::Symbol> GetSymbol(const QString &ticker) const override;
+    // The items' tickers, in list order.
+    QStringList Tickers() const override;
     // Follows a new ticker for the current user: the ticker is put in upper case
     // (TickerText), its Symbol row is found or made with it, and the new item, holding and
     // keyed by the row's ticker, is appended at the end and saved. Null when nothing was added: an

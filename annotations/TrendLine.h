@@ -2,7 +2,7 @@
 
 #include "annotations/TrendLineHost.h"
 #include "core/ExplorerObject.h"
-#include "core/PropertySheet.h"
+#include "core/PropertyTable.h"
 
 #include <QDate>
 #include <QPointer>
@@ -70,7 +70,7 @@ constexpr qint16 DashDotDot = 5;
 // switch, shutdown), always under its own follow item with its own dates; a save that fails
 // says why. The destructor never touches the database: it only takes the line's controls off
 // its pane.
-class TrendLine : public ExplorerObject, public PropertySheet
+class TrendLine : public ExplorerObject, public TablePropertySheet<TrendLine>
 {
     Q_OBJECT
     Q_PROPERTY(QString Key READ Key WRITE SetKey)
@@ -255,19 +255,22 @@ public:
     Q_INVOKABLE void FitByType(float sigmaOffset);
 
     // ---- Property sheet ----
-    // The sixteen items of the grid. "Y%" is empty while Y1 is 0.
-    PropertyItems GetProperties() override;
-    // Applies every item, then leaves the line clean.
-    void SetProperties(const PropertyItems &items) override;
     // Applies one value (names compared exactly; others change nothing), then draws the line
     // and marks it dirty. A value that does not convert is reported and changes nothing, not
-    // even Dirty; a refused trend term or set-up keeps the old value.
-    Q_INVOKABLE QVariant SetProperty(const QString &name, const QVariant &value) override;
+    // even Dirty; a refused trend term or set-up keeps the old value. SetProperties applies
+    // every item, then leaves the line clean.
+    Q_INVOKABLE QVariant SetProperty(const QString &name, const QVariant &value) override
+    {
+        return TablePropertySheet::SetProperty(name, value);
+    }
     // True, after telling the person, when another line on the chart already has this
     // trend term ("TrendTerm") or trade set-up ("TradeSetup"); 0 never conflicts.
     bool FailsUniqueTest(const QString &name, const QVariant &value) const;
 
 private:
+    // The sixteen items of the grid. "Y%" is empty while Y1 is 0.
+    const PropertyTable<TrendLine> &Properties() const override;
+    void setAutoFit(bool autoFit);
     // An overlay item of the line's pane, found again by its name and number.
     struct ItemRef
     {

@@ -9,6 +9,7 @@
 #include "market/PriceCsv.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -134,6 +135,30 @@ void BM_ImportPriceCsv(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * std::int64_t(rows.size()));
 }
 
+// The same from a file, as File > Import Prices reads it.
+void BM_ImportPriceCsvFile(benchmark::State &state)
+{
+    const QString path = folder->filePath(QStringLiteral("prices.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size()) {
+        state.SkipWithError("the price file could not be written");
+        return;
+    }
+    file.close();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = emptyDatabase();
+        state.ResumeTiming();
+        const PriceImportResult result = ImportPriceCsvFile(*db, path);
+        if (!result.Ok || result.Rows != qint64(rows.size()))
+            state.SkipWithError(qPrintable(result.Message));
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(rows.size()));
+}
+
 // Reading and converting the text alone, for where the time goes.
 void BM_ReadPriceCsv(benchmark::State &state)
 {
@@ -152,6 +177,7 @@ void BM_ReadPriceCsv(benchmark::State &state)
 
 BENCHMARK(BM_SqliteInsertCeiling)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportPriceCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportPriceCsvFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadPriceCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)

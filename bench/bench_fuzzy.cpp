@@ -3,6 +3,7 @@
 // fed by three input arcs (from three fuzzifier sets) by MaxMean and by Centroid. Counters:
 // "per_confidence" is the time of one Confidence, "per_value" that of fuzzifying one value
 // through the whole set, "per_defuzzify" that of one Defuzzify (a figure like 4.2n is 4.2 ns).
+#include "bench/PseudoRandom.h"
 #include "fuzzy/FuzzySet.h"
 
 #include <benchmark/benchmark.h>
@@ -17,24 +18,10 @@ namespace {
 
 constexpr int Values = 4096;
 
-// Pseudo-random numbers from 0 to 1, the same on every run.
-class Sequence
-{
-public:
-    double Next()
-    {
-        m_seed = m_seed * 1664525u + 1013904223u;
-        return double(m_seed >> 8) / double(1u << 24);
-    }
-
-private:
-    std::uint32_t m_seed = 2024;
-};
-
 // Normalised values from -3.5 to 3.5, so that every interval of every shape is met.
 std::vector<float> normalisedValues()
 {
-    Sequence random;
+    PseudoRandom random;
     std::vector<float> values(Values);
     for (float &v : values)
         v = float(random.Next() * 7 - 3.5);
@@ -112,7 +99,7 @@ void BM_Defuzzify(benchmark::State &state)
     set.DefuzzMethod = qint32(state.range(0));
     const QStringList names{QStringLiteral("Sell"), QStringLiteral("Hold"), QStringLiteral("Buy")};
     const std::array<float, 3> weights{1, 1, 0.5f};
-    Sequence random;
+    PseudoRandom random;
     std::vector<std::array<float, 3>> grades(Values);
     for (auto &g : grades)
         for (float &m : g)

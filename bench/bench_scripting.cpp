@@ -4,10 +4,16 @@
 //   pieces/s      texts appended by the string builder
 //   calls/s       calls of a program object's method
 //   bars/s        values read from a 5,550-bar data series through Item
+// and, for VBScript alone, the time from a stop request (made from another thread, as Esc
+// makes it) to the end of a running script: time per iteration, and worst_ms of ten.
+#include "platform/Error.h"
 #include "scripting/ScriptEngine.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <thread>
 #include <vector>
 
 using namespace korvale;
@@ -94,8 +100,47 @@ void run(benchmark::State &state, const char *language, const Script &script)
         benchmark::Counter(double(state.iterations()) * script.perRun, benchmark::Counter::kIsRate);
 }
 
+// How long a VBScript runs on after a stop request made from another thread, as Esc makes
+// it: in a loop whose every pass is slow, and inside one long built-in.
+void stopLatency(benchmark::State &state, const char *code)
+{
+    BenchCounter counter;
+    const auto engine = CreateScriptEngine(QStringLiteral("VBScript"));
+    engine->AddObject("Counter", &counter);
+    engine->AddCode(QStringLiteral("Dim big : big = Space(50000000) & \"b\""));
+    double worst = 0;
+    for (auto _ : state) {
+        std::atomic<qint64> requested = 0;
+        QElapsedTimer clock;
+        clock.start();
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            requested = clock.nsecsElapsed();
+            engine->RequestStop();
+        });
+        try {
+            engine->ExecuteStatement(QString::fromLatin1(code));
+        } catch (const Error &) {
+        }
+        const double latency = double(clock.nsecsElapsed() - requested) / 1e6;
+        stopper.join();
+        worst = std::max(worst, latency);
+        state.SetIterationTime(latency / 1000);
+    }
+    state.counters["worst_ms"] = worst;
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(stopLatency, SlowLoopVBScript,
+                  "Do : x = Replace(Space(100000), \" \", \"ab\") : Loop")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(stopLatency, LongInStrVBScript, "Do : x = InStr(1, big, \"B\", 1) : Loop")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK_CAPTURE(run, ArithmeticVBScript, "VBScript", Arithmetic)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(run, ArithmeticJScript, "JScript", Arithmetic)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(run, StringsVBScript, "VBScript", Strings)->Unit(benchmark::kMillisecond);

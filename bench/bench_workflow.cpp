@@ -1,20 +1,43 @@
-// Firing throughput of the workflow library: a chain of five automatic transitions
+// The workflow library's firing throughput, and the time of reading a stored workflow and of
+// showing it, by its size.
+//
+// Firing: a chain of five automatic transitions
 // P0 -> A1 -> P1 -> ... -> A5 -> P5 (the end place) fed 1,000,000 tokens one at a time, as a
 // back-test feeds a net once per bar. Each token runs the whole chain before the next one is
 // added: five firings per token. "firings_per_s" is the throughput (a figure like 5.2M is
 // 5.2 million firings a second). "bytes_per_token" is the growth of the process's resident
 // memory per token the workflow keeps: every token made stays in Workflow::Tokens, the one fed
 // and the five its firings made, until the host clears that collection.
+//
+// Reading and showing, at 200, 1,000 and 5,000 nodes: rows of 25 nodes, places and
+// transitions in turn, each row a chain of arcs, every tenth arc bent once, stored in a
+// SQLite file. "ReadWorkflow" is PLXRDB::ReadWorkflow of it; "AttachAndPaint" attaches what was
+// read to a diagram control of 1,600 x 1,000 pixels (every object gets its canvas elements and
+// is laid out) and paints the canvas once, what a person waits for when a strategy opens.
+// "per_node" is the time divided by the nodes: the same figure at each size means the time
+// grows in step with the workflow.
+#include "core/DBConnection.h"
 #include "core/Global.h"
+#include "core/Schema.h"
+#include "workflow/control/DiagramCanvas.h"
+#include "workflow/control/Plexaran.h"
+#include "workflow/model/Arc.h"
 #include "workflow/model/Context.h"
+#include "workflow/model/PLXRDB.h"
 #include "workflow/model/Place.h"
 #include "workflow/model/Token.h"
 #include "workflow/model/Transition.h"
+#include "workflow/model/Vector.h"
 #include "workflow/model/Workflow.h"
+#include "workflow/model/WorkflowTables.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <map>
 #include <unistd.h>
 
 using namespace plxr;
@@ -115,9 +138,156 @@ void BM_AutomaticChainWithoutHistory(benchmark::State &state)
     }
 }
 
+constexpr int RowLength = 25;
+constexpr float Spacing = 1500;
+
+// A stored net of that many nodes, and the connection to its database.
+struct StoredNet
+{
+    explicit StoredNet(int nodes)
+    {
+        connection->AllowCreate = true;
+        connection->DBConnectionString =
+            QStringLiteral("Driver=SQLite;Database=") + folder.filePath(QStringLiteral("net.db"));
+        if (!connection->OpenConnection() || !korvale::EnsureTables(*connection, WorkflowTables()))
+            return;
+        const auto context = std::make_shared<Context>();
+        const auto net = build(context, nodes);
+        context->Persistence()->SetConnection(connection);
+        if (context->Persistence()->SaveWorkFlow(*net) == 0)
+            id = net->RecId;
+    }
+
+    static std::shared_ptr<Workflow> build(const std::shared_ptr<Context> &context, int nodes)
+    {
+        auto net = std::make_shared<Workflow>(context);
+        std::shared_ptr<Place> place;
+        std::shared_ptr<Transition> transition;
+        for (int i = 0; i < nodes; ++i) {
+            const int row = i / RowLength;
+            const int column = i % RowLength;
+            const bool isPlace = column % 2 == 0;
+            std::shared_ptr<Node> node;
+            if (isPlace)
+                node = place = std::make_shared<Place>(context);
+            else
+                node = transition = std::make_shared<Transition>(context);
+            node->Workflow = net.get();
+            node->SetName(QStringLiteral("N%1").arg(i));
+            node->SetCaption(node->Name());
+            node->SetLeft(600 + column * Spacing);
+            node->SetTop(600 + row * Spacing);
+            if (isPlace) {
+                place->Key = QStringLiteral("Place%1").arg(net->Places.Count() + 1);
+                net->Places.Add(place, place->Key);
+            } else {
+                transition->Key = QStringLiteral("Transition%1").arg(net->Transitions.Count() + 1);
+                net->Transitions.Add(transition, transition->Key);
+            }
+            if (column > 0)
+                join(*net, *place, *transition, isPlace ? plxOutArc : plxInArc, i % 10 == 0);
+        }
+        return net;
+    }
+
+    // An arc between the two, bent half-way down to the next row when asked.
+    static void join(Workflow &net, Place &place, Transition &transition,
+                     ArcDirectionConstant direction, bool bent)
+    {
+        const auto arc = net.CreateArc(&place, &transition, direction);
+        const Node &from = direction == plxInArc ? static_cast<Node &>(place) : transition;
+        const Node &to = direction == plxInArc ? static_cast<Node &>(transition) : place;
+        const auto first = net.Vectors.Item(net.Vectors.Count());
+        first->SetX1(from.Left() + 480);
+        first->SetY1(from.Top() + 240);
+        first->SetX2(to.Left());
+        first->SetY2(to.Top() + 240);
+        if (!bent)
+            return;
+        const float middle = (from.Left() + to.Left()) / 2;
+        auto second = std::make_shared<Vector>();
+        second->Key = net.NextVectorKey();
+        second->Arc = arc.get();
+        second->SetX1(middle);
+        second->SetY1(first->Y1() + Spacing / 2);
+        second->SetX2(first->X2());
+        second->SetY2(first->Y2());
+        first->SetX2(middle);
+        first->SetY2(second->Y1());
+        net.Vectors.Add(second, second->Key);
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<korvale::DBConnection> connection = std::make_shared<korvale::DBConnection>();
+    qint32 id = 0;
+};
+
+const StoredNet &storedNet(int nodes)
+{
+    static std::map<int, std::unique_ptr<StoredNet>> nets;
+    auto &net = nets[nodes];
+    if (!net)
+        net = std::make_unique<StoredNet>(nodes);
+    return *net;
+}
+
+std::shared_ptr<Workflow> readNet(const StoredNet &stored, const std::shared_ptr<Context> &context)
+{
+    context->Persistence()->SetConnection(stored.connection);
+    return context->Persistence()->ReadWorkflow(stored.id);
+}
+
+void perNode(benchmark::State &state)
+{
+    state.counters["nodes"] = double(state.range(0));
+    state.counters["per_node"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+void BM_ReadWorkflow(benchmark::State &state)
+{
+    const StoredNet &stored = storedNet(int(state.range(0)));
+    for (auto _ : state) {
+        const auto net = readNet(stored, std::make_shared<Context>());
+        if (!net || net->Places.Count() + net->Transitions.Count() != state.range(0))
+            state.SkipWithError("the stored net was not read whole");
+    }
+    perNode(state);
+}
+
+void BM_AttachAndPaint(benchmark::State &state)
+{
+    const StoredNet &stored = storedNet(int(state.range(0)));
+    const auto context = std::make_shared<Context>();
+    Plexaran control(nullptr, context);
+    control.resize(1600, 1000);
+    QImage image(control.ChartArea()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        control.SetWorkflow(nullptr);
+        const auto net = readNet(stored, context);
+        state.ResumeTiming();
+        control.SetWorkflow(net);
+        control.ChartArea()->render(&image);
+    }
+    perNode(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_AutomaticChain)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutomaticChainWithoutHistory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWorkflow)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AttachAndPaint)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

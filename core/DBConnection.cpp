@@ -7,8 +7,10 @@
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <sqlite3.h>
 #include <utility>
 
 namespace korvale {
@@ -182,6 +184,13 @@ bool DBConnection::TryOpen()
         }
         return fail(db.lastError().text());
     }
+    if (sqlite3 *native = NativeSQLite()) {
+        // Text in double quotes is always a name: by default SQLite reads a name it can't
+        // find as a text constant, so a misspelt column would give its own name as a value
+        // instead of an error.
+        sqlite3_db_config(native, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(native, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    }
     if (IsSQLite()) {
         // Opening is lazy: a file that is not a database fails only at its first read. Reading
         // the catalogue proves the file before anything is written to it.
@@ -216,6 +225,16 @@ QSqlDatabase DBConnection::Connection() const
 bool DBConnection::IsSQLite() const
 {
     return Connection().driverName() == QLatin1String("QSQLITE");
+}
+
+sqlite3 *DBConnection::NativeSQLite() const
+{
+    if (!IsOpen() || !IsSQLite())
+        return nullptr;
+    const QVariant handle = Connection().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 bool DBConnection::IsPostgreSQL() const

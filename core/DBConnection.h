@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+struct sqlite3;
+
 namespace korvale {
 
 using SqlParams = QVariantList;
@@ -61,6 +63,9 @@ public:
     bool IsSQLite() const;
     bool IsPostgreSQL() const;
     QSqlDatabase Connection() const;
+    // SQLite's own connection under an open SQLite database (Qt's driver and the program use
+    // the same SQLite library); nullptr for any other.
+    sqlite3 *NativeSQLite() const;
     // An open SQLite database the program can read but not change (the file is read-only, or
     // its folder is, where SQLite keeps its journal while it writes): the sentence that says
     // so. Empty otherwise, and for a server.

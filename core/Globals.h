@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,6 +31,8 @@ class TrendLineHost;
 class Filter;
 class FollowListHost;
 class NewsDesk;
+class Portfolio;
+class Portfolios;
 class PriceSeries;
 class Symbol;
 class Symbols;
@@ -99,6 +102,10 @@ public:
     std::shared_ptr<View> CurrentView;
     std::shared_ptr<korvale::Views> Views;
     std::shared_ptr<korvale::WebLinks> WebLinks;
+    // The current user's portfolios, and the one whose trades the chart shows (null while
+    // there is none).
+    std::shared_ptr<korvale::Portfolios> Portfolios;
+    std::shared_ptr<korvale::Portfolio> CurrentPortfolio;
 
     // Services of the subsystems built on the market data, reached through interfaces.
     std::shared_ptr<FormulaCompiler> DSCompiler;
@@ -111,6 +118,10 @@ public:
     // Runs the named macro; false when no macro has that name. Set by the macros' subsystem;
     // while it is unset there are no macros.
     std::function<bool(const QString &name)> RunMacro;
+    // Runs the named macro with an argument (a strategy's transition) and gives what it
+    // returns, an invalid QVariant when nothing; raises korvale::Error when no macro has the
+    // name. Set by the macros' subsystem; while it is unset there are no macros.
+    std::function<QVariant(const QString &name, QObject *argument)> ExecuteMacro;
     // Rows of other subsystems that a view reads, saves and deletes with its own.
     std::vector<std::shared_ptr<ViewChild>> ViewChildren;
     // Rows of other subsystems that go when a follow item is deleted.

@@ -189,6 +189,13 @@ bool SaveSettings()
     return ok;
 }
 
+bool HasSettingRow(DBConnection &connection, const QString &name)
+{
+    return connection
+        .Scalar(QStringLiteral("SELECT \"Value\" FROM \"Setting\" WHERE \"Name\" = ?"), {name})
+        .isValid();
+}
+
 QString GetSettingValue(const QString &name)
 {
     Globals &g = G();

@@ -39,6 +39,9 @@ void LoadSettings();
 bool SaveSettings();
 // The Value of the row with that name (compared without case); empty when there is none.
 QString GetSettingValue(const QString &name);
+// True when the connection's database has a row of that name in table Setting; false too
+// when it has no such table. Shows nothing.
+bool HasSettingRow(DBConnection &connection, const QString &name);
 
 // The two directions of the conversion, for tests and the settings dialog.
 QList<std::pair<QString, QString>> SettingRows(const ProgramSettings &settings);

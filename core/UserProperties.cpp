@@ -200,6 +200,25 @@ QString ReadUserPropertyValue(qint64 propertyId, qint64 objectId)
     return rows->value(0).toString();
 }
 
+QList<StoredUserPropertyValue> ReadStoredUserPropertyValues(const QString &className)
+{
+    QList<StoredUserPropertyValue> values;
+    const auto connection = G().MainConnection;
+    if (!connection)
+        return values;
+    auto rows = connection->GetRecordset(
+        QStringLiteral("SELECT DISTINCT p.\"Index\", p.\"Name\", p.\"Type\", v.\"Value\" "
+                       "FROM \"UserProperty\" AS p "
+                       "INNER JOIN \"UserPropertyValue\" AS v ON p.\"Id\" = v.\"PropertyId\" "
+                       "WHERE p.\"UserId\" = ? AND p.\"ObjectClassName\" = ? "
+                       "ORDER BY 1, 2, 4"),
+        {G().CurrentUserId, className});
+    while (rows && rows->next())
+        values.append(
+            {rows->value(1).toString(), rows->value(2).toInt(), rows->value(3).toString()});
+    return values;
+}
+
 bool SaveUserPropertyValues(const QString &className, qint64 objectId, const PropertyItems *items)
 {
     if (!items)

@@ -27,6 +27,19 @@ bool SaveUserPropertyDefs(const QString &className, PropertyItems &definitions);
 // The stored value of a definition for an object, or the empty text when there is none.
 QString ReadUserPropertyValue(qint64 propertyId, qint64 objectId);
 
+// A value stored for some object, with its definition's name and PropertyType.
+struct StoredUserPropertyValue
+{
+    QString name;
+    int dataType = 0;
+    QString value;
+};
+
+// The values stored for the current user's definitions of the class, each once per
+// definition, in the definitions' Index order, then by name and value. Empty when none is
+// stored or the query failed (the failure has been shown).
+QList<StoredUserPropertyValue> ReadStoredUserPropertyValues(const QString &className);
+
 // Replaces the object's stored values of the given definitions in one transaction; an empty
 // value removes the stored one. Values are identified by definition Id and object Id; the
 // class name takes no part. The texts are stored exactly as given. Nothing happens for no

@@ -39,7 +39,10 @@ kernels::Points average(const DataSeries &source, int periods, int smoothing)
     return std::move(result->points);
 }
 
-// The MACD line: every point excluded while the long average can't be formed.
+// The MACD line. A simple average of more periods than the source has points is not formed:
+// without the long average the line has no start, a run-time error; without the short one
+// the first point that reads it fails, and no point reads it while the long average has no
+// included point.
 kernels::Result macdLine(const DataSeries &source, int periods1, int periods2, int smoothing,
                          bool outputPercent)
 {
@@ -47,13 +50,13 @@ kernels::Result macdLine(const DataSeries &source, int periods1, int periods2, i
     if (smoothing == int(choices::Smoothing::Exponential))
         return kernels::MacdOfExponentials(source.DataPoints, periods1, periods2, outputPercent,
                                            count);
-    std::optional<kernels::Result> longAverage = averageIfFormed(source, periods2, smoothing);
-    if (!longAverage) {
-        kernels::Points none;
-        return kernels::ResultWriter(none, count).Finish();
-    }
-    const kernels::Points shortAverage = average(source, periods1, smoothing);
-    return kernels::MacdLine(shortAverage, longAverage->points, outputPercent, count);
+    std::optional<kernels::Result> shortAverage = averageIfFormed(source, periods1, smoothing);
+    const kernels::Points longAverage = average(source, periods2, smoothing);
+    if (!shortAverage && kernels::FirstIncluded(longAverage) != 0)
+        throw ObjectNotSet();
+    return kernels::MacdLine(shortAverage ? kernels::PointSpan(shortAverage->points)
+                                          : kernels::PointSpan(),
+                             longAverage, outputPercent, count);
 }
 
 } // namespace

@@ -29,9 +29,11 @@ const PriceColumns &BarColumns(const PriceSeries &prices)
 DataBars BarsWithData(const PriceSeries &prices)
 {
     const PriceColumns &columns = BarColumns(prices);
-    const auto first = std::find(columns.excluded.begin(), columns.excluded.end(), 0);
+    const std::vector<Price> &all = prices.Prices->Bars();
+    const auto first =
+        std::find_if(all.begin(), all.end(), [](const Price &bar) { return !bar.Missing(); });
     DataBars bars;
-    bars.padding = int(first - columns.excluded.begin());
+    bars.padding = int(first - all.begin());
     const auto from = std::size_t(bars.padding);
     bars.high = kernels::Floats(columns.high).subspan(from);
     bars.low = kernels::Floats(columns.low).subspan(from);

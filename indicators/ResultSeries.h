@@ -19,14 +19,15 @@ const PriceSeries &SourceBars(const QString &source);
 // The bar values of a price series with bars, as the kernels read them.
 const PriceColumns &BarColumns(const PriceSeries &prices);
 
-// The bar values of a price series from its first bar with data of its own on. The loaders
-// fill the periods before a symbol's first stored row with excluded bars of price 0; a
-// calculator that reads the values of every bar computes from where the data begins, so that
-// those periods get excluded points rather than values made of zeros, and the step from 0 to
-// the first price never enters the values that follow it.
+// The bar values of a price series from its first bar with a price on. The loaders fill the
+// periods before a symbol's first stored row with missing bars of price 0; a calculator that
+// reads the values of every bar computes from where the prices begin, so that those periods
+// get excluded points rather than values made of zeros, and the step from 0 to the first
+// price never enters the values that follow it. An excluded bar with prices is a bar the
+// person chose not to plot: it is computed over like any other.
 struct DataBars
 {
-    int padding = 0; // the excluded bars in front
+    int padding = 0; // the missing bars in front
     kernels::Floats high, low, close;
     kernels::Doubles volume;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ExplorerObject.h"
-#include "core/PropertySheet.h"
+#include "core/PropertyTable.h"
 #include "market/DataPoint.h"
 #include "market/MarketHost.h"
 
@@ -15,7 +15,7 @@ namespace korvale {
 // A derived time series: one point per period of the view's price series (position 1 is the
 // first bar). Identified in its view by its Formula; its settings are stored in table
 // DataSeries, its values are derived again whenever the view's symbol changes.
-class DataSeries : public ExplorerObject, public PropertySheet
+class DataSeries : public ExplorerObject, public TablePropertySheet<DataSeries>
 {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName)
@@ -108,11 +108,6 @@ public:
     // Asks the chart to redraw this series' pane.
     void Draw() const;
 
-    // The property sheet.
-    PropertyItems GetProperties() override;
-    void SetProperties(const PropertyItems &items) override;
-    QVariant SetProperty(const QString &name, const QVariant &value) override;
-
     // Persistence of the settings (the points are never stored).
     void Read();
     // Inserts or updates the row; a new row's id becomes RecId. Dirty is cleared only when
@@ -124,6 +119,10 @@ signals:
     void OriginChange();
 
 private:
+    // The property sheet. A value that does not convert is reported and changes nothing, not
+    // even Dirty.
+    const PropertyTable<DataSeries> &Properties() const override;
+    bool onPricePane() const;
     std::size_t checkedIndex(int position) const;
 
     QString m_name;

@@ -6,105 +6,95 @@
 // The property sheet of a data series.
 namespace korvale {
 
-PropertyItems DataSeries::GetProperties()
+bool DataSeries::onPricePane() const
 {
-    const bool pricePane = m_chartName == ChartNames::Volume || m_chartName == ChartNames::Price;
-    // The style of a series on the price or volume pane is always a line.
-    if (pricePane && GraphStyle != 0)
-        GraphStyle = 0;
-
-    PropertyItems items;
-    AddPropertyItem(items, QStringLiteral("Name"), PropertyType::Text, m_name,
-                    QStringLiteral("User provided unique name."),
-                    m_name == QLatin1String("Volume"));
-    AddPropertyItem(items, QStringLiteral("Color"), PropertyType::Color, m_color,
-                    QStringLiteral("Color used for line graphs."));
-    AddPropertyItem(items, QStringLiteral("Formula"), PropertyType::Text, Formula,
-                    QStringLiteral("Formula used to derive series."), true)
-        .Marked2 = true;
-    PropertyItem &style =
-        AddPropertyItem(items, QStringLiteral("GraphStyle"), PropertyType::Choice, GraphStyle,
-                        QStringLiteral("Style used to graph indicators."), pricePane);
-    style.AddOption(QStringLiteral("Line"), 0);
-    style.AddOption(QStringLiteral("Histogram"), 1);
-    style.AddOption(QStringLiteral("Point"), 2);
-    PropertyItem &visible = AddPropertyItem(items, QStringLiteral("Visible"), PropertyType::YesNo,
-                                            Visible, QStringLiteral("Display data series."));
-    visible.AddOption(QStringLiteral("Yes"), true);
-    visible.AddOption(QStringLiteral("No"), false);
-    PropertyItem &origin =
-        AddPropertyItem(items, QStringLiteral("Origin"), PropertyType::Choice, m_origin,
-                        QStringLiteral("Origin used to calculate ordinate value."), ScaleType != 0);
-    origin.AddOption(QStringLiteral("Zero"), 0);
-    origin.AddOption(QStringLiteral("Mean"), 1);
-    AddPropertyItem(items, QStringLiteral("Mean"), PropertyType::Number, Mean,
-                    QStringLiteral("Mean of the data series values."), true);
-    AddPropertyItem(items, QStringLiteral("StdDeviation"), PropertyType::Number, StdDeviation,
-                    QStringLiteral("Standard deviation of the data series values."), true);
-    AddPropertyItem(items, QStringLiteral("Tag"), PropertyType::Text, Tag);
-    return items;
+    return m_chartName == ChartNames::Volume || m_chartName == ChartNames::Price;
 }
 
-void DataSeries::SetProperties(const PropertyItems &items)
+const PropertyTable<DataSeries> &DataSeries::Properties() const
 {
-    for (const auto &entry : items) {
-        const PropertyItem &item = *entry.value;
-        if (item.Name == QLatin1String("Color")) {
-            if (auto color = vb::ToLong(item.Value))
-                m_color = *color;
-        } else if (item.Name == QLatin1String("Origin")) {
-            if (auto origin = vb::ToLong(item.Value))
-                m_origin = *origin;
-        } else {
-            SetProperty(item.Name, item.Value);
-        }
-    }
-}
-
-QVariant DataSeries::SetProperty(const QString &name, const QVariant &value)
-{
-    // A value that does not convert is reported and changes nothing, not even Dirty.
-    auto convert = [&value](auto converted, auto &field) {
-        if (!converted) {
-            MsgBoxShow(vb::ConversionError(value));
-            return false;
-        }
-        field = *converted;
-        return true;
-    };
-    bool applied = true;
-    if (name == QLatin1String("Name")) {
-        m_name = value.toString();
-    } else if (name == QLatin1String("Formula")) {
-        Formula = value.toString();
-    } else if (name == QLatin1String("Visible")) {
-        applied = convert(vb::ToBoolean(value), Visible);
-    } else if (name == QLatin1String("Color")) {
-        QVariant color = value;
-        if (m_name == QLatin1String("Volume") && vb::ToLong(value).value_or(1) != 0) {
-            MsgBoxShow(QStringLiteral("The color property has no effect on the volume series."));
-            color = 0;
-        }
-        m_color = vb::ToLong(color).value_or(0);
-    } else if (name == QLatin1String("GraphStyle")) {
-        applied = convert(vb::ToLong(value), GraphStyle);
-    } else if (name == QLatin1String("ScaleType")) {
-        applied = convert(vb::ToLong(value), ScaleType);
-    } else if (name == QLatin1String("UpperLimit")) {
-        applied = convert(vb::ToSingle(value), UpperLimit);
-    } else if (name == QLatin1String("LowerLimit")) {
-        applied = convert(vb::ToSingle(value), LowerLimit);
-    } else if (name == QLatin1String("Origin")) {
-        qint32 origin = m_origin;
-        applied = convert(vb::ToLong(value), origin);
-        if (applied)
-            SetOrigin(origin);
-    } else if (name == QLatin1String("Tag")) {
-        Tag = value.toString();
-    }
-    if (applied)
-        m_dirty = true;
-    return {};
+    using Series = DataSeries;
+    using Value = const QVariant &;
+    const auto number = PropertyType::Number;
+    static const PropertyTable<DataSeries> table{
+        .Rows = {{.Name = QStringLiteral("Name"),
+                  .Help = QStringLiteral("User provided unique name."),
+                  .Get = [](Series &s) -> QVariant { return s.m_name; },
+                  .Set = [](Series &s, Value v) { s.m_name = v.toString(); },
+                  .Shape =
+                      [](Series &s, PropertyItem &item) {
+                          item.ReadOnly = s.m_name == QLatin1String("Volume");
+                      }},
+                 {.Name = QStringLiteral("Color"),
+                  .Type = PropertyType::Color,
+                  .Help = QStringLiteral("Color used for line graphs."),
+                  .Get = [](Series &s) -> QVariant { return s.m_color; },
+                  .Set =
+                      [](Series &s, Value v) {
+                          QVariant color = v;
+                          if (s.m_name == QLatin1String("Volume") &&
+                              vb::ToLong(v).value_or(1) != 0) {
+                              MsgBoxShow(QStringLiteral(
+                                  "The color property has no effect on the volume series."));
+                              color = 0;
+                          }
+                          s.m_color = vb::ToLong(color).value_or(0);
+                      },
+                  .Load = [](Series &s, Value v) { s.m_color = vb::CLng(v); }},
+                 {.Name = QStringLiteral("Formula"),
+                  .Help = QStringLiteral("Formula used to derive series."),
+                  .Get = [](Series &s) -> QVariant { return s.Formula; },
+                  .Set = [](Series &s, Value v) { s.Formula = v.toString(); },
+                  .ReadOnly = true,
+                  .Marked2 = true},
+                 {.Name = QStringLiteral("GraphStyle"),
+                  .Type = PropertyType::Choice,
+                  .Help = QStringLiteral("Style used to graph indicators."),
+                  // The style of a series on the price or volume pane is always a line.
+                  .Get = [](Series &s) -> QVariant {
+                      if (s.onPricePane())
+                          s.GraphStyle = 0;
+                      return s.GraphStyle;
+                  },
+                  .Set = [](Series &s, Value v) { s.GraphStyle = vb::CLng(v); },
+                  .Options = NumberedChoices({QStringLiteral("Line"), QStringLiteral("Histogram"),
+                                              QStringLiteral("Point")}),
+                  .Shape = [](Series &s, PropertyItem &item) { item.ReadOnly = s.onPricePane(); }},
+                 {.Name = QStringLiteral("Visible"),
+                  .Type = PropertyType::YesNo,
+                  .Help = QStringLiteral("Display data series."),
+                  .Get = [](Series &s) -> QVariant { return s.Visible; },
+                  .Set = [](Series &s, Value v) { s.Visible = vb::CBool(v); },
+                  .Options = YesNoChoices()},
+                 {.Name = QStringLiteral("Origin"),
+                  .Type = PropertyType::Choice,
+                  .Help = QStringLiteral("Origin used to calculate ordinate value."),
+                  .Get = [](Series &s) -> QVariant { return s.m_origin; },
+                  .Set = [](Series &s, Value v) { s.SetOrigin(vb::CLng(v)); },
+                  .Options = NumberedChoices({QStringLiteral("Zero"), QStringLiteral("Mean")}),
+                  .Shape = [](Series &s, PropertyItem &item) { item.ReadOnly = s.ScaleType != 0; },
+                  .Load = [](Series &s, Value v) { s.m_origin = vb::CLng(v); }},
+                 {.Name = QStringLiteral("Mean"),
+                  .Type = number,
+                  .Help = QStringLiteral("Mean of the data series values."),
+                  .Get = [](Series &s) -> QVariant { return s.Mean; },
+                  .ReadOnly = true},
+                 {.Name = QStringLiteral("StdDeviation"),
+                  .Type = number,
+                  .Help = QStringLiteral("Standard deviation of the data series values."),
+                  .Get = [](Series &s) -> QVariant { return s.StdDeviation; },
+                  .ReadOnly = true},
+                 {.Name = QStringLiteral("Tag"),
+                  .Get = [](Series &s) -> QVariant { return s.Tag; },
+                  .Set = [](Series &s, Value v) { s.Tag = v.toString(); }},
+                 {.Name = QStringLiteral("ScaleType"),
+                  .Set = [](Series &s, Value v) { s.ScaleType = vb::CLng(v); }},
+                 {.Name = QStringLiteral("UpperLimit"),
+                  .Set = [](Series &s, Value v) { s.UpperLimit = vb::CSng(v); }},
+                 {.Name = QStringLiteral("LowerLimit"),
+                  .Set = [](Series &s, Value v) { s.LowerLimit = vb::CSng(v); }}},
+        .ShowErrors = MsgBox::OKOnly};
+    return table;
 }
 
 } // namespace korvale

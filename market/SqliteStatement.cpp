@@ -1,30 +1,14 @@
 #include "market/SqliteStatement.h"
 
-#include <QSqlDriver>
 #include <QVariant>
 #include <sqlite3.h>
 
 namespace korvale {
 
-namespace {
-
-// The SQLite connection of an open Qt SQLite database; nullptr for any other.
-sqlite3 *nativeConnection(const DBConnection &db)
-{
-    if (!db.IsOpen() || !db.IsSQLite())
-        return nullptr;
-    const QVariant handle = db.Connection().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
-} // namespace
-
 SqliteStatement::SqliteStatement(const DBConnection &db, const QString &sql,
                                  const SqlParams &params)
 {
-    sqlite3 *connection = nativeConnection(db);
+    sqlite3 *connection = db.NativeSQLite();
     if (!connection)
         return;
     const QByteArray text = sql.toUtf8();

@@ -177,6 +177,17 @@ QString Symbol::StoredColumns(const QString &prefix)
     return SymbolTable().SelectList({}, prefix);
 }
 
+QString Symbol::JoinOnTicker(const QString &tickerColumn)
+{
+    return QStringLiteral(" LEFT JOIN \"Symbol\" ON ") + JoinedTicker() + QStringLiteral(" = ") +
+           tickerColumn;
+}
+
+QString Symbol::JoinedTicker()
+{
+    return QStringLiteral("\"Symbol\".\"Symbol\"");
+}
+
 void Symbol::ReadStored(const StoredRow &row)
 {
     RecId = row[QStringLiteral("Id")].toInt();

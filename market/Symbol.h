@@ -95,6 +95,12 @@ public:
     // The columns of table Symbol that ReadStored takes, each qualified by the table's name
     // and, with a prefix, named with it, so that they can be selected beside another table's.
     static QString StoredColumns(const QString &prefix = {});
+    // For another table's statement that reads each row's symbol beside it: " LEFT JOIN" of
+    // table Symbol on the row's ticker column (qualified, as "\"FollowItem\".\"Symbol\""), so
+    // that a row without a Symbol row reads StoredColumns as NULL; and the joined row's ticker,
+    // to order by.
+    static QString JoinOnTicker(const QString &tickerColumn);
+    static QString JoinedTicker();
     // Fills the symbol from a row that holds StoredColumns() (read with the same prefix); NULL
     // numbers read as 0 and NULL dates as day 0. The symbol is then clean.
     void ReadStored(const StoredRow &row);

@@ -5,11 +5,13 @@
 #include "core/PropertyItem.h"
 #include "core/StoredRow.h"
 #include "core/UserProperties.h"
+#include "market/FollowedSymbols.h"
 #include "market/Symbol.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/VBConvert.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace korvale {
@@ -79,18 +81,15 @@ bool Symbols::Read(bool allSymbols)
     if (auto definitions = ReadUserPropertyDefs(QStringLiteral("Symbol")))
         UserProperties = std::make_shared<PropertyItems>(std::move(*definitions));
     Globals &g = G();
-    QString sql = QStringLiteral("SELECT ") + korvale::Symbol::StoredColumns() +
-                  QStringLiteral(" FROM \"Symbol\"");
-    SqlParams params;
-    if (!allSymbols) {
-        // Only followed tickers that have a Symbol row, each once.
-        sql += QStringLiteral(
-            " WHERE \"Symbol\" IN (SELECT \"Symbol\" FROM \"FollowItem\" WHERE \"UserId\" = ?)");
-        params << g.CurrentUserId;
-    }
+    // Only followed tickers that have a Symbol row, each once; tickers compare without case.
+    QSet<QString> followed;
+    if (!allSymbols && g.FollowedSymbols)
+        for (const QString &ticker : g.FollowedSymbols->Tickers())
+            followed.insert(ticker.toCaseFolded());
     // Rows mostly in ticker order already, so that most of them are appended.
-    sql += QStringLiteral(" ORDER BY \"Symbol\"");
-    auto query = g.MainConnection->GetRecordset(sql, params);
+    auto query = g.MainConnection->GetRecordset(
+        QStringLiteral("SELECT ") + korvale::Symbol::StoredColumns() +
+        QStringLiteral(" FROM \"Symbol\" ORDER BY \"Symbol\""));
     if (!query)
         return false;
     m_symbols.Clear();
@@ -98,7 +97,8 @@ bool Symbols::Read(bool allSymbols)
     while (query->next()) {
         auto symbol = std::make_shared<korvale::Symbol>();
         symbol->ReadStored(row);
-        Add(std::move(symbol));
+        if (allSymbols || followed.contains(symbol->Ticker().toCaseFolded()))
+            Add(std::move(symbol));
     }
     return true;
 }

@@ -54,9 +54,10 @@ public:
     // Inserts a symbol before the first one whose ticker is greater and sets its Key to its
     // ticker; korvale::Error when a ticker equal but for letter case is there.
     void Add(std::shared_ptr<korvale::Symbol> symbol);
-    // Loads every symbol (allSymbols) or the current user's followed ones into a new list,
-    // and the user-defined property definitions; false when the query failed (reported) and
-    // the list was kept. An error of adding a row reaches the caller.
+    // Loads every symbol (allSymbols) or the current user's followed ones (the tickers of
+    // Globals::FollowedSymbols, none without it) into a new list, and the user-defined
+    // property definitions; false when the query failed (reported) and the list was kept. An
+    // error of adding a row reaches the caller.
     bool Read(bool allSymbols = false);
     // By 1-based position or ticker; korvale::Error when absent.
     void Remove(const QVariant &indexKey);

@@ -34,57 +34,39 @@ void View::SetName(const QString &name)
     RenameFiled(G().Views.get(), m_name, name);
 }
 
-PropertyItems View::GetProperties()
+const PropertyTable<View> &View::Properties() const
 {
-    PropertyItems items;
-    AddPropertyItem(items, QStringLiteral("Name"), PropertyType::Text, m_name,
-                    QStringLiteral("User provided unique name."));
-    AddPropertyItem(items, QStringLiteral("Description"), PropertyType::LongText, m_description,
-                    QStringLiteral("Description."));
-    PropertyItem &interval =
-        AddPropertyItem(items, QStringLiteral("BarInterval"), PropertyType::Choice, BarInterval,
-                        QStringLiteral("Span of each time period"));
-    interval.Marked = true;
-    interval.AddOption(QStringLiteral("Day"), 0);
-    interval.AddOption(QStringLiteral("Week"), 1);
-    interval.AddOption(QStringLiteral("Month"), 2);
-    return items;
-}
-
-// The grid hands the whole sheet back: a new name goes through the same rule as a rename,
-// so that Views stays filed under the view's name.
-void View::SetProperties(const PropertyItems &items)
-{
-    for (const auto &entry : items) {
-        const PropertyItem &item = *entry.value;
-        if (item.Name == QLatin1String("Name")) {
-            if (item.Value.toString() != m_name)
-                SetName(item.Value.toString());
-        } else {
-            SetProperty(item.Name, item.Value);
-        }
-    }
-    m_dirty = false;
-}
-
-QVariant View::SetProperty(const QString &name, const QVariant &value)
-{
-    if (name == QLatin1String("Name")) {
-        SetName(value.toString());
-    } else if (name == QLatin1String("Description")) {
-        m_description = value.toString();
-    } else if (name == QLatin1String("BarInterval")) {
-        const auto interval = vb::ToLong(value);
-        if (!interval) {
-            MsgBoxShow(vb::ConversionError(value));
-            return {};
-        }
-        BarInterval = *interval;
-    } else if (name == QLatin1String("Tag")) {
-        Tag = value.toString();
-    }
-    m_dirty = true;
-    return {};
+    const auto name = [](View &view, const QVariant &value) { view.SetName(value.toString()); };
+    static const PropertyTable<View> table{
+        .Rows = {{.Name = QStringLiteral("Name"),
+                  .Help = QStringLiteral("User provided unique name."),
+                  .Get = [](View &view) -> QVariant { return view.m_name; },
+                  .Set = name,
+                  .Load =
+                      [name](View &view, const QVariant &value) {
+                          if (value.toString() != view.m_name)
+                              name(view, value);
+                      }},
+                 {.Name = QStringLiteral("Description"),
+                  .Type = PropertyType::LongText,
+                  .Help = QStringLiteral("Description."),
+                  .Get = [](View &view) -> QVariant { return view.m_description; },
+                  .Set = [](View &view,
+                            const QVariant &value) { view.m_description = value.toString(); }},
+                 {.Name = QStringLiteral("BarInterval"),
+                  .Type = PropertyType::Choice,
+                  .Help = QStringLiteral("Span of each time period"),
+                  .Get = [](View &view) -> QVariant { return view.BarInterval; },
+                  .Set = [](View &view,
+                            const QVariant &value) { view.BarInterval = vb::CLng(value); },
+                  .Options = NumberedChoices(
+                      {QStringLiteral("Day"), QStringLiteral("Week"), QStringLiteral("Month")}),
+                  .Marked = true},
+                 {.Name = QStringLiteral("Tag"),
+                  .Set = [](View &view, const QVariant &value) { view.Tag = value.toString(); }}},
+        .ShowErrors = MsgBox::OKOnly,
+        .LoadClearsDirty = true};
+    return table;
 }
 
 void View::MakeCurrent()

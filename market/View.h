@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ExplorerObject.h"
-#include "core/PropertySheet.h"
+#include "core/PropertyTable.h"
 
 #include <QString>
 #include <memory>
@@ -13,7 +13,9 @@ class PSCollection;
 
 // A user's named chart layout: its data series, overlays, bar interval and study length,
 // stored as a row of table View with the rows of its series and overlays.
-class View : public ExplorerObject, public PropertySheet, public std::enable_shared_from_this<View>
+class View : public ExplorerObject,
+             public TablePropertySheet<View>,
+             public std::enable_shared_from_this<View>
 {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName)
@@ -54,10 +56,6 @@ public:
     // The symbol switch: loads the new main series and re-derives every data series.
     void SetCurrentSymbol(const QString &symbol);
 
-    PropertyItems GetProperties() override;
-    void SetProperties(const PropertyItems &items) override;
-    QVariant SetProperty(const QString &name, const QVariant &value) override;
-
     // Makes the view current: the registry of collections then holds its data series and
     // price series in place of the previous current view's.
     void MakeCurrent();
@@ -78,6 +76,9 @@ public:
     void Release();
 
 private:
+    // The grid hands the whole sheet back: a new name goes through the same rule as a rename,
+    // so that Views stays filed under the view's name.
+    const PropertyTable<View> &Properties() const override;
     // A current view's new collection takes its place in the registry of collections.
     void registerIfCurrent(QObject *collection);
     bool saveRows();

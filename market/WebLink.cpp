@@ -21,34 +21,22 @@ void WebLink::SetName(const QString &name)
     RenameFiled(G().WebLinks.get(), m_name, name);
 }
 
-PropertyItems WebLink::GetProperties()
+const PropertyTable<WebLink> &WebLink::Properties() const
 {
-    PropertyItems items;
-    AddPropertyItem(items, QStringLiteral("Name"), PropertyType::Text, m_name,
-                    QStringLiteral("User provided unique name."));
-    AddPropertyItem(
-        items, QStringLiteral("URL"), PropertyType::LongText, URL,
-        QStringLiteral(
-            "Query string for web page.  Use [Symbol] as wildcard where current symbol is too "
-            "be inserted."));
-    return items;
-}
-
-void WebLink::SetProperties(const PropertyItems &items)
-{
-    for (const auto &entry : items)
-        SetProperty(entry.value->Name, entry.value->Value);
-    m_dirty = false;
-}
-
-QVariant WebLink::SetProperty(const QString &name, const QVariant &value)
-{
-    if (name == QLatin1String("Name"))
-        SetName(value.toString());
-    else if (name == QLatin1String("URL"))
-        URL = value.toString();
-    m_dirty = true;
-    return {};
+    static const PropertyTable<WebLink> table{
+        .Rows =
+            {{.Name = QStringLiteral("Name"),
+              .Help = QStringLiteral("User provided unique name."),
+              .Get = [](WebLink &link) -> QVariant { return link.m_name; },
+              .Set = [](WebLink &link, const QVariant &value) { link.SetName(value.toString()); }},
+             {.Name = QStringLiteral("URL"),
+              .Type = PropertyType::LongText,
+              .Help = QStringLiteral("Query string for web page.  Use [Symbol] as wildcard "
+                                     "where current symbol is too be inserted."),
+              .Get = [](WebLink &link) -> QVariant { return link.URL; },
+              .Set = [](WebLink &link, const QVariant &value) { link.URL = value.toString(); }}},
+        .LoadClearsDirty = true};
+    return table;
 }
 
 bool WebLink::Save()

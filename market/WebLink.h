@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ExplorerObject.h"
-#include "core/PropertySheet.h"
+#include "core/PropertyTable.h"
 
 #include <QObject>
 
@@ -9,7 +9,7 @@ namespace korvale {
 
 // A user's named address template for a web page about a security; "[Symbol]" in it stands
 // for the symbol being studied.
-class WebLink : public ExplorerObject, public PropertySheet
+class WebLink : public ExplorerObject, public TablePropertySheet<WebLink>
 {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName)
@@ -31,9 +31,6 @@ public:
     // is filed again under its new name in the global links.
     void SetName(const QString &name);
 
-    PropertyItems GetProperties() override;
-    void SetProperties(const PropertyItems &items) override;
-    QVariant SetProperty(const QString &name, const QVariant &value) override;
     // Writes the row (a new row's id becomes RecId); false, with a message naming the link
     // and the database's reason, when it could not be written.
     Q_INVOKABLE bool Save();
@@ -45,6 +42,8 @@ public:
     bool Open(const QString &symbol) const;
 
 private:
+    const PropertyTable<WebLink> &Properties() const override;
+
     QString m_name;
     bool m_dirty = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/BinaryFile.h"
 
-#include <QFile>
+#include "platform/FileReader.h"
+
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -9,23 +10,22 @@ namespace korvale {
 namespace {
 constexpr quint16 ByteArrayType = 8209; // 0x2011: array of bytes
 constexpr int HeaderSize = 12;
+// Window state takes a few kilobytes; a larger file is not one of ours.
+constexpr qint64 LargestFile = 64 << 20;
 } // namespace
 
 QByteArray ReadBinaryFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> file = ReadWholeFile(path, LargestFile);
+    if (!file || file->size() < HeaderSize)
         return {};
-    const QByteArray header = file.read(HeaderSize);
-    if (header.size() < HeaderSize)
-        return {};
-    const auto *h = reinterpret_cast<const uchar *>(header.constData());
+    const auto *h = reinterpret_cast<const uchar *>(file->constData());
     const quint16 type = qFromLittleEndian<quint16>(h);
     const quint16 dims = qFromLittleEndian<quint16>(h + 2);
     const quint32 count = qFromLittleEndian<quint32>(h + 4);
-    if (type != ByteArrayType || dims != 1 || count > quint32(file.size() - HeaderSize))
+    if (type != ByteArrayType || dims != 1 || count > quint64(file->size() - HeaderSize))
         return {};
-    return file.read(qint64(count));
+    return file->mid(HeaderSize, qsizetype(count));
 }
 
 bool WriteBinaryFile(const QByteArray &contents, const QString &path)

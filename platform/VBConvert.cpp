@@ -139,6 +139,13 @@ qint16 CInt(const QVariant &value)
     fail(value);
 }
 
+float CSng(const QVariant &value)
+{
+    if (const auto n = ToSingle(value))
+        return *n;
+    fail(value);
+}
+
 bool CBool(const QVariant &value)
 {
     if (const auto b = ToBoolean(value))

@@ -18,11 +18,12 @@ std::optional<bool> ToBoolean(const QVariant &value);
 // "Invalid use of Null".
 QString ConversionError(const QVariant &value);
 
-// The same conversions as the runtime's CLng, CInt, CBool and CDate: they raise korvale::Error with
-// the runtime's number and description when the value does not convert. A date converts
-// from a date, a text ParseDate reads, or a day number; Empty gives day 0 (a null QDate).
+// The same conversions as the runtime's CLng, CInt, CSng, CBool and CDate: they raise
+// korvale::Error with the runtime's number and description when the value does not convert. A date
+// converts from a date, a text ParseDate reads, or a day number; Empty gives day 0 (a null QDate).
 qint32 CLng(const QVariant &value);
 qint16 CInt(const QVariant &value);
+float CSng(const QVariant &value);
 bool CBool(const QVariant &value);
 QDate CDate(const QVariant &value);
 // CStr of a variant as an edit applies it: Null raises "Invalid use of Null".

@@ -3,6 +3,7 @@
 #include "annotations/FollowItem.h"
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "portfolio/model/Portfolios.h"
 
 namespace korvale {
 
@@ -18,6 +19,21 @@ bool FollowItemPortfolioRows::Delete(const FollowItem &item, DBConnection &conne
                                   params) != 0)
             return false;
     return true;
+}
+
+void FollowItemPortfolioRows::Deleted(const FollowItem &item)
+{
+    const Globals *g = GlobalsOrNull();
+    if (!g || !g->Portfolios)
+        return;
+    const auto ofSymbol = [&](const auto &record) { return record.Symbol == item.Symbol; };
+    for (const auto &entry : *g->Portfolios) {
+        Portfolio &portfolio = *entry.value;
+        if (portfolio.Protected)
+            continue;
+        portfolio.Transactions.RemoveIf(ofSymbol);
+        portfolio.Positions.RemoveIf(ofSymbol);
+    }
 }
 
 } // namespace korvale

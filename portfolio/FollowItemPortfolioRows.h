@@ -5,14 +5,15 @@
 namespace korvale {
 
 // What a follow item's deletion takes from the portfolios: the symbol's transactions and
-// positions in the current user's unprotected portfolios. Protected portfolios and other
-// users' portfolios keep theirs.
+// positions in the current user's unprotected portfolios, stored and held in memory.
+// Protected portfolios and other users' portfolios keep theirs.
 class FollowItemPortfolioRows final : public FollowItemDependant
 {
 public:
     bool Delete(const FollowItem &item, DBConnection &connection) override;
-    // Portfolios keep no transactions or positions in memory: nothing to drop.
-    void Deleted(const FollowItem &) override {}
+    // The symbol's transactions and positions (ticker compared exactly) leave the
+    // unprotected portfolios of Globals::Portfolios.
+    void Deleted(const FollowItem &item) override;
 };
 
 } // namespace korvale

@@ -6,6 +6,7 @@
 #include "core/StoredDate.h"
 #include "market/MarketHost.h"
 #include "market/PriceMaintenance.h"
+#include "market/PriceQueries.h"
 #include "market/Symbol.h"
 #include "market/Symbols.h"
 #include "platform/DialogService.h"
@@ -297,10 +298,10 @@ bool DataManagement::HistoryOutOfDate()
 {
     Globals &g = G();
     DBConnection &db = *g.MainConnection;
-    if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"Symbol\"")).toInt() == 0)
+    const std::optional<QDate> newestPeriod = NewestSymbolPeriod(db);
+    if (!newestPeriod)
         return false;
-    const QDate newest =
-        ReadStoredDate(db.Scalar(QStringLiteral("SELECT MAX(\"LastPeriodDate\") FROM \"Symbol\"")));
+    const QDate newest = *newestPeriod;
     const QDate today = Host().Today();
     if (ServiceAddress(WebService::History).isEmpty() || !ServiceReachable(WebService::History) ||
         newest == today || !g.FollowList || g.FollowList->Count() == 0)

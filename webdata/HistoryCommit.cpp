@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/StoredDate.h"
 #include "market/PriceMaintenance.h"
+#include "market/PriceQueries.h"
 #include "market/RowInserter.h"
 #include "market/Symbol.h"
 #include "platform/VB.h"
@@ -54,29 +55,6 @@ struct LastBar
         symbol.Dirty = dirty;
     }
 };
-
-// The newest stored day of a symbol and its adjusted close; a null date when it has none.
-struct StoredDay
-{
-    QDate Date;
-    float AdjustedClose = 0;
-};
-
-std::optional<StoredDay> lastStoredDay(DBConnection &db, const QString &code)
-{
-    auto query = db.GetRecordset(
-        QStringLiteral("SELECT \"Date\", \"AdjustedClose\" FROM \"Price\" WHERE \"Symbol\" = ? "
-                       "ORDER BY \"Date\" DESC LIMIT 1"),
-        {code});
-    if (!query)
-        return std::nullopt;
-    StoredDay day;
-    if (query->next()) {
-        day.Date = ReadStoredDate(query->value(0));
-        day.AdjustedClose = query->value(1).toFloat();
-    }
-    return day;
-}
 
 bool stage(DBConnection &db, const std::vector<StagedPrice> &rows, QString &error)
 {
@@ -129,7 +107,7 @@ std::vector<const StagedPrice *> newDays(const std::vector<StagedPrice> &rows, c
 
 // The adjusted-close check against the last stored day: its text, and whether the rescale it
 // asked for failed.
-QString checkAdjustedClose(const QString &code, const StoredDay &last,
+QString checkAdjustedClose(const QString &code, const StoredPriceDay &last,
                            const std::vector<StagedPrice> &rows, bool autoAdjust, bool &failed)
 {
     failed = false;
@@ -177,7 +155,7 @@ HistoryCommitResult CommitPriceHistory(const std::shared_ptr<Symbol> &symbol,
     QString error;
     if (!stage(db, rows, error))
         return fail(error);
-    const std::optional<StoredDay> last = lastStoredDay(db, code);
+    const std::optional<StoredPriceDay> last = NewestStoredPrice(db, code);
     if (!last)
         return fail({});
     bool rescaleFailed = false;
@@ -188,12 +166,11 @@ HistoryCommitResult CommitPriceHistory(const std::shared_ptr<Symbol> &symbol,
     if (!error.isEmpty())
         return fail(error);
     if (!days.empty() &&
-        db.ExecuteSQL(QStringLiteral("INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"OpenPrice\", "
-                                     "\"HighPrice\", \"LowPrice\", \"ClosePrice\", \"Volume\", "
-                                     "\"AdjustedClose\") SELECT ?, \"Date\", \"Open\", \"High\", "
-                                     "\"Low\", \"Close\", \"Volume\", \"AdjClose\" FROM "
-                                     "\"PriceImport\" WHERE \"Date\" > ?"),
-                      {code, StoredDate(last->Date)}) != 0)
+        !InsertPricesFrom(db,
+                          QStringLiteral("SELECT ?, \"Date\", \"Open\", \"High\", \"Low\", "
+                                         "\"Close\", \"Volume\", \"AdjClose\" FROM "
+                                         "\"PriceImport\" WHERE \"Date\" > ?"),
+                          {code, StoredDate(last->Date)}))
         return fail({});
     result.Appended = qint64(days.size());
 
@@ -210,9 +187,7 @@ HistoryCommitResult CommitPriceHistory(const std::shared_ptr<Symbol> &symbol,
     const FollowList::ItemPtr followed =
         stored && g.FollowList ? g.FollowList->Item(code) : nullptr;
     if (followed) {
-        if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"IntradayPrice\" WHERE \"Symbol\" = ? AND "
-                                         "\"Date\" = ?"),
-                          {code, StoredDate(symbol->LastPeriodDate())}) != 0 ||
+        if (!DeleteIntradayPrice(db, code, symbol->LastPeriodDate()) ||
             !PriceOpenPositionsOfSymbol(db, code, symbol->LastClose))
             return fail({});
     }

@@ -19,10 +19,10 @@
 #include "market/WebLinks.h"
 #include "platform/FormRegistry.h"
 #include "platform/SystemState.h"
-#include "portfolio/FollowItemPortfolioRows.h"
-#include "portfolio/PositionSplits.h"
+#include "portfolio/model/Portfolios.h"
 #include "scripting/ScriptEngine.h"
 #include "scripting/ScriptSeriesSource.h"
+#include "strategy/StrategyEngine.h"
 #include "webdata/WebServices.h"
 
 namespace korvale {
@@ -79,13 +79,6 @@ void createViews(Globals &g)
                                        [] { return G().Views; });
 }
 
-// What the portfolios keep of the market data's and the follow list's rows.
-void registerPortfolios(Globals &g)
-{
-    g.PriceSplitDependants = {std::make_shared<PositionSplits>()};
-    g.FollowItemDependants = {std::make_shared<FollowItemPortfolioRows>()};
-}
-
 void createWebLinks(Globals &g)
 {
     g.WebLinks = std::make_shared<WebLinks>();
@@ -126,9 +119,10 @@ bool InitializeApplication()
     registerViewCollections(g);
     createIndicatorEngine(g);
     RegisterFuzzy(g);
+    RegisterPortfolio(g);
+    RegisterStrategies(g);
     createViews(g);
     createWebLinks(g);
-    registerPortfolios(g);
     // The web services' keys, for the person to fill in.
     WriteServiceKeys();
     return true;
@@ -171,7 +165,9 @@ void ShutdownApplication(QObject *keep)
             if (entry.value != current)
                 entry.value->Release();
     g.Views.reset();
+    ReleaseStrategies(g);
     ReleaseFuzzy(g);
+    ReleasePortfolio(g);
     g.PriceSplitDependants.clear();
     g.FollowItemDependants.clear();
     g.ObjectCollections.reset();

@@ -1,9 +1,12 @@
 #include "workbench/DatabaseUtilities.h"
 
 #include "core/DBConnection.h"
+#include "core/Settings.h"
+#include "workflow/model/WorkflowTables.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlQuery>
 #include <cstdio>
 #include <optional>
@@ -126,11 +129,9 @@ bool IsKorvaleDatabase(const QString &connectionString)
     candidate.DBConnectionString = connectionString;
     if (!candidate.TryOpen())
         return false;
-    const QVariant value =
-        candidate.Scalar(QStringLiteral("SELECT \"Value\" FROM \"Setting\" WHERE \"Name\" = ?"),
-                         {QStringLiteral("DefaultStudyPeriods")});
+    const bool found = HasSettingRow(candidate, QStringLiteral("DefaultStudyPeriods"));
     candidate.Close();
-    return value.isValid();
+    return found;
 }
 
 QList<qint32> OrphanWorkflowIds(DBConnection &db)
@@ -138,11 +139,16 @@ QList<qint32> OrphanWorkflowIds(DBConnection &db)
     QList<qint32> ids;
     if (!db.Connection().tables().contains(QStringLiteral("Strategy"), Qt::CaseInsensitive))
         return ids;
-    auto rows = db.GetRecordset(QStringLiteral(
-        "SELECT \"Id\" FROM \"Workflow\" WHERE \"Id\" NOT IN (SELECT \"WorkflowId\" FROM "
-        "\"Strategy\" WHERE \"WorkflowId\" IS NOT NULL)"));
-    while (rows && rows->next())
-        ids << rows->value(0).toInt();
+    auto rows = db.GetRecordset(
+        QStringLiteral("SELECT \"WorkflowId\" FROM \"Strategy\" WHERE \"WorkflowId\" IS NOT NULL"));
+    if (!rows)
+        return ids;
+    QSet<qint32> used;
+    while (rows->next())
+        used.insert(rows->value(0).toInt());
+    for (const qint32 id : plxr::StoredWorkflowIds(db))
+        if (!used.contains(id))
+            ids << id;
     return ids;
 }
 

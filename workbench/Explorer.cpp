@@ -11,6 +11,7 @@
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/RuntimeKeys.h"
+#include "portfolio/model/Portfolio.h"
 #include "workbench/CommandActions.h"
 #include "workbench/ExplorerIcons.h"
 #include "workbench/MainClientArea.h"
@@ -94,6 +95,7 @@ ExplorerMarks Explorer::marks() const
     ExplorerMarks marks;
     marks.Symbol = m_window.Symbol();
     marks.View = CurrentViewOrNull();
+    marks.Portfolio = m_window.Portfolio().get();
     return marks;
 }
 

@@ -18,6 +18,7 @@
 #include "market/WebLinks.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
+#include "portfolio/model/Portfolio.h"
 #include "workbench/ObjectCommandHost.h"
 #include "workbench/ObjectMembers.h"
 
@@ -314,6 +315,9 @@ QObject *FileCommands::NewObject(const NewObjectKind &kind)
     const QString path = GetObjectPath(object);
     m_host.AddTreeNode(kind.FolderKey, path, TextMember(object, "Caption"),
                        kind.ImageKey.isEmpty() ? TextMember(object, "ImageKey") : kind.ImageKey);
+    // A new portfolio becomes the chart's.
+    if (auto *portfolio = qobject_cast<Portfolio *>(object))
+        m_host.SetPortfolio(portfolio->shared_from_this());
     m_host.SelectTreeViewNode(path);
     return object;
 }

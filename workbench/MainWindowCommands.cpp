@@ -9,6 +9,7 @@
 #include "workbench/InsertCommandsWindow.h"
 #include "workbench/LinksMenu.h"
 #include "workbench/ObjectCommands.h"
+#include "workbench/PortfolioCommands.h"
 #include "workbench/PriceFileCommands.h"
 #include "workbench/IntradayChartCommands.h"
 #include "workbench/PriceUpdateCommands.h"
@@ -41,6 +42,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterInsertCommands(window);
     RegisterCrosshairCommands(window);
     RegisterTrendLineCommands(window);
+    RegisterPortfolioCommands(window);
 }
 
 } // namespace korvale

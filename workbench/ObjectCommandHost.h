@@ -9,6 +9,7 @@ namespace korvale {
 
 class DataSeries;
 class FuzzySet;
+class Portfolio;
 class View;
 
 // What the File and Edit commands over the person's objects need of the main window. The
@@ -63,6 +64,11 @@ public:
     // The key of the node after the selected node at its level, else of the one before it;
     // empty when it has no neighbour.
     virtual QString SelectedNodeNeighbour() const { return {}; }
+
+    // ---- The chart window's portfolio ----
+    virtual std::shared_ptr<Portfolio> CurrentPortfolio() const { return nullptr; }
+    // Makes a portfolio (or none) the chart window's; its trade markers follow.
+    virtual void SetPortfolio(const std::shared_ptr<Portfolio> &portfolio) {}
 
     // ---- Other parts of the window ----
     // Whether a price history download can be offered now (the history service is set and

@@ -69,6 +69,16 @@ void MainObjectHost::SetRedrawOn(bool on)
     m_window.chart().State.RedrawOn = on;
 }
 
+std::shared_ptr<Portfolio> MainObjectHost::CurrentPortfolio() const
+{
+    return m_window.Portfolio();
+}
+
+void MainObjectHost::SetPortfolio(const std::shared_ptr<Portfolio> &portfolio)
+{
+    m_window.SetPortfolio(portfolio);
+}
+
 QObject *MainObjectHost::CurrentObject() const
 {
     return m_window.CurrentObject();

@@ -29,6 +29,8 @@ public:
     void MakeWindowCurrent() override;
     void OpenObject(QObject *object) override;
     void SwitchView(const std::shared_ptr<View> &view) override;
+    std::shared_ptr<Portfolio> CurrentPortfolio() const override;
+    void SetPortfolio(const std::shared_ptr<Portfolio> &portfolio) override;
     void RefreshView() override;
     void AddTreeNode(const QString &parentKey, const QString &key, const QString &text,
                      const QString &imageKey) override;

@@ -18,6 +18,7 @@
 #include "market/WebLinks.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
+#include "portfolio/model/Portfolios.h"
 #include "workbench/ObjectCommandHost.h"
 #include "workbench/ObjectMembers.h"
 
@@ -159,6 +160,17 @@ bool ObjectDeletion::prepare(QObject *object, const QString &bareClass)
                                   "It's Protected property must be change to false before it "
                                   "can be deleted."));
             return false;
+        }
+        if (m_host.CurrentPortfolio().get() == object && g.Portfolios) {
+            // Another portfolio takes its place on the chart: the second when it is the
+            // first, else the first; none when it is the only one. It goes unsaved.
+            object->setProperty("Dirty", false);
+            const Portfolios &portfolios = *g.Portfolios;
+            const int position = IndexOfKey(portfolios, TextMember(object, "Key"));
+            Portfolio *next = portfolios.Count() == 1 ? nullptr
+                              : position == 1         ? portfolios.Item(2)
+                                                      : portfolios.Item(1);
+            m_host.SetPortfolio(next ? next->shared_from_this() : nullptr);
         }
     } else if (bareClass == QLatin1String("FuzzySet")) {
         const auto *set = qobject_cast<FuzzySet *>(object);

@@ -1,5 +1,7 @@
 #include "workbench/ReruZuvud.h"
 
+#include "portfolio/model/Portfolio.h"
+
 #include "chart/ChartWidget.h"
 #include "core/Globals.h"
 #include "core/TwipRect.h"
@@ -7,6 +9,7 @@
 #include "market/View.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
+#include "portfolio/model/Portfolio.h"
 #include "workbench/ChartCrosshair.h"
 #include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
@@ -95,6 +98,8 @@ void ReruZuvud::RefreshStatusBar()
 {
     if (const View *view = CurrentViewOrNull())
         m_status->SetPanelText(StatusKeys::View, view->Name());
+    if (const auto portfolio = Portfolio())
+        m_status->SetPanelText(StatusKeys::Portfolio, portfolio->Name());
 }
 
 void ReruZuvud::RefreshWindowsMenu()

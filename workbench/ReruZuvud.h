@@ -25,6 +25,7 @@ class ObjectHost;
 class MainClientArea;
 class MainMenuBar;
 class MainStatusBar;
+class Portfolio;
 class PropertySheet;
 class WindowSettings;
 class SplitterBar;
@@ -100,9 +101,9 @@ public:
     // ---- Status bar ----
     // Lays the progress bar over its panel and shows it, or hides it.
     void DisplayProgressBar(bool on);
-    // Writes the current view's name into panel "View"; with no view the panel keeps its
-    // text. The panels "Portfolio" and "Strategy" are written here as well once the window
-    // has a current portfolio and strategy to name.
+    // Writes the names of the current view and portfolio into the panels "View" and
+    // "Portfolio"; with none, the panel keeps its text. The panel "Strategy" is written here
+    // as well once the window has a current strategy to name.
     void RefreshStatusBar();
     // Rebuilds the Window menu's list of windows.
     void RefreshWindowsMenu();
@@ -140,7 +141,14 @@ public:
     qint32 LineWeight() const { return m_lineWeight; }
     bool SettingsPrompt() const { return m_settingsPrompt; }
     QString ToolbarMacro() const { return m_chart.State.ToolbarMacro; }
-    QString PortfolioName() const { return m_portfolioName; }
+
+    // ---- The current portfolio (ReruZuvudPortfolio.cpp) ----
+    // The portfolio whose trades the chart shows (Globals::CurrentPortfolio); null for none.
+    std::shared_ptr<korvale::Portfolio> Portfolio() const;
+    // Makes a portfolio (or none) current: the one before is saved when dirty and loses its
+    // bold node; the new one's node is bold and its name stands in the status panel
+    // "Portfolio"; the trade markers follow.
+    void SetPortfolio(const std::shared_ptr<korvale::Portfolio> &portfolio);
 
     // ---- The person's objects (ObjectCommands.cpp) ----
     // Follows a ticker (asked for when empty) and charts it.
@@ -334,7 +342,6 @@ private:
     bool m_unloaded = false;
     qint32 m_lineWeight = 0;
     bool m_settingsPrompt = false;
-    QString m_portfolioName;
     DisplayFit m_displayFit;
     QPointer<QObject> m_currentSeries;
     SwitchReceivers m_receivers;

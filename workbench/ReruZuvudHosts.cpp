@@ -127,12 +127,6 @@ void ReruZuvud::ShowExplorer()
     m_client->TreeView->show();
 }
 
-// No portfolio's trades are shown yet.
-QList<PositionState> ReruZuvud::PortfolioPositions() const
-{
-    return {};
-}
-
 ProgressReport &ReruZuvud::Progress()
 {
     return m_status->Progress();

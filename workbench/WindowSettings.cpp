@@ -10,6 +10,7 @@
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/VBConvert.h"
+#include "portfolio/model/Portfolios.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/ReruZuvud.h"
@@ -57,6 +58,13 @@ std::shared_ptr<View> viewNamed(const QString &name)
     return g.Views ? g.Views->Item(name) : nullptr;
 }
 
+std::shared_ptr<Portfolio> portfolioNamed(const QString &name)
+{
+    const Globals &g = G();
+    Portfolio *portfolio = g.Portfolios ? g.Portfolios->Item(name) : nullptr;
+    return portfolio ? portfolio->shared_from_this() : nullptr;
+}
+
 } // namespace
 
 PropertyItems WindowSettings::GetProperties()
@@ -81,7 +89,9 @@ PropertyItems WindowSettings::GetProperties()
                           QStringLiteral("Display gridlines?")));
     yesNo(AddPropertyItem(items, QStringLiteral("Outlines"), PropertyType::YesNo, state.Outlines,
                           QStringLiteral("Outline bars?")));
-    AddPropertyItem(items, QStringLiteral("Portfolio"), PropertyType::Text, w.m_portfolioName,
+    const auto portfolio = w.Portfolio();
+    AddPropertyItem(items, QStringLiteral("Portfolio"), PropertyType::Text,
+                    portfolio ? portfolio->Name() : QString(),
                     QStringLiteral("Current prtfolio in use."))
         .Marked = true;
     PropertyItem &scale =
@@ -168,7 +178,7 @@ void WindowSettings::SetProperties(const PropertyItems &items)
             } else if (name == QLatin1String("UseIntraday")) {
                 w.m_useIntraday = vb::CBool(value);
             } else if (name == QLatin1String("Portfolio")) {
-                w.m_portfolioName = vb::CString(value);
+                G().CurrentPortfolio = portfolioNamed(vb::CString(value));
             } else if (name == QLatin1String("View")) {
                 G().CurrentView = viewNamed(vb::CString(value));
             } else if (name == QLatin1String("BarInterval")) {
@@ -222,7 +232,7 @@ QVariant WindowSettings::SetProperty(const QString &name, const QVariant &value)
     } else if (name == QLatin1String("View")) {
         step([&] { w.SetView(viewNamed(vb::CString(value))); });
     } else if (name == QLatin1String("Portfolio")) {
-        step([&] { w.m_portfolioName = vb::CString(value); });
+        step([&] { w.SetPortfolio(portfolioNamed(vb::CString(value))); });
     } else if (name == QLatin1String("ViewNotes")) {
         step([&] {
             state.ViewNotes = vb::CBool(value);

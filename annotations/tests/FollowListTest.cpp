@@ -146,6 +146,16 @@ TEST_F(FollowListTest, AFollowedTickerWithoutASymbolRowIsReadWithoutARecord)
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }
 
+TEST_F(FollowListTest, TickersAreTheCurrentUsersInListOrder)
+{
+    InsertSymbol("IBM");
+    InsertFollowRow(1, "ibm");
+    InsertFollowRow(1, "GONE");
+    InsertFollowRow(2, "ZZZ");
+    ASSERT_TRUE(List().Read());
+    EXPECT_EQ(List().Tickers(), QStringList({"GONE", "IBM"}));
+}
+
 TEST_F(FollowListTest, AddItemCreatesTheMissingSymbolRowInUpperCase)
 {
     const auto zzz = List().AddItem("ZZZ");

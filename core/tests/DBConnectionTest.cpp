@@ -150,6 +150,32 @@ TEST_F(Database, StatementsBindEveryValueAndReportNumbers)
                      .has_value()); // unique without case
 }
 
+// A name in double quotes that the table lacks is an error, never the name as a text.
+TEST_F(Database, AMisspeltNameInDoubleQuotesFails)
+{
+    ASSERT_TRUE(OpenDatabase());
+    DBConnection &db = *Globals.MainConnection;
+    ASSERT_EQ(
+        db.ExecuteSQL("INSERT INTO \"Setting\" (\"Name\", \"Value\") VALUES (?, ?)", {"A", "1"}),
+        0);
+    const struct
+    {
+        const char *sql;
+    } statements[] = {
+        {"SELECT \"Valeu\" FROM \"Setting\""},
+        {"SELECT \"Value\" FROM \"Setting\" WHERE \"Name\" = \"A\""},
+        {"UPDATE \"Setting\" SET \"Value\" = \"Nmae\""},
+        {"CREATE TABLE \"T\" (\"A\" TEXT CHECK (\"A\" <> \"x\"))"},
+        {"CREATE INDEX \"I\" ON \"Setting\" (\"Nmae\")"},
+    };
+    for (const auto &statement : statements) {
+        SCOPED_TRACE(statement.sql);
+        EXPECT_NE(db.ExecuteSQL(statement.sql), 0);
+        EXPECT_TRUE(db.LastError().contains("no such column")) << db.LastError().toStdString();
+    }
+    EXPECT_EQ(db.Scalar("SELECT \"Value\" FROM \"Setting\" WHERE \"Name\" = 'A'").toString(), "1");
+}
+
 TEST_F(Database, ATransactionNotCommittedLeavesNoTrace)
 {
     ASSERT_TRUE(OpenDatabase());

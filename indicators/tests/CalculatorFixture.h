@@ -22,7 +22,14 @@ struct Bar
     float high, low, close;
     double volume = 1000;
     bool excluded = false;
+    bool missing = false; // a period without a stored row
 };
+
+// The bars a loader puts before a symbol's first stored row: missing and excluded, prices 0.
+inline std::vector<Bar> Padding(int count)
+{
+    return std::vector<Bar>(std::size_t(count), Bar{0, 0, 0, 0, true, true});
+}
 
 // Bars with only a close (high and low equal to it).
 inline std::vector<Bar> Closes(const std::vector<float> &closes)
@@ -81,6 +88,7 @@ protected:
             p.ClosePrice = p.ActualClose = p.AdjustedClose = b.close;
             p.Volume = b.volume;
             p.SetExcluded(b.excluded);
+            p.SetMissing(b.missing);
             prices.push_back(p);
         }
         auto series = std::make_shared<PriceSeries>();

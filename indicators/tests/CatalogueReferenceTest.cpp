@@ -74,7 +74,7 @@ QString pointText(const DataSeries &series, int position)
 struct HistoryCase
 {
     const char *name;
-    int padding; // leading bars without data (excluded, all values 0), as a padded series has
+    int padding; // leading bars without data (missing, excluded, all values 0), as a loader pads
     double volumeFactor; // 1 keeps the whole-number volumes; else volumes no Single holds
     std::vector<Fingerprint> expected;
 };
@@ -97,7 +97,7 @@ protected:
 TEST_P(CatalogueReference, EveryResultIsBitForBitTheKnownOne)
 {
     const HistoryCase &c = GetParam();
-    std::vector<Bar> bars(std::size_t(c.padding), Bar{0, 0, 0, 0, true});
+    std::vector<Bar> bars = Padding(c.padding);
     std::vector<Bar> history = LongHistory(HistoryBars);
     for (Bar &b : history)
         b.volume *= c.volumeFactor;

@@ -76,19 +76,17 @@ TEST_F(CalculatorTest, MacdNeedsAKnownSmoothingAndSource)
     EXPECT_THROW(CalcMACD("missing", 2, 3, 1, false), Error);
 }
 
-TEST_F(CalculatorTest, MacdWithoutALongAverageExcludesEveryPoint)
+// A source without an included point: the long average has none, so no point of the line
+// reads the averages, whether or not the short one could be formed.
+TEST_F(CalculatorTest, MacdOfExcludedPointsExcludesEveryPoint)
 {
-    AddSeries("SRC", Rising);
-    // A simple average of more periods than points has no included point.
+    AddSeries("?.0", {X, X, X, X, X});
     for (int periods1 : {2, 7}) {
         SCOPED_TRACE(periods1);
-        const SeriesPtr macd = CalcMACD("SRC", periods1, 6, 1, false);
+        const SeriesPtr macd = CalcMACD("?.0", periods1, 5, 1, false);
         ASSERT_NE(macd, nullptr);
-        ASSERT_EQ(macd->Count(), 5);
-        for (int i = 1; i <= 5; ++i)
-            EXPECT_TRUE(macd->Item(i).Excluded()) << i;
-        EXPECT_EQ(macd->FirstIncludedPeriod(), -1);
-        EXPECT_EQ(macd->Formula, "MACD(SRC," + QString::number(periods1) + ",6,1,False)");
+        ExpectPoints(*macd, {X, X, X, X, X});
+        EXPECT_EQ(macd->Formula, "MACD(?.0," + QString::number(periods1) + ",5,1,False)");
     }
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }

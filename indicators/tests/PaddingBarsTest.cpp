@@ -9,12 +9,6 @@ using namespace korvale::testing;
 
 namespace {
 
-// The bars a loader puts before a symbol's first stored row: prices 0, excluded.
-std::vector<Bar> Padding(int count)
-{
-    return std::vector<Bar>(std::size_t(count), Bar{0, 0, 0, 0, true});
-}
-
 std::vector<Bar> Joined(std::vector<Bar> front, const std::vector<Bar> &back)
 {
     front.insert(front.end(), back.begin(), back.end());
@@ -88,3 +82,86 @@ INSTANTIATE_TEST_SUITE_P(
                       PaddingCase{"STOC", [] { return CalcSTOC("?", 3, 3, 3); }},
                       PaddingCase{"STOR", [] { return CalcSTOR("?", 3, true); }}),
     CaseName());
+
+namespace {
+
+// Two bars of price 0 before the symbol's history, whose first two bars are excluded: the
+// person chose not to plot them, but they have prices.
+std::vector<Bar> ExcludedAfterPadding()
+{
+    return Joined(Padding(2), {{10.5f, 9.5f, 10, 100, true},
+                               {11.5f, 10, 11, 200, true},
+                               {12.5f, 11, 12, 300},
+                               {12, 10.5f, 11, 400},
+                               {13.5f, 12, 13, 500}});
+}
+
+struct ExcludedBarCase
+{
+    const char *name;
+    std::function<SeriesPtr()> calculate;
+    std::vector<float> expected;
+};
+
+void PrintTo(const ExcludedBarCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ExcludedBarTable : public CalculatorTest,
+                         public ::testing::WithParamInterface<ExcludedBarCase>
+{
+};
+
+} // namespace
+
+// The padding bars get excluded points; the excluded bars with prices enter the arithmetic
+// as any other bar.
+TEST_P(ExcludedBarTable, ExcludedBarsWithPricesAreComputedOver)
+{
+    SetBars(ExcludedAfterPadding());
+    ExpectPoints(*GetParam().calculate(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calculators, ExcludedBarTable,
+    ::testing::Values(
+        // Gains 1, 1, then a loss of 1 and a gain of 2, smoothed by halves.
+        ExcludedBarCase{"RSI",
+                        [] { return CalcRSI("?", 2, false); },
+                        {X, X, X, 100, 100, 100 - 100 / 1.75f, 100 - 100 / 5.75f}},
+        // Windows of bars 1 to 3, 2 to 4 and 3 to 5.
+        ExcludedBarCase{"STOC",
+                        [] { return CalcSTOC("?", 2, 3, 3); },
+                        {X, X, X, X, 250 / 3.0f, 40, 250 / 3.0f}},
+        ExcludedBarCase{"STOR",
+                        [] { return CalcSTOR("?", 2, true); },
+                        {X, X, X, X, 0.25f, 2.5f / 11, 3 / 13.0f}},
+        // Signed volume over the volume of the last two bars: 200/300, 500/500, -100/700,
+        // 100/900.
+        ExcludedBarCase{
+            "OBV", [] { return CalcOBV("?", 2); }, {X, X, X, 2 / 3.0f, 1, -1 / 7.0f, 1 / 9.0f}},
+        ExcludedBarCase{
+            "RVI", [] { return CalcRVI("?", 2, 2); }, {X, X, X, 100, 100, 93.559013f, 95.358097f}},
+        // Periods 1: the triple average is the close; percentage changes from the third bar.
+        ExcludedBarCase{"TRIX",
+                        [] { return CalcTRIX("?", 1); },
+                        {X, X, X, X, 100 / 11.0f, -100 / 12.0f, 200 / 11.0f}}),
+    CaseName());
+
+// A view whose study periods reach back before the symbol's first stored row: the loader pads
+// the periods before it, and the rows stored as excluded keep their prices.
+TEST_F(CalculatorTest, LoadedPaddingIsPassedOverAndExcludedRowsAreNot)
+{
+    InsertPrices("IBM", {{"2024-01-01", 10, 10, 10, 10, 100, 10, PriceFlag::Excluded},
+                         {"2024-01-02", 11, 11, 11, 11, 100, 11, PriceFlag::Excluded},
+                         {"2024-01-03", 12, 12, 12, 12, 100, 12},
+                         {"2024-01-04", 11, 11, 11, 11, 100, 11},
+                         {"2024-01-05", 13, 13, 13, 13, 100, 13}});
+    const auto series = Load("IBM", 8);
+    ASSERT_EQ(series->Prices->Count(), 8);
+    ASSERT_TRUE(series->Prices->Item(3).Missing());
+    CurrentView().PSCollection->Add(series);
+    ExpectPoints(*CalcRSI("?", 2, false),
+                 {X, X, X, X, 100, 100, 100 - 100 / 1.75f, 100 - 100 / 5.75f});
+}

@@ -40,7 +40,7 @@ public:
     QDate Today() const override { return Day; }
 };
 
-// The follow list as the market data sees it: a Symbol record per followed ticker.
+// The follow list as the market data sees it: a Symbol record (or none) per followed ticker.
 class FakeFollowedSymbols final : public FollowedSymbols
 {
 public:
@@ -50,6 +50,7 @@ public:
     {
         return Records.value(ticker);
     }
+    QStringList Tickers() const override { return Records.keys(); }
 };
 
 // A test database with the fake host in place, and ways to store price rows.

@@ -49,6 +49,12 @@ TEST_F(PriceCsvImport, ReadsARecordSplitOverTwoLines)
               (QStringList{"IBM", "2024-03-05", "1200", "10", "11", "9", "10.5", "10.5", "0"}));
 }
 
+TEST_F(PriceCsvImport, KeepsTickersInUtf8UpperCased)
+{
+    ASSERT_TRUE(ImportPriceCsv(Db(), "m\xC3\xA4x,3/5/2024,1,1,1,1,1,1\n").Ok);
+    EXPECT_EQ(StoredPrices()[0][0], QString::fromUtf8("M\xC3\x84X"));
+}
+
 TEST_F(PriceCsvImport, KeepsVolumeAsASinglePrecisionValue)
 {
     ASSERT_TRUE(ImportPriceCsv(Db(), "IBM,3/5/2024,123456789,1,1,1,1,1\n").Ok);
@@ -106,6 +112,25 @@ const BadFile BadFiles[] = {
      "line 6: a price of IBM for 1/2/2024 is on line 2 already"},
     {"DateStoredBefore", goodLines(2) + "keep,1/2/2024,100,1,2,0.5,1.5,1.5\n",
      "line 3: a price of KEEP for 1/2/2024 is stored already"},
+    // The line ends inside quotes count: the bad date stands on the file's fourth line.
+    {"LineEndInAQuotedTicker",
+     "\"AA\nA\",1/2/2024,100,1,2,0.5,1.5,1.5\r\nIBM,1/3/2024,100,1,2,0.5,1.5,1.5\r\n"
+     "IBM,13/4/2024,100,1,2,0.5,1.5,1.5\r\n",
+     R"(line 4, field 2 (Date): "13/4/2024" is not a date (M/d/yyyy))"},
+    {"LineEndsInQuotesBeforeADuplicate",
+     "\"A\r\n\r\nB\",1/2/2024,100,1,2,0.5,1.5,1.5\n\"A\r\n\r\nB\",1/2/2024,100,1,2,0.5,1.5,1.5\n",
+     R"(line 4: a price of A\r\n\r\nB for 1/2/2024 is on line 1 already)"},
+    // A ticker is never stored with the replacement character that stands for bytes that
+    // are not UTF-8.
+    {"NotUtf8InATicker", goodLines(1) + "M\xE4X,1/3/2024,100,1,2,0.5,1.5,1.5\n",
+     R"(line 2, field 1 (Symbol): "M\xE4X" is not a symbol in UTF-8)"},
+    {"ReplacementCharacterInATicker", "M\xEF\xBF\xBDX,1/3/2024,100,1,2,0.5,1.5,1.5\n",
+     QStringLiteral("line 1, field 1 (Symbol): \"M\uFFFDX\" is not a symbol in UTF-8")},
+    // No field comes near 64 KB: a longer one is refused as it begins.
+    {"OverlongTicker", QByteArray(70000, 'A') + ",1/3/2024,100,1,2,0.5,1.5,1.5\n",
+     R"(line 1, field 1 (Symbol): ")" + QString(77, u'A') + R"(..." is not a symbol)"},
+    {"OverlongBlanks", "IBM," + QByteArray(70000, ' ') + "1/3/2024,100,1,2,0.5,1.5,1.5\n",
+     R"(line 1, field 2 (Date): ")" + QString(77, u' ') + R"(..." is not a date (M/d/yyyy))"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, PriceCsvBadFile, ::testing::ValuesIn(BadFiles),
@@ -118,15 +143,13 @@ QByteArray utf16(const char *text, QStringConverter::Encoding encoding)
     return encoder.encode(QString::fromUtf8(text));
 }
 
-const char Utf16Date[] = R"("\x001\x00/\x002\x00/\x002\x000\x002\x004\x00")";
-
 // Whatever bytes a file holds, the field a message quotes reads whole: control characters
 // and bytes that are not UTF-8 show as escapes, a long field is cut.
 const BadFile UnreadableFields[] = {
     {"Utf16LittleEndian", utf16("SPY,1/2/2024,100,1,2,0.5,1.5,1.5\r\n", QStringConverter::Utf16LE),
-     QStringLiteral("line 1, field 2 (Date): %1 is not a date (M/d/yyyy)").arg(Utf16Date)},
+     R"(line 1, field 1 (Symbol): "\xFF\xFES\x00P\x00Y\x00" is not a symbol in UTF-8)"},
     {"Utf16BigEndian", utf16("SPY,1/2/2024,100,1,2,0.5,1.5,1.5\r\n", QStringConverter::Utf16BE),
-     QStringLiteral("line 1, field 2 (Date): %1 is not a date (M/d/yyyy)").arg(Utf16Date)},
+     R"(line 1, field 1 (Symbol): "\xFE\xFF\x00S\x00P\x00Y\x00" is not a symbol in UTF-8)"},
     {"TabInAQuotedDate", "IBM,\"1/2/2024\t\",100,1,2,0.5,1.5,1.5\n",
      R"(line 1, field 2 (Date): "1/2/2024\t" is not a date (M/d/yyyy))"},
     {"LineEndInAQuotedNumber", goodLines(1) + "IBM,1/3/2024,100,\"1\r\n2\",2,0.5,1.5,1.5\n",

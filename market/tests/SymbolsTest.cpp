@@ -27,15 +27,16 @@ protected:
         return out;
     }
 
-    void follow(int userId, const QString &ticker)
+    // The current user follows the ticker: the follow list names it.
+    void follow(const QString &ticker)
     {
-        ASSERT_EQ(
-            Db().ExecuteSQL("INSERT INTO \"FollowItem\" (\"UserId\", \"Symbol\") VALUES (?, ?)",
-                            {userId, ticker}),
-            0);
+        followed->Records.insert(ticker, nullptr);
+        Globals.FollowedSymbols = followed;
     }
 
     Symbols list;
+    std::shared_ptr<korvale::testing::FakeFollowedSymbols> followed =
+        std::make_shared<korvale::testing::FakeFollowedSymbols>();
 };
 
 TEST_F(SymbolsList, KeepsItsSymbolsInOrdinalTickerOrder)
@@ -120,13 +121,20 @@ TEST_F(SymbolsList, ReadsTheCurrentUsersFollowedSymbolsByDefault)
     ASSERT_EQ(
         Db().ExecuteSQL("INSERT INTO \"Symbol\" (\"Symbol\") VALUES ('IBM'), ('MSFT'), ('AAPL')"),
         0);
-    follow(1, "MSFT");
-    follow(1, "ibm");
-    follow(1, "GONE"); // no Symbol row: left out
-    follow(2, "AAPL");
+    follow("MSFT");
+    follow("ibm");
+    follow("GONE"); // no Symbol row: left out
     ASSERT_TRUE(list.Read());
     EXPECT_EQ(tickers(list), (QStringList{"IBM=IBM", "MSFT=MSFT"}));
     EXPECT_EQ(list.Item("IBM")->RecId, 1);
+}
+
+TEST_F(SymbolsList, ReadsNoSymbolWithoutAFollowList)
+{
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Symbol\" (\"Symbol\") VALUES ('IBM')"), 0);
+    list.Add(symbol("OLD"));
+    ASSERT_TRUE(list.Read());
+    EXPECT_EQ(list.Count(), 0);
 }
 
 TEST_F(SymbolsList, AnEmptyTableGivesAnEmptyList)
@@ -139,11 +147,11 @@ TEST_F(SymbolsList, AnEmptyTableGivesAnEmptyList)
 TEST_F(SymbolsList, AFailedQueryIsReportedAndKeepsTheList)
 {
     list.Add(symbol("IBM"));
-    ASSERT_EQ(Db().ExecuteSQL("DROP TABLE \"FollowItem\""), 0);
+    ASSERT_EQ(Db().ExecuteSQL("DROP TABLE \"Symbol\""), 0);
     EXPECT_FALSE(list.Read());
     EXPECT_EQ(list.Count(), 1);
     ASSERT_EQ(Dialogs.Messages().size(), 1);
-    EXPECT_TRUE(Dialogs.Messages().first().contains("FollowItem"))
+    EXPECT_TRUE(Dialogs.Messages().first().contains("Symbol"))
         << Dialogs.Messages().first().toStdString();
 }
 

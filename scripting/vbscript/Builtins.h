@@ -17,6 +17,8 @@ struct Builtin
     int MinArgs;
     int MaxArgs;
     BuiltinFunction Function;
+    // Called as a statement ("Call CInt(1)"), it fails with error 458.
+    bool ValueOnly = false;
 };
 
 // A built-in function by its lower-case name, or nullptr.
@@ -32,6 +34,7 @@ extern const Builtin DateBuiltins[];
 extern const Builtin FormatBuiltins[];
 extern const Builtin ArrayBuiltins[];
 extern const Builtin DialogBuiltins[];
+extern const Builtin EngineBuiltins[];
 extern const Builtin RefusedBuiltins[];
 
 // Helpers the families share.

@@ -1,5 +1,6 @@
 #include "platform/VB.h"
 #include "scripting/vbscript/Builtins.h"
+#include "scripting/vbscript/ClassDef.h"
 #include "scripting/vbscript/Convert.h"
 
 // Conversions (CStr, CInt ...) and the tests of a value's subtype.
@@ -30,6 +31,30 @@ Value CSng(Runtime &, const Value *args, int)
 Value CDbl(Runtime &, const Value *args, int)
 {
     return Value::Double(ToDouble(args[0]));
+}
+
+Value CByte(Runtime &, const Value *args, int)
+{
+    return Value::Byte(ToByte(args[0]));
+}
+
+Value CCur(Runtime &, const Value *args, int)
+{
+    return Value::Currency(ToCurrency(args[0]));
+}
+
+// Hex and Oct: the digits of the number rounded to a whole one; a negative Integer (or Byte,
+// or Boolean) as its 16 bits, any other negative number as its 32 bits.
+template <int Base> Value digits(Runtime &, const Value *args, int)
+{
+    const Value &value = args[0];
+    if (value.IsNull())
+        return Value::Null();
+    const qint32 number = ToLong(value);
+    const bool sixteen = value.type() == Type::Integer || value.type() == Type::Boolean ||
+                         value.type() == Type::Byte || value.IsEmpty();
+    const quint32 bits = sixteen && number < 0 ? quint32(number) & 0xFFFFu : quint32(number);
+    return Value::String(QString::number(bits, Base).toUpper());
 }
 
 Value CBool(Runtime &, const Value *args, int)
@@ -78,15 +103,17 @@ Value IsArray(Runtime &, const Value *args, int)
 
 Value TypeName(Runtime &, const Value *args, int)
 {
-    static const char *const names[] = {"Empty",  "Null",   "Boolean",  "Integer",
-                                        "Long",   "Single", "Double",   "Date",
+    static const char *const names[] = {"Empty",  "Null",   "Boolean",  "Byte",     "Integer",
+                                        "Long",   "Single", "Double",   "Currency", "Date",
                                         "String", "Object", "Variant()"};
     const Value &value = args[0];
     if (!value.IsObject())
         return Value::String(QString::fromLatin1(names[int(value.type())]));
-    const QObject *object = value.AsObject();
+    QObject *object = value.AsObject();
     if (!object)
         return Value::String(QStringLiteral("Nothing"));
+    if (const ClassInstance *instance = ClassInstance::Of(object))
+        return Value::String(instance->Class().Name);
     // The class name without its namespace.
     const QString name = QString::fromLatin1(object->metaObject()->className());
     return Value::String(name.mid(name.lastIndexOf(QLatin1Char(':')) + 1));
@@ -94,19 +121,20 @@ Value TypeName(Runtime &, const Value *args, int)
 
 Value VarType(Runtime &, const Value *args, int)
 {
-    static const qint16 numbers[] = {0, 1, 11, 2, 3, 4, 5, 7, 8, 9, 8192 + 12};
+    static const qint16 numbers[] = {0, 1, 11, 17, 2, 3, 4, 5, 6, 7, 8, 9, 8192 + 12};
     return Value::Integer(numbers[int(args[0].type())]);
 }
 
 } // namespace
 
 const Builtin ConversionBuiltins[] = {
-    {"CStr", 1, 1, CStr},       {"CInt", 1, 1, CInt},           {"CLng", 1, 1, CLng},
-    {"CSng", 1, 1, CSng},       {"CDbl", 1, 1, CDbl},           {"CBool", 1, 1, CBool},
-    {"CDate", 1, 1, CDate},     {"IsNumeric", 1, 1, IsNumeric}, {"IsDate", 1, 1, IsDate},
-    {"IsEmpty", 1, 1, IsEmpty}, {"IsNull", 1, 1, IsNull},       {"IsObject", 1, 1, IsObject},
-    {"IsArray", 1, 1, IsArray}, {"TypeName", 1, 1, TypeName},   {"VarType", 1, 1, VarType},
-    {nullptr, 0, 0, nullptr},
+    {"CStr", 1, 1, CStr, true},   {"CInt", 1, 1, CInt, true},   {"CLng", 1, 1, CLng, true},
+    {"CSng", 1, 1, CSng, true},   {"CDbl", 1, 1, CDbl, true},   {"CBool", 1, 1, CBool, true},
+    {"CDate", 1, 1, CDate, true}, {"CByte", 1, 1, CByte, true}, {"CCur", 1, 1, CCur, true},
+    {"Hex", 1, 1, digits<16>},    {"Oct", 1, 1, digits<8>},     {"IsNumeric", 1, 1, IsNumeric},
+    {"IsDate", 1, 1, IsDate},     {"IsEmpty", 1, 1, IsEmpty},   {"IsNull", 1, 1, IsNull},
+    {"IsObject", 1, 1, IsObject}, {"IsArray", 1, 1, IsArray},   {"TypeName", 1, 1, TypeName},
+    {"VarType", 1, 1, VarType},   {nullptr, 0, 0, nullptr},
 };
 
 } // namespace korvale::vbscript

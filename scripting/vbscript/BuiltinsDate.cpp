@@ -132,6 +132,59 @@ Value DateSerial(Runtime &, const Value *args, int)
     return dateValue(QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1), QTime(0, 0));
 }
 
+// TimeSerial(hour, minute, second): hours, minutes and seconds beyond their range carry
+// over, into the days before and after too.
+Value TimeSerial(Runtime &, const Value *args, int)
+{
+    const qint64 seconds = qint64(ArgumentInRange(args[0], -32768, 32767)) * 3600 +
+                           qint64(ArgumentInRange(args[1], -32768, 32767)) * 60 +
+                           ArgumentInRange(args[2], -32768, 32767);
+    const qint64 day = floorDivide(seconds, 86400);
+    return dateValue(vb::ZeroDate().addDays(day),
+                     QTime::fromMSecsSinceStartOfDay(int(seconds - day * 86400) * 1000));
+}
+
+// DateValue and TimeValue: the date, or the time of day, of a date or a date text.
+Value DateValue(Runtime &, const Value *args, int)
+{
+    if (args[0].IsNull())
+        return Value::Null();
+    return dateValue(momentOf(args[0]).Date, QTime(0, 0));
+}
+
+Value TimeValue(Runtime &, const Value *args, int)
+{
+    if (args[0].IsNull())
+        return Value::Null();
+    return Value::Date(momentOf(args[0]).Time.msecsSinceStartOfDay() / 86400000.0);
+}
+
+// Timer: the seconds since midnight, to the hundredth.
+Value Timer(Runtime &, const Value *, int)
+{
+    return Value::Single(float(QTime::currentTime().msecsSinceStartOfDay() / 10) / 100.0f);
+}
+
+// MonthName(month[, abbreviate]) and WeekdayName(day[, abbreviate[, firstDay]]), in English.
+Value MonthName(Runtime &, const Value *args, int count)
+{
+    static const char *const names[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
+    const QString name = QString::fromLatin1(names[ArgumentInRange(args[0], 1, 12) - 1]);
+    return Value::String(count > 1 && ToBoolean(args[1]) ? name.left(3) : name);
+}
+
+Value WeekdayName(Runtime &, const Value *args, int count)
+{
+    static const char *const names[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                        "Thursday", "Friday", "Saturday"};
+    const int day = ArgumentInRange(args[0], 1, 7);
+    const int first = firstDayOf(Optional(args, count, 2));
+    const QString name = QString::fromLatin1(names[(day - 1 + first - 1) % 7]);
+    return Value::String(count > 1 && ToBoolean(args[1]) ? name.left(3) : name);
+}
+
 template <int (*Part)(const Moment &)> Value datePart(Runtime &, const Value *args, int)
 {
     if (args[0].IsNull())
@@ -298,6 +351,12 @@ const Builtin DateBuiltins[] = {
     {"Date", 0, 0, Today},
     {"Time", 0, 0, TimeOfDay},
     {"DateSerial", 3, 3, DateSerial},
+    {"TimeSerial", 3, 3, TimeSerial},
+    {"DateValue", 1, 1, DateValue},
+    {"TimeValue", 1, 1, TimeValue},
+    {"Timer", 0, 0, Timer},
+    {"MonthName", 1, 2, MonthName},
+    {"WeekdayName", 1, 3, WeekdayName},
     {"Year", 1, 1, datePart<yearOf>},
     {"Month", 1, 1, datePart<monthOf>},
     {"Day", 1, 1, datePart<dayOf>},

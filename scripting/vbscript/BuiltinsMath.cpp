@@ -1,6 +1,7 @@
 #include "platform/VB.h"
 #include "scripting/vbscript/Builtins.h"
 #include "scripting/vbscript/Convert.h"
+#include "scripting/vbscript/Currency.h"
 #include "scripting/vbscript/Runtime.h"
 #include "scripting/vbscript/VBErrors.h"
 
@@ -23,10 +24,12 @@ Value numberArgument(const Value &value)
     case Type::Boolean:
         return Value::Integer(qint16(scalar.AsLong()));
     case Type::Null:
+    case Type::Byte:
     case Type::Integer:
     case Type::Long:
     case Type::Single:
     case Type::Double:
+    case Type::Currency:
     case Type::Date:
         return scalar;
     default:
@@ -40,12 +43,15 @@ template <typename Rounding> Value rounded(const Value &argument, Rounding round
 {
     const Value number = numberArgument(argument);
     switch (number.type()) {
+    case Type::Byte:
     case Type::Integer:
     case Type::Long:
     case Type::Null:
         return number;
     case Type::Single:
         return Value::Single(float(rounding(number.AsSingle())));
+    case Type::Currency:
+        return Value::Currency(CurrencyUnits(rounding(number.Number())));
     case Type::Date:
         return Value::Date(rounding(number.AsDouble()));
     default:
@@ -65,8 +71,11 @@ Value Abs(Runtime &, const Value *args, int)
     case Type::Integer:
     case Type::Long:
         return WholeNumber(std::fabs(double(number.AsLong())));
+    case Type::Byte:
     case Type::Null:
         return number;
+    case Type::Currency:
+        return number.AsCurrency() < 0 ? CurrencyDifference(0, number.AsCurrency()) : number;
     case Type::Single:
         return Value::Single(std::fabs(number.AsSingle()));
     default:
@@ -77,6 +86,8 @@ Value Abs(Runtime &, const Value *args, int)
 Value Round(Runtime &, const Value *args, int count)
 {
     const qint32 digits = count > 1 ? ArgumentInRange(args[1], 0, 308) : 0;
+    if (args[0].type() == Type::Boolean)
+        return args[0];
     return rounded(args[0], [digits](double value) { return vb::Round(value, digits); });
 }
 
@@ -113,6 +124,20 @@ Value Sgn(Runtime &, const Value *args, int)
 {
     const double x = argument(args[0]);
     return Value::Integer(qint16(x > 0 ? 1 : x < 0 ? -1 : 0));
+}
+
+template <double (*Function)(double)> Value trigonometric(Runtime &, const Value *args, int)
+{
+    return Value::Double(Function(argument(args[0])));
+}
+
+// RGB(red, green, blue): the colour number 0x00BBGGRR; a part above 255 counts as 255.
+Value RGB(Runtime &, const Value *args, int)
+{
+    qint32 colour = 0;
+    for (int i = 2; i >= 0; --i)
+        colour = colour * 256 + std::min(ArgumentInRange(args[i], 0, 32767), 255);
+    return Value::Long(colour);
 }
 
 // The runtime's generator: a 24-bit linear congruential sequence.
@@ -164,6 +189,11 @@ const Builtin MathBuiltins[] = {
     {"Exp", 1, 1, Exp},
     {"Log", 1, 1, Log},
     {"Sgn", 1, 1, Sgn},
+    {"Sin", 1, 1, trigonometric<std::sin>},
+    {"Cos", 1, 1, trigonometric<std::cos>},
+    {"Tan", 1, 1, trigonometric<std::tan>},
+    {"Atn", 1, 1, trigonometric<std::atan>},
+    {"RGB", 3, 3, RGB},
     {"Rnd", 0, 1, Rnd},
     {"Randomize", 0, 1, Randomize},
     {nullptr, 0, 0, nullptr},

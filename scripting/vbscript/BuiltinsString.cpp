@@ -1,7 +1,10 @@
 #include "scripting/vbscript/Builtins.h"
 #include "scripting/vbscript/Convert.h"
+#include "scripting/vbscript/Limits.h"
+#include "scripting/vbscript/Runtime.h"
 #include "scripting/vbscript/VBErrors.h"
 
+#include <algorithm>
 #include <limits>
 
 // Text functions. Positions count from 1; a Null text gives Null where the runtime does.
@@ -10,8 +13,66 @@ namespace korvale::vbscript {
 namespace {
 
 constexpr qint32 MaxLong = std::numeric_limits<qint32>::max();
-// Longer texts than this are refused with Out of memory.
-constexpr qint32 MaxTextLength = 1 << 28;
+// Long texts are worked on in pieces of this many characters, with a look for a stop request
+// between two.
+constexpr qsizetype Piece = qsizetype(1) << 20;
+
+// The end of the piece of text that starts at `start`: a pair of surrogates stays together.
+qsizetype pieceEnd(QStringView text, qsizetype start)
+{
+    qsizetype end = std::min(text.size(), start + Piece);
+    if (end < text.size() && text[end - 1].isHighSurrogate())
+        ++end;
+    return end;
+}
+
+// The first occurrence of `sought` at or after `from`, or -1; searched a piece at a time.
+qsizetype find(Runtime &rt, QStringView text, QStringView sought, qsizetype from,
+               Qt::CaseSensitivity mode)
+{
+    for (;;) {
+        const qsizetype end = std::min(text.size(), from + Piece + sought.size() - 1);
+        const qsizetype at = text.first(end).indexOf(sought, from, mode);
+        if (at >= 0 || end == text.size())
+            return at;
+        from += Piece;
+        rt.Interruptible();
+    }
+}
+
+// The last occurrence of `sought` that starts at or before `last`, or -1; searched a piece at a
+// time from the end.
+qsizetype findLast(Runtime &rt, QStringView text, QStringView sought, qsizetype last,
+                   Qt::CaseSensitivity mode)
+{
+    for (;;) {
+        const qsizetype start = std::max<qsizetype>(0, last - Piece);
+        const QStringView window = text.mid(start, last - start + sought.size());
+        const qsizetype at = window.lastIndexOf(sought, last - start, mode);
+        if (at >= 0)
+            return start + at;
+        if (start == 0)
+            return -1;
+        last = start - 1;
+        rt.Interruptible();
+    }
+}
+
+// A text changed a piece at a time by `change` (QString of a QStringView).
+template <typename Change> QString piecewise(Runtime &rt, const QString &text, Change &&change)
+{
+    if (text.size() <= Piece)
+        return change(QStringView(text));
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype end = pieceEnd(text, start);
+        result += change(QStringView(text).mid(start, end - start));
+        start = end;
+        rt.Interruptible();
+    }
+    return result;
+}
 
 // The characters 128 to 159 of the Windows code page, whose codes Chr and Asc use.
 constexpr char16_t CodePage1252[32] = {
@@ -74,7 +135,7 @@ Value Mid(Runtime &, const Value *args, int count)
 }
 
 // InStr([start,] text, sought[, compare])
-Value InStr(Runtime &, const Value *args, int count)
+Value InStr(Runtime &rt, const Value *args, int count)
 {
     const bool withStart = count > 2;
     const qint32 start = withStart ? ArgumentInRange(args[0], 1, MaxLong) : 1;
@@ -86,12 +147,15 @@ Value InStr(Runtime &, const Value *args, int count)
     const QString haystack = ToString(text);
     if (start > haystack.size())
         return Value::Long(0);
-    return Value::Long(qint32(haystack.indexOf(ToString(sought), start - 1, mode) + 1));
+    const QString needle = ToString(sought);
+    if (needle.isEmpty())
+        return Value::Long(start);
+    return Value::Long(qint32(find(rt, haystack, needle, start - 1, mode) + 1));
 }
 
 // InStrRev(text, sought[, start[, compare]]): the last occurrence that starts at or before
 // start (-1: the end).
-Value InStrRev(Runtime &, const Value *args, int count)
+Value InStrRev(Runtime &rt, const Value *args, int count)
 {
     const Value *startArg = Optional(args, count, 2);
     const qint32 start = startArg ? ToLong(*startArg) : -1;
@@ -110,59 +174,63 @@ Value InStrRev(Runtime &, const Value *args, int count)
     const qsizetype from = last - sought.size();
     if (from < 0)
         return Value::Long(0);
-    return Value::Long(qint32(text.lastIndexOf(sought, from, mode) + 1));
+    return Value::Long(qint32(findLast(rt, text, sought, from, mode) + 1));
 }
 
 // Replace(text, find, with[, start[, count[, compare]]]): the text from start on, with up to
 // count replacements (-1: all).
-Value Replace(Runtime &, const Value *args, int count)
+Value Replace(Runtime &rt, const Value *args, int count)
 {
     const Value *startArg = Optional(args, count, 3);
     const Value *countArg = Optional(args, count, 4);
     const qint32 start = startArg ? ArgumentInRange(*startArg, 1, MaxLong) : 1;
     qint32 remaining = countArg ? ArgumentInRange(*countArg, -1, MaxLong) : -1;
     const Qt::CaseSensitivity mode = compareMode(Optional(args, count, 5));
-    if (args[0].IsNull())
-        Raise(ErrorNumber::InvalidUseOfNull);
     const QString text = ToString(args[0]).mid(start - 1);
-    const QString find = TextOf(args[1]);
-    const QString with = TextOf(args[2]);
-    if (find.isEmpty())
+    const QString sought = ToString(args[1]);
+    const QString with = ToString(args[2]);
+    if (sought.isEmpty())
         return Value::String(text);
     QString result;
     qsizetype pos = 0;
-    while (remaining != 0) {
-        const qsizetype at = text.indexOf(find, pos, mode);
+    for (int passes = 1; remaining != 0; ++passes) {
+        const qsizetype at = find(rt, text, sought, pos, mode);
         if (at < 0)
             break;
+        MemoryBound::CheckText(qint64(result.size()) + (at - pos) + with.size());
         result += QStringView(text).mid(pos, at - pos);
         result += with;
-        pos = at + find.size();
+        pos = at + sought.size();
         if (remaining > 0)
             --remaining;
+        if (passes % 65536 == 0)
+            rt.Interruptible();
     }
+    MemoryBound::CheckText(qint64(result.size()) + (text.size() - pos));
     result += QStringView(text).mid(pos);
     return Value::String(result);
 }
 
-Value Split(Runtime &, const Value *args, int count)
+Value Split(Runtime &rt, const Value *args, int count)
 {
     const Value *delimiterArg = Optional(args, count, 1);
     const Value *countArg = Optional(args, count, 2);
-    const QString delimiter = delimiterArg ? TextOf(*delimiterArg) : QStringLiteral(" ");
+    const QString delimiter = delimiterArg ? ToString(*delimiterArg) : QStringLiteral(" ");
     const qint32 limit = countArg ? ArgumentInRange(*countArg, -1, MaxLong) : -1;
     const Qt::CaseSensitivity mode = compareMode(Optional(args, count, 3));
-    if (args[0].IsNull())
-        Raise(ErrorNumber::InvalidUseOfNull);
     const QString text = ToString(args[0]);
     QStringList parts;
     if (!text.isEmpty() && limit != 0) {
         qsizetype pos = 0;
         while (!delimiter.isEmpty() && (limit < 0 || parts.size() + 1 < limit)) {
-            const qsizetype at = text.indexOf(delimiter, pos, mode);
+            const qsizetype at = find(rt, text, delimiter, pos, mode);
             if (at < 0)
                 break;
+            if (parts.size() >= MaxArrayElements)
+                Raise(ErrorNumber::OutOfMemory);
             parts << text.mid(pos, at - pos);
+            if (parts.size() % 65536 == 0)
+                rt.Interruptible();
             pos = at + delimiter.size();
         }
         parts << text.mid(pos);
@@ -175,13 +243,20 @@ Value Split(Runtime &, const Value *args, int count)
 
 Value Join(Runtime &, const Value *args, int count)
 {
+    if (args[0].IsNull())
+        Raise(ErrorNumber::InvalidUseOfNull);
     if (!args[0].IsArray() || args[0].AsArray()->Upper.size() != 1)
         Raise(ErrorNumber::TypeMismatch);
     const Value *delimiterArg = Optional(args, count, 1);
-    const QString delimiter = delimiterArg ? TextOf(*delimiterArg) : QStringLiteral(" ");
+    const QString delimiter = delimiterArg ? ToString(*delimiterArg) : QStringLiteral(" ");
     QStringList parts;
-    for (const Value &item : args[0].AsArray()->Items)
+    qint64 length = 0;
+    for (const Value &item : args[0].AsArray()->Items) {
         parts << TextOf(item);
+        length += parts.back().size() + delimiter.size();
+        MemoryBound::CheckText(length - delimiter.size());
+    }
+    MemoryBound::Reserve(length * qint64(sizeof(QChar)));
     return Value::String(parts.join(delimiter));
 }
 
@@ -190,14 +265,42 @@ template <QString (*Change)(const QString &)> Value changed(Runtime &, const Val
     return args[0].IsNull() ? Value::Null() : Value::String(Change(ToString(args[0])));
 }
 
-QString upper(const QString &text)
+template <QString (*Change)(QStringView)>
+Value changedPiecewise(Runtime &rt, const Value *args, int)
 {
-    return text.toUpper();
+    if (args[0].IsNull())
+        return Value::Null();
+    return Value::String(piecewise(rt, ToString(args[0]), Change));
 }
 
-QString lower(const QString &text)
+QString upper(QStringView text)
 {
-    return text.toLower();
+    return text.toString().toUpper();
+}
+
+QString lower(QStringView text)
+{
+    return text.toString().toLower();
+}
+
+// StrReverse: the characters in the opposite order, a pair of surrogates kept as a pair.
+Value StrReverse(Runtime &rt, const Value *args, int)
+{
+    const QString text = ToString(args[0]);
+    QString result(text.size(), Qt::Uninitialized);
+    const qsizetype last = text.size() - 1;
+    for (qsizetype i = 0; i <= last; ++i) {
+        if (text[i].isHighSurrogate() && i < last && text[i + 1].isLowSurrogate()) {
+            result[last - i - 1] = text[i];
+            result[last - i] = text[i + 1];
+            ++i;
+        } else {
+            result[last - i] = text[i];
+        }
+        if (i % Piece == 0)
+            rt.Interruptible();
+    }
+    return Value::String(result);
 }
 
 qsizetype firstNonBlank(const QString &text)
@@ -235,18 +338,31 @@ QString trimRight(const QString &text)
 qint32 repeatCount(const Value &value)
 {
     const qint32 count = ArgumentInRange(value, 0, MaxLong);
-    if (count > MaxTextLength)
-        Raise(ErrorNumber::OutOfMemory);
+    MemoryBound::CheckText(count);
+    MemoryBound::Reserve(qint64(count) * qint64(sizeof(QChar)));
     return count;
 }
 
-Value Space(Runtime &, const Value *args, int)
+// A text of one character repeated, filled a piece at a time.
+QString repeated(Runtime &rt, qint32 count, QChar character)
 {
-    return Value::String(QString(repeatCount(args[0]), QLatin1Char(' ')));
+    QString text(count, Qt::Uninitialized);
+    for (qsizetype start = 0; start < count; start += Piece) {
+        const qsizetype end = std::min<qsizetype>(count, start + Piece);
+        std::fill(text.begin() + start, text.begin() + end, character);
+        if (end < count)
+            rt.Interruptible();
+    }
+    return text;
+}
+
+Value Space(Runtime &rt, const Value *args, int)
+{
+    return Value::String(repeated(rt, repeatCount(args[0]), QLatin1Char(' ')));
 }
 
 // String(count, character): the character as a code or as the first letter of a text.
-Value String(Runtime &, const Value *args, int)
+Value String(Runtime &rt, const Value *args, int)
 {
     const qint32 count = repeatCount(args[0]);
     if (args[1].IsNull())
@@ -259,7 +375,7 @@ Value String(Runtime &, const Value *args, int)
     } else {
         character = characterOf(ToLong(args[1]) & 0xFF);
     }
-    return Value::String(QString(count, character));
+    return Value::String(repeated(rt, count, character));
 }
 
 Value StrComp(Runtime &, const Value *args, int count)
@@ -296,8 +412,9 @@ const Builtin StringBuiltins[] = {
     {"Replace", 3, 6, Replace},
     {"Split", 1, 4, Split},
     {"Join", 1, 2, Join},
-    {"UCase", 1, 1, changed<upper>},
-    {"LCase", 1, 1, changed<lower>},
+    {"UCase", 1, 1, changedPiecewise<upper>},
+    {"LCase", 1, 1, changedPiecewise<lower>},
+    {"StrReverse", 1, 1, StrReverse},
     {"Trim", 1, 1, changed<trimBoth>},
     {"LTrim", 1, 1, changed<trimLeft>},
     {"RTrim", 1, 1, changed<trimRight>},

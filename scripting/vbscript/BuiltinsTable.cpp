@@ -12,8 +12,9 @@ namespace {
 QHash<QString, const Builtin *> builtinTable()
 {
     QHash<QString, const Builtin *> table;
-    for (const Builtin *family : {StringBuiltins, MathBuiltins, ConversionBuiltins, DateBuiltins,
-                                  FormatBuiltins, ArrayBuiltins, DialogBuiltins, RefusedBuiltins})
+    for (const Builtin *family :
+         {StringBuiltins, MathBuiltins, ConversionBuiltins, DateBuiltins, FormatBuiltins,
+          ArrayBuiltins, DialogBuiltins, EngineBuiltins, RefusedBuiltins})
         for (const Builtin *builtin = family; builtin->Name; ++builtin)
             table.insert(QString::fromLatin1(builtin->Name).toLower(), builtin);
     return table;
@@ -28,6 +29,7 @@ QHash<QString, Value> constantTable()
         {"vbUseDefault", -2},
         {"vbBinaryCompare", 0},
         {"vbTextCompare", 1},
+        {"vbDatabaseCompare", 2},
         // MsgBox buttons, icons and answers
         {"vbOKOnly", 0},
         {"vbOKCancel", 1},
@@ -45,6 +47,10 @@ QHash<QString, Value> constantTable()
         {"vbDefaultButton4", 768},
         {"vbApplicationModal", 0},
         {"vbSystemModal", 4096},
+        {"vbMsgBoxHelpButton", 16384},
+        {"vbMsgBoxSetForeground", 65536},
+        {"vbMsgBoxRight", 524288},
+        {"vbMsgBoxRtlReading", 1048576},
         {"vbOK", 1},
         {"vbCancel", 2},
         {"vbAbort", 3},

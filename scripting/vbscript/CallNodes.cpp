@@ -1,4 +1,5 @@
 #include "scripting/vbscript/Builtins.h"
+#include "scripting/vbscript/ClassNodes.h"
 #include "scripting/vbscript/Compiler.h"
 #include "scripting/vbscript/Convert.h"
 #include "scripting/vbscript/ExprNodes.h"
@@ -18,13 +19,25 @@ constexpr std::size_t InlineValues = 8;
     Raise(number, ErrorDescription(number) + QStringLiteral(": '") + name + QLatin1Char('\''));
 }
 
-// An array element passed by reference: copied into the callee's slot, and back on return
-// when the array still exists and still has the element.
-struct WriteBack
+// An array element passed by reference: the callee works on the element itself, in an array
+// kept alive for the call and counted as locked, so that ReDim refuses it meanwhile and a
+// write to the array elsewhere does not copy it away from under the callee.
+class Pin
 {
-    std::weak_ptr<ArrayData> Array;
-    qsizetype Offset;
-    Value *Slot;
+public:
+    explicit Pin(std::shared_ptr<ArrayData> array) : m_array(std::move(array)) { ++m_array->Locks; }
+    Pin(Pin &&other) noexcept : m_array(std::move(other.m_array)) {}
+    Pin(const Pin &) = delete;
+    Pin &operator=(const Pin &) = delete;
+    Pin &operator=(Pin &&) = delete;
+    ~Pin()
+    {
+        if (m_array)
+            --m_array->Locks;
+    }
+
+private:
+    std::shared_ptr<ArrayData> m_array;
 };
 
 void evaluate(Frame &frame, const ExprList &args, Value *values)
@@ -35,39 +48,33 @@ void evaluate(Frame &frame, const ExprList &args, Value *values)
 
 } // namespace
 
-Value CallProcedure(Frame &caller, const Procedure &procedure, const ExprList &args)
+Value CallProcedure(Frame &caller, const Procedure &procedure, const ExprList &args,
+                    ClassInstance *me)
 {
     const std::size_t count = procedure.Parameters.size();
     if (args.size() != count)
         raiseNamed(ErrorNumber::WrongArgumentCount, procedure.Name);
     SmallBuffer<Value, InlineValues> locals(std::size_t(procedure.SlotCount));
     SmallBuffer<Value *, InlineValues> refs(count);
-    std::vector<WriteBack> writeBacks;
+    std::vector<Pin> pins;
     for (std::size_t i = 0; i < count; ++i) {
-        Value *own = &locals[i + 1];
-        refs[i] = own;
+        refs[i] = &locals[i + 1];
         if (procedure.Parameters[i].ByRef) {
+            std::shared_ptr<ArrayData> array;
+            qsizetype offset = 0;
+            if (args[i]->Element(caller, array, offset)) {
+                refs[i] = &array->Items[std::size_t(offset)];
+                pins.emplace_back(std::move(array));
+                continue;
+            }
             if (Value *variable = args[i]->Reference(caller)) {
                 refs[i] = variable;
                 continue;
             }
-            std::shared_ptr<ArrayData> array;
-            qsizetype offset = 0;
-            if (args[i]->Element(caller, array, offset)) {
-                *own = array->Items[std::size_t(offset)];
-                writeBacks.push_back({array, offset, own});
-                continue;
-            }
         }
-        *own = args[i]->Eval(caller);
+        locals[i + 1] = args[i]->Eval(caller);
     }
-    Value result = caller.Rt.Call(procedure, locals.data(), refs.data());
-    for (WriteBack &back : writeBacks) {
-        const auto array = back.Array.lock();
-        if (array && back.Offset < qsizetype(array->Items.size()))
-            array->Items[std::size_t(back.Offset)] = std::move(*back.Slot);
-    }
-    return result;
+    return caller.Rt.Call(procedure, locals.data(), refs.data(), me);
 }
 
 Value ProcedureCallExpr::Eval(Frame &frame) const
@@ -75,8 +82,15 @@ Value ProcedureCallExpr::Eval(Frame &frame) const
     return CallProcedure(frame, m_procedure, m_args);
 }
 
+BuiltinCallExpr::BuiltinCallExpr(const Builtin &builtin, ExprList args, bool statement)
+    : m_builtin(builtin), m_args(std::move(args)), m_refused(statement && builtin.ValueOnly)
+{
+}
+
 Value BuiltinCallExpr::Eval(Frame &frame) const
 {
+    if (m_refused)
+        Raise(ErrorNumber::UnsupportedType);
     const int count = int(m_args.size());
     if (count < m_builtin.MinArgs || count > m_builtin.MaxArgs)
         raiseNamed(ErrorNumber::WrongArgumentCount, QString::fromLatin1(m_builtin.Name));
@@ -95,84 +109,120 @@ bool BuiltinCallExpr::CallsOut() const
 
 // ---- base(args) ----
 
-qsizetype IndexExpr::offsetIn(Frame &frame, const ArrayData &array) const
+namespace {
+
+// The position of an element by its subscripts; Subscript out of range when it has none.
+qsizetype offsetOf(const ArrayData &array, const Value *subscripts, std::size_t count)
 {
-    const std::size_t count = m_args.size();
-    SmallBuffer<qint32, InlineValues> subscripts(count);
+    SmallBuffer<qint32, InlineValues> whole(count);
     for (std::size_t i = 0; i < count; ++i)
-        subscripts[i] = ToLong(m_args[i]->Eval(frame));
-    const qsizetype offset = array.Offset(subscripts.data(), qsizetype(count));
+        whole[i] = ToLong(subscripts[i]);
+    const qsizetype offset = array.Offset(whole.data(), qsizetype(count));
     if (offset < 0)
         Raise(ErrorNumber::SubscriptOutOfRange);
     return offset;
 }
 
+} // namespace
+
+IndexExpr::IndexExpr(ExprPtr base, ExprList args, QString name, bool statement)
+    : m_base(std::move(base)), m_args(std::move(args)), m_name(std::move(name)),
+      m_statement(statement), m_nested(dynamic_cast<const IndexExpr *>(m_base.get()) != nullptr)
+{
+}
+
 Value IndexExpr::Eval(Frame &frame) const
 {
-    const Value *base = m_base->Reference(frame);
+    // An element of an element is read as a value: its reference would be one to change.
+    const Value *base = m_nested ? nullptr : m_base->Reference(frame);
     Value holder;
     if (!base) {
         holder = m_base->Eval(frame);
         base = &holder;
     }
+    const std::size_t count = m_args.size();
     if (base->IsArray()) {
-        if (m_args.empty())
+        if (count == 0)
             return *base;
-        // The subscripts may run code that changes the variable: look at it again after them.
+        // The subscripts may run code that changes the variable: its array is held meanwhile.
         const std::shared_ptr<ArrayData> array = base->ArrayReference();
-        return array->Items[std::size_t(offsetIn(frame, *array))];
+        SmallBuffer<Value, InlineValues> values(count);
+        evaluate(frame, m_args, values.data());
+        return array->Items[std::size_t(offsetOf(*array, values.data(), count))];
     }
     if (base->IsObject()) {
         const Value object = *base;
-        SmallBuffer<Value, InlineValues> values(m_args.size());
+        SmallBuffer<Value, InlineValues> values(count);
         evaluate(frame, m_args, values.data());
-        return GetDefault(ObjectOf(object), values.data(), int(m_args.size()));
+        return GetDefault(ObjectOf(object), values.data(), int(count));
     }
-    if (m_args.empty() && !m_statement)
+    if (count == 0 && !m_statement)
         return *base;
     raiseNamed(ErrorNumber::TypeMismatch, m_name);
 }
 
 Value *IndexExpr::Reference(Frame &frame) const
 {
-    Value *base = m_base->Reference(frame);
-    if (!base || !base->IsArray() || m_args.empty())
+    std::shared_ptr<ArrayData> array;
+    qsizetype offset = 0;
+    if (!Element(frame, array, offset))
         return nullptr;
-    const std::shared_ptr<ArrayData> array = base->ArrayReference();
-    const qsizetype offset = offsetIn(frame, *array);
-    if (!base->IsArray() || base->AsArray() != array.get())
-        Raise(ErrorNumber::ArrayLocked);
+    // The variable keeps the array alive; no script code runs before the caller uses it.
     return &array->Items[std::size_t(offset)];
 }
 
 bool IndexExpr::Element(Frame &frame, std::shared_ptr<ArrayData> &array, qsizetype &offset) const
 {
-    const Value *base = m_base->Reference(frame);
-    if (!base || !base->IsArray() || m_args.empty())
+    const std::size_t count = m_args.size();
+    if (count == 0)
         return false;
+    if (!m_nested) {
+        const Value *base = m_base->Reference(frame);
+        if (!base || !base->IsArray())
+            return false;
+    }
+    SmallBuffer<Value, InlineValues> values(count);
+    evaluate(frame, m_args, values.data());
+    // Looked up after the subscripts, which may have changed the variable.
+    Value *base = m_base->Reference(frame);
+    if (!base || !base->IsArray())
+        raiseNamed(ErrorNumber::TypeMismatch, m_name);
+    base->MutableArray();
     array = base->ArrayReference();
-    offset = offsetIn(frame, *array);
+    offset = offsetOf(*array, values.data(), count);
     return true;
 }
 
 void IndexExpr::Assign(Frame &frame, Value value) const
 {
+    const std::size_t count = m_args.size();
+    SmallBuffer<Value, InlineValues> values(count);
+    evaluate(frame, m_args, values.data());
     Value *base = m_base->Reference(frame);
     if (base && base->IsArray()) {
-        const std::shared_ptr<ArrayData> array = base->ArrayReference();
-        const qsizetype offset = offsetIn(frame, *array);
-        array->Items[std::size_t(offset)] = std::move(value);
+        ArrayData *array = base->MutableArray();
+        LetInto(array->Items[std::size_t(offsetOf(*array, values.data(), count))],
+                std::move(value));
         return;
     }
     const Value object = base ? *base : m_base->Eval(frame);
     if (!object.IsObject())
         raiseNamed(ErrorNumber::TypeMismatch, m_name);
-    SmallBuffer<Value, InlineValues> values(m_args.size());
-    evaluate(frame, m_args, values.data());
-    SetDefault(ObjectOf(object), values.data(), int(m_args.size()), value);
+    SetDefault(ObjectOf(object), values.data(), int(count), value);
 }
 
 // ---- object.Name(args) ----
+
+namespace {
+
+// Whether code running in `frame` is inside the class of `instance`, where its private names
+// are open.
+bool inside(const Frame &frame, const ClassInstance &instance)
+{
+    return frame.Me && &frame.Me->Class() == &instance.Class();
+}
+
+} // namespace
 
 template <typename Use> auto MemberCallExpr::call(Frame &frame, Use &&use) const
 {
@@ -180,23 +230,35 @@ template <typename Use> auto MemberCallExpr::call(Frame &frame, Use &&use) const
     const Value *constant = m_object->Constant();
     const Value holder = constant ? Value() : m_object->Eval(frame);
     QObject *object = ObjectOf(constant ? *constant : holder);
-    const std::size_t count = m_args.size();
-    SmallBuffer<Value, InlineValues> values(count);
-    evaluate(frame, m_args, values.data());
-    return use(object, values.data(), int(count));
+    const QMetaObject *meta = object->metaObject();
+    ClassInstance *instance =
+        meta == &ClassInstance::staticMetaObject ? static_cast<ClassInstance *>(object) : nullptr;
+    return use(object, meta, instance);
 }
 
 Value MemberCallExpr::Eval(Frame &frame) const
 {
-    return call(frame, [this](QObject *object, const Value *args, int count) {
-        return GetMember(object, m_cache, m_name, args, count, m_hasArgs);
+    return call(frame, [&](QObject *object, const QMetaObject *meta, ClassInstance *instance) {
+        if (instance)
+            return instance->Call(frame, m_name, m_args, inside(frame, *instance));
+        const std::size_t count = m_args.size();
+        SmallBuffer<Value, InlineValues> values(count);
+        evaluate(frame, m_args, values.data());
+        return GetMember(object, meta, m_cache, m_name, values.data(), int(count), m_hasArgs);
     });
 }
 
-void MemberCallExpr::Assign(Frame &frame, Value value) const
+void MemberCallExpr::assign(Frame &frame, Value value, bool set) const
 {
-    call(frame, [&](QObject *object, const Value *args, int count) {
-        SetMember(object, m_cache, m_name, args, count, value);
+    call(frame, [&](QObject *object, const QMetaObject *meta, ClassInstance *instance) {
+        const std::size_t count = m_args.size();
+        SmallBuffer<Value, InlineValues> values(count);
+        evaluate(frame, m_args, values.data());
+        if (instance)
+            instance->Assign(m_name, values.data(), int(count), std::move(value), set,
+                             inside(frame, *instance));
+        else
+            SetMember(object, meta, m_cache, m_name, values.data(), int(count), value);
     });
 }
 
@@ -250,13 +312,22 @@ ExprPtr MakeNameNode(const Binding &binding, const QString &name, int line)
         node = std::make_unique<ProcedureCallExpr>(*binding.Proc, ExprList());
         break;
     case Binding::Kind::Builtin:
-        node = std::make_unique<BuiltinCallExpr>(*binding.Function, ExprList());
+        node = std::make_unique<BuiltinCallExpr>(*binding.Function, ExprList(), false);
         break;
     case Binding::Kind::Named:
         node = std::make_unique<LiteralExpr>(binding.Constant);
         if (!binding.Member.isEmpty())
             node = std::make_unique<MemberCallExpr>(std::move(node), binding.Member, ExprList(),
                                                     false);
+        break;
+    case Binding::Kind::Field:
+        node = std::make_unique<FieldExpr>(binding.Index);
+        break;
+    case Binding::Kind::Member:
+        node = std::make_unique<ClassMemberExpr>(*binding.ClassMember, ExprList());
+        break;
+    case Binding::Kind::Me:
+        node = std::make_unique<MeExpr>();
         break;
     default:
         node = std::make_unique<LiteralExpr>(binding.Constant);
@@ -275,7 +346,10 @@ ExprPtr MakeCallNode(const Binding &binding, const QString &name, ExprList args,
         node = std::make_unique<ProcedureCallExpr>(*binding.Proc, std::move(args));
         break;
     case Binding::Kind::Builtin:
-        node = std::make_unique<BuiltinCallExpr>(*binding.Function, std::move(args));
+        node = std::make_unique<BuiltinCallExpr>(*binding.Function, std::move(args), statement);
+        break;
+    case Binding::Kind::Member:
+        node = std::make_unique<ClassMemberExpr>(*binding.ClassMember, std::move(args));
         break;
     case Binding::Kind::Named:
         if (!binding.Member.isEmpty()) {

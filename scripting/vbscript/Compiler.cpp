@@ -4,9 +4,17 @@
 #include "scripting/vbscript/ExprNodes.h"
 #include "scripting/vbscript/Lexer.h"
 #include "scripting/vbscript/Runtime.h"
+#include "scripting/vbscript/StmtNodes.h"
 #include "scripting/vbscript/VBErrors.h"
 
 namespace korvale::vbscript {
+
+ModuleScope::~ModuleScope()
+{
+    Rt.Close();
+    for (const auto &definition : m_classes)
+        definition->Alive = false;
+}
 
 Binding ModuleScope::Find(const QString &lower) const
 {
@@ -67,6 +75,7 @@ CompiledCode Compiler::CompileCode(ParsedCode code)
 {
     if (code.OptionExplicit)
         m_module.OptionExplicit = true;
+    dropRedefinitions(code.Procedures);
     for (const auto &procedure : code.Procedures) {
         procedure->Module = &m_module;
         procedure->Text = m_text;
@@ -75,9 +84,22 @@ CompiledCode Compiler::CompileCode(ParsedCode code)
         binding.Proc = procedure.get();
         declare(procedure->Name, binding, procedure->Line);
     }
+    std::vector<std::shared_ptr<ClassDef>> classes;
+    for (ParsedClass &parsed : code.Classes) {
+        Binding binding;
+        binding.What = Binding::Kind::Class;
+        binding.Class = classes.emplace_back(defineClass(parsed));
+        declare(parsed.Name, binding, parsed.Line);
+    }
     DeclareBlock(code.Statements, *this);
     for (const auto &procedure : code.Procedures)
         compileProcedure(*procedure);
+    for (const auto &definition : classes) {
+        m_class = definition.get();
+        for (const auto &procedure : definition->Procedures)
+            compileProcedure(*procedure);
+        m_class = nullptr;
+    }
 
     m_slots = 0;
     m_late.clear();
@@ -89,7 +111,21 @@ CompiledCode Compiler::CompileCode(ParsedCode code)
         *cell = DeclaredArray(upper);
     for (auto &procedure : code.Procedures)
         m_module.AddProcedure(std::move(procedure));
+    for (auto &definition : classes)
+        m_module.AddClass(std::move(definition));
     return {std::move(code.Statements), m_slots};
+}
+
+void Compiler::dropRedefinitions(std::vector<std::unique_ptr<Procedure>> &procedures)
+{
+    QHash<QString, std::size_t> last;
+    for (std::size_t i = 0; i < procedures.size(); ++i)
+        last.insert(procedures[i]->Name.toLower(), i);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < procedures.size(); ++i)
+        if (last.value(procedures[i]->Name.toLower()) == i)
+            procedures[kept++] = std::move(procedures[i]);
+    procedures.resize(kept);
 }
 
 ExprPtr Compiler::CompileExpression(ExprPtr expression, int &slotCount)
@@ -98,6 +134,95 @@ ExprPtr Compiler::CompileExpression(ExprPtr expression, int &slotCount)
     ExprPtr compiled = Compile(std::move(expression));
     slotCount = m_slots;
     return compiled;
+}
+
+std::shared_ptr<ClassDef> Compiler::defineClass(ParsedClass &parsed)
+{
+    auto definition = std::make_shared<ClassDef>();
+    definition->Name = parsed.Name;
+    for (ParsedClass::Field &field : parsed.Fields) {
+        const QString lower = field.Item.Name.toLower();
+        if (definition->Members.count(lower))
+            redefined(field.Item.Name, field.Item.Line);
+        ClassDef::Field variable{field.Item.Name, field.Public, std::nullopt};
+        if (field.Item.HasBounds)
+            variable.Bounds = ConstantBounds(*this, field.Item);
+        ClassDef::Member &member = definition->Members[lower];
+        member.Name = field.Item.Name;
+        member.Field = int(definition->Fields.size());
+        definition->Fields.push_back(std::move(variable));
+    }
+    for (const auto &procedure : parsed.Procedures) {
+        procedure->Module = &m_module;
+        procedure->Text = m_text;
+        addMember(*definition, *procedure);
+    }
+    for (const auto &[lower, member] : definition->Members)
+        if (member.Get && member.Let &&
+            member.Let->Parameters.size() != member.Get->Parameters.size() + 1)
+            Fail(ErrorNumber::InconsistentArguments,
+                 QStringLiteral("Number of arguments must be consistent across properties "
+                                "specification"),
+                 member.Let->Line);
+    for (const char *event : {"class_initialize", "class_terminate"}) {
+        const ClassDef::Member *member = definition->Find(QString::fromLatin1(event));
+        if (!member || !member->Method)
+            continue;
+        if (!member->Method->Parameters.empty())
+            Fail(ErrorNumber::EventWithArguments,
+                 QStringLiteral("Class initialize or terminate do not have arguments"),
+                 member->Method->Line);
+        (event[6] == 'i' ? definition->Initialize : definition->Terminate) = member->Method;
+    }
+    definition->Procedures = std::move(parsed.Procedures);
+    return definition;
+}
+
+void Compiler::addMember(ClassDef &definition, Procedure &procedure)
+{
+    const QString lower = procedure.Name.toLower();
+    ClassDef::Member &member = definition.Members[lower];
+    if (member.Name.isEmpty())
+        member.Name = procedure.Name;
+    const Procedure **place = nullptr;
+    switch (procedure.Kind) {
+    case MemberKind::Method:
+        place = &member.Method;
+        break;
+    case MemberKind::PropertyGet:
+        place = &member.Get;
+        break;
+    case MemberKind::PropertyLet:
+        place = &member.Let;
+        break;
+    case MemberKind::PropertySet:
+        place = &member.Set;
+        break;
+    }
+    const bool property = procedure.Kind != MemberKind::Method;
+    if (*place || member.Field >= 0 || (property && member.Method) ||
+        (!property && (member.Get || member.Let || member.Set)))
+        redefined(procedure.Name, procedure.Line);
+    *place = &procedure;
+    if ((procedure.Kind == MemberKind::PropertyLet || procedure.Kind == MemberKind::PropertySet) &&
+        procedure.Parameters.empty())
+        Fail(ErrorNumber::PropertyWithoutValue,
+             QStringLiteral("Property set or let must have at least one argument"), procedure.Line);
+    if (procedure.Default) {
+        if (definition.Default && definition.Default != &member)
+            Fail(ErrorNumber::SecondDefault,
+                 QStringLiteral("Cannot have multiple default property/method in a Class"),
+                 procedure.Line);
+        definition.Default = &member;
+    }
+}
+
+void Compiler::redefined(const QString &name, int line) const
+{
+    Fail(ErrorNumber::NameRedefined,
+         ErrorDescription(ErrorNumber::NameRedefined) + QStringLiteral(": '") + name +
+             QLatin1Char('\''),
+         line);
 }
 
 void Compiler::compileProcedure(Procedure &procedure)
@@ -126,10 +251,7 @@ void Compiler::declare(const QString &name, Binding binding, int line)
     const bool taken = m_procedure ? m_locals.contains(lower)
                                    : m_staged.contains(lower) || m_module.Declares(lower);
     if (taken)
-        Fail(ErrorNumber::NameRedefined,
-             ErrorDescription(ErrorNumber::NameRedefined) + QStringLiteral(": '") + name +
-                 QLatin1Char('\''),
-             line);
+        redefined(name, line);
     (m_procedure ? m_locals : m_staged).insert(lower, binding);
 }
 
@@ -183,6 +305,19 @@ Binding Compiler::lookup(const QString &lower, bool asCall) const
         if (local != m_locals.cend())
             return *local;
     }
+    if (m_class) {
+        Binding binding;
+        if (lower == QLatin1String("me")) {
+            binding.What = Binding::Kind::Me;
+            return binding;
+        }
+        if (const ClassDef::Member *member = m_class->Find(lower)) {
+            binding.What = member->Field >= 0 ? Binding::Kind::Field : Binding::Kind::Member;
+            binding.Index = member->Field;
+            binding.ClassMember = member;
+            return binding;
+        }
+    }
     const auto staged = m_staged.constFind(lower);
     if (staged != m_staged.cend())
         return *staged;
@@ -212,8 +347,20 @@ void Compiler::Compile(ExprList &expressions)
         expression = Compile(std::move(expression));
 }
 
+Binding Compiler::Lookup(const QString &name) const
+{
+    return lookup(name.toLower(), false);
+}
+
+void Compiler::checkMe(const QString &lower, int line) const
+{
+    if (!m_class && lower == QLatin1String("me"))
+        Fail(ErrorNumber::InvalidMe, QStringLiteral("Invalid use of 'Me' keyword"), line);
+}
+
 ExprPtr Compiler::BindName(const QString &name, int line)
 {
+    checkMe(name.toLower(), line);
     const Binding binding = lookup(name.toLower(), false);
     if (binding.What != Binding::Kind::None)
         return MakeNameNode(binding, name, line);
@@ -225,6 +372,7 @@ ExprPtr Compiler::BindName(const QString &name, int line)
 
 ExprPtr Compiler::BindCall(const QString &name, ExprList arguments, int line, bool statement)
 {
+    checkMe(name.toLower(), line);
     const Binding binding = lookup(name.toLower(), true);
     if (binding.What != Binding::Kind::None)
         return MakeCallNode(binding, name, std::move(arguments), line, statement);

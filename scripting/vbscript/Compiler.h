@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/vbscript/Nodes.h"
+#include "scripting/vbscript/ClassDef.h"
 
 #include <QHash>
 #include <deque>
@@ -22,15 +22,22 @@ struct Binding
         Constant,
         Procedure,
         Builtin,
-        Named, // a program object, or a member of one made global
+        Named,  // a program object, or a member of one made global
+        Class,  // a class of the scripts
+        Field,  // inside a class: a variable of its object
+        Member, // inside a class: a procedure or property of its object
+        Me,     // inside a class: the object itself
     };
     Kind What = Kind::None;
-    int Index = -1;
+    int Index = -1; // of a slot, a parameter or a field
     Value *Variable = nullptr;
     Value Constant; // a constant's value; the program object of a named item
     Procedure *Proc = nullptr;
     const Builtin *Function = nullptr;
     QString Member; // of a named object; empty for the object itself
+    // Compiled code refers to a class without keeping it: the module does, and its objects.
+    std::weak_ptr<const ClassDef> Class;
+    const ClassDef::Member *ClassMember = nullptr;
 };
 
 // The declarations of one module: variables, constants and procedures by name without letter
@@ -39,6 +46,11 @@ class ModuleScope
 {
 public:
     ModuleScope(Runtime &rt, ModuleScope *global) : Rt(rt), Global(global) {}
+    // Objects of the module's classes outlive it only as empty shells: their procedures no
+    // longer run, Class_Terminate neither.
+    ~ModuleScope();
+    ModuleScope(const ModuleScope &) = delete;
+    ModuleScope &operator=(const ModuleScope &) = delete;
 
     Runtime &Rt;
     ModuleScope *const Global; // the "Global" module, or nullptr for the Global module itself
@@ -52,6 +64,10 @@ public:
     Value *NewCell() { return &m_cells.emplace_back(); }
     void AddProcedure(std::unique_ptr<Procedure> procedure);
     const std::vector<std::unique_ptr<Procedure>> &Procedures() const { return m_procedures; }
+    void AddClass(std::shared_ptr<ClassDef> definition)
+    {
+        m_classes.push_back(std::move(definition));
+    }
     // Keeps an object the scripts own alive after handing it to the program.
     void KeepAlive(std::shared_ptr<ObjectRef> object) { m_kept.push_back(std::move(object)); }
 
@@ -59,6 +75,7 @@ private:
     QHash<QString, Binding> m_names;
     std::deque<Value> m_cells;
     std::vector<std::unique_ptr<Procedure>> m_procedures;
+    std::vector<std::shared_ptr<ClassDef>> m_classes;
     std::vector<std::shared_ptr<ObjectRef>> m_kept;
 };
 
@@ -78,11 +95,26 @@ struct LateName
     Binding Bound;
 };
 
-// Parsed module code: the procedures it defines and its module-level statements.
+// A class as written: its variables and procedures.
+struct ParsedClass
+{
+    struct Field
+    {
+        DimItem Item;
+        bool Public = true;
+    };
+    QString Name;
+    int Line = 0;
+    std::vector<Field> Fields;
+    std::vector<std::unique_ptr<Procedure>> Procedures;
+};
+
+// Parsed module code: the procedures and classes it defines and its module-level statements.
 struct ParsedCode
 {
     bool OptionExplicit = false;
     std::vector<std::unique_ptr<Procedure>> Procedures;
+    std::vector<ParsedClass> Classes;
     StmtList Statements;
 };
 
@@ -111,6 +143,8 @@ public:
     void Compile(ExprList &expressions);
     // A name read or assigned; a name called with arguments (or as a statement).
     ExprPtr BindName(const QString &name, int line);
+    // What a name stands for where the code is being compiled.
+    Binding Lookup(const QString &name) const;
     ExprPtr BindCall(const QString &name, ExprList arguments, int line, bool statement);
     // The object of the innermost With, for ".Member".
     ExprPtr WithObject(int line);
@@ -129,7 +163,15 @@ public:
 private:
     Binding lookup(const QString &lower, bool asCall) const;
     void declare(const QString &name, Binding binding, int line);
+    // Of two definitions of one name in one code text the later one counts.
+    static void dropRedefinitions(std::vector<std::unique_ptr<Procedure>> &procedures);
     void compileProcedure(Procedure &procedure);
+    // A class's names, checked as the runtime checks them; its procedures compile later.
+    std::shared_ptr<ClassDef> defineClass(ParsedClass &parsed);
+    void addMember(ClassDef &definition, Procedure &procedure);
+    [[noreturn]] void redefined(const QString &name, int line) const;
+    // Me outside a class is refused.
+    void checkMe(const QString &lower, int line) const;
     std::shared_ptr<LateName> lateName(const QString &name);
 
     ModuleScope &m_module;
@@ -137,6 +179,7 @@ private:
     QHash<QString, Binding> m_staged; // module declarations of this code, not yet added
     std::vector<std::pair<Value *, std::vector<qint32>>> m_moduleArrays;
     Procedure *m_procedure = nullptr;
+    const ClassDef *m_class = nullptr; // of the procedure being compiled
     QHash<QString, Binding> m_locals;
     QHash<QString, std::shared_ptr<LateName>> m_late;
     std::vector<int> m_with;

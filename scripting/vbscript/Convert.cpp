@@ -1,6 +1,7 @@
 #include "scripting/vbscript/Convert.h"
 
 #include "platform/VB.h"
+#include "scripting/vbscript/Currency.h"
 #include "scripting/vbscript/HostCall.h"
 #include "scripting/vbscript/VBErrors.h"
 
@@ -88,16 +89,32 @@ float ToSingle(const Value &value)
 qint32 ToLong(const Value &value)
 {
     if (value.type() == Type::Integer || value.type() == Type::Long ||
-        value.type() == Type::Boolean)
+        value.type() == Type::Boolean || value.type() == Type::Byte)
         return value.AsLong();
     return vb::CLng(ToDouble(value));
 }
 
 qint16 ToInteger(const Value &value)
 {
-    if (value.type() == Type::Integer || value.type() == Type::Boolean)
+    if (value.type() == Type::Integer || value.type() == Type::Boolean ||
+        value.type() == Type::Byte)
         return qint16(value.AsLong());
     return vb::CInt(ToDouble(value));
+}
+
+quint8 ToByte(const Value &value)
+{
+    const double number = vb::Round(ToDouble(value));
+    if (!(number >= 0 && number <= 255))
+        Raise(ErrorNumber::Overflow);
+    return quint8(number);
+}
+
+qint64 ToCurrency(const Value &value)
+{
+    if (const auto exact = ExactCurrency(value))
+        return *exact;
+    return CurrencyUnits(ToDouble(value));
 }
 
 bool ToBoolean(const Value &value)
@@ -105,10 +122,17 @@ bool ToBoolean(const Value &value)
     switch (value.type()) {
     case Type::Empty:
         return false;
-    case Type::String:
+    case Type::String: {
         if (const auto b = vb::ParseBoolean(value.AsString()))
             return *b;
+        // The text the runtime writes for a Boolean in a data file.
+        const QString text = value.AsString().trimmed();
+        if (text.compare(QLatin1String("#TRUE#"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (text.compare(QLatin1String("#FALSE#"), Qt::CaseInsensitive) == 0)
+            return false;
         break;
+    }
     case Type::Object:
         return ToBoolean(Scalar(value));
     default:
@@ -131,9 +155,12 @@ QString ToString(const Value &value)
         return QString();
     case Type::Boolean:
         return vb::CStr(value.AsBoolean());
+    case Type::Byte:
     case Type::Integer:
     case Type::Long:
         return QString::number(value.AsLong());
+    case Type::Currency:
+        return CurrencyText(value.AsCurrency());
     case Type::Single:
         return vb::CStr(value.AsSingle());
     case Type::Double:

@@ -17,17 +17,6 @@ void Expr::AssignObject(Frame &, Value) const
     Raise(ErrorNumber::IllegalAssignment);
 }
 
-void LetObjectVariable(Value &variable, Value value)
-{
-    if (variable.AsObject()) {
-        // The variable keeps its object: hold it while its member runs.
-        const Value object = variable;
-        SetDefault(object.AsObject(), nullptr, 0, value);
-        return;
-    }
-    variable = std::move(value);
-}
-
 void LiteralExpr::Assign(Frame &frame, Value value) const
 {
     if (!m_value.IsObject())

@@ -10,17 +10,6 @@ struct Binding;
 struct Builtin;
 struct LateName;
 
-// A Let assignment to a variable that holds an object goes to the object's default member;
-// any other value replaces the variable's.
-void LetObjectVariable(Value &variable, Value value);
-inline void LetVariable(Value &variable, Value value)
-{
-    if (variable.IsObject())
-        LetObjectVariable(variable, std::move(value));
-    else
-        variable = std::move(value);
-}
-
 // ---- Nodes the parser writes; names among them are replaced when compiled ----
 
 class LiteralExpr final : public Expr
@@ -109,7 +98,7 @@ public:
     bool IsVariable() const override { return true; }
     void Assign(Frame &frame, Value value) const override
     {
-        LetVariable(frame.Slots[m_slot], std::move(value));
+        frame.Slots[m_slot] = std::move(value);
     }
     void AssignObject(Frame &frame, Value value) const override
     {
@@ -129,7 +118,7 @@ public:
     bool IsVariable() const override { return true; }
     void Assign(Frame &frame, Value value) const override
     {
-        LetVariable(*frame.Refs[m_index], std::move(value));
+        *frame.Refs[m_index] = std::move(value);
     }
     void AssignObject(Frame &frame, Value value) const override
     {
@@ -147,7 +136,7 @@ public:
     Value Eval(Frame &) const override { return *m_cell; }
     Value *Reference(Frame &) const override { return m_cell; }
     bool IsVariable() const override { return true; }
-    void Assign(Frame &, Value value) const override { LetVariable(*m_cell, std::move(value)); }
+    void Assign(Frame &, Value value) const override { *m_cell = std::move(value); }
     void AssignObject(Frame &, Value value) const override { *m_cell = std::move(value); }
 
 private:
@@ -172,32 +161,27 @@ private:
 
 // Calls a procedure: arguments for parameters taken by reference pass the variable itself
 // (an array element is copied in and back out), all others their value.
-Value CallProcedure(Frame &caller, const Procedure &procedure, const ExprList &args);
+Value CallProcedure(Frame &caller, const Procedure &procedure, const ExprList &args,
+                    ClassInstance *me = nullptr);
 
 class BuiltinCallExpr final : public Expr
 {
 public:
-    BuiltinCallExpr(const Builtin &builtin, ExprList args)
-        : m_builtin(builtin), m_args(std::move(args))
-    {
-    }
+    BuiltinCallExpr(const Builtin &builtin, ExprList args, bool statement);
     Value Eval(Frame &frame) const override;
     bool CallsOut() const override;
 
 private:
     const Builtin &m_builtin;
     ExprList m_args;
+    bool m_refused; // a function called as a statement that the runtime refuses so
 };
 
 // base(args): an element of the array the base holds, or the default member of its object.
 class IndexExpr final : public Expr
 {
 public:
-    IndexExpr(ExprPtr base, ExprList args, QString name, bool statement)
-        : m_base(std::move(base)), m_args(std::move(args)), m_name(std::move(name)),
-          m_statement(statement)
-    {
-    }
+    IndexExpr(ExprPtr base, ExprList args, QString name, bool statement);
     Value Eval(Frame &frame) const override;
     Value *Reference(Frame &frame) const override;
     void Assign(Frame &frame, Value value) const override;
@@ -206,17 +190,29 @@ public:
     bool Element(Frame &frame, std::shared_ptr<ArrayData> &array, qsizetype &offset) const override;
 
 private:
-    qsizetype offsetIn(Frame &frame, const ArrayData &array) const;
-
     ExprPtr m_base;
     ExprList m_args;
     QString m_name;
     bool m_statement;
-    mutable MemberCache m_cache;
+    bool m_nested; // the base is an element itself: a(1)(2)
+};
+
+// A node that Let and Set assign alike, told which of the two it is.
+class LetOrSetExpr : public Expr
+{
+public:
+    void Assign(Frame &frame, Value value) const final { assign(frame, std::move(value), false); }
+    void AssignObject(Frame &frame, Value value) const final
+    {
+        assign(frame, std::move(value), true);
+    }
+
+protected:
+    virtual void assign(Frame &frame, Value value, bool set) const = 0;
 };
 
 // object.Name [(args)]: a property or method of a program object.
-class MemberCallExpr final : public Expr
+class MemberCallExpr final : public LetOrSetExpr
 {
 public:
     MemberCallExpr(ExprPtr object, QString name, ExprList args, bool hasArgs)
@@ -225,13 +221,12 @@ public:
     {
     }
     Value Eval(Frame &frame) const override;
-    void Assign(Frame &frame, Value value) const override;
-    void AssignObject(Frame &frame, Value value) const override { Assign(frame, std::move(value)); }
     bool CallsOut() const override { return true; }
 
 private:
-    // Evaluates the object and the arguments and hands them to `use`, the object held.
+    // Evaluates the object and hands it to `use`, held meanwhile.
     template <typename Use> auto call(Frame &frame, Use &&use) const;
+    void assign(Frame &frame, Value value, bool set) const override;
 
     ExprPtr m_object;
     QString m_name;
@@ -263,6 +258,10 @@ public:
     void AssignObject(Frame &frame, Value value) const override
     {
         bound(frame).AssignObject(frame, std::move(value));
+    }
+    bool Element(Frame &frame, std::shared_ptr<ArrayData> &array, qsizetype &offset) const override
+    {
+        return bound(frame).Element(frame, array, offset);
     }
     bool CallsOut() const override { return true; }
     const Expr &bound(Frame &frame) const;

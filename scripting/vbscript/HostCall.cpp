@@ -1,6 +1,7 @@
 #include "scripting/vbscript/HostCall.h"
 
 #include "platform/VB.h"
+#include "scripting/vbscript/ClassDef.h"
 #include "scripting/vbscript/Convert.h"
 #include "scripting/vbscript/VBErrors.h"
 
@@ -18,6 +19,8 @@ constexpr int InlineArguments = 8;
 
 Value adopt(QObject *object)
 {
+    if (ClassInstance *instance = ClassInstance::Of(object))
+        return instance->Me();
     if (IsScriptOwned(object))
         return Value::Object(std::make_shared<ObjectRef>(object, true));
     return Value::Object(object);
@@ -146,6 +149,8 @@ public:
             return &m_long;
         case QMetaType::QString:
             return &m_string;
+        case QMetaType::QVariant:
+            return &m_variant;
         default:
             if (type.flags() & QMetaType::PointerToQObject)
                 return &m_object;
@@ -233,9 +238,8 @@ Value invoke(QObject *object, const QMetaMethod &method, const Value *args, int 
     return arguments[0].Take(result);
 }
 
-const HostClass::Member &memberOf(QObject *object, MemberCache &cache, const QString &name)
+const HostClass::Member &memberOf(const QMetaObject *meta, MemberCache &cache, const QString &name)
 {
-    const QMetaObject *meta = object->metaObject();
     if (cache.Meta != meta) {
         const HostClass::Member *member = HostClass::Of(meta).Find(name);
         if (!member)
@@ -252,23 +256,6 @@ Value readProperty(QObject *object, int index)
         intoProgram([&] { return object->metaObject()->property(index).read(object); }));
 }
 
-// An element of a value that arguments follow: of an array, or of an object's default member.
-Value index(const Value &value, const Value *args, int count)
-{
-    if (value.IsArray()) {
-        std::vector<qint32> subscripts;
-        for (int i = 0; i < count; ++i)
-            subscripts.push_back(ToLong(args[i]));
-        const qsizetype offset = value.AsArray()->Offset(subscripts.data(), count);
-        if (offset < 0)
-            Raise(ErrorNumber::SubscriptOutOfRange);
-        return value.AsArray()->Items[std::size_t(offset)];
-    }
-    if (value.IsObject())
-        return GetDefault(ObjectOf(value), args, count);
-    Raise(ErrorNumber::TypeMismatch);
-}
-
 Value getMember(QObject *object, const HostClass::Member &member, const Value *args, int count,
                 bool hasArgs)
 {
@@ -277,7 +264,7 @@ Value getMember(QObject *object, const HostClass::Member &member, const Value *a
     if (const QMetaMethod *method = member.Overload(count))
         return invoke(object, *method, args, count);
     if (member.Property >= 0)
-        return index(readProperty(object, member.Property), args, count);
+        return Indexed(readProperty(object, member.Property), args, count);
     raiseWrongArguments(member.Name);
 }
 
@@ -307,8 +294,30 @@ const HostClass::Member &defaultMember(QObject *object)
     return *member;
 }
 
+// What handing arrays to the program may take: nested arrays become nested lists, each
+// level a call deeper, and shared arrays are written out once for every place that holds them.
+constexpr int MaxNesting = 1000;
+
+// Raises the error a value can't be handed over for, before any of it is written out: the
+// elements it holds, counted into `elements`, or its nesting.
+void checkHandOver(const Value &value, qsizetype &elements, int depth)
+{
+    if (!value.IsArray())
+        return;
+    if (depth > MaxNesting)
+        Raise(ErrorNumber::OutOfStackSpace,
+              QStringLiteral("Out of stack space: arrays nested too deeply to hand over"));
+    elements += qsizetype(value.AsArray()->Items.size());
+    if (elements > MaxArrayElements)
+        Raise(ErrorNumber::OutOfMemory);
+    for (const Value &item : value.AsArray()->Items)
+        checkHandOver(item, elements, depth + 1);
+}
+
+QVariant toVariant(const Value &value, const Keep &keep);
+
 QVariantList listOf(const ArrayData &array, std::size_t dimension, qsizetype base, qsizetype stride,
-                    const std::function<void(const std::shared_ptr<ObjectRef> &)> &keep)
+                    const Keep &keep)
 {
     QVariantList list;
     const qsizetype count = qsizetype(array.Upper[dimension]) + 1;
@@ -318,12 +327,75 @@ QVariantList listOf(const ArrayData &array, std::size_t dimension, qsizetype bas
         if (dimension + 1 < array.Upper.size())
             list.append(listOf(array, dimension + 1, at, inner, keep));
         else
-            list.append(ToVariant(array.Items[std::size_t(at)], keep));
+            list.append(toVariant(array.Items[std::size_t(at)], keep));
     }
     return list;
 }
 
+QVariant toVariant(const Value &value, const Keep &keep)
+{
+    switch (value.type()) {
+    case Type::Empty:
+        return {};
+    case Type::Null:
+        return QVariant::fromValue(nullptr);
+    case Type::Boolean:
+        return value.AsBoolean();
+    case Type::Byte:
+    case Type::Integer:
+    case Type::Long:
+        return value.AsLong();
+    case Type::Single:
+        return value.AsSingle();
+    case Type::Double:
+    case Type::Currency:
+        return value.Number();
+    case Type::Date:
+        return vb::DayNumberToDateTime(value.AsDouble());
+    case Type::String:
+        return value.AsString();
+    case Type::Object:
+        if (keep && value.ObjectReference() && value.ObjectReference()->Owned)
+            keep(value.ObjectReference());
+        return QVariant::fromValue(value.AsObject());
+    case Type::Array: {
+        const ArrayData &array = *value.AsArray();
+        if (array.Upper.empty())
+            return QVariantList();
+        return listOf(array, 0, 0, 1, keep);
+    }
+    }
+    return {};
+}
+
 } // namespace
+
+Value Indexed(const Value &value, const Value *args, int count)
+{
+    if (value.IsArray()) {
+        std::vector<qint32> subscripts;
+        for (int i = 0; i < count; ++i)
+            subscripts.push_back(ToLong(args[i]));
+        const qsizetype offset = value.AsArray()->Offset(subscripts.data(), count);
+        if (offset < 0)
+            Raise(ErrorNumber::SubscriptOutOfRange);
+        return value.AsArray()->Items[std::size_t(offset)];
+    }
+    if (value.IsObject())
+        return GetDefault(ObjectOf(value), args, count);
+    Raise(ErrorNumber::TypeMismatch);
+}
+
+void LetInto(Value &target, Value value)
+{
+    if (!target.IsObject()) {
+        target = std::move(value);
+        return;
+    }
+    // Held while its member runs, which may change what the target holds.
+    const Value object = target;
+    SetDefault(ObjectOf(object), nullptr, 0, value);
+}
 
 QObject *ObjectOf(const Value &value)
 {
@@ -335,25 +407,29 @@ QObject *ObjectOf(const Value &value)
     return object;
 }
 
-Value GetMember(QObject *object, MemberCache &cache, const QString &name, const Value *args,
-                int count, bool hasArgs)
+Value GetMember(QObject *object, const QMetaObject *meta, MemberCache &cache, const QString &name,
+                const Value *args, int count, bool hasArgs)
 {
-    return getMember(object, memberOf(object, cache, name), args, count, hasArgs);
+    return getMember(object, memberOf(meta, cache, name), args, count, hasArgs);
 }
 
-void SetMember(QObject *object, MemberCache &cache, const QString &name, const Value *args,
-               int count, const Value &value)
+void SetMember(QObject *object, const QMetaObject *meta, MemberCache &cache, const QString &name,
+               const Value *args, int count, const Value &value)
 {
-    setMember(object, memberOf(object, cache, name), count, value);
+    setMember(object, memberOf(meta, cache, name), count, value);
 }
 
 Value GetDefault(QObject *object, const Value *args, int count)
 {
+    if (ClassInstance *instance = ClassInstance::Of(object))
+        return instance->GetDefault(args, count);
     return getMember(object, defaultMember(object), args, count, count > 0);
 }
 
 void SetDefault(QObject *object, const Value *args, int count, const Value &value)
 {
+    if (ClassInstance *instance = ClassInstance::Of(object))
+        return instance->SetDefault(args, count, value);
     setMember(object, defaultMember(object), count, value);
 }
 
@@ -364,6 +440,8 @@ Value DefaultValue(QObject *object)
 
 int CollectionCount(QObject *object)
 {
+    if (const auto *collection = dynamic_cast<const ScriptCollection *>(object))
+        return collection->Count();
     const HostClass &host = HostClass::Of(object->metaObject());
     if (!host.IsCollection())
         Raise(ErrorNumber::NotACollection);
@@ -372,6 +450,8 @@ int CollectionCount(QObject *object)
 
 Value CollectionItem(QObject *object, int position)
 {
+    if (const auto *collection = dynamic_cast<const ScriptCollection *>(object))
+        return collection->At(position - 1);
     const Value argument = Value::Long(position);
     return getMember(object, *HostClass::Of(object->metaObject()).Item(), &argument, 1, true);
 }
@@ -432,39 +512,11 @@ Value FromVariant(const QVariant &value)
     }
 }
 
-QVariant ToVariant(const Value &value,
-                   const std::function<void(const std::shared_ptr<ObjectRef> &)> &keep)
+QVariant ToVariant(const Value &value, const Keep &keep)
 {
-    switch (value.type()) {
-    case Type::Empty:
-        return {};
-    case Type::Null:
-        return QVariant::fromValue(nullptr);
-    case Type::Boolean:
-        return value.AsBoolean();
-    case Type::Integer:
-    case Type::Long:
-        return value.AsLong();
-    case Type::Single:
-        return value.AsSingle();
-    case Type::Double:
-        return value.AsDouble();
-    case Type::Date:
-        return vb::DayNumberToDateTime(value.AsDouble());
-    case Type::String:
-        return value.AsString();
-    case Type::Object:
-        if (keep && value.ObjectReference() && value.ObjectReference()->Owned)
-            keep(value.ObjectReference());
-        return QVariant::fromValue(value.AsObject());
-    case Type::Array: {
-        const ArrayData &array = *value.AsArray();
-        if (array.Upper.empty())
-            return QVariantList();
-        return listOf(array, 0, 0, 1, keep);
-    }
-    }
-    return {};
+    qsizetype elements = 0;
+    checkHandOver(value, elements, 0);
+    return toVariant(value, keep);
 }
 
 } // namespace korvale::vbscript

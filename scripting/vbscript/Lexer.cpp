@@ -21,6 +21,7 @@ const QHash<QString, Keyword> &keywords()
         {"case", Keyword::Case},
         {"class", Keyword::Class},
         {"const", Keyword::Const},
+        {"default", Keyword::Default},
         {"dim", Keyword::Dim},
         {"do", Keyword::Do},
         {"each", Keyword::Each},
@@ -51,6 +52,7 @@ const QHash<QString, Keyword> &keywords()
         {"or", Keyword::Or},
         {"preserve", Keyword::Preserve},
         {"private", Keyword::Private},
+        {"property", Keyword::Property},
         {"public", Keyword::Public},
         {"redim", Keyword::ReDim},
         {"resume", Keyword::Resume},
@@ -185,9 +187,7 @@ private:
             identifier();
         } else if (isDigit(c) || (c == QLatin1Char('.') && isDigit(at(m_pos + 1)))) {
             decimal();
-        } else if (c == QLatin1Char('&') &&
-                   (at(m_pos + 1).toUpper() == QLatin1Char('H') ||
-                    at(m_pos + 1).toUpper() == QLatin1Char('O') || isDigit(at(m_pos + 1)))) {
+        } else if (c == QLatin1Char('&') && radixAhead()) {
             radix();
         } else if (c == QLatin1Char('"')) {
             text();
@@ -249,6 +249,28 @@ private:
             token.Literal = Value::Whole(qint32(*number));
         else
             token.Literal = Value::Double(*number);
+    }
+
+    // Whether the "&" at the position starts a number: "&H1F", "&O17" or "&17". An "&H" or
+    // "&O" whose digits run on into a name ("a &height", "s &hi", "x &o") is the operator &
+    // before that name.
+    bool radixAhead() const
+    {
+        const QChar kind = at(m_pos + 1).toUpper();
+        if (isDigit(kind))
+            return true;
+        if (kind != QLatin1Char('H') && kind != QLatin1Char('O'))
+            return false;
+        const auto digit = [kind](QChar d) {
+            return kind == QLatin1Char('H') ? isHexDigit(d) : d >= '0' && d <= '7';
+        };
+        qsizetype pos = m_pos + 2;
+        if (!digit(at(pos)))
+            return false;
+        while (digit(at(pos)))
+            ++pos;
+        const QChar after = at(pos);
+        return !(isLetter(after) || isDigit(after) || after == QLatin1Char('_'));
     }
 
     // &Hxxxx, &Oooo and &ooo: up to 16 bits an Integer, then a Long (a trailing "&" asks for
@@ -326,6 +348,7 @@ private:
     {
         static const std::pair<const char *, Sym> symbols[] = {
             {"<>", Sym::NotEqual}, {"<=", Sym::LessEqual}, {">=", Sym::GreaterEqual},
+            {"><", Sym::NotEqual}, {"=<", Sym::LessEqual}, {"=>", Sym::GreaterEqual},
             {"+", Sym::Plus},      {"-", Sym::Minus},      {"*", Sym::Star},
             {"/", Sym::Slash},     {"\\", Sym::Backslash}, {"^", Sym::Caret},
             {"&", Sym::Ampersand}, {"=", Sym::Equal},      {"<", Sym::Less},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Error.h"
 #include "scripting/vbscript/Value.h"
 
 #include <QStringList>
@@ -12,6 +13,7 @@
 // name by the node it stands for.
 namespace korvale::vbscript {
 
+class ClassInstance;
 class Compiler;
 class ModuleScope;
 class Runtime;
@@ -33,6 +35,7 @@ struct Frame
     Value *Slots; // locals, parameters taken by value, hidden values of With
     Value **Refs; // where each parameter lives
     bool ResumeNext = false;
+    ClassInstance *Me = nullptr; // the object a procedure of a class runs for
 };
 
 // How a statement ended.
@@ -97,6 +100,9 @@ using StmtList = std::vector<StmtPtr>;
 // Runs statements in order; a runtime error is located at the statement it happened in and,
 // with On Error Resume Next in force, recorded in Err while the next statement runs.
 Flow ExecBlock(const StmtList &block, Frame &frame);
+// Where a statement at the line failed: true when On Error Resume Next lets it pass (recorded
+// in Err), false when the error goes on to the caller.
+bool Recover(Frame &frame, const korvale::Error &error, int line);
 void DeclareBlock(StmtList &block, Compiler &compiler);
 void CompileBlock(StmtList &block, Compiler &compiler);
 
@@ -122,6 +128,15 @@ private:
     T *m_data = m_inline;
 };
 
+// A name that Dim, ReDim or a class declares.
+struct DimItem
+{
+    QString Name;
+    bool HasBounds = false; // "Dim a()" or "Dim a(4, 2)"
+    ExprList Bounds;
+    int Line = 0;
+};
+
 // A Sub or Function of a module.
 struct Parameter
 {
@@ -129,10 +144,22 @@ struct Parameter
     bool ByRef = true;
 };
 
+// What a procedure of a class is to its objects.
+enum class MemberKind : quint8
+{
+    Method, // a Sub or Function, and every procedure of a module
+    PropertyGet,
+    PropertyLet,
+    PropertySet,
+};
+
 struct Procedure
 {
     QString Name;
-    bool IsFunction = false;
+    bool IsFunction = false; // a Function or Property Get: slot 0 holds its result
+    MemberKind Kind = MemberKind::Method;
+    bool Public = true;
+    bool Default = false;
     std::vector<Parameter> Parameters;
     StmtList Body;
     int SlotCount = 1; // slot 0 is a function's result, then the parameters, then locals

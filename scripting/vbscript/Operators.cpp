@@ -2,6 +2,8 @@
 
 #include "platform/VB.h"
 #include "scripting/vbscript/Convert.h"
+#include "scripting/vbscript/Currency.h"
+#include "scripting/vbscript/Limits.h"
 #include "scripting/vbscript/VBErrors.h"
 
 #include <climits>
@@ -15,9 +17,11 @@ namespace {
 // The width of an arithmetic operand: Empty and Boolean count as Integer, text as Double.
 enum class Rank
 {
+    Byte,
     Integer,
     Long,
     Single,
+    Currency,
     Double,
 };
 
@@ -33,6 +37,8 @@ Operand operand(const Value &value)
     switch (value.type()) {
     case Type::Empty:
         return {};
+    case Type::Byte:
+        return {Rank::Byte, double(value.AsLong())};
     case Type::Boolean:
     case Type::Integer:
         return {Rank::Integer, double(value.AsLong())};
@@ -40,6 +46,8 @@ Operand operand(const Value &value)
         return {Rank::Long, double(value.AsLong())};
     case Type::Single:
         return {Rank::Single, double(value.AsSingle())};
+    case Type::Currency:
+        return {Rank::Currency, value.Number()};
     case Type::Double:
         return {Rank::Double, value.AsDouble()};
     case Type::Date:
@@ -64,6 +72,10 @@ Rank wider(Rank a, Rank b)
 Value ofRank(Rank rank, double result)
 {
     switch (rank) {
+    case Rank::Byte:
+        if (result >= 0 && result <= 255)
+            return Value::Byte(quint8(result));
+        [[fallthrough]];
     case Rank::Integer:
         if (result >= -32768.0 && result <= 32767.0)
             return Value::Integer(qint16(result));
@@ -77,11 +89,23 @@ Value ofRank(Rank rank, double result)
             std::fabs(result) <= double(std::numeric_limits<float>::max()))
             return Value::Single(float(result));
         return Value::Double(result);
+    case Rank::Currency:
+        return Value::Currency(CurrencyUnits(result));
     default:
         if (std::isinf(result))
             Raise(ErrorNumber::Overflow);
         return Value::Double(result);
     }
+}
+
+// Both operands as Currency units when Currency holds them exactly.
+std::optional<std::pair<qint64, qint64>> exactCurrency(const Value &a, const Value &b)
+{
+    const auto x = ExactCurrency(a);
+    const auto y = ExactCurrency(b);
+    if (!x || !y)
+        return std::nullopt;
+    return std::make_pair(*x, *y);
 }
 
 Value dateResult(double dayNumber)
@@ -115,7 +139,8 @@ bool bothWhole(const Value &a, const Value &b)
 
 bool isInteger(const Value &v)
 {
-    return v.type() == Type::Empty || v.type() == Type::Boolean || v.type() == Type::Integer;
+    return v.type() == Type::Empty || v.type() == Type::Boolean || v.type() == Type::Byte ||
+           v.type() == Type::Integer;
 }
 
 // The whole number an operand of \, Mod and the logical operators stands for.
@@ -125,6 +150,7 @@ qint32 wholeOperand(const Value &v)
     case Type::Empty:
         return 0;
     case Type::Boolean:
+    case Type::Byte:
     case Type::Integer:
     case Type::Long:
         return v.AsLong();
@@ -155,7 +181,11 @@ Value Add(const Value &a, const Value &b)
     const Operand y = operand(b);
     if (x.date || y.date)
         return dateResult(x.number + y.number);
-    return ofRank(wider(x.rank, y.rank), x.number + y.number);
+    const Rank rank = wider(x.rank, y.rank);
+    if (rank == Rank::Currency)
+        if (const auto exact = exactCurrency(a, b))
+            return CurrencySum(exact->first, exact->second);
+    return ofRank(rank, x.number + y.number);
 }
 
 Value Subtract(const Value &a, const Value &b)
@@ -170,7 +200,11 @@ Value Subtract(const Value &a, const Value &b)
         return Value::Double(x.number - y.number);
     if (x.date || y.date)
         return dateResult(x.number - y.number);
-    return ofRank(wider(x.rank, y.rank), x.number - y.number);
+    const Rank rank = wider(x.rank, y.rank);
+    if (rank == Rank::Currency)
+        if (const auto exact = exactCurrency(a, b))
+            return CurrencyDifference(exact->first, exact->second);
+    return ofRank(rank, x.number - y.number);
 }
 
 Value Multiply(const Value &a, const Value &b)
@@ -181,7 +215,11 @@ Value Multiply(const Value &a, const Value &b)
         return Value::Null();
     const Operand x = operand(a);
     const Operand y = operand(b);
-    return ofRank(wider(x.rank, y.rank), x.number * y.number);
+    const Rank rank = wider(x.rank, y.rank);
+    if (rank == Rank::Currency)
+        if (const auto exact = exactCurrency(a, b))
+            return CurrencyProduct(exact->first, exact->second);
+    return ofRank(rank, x.number * y.number);
 }
 
 Value Divide(const Value &a, const Value &b)
@@ -262,12 +300,15 @@ Value Negate(const Value &a)
     case Type::Empty:
         return Value::Integer(0);
     case Type::Boolean:
+    case Type::Byte:
     case Type::Integer:
         return ofRank(Rank::Integer, -double(a.AsLong()));
     case Type::Long:
         return ofRank(Rank::Long, -double(a.AsLong()));
     case Type::Single:
         return Value::Single(-a.AsSingle());
+    case Type::Currency:
+        return CurrencyDifference(0, a.AsCurrency());
     case Type::Date:
         return dateResult(-a.AsDouble());
     case Type::Object:
@@ -281,7 +322,12 @@ Value Concatenate(const Value &a, const Value &b)
 {
     if (a.IsNull() && b.IsNull())
         return Value::Null();
-    return Value::String(TextOf(a) + TextOf(b));
+    const QString left = TextOf(a);
+    const QString right = TextOf(b);
+    const qint64 length = qint64(left.size()) + right.size();
+    MemoryBound::CheckText(length);
+    MemoryBound::Reserve(length * qint64(sizeof(QChar)));
+    return Value::String(left + right);
 }
 
 Order Compare(const Value &a, const Value &b)
@@ -305,8 +351,17 @@ Order Compare(const Value &a, const Value &b)
     }
     if (aText != bText) // a number is below any text
         return aText ? Order::Greater : Order::Less;
-    const double x = a.Number();
-    const double y = b.Number();
+    if (a.type() == Type::Currency && b.type() == Type::Currency)
+        return a.AsCurrency() < b.AsCurrency()   ? Order::Less
+               : a.AsCurrency() > b.AsCurrency() ? Order::Greater
+                                                 : Order::Equal;
+    double x = a.Number();
+    double y = b.Number();
+    // A Single meets a Double at the Single's precision: CSng(10.1) = 10.1.
+    if (a.type() == Type::Single && b.type() == Type::Double)
+        y = double(float(y));
+    else if (a.type() == Type::Double && b.type() == Type::Single)
+        x = double(float(x));
     return x < y ? Order::Less : x > y ? Order::Greater : Order::Equal;
 }
 
@@ -395,6 +450,8 @@ Value Logical(Logic op, const Value &a, const Value &b)
     const qint32 result = apply(op, wholeOperand(x), wholeOperand(y));
     if (x.type() == Type::Boolean && y.type() == Type::Boolean)
         return Value::Boolean(result != 0);
+    if (x.type() == Type::Byte && y.type() == Type::Byte)
+        return Value::Byte(quint8(result));
     return wholeResult(isInteger(x) && isInteger(y), result);
 }
 
@@ -406,6 +463,8 @@ Value Not(const Value &a)
     if (x.type() == Type::Boolean)
         return Value::Boolean(!x.AsBoolean());
     const qint32 result = ~wholeOperand(x);
+    if (x.type() == Type::Byte)
+        return Value::Byte(quint8(result));
     return wholeResult(isInteger(x), result);
 }
 

@@ -5,6 +5,7 @@
 #include "scripting/vbscript/VBErrors.h"
 
 #include <algorithm>
+#include <optional>
 
 // The statement half of the parser.
 namespace korvale::vbscript {
@@ -15,6 +16,21 @@ bool isDefinition(const Token &token)
 {
     return token.Kind == Tok::Identifier &&
            (token.Word == Keyword::Sub || token.Word == Keyword::Function);
+}
+
+// Get, Let or Set after Property.
+std::optional<MemberKind> propertyKind(const Token &token)
+{
+    if (token.Kind != Tok::Identifier)
+        return std::nullopt;
+    if (token.Word == Keyword::Let)
+        return MemberKind::PropertyLet;
+    if (token.Word == Keyword::Set)
+        return MemberKind::PropertySet;
+    if (token.Word == Keyword::None &&
+        token.Text.compare(QLatin1String("Get"), Qt::CaseInsensitive) == 0)
+        return MemberKind::PropertyGet;
+    return std::nullopt;
 }
 
 } // namespace
@@ -47,6 +63,8 @@ ParsedCode Parser::ParseCode()
             }
         } else if (isDefinition(peek())) {
             code.Procedures.push_back(procedure());
+        } else if (atWord(Keyword::Class)) {
+            code.Classes.push_back(classDefinition());
         } else if (atBlockEnd()) {
             fail(atWord(Keyword::Loop) ? ErrorNumber::LoopWithoutDo
                                        : ErrorNumber::ExpectedStatement,
@@ -65,7 +83,16 @@ std::unique_ptr<Procedure> Parser::procedure()
 {
     auto procedure = std::make_unique<Procedure>();
     procedure->Line = peek().Line;
-    procedure->IsFunction = take().Word == Keyword::Function;
+    const Keyword word = take().Word; // Sub, Function or Property
+    if (word == Keyword::Property) {
+        const auto kind = propertyKind(peek());
+        if (!kind)
+            fail(ErrorNumber::ExpectedPropertyKind,
+                 "Expected Let or Set or Get in property declaration");
+        take();
+        procedure->Kind = *kind;
+    }
+    procedure->IsFunction = word == Keyword::Function || procedure->Kind == MemberKind::PropertyGet;
     procedure->Name = identifier();
     if (atSymbol(Sym::OpenParen)) {
         take();
@@ -86,14 +113,18 @@ std::unique_ptr<Procedure> Parser::procedure()
         expectSymbol(Sym::CloseParen, ErrorNumber::ExpectedParenClose, "Expected ')'");
     }
     endStatement();
-    m_context = procedure->IsFunction ? Context::Function : Context::Sub;
+    m_context = word == Keyword::Function ? Context::Function
+                : word == Keyword::Sub    ? Context::Sub
+                                          : Context::Property;
     m_loops.clear();
     procedure->Body = block();
     m_context = Context::Module;
-    if (procedure->IsFunction)
+    if (word == Keyword::Function)
         expectEnd(Keyword::Function, ErrorNumber::ExpectedFunction, "Expected 'Function'");
-    else
+    else if (word == Keyword::Sub)
         expectEnd(Keyword::Sub, ErrorNumber::ExpectedSub, "Expected 'Sub'");
+    else
+        expectEnd(Keyword::Property, ErrorNumber::ExpectedProperty, "Expected 'Property'");
     return procedure;
 }
 
@@ -147,11 +178,12 @@ StmtPtr Parser::statement()
         result = assignOrCall();
     } else if (peek().Kind != Tok::Identifier) {
         fail(ErrorNumber::ExpectedStatement, "Expected statement");
+    } else if (atWord(Keyword::Property) && propertyKind(peek(1))) {
+        fail(ErrorNumber::OutsideClass, "Must be defined inside a Class");
+    } else if (atName()) {
+        result = assignOrCall();
     } else {
         switch (peek().Word) {
-        case Keyword::None:
-            result = assignOrCall();
-            break;
         case Keyword::Dim:
             result = dimStatement(false);
             break;
@@ -208,7 +240,8 @@ StmtPtr Parser::statement()
             fail(ErrorNumber::FirstStatementOnly,
                  "Option Explicit must come before any other statement");
         case Keyword::Class:
-            fail(ErrorNumber::SyntaxError, "Syntax error: scripts can't define classes");
+            fail(ErrorNumber::SyntaxError,
+                 "Syntax error: a class is defined outside procedures and blocks");
         default:
             fail(ErrorNumber::ExpectedStatement, "Expected statement");
         }
@@ -368,7 +401,7 @@ StmtPtr Parser::forStatement()
             std::make_unique<ForEachStmt>(std::move(variable), std::move(group), std::move(body));
     } else {
         const int line = peek().Line;
-        if (peek().Kind != Tok::Identifier || peek().Word != Keyword::None)
+        if (!atName())
             fail(ErrorNumber::InvalidLoopVariable, "Invalid 'for' loop control variable");
         // A loop inside another one with the same counter would end the outer loop early.
         const QString counter = peek().Text.toLower();
@@ -394,7 +427,7 @@ StmtPtr Parser::forStatement()
     }
     expectWord(Keyword::Next, ErrorNumber::ExpectedNext, "Expected 'Next'");
     // "Next i" names the loop's own variable; the name is not needed.
-    if (peek().Kind == Tok::Identifier && peek().Word == Keyword::None)
+    if (atName())
         take();
     m_loops.pop_back();
     return result;
@@ -476,6 +509,8 @@ StmtPtr Parser::exitStatement()
     Flow flow = Flow::Next;
     if (word == Keyword::Sub && m_context == Context::Sub)
         flow = Flow::ExitProcedure;
+    else if (word == Keyword::Property && m_context == Context::Property)
+        flow = Flow::ExitProcedure;
     else if (word == Keyword::Function && m_context == Context::Function)
         flow = Flow::ExitProcedure;
     else if (word == Keyword::For && inLoop(Keyword::For))
@@ -492,6 +527,11 @@ StmtPtr Parser::dimStatement(bool afterModifier)
 {
     if (!afterModifier || atWord(Keyword::Dim))
         take();
+    return std::make_unique<DimStmt>(dimItems());
+}
+
+std::vector<DimItem> Parser::dimItems()
+{
     std::vector<DimItem> items;
     for (;;) {
         DimItem item;
@@ -513,7 +553,7 @@ StmtPtr Parser::dimStatement(bool afterModifier)
             break;
         take();
     }
-    return std::make_unique<DimStmt>(std::move(items));
+    return items;
 }
 
 StmtPtr Parser::reDimStatement()

@@ -24,6 +24,7 @@ public:
 
 private:
     // Statements (Parser.cpp)
+    // Sub, Function or (in a class) Property Get, Let or Set.
     std::unique_ptr<Procedure> procedure();
     StmtList block();
     StmtPtr statement();
@@ -38,9 +39,13 @@ private:
     StmtPtr onErrorStatement();
     StmtPtr exitStatement();
     StmtPtr dimStatement(bool afterModifier);
+    std::vector<DimItem> dimItems();
     StmtPtr reDimStatement();
     StmtPtr constStatement();
     void expectEnd(Keyword word, long number, const char *description);
+
+    // Classes (ParserClass.cpp)
+    ParsedClass classDefinition();
 
     // Expressions (ParserExpressions.cpp)
     ExprPtr expression(int minimumPrecedence = 0);
@@ -64,6 +69,9 @@ private:
     void endStatement();
     void expectWord(Keyword word, long number, const char *description);
     void expectSymbol(Sym symbol, long number, const char *description);
+    // A name: an identifier that is no keyword, or a keyword the language lets names take
+    // ("step").
+    bool atName() const;
     QString identifier();
     [[noreturn]] void fail(long number, const QString &description) const;
     [[noreturn]] void fail(long number, const char *description) const;
@@ -90,6 +98,7 @@ private:
         Module,
         Sub,
         Function,
+        Property,
     };
     Context m_context = Context::Module;
     std::vector<Keyword> m_loops;    // For, Do or While

@@ -1,4 +1,4 @@
-#include "scripting/vbscript/ExprNodes.h"
+#include "scripting/vbscript/ClassNodes.h"
 #include "scripting/vbscript/Parser.h"
 #include "scripting/vbscript/VBErrors.h"
 
@@ -7,9 +7,9 @@ namespace korvale::vbscript {
 
 namespace {
 
-// Binding strength of the binary operators, weakest first; Not and negation sit between.
+// Binding strength of the binary operators, weakest first; Not sits between. Negation binds
+// tighter than any of them: -3^2 is 9.
 constexpr int NotPrecedence = 6;
-constexpr int NegatePrecedence = 13;
 
 int precedence(const Token &token)
 {
@@ -133,9 +133,24 @@ void Parser::expectSymbol(Sym symbol, long number, const char *description)
     take();
 }
 
+bool Parser::atName() const
+{
+    if (peek().Kind != Tok::Identifier)
+        return false;
+    switch (peek().Word) {
+    case Keyword::None:
+    case Keyword::Default:
+    case Keyword::Property:
+    case Keyword::Step:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString Parser::identifier()
 {
-    if (peek().Kind != Tok::Identifier || peek().Word != Keyword::None)
+    if (!atName())
         fail(ErrorNumber::ExpectedIdentifier, "Expected identifier");
     return take().Text;
 }
@@ -201,15 +216,14 @@ ExprPtr Parser::prefix()
         const Expr *child = operand.get();
         return finish(MakeNot(std::move(operand)), line, {child});
     }
-    if (atSymbol(Sym::Minus)) {
-        take();
-        ExprPtr operand = expression(NegatePrecedence);
+    if (atSymbol(Sym::Minus) || atSymbol(Sym::Plus)) {
+        const bool negate = take().Symbol == Sym::Minus;
+        const Nesting nesting(*this);
+        ExprPtr operand = prefix();
+        if (!negate)
+            return operand;
         const Expr *child = operand.get();
         return finish(MakeNegate(std::move(operand)), line, {child});
-    }
-    if (atSymbol(Sym::Plus)) {
-        take();
-        return expression(NegatePrecedence);
     }
     return postfix();
 }
@@ -247,10 +261,10 @@ ExprPtr Parser::primary()
     const int line = token.Line;
     if (token.Kind == Tok::Literal)
         return finish(std::make_unique<LiteralExpr>(take().Literal), line, {});
+    if (atName())
+        return finish(std::make_unique<NameExpr>(take().Text), line, {});
     if (token.Kind == Tok::Identifier) {
         switch (token.Word) {
-        case Keyword::None:
-            return finish(std::make_unique<NameExpr>(take().Text), line, {});
         case Keyword::True:
         case Keyword::False: {
             const bool value = take().Word == Keyword::True;
@@ -265,8 +279,11 @@ ExprPtr Parser::primary()
         case Keyword::Nothing:
             take();
             return finish(std::make_unique<LiteralExpr>(Value::Nothing()), line, {});
-        case Keyword::New:
-            fail(ErrorNumber::SyntaxError, "Syntax error: scripts can't create objects with New");
+        case Keyword::New: {
+            take();
+            const QString name = identifier();
+            return finish(std::make_unique<NewExpr>(name), line, {});
+        }
         default:
             fail(ErrorNumber::ExpectedExpression, "Expected expression");
         }

@@ -10,9 +10,12 @@ namespace korvale::vbscript {
 
 namespace {
 
-// Loop passes between two looks at the clock.
-constexpr int TicksPerPoll = 4096;
-constexpr qint64 PulseMilliseconds = 100;
+// How far apart looks at the clock come, in nanoseconds, and how many loop passes may lie
+// between two at most.
+constexpr qint64 PollInterval = 1000000;
+// How far apart looks at the heap come, in nanoseconds.
+constexpr qint64 HeapInterval = 10000000;
+constexpr int MaxPassesPerPoll = 4096;
 // Stack kept free below the deepest call, for the statements and expressions it runs.
 constexpr std::size_t StackReserve = 1024 * 1024;
 
@@ -58,7 +61,7 @@ const NamedItem *Runtime::FindNamed(const QString &lowerName) const
     return it == m_named.cend() ? nullptr : &*it;
 }
 
-Value Runtime::Call(const Procedure &procedure, Value *locals, Value **refs)
+Value Runtime::Call(const Procedure &procedure, Value *locals, Value **refs, ClassInstance *me)
 {
     if (m_depth >= MaxCallDepth)
         Raise(ErrorNumber::OutOfStackSpace);
@@ -73,7 +76,7 @@ Value Runtime::Call(const Procedure &procedure, Value *locals, Value **refs)
 
     for (const auto &[slot, upper] : procedure.FixedArrays)
         locals[slot] = DeclaredArray(upper);
-    Frame frame{*this, *procedure.Module, procedure.Text.get(), locals, refs};
+    Frame frame{*this, *procedure.Module, procedure.Text.get(), locals, refs, false, me};
     ExecBlock(procedure.Body, frame);
     return procedure.IsFunction ? std::move(locals[0]) : Value();
 }
@@ -103,27 +106,47 @@ void Runtime::enter()
         return;
     m_stopping = false;
     m_located = false;
-    m_countdown = TicksPerPoll;
-    m_sincePulse.start();
+    m_passesPerPoll = 1;
+    m_countdown = 1;
+    m_clock.start();
+    m_lastPoll = 0;
+    m_lastPulse = 0;
+    m_lastHeapCheck = 0;
     m_stackLimit = stackLimit();
+    MemoryBound::Begin(m_limits);
 }
 
 void Runtime::leave()
 {
-    if (--m_operations == 0)
-        m_stopping = false;
+    if (--m_operations > 0)
+        return;
+    m_stopping = false;
+    MemoryBound::End();
 }
 
 void Runtime::poll()
 {
-    m_countdown = TicksPerPoll;
-    if (m_pulse && m_sincePulse.elapsed() >= PulseMilliseconds) {
-        m_sincePulse.restart();
+    const qint64 now = m_clock.nsecsElapsed();
+    // Passes that came quicker than the interval: more of them before the next look; slower
+    // ones: fewer.
+    const qint64 since = now - m_lastPoll;
+    if (since < PollInterval / 2)
+        m_passesPerPoll = std::min(m_passesPerPoll * 2, MaxPassesPerPoll);
+    else if (since > PollInterval * 2)
+        m_passesPerPoll = std::max(m_passesPerPoll / 2, 1);
+    m_countdown = m_passesPerPoll;
+    m_lastPoll = now;
+    if (m_pulse && now - m_lastPulse >= qint64(m_limits.PulseMilliseconds) * 1000000) {
+        m_lastPulse = now;
         m_pulse();
     }
     if (m_engine.StopRequested()) {
         m_stopping = true;
         Raise(ErrorNumber::UserInterrupt);
+    }
+    if (now - m_lastHeapCheck >= HeapInterval) {
+        m_lastHeapCheck = now;
+        MemoryBound::Check();
     }
 }
 

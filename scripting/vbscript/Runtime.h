@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripting/vbscript/ErrObject.h"
+#include "scripting/vbscript/Limits.h"
 #include "scripting/vbscript/Nodes.h"
 
 #include <QElapsedTimer>
@@ -42,17 +43,46 @@ public:
     void ClearNamed() { m_named.clear(); }
     const NamedItem *FindNamed(const QString &lowerName) const;
 
-    // Calls a procedure with arguments already bound (Slots and Refs prepared by the caller).
-    Value Call(const Procedure &procedure, Value *locals, Value **refs);
+    // Calls a procedure with arguments already bound (Slots and Refs prepared by the caller),
+    // for an object when it is one of a class.
+    Value Call(const Procedure &procedure, Value *locals, Value **refs,
+               ClassInstance *me = nullptr);
+    // Runs code whose failure nobody is there to see (Class_Terminate): its errors are
+    // dropped, and the error being raised meanwhile keeps its place.
+    template <typename Body> void RunQuietly(Body &&body)
+    {
+        const Operation operation(*this);
+        const bool located = m_located;
+        const int line = m_errorLine;
+        const Source *text = m_errorText;
+        try {
+            body();
+        } catch (const korvale::Error &) {
+        } catch (const std::bad_alloc &) {
+        }
+        m_located = located;
+        m_errorLine = line;
+        m_errorText = text;
+    }
 
-    // Loop back-edges and calls come here: a stop request ends the script, and about every
-    // tenth of a second the host's pulse runs.
+    // The engine's modules are being taken down: the scripts' objects go without running
+    // their Class_Terminate. A new module opens the runtime again.
+    void Close() { m_closing = true; }
+    void Open() { m_closing = false; }
+    bool Closing() const { return m_closing; }
+
+    // Loop back-edges and calls come here. Every few passes, as many as take about a
+    // millisecond, the runtime looks up: a stop request ends the script, the host's pulse runs
+    // when its time has come, and a heap grown past its bound raises Out of memory.
     void Tick()
     {
         if (--m_countdown <= 0)
             poll();
     }
+    // Built-ins that work long on one call come here between pieces of their work.
+    void Interruptible() { poll(); }
     void SetPulse(std::function<void()> pulse) { m_pulse = std::move(pulse); }
+    void SetLimits(const Limits &limits) { m_limits = limits; }
 
     // Where the error being raised happened: the first (innermost) statement that sees it.
     void Locate(int line, const Source *text);
@@ -87,11 +117,17 @@ private:
     ScriptEngine &m_engine;
     QHash<QString, NamedItem> m_named;
     std::function<void()> m_pulse;
-    QElapsedTimer m_sincePulse;
+    Limits m_limits;
+    QElapsedTimer m_clock;      // since the outermost operation began
+    qint64 m_lastPoll = 0;      // nanoseconds on m_clock
+    qint64 m_lastPulse = 0;     // nanoseconds on m_clock
+    qint64 m_lastHeapCheck = 0; // nanoseconds on m_clock
+    int m_passesPerPoll = 1;    // adapted so that polls come about a millisecond apart
     int m_countdown = 1;
     int m_depth = 0;
     int m_operations = 0;
     bool m_stopping = false;
+    bool m_closing = false;
     const char *m_stackLimit = nullptr;
     bool m_located = false;
     int m_errorLine = 0;

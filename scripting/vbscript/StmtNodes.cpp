@@ -4,6 +4,7 @@
 #include "scripting/vbscript/Convert.h"
 #include "scripting/vbscript/ExprNodes.h"
 #include "scripting/vbscript/HostCall.h"
+#include "scripting/vbscript/Limits.h"
 #include "scripting/vbscript/Operators.h"
 #include "scripting/vbscript/Runtime.h"
 #include "scripting/vbscript/VBErrors.h"
@@ -20,6 +21,16 @@ bool sameName(const Expr *expr, const QString &name)
 
 } // namespace
 
+bool Recover(Frame &frame, const korvale::Error &error, int line)
+{
+    frame.Rt.Locate(line, frame.Text);
+    if (!frame.ResumeNext || frame.Rt.Stopping())
+        return false;
+    frame.Rt.Err.Record(error);
+    frame.Rt.ClearLocation();
+    return true;
+}
+
 Flow ExecBlock(const StmtList &block, Frame &frame)
 {
     for (const StmtPtr &statement : block) {
@@ -28,15 +39,44 @@ Flow ExecBlock(const StmtList &block, Frame &frame)
             if (flow != Flow::Next)
                 return flow;
         } catch (const korvale::Error &error) {
-            frame.Rt.Locate(statement->Line, frame.Text);
-            if (!frame.ResumeNext || frame.Rt.Stopping())
+            if (!Recover(frame, error, statement->Line))
                 throw;
-            frame.Rt.Err.Record(error);
-            frame.Rt.ClearLocation();
         }
     }
     return Flow::Next;
 }
+
+namespace {
+
+// Evaluates a statement's head (a condition, a Select Case test, a loop's bounds); nullopt
+// when it failed and On Error Resume Next let it pass: the statement then goes on inside its
+// block, with the first statement there.
+template <typename Head>
+auto head(Frame &frame, int line, Head &&evaluate) -> std::optional<decltype(evaluate())>
+{
+    try {
+        return evaluate();
+    } catch (const korvale::Error &error) {
+        if (!Recover(frame, error, line))
+            throw;
+        return std::nullopt;
+    }
+}
+
+// A loop whose head failed under On Error Resume Next: its body runs once.
+Flow once(const StmtList &body, Frame &frame, Flow exit)
+{
+    const Flow flow = ExecBlock(body, frame);
+    return flow == exit ? Flow::Next : flow;
+}
+
+bool holds(const ExprPtr &condition, Frame &frame)
+{
+    return head(frame, condition->Line, [&] { return IsTrue(condition->Eval(frame)); })
+        .value_or(true);
+}
+
+} // namespace
 
 void DeclareBlock(StmtList &block, Compiler &compiler)
 {
@@ -62,6 +102,19 @@ void CallStmt::Compile(Compiler &compiler)
 {
     m_call = compiler.Compile(std::move(m_call));
 }
+
+namespace {
+
+// Before `text` grows to `length` characters: refused beyond the bounds, counted against the
+// heap's bound only when it has to move to a new block.
+void reserveText(const QString &text, qint64 length)
+{
+    MemoryBound::CheckText(length);
+    if (length > text.capacity() || !text.isDetached())
+        MemoryBound::Reserve(length * qint64(sizeof(QChar)));
+}
+
+} // namespace
 
 bool AssignStmt::appends() const
 {
@@ -101,8 +154,12 @@ Flow AssignStmt::Exec(Frame &frame) const
         Value *text = m_target->Reference(frame);
         if (text && text->IsString()) {
             SmallBuffer<QString, 4> texts(m_pieces.size());
-            for (std::size_t i = 0; i < m_pieces.size(); ++i)
+            qint64 length = text->AsString().size();
+            for (std::size_t i = 0; i < m_pieces.size(); ++i) {
                 texts[i] = TextOf(m_pieces[i]->Eval(frame));
+                length += texts[i].size();
+            }
+            reserveText(text->AsString(), length);
             for (std::size_t i = 0; i < m_pieces.size(); ++i)
                 text->MutableString().append(texts[i]);
             return Flow::Next;
@@ -123,7 +180,7 @@ Flow AssignStmt::Exec(Frame &frame) const
     if (value.IsObject())
         value = Scalar(value);
     if (m_variableTarget)
-        LetVariable(*m_target->Reference(frame), std::move(value));
+        *m_target->Reference(frame) = std::move(value);
     else
         m_target->Assign(frame, std::move(value));
     return Flow::Next;
@@ -131,10 +188,7 @@ Flow AssignStmt::Exec(Frame &frame) const
 
 // ---- Declarations ----
 
-namespace {
-
-// The upper bounds of "Dim a(4, 2)": whole constants, of an array that can be made.
-std::vector<qint32> constantBounds(Compiler &compiler, DimItem &item)
+std::vector<qint32> ConstantBounds(Compiler &compiler, DimItem &item)
 {
     std::vector<qint32> upper;
     for (ExprPtr &bound : item.Bounds) {
@@ -157,8 +211,6 @@ std::vector<qint32> constantBounds(Compiler &compiler, DimItem &item)
     return upper;
 }
 
-} // namespace
-
 void DimStmt::Declare(Compiler &compiler)
 {
     for (DimItem &item : m_items) {
@@ -166,7 +218,7 @@ void DimStmt::Declare(Compiler &compiler)
             compiler.DeclareVariable(item.Name, item.Line, nullptr);
             continue;
         }
-        const std::vector<qint32> upper = constantBounds(compiler, item);
+        const std::vector<qint32> upper = ConstantBounds(compiler, item);
         compiler.DeclareVariable(item.Name, item.Line, &upper);
     }
 }
@@ -207,7 +259,7 @@ Flow ReDimStmt::Exec(Frame &frame) const
         if (!variable)
             Raise(ErrorNumber::TypeMismatch);
         const ArrayData *old = variable->IsArray() ? variable->AsArray() : nullptr;
-        if (old && old->Fixed)
+        if (old && (old->Fixed || old->Locks > 0))
             Raise(ErrorNumber::ArrayLocked);
         std::shared_ptr<ArrayData> array = NewArray(upper);
         if (m_preserve && old && !old->Upper.empty()) {
@@ -216,8 +268,14 @@ Flow ReDimStmt::Exec(Frame &frame) const
                 !std::equal(upper.begin(), upper.end() - 1, old->Upper.begin()))
                 Raise(ErrorNumber::SubscriptOutOfRange);
             const std::size_t kept = std::min(old->Items.size(), array->Items.size());
-            for (std::size_t k = 0; k < kept; ++k)
-                array->Items[k] = std::move(variable->AsArray()->Items[k]);
+            // Elements of an array no other value shares move over; shared ones are copied.
+            const auto end = std::ptrdiff_t(kept);
+            if (variable->ArrayReference().use_count() == 1) {
+                ArrayData *own = variable->MutableArray();
+                std::move(own->Items.begin(), own->Items.begin() + end, array->Items.begin());
+            } else {
+                std::copy(old->Items.begin(), old->Items.begin() + end, array->Items.begin());
+            }
         }
         *variable = Value::Array(std::move(array));
     }
@@ -229,7 +287,7 @@ Flow ReDimStmt::Exec(Frame &frame) const
 Flow IfStmt::Exec(Frame &frame) const
 {
     for (const Branch &branch : m_branches)
-        if (!branch.Condition || IsTrue(branch.Condition->Eval(frame)))
+        if (!branch.Condition || holds(branch.Condition, frame))
             return ExecBlock(branch.Body, frame);
     return Flow::Next;
 }
@@ -251,13 +309,17 @@ void IfStmt::Compile(Compiler &compiler)
 
 Flow SelectStmt::Exec(Frame &frame) const
 {
-    const Value test = Scalar(m_test->Eval(frame));
+    const auto test = head(frame, m_test->Line, [&] { return Scalar(m_test->Eval(frame)); });
     for (const CaseClause &clause : m_cases) {
-        if (clause.Values.empty())
+        if (!test || clause.Values.empty())
             return ExecBlock(clause.Body, frame);
-        for (const ExprPtr &value : clause.Values)
-            if (Compare(test, Scalar(value->Eval(frame))) == Order::Equal)
+        for (const ExprPtr &value : clause.Values) {
+            const auto equal = head(frame, value->Line, [&] {
+                return Compare(*test, Scalar(value->Eval(frame))) == Order::Equal;
+            });
+            if (equal.value_or(true))
                 return ExecBlock(clause.Body, frame);
+        }
     }
     return Flow::Next;
 }
@@ -304,12 +366,25 @@ Value loopNumber(const Value &value)
 
 Flow ForStmt::Exec(Frame &frame) const
 {
-    Value *variable = loopVariable(m_variable, frame);
-    const Value from = loopNumber(m_from->Eval(frame));
-    const Value to = loopNumber(m_to->Eval(frame));
-    const Value step = m_step ? loopNumber(m_step->Eval(frame)) : Value::Integer(1);
+    struct Bounds
+    {
+        Value *Variable;
+        Value From, To, Step;
+    };
+    const auto bounds = head(frame, Line, [&] {
+        Value *variable = loopVariable(m_variable, frame);
+        Value from = loopNumber(m_from->Eval(frame));
+        Value to = loopNumber(m_to->Eval(frame));
+        Value step = m_step ? loopNumber(m_step->Eval(frame)) : Value::Integer(1);
+        return Bounds{variable, std::move(from), std::move(to), std::move(step)};
+    });
+    if (!bounds)
+        return once(m_body, frame, Flow::ExitFor);
+    Value *variable = bounds->Variable;
+    const Value &to = bounds->To;
+    const Value &step = bounds->Step;
     const Order past = step.Number() >= 0 ? Order::Greater : Order::Less;
-    *variable = from;
+    *variable = bounds->From;
     for (;;) {
         const Order order = Compare(*variable, to);
         if (order == past || order == Order::Unknown)
@@ -343,7 +418,15 @@ void ForStmt::Compile(Compiler &compiler)
 Flow ForEachStmt::Exec(Frame &frame) const
 {
     Value *variable = loopVariable(m_variable, frame);
-    const Value group = m_group->Eval(frame);
+    const auto evaluated = head(frame, Line, [&] {
+        Value group = m_group->Eval(frame);
+        if (!group.IsArray() && !group.IsObject())
+            Raise(ErrorNumber::NotACollection);
+        return group;
+    });
+    if (!evaluated)
+        return once(m_body, frame, Flow::ExitFor);
+    const Value &group = *evaluated;
     auto pass = [&]() -> std::optional<Flow> {
         const Flow flow = ExecBlock(m_body, frame);
         if (flow == Flow::ExitFor)
@@ -361,8 +444,6 @@ Flow ForEachStmt::Exec(Frame &frame) const
         }
         return Flow::Next;
     }
-    if (!group.IsObject())
-        Raise(ErrorNumber::NotACollection);
     const int count = CollectionCount(ObjectOf(group));
     for (int position = 1; position <= count; ++position) {
         *variable = CollectionItem(ObjectOf(group), position);
@@ -384,24 +465,28 @@ void ForEachStmt::Compile(Compiler &compiler)
     CompileBlock(m_body, compiler);
 }
 
-bool DoStmt::goesOn(const Test &test, Frame &frame)
+// A test that fails under On Error Resume Next goes on with the statement after it: into the
+// body before it, out of the loop after it.
+bool DoStmt::goesOn(const Test &test, Frame &frame, bool onFailure)
 {
     if (!test.Condition)
         return true;
-    return IsTrue(test.Condition->Eval(frame)) != test.Until;
+    const auto met = head(frame, test.Condition->Line,
+                          [&] { return IsTrue(test.Condition->Eval(frame)) != test.Until; });
+    return met.value_or(onFailure);
 }
 
 Flow DoStmt::Exec(Frame &frame) const
 {
     for (;;) {
-        if (!goesOn(m_before, frame))
+        if (!goesOn(m_before, frame, true))
             break;
         const Flow flow = ExecBlock(m_body, frame);
         if (flow == Flow::ExitDo)
             break;
         if (flow != Flow::Next)
             return flow;
-        if (!goesOn(m_after, frame))
+        if (!goesOn(m_after, frame, false))
             break;
         frame.Rt.Tick();
     }

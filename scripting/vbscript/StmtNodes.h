@@ -38,13 +38,8 @@ private:
     ExprList m_pieces;
 };
 
-struct DimItem
-{
-    QString Name;
-    bool HasBounds = false; // "Dim a()" or "Dim a(4, 2)"
-    ExprList Bounds;
-    int Line = 0;
-};
+// The upper bounds of "Dim a(4, 2)": whole constants, of an array that can be made.
+std::vector<qint32> ConstantBounds(Compiler &compiler, DimItem &item);
 
 class DimStmt final : public Stmt
 {
@@ -189,7 +184,7 @@ public:
     void Compile(Compiler &compiler) override;
 
 private:
-    static bool goesOn(const Test &test, Frame &frame);
+    static bool goesOn(const Test &test, Frame &frame, bool onFailure);
 
     Test m_before;
     Test m_after;

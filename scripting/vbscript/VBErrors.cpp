@@ -11,6 +11,12 @@ QString ErrorDescription(long number)
         return QStringLiteral("Out of stack space: procedures call each other too deeply");
     case ErrorNumber::ObjectVariableNotSet:
         return QStringLiteral("Object variable not set");
+    case ErrorNumber::UnsupportedType:
+        return QStringLiteral("Variable uses an Automation type not supported in VBScript");
+    case ErrorNumber::ClassNotDefined:
+        return QStringLiteral("Class not defined");
+    case ErrorNumber::RegExpSyntax:
+        return QStringLiteral("Syntax error in regular expression");
     default:
         return ErrorText(number, QStringLiteral("Unknown runtime error"));
     }

@@ -4,8 +4,29 @@
 
 #include <QString>
 
-// How the interpreter words and raises the runtime's errors (their numbers are in
-// platform/Error.h).
+// The script runtime's own error numbers, beside the program's in platform/Error.h.
+namespace korvale::ErrorNumber {
+// "Variable uses an Automation type not supported in VBScript"
+constexpr long UnsupportedType = 458;
+// "Class not defined"
+constexpr long ClassNotDefined = 506;
+// Compile errors of classes and Me.
+constexpr long InvalidMe = 1037;
+constexpr long ExpectedClass = 1047;
+constexpr long OutsideClass = 1048;
+constexpr long ExpectedPropertyKind = 1049;
+constexpr long ExpectedProperty = 1050;
+constexpr long InconsistentArguments = 1051;
+constexpr long SecondDefault = 1052;
+constexpr long EventWithArguments = 1053;
+constexpr long PropertyWithoutValue = 1054;
+constexpr long DefaultNotPublic = 1057;
+constexpr long DefaultNotGet = 1058;
+// "Syntax error in regular expression"
+constexpr long RegExpSyntax = 5017;
+} // namespace korvale::ErrorNumber
+
+// How the interpreter words and raises the runtime's errors.
 namespace korvale::vbscript {
 
 // The interpreter's description of a runtime error number: the runtime's text, in the

@@ -25,8 +25,10 @@ std::shared_ptr<Source> sourceOf(const QString &code)
 class VBScriptModule final : public ScriptModule
 {
 public:
-    VBScriptModule(ScriptEngine &engine, const QString &name, Runtime &rt, ModuleScope *global)
-        : ScriptModule(engine, name), m_rt(rt), m_scope(rt, global)
+    VBScriptModule(ScriptEngine &engine, const QString &name, std::shared_ptr<Runtime> rt,
+                   ModuleScope *global)
+        : ScriptModule(engine, name), m_runtime(std::move(rt)), m_rt(*m_runtime),
+          m_scope(m_rt, global)
     {
     }
 
@@ -140,13 +142,14 @@ private:
         fail(error);
     }
 
+    std::shared_ptr<Runtime> m_runtime; // outlives the scope, whose objects may need it
     Runtime &m_rt;
     ModuleScope m_scope;
 };
 
 } // namespace
 
-VBScriptEngine::VBScriptEngine() : m_runtime(std::make_unique<Runtime>(*this))
+VBScriptEngine::VBScriptEngine() : m_runtime(std::make_shared<Runtime>(*this))
 {
     start();
 }
@@ -158,12 +161,18 @@ void VBScriptEngine::SetPulse(std::function<void()> pulse)
     m_runtime->SetPulse(std::move(pulse));
 }
 
+void VBScriptEngine::SetLimits(const Limits &limits)
+{
+    m_runtime->SetLimits(limits);
+}
+
 std::unique_ptr<ScriptModule> VBScriptEngine::newModule(const QString &name)
 {
     ModuleScope *global = nullptr;
     if (ModuleCount() > 0)
         global = &static_cast<VBScriptModule &>(Module(GlobalModule)).Scope();
-    return std::make_unique<VBScriptModule>(*this, name, *m_runtime, global);
+    m_runtime->Open();
+    return std::make_unique<VBScriptModule>(*this, name, m_runtime, global);
 }
 
 void VBScriptEngine::publish(ScriptModule &, const NamedObject &object)

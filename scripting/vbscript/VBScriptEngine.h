@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripting/ScriptEngine.h"
+#include "scripting/vbscript/Limits.h"
 
 #include <memory>
 
@@ -22,6 +23,8 @@ public:
     ~VBScriptEngine() override;
     QString Language() const override { return QStringLiteral("VBScript"); }
     void SetPulse(std::function<void()> pulse) override;
+    // The bounds scripts run within (the defaults of Limits unless set).
+    void SetLimits(const vbscript::Limits &limits);
 
 protected:
     std::unique_ptr<ScriptModule> newModule(const QString &name) override;
@@ -29,7 +32,8 @@ protected:
     void clear() override;
 
 private:
-    std::unique_ptr<vbscript::Runtime> m_runtime;
+    // Shared with the modules, which may outlive this part of the engine while it is taken down.
+    std::shared_ptr<vbscript::Runtime> m_runtime;
 };
 
 } // namespace korvale

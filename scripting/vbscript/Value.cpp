@@ -1,14 +1,61 @@
 #include "scripting/vbscript/Value.h"
 
+#include "scripting/vbscript/Limits.h"
 #include "scripting/vbscript/VBErrors.h"
 
 namespace korvale::vbscript {
+
+namespace {
+
+// Values that held the last reference to an array or to an object the scripts own, waiting to
+// be freed. Freeing one may free what it holds in turn: done one at a time from this list
+// rather than one inside the other, however deeply arrays and objects nest.
+struct Graveyard
+{
+    std::vector<std::shared_ptr<ArrayData>> Arrays;
+    std::vector<std::shared_ptr<ObjectRef>> Objects;
+    bool Freeing = false;
+};
+
+thread_local Graveyard graveyard;
+
+template <typename T> void freeLast(std::shared_ptr<T> &last, std::vector<std::shared_ptr<T>> &list)
+{
+    if (graveyard.Freeing) {
+        try {
+            list.push_back(std::move(last));
+            return;
+        } catch (const std::bad_alloc &) {
+            last.reset(); // no room to wait: freed where it is
+            return;
+        }
+    }
+    graveyard.Freeing = true;
+    last.reset();
+    while (!graveyard.Arrays.empty() || !graveyard.Objects.empty()) {
+        if (!graveyard.Objects.empty()) {
+            std::shared_ptr<ObjectRef> object = std::move(graveyard.Objects.back());
+            graveyard.Objects.pop_back();
+        } else {
+            std::shared_ptr<ArrayData> array = std::move(graveyard.Arrays.back());
+            graveyard.Arrays.pop_back();
+        }
+    }
+    graveyard.Freeing = false;
+}
+
+} // namespace
 
 ObjectRef::~ObjectRef()
 {
     // An object the program adopted in the meantime is the program's again.
     if (Owned && Object && !Object->parent())
         delete Object.data();
+}
+
+ArrayData::ArrayData(const ArrayData &other)
+    : Upper(other.Upper), Items(other.Items), Fixed(other.Fixed)
+{
 }
 
 qsizetype ArrayData::Offset(const qint32 *subscripts, qsizetype count) const
@@ -28,7 +75,6 @@ qsizetype ArrayData::Offset(const qint32 *subscripts, qsizetype count) const
 
 qsizetype ArraySize(const std::vector<qint32> &upper)
 {
-    constexpr qsizetype MaxElements = qsizetype(1) << 22;
     if (upper.empty())
         return 0;
     qsizetype count = 1;
@@ -36,7 +82,7 @@ qsizetype ArraySize(const std::vector<qint32> &upper)
         if (bound < -1)
             Raise(ErrorNumber::SubscriptOutOfRange);
         count *= qsizetype(bound) + 1;
-        if (count > MaxElements)
+        if (count > MaxArrayElements)
             Raise(ErrorNumber::OutOfMemory);
     }
     return count;
@@ -45,6 +91,7 @@ qsizetype ArraySize(const std::vector<qint32> &upper)
 std::shared_ptr<ArrayData> NewArray(const std::vector<qint32> &upper, bool fixed)
 {
     const qsizetype count = ArraySize(upper);
+    MemoryBound::Reserve(count * qsizetype(sizeof(Value)));
     auto array = std::make_shared<ArrayData>();
     array->Upper = upper;
     array->Items.resize(std::size_t(count));
@@ -86,13 +133,26 @@ Value Value::Array(std::shared_ptr<ArrayData> array)
     return v;
 }
 
+ArrayData *Value::MutableArray()
+{
+    // References that pin elements for a call share the array without being values.
+    if (m_array.use_count() - m_array->Locks > 1) {
+        MemoryBound::Reserve(qint64(m_array->Items.size() * sizeof(Value)));
+        m_array = std::make_shared<ArrayData>(*m_array);
+    }
+    return m_array.get();
+}
+
 double Value::Number() const
 {
     switch (m_type) {
     case Type::Boolean:
+    case Type::Byte:
     case Type::Integer:
     case Type::Long:
         return m_long;
+    case Type::Currency:
+        return double(m_currency) / CurrencyScale;
     case Type::Single:
         return m_single;
     case Type::Double:
@@ -105,21 +165,25 @@ double Value::Number() const
 
 void Value::release() noexcept
 {
-    switch (m_type) {
-    case Type::String:
+    if (m_type == Type::String)
         m_string.~QString();
-        break;
-    case Type::Object:
-        m_object.~shared_ptr();
-        break;
-    case Type::Array:
-        m_array.~shared_ptr();
-        break;
-    default:
-        break;
-    }
+    else
+        releaseShared();
     m_type = Type::Empty;
     m_bits = 0;
+}
+
+void Value::releaseShared() noexcept
+{
+    if (m_type == Type::Object) {
+        if (m_object.use_count() == 1 && m_object->Owned)
+            freeLast(m_object, graveyard.Objects);
+        m_object.~shared_ptr();
+    } else {
+        if (m_array.use_count() == 1)
+            freeLast(m_array, graveyard.Arrays);
+        m_array.~shared_ptr();
+    }
 }
 
 void Value::copyFrom(const Value &other)
@@ -133,8 +197,7 @@ void Value::copyFrom(const Value &other)
         new (&m_object) std::shared_ptr<ObjectRef>(other.m_object);
         break;
     case Type::Array:
-        // Arrays are values: an assignment copies every element.
-        new (&m_array) std::shared_ptr<ArrayData>(std::make_shared<ArrayData>(*other.m_array));
+        new (&m_array) std::shared_ptr<ArrayData>(other.m_array);
         break;
     default:
         m_bits = other.m_bits;

@@ -28,19 +28,29 @@ struct ObjectRef
 };
 
 // A script array: every dimension counts from 0; the first subscript varies fastest, so that
-// ReDim Preserve of the last dimension keeps every element where it is.
+// ReDim Preserve of the last dimension keeps every element where it is. Arrays are values:
+// values share one ArrayData until one of them changes it (Value::MutableArray), so that
+// copying an array, however deeply nested, costs nothing. Items never grows or shrinks in
+// place: a pointer to an element stays valid as long as its ArrayData lives.
 struct ArrayData
 {
+    ArrayData() = default;
+    ArrayData(const ArrayData &other);
+    ArrayData &operator=(const ArrayData &) = delete;
+
     std::vector<qint32> Upper; // upper bound of each dimension, -1 for an empty one
     std::vector<Value> Items;
     bool Fixed = false; // declared with its size: ReDim refuses it
+    int Locks = 0;      // elements passed by reference to running procedures
 
     // The position in Items of a subscript list; -1 when a subscript is out of range.
     qsizetype Offset(const qint32 *subscripts, qsizetype count) const;
 };
 
+// The most elements one array may have.
+constexpr qsizetype MaxArrayElements = qsizetype(1) << 22;
 // The number of elements of an array with these upper bounds: Subscript out of range for a
-// bound below -1, Out of memory beyond 4,194,304 elements; none without dimensions.
+// bound below -1, Out of memory beyond MaxArrayElements; none without dimensions.
 qsizetype ArraySize(const std::vector<qint32> &upper);
 // A new array of Empty elements with these upper bounds (refused as ArraySize refuses).
 std::shared_ptr<ArrayData> NewArray(const std::vector<qint32> &upper, bool fixed = false);
@@ -48,21 +58,26 @@ std::shared_ptr<ArrayData> NewArray(const std::vector<qint32> &upper, bool fixed
 // whose every subscript is out of range until ReDim sizes it.
 Value DeclaredArray(const std::vector<qint32> &upper);
 
-// The subtypes, in the order numbers widen (Boolean counts as Integer).
+// The subtypes; Boolean to Date are numbers.
 enum class Type : quint8
 {
     Empty,
     Null,
     Boolean,
+    Byte,
     Integer,
     Long,
     Single,
     Double,
+    Currency,
     Date,
     String,
     Object,
     Array,
 };
+
+// Currency counts ten-thousandths in a 64-bit whole number.
+constexpr qint64 CurrencyScale = 10000;
 
 class Value
 {
@@ -116,6 +131,9 @@ public:
 
     static Value Null() { return Value(Type::Null, 0); }
     static Value Boolean(bool b) { return Value(Type::Boolean, b ? quint32(-1) : 0); }
+    static Value Byte(quint8 b) { return Value(Type::Byte, b); }
+    // A Currency of this many ten-thousandths.
+    static Value Currency(qint64 units) { return Value(Type::Currency, quint64(units)); }
     static Value Integer(qint16 i) { return Value(Type::Integer, quint32(qint32(i))); }
     static Value Long(qint32 i) { return Value(Type::Long, quint32(i)); }
     // Integer when the number fits 16 bits, else Long.
@@ -146,22 +164,28 @@ public:
     bool IsNumber() const { return m_type >= Type::Boolean && m_type <= Type::Date; }
 
     bool AsBoolean() const { return m_long != 0; }
-    qint32 AsLong() const { return m_long; } // Integer and Long
+    qint32 AsLong() const { return m_long; }         // Boolean, Byte, Integer and Long
+    qint64 AsCurrency() const { return m_currency; } // in ten-thousandths
     float AsSingle() const { return m_single; }
     double AsDouble() const { return m_double; } // Double and Date
-    // The number of a Boolean, Integer, Long, Single, Double or Date.
+    // The number of a Boolean, Byte, Integer, Long, Single, Double, Currency or Date.
     double Number() const;
     const QString &AsString() const { return m_string; }
     QString &MutableString() { return m_string; }
     // The object, or nullptr for Nothing and for a deleted object.
     QObject *AsObject() const { return m_object ? m_object->Object.data() : nullptr; }
     const std::shared_ptr<ObjectRef> &ObjectReference() const { return m_object; }
-    ArrayData *AsArray() const { return m_array.get(); }
+    const ArrayData *AsArray() const { return m_array.get(); }
+    // The array to change: this value's own, copied first when other values share it.
+    ArrayData *MutableArray();
+    // The array held, kept alive; only MutableArray's may be changed through it.
     const std::shared_ptr<ArrayData> &ArrayReference() const { return m_array; }
 
 private:
     bool isHeld() const { return m_type >= Type::String; }
     void release() noexcept;
+    // An object or array: the last reference to it is freed without recursion.
+    [[gnu::noinline]] void releaseShared() noexcept;
     void copyFrom(const Value &other);
     void moveFrom(Value &other) noexcept;
 
@@ -172,7 +196,8 @@ private:
 
     union {
         quint64 m_bits;
-        qint32 m_long; // Boolean (0 or -1), Integer, Long
+        qint32 m_long; // Boolean (0 or -1), Byte, Integer, Long
+        qint64 m_currency;
         float m_single;
         double m_double; // Double, Date (a day number)
         QString m_string;

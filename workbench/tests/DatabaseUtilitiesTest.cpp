@@ -181,6 +181,14 @@ TEST_F(DatabaseUtilities, NoWorkflowIsAnOrphanWithoutAStrategiesTable)
     EXPECT_EQ(OrphanWorkflowIds(Db()), QList<qint32>());
 }
 
+TEST_F(DatabaseUtilities, TheWorkflowsNoStrategyRefersToAreOrphans)
+{
+    exec("CREATE TABLE \"Strategy\" (\"Id\" INTEGER PRIMARY KEY, \"WorkflowId\" INTEGER)");
+    exec("INSERT INTO \"Workflow\" (\"Id\", \"GUID\") VALUES (1, 'A'), (2, 'B'), (3, 'C')");
+    exec("INSERT INTO \"Strategy\" (\"WorkflowId\") VALUES (2), (NULL), (9)");
+    EXPECT_EQ(OrphanWorkflowIds(Db()), (QList<qint32>{1, 3}));
+}
+
 TEST_F(DatabaseUtilities, EmptyingAUserPropertyDeletesOnlyTheValuesItEmptied)
 {
     exec("INSERT INTO \"UserProperty\" (\"Id\", \"UserId\", \"ObjectClassName\", \"Name\") VALUES "

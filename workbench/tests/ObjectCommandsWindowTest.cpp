@@ -79,10 +79,9 @@ TEST_F(ObjectCommandsWindow, NewOffersOnlyTheClassesThatCanBeMade)
     ASSERT_TRUE(Start());
     open("mnustdFileNew");
     for (const char *offered : {"mnuStdFileNewSymbol", "mnuStdFileNewView", "mnuStdFileNewFuzzySet",
-                                "mnustdFileNewWeblink"})
+                                "mnustdFileNewWeblink", "mnuStdFileNewPortfolio"})
         EXPECT_TRUE(enabled(offered)) << offered;
-    for (const char *later : {"mnustdFileNewMacro", "mnustdFileNewReport", "mnuStdFileNewPortfolio",
-                              "mnuStdFileNewStrategy"})
+    for (const char *later : {"mnustdFileNewMacro", "mnustdFileNewReport", "mnuStdFileNewStrategy"})
         EXPECT_FALSE(enabled(later)) << later;
 }
 

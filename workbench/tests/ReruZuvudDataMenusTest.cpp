@@ -53,8 +53,9 @@ TEST_F(MainWindowDataMenus, ImportWithABadLineNamesItAndAddsNoRow)
     EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "");
 }
 
-// A file saved in UTF-16 is refused with a message that reads to its end: the zero bytes of
-// the quoted field show as escapes instead of ending the message box's text.
+// A file saved in UTF-16 is refused with a message that reads to its end: the byte order mark
+// and the zero bytes of the quoted ticker show as escapes instead of ending the message box's
+// text.
 TEST_F(MainWindowDataMenus, ImportOfAUtf16FileShowsTheWholeMessage)
 {
     Start();
@@ -64,9 +65,9 @@ TEST_F(MainWindowDataMenus, ImportOfAUtf16FileShowsTheWholeMessage)
     const int before = PriceRows();
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileImport"));
     EXPECT_EQ(Dialogs.Messages().last(),
-              R"(The prices of unicode.csv could not be imported: line 1, field 2 (Date): )"
-              R"("\x002\x00/\x001\x00/\x002\x000\x002\x003\x00" is not a date (M/d/yyyy).  )"
-              R"(Nothing was imported.)");
+              R"(The prices of unicode.csv could not be imported: line 1, field 1 (Symbol): )"
+              R"("\xFF\xFEM\x00S\x00F\x00T\x00" is not a symbol in UTF-8.  Nothing was )"
+              R"(imported.)");
     EXPECT_EQ(PriceRows(), before);
 }
 

@@ -18,6 +18,9 @@
 #include "market/WebLinks.h"
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
+#include "portfolio/model/Portfolios.h"
+#include "strategy/Strategies.h"
+#include "strategy/StrategyEngine.h"
 #include "testing/TestHome.h"
 #include "workbench/Application.h"
 #include "workbench/ProgramTables.h"
@@ -263,7 +266,8 @@ TEST_F(Startup, TheRegistryHoldsTheCollectionsBuiltSoFarInOrder)
     for (const auto &entry : *Globals.ObjectCollections)
         keys << entry.key;
     EXPECT_EQ(keys, QStringList({"FollowList", "DSCollection", "DSFunctions", "FuzzyOperators",
-                                 "FuzzySets", "PSCollection", "Views", "Weblinks"}));
+                                 "FuzzySets", "Strategies", "Portfolios", "PSCollection", "Views",
+                                 "Weblinks"}));
     EXPECT_EQ(GetObjectPath(GetObjectFromPath("View.Trend")), QStringLiteral("View.Trend"));
     EXPECT_EQ(GetObjectFromPath("Views.Views"), Globals.ObjectCollections->Item("Views"));
     ShutdownApplication(nullptr);
@@ -288,6 +292,8 @@ TEST_F(Startup, EveryRegisteredCollectionIsOwnedByALiveObjectWithTwoStoredViews)
             {"DSFunctions", Globals.DSFunctions.get()},
             {"FuzzyOperators", CurrentFuzzyLogic()->Operators.get()},
             {"FuzzySets", CurrentFuzzySets()},
+            {"Strategies", CurrentStrategies()},
+            {"Portfolios", Globals.Portfolios.get()},
             {"PSCollection", Globals.CurrentView->PSCollection.get()},
             {"Views", Globals.Views.get()},
             {"Weblinks", Globals.WebLinks.get()}};
@@ -365,9 +371,10 @@ TEST_F(Startup, UnreadableSavedPropertiesWithTheSettingsCancelledStartWithoutThe
     EXPECT_FALSE(settingsShown.isActive());
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(Globals.MainConnection->CurrentCatalog(), Path("KorvaleDB.sqlite"));
-    // The catalogue's and the window's saved properties each say they could not be read; the
-    // settings are offered once.
+    // The catalogue's, the portfolios' and the window's saved properties each say they could
+    // not be read; the settings are offered once.
     EXPECT_EQ(Dialogs.Messages(), QStringList({"integer overflow Unable to fetch row",
+                                               "integer overflow Unable to fetch row",
                                                "integer overflow Unable to fetch row"}));
     EXPECT_EQ(Globals.DSFunctions->Item("RNG")->PropertyValue("Periods"), QVariant(20));
     main->close();

@@ -117,7 +117,8 @@ public:
     // The attached workflow, or null. Attaching clears the old workflow's elements and
     // selection, gives every object of the new one its elements, draws it, fits the scroll
     // range and marks the workflow loaded and unchanged (which clears Dirty); null leaves a
-    // grey canvas.
+    // grey canvas. A workflow with a position or size beyond the canvas (CanvasRange.h) is
+    // refused with the Overflow Error before anything changes.
     std::shared_ptr<plxr::Workflow> Workflow() const override { return m_workflow; }
     void SetWorkflow(std::shared_ptr<plxr::Workflow> pWorkflow);
 

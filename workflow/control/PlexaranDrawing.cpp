@@ -4,6 +4,7 @@
 #include "workflow/control/Plexaran.h"
 #include "workflow/control/ctlFocusFrame.h"
 #include "workflow/model/Arc.h"
+#include "workflow/model/CanvasRange.h"
 #include "workflow/model/Context.h"
 #include "workflow/model/Elbow.h"
 #include "workflow/model/Notation.h"
@@ -80,6 +81,8 @@ Extent extentOf(const DiagramCanvas &canvas)
 
 void Plexaran::SetWorkflow(std::shared_ptr<plxr::Workflow> pWorkflow)
 {
+    if (pWorkflow)
+        CheckCanvasRange(*pWorkflow);
     m_focusFrame->SetSelectedControl(nullptr);
     const PaintingHeld held(*m_canvas);
     if (m_workflow) {

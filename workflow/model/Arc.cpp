@@ -58,23 +58,15 @@ template <typename F> void Arc::forEachSegment(F &&f) const
 {
     if (!Workflow)
         return;
-    for (const auto &entry : Workflow->Vectors)
-        if (entry.value->Arc == this)
-            f(entry.value);
+    for (const auto &segment : Workflow->SegmentsOf(*this))
+        f(segment);
 }
 
 template <typename F> void Arc::forEachElbow(F &&f) const
 {
-    const plxr::Workflow *workflow = m_context->CurrentWorkflow;
-    if (!workflow)
-        return;
-    const auto belongs = [this](const std::weak_ptr<Vector> &segment) {
-        const auto v = segment.lock();
-        return v && v->Arc == this;
-    };
-    for (const auto &entry : workflow->Elbows)
-        if (belongs(entry.value->InVector) || belongs(entry.value->OutVector))
-            f(entry.value);
+    if (const plxr::Workflow *workflow = m_context->CurrentWorkflow)
+        for (const auto &elbow : workflow->ElbowsOf(*this))
+            f(elbow);
 }
 
 void Arc::SetVisible(bool pblnVisible)

@@ -61,7 +61,7 @@ std::shared_ptr<Vector> Arc::InsertVector(Vector *pobjVector)
     added->SetY1(float(midY));
     added->SetLineWidth(old->LineWidth());
 
-    added->Key = korvale::NextKey(wf.Vectors, QStringLiteral("Vector"));
+    added->Key = wf.NextVectorKey();
     if (added->LineControl)
         added->LineControl->SetTag(added->Key);
     if (elbow->Handle) {
@@ -124,7 +124,7 @@ std::shared_ptr<Arc> Arc::Clone(plxr::Workflow *pobjWorkflow, plxr::Place *pobjP
     copy->Workflow = pobjWorkflow;
     copy->Place = pobjPlace;
     copy->Transition = pobjTransition;
-    copy->Key = korvale::NextKey(pobjWorkflow->Arcs, QStringLiteral("Arc"));
+    copy->Key = pobjWorkflow->NextArcKey();
     pobjWorkflow->Arcs.Add(copy, copy->Key);
 
     copy->ArcDirection = ArcDirection;
@@ -148,7 +148,7 @@ std::shared_ptr<Arc> Arc::Clone(plxr::Workflow *pobjWorkflow, plxr::Place *pobjP
     const int count = segments ? segments->Count() : 0;
     for (int i = 1; i <= std::max(count, 1); ++i) {
         auto segment = std::make_shared<Vector>();
-        segment->Key = korvale::NextKey(pobjWorkflow->Vectors, QStringLiteral("Vector"));
+        segment->Key = pobjWorkflow->NextVectorKey();
         segment->Arc = copy.get();
         pobjWorkflow->Vectors.Add(segment, segment->Key);
         if (i > count)

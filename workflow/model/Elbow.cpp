@@ -30,7 +30,7 @@ Elbow::Elbow(const Context &context)
     if (!workflow)
         throw ObjectNotSetError();
     Handle = diagram->NewHandleControl();
-    Key = korvale::NextKey(workflow->Elbows, QStringLiteral("Elbow"));
+    Key = workflow->NextElbowKey();
     if (Handle) {
         Handle->SetTag(Key);
         Handle->SetVisible(false);

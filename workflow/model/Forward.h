@@ -2,6 +2,7 @@
 
 #include "platform/KeyedCollection.h"
 #include "workflow/model/KeyedQueue.h"
+#include "workflow/model/MemberCollection.h"
 #include "workflow/model/NodeRef.h"
 #include "workflow/model/TokenRef.h"
 
@@ -26,12 +27,12 @@ class Workflow;
 
 // Members of a workflow keyed by their Key; an object is shared by every collection that
 // holds it.
-using ArcCollection = korvale::KeyedCollection<std::shared_ptr<Arc>>;
-using ElbowCollection = korvale::KeyedCollection<std::shared_ptr<Elbow>>;
+using ArcCollection = MemberCollection<std::shared_ptr<Arc>>;
+using ElbowCollection = MemberCollection<std::shared_ptr<Elbow>>;
 using NotationCollection = korvale::KeyedCollection<std::shared_ptr<Notation>>;
 using PlaceCollection = korvale::KeyedCollection<std::shared_ptr<Place>>;
 using TransitionCollection = korvale::KeyedCollection<std::shared_ptr<Transition>>;
-using VectorCollection = korvale::KeyedCollection<std::shared_ptr<Vector>>;
+using VectorCollection = MemberCollection<std::shared_ptr<Vector>>;
 using WorkCaseCollection = korvale::KeyedCollection<std::shared_ptr<WorkCase>>;
 // Tokens and the firing queue change with every firing: they take the queue form. The firing
 // queue holds its transitions without owning them (they leave it when they go), so that

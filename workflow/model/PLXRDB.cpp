@@ -2,6 +2,7 @@
 
 #include "core/Global.h"
 #include "workflow/model/Arc.h"
+#include "workflow/model/CanvasRange.h"
 #include "workflow/model/Context.h"
 #include "workflow/model/Conversions.h"
 #include "workflow/model/Notation.h"
@@ -23,25 +24,24 @@ namespace {
 class ReadingScope
 {
 public:
-    ReadingScope(QSet<qint32> &reading, Context &context, PLXRDB *reader, qint32 recId)
-        : m_reading(reading), m_context(context), m_previous(context.Reader), m_recId(recId)
+    ReadingScope(QList<qint32> &reading, Context &context, PLXRDB *reader, qint32 recId)
+        : m_reading(reading), m_context(context), m_previous(context.Reader)
     {
-        m_reading.insert(recId);
+        m_reading.append(recId);
         context.Reader = reader;
     }
     ~ReadingScope()
     {
-        m_reading.remove(m_recId);
+        m_reading.removeLast();
         m_context.Reader = m_previous;
     }
     ReadingScope(const ReadingScope &) = delete;
     ReadingScope &operator=(const ReadingScope &) = delete;
 
 private:
-    QSet<qint32> &m_reading;
+    QList<qint32> &m_reading;
     Context &m_context;
     PLXRDB *m_previous;
-    qint32 m_recId;
 };
 
 QString numbered(const char *kind, int number)
@@ -65,6 +65,20 @@ std::optional<std::vector<RowValues>> selectRows(korvale::DBConnection &db, cons
     return ReadRows(*query);
 }
 
+// The columns of a node's row that hold positions and sizes on the canvas.
+const std::initializer_list<const char *> NodeGeometry{
+    "CtlTop", "CtlLeft", "CaptionOffsetTop", "CaptionOffsetLeft", "CaptionHeight", "CaptionWidth"};
+
+// The row's object as the person knows it: its kind, its id and, when it has one, its name.
+QString rowObject(const char *kind, const RowValues &row, bool named)
+{
+    const QString text =
+        QLatin1String(kind) + QLatin1Char(' ') + row.Value(QStringLiteral("Id")).toString();
+    return named
+               ? text + QStringLiteral(" \"%1\"").arg(row.Value(QStringLiteral("Name")).toString())
+               : text;
+}
+
 // The rows of the workflow in one of its tables, in the order they were added. A failed
 // query has been shown and raises the object-not-set Error.
 std::vector<RowValues> partRows(korvale::DBConnection &db, const char *table, qint32 workflowId)
@@ -75,10 +89,11 @@ std::vector<RowValues> partRows(korvale::DBConnection &db, const char *table, qi
     return std::move(*rows);
 }
 
-void loadNotations(korvale::DBConnection &db, Workflow &workflow)
+void loadNotations(korvale::DBConnection &db, Workflow &workflow, CanvasClamps &clamps)
 {
     int n = 0;
-    for (const RowValues &row : partRows(db, "Notation", workflow.RecId)) {
+    for (RowValues &row : partRows(db, "Notation", workflow.RecId)) {
+        clamps.Clamp(row, {"Top", "Left", "Height", "Width"}, rowObject("note", row, false));
         auto note = std::make_shared<Notation>();
         note->Workflow = &workflow;
         note->Key = numbered("Notation", ++n);
@@ -89,10 +104,11 @@ void loadNotations(korvale::DBConnection &db, Workflow &workflow)
 }
 
 void loadTransitions(korvale::DBConnection &db, const std::shared_ptr<Context> &context,
-                     Workflow &workflow)
+                     Workflow &workflow, CanvasClamps &clamps)
 {
     int n = 0;
-    for (const RowValues &row : partRows(db, "Transition", workflow.RecId)) {
+    for (RowValues &row : partRows(db, "Transition", workflow.RecId)) {
+        clamps.Clamp(row, NodeGeometry, rowObject("transition", row, true));
         auto transition = std::make_shared<Transition>(context);
         transition->Workflow = &workflow;
         transition->Key = numbered("Transition", ++n);
@@ -102,19 +118,103 @@ void loadTransitions(korvale::DBConnection &db, const std::shared_ptr<Context> &
     }
 }
 
+// Token property rows by place id (or option rows by property id), each group in the order
+// of the query.
+using RowGroups = QHash<qint64, std::vector<RowValues>>;
+RowGroups grouped(std::vector<RowValues> rows, const char *column)
+{
+    RowGroups groups;
+    for (RowValues &row : rows)
+        groups[row.Value(QLatin1String(column)).toLongLong()].push_back(std::move(row));
+    return groups;
+}
+
+// The options of a property from its rows, in their order, keyed by prompt.
+korvale::PropertyOptions propertyOptions(const std::vector<RowValues> &rows)
+{
+    korvale::PropertyOptions options;
+    for (const RowValues &row : rows) {
+        auto option = std::make_shared<korvale::PropertyOption>();
+        option->Prompt = ToText(row.Value(QStringLiteral("Prompt")));
+        option->Value = row.Value(QStringLiteral("Value"));
+        option->Index = options.Count() + 1;
+        options.Add(option, options.Contains(option->Prompt) ? QString() : option->Prompt);
+    }
+    return options;
+}
+
+// A place's token properties from its rows, in their order and numbered 1, 2, 3, each with
+// its options; a second property of one name is kept without the key the first one has.
+korvale::PropertyItemsPtr tokenProperties(const std::vector<RowValues> &rows,
+                                          const RowGroups &options)
+{
+    auto items = std::make_shared<korvale::PropertyItems>();
+    for (const RowValues &row : rows) {
+        const auto value = [&row](const char *column) { return row.Value(QLatin1String(column)); };
+        auto item = std::make_shared<korvale::PropertyItem>();
+        item->Id = ToLong(value("Id"));
+        item->Name = ToText(value("Name"));
+        item->Caption = ToText(value("Caption"));
+        item->Attributes = ToLong(value("Attributes"));
+        item->DataType = ToLong(value("Type"));
+        item->Value = value("Value");
+        item->Description = ToTextOrEmpty(value("Description"));
+        item->Index = items->Count() + 1;
+        item->Options = propertyOptions(options.value(item->Id));
+        item->Dirty = false;
+        items->Add(item, items->Contains(item->Name) ? QString() : item->Name);
+    }
+    return items;
+}
+
+// The token properties of every place of the workflow and their options, in two queries; a
+// failed query has been shown and raises the object-not-set Error.
+struct WorkflowTokenProperties
+{
+    RowGroups properties;
+    RowGroups options;
+};
+WorkflowTokenProperties workflowTokenProperties(korvale::DBConnection &db, qint32 workflowId)
+{
+    auto properties = selectRows(
+        db, "TokenProperty",
+        R"("PlaceId" IN (SELECT "Id" FROM "Place" WHERE "WorkflowId" = ?) ORDER BY "Index", "Id")",
+        {workflowId});
+    auto options = properties ? selectRows(db, "PropertyOption",
+                                           R"("PropertyId" IN (SELECT "Id" FROM "TokenProperty"
+                                               WHERE "PlaceId" IN (SELECT "Id" FROM "Place"
+                                               WHERE "WorkflowId" = ?)) ORDER BY "Id")",
+                                           {workflowId})
+                              : std::nullopt;
+    if (!options)
+        throw ObjectNotSetError();
+    return {grouped(std::move(*properties), "PlaceId"), grouped(std::move(*options), "PropertyId")};
+}
+
 // Places go through their setters, as an edit would: a name another place has already is
 // refused with the place's message and the place keeps the name it was made with.
-void loadPlaces(PLXRDB &store, korvale::DBConnection &db, const std::shared_ptr<Context> &context,
-                Workflow &workflow)
+void loadPlaces(korvale::DBConnection &db, const std::shared_ptr<Context> &context,
+                Workflow &workflow, CanvasClamps &clamps)
 {
+    std::vector<RowValues> rows = partRows(db, "Place", workflow.RecId);
+    for (RowValues &row : rows)
+        clamps.Clamp(row, NodeGeometry, rowObject("place", row, true));
+    const WorkflowTokenProperties stored =
+        rows.empty() ? WorkflowTokenProperties{} : workflowTokenProperties(db, workflow.RecId);
     int n = 0;
-    for (const RowValues &row : partRows(db, "Place", workflow.RecId)) {
+    QSet<QString> names;
+    for (const RowValues &row : rows) {
         const auto value = [&row](const char *column) { return row.Value(QLatin1String(column)); };
         auto place = std::make_shared<Place>(context);
-        place->Workflow = &workflow;
         place->Key = numbered("Place", ++n);
         place->RecId = ToLong(value("Id"));
-        place->SetName(ToText(value("Name")));
+        // A name that is free is taken without comparing it with every place.
+        const QString name = ToText(value("Name"));
+        if (names.contains(name))
+            place->Workflow = &workflow;
+        place->SetName(name);
+        place->Workflow = &workflow;
+        names.insert(place->Name());
         place->SetCaption(ToText(value("Caption")));
         place->Description = ToText(value("Description"));
         const QVariant selection = value("SelectionType");
@@ -132,30 +232,40 @@ void loadPlaces(PLXRDB &store, korvale::DBConnection &db, const std::shared_ptr<
         }
         place->EnabledImageKey = ToText(value("EnabledImageKey"));
         place->DisabledImageKey = ToText(value("DisabledImageKey"));
-        place->TokenProperties = store.ReadTokenProperties(place->RecId);
-        if (!place->TokenProperties)
-            throw ObjectNotSetError();
+        place->TokenProperties =
+            tokenProperties(stored.properties.value(place->RecId), stored.options);
         place->SetVisible(false);
         workflow.Places.Add(place, place->Key);
     }
 }
 
+// The segment rows of the workflow's arcs by arc id, each arc's in the order they were added,
+// their ends moved onto the canvas; none when the query failed (shown).
+RowGroups segmentRows(korvale::DBConnection &db, const Workflow &workflow, CanvasClamps &clamps)
+{
+    auto rows = selectRows(
+        db, "Vector", R"("ArcId" IN (SELECT "Id" FROM "Arc" WHERE "WorkflowId" = ?) ORDER BY "Id")",
+        {workflow.RecId});
+    if (!rows)
+        return {};
+    for (RowValues &row : *rows)
+        clamps.Clamp(row, {"X1", "Y1", "X2", "Y2"},
+                     QStringLiteral("segment %1 of arc %2")
+                         .arg(row.Value(QStringLiteral("Id")).toString(),
+                              row.Value(QStringLiteral("ArcId")).toString()));
+    return grouped(std::move(*rows), "ArcId");
+}
+
 // The first row gives the arc's first segment its ends; every further row is a further
 // segment. The diagram chains them and makes their bend points when it draws the arc.
-void loadSegments(korvale::DBConnection &db, Workflow &workflow, Arc &arc)
+void loadSegments(const std::vector<RowValues> &rows, Workflow &workflow, Arc &arc,
+                  const std::shared_ptr<Vector> &first)
 {
-    const auto rows = selectRows(db, "Vector", R"("ArcId" = ? ORDER BY "Id")", {arc.RecId});
-    if (!rows)
-        return;
-    const auto segments = arc.Vectors();
-    bool first = true;
-    for (const RowValues &row : *rows) {
-        std::shared_ptr<Vector> segment;
-        if (first && segments && !segments->IsEmpty()) {
-            segment = segments->Item(1);
-        } else {
+    std::shared_ptr<Vector> segment = first;
+    for (const RowValues &row : rows) {
+        if (!segment) {
             segment = std::make_shared<Vector>();
-            segment->Key = korvale::NextKey(workflow.Vectors, QStringLiteral("Vector"));
+            segment->Key = workflow.NextVectorKey();
             segment->Arc = &arc;
             workflow.Vectors.Add(segment, segment->Key);
         }
@@ -164,49 +274,70 @@ void loadSegments(korvale::DBConnection &db, Workflow &workflow, Arc &arc)
         segment->SetX2(ToSingle(row.Value(QStringLiteral("X2"))));
         segment->SetY1(ToSingle(row.Value(QStringLiteral("Y1"))));
         segment->SetY2(ToSingle(row.Value(QStringLiteral("Y2"))));
-        if (!first)
+        if (segment != first)
             segment->SetDirty(false);
-        first = false;
+        segment = nullptr;
     }
 }
 
-// An arc whose ends were not loaded is left out; a step of the arc that fails is skipped.
-void loadArc(korvale::DBConnection &db, Workflow &workflow, const Row &row)
+// The places and transitions of the workflow by their row ids, the first of an id where two
+// share it.
+template <typename Collection> auto byRecId(const Collection &nodes)
 {
-    std::shared_ptr<Place> place;
-    std::shared_ptr<Transition> transition;
+    QHash<qint32, typename std::decay_t<decltype(nodes.Item(1))>::element_type *> index;
+    for (const auto &entry : nodes)
+        if (!index.contains(entry.value->RecId))
+            index.insert(entry.value->RecId, entry.value.get());
+    return index;
+}
+
+// An arc whose ends were not loaded is left out; a step of the arc that fails is skipped.
+void loadArc(Workflow &workflow, const Row &row, const QHash<qint32, Place *> &places,
+             const QHash<qint32, Transition *> &transitions, const RowGroups &segments)
+{
+    Place *place = nullptr;
+    Transition *transition = nullptr;
     ArcDirectionConstant direction;
     try {
-        place =
-            korvale::FindItemByRecId(workflow.Places, ToLong(row.Value(QStringLiteral("PlaceId"))));
-        transition = korvale::FindItemByRecId(workflow.Transitions,
-                                              ToLong(row.Value(QStringLiteral("TransitionId"))));
+        place = places.value(ToLong(row.Value(QStringLiteral("PlaceId"))));
+        transition = transitions.value(ToLong(row.Value(QStringLiteral("TransitionId"))));
         direction = ArcDirectionConstant(ToLong(row.Value(QStringLiteral("ArcDirection"))));
     } catch (const korvale::Error &) {
         return;
     }
     if (!place || !transition)
         return;
-    const auto arc = workflow.CreateArc(place.get(), transition.get(), direction);
+    const auto arc = workflow.CreateArc(place, transition, direction);
+    // CreateArc has just added the arc's first segment.
+    const std::shared_ptr<Vector> first = workflow.Vectors.Item(workflow.Vectors.Count());
     try {
         arc->AssignValues(row);
     } catch (const korvale::Error &) {
         // What was read before the failing column stays.
     }
     try {
-        loadSegments(db, workflow, *arc);
+        loadSegments(segments.value(arc->RecId), workflow, *arc, first);
     } catch (const korvale::Error &) {
         // The segments read so far stay.
     }
     arc->SetDirty(false);
 }
 
-void loadArcs(korvale::DBConnection &db, Workflow &workflow)
+void loadArcs(korvale::DBConnection &db, Workflow &workflow, CanvasClamps &clamps)
 {
-    const auto rows = selectRows(db, "Arc", R"("WorkflowId" = ? ORDER BY "Id")", {workflow.RecId});
-    if (rows)
-        for (const RowValues &row : *rows)
-            loadArc(db, workflow, row);
+    auto rows = selectRows(db, "Arc", R"("WorkflowId" = ? ORDER BY "Id")", {workflow.RecId});
+    if (!rows || rows->empty())
+        return;
+    const auto places = byRecId(workflow.Places);
+    const auto transitions = byRecId(workflow.Transitions);
+    const RowGroups segments = segmentRows(db, workflow, clamps);
+    for (RowValues &row : *rows) {
+        clamps.Clamp(row,
+                     {"CaptionOffsetX", "CaptionOffsetY", "CaptionHeight", "CaptionWidth",
+                      "WeightOffsetX", "WeightOffsetY", "WeightHeight", "WeightWidth"},
+                     rowObject("arc", row, false));
+        loadArc(workflow, row, places, transitions, segments);
+    }
 }
 
 } // namespace
@@ -245,6 +376,14 @@ std::shared_ptr<Workflow> PLXRDB::ReadWorkflow(qint32 pRecId)
                 .arg(pRecId));
         return nullptr;
     }
+    if (m_reading.size() >= MaxNesting) {
+        ShowMessage(QStringLiteral("The sub-workflow %1 of the workflow %2 lies more than %3 "
+                                   "workflows deep; it is not read.")
+                        .arg(pRecId)
+                        .arg(m_reading.constLast())
+                        .arg(MaxNesting));
+        return nullptr;
+    }
     auto workflow = std::make_shared<Workflow>(context);
     context->CurrentWorkflow = workflow.get();
     if (!readable())
@@ -268,10 +407,15 @@ std::shared_ptr<Workflow> PLXRDB::ReadWorkflow(qint32 pRecId)
     const QString endName = ToTextOrEmpty(value("EndPlaceName"));
 
     korvale::DBConnection &db = *m_connection;
-    loadNotations(db, *workflow);
-    loadTransitions(db, context, *workflow);
-    loadPlaces(*this, db, context, *workflow);
-    loadArcs(db, *workflow);
+    // Positions and sizes beyond the canvas are moved onto it as they are read, and the person
+    // is told before the workflow can be shown.
+    CanvasClamps clamps;
+    loadNotations(db, *workflow, clamps);
+    loadTransitions(db, context, *workflow, clamps);
+    loadPlaces(db, context, *workflow, clamps);
+    loadArcs(db, *workflow, clamps);
+    if (!clamps.IsEmpty())
+        ShowMessage(clamps.Message(pRecId));
     if (!startName.isEmpty())
         workflow->StartPlace = korvale::FindItemByName(workflow->Places, startName);
     if (!endName.isEmpty())
@@ -284,31 +428,20 @@ korvale::PropertyItemsPtr PLXRDB::ReadTokenProperties(qint32 plngPlaceRecId)
 {
     if (!readable())
         return nullptr;
-    const auto rows = selectRows(*m_connection, "TokenProperty",
-                                 R"("PlaceId" = ? ORDER BY "Index", "Id")", {plngPlaceRecId});
+    auto rows = selectRows(*m_connection, "TokenProperty",
+                           R"("PlaceId" = ? ORDER BY "Index", "Id")", {plngPlaceRecId});
     if (!rows)
         return nullptr;
-    auto items = std::make_shared<korvale::PropertyItems>();
+    RowGroups options;
     for (const RowValues &row : *rows) {
-        const auto value = [&row](const char *column) { return row.Value(QLatin1String(column)); };
-        auto item = std::make_shared<korvale::PropertyItem>();
-        item->Id = ToLong(value("Id"));
-        item->Name = ToText(value("Name"));
-        item->Caption = ToText(value("Caption"));
-        item->Attributes = ToLong(value("Attributes"));
-        item->DataType = ToLong(value("Type"));
-        item->Value = value("Value");
-        item->Description = ToTextOrEmpty(value("Description"));
-        item->Index = items->Count() + 1;
-        auto options = ReadPropertyOptions(item->Id);
-        if (!options)
+        const qint64 id = ToLong(row.Value(QStringLiteral("Id")));
+        auto optionRows =
+            selectRows(*m_connection, "PropertyOption", R"("PropertyId" = ? ORDER BY "Id")", {id});
+        if (!optionRows)
             return nullptr;
-        item->Options = std::move(*options);
-        item->Dirty = false;
-        // A second property of one name is kept, without the key the first one has.
-        items->Add(item, items->Contains(item->Name) ? QString() : item->Name);
+        options.insert(id, std::move(*optionRows));
     }
-    return items;
+    return tokenProperties(*rows, options);
 }
 
 std::optional<korvale::PropertyOptions> PLXRDB::ReadPropertyOptions(qint64 plngPropertyRecId)
@@ -319,15 +452,7 @@ std::optional<korvale::PropertyOptions> PLXRDB::ReadPropertyOptions(qint64 plngP
                                  R"("PropertyId" = ? ORDER BY "Id")", {plngPropertyRecId});
     if (!rows)
         return std::nullopt;
-    korvale::PropertyOptions options;
-    for (const RowValues &row : *rows) {
-        auto option = std::make_shared<korvale::PropertyOption>();
-        option->Prompt = ToText(row.Value(QStringLiteral("Prompt")));
-        option->Value = row.Value(QStringLiteral("Value"));
-        option->Index = options.Count() + 1;
-        options.Add(option, options.Contains(option->Prompt) ? QString() : option->Prompt);
-    }
-    return options;
+    return propertyOptions(*rows);
 }
 
 } // namespace plxr

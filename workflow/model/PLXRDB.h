@@ -5,7 +5,7 @@
 #include "workflow/model/Forward.h"
 #include "workflow/model/Object.h"
 
-#include <QSet>
+#include <QList>
 #include <optional>
 
 namespace plxr {
@@ -29,6 +29,8 @@ class PLXRDB final : public Object
 {
 public:
     static constexpr long NoConnection = 999;
+    // How many workflows deep sub-workflows are read, the one asked for counted.
+    static constexpr int MaxNesting = 100;
 
     explicit PLXRDB(const std::shared_ptr<Context> &context);
     ~PLXRDB() override;
@@ -49,7 +51,8 @@ public:
     // places, or a Null where the tables allow none, raises its Error and no workflow is
     // returned; from the arcs on a failing step is left out and loading goes on. A workflow
     // that contains itself through a transition's SubflowId is read once: the inner
-    // reference shows a message and stays empty.
+    // reference shows a message and stays empty; so does a sub-workflow that lies deeper than
+    // MaxNesting workflows, with a message naming it and the workflow that holds it.
     std::shared_ptr<Workflow> ReadWorkflow(qint32 pRecId);
 
     // Makes the tables mirror the workflow: its Workflow row (added with a new GUID when the
@@ -109,9 +112,9 @@ private:
 
     std::weak_ptr<Context> m_context;
     std::shared_ptr<korvale::DBConnection> m_connection;
-    // The workflows whose reading has begun and not ended: a sub-workflow among them would
-    // contain itself.
-    QSet<qint32> m_reading;
+    // The workflows whose reading has begun and not ended, outermost first: a sub-workflow
+    // among them would contain itself.
+    QList<qint32> m_reading;
 };
 
 } // namespace plxr

@@ -203,8 +203,8 @@ void Place::SetVisible(bool visible)
     showElements(visible);
     if (!Workflow)
         throw ObjectNotSetError();
-    for (const auto &entry : Workflow->Arcs)
-        if (entry.value->Place == this)
+    for (const ArcCollection *arcs : {&InArcs, &OutArcs})
+        for (const auto &entry : *arcs)
             entry.value->SetVisible(visible);
     if (visible)
         Draw();

@@ -20,6 +20,11 @@ QVariant RowValues::Value(const QString &column) const
     return *it;
 }
 
+void RowValues::SetValue(const QString &column, const QVariant &value)
+{
+    m_values.insert(column.toCaseFolded(), value);
+}
+
 std::vector<RowValues> ReadRows(QSqlQuery &query)
 {
     std::vector<RowValues> rows;

@@ -26,6 +26,8 @@ class RowValues final : public Row
 public:
     explicit RowValues(const QVariantMap &values);
     QVariant Value(const QString &column) const override;
+    // Puts a value in place of the column's (the column is added when the row lacks it).
+    void SetValue(const QString &column, const QVariant &value);
 
 private:
     QVariantMap m_values; // by case-folded name

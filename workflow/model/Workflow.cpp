@@ -61,6 +61,7 @@ void Workflow::SetDirty(bool dirty)
     m_dirty = dirty;
     if (Diagram *diagram = m_context->CurrentDiagram)
         diagram->SetDirty(dirty);
+    emit DirtyChange(dirty);
 }
 
 void Workflow::SetVisible(bool visible)
@@ -142,8 +143,8 @@ std::shared_ptr<Arc> Workflow::CreateArc(Place *pobjPlace, Transition *pobjTrans
     arc->Place = pobjPlace;
     arc->Transition = pobjTransition;
     arc->ArcDirection = pintDirection;
-    arc->Key = korvale::NextKey(Arcs, QStringLiteral("Arc"));
-    segment->Key = korvale::NextKey(Vectors, QStringLiteral("Vector"));
+    arc->Key = NextArcKey();
+    segment->Key = NextVectorKey();
     segment->Arc = arc.get();
     Arcs.Add(arc, arc->Key);
     Vectors.Add(segment, segment->Key);
@@ -159,6 +160,62 @@ std::shared_ptr<Arc> Workflow::CreateArc(Place *pobjPlace, Transition *pobjTrans
         pobjPlace->InArcs.Add(arc, arc->Key);
     }
     return arc;
+}
+
+QString Workflow::NextArcKey()
+{
+    return m_arcKeys.Next(Arcs);
+}
+
+QString Workflow::NextVectorKey()
+{
+    return m_vectorKeys.Next(Vectors);
+}
+
+QString Workflow::NextElbowKey()
+{
+    return m_elbowKeys.Next(Elbows);
+}
+
+std::vector<std::shared_ptr<Vector>> Workflow::SegmentsOf(const Arc &arc) const
+{
+    ArcIndex &index = m_segmentIndex;
+    if (index.vectorsRevision != Vectors.Revision()) {
+        index.positions.clear();
+        for (int i = 1; i <= Vectors.Count(); ++i)
+            if (const plxr::Arc *owner = Vectors.Item(i)->Arc.data())
+                index.positions[owner].push_back(i);
+        index.vectorsRevision = Vectors.Revision();
+    }
+    std::vector<std::shared_ptr<Vector>> segments;
+    for (const int i : index.positions.value(&arc))
+        segments.push_back(Vectors.Item(i));
+    return segments;
+}
+
+std::vector<std::shared_ptr<Elbow>> Workflow::ElbowsOf(const Arc &arc) const
+{
+    ArcIndex &index = m_elbowIndex;
+    if (index.vectorsRevision != Vectors.Revision() || index.elbowsRevision != Elbows.Revision()) {
+        index.positions.clear();
+        for (int i = 1; i <= Elbows.Count(); ++i) {
+            const Elbow &elbow = *Elbows.Item(i);
+            const auto in = elbow.InVector.lock();
+            const auto out = elbow.OutVector.lock();
+            const plxr::Arc *first = in ? in->Arc.data() : nullptr;
+            const plxr::Arc *second = out ? out->Arc.data() : nullptr;
+            if (first)
+                index.positions[first].push_back(i);
+            if (second && second != first)
+                index.positions[second].push_back(i);
+        }
+        index.vectorsRevision = Vectors.Revision();
+        index.elbowsRevision = Elbows.Revision();
+    }
+    std::vector<std::shared_ptr<Elbow>> elbows;
+    for (const int i : index.positions.value(&arc))
+        elbows.push_back(Elbows.Item(i));
+    return elbows;
 }
 
 void Workflow::z_RemoveArc(std::shared_ptr<Arc> &pobjArc)

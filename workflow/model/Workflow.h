@@ -4,10 +4,12 @@
 #include "core/PropertySheet.h"
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/Forward.h"
+#include "workflow/model/KeyCounter.h"
 #include "workflow/model/Object.h"
 #include "workflow/model/SignalConnections.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -97,7 +99,8 @@ public:
     const std::shared_ptr<Place> &EndPlace() const { return m_endPlace; }
     void SetEndPlace(const std::shared_ptr<Place> &place);
 
-    // The changed flag; setting it also sets the Dirty of the context's current diagram.
+    // The changed flag; setting it also sets the Dirty of the context's current diagram and
+    // raises DirtyChange.
     bool Dirty() const override { return m_dirty; }
     void SetDirty(bool dirty) override;
 
@@ -114,6 +117,17 @@ public:
     // other names change nothing. Then the workflow is dirty. A value that does not convert
     // shows the failure in a message box and changes nothing. Returns an empty value.
     QVariant SetProperty(const QString &pstrPropertyName, const QVariant &pvarNewValue) override;
+
+    // "Arc", "Vector" and "Elbow" with the next number of its collection (korvale::NextKey),
+    // at no cost while the collection grows by the keys handed out.
+    QString NextArcKey();
+    QString NextVectorKey();
+    QString NextElbowKey();
+    // The segments of an arc in the order of Vectors, and the bend points that join them in
+    // the order of Elbows; each a look-up, the collections being gone through again only
+    // after one of them changed.
+    std::vector<std::shared_ptr<Vector>> SegmentsOf(const Arc &arc) const;
+    std::vector<std::shared_ptr<Elbow>> ElbowsOf(const Arc &arc) const;
 
     // A new arc between the place and the transition, keyed "Arc" and the next number, with
     // its first segment keyed "Vector" and the next number, linked to both ends by
@@ -146,6 +160,10 @@ signals:
     void TokenAdded(plxr::Place *pobjPlace, const plxr::TokenRef &pobjToken);
     // A token reached the end place of a workflow that runs on its own (no SubflowTransition).
     void CaseFinished(const plxr::TokenRef &pobjToken);
+    // Raised by every assignment of Dirty with the value assigned: an edit of the net sets it,
+    // so a host that keeps what it derived from the net (a strategy's evaluation levels) knows
+    // when to derive it again.
+    void DirtyChange(bool dirty);
 
 protected:
     void connectNotify(const QMetaMethod &signal) override;
@@ -184,6 +202,19 @@ private:
     // The highest number of the keys in Tokens, as of the revision of Tokens.
     qint64 m_tokenNumber = 0;
     quint64 m_tokenNumberRevision = ~quint64(0);
+    KeyCounter m_arcKeys{QStringLiteral("Arc")};
+    KeyCounter m_vectorKeys{QStringLiteral("Vector")};
+    KeyCounter m_elbowKeys{QStringLiteral("Elbow")};
+    // The positions in Vectors (Elbows) of each arc's segments (bend points), as of the
+    // revisions of the collections.
+    struct ArcIndex
+    {
+        quint64 vectorsRevision = ~quint64(0);
+        quint64 elbowsRevision = ~quint64(0);
+        QHash<const Arc *, std::vector<int>> positions;
+    };
+    mutable ArcIndex m_segmentIndex;
+    mutable ArcIndex m_elbowIndex;
 };
 
 // True when no item of the collection has the name (exact comparison).

@@ -1,6 +1,9 @@
 #include "workflow/model/WorkflowTables.h"
 
+#include "core/DBConnection.h"
 #include "platform/Check.h"
+
+#include <QSqlQuery>
 
 namespace plxr {
 
@@ -122,6 +125,16 @@ const korvale::TableDef &WorkflowTable(const QString &name)
             return table;
     KORVALE_CHECK_X(false, qPrintable(name));
     return unknown;
+}
+
+QList<qint32> StoredWorkflowIds(korvale::DBConnection &connection)
+{
+    QList<qint32> ids;
+    auto rows =
+        connection.GetRecordset(QStringLiteral("SELECT \"Id\" FROM \"Workflow\" ORDER BY \"Id\""));
+    while (rows && rows->next())
+        ids << rows->value(0).toInt();
+    return ids;
 }
 
 } // namespace plxr

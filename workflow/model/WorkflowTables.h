@@ -2,6 +2,10 @@
 
 #include "core/Schema.h"
 
+namespace korvale {
+class DBConnection;
+}
+
 namespace plxr {
 
 // The tables the library keeps in its host's database: the six of a workflow net (Workflow,
@@ -12,5 +16,8 @@ QList<korvale::TableDef> WorkflowTables();
 // One of those tables by name, for the statements of its rows; an unknown name fails a check
 // and gives a table without columns.
 const korvale::TableDef &WorkflowTable(const QString &name);
+// The ids of the workflows stored on the connection, in id order; empty when there are none or
+// the query failed (the failure has been shown).
+QList<qint32> StoredWorkflowIds(korvale::DBConnection &connection);
 
 } // namespace plxr

@@ -283,10 +283,11 @@ TEST_F(VBScript, ScriptsCantReachOutsideTheProgram)
             failure([&] { engine->ExecuteStatement(QStringLiteral("x = %1(\"a\")").arg(name)); }),
             expected);
     }
+    // New makes only the scripts' own classes and RegExp.
     EXPECT_EQ(failure([&] { engine->ExecuteStatement("Set x = New Thing"); }),
-              "1002: Syntax error: scripts can't create objects with New");
-    EXPECT_EQ(failure([&] { engine->ExecuteStatement("Class Thing\nEnd Class"); }),
-              "1002: Syntax error: scripts can't define classes");
+              "506: Class not defined: 'Thing'");
+    EXPECT_EQ(failure([&] { engine->ExecuteStatement("Set x = New Scripting.FileSystemObject"); }),
+              "506: Class not defined: 'Scripting'");
 }
 
 TEST_F(VBScript, RunawayRecursionEndsWithOutOfStackSpace)

@@ -108,10 +108,10 @@ TEST_F(HostObjects, DefaultMembersStandForTheirObject)
     EXPECT_DOUBLE_EQ(engine->Eval("Ledger + 1").toDouble(), 11.5);
     engine->ExecuteStatement("Ledger = 3");
     EXPECT_DOUBLE_EQ(ledger.Balance, 3.0);
-    // A variable that holds an object passes a Let on to the default member too.
-    engine->ExecuteStatement("Set held = Ledger : held = 7 : Set held = Nothing : held = 8");
-    EXPECT_DOUBLE_EQ(ledger.Balance, 7.0);
-    EXPECT_EQ(engine->Eval("held").toInt(), 8);
+    // A Let to a variable that holds an object replaces the variable's value.
+    engine->ExecuteStatement("Set held = Ledger : held = 7");
+    EXPECT_DOUBLE_EQ(ledger.Balance, 3.0);
+    EXPECT_EQ(engine->Eval("held").toInt(), 7);
     EXPECT_EQ(failure("x = Quotes"),
               "450: Wrong number of arguments or invalid property assignment: 'Item'");
     EXPECT_EQ(failure("x = Counter + 1"),

@@ -12,8 +12,9 @@ namespace {
 
 const char *typeName(Type type)
 {
-    static const char *const names[] = {"Empty",  "Null", "Boolean", "Integer", "Long", "Single",
-                                        "Double", "Date", "String",  "Object",  "Array"};
+    static const char *const names[] = {"Empty",  "Null",   "Boolean", "Byte",     "Integer",
+                                        "Long",   "Single", "Double",  "Currency", "Date",
+                                        "String", "Object", "Array"};
     return names[int(type)];
 }
 

@@ -21,19 +21,21 @@ namespace {
 constexpr unsigned Seed = 20240611;
 
 const char *const vocabulary[] = {
-    "If",    "Then",       "Else",     "ElseIf", "End",    "Sub",     "Function",   "For",
-    "Each",  "In",         "To",       "Step",   "Next",   "Do",      "Loop",       "While",
-    "Until", "Wend",       "Select",   "Case",   "With",   "Dim",     "ReDim",      "Preserve",
-    "Const", "Set",        "Let",      "Call",   "Exit",   "On",      "Error",      "Resume",
-    "GoTo",  "Option",     "Explicit", "ByVal",  "ByRef",  "Public",  "Private",    "Not",
-    "And",   "Or",         "Xor",      "Eqv",    "Imp",    "Mod",     "Is",         "Nothing",
-    "Null",  "Empty",      "True",     "False",  "New",    "Class",   "x",          "y",
-    "total", "Err",        "Len",      "Array",  "UBound", "MsgBox",  "Now",        "(",
-    ")",     ",",          ".",        "=",      "+",      "-",       "*",          "/",
-    "\\",    "^",          "&",        "<",      ">",      "<>",      "<=",         ">=",
-    "?",     ":",          "\n",       "\r\n",   " _\n",   "'note\n", "Rem note\n", "0",
-    "1",     "32768",      "2.5",      "1E3",    "&HFF",   "&O7",     "\"s\"",      "\"a\"\"b\"",
-    "\"",    "#1/2/2003#", "#",        "_",      "$",      "\t",      "   ",
+    "If",       "Then",       "Else",     "ElseIf", "End",    "Sub",     "Function",   "For",
+    "Each",     "In",         "To",       "Step",   "Next",   "Do",      "Loop",       "While",
+    "Until",    "Wend",       "Select",   "Case",   "With",   "Dim",     "ReDim",      "Preserve",
+    "Const",    "Set",        "Let",      "Call",   "Exit",   "On",      "Error",      "Resume",
+    "GoTo",     "Option",     "Explicit", "ByVal",  "ByRef",  "Public",  "Private",    "Not",
+    "And",      "Or",         "Xor",      "Eqv",    "Imp",    "Mod",     "Is",         "Nothing",
+    "Null",     "Empty",      "True",     "False",  "New",    "Class",   "x",          "y",
+    "total",    "Err",        "Len",      "Array",  "UBound", "MsgBox",  "Now",        "(",
+    ")",        ",",          ".",        "=",      "+",      "-",       "*",          "/",
+    "\\",       "^",          "&",        "<",      ">",      "<>",      "<=",         ">=",
+    "?",        ":",          "\n",       "\r\n",   " _\n",   "'note\n", "Rem note\n", "0",
+    "1",        "32768",      "2.5",      "1E3",    "&HFF",   "&O7",     "\"s\"",      "\"a\"\"b\"",
+    "\"",       "#1/2/2003#", "#",        "_",      "$",      "\t",      "   ",        "Class",
+    "Property", "Get",        "Default",  "Me",     "RegExp", "Step",    "=>",         "=<",
+    "><",       "&hi",        "&o",
 };
 
 // Valid scripts that the mutations start from.
@@ -54,6 +56,19 @@ const char *const seeds[] = {
     "Set c = Counter : If c Is Nothing Then ?\"none\"\n",
     "s = Replace(Mid(\"trade\", 2), \"a\", \"A\") & Left(\"x\", 1)\n"
     "?FormatNumber(1234.5, 2) & DateAdd(\"d\", 1, Now) & TypeName(&HFFFF)\n",
+    "Class Account\n  Private m_balance\n  Public Default Property Get Balance\n"
+    "    Balance = m_balance\n  End Property\n  Public Property Let Balance(v)\n"
+    "    m_balance = v\n  End Property\n  Private Sub Class_Terminate\n    n = n + 1\n"
+    "  End Sub\n  Public Function Self()\n    Set Self = Me\n  End Function\nEnd Class\n"
+    "Set a = New Account : a.Balance = -3^2 : ?a & CCur(1.5) & Hex(255)\nSet a = Nothing\n",
+    "Set re = New RegExp\nre.Pattern = \"(\\w+)@(\\w+)\"\nre.Global = True\n"
+    "For Each m In re.Execute(\"joe@home\") : ?m.SubMatches(1) : Next\n"
+    "?re.Replace(\"a@b\", \"$2 at $1\") & (1 => 2) &hi\n",
+    // Inputs that once exhausted the stack, the memory or the person's patience.
+    "Do : x = Replace(Space(100000), \" \", \"ab\") : Loop\n",
+    "a = Array() : For i = 1 To 1000000 : a = Array(a) : Next\n",
+    "For i = 1 To 40 : a = Array(a, a) : Next\n",
+    "s = \"x\" : Do : s = s & s : Loop\n",
 };
 
 // Compiles the code into a fresh module; true when it compiled.
@@ -207,6 +222,12 @@ TEST(ScriptFuzz, MutatedScriptsRunOrFailWithAScriptError)
             quotes.Values = {1, 2.5, 4};
             basket.Items = {&first};
             VBScriptEngine engine;
+            // Stopped early, and bounded tightly, so that the runaway seeds end soon.
+            Limits limits;
+            limits.PulseMilliseconds = 5;
+            limits.MaxTextLength = 1 << 22;
+            limits.MaxMemory = 256 << 20;
+            engine.SetLimits(limits);
             engine.AddObject("Counter", &counter, true);
             engine.AddObject("Quotes", &quotes);
             engine.AddObject("Basket", &basket);

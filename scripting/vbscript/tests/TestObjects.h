@@ -87,4 +87,15 @@ public:
     int Alive = 0;
 };
 
+// A price whose default member is a writable property.
+class Price : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("DefaultMember", "Value")
+    Q_PROPERTY(double Value MEMBER Value)
+
+public:
+    double Value = 0;
+};
+
 } // namespace korvale::testing

@@ -190,6 +190,37 @@ TEST_F(ElementsTest, DetachingLeavesAGreyCanvasWithoutElements)
     EXPECT_EQ(context->CurrentWorkflow, net.get());
 }
 
+// A workflow with a position, offset or size beyond the canvas is refused whole: the one
+// attached stays with its elements.
+TEST_F(ElementsTest, AWorkflowReachingBeyondTheCanvasIsRefusedBeforeAnythingChanges)
+{
+    const auto place = AddPlace(QStringLiteral("P"), 600, 600);
+    const auto transition = AddTransition(QStringLiteral("T"), 2400, 600);
+    const auto arc = Join(*place, *transition);
+    Attach();
+    const int images = Elements(Canvas().ctlImage);
+    const std::shared_ptr<Workflow> shown = net;
+    const std::vector<std::function<void(Workflow &)>> faults{
+        [](Workflow &wf) { wf.Places.Item(1)->SetLeft(2147483648.0f); },
+        [](Workflow &wf) { wf.Transitions.Item(1)->SetCaptionOffsetTop(-3e9f); },
+        [](Workflow &wf) { wf.Transitions.Item(1)->CaptionWidth = 1e20f; },
+        [](Workflow &wf) { wf.Arcs.Item(1)->SetWeightOffsetY(5e9f); },
+        [](Workflow &wf) { wf.Vectors.Item(1)->SetY2(-1e12f); },
+        [](Workflow &wf) { wf.Notations.Item(1)->SetTop(2147483647); },
+    };
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+        net = std::make_shared<Workflow>(context);
+        Join(*AddPlace(QStringLiteral("Q"), 600, 600), *AddTransition(QStringLiteral("U"), 0, 0));
+        AddNote(QStringLiteral("N"), 0, 0);
+        faults[i](*net);
+        EXPECT_EQ(ErrorOf([&] { control->SetWorkflow(net); }), korvale::ErrorNumber::Overflow) << i;
+        EXPECT_EQ(control->Workflow(), shown) << i;
+        EXPECT_EQ(Elements(Canvas().ctlImage), images) << i;
+    }
+    EXPECT_EQ(context->CurrentWorkflow, shown.get());
+    EXPECT_NE(arc->CaptionLabel, nullptr);
+}
+
 TEST_F(ElementsTest, AnElementThatGoesIsNoLongerCurrentOrFramed)
 {
     auto place = AddPlace(QStringLiteral("P"), 600, 600);

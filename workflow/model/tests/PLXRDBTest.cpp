@@ -1,4 +1,8 @@
+#include "workflow/model/CanvasRange.h"
 #include "workflow/model/tests/StoreFixture.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
 
 namespace plxr::testing {
 namespace {
@@ -520,6 +524,174 @@ TEST_P(WorkflowStoreRules, SubWorkflowsLoadWithoutADiagramAndASelfContainingOneL
     // The diagram's own persistence object reads through itself, not through the diagram.
     ASSERT_TRUE(Store->ReadWorkflow(Net.workflow->RecId));
     EXPECT_TRUE(Net.diagram.reads.isEmpty());
+}
+
+// Positions and sizes beyond the canvas, written by another program or a damaged file, are
+// moved to its edge as they are read, with one message, so that the workflow can be shown.
+TEST_P(WorkflowStoreRules, PositionsBeyondTheCanvasAreMovedToItsEdgeWithAMessage)
+{
+    ASSERT_EQ(Store->SaveWorkFlow(*Net.workflow), 0);
+    const auto set = [this](const char *table, const char *column, const QVariant &value,
+                            qint64 id) {
+        EXPECT_EQ(
+            Connection->ExecuteSQL(QStringLiteral(R"(UPDATE "%1" SET "%2" = ? WHERE "Id" = ?)")
+                                       .arg(QLatin1String(table), QLatin1String(column)),
+                                   {value, id}),
+            0);
+    };
+    set("Place", "CtlTop", 2147483648.0, start->RecId);
+    set("Transition", "CaptionOffsetLeft", -1e10, buy->RecId);
+    set("Arc", "WeightOffsetX", 3e38, in->RecId);
+    set("Notation", "Top", qint64(4000000000), note->RecId);
+    const auto segment = Connection->InsertRow(
+        QStringLiteral(
+            R"(INSERT INTO "Vector" ("ArcId", "X1", "Y1", "X2", "Y2") VALUES (?, ?, ?, ?, ?))"),
+        {in->RecId, 1e12, 20, 30, -100000000});
+    ASSERT_TRUE(segment);
+
+    const auto back = Headless->ReadWorkflow(Net.workflow->RecId);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Places.Item(1)->Top(), 100000000.0f);
+    EXPECT_EQ(back->Transitions.Item(1)->CaptionOffsetLeft(), -100000000.0f);
+    EXPECT_EQ(back->Arcs.Item(1)->WeightOffsetX(), 100000000.0f);
+    EXPECT_EQ(back->Notations.Item(1)->Top(), 100000000);
+    const auto segments = back->Arcs.Item(1)->Vectors();
+    ASSERT_EQ(segments->Count(), 1);
+    EXPECT_EQ(segments->Item(1)->X1(), 100000000.0f);
+    EXPECT_EQ(segments->Item(1)->Y2(), -100000000.0f);
+    EXPECT_NO_THROW(CheckCanvasRange(*back));
+    EXPECT_EQ(Net.messages.Messages(),
+              QStringList(
+                  QStringLiteral(
+                      "The workflow %1 holds positions or sizes outside the canvas, which reaches "
+                      "100000000 twips either way from its origin; they were moved to its edge: "
+                      "note %2 Top 4000000000; transition %3 \"Buy\" CaptionOffsetLeft -1e+10; "
+                      "place %4 \"Start\" CtlTop 2147483648; segment %5 of arc %6 X1 1e+12; arc %6 "
+                      "WeightOffsetX 3e+38.")
+                      .arg(Net.workflow->RecId)
+                      .arg(note->RecId)
+                      .arg(buy->RecId)
+                      .arg(start->RecId)
+                      .arg(*segment)
+                      .arg(in->RecId)));
+}
+
+// Workflows 1 to n, each but the last with one transition that embeds the next.
+void StoreChain(korvale::DBConnection &connection, int n)
+{
+    const QString numbers = QStringLiteral(
+        "WITH RECURSIVE \"Number\"(\"I\") AS (SELECT 1 UNION ALL SELECT \"I\" + 1 FROM "
+        "\"Number\" WHERE \"I\" < ?) ");
+    ASSERT_EQ(connection.ExecuteSQL(
+                  numbers + QStringLiteral("INSERT INTO \"Workflow\" (\"Id\", \"GUID\", "
+                                           "\"RunStyle\") SELECT \"I\", 'G' || \"I\", 0 "
+                                           "FROM \"Number\""),
+                  {n}),
+              0)
+        << connection.LastError().toStdString();
+    ASSERT_EQ(
+        connection.ExecuteSQL(
+            numbers + QStringLiteral(
+                          "INSERT INTO \"Transition\" (\"WorkflowId\", \"Name\", \"SubflowId\", "
+                          "\"OutputType\", \"TriggerType\", \"Duration\", \"DurationStdDev\", "
+                          "\"CtlTop\", \"CtlLeft\", \"InputPosition\", \"OutputPosition\", "
+                          "\"CaptionOffsetTop\", \"CaptionOffsetLeft\", \"EnabledImageKey\", "
+                          "\"DisabledImageKey\") SELECT \"I\", 'Run', \"I\" + 1, 0, 0, 0, 0, 0, "
+                          "0, 4, 2, 0, 0, 'TransitionEnabled', 'Transition' FROM \"Number\" "
+                          "WHERE \"I\" < ?"),
+            {n, n}),
+        0)
+        << connection.LastError().toStdString();
+}
+
+// How many workflows deep the chain was read.
+int Depth(std::shared_ptr<Workflow> workflow)
+{
+    int depth = 0;
+    for (; workflow; ++depth)
+        workflow =
+            workflow->Transitions.IsEmpty()
+                ? nullptr
+                : std::dynamic_pointer_cast<Workflow>(workflow->Transitions.Item(1)->Object());
+    return depth;
+}
+
+TEST_P(WorkflowStoreRules, AChainOfSubWorkflowsIsReadDownToTheNestingLimitWithAMessage)
+{
+    StoreChain(*Connection, 10000);
+    EXPECT_EQ(Depth(Headless->ReadWorkflow(1)), PLXRDB::MaxNesting);
+    EXPECT_EQ(Net.messages.Messages(),
+              QStringList(QStringLiteral("The sub-workflow 101 of the workflow 100 lies more than "
+                                         "100 workflows deep; it is not read.")));
+    // A read from further down reaches as deep again.
+    EXPECT_EQ(Depth(Headless->ReadWorkflow(9950)), 51);
+    EXPECT_EQ(Net.messages.Messages().size(), 1);
+}
+
+// The statements SQLite runs during the call.
+int StatementsDuring(korvale::DBConnection &connection, const std::function<void()> &call)
+{
+    const QVariant handle = connection.Connection().driver()->handle();
+    EXPECT_STREQ(handle.typeName(), "sqlite3*");
+    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
+    int statements = 0;
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_STMT,
+        [](unsigned, void *count, void *, void *) {
+            ++*static_cast<int *>(count);
+            return 0;
+        },
+        &statements);
+    call();
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    return statements;
+}
+
+// Each table is read once, whatever the size of the workflow: its places' token properties
+// with their options, and its arcs' segments, come in one query each.
+TEST_P(WorkflowStoreRules, ReadingAWorkflowRunsTheSameStatementsWhateverItsSize)
+{
+    const auto store = [this](int nodes) {
+        const auto net = std::make_shared<Workflow>(Net.context);
+        std::vector<std::shared_ptr<Place>> places;
+        for (int i = 1; i <= nodes; ++i) {
+            const auto place = Net.AddPlace(QStringLiteral("P%1").arg(i), net);
+            const auto step = Net.AddTransition(QStringLiteral("T%1").arg(i), plxUser, net);
+            const auto arc = net->CreateArc(place.get(), step.get(), plxInArc);
+            auto bend = std::make_shared<Vector>();
+            bend->Key = net->NextVectorKey();
+            bend->Arc = arc.get();
+            bend->SetX1(float(i));
+            net->Vectors.Add(bend, bend->Key);
+            auto lots =
+                korvale::NewPropertyItem(QStringLiteral("Lots"), korvale::PropertyType::Number, i);
+            lots->AddOption(QStringLiteral("Some"), i);
+            place->TokenProperties->Add(lots, lots->Name);
+            places.push_back(place);
+        }
+        EXPECT_EQ(Store->SaveWorkFlow(*net), 0);
+        for (const auto &place : places)
+            EXPECT_EQ(Store->SaveTokenProperties(*place), 0);
+        return net->RecId;
+    };
+    const qint32 small = store(1);
+    const qint32 large = store(12);
+    std::shared_ptr<Workflow> back;
+    const int statements =
+        StatementsDuring(*Connection, [&] { back = Headless->ReadWorkflow(small); });
+    EXPECT_EQ(StatementsDuring(*Connection, [&] { back = Headless->ReadWorkflow(large); }),
+              statements);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->Places.Count(), 12);
+    for (int i = 1; i <= 12; ++i) {
+        const auto &lots = *back->Places.Item(i)->TokenProperties->Item(QStringLiteral("Lots"));
+        EXPECT_EQ(lots.Value.toInt(), i);
+        ASSERT_EQ(lots.Options.Count(), 1);
+        EXPECT_EQ(lots.Options.Item(1)->Value.toInt(), i);
+        const auto segments = back->Arcs.Item(i)->Vectors();
+        ASSERT_EQ(segments->Count(), 2);
+        EXPECT_EQ(segments->Item(2)->X1(), float(i));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, WorkflowStoreRules, ::testing::Values(SQLite),

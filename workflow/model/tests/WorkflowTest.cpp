@@ -96,6 +96,91 @@ TEST(Workflow, NextKeyOfThePlacesFollowsTheHighestNumber)
               QStringLiteral("Place8"));
 }
 
+// The keys handed out are NextKey's whatever happened to the collection in between: a key
+// handed out and not taken, a key added by hand, an item removed, an item put in front.
+TEST(Workflow, NextArcKeyIsNextKeyOfTheArcsWhateverChangedThem)
+{
+    TestNet net;
+    const auto p = net.AddPlace(QStringLiteral("P"));
+    const auto t = net.AddTransition(QStringLiteral("T"));
+    Workflow &wf = *net.workflow;
+    const auto expectNextKey = [&wf](const char *step) {
+        EXPECT_EQ(wf.NextArcKey(), korvale::NextKey(wf.Arcs, QStringLiteral("Arc"))) << step;
+    };
+    const auto add = [&](const QString &key, std::optional<int> before = {}) {
+        auto arc = std::make_shared<Arc>(net.context);
+        arc->Key = key;
+        wf.Arcs.Add(arc, key, before);
+    };
+    expectNextKey("empty");
+    wf.CreateArc(p.get(), t.get(), plxInArc);
+    wf.CreateArc(p.get(), t.get(), plxOutArc);
+    expectNextKey("two made");
+    wf.NextArcKey();
+    expectNextKey("handed out twice, taken neither time");
+    add(QStringLiteral("Arc9"));
+    expectNextKey("added by hand");
+    add(wf.NextArcKey());
+    expectNextKey("took the key handed out");
+    wf.Arcs.Remove(QStringLiteral("Arc10"));
+    expectNextKey("the highest removed");
+    add(QStringLiteral("Arc4"), 1);
+    add(wf.NextArcKey(), 1);
+    expectNextKey("added in front");
+    wf.Arcs.Clear();
+    expectNextKey("cleared");
+}
+
+// An arc's segments and bend points follow the collections, in their order, however they
+// change; two arcs keep theirs apart.
+TEST(Workflow, SegmentsOfAnArcFollowTheVectorsAndElbowsOfTheWorkflow)
+{
+    TestNet net;
+    const auto p = net.AddPlace(QStringLiteral("P"));
+    const auto t = net.AddTransition(QStringLiteral("T"));
+    Workflow &wf = *net.workflow;
+    const auto a = wf.CreateArc(p.get(), t.get(), plxInArc);
+    const auto b = wf.CreateArc(p.get(), t.get(), plxOutArc);
+    const auto keys = [](const Arc &arc) {
+        QStringList keys;
+        const auto segments = arc.Vectors();
+        for (const auto &entry : *segments)
+            keys << entry.value->Key;
+        return keys;
+    };
+    const auto segment = [&](const std::shared_ptr<Arc> &arc, std::optional<int> before = {}) {
+        auto added = std::make_shared<Vector>();
+        added->Key = wf.NextVectorKey();
+        added->Arc = arc.get();
+        wf.Vectors.Add(added, added->Key, before);
+        return added;
+    };
+    EXPECT_EQ(keys(*a), QStringList{"Vector1"});
+    auto third = segment(a);
+    segment(b, 1);
+    EXPECT_EQ(keys(*a), (QStringList{"Vector1", "Vector3"}));
+    EXPECT_EQ(keys(*b), (QStringList{"Vector4", "Vector2"}));
+    wf.Vectors.Remove(QStringLiteral("Vector1"));
+    EXPECT_EQ(keys(*a), QStringList{"Vector3"});
+
+    FakeDiagram diagram;
+    diagram.shown = net.workflow;
+    net.context->CurrentDiagram = &diagram;
+    net.context->CurrentWorkflow = &wf;
+    auto elbow = std::make_shared<Elbow>(*net.context);
+    elbow->InVector = third;
+    elbow->OutVector = segment(a);
+    wf.Elbows.Add(elbow, elbow->Key);
+    ASSERT_EQ(a->Elbows().Count(), 1);
+    EXPECT_EQ(a->Elbows().Item(1), elbow);
+    EXPECT_TRUE(b->Elbows().IsEmpty());
+    // Its segments gone, the bend point belongs to no arc.
+    wf.Vectors.Remove(elbow->OutVector.lock()->Key);
+    wf.Vectors.Remove(third->Key);
+    third.reset();
+    EXPECT_TRUE(a->Elbows().IsEmpty());
+}
+
 TEST(Workflow, RemoveArcTakesItsSegmentsAndBendPointsAndLeavesItsEndsAlone)
 {
     TestNet net;

@@ -1,0 +1,213 @@
+// A strategy's signal series, as the view derives an "@Signal(...)" series and the Strategy
+// menu plots one: GetSignalSeries over 5,550 and 100,000 bars of a net in which a data series
+// is fuzzified into three functions, combined by AND, OR and AVG and defuzzified (6
+// transitions, 9 places). Beside it, the floor: the same fuzzy computations called directly
+// on plain arrays, with no net. Counters: "per_bar" is the time of one period, "allocs" the
+// heap allocations of one run and "allocs_per_bar" those divided by the bars: constant
+// allocations per run show as a figure falling with the bars.
+#include "bench/GeneratedHistory.h"
+#include "bench/PseudoRandom.h"
+#include "core/Globals.h"
+#include "fuzzy/FuzzyLogic.h"
+#include "fuzzy/FuzzyOperator.h"
+#include "fuzzy/FuzzyOperators.h"
+#include "fuzzy/FuzzySet.h"
+#include "fuzzy/FuzzySets.h"
+#include "market/DSCollection.h"
+#include "market/DataSeries.h"
+#include "market/PSCollection.h"
+#include "market/PriceSeries.h"
+#include "market/View.h"
+#include "strategy/Strategies.h"
+#include "strategy/Strategy.h"
+#include "strategy/StrategyEngine.h"
+#include "strategy/tests/NetBuilder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <new>
+
+// Every heap allocation of the program is counted.
+namespace {
+std::atomic<std::uint64_t> g_allocations{0};
+}
+
+void *operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+using namespace korvale;
+
+namespace {
+
+// The net: Start -RSI DS-> Norm -Level FS-> Low, Mid, High; AND(Low, Mid) -> Weak,
+// OR(Mid, High) -> Strong, AVG(Low, High) -> Mixed; Signal FS(Weak "Sell", Strong "Buy",
+// Mixed "Hold") -> End.
+std::shared_ptr<plxr::Workflow> benchNet(const std::shared_ptr<plxr::Context> &context)
+{
+    testing::Net net(context);
+    const auto start = net.Start();
+    const auto end = net.End();
+    const auto norm = net.Place("Norm");
+    const auto ds = net.Transition("RSI DS", "DataSeries", "RSI");
+    net.In(start, ds);
+    net.Out(ds, norm);
+    const auto level = net.Transition("Level FS", "FuzzySet", "Level");
+    net.In(norm, level);
+    std::map<QString, std::shared_ptr<plxr::Place>> grades;
+    for (const char *grade : {"Low", "Mid", "High"})
+        net.Out(level, grades[grade] = net.Place(grade), grade);
+    const auto signal = net.Transition("Signal FS", "FuzzySet", "Signal");
+    const char *const operators[][4] = {{"FuzzyAND", "Low", "Mid", "Sell"},
+                                        {"FuzzyOR", "Mid", "High", "Buy"},
+                                        {"FuzzyAVG", "Low", "High", "Hold"}};
+    for (const auto &[operation, first, second, predicate] : operators) {
+        const auto op = net.Transition(operation, "FuzzyOperator", operation);
+        net.In(grades[first], op);
+        net.In(grades[second], op);
+        const auto combined = net.Place(QString::fromLatin1(operation) + " Grade");
+        net.Out(op, combined);
+        net.In(combined, signal, predicate);
+    }
+    net.Out(signal, end);
+    return net.Workflow;
+}
+
+// The globals of a run with a view of `bars` generated bars, its data series "RSI" of
+// normalised values, the two fuzzy sets and the strategy "Bench".
+class BenchView
+{
+public:
+    explicit BenchView(int bars)
+    {
+        m_globals.CurrentView = std::make_shared<View>();
+        View &view = *m_globals.CurrentView;
+        const auto chart = GeneratedHistory(bars);
+        view.PSCollection->Add(chart);
+        view.PSCollection->ChartSeries = chart;
+        m_globals.CurrentPriceSeries = chart;
+
+        auto rsi = std::make_shared<DataSeries>();
+        rsi->SetName(QStringLiteral("RSI"));
+        rsi->Formula = QStringLiteral("RSI(?,14,False)");
+        rsi->StdDeviation = 1;
+        PseudoRandom random;
+        for (int i = 0; i < bars; ++i)
+            rsi->Add(DataPoint::Included(float(random.Next() * 5 - 2.5)));
+        view.DSCollection->Add(rsi);
+        Values = rsi;
+
+        RegisterFuzzy(m_globals);
+        RegisterStrategies(m_globals);
+        Level = testing::TriangleSet(QStringLiteral("Level"), false,
+                                     {{"Low", -2, -1, 0}, {"Mid", -1, 0, 1}, {"High", 0, 1, 2}});
+        Signal = testing::TriangleSet(QStringLiteral("Signal"), true,
+                                      {{"Sell", -2, -1, 0}, {"Hold", -1, 0, 1}, {"Buy", 0, 1, 2}});
+        Strategy = CurrentStrategies()->CreateNew(QStringLiteral("Bench"));
+        Strategy->SetWorkflow(benchNet(std::make_shared<plxr::Context>()));
+        Strategy->SetLoaded(true);
+    }
+    ~BenchView()
+    {
+        ReleaseStrategies(m_globals);
+        CurrentFuzzySets()->Clear();
+        ReleaseFuzzy(m_globals);
+    }
+
+    std::shared_ptr<DataSeries> Values;
+    std::shared_ptr<FuzzySet> Level;
+    std::shared_ptr<FuzzySet> Signal;
+    std::shared_ptr<korvale::Strategy> Strategy;
+
+private:
+    Globals m_globals;
+};
+
+void perBar(benchmark::State &state, int bars, std::uint64_t allocations)
+{
+    state.counters["per_bar"] = benchmark::Counter(
+        double(bars), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const double runs = double(state.iterations());
+    state.counters["allocs"] = double(allocations) / runs;
+    state.counters["allocs_per_bar"] = double(allocations) / runs / bars;
+}
+
+void BM_GetSignalSeries(benchmark::State &state)
+{
+    const int bars = int(state.range(0));
+    BenchView view(bars);
+    // The first run makes what the program makes once (texts of the runtime, meta data).
+    view.Strategy->GetSignalSeries();
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = g_allocations.load();
+        const auto series = view.Strategy->GetSignalSeries();
+        allocations += g_allocations.load() - before;
+        if (!series || series->Count() != bars)
+            state.SkipWithError("the run did not finish");
+        benchmark::DoNotOptimize(series);
+    }
+    perBar(state, bars, allocations);
+}
+
+// The same grades, operators and defuzzification per bar, called directly on arrays.
+void BM_DirectFloor(benchmark::State &state)
+{
+    const int bars = int(state.range(0));
+    BenchView view(bars);
+    const FuzzyOperators &operators = *CurrentFuzzyLogic()->Operators;
+    const FuzzyOperator &op = *operators.Item(QStringLiteral("FuzzyAND"));
+    std::vector<const FuzzyFunction *> functions;
+    for (const auto &entry : view.Level->Functions)
+        functions.push_back(entry.value.get());
+    const QStringList guards{QStringLiteral("Sell"), QStringLiteral("Buy"), QStringLiteral("Hold")};
+    const std::array<float, 3> ones{1, 1, 1};
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = g_allocations.load();
+        float sum = 0;
+        for (int i = 1; i <= bars; ++i) {
+            const float v = float(view.Values->NormVal(i).toDouble());
+            std::array<float, 3> grades{};
+            for (std::size_t f = 0; f < 3; ++f)
+                grades[f] = functions[f]->Confidence(v);
+            const std::array<float, 2> lowMid{grades[0], grades[1]};
+            const std::array<float, 2> midHigh{grades[1], grades[2]};
+            const std::array<float, 2> lowHigh{grades[0], grades[2]};
+            const std::array<float, 3> memberships{op.FuzzyAND(lowMid, ones) * 1000,
+                                                   op.FuzzyOR(midHigh, ones) * 1000,
+                                                   float(op.FuzzyAVG(lowHigh, ones)) * 1000};
+            sum += view.Signal->Defuzzify(guards, memberships, ones);
+        }
+        benchmark::DoNotOptimize(sum);
+        allocations += g_allocations.load() - before;
+    }
+    perBar(state, bars, allocations);
+}
+
+} // namespace
+
+BENCHMARK(BM_GetSignalSeries)->Arg(5550)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectFloor)->Arg(5550)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

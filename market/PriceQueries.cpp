@@ -1,0 +1,61 @@
+#include "market/PriceQueries.h"
+
+#include "core/StoredDate.h"
+
+namespace korvale {
+
+std::optional<StoredPriceDay> NewestStoredPrice(DBConnection &db, const QString &ticker)
+{
+    auto query = db.GetRecordset(
+        QStringLiteral("SELECT \"Date\", \"AdjustedClose\" FROM \"Price\" WHERE \"Symbol\" = ? "
+                       "ORDER BY \"Date\" DESC LIMIT 1"),
+        {ticker});
+    if (!query)
+        return std::nullopt;
+    StoredPriceDay day;
+    if (query->next()) {
+        day.Date = ReadStoredDate(query->value(0));
+        day.AdjustedClose = query->value(1).toFloat();
+    }
+    return day;
+}
+
+std::optional<QDate> NewestSymbolPeriod(DBConnection &db)
+{
+    if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"Symbol\"")).toInt() == 0)
+        return std::nullopt;
+    return ReadStoredDate(db.Scalar(QStringLiteral("SELECT MAX(\"LastPeriodDate\") FROM \"Symbol\"")));
+}
+
+bool InsertPricesFrom(DBConnection &db, const QString &select, const SqlParams &params)
+{
+    return db.ExecuteSQL(QStringLiteral("INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"OpenPrice\", "
+                                        "\"HighPrice\", \"LowPrice\", \"ClosePrice\", \"Volume\", "
+                                        "\"AdjustedClose\") ") +
+                             select,
+                         params) == 0;
+}
+
+bool DeleteIntradayPrice(DBConnection &db, const QString &ticker, const QDate &day)
+{
+    return db.ExecuteSQL(
+               QStringLiteral("DELETE FROM \"IntradayPrice\" WHERE \"Symbol\" = ? AND \"Date\" = ?"),
+               {ticker, StoredDate(day)}) == 0;
+}
+
+QString JoinPriceOfDay(const QString &tickerColumn, const QString &dateColumn)
+{
+    return QStringLiteral(" LEFT JOIN \"Price\" ON ") + tickerColumn +
+           QStringLiteral(" = \"Price\".\"Symbol\" AND ") + dateColumn +
+           QStringLiteral(" = \"Price\".\"Date\"");
+}
+
+QString JoinedPriceColumns(const QStringList &columns)
+{
+    QStringList qualified;
+    for (const QString &column : columns)
+        qualified << QStringLiteral("\"Price\".\"%1\"").arg(column);
+    return qualified.join(QStringLiteral(", "));
+}
+
+} // namespace korvale

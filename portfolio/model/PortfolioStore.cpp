@@ -1,0 +1,374 @@
+// The rows of a portfolio: reading and saving the portfolio's row, its transactions and its
+// positions, and deleting them.
+#include "portfolio/model/Portfolio.h"
+
+#include "core/DBConnection.h"
+#include "core/Globals.h"
+#include "core/UserProperties.h"
+#include "market/PriceQueries.h"
+#include "platform/Check.h"
+#include "platform/DialogService.h"
+#include "portfolio/PortfolioTables.h"
+#include "portfolio/model/RecordRows.h"
+
+#include <QPointer>
+#include <QSet>
+
+namespace korvale {
+
+namespace {
+
+const QString NoPriceWarning = QStringLiteral(
+    "It appears some of the transactions does not have a historical price match.  Either the "
+    "transaction is not a trading date (change the transaction date) or the price data is "
+    "missing.");
+
+DBConnection *connection()
+{
+    return G().MainConnection.get();
+}
+
+// What a save gives the records it writes (the ids of their rows, their portfolio, a clean
+// state), taken back when its database transaction rolls back.
+template <typename Record>
+void undoIdsOnRollback(DBConnection &db, const std::vector<std::shared_ptr<Record>> &records)
+{
+    struct Kept
+    {
+        std::shared_ptr<Record> record;
+        qint32 recId;
+        qint32 portfolioId;
+        bool dirty;
+    };
+    std::vector<Kept> kept;
+    kept.reserve(records.size());
+    for (const auto &record : records) {
+        bool dirty = false;
+        if constexpr (requires { record->Dirty(); })
+            dirty = record->Dirty();
+        kept.push_back({record, record->RecId, record->PortfolioId, dirty});
+    }
+    db.UndoOnRollback([kept = std::move(kept)] {
+        for (const Kept &k : kept) {
+            k.record->RecId = k.recId;
+            k.record->PortfolioId = k.portfolioId;
+            if constexpr (requires { k.record->SetDirty(k.dirty); })
+                k.record->SetDirty(k.dirty);
+        }
+    });
+}
+
+} // namespace
+
+QString Portfolio::ReadTransactions()
+{
+    DBConnection *db = connection();
+    if (!db)
+        return {};
+    RowReader rows(*db,
+                   QStringLiteral("SELECT ") + TransactionSelectList() +
+                       QStringLiteral(" FROM \"Transaction\"") +
+                       JoinPriceOfDay(QStringLiteral("\"Transaction\".\"Symbol\""),
+                                      QStringLiteral("\"Transaction\".\"TransDate\"")) +
+                       QStringLiteral(" WHERE \"Transaction\".\"PortfolioId\" = ? ORDER BY "
+                                      "\"Transaction\".\"Symbol\", \"Transaction\".\"TransDate\", "
+                                      "\"Transaction\".\"Id\""),
+                   {RecId});
+    if (!rows.Ready())
+        return {};
+    std::vector<std::shared_ptr<Transaction>> read;
+    bool unpriced = false;
+    while (rows.Next()) {
+        auto transaction = std::make_shared<Transaction>();
+        transaction->Key = QStringLiteral("Transaction") + QString::number(read.size() + 1);
+        if (!ReadTransactionRow(rows, *transaction) &&
+            (transaction->TransType == TransType::Buy || transaction->TransType == TransType::Sell))
+            unpriced = true;
+        read.push_back(std::move(transaction));
+    }
+    if (rows.Failed())
+        return {};
+    Transactions.Assign(std::move(read));
+    TransactionsLoaded = true;
+    return unpriced ? NoPriceWarning : QString();
+}
+
+QString Portfolio::ReadPositions()
+{
+    DBConnection *db = connection();
+    if (!db)
+        return {};
+    RowReader rows(*db,
+                   QStringLiteral("SELECT ") + PositionSelectList() +
+                       QStringLiteral(" FROM \"Position\" WHERE \"PortfolioId\" = ? ORDER BY "
+                                      "\"Symbol\", \"EnterDate\", \"Id\""),
+                   {RecId});
+    if (!rows.Ready())
+        return {};
+    std::vector<std::shared_ptr<Position>> read;
+    while (rows.Next()) {
+        auto position = std::make_shared<Position>();
+        position->Key = QStringLiteral("Position") + QString::number(read.size() + 1);
+        ReadPositionRow(rows, *position);
+        read.push_back(std::move(position));
+    }
+    if (rows.Failed())
+        return {};
+    Positions.Assign(std::move(read));
+    m_positionsHeld = true;
+    return {};
+}
+
+bool Portfolio::saveRow(DBConnection &db, QString &error)
+{
+    const SqlParams values = {m_name,        m_description, Protected ? 1 : 0,
+                              SummaryMethod, SummaryType,   Tag};
+    static const QStringList columns = {"Name",          "Description", "Protected",
+                                        "SummaryMethod", "SummaryType", "Tag"};
+    if (RecId != 0) {
+        if (db.ExecuteSQL(PortfolioTable().UpdateStatement(columns), values + SqlParams{RecId}) ==
+            0)
+            return true;
+        error = db.LastError();
+        return false;
+    }
+    const auto id = db.InsertRow(PortfolioTable().InsertStatement(QStringList{"UserId"} + columns),
+                                 SqlParams{G().CurrentUserId} + values);
+    if (!id) {
+        error = db.LastError();
+        return false;
+    }
+    db.UndoOnRollback([self = QPointer<Portfolio>(this)] {
+        if (self)
+            self->RecId = 0;
+    });
+    RecId = qint32(*id);
+    return true;
+}
+
+bool Portfolio::saveTransactions(DBConnection &db, const QString &symbol, QString &error)
+{
+    // The stored transactions of every symbol that are no longer held go; an empty
+    // collection deletes nothing.
+    if (!Transactions.IsEmpty()) {
+        QSet<qint64> held;
+        held.reserve(Transactions.Count());
+        for (const auto &transaction : Transactions)
+            held.insert(transaction->RecId);
+        RowReader stored(
+            db, QStringLiteral("SELECT \"Id\" FROM \"Transaction\" WHERE \"PortfolioId\" = ?"),
+            {RecId});
+        std::vector<qint64> gone;
+        while (stored.Next())
+            if (!held.contains(stored.Integer(0)))
+                gone.push_back(stored.Integer(0));
+        if (!stored.Ready() || stored.Failed()) {
+            error = db.LastError();
+            return false;
+        }
+        RowStatement remove(db, QStringLiteral("DELETE FROM \"Transaction\" WHERE \"Id\" = ?"));
+        for (const qint64 id : gone) {
+            remove.Integer(id);
+            if (!remove.Run()) {
+                error = remove.LastError();
+                return false;
+            }
+        }
+    }
+    std::vector<std::shared_ptr<Transaction>> written;
+    for (const auto &transaction : Transactions)
+        if ((symbol.isEmpty() || transaction->Symbol == symbol) &&
+            (transaction->Dirty() || transaction->RecId == 0))
+            written.push_back(transaction);
+    undoIdsOnRollback(db, written);
+    RowStatement insert(db, InsertTransactionSql());
+    RowStatement update(db, UpdateTransactionSql());
+    for (const auto &transaction : written) {
+        if (transaction->RecId == 0) {
+            PutTransaction(insert, *transaction, RecId);
+            const auto id = insert.Insert();
+            if (!id) {
+                error = insert.LastError();
+                return false;
+            }
+            transaction->RecId = qint32(*id);
+        } else {
+            // A row deleted meanwhile is not written again.
+            PutTransaction(update, *transaction, RecId);
+            update.Integer(transaction->RecId);
+            if (!update.Run()) {
+                error = update.LastError();
+                return false;
+            }
+        }
+        transaction->PortfolioId = RecId;
+        transaction->SetDirty(false);
+    }
+    return true;
+}
+
+bool Portfolio::savePositions(DBConnection &db, const QString &symbol, QString &error)
+{
+    const long deleted =
+        symbol.isEmpty()
+            ? db.ExecuteSQL(QStringLiteral("DELETE FROM \"Position\" WHERE \"PortfolioId\" = ?"),
+                            {RecId})
+            : db.ExecuteSQL(QStringLiteral("DELETE FROM \"Position\" WHERE \"PortfolioId\" = ? "
+                                           "AND \"Symbol\" = ?"),
+                            {RecId, symbol});
+    if (deleted != 0) {
+        error = db.LastError();
+        return false;
+    }
+    std::vector<std::shared_ptr<Position>> written;
+    for (const auto &position : Positions)
+        if (symbol.isEmpty() || position->Symbol == symbol)
+            written.push_back(position);
+    undoIdsOnRollback(db, written);
+    RowStatement insert(db, InsertPositionSql());
+    for (const auto &position : written) {
+        PutPosition(insert, *position, RecId);
+        const auto id = insert.Insert();
+        if (!id) {
+            error = insert.LastError();
+            return false;
+        }
+        position->RecId = qint32(*id);
+        position->PortfolioId = RecId;
+    }
+    return true;
+}
+
+bool Portfolio::Save(bool)
+{
+    DBConnection *db = connection();
+    if (!db)
+        return false;
+    const WaitCursor wait;
+    const bool fresh = RecId == 0;
+    QString error;
+    bool shown = false;
+    {
+        DBConnection::Transaction transaction(*db);
+        db->UndoOnRollback([self = QPointer<Portfolio>(this), dirty = m_dirty] {
+            if (self)
+                self->m_dirty = dirty;
+        });
+        bool saved = transaction.Active() && saveRow(*db, error) &&
+                     (!(TransactionsLoaded || fresh) || saveTransactions(*db, {}, error)) &&
+                     (!(m_positionsHeld || fresh) || savePositions(*db, {}, error));
+        if (saved && UserProperties) {
+            saved =
+                SaveUserPropertyValues(QStringLiteral("Portfolio"), RecId, UserProperties.get());
+            shown = !saved;
+        }
+        if (saved && transaction.Commit()) {
+            m_dirty = false;
+            return true;
+        }
+        if (error.isEmpty())
+            error = db->LastError();
+    }
+    if (!shown)
+        MsgBoxShow(error, MsgBox::Critical);
+    return false;
+}
+
+bool Portfolio::SaveTransactions(const QString &symbol)
+{
+    // Only a complete set may replace the stored one.
+    if (!KORVALE_CHECK_X(TransactionsLoaded && RecId != 0,
+                         "the transactions of a portfolio are saved once they have been read"))
+        return false;
+    DBConnection *db = connection();
+    if (!db)
+        return false;
+    QString error;
+    DBConnection::Transaction transaction(*db);
+    if (transaction.Active() && saveTransactions(*db, symbol, error) && transaction.Commit())
+        return true;
+    MsgBoxShow(error.isEmpty() ? db->LastError() : error, MsgBox::Exclamation);
+    return false;
+}
+
+bool Portfolio::SavePositions(const QString &symbol)
+{
+    DBConnection *db = connection();
+    if (!db)
+        return false;
+    QString error;
+    DBConnection::Transaction transaction(*db);
+    if (transaction.Active() && savePositions(*db, symbol, error) && transaction.Commit())
+        return true;
+    MsgBoxShow(error.isEmpty() ? db->LastError() : error, MsgBox::Exclamation);
+    return false;
+}
+
+bool Portfolio::Delete()
+{
+    DBConnection *db = connection();
+    if (!db)
+        return false;
+    DBConnection::Transaction transaction(*db);
+    const SqlParams id = {RecId};
+    if (transaction.Active() &&
+        db->ExecuteSQL(QStringLiteral("DELETE FROM \"Transaction\" WHERE \"PortfolioId\" = ?"),
+                       id) == 0 &&
+        db->ExecuteSQL(QStringLiteral("DELETE FROM \"Position\" WHERE \"PortfolioId\" = ?"), id) ==
+            0 &&
+        db->ExecuteSQL(QStringLiteral("DELETE FROM \"Portfolio\" WHERE \"Id\" = ?"), id) == 0 &&
+        DeleteUserPropertyValues(*db, QStringLiteral("Portfolio"), RecId) && transaction.Commit())
+        return true;
+    MsgBoxShow(db->LastError(), MsgBox::Exclamation);
+    return false;
+}
+
+bool Portfolio::Clear(const QString &symbol)
+{
+    DBConnection *db = connection();
+    if (!db)
+        return false;
+    QString error;
+    DBConnection::Transaction transaction(*db);
+    bool cleared = transaction.Active();
+    if (symbol.isEmpty()) {
+        for (const char *table : {"Transaction", "Position"})
+            cleared = cleared && db->ExecuteSQL(QStringLiteral("DELETE FROM \"%1\" WHERE "
+                                                               "\"PortfolioId\" = ?")
+                                                    .arg(QLatin1String(table)),
+                                                {RecId}) == 0;
+    } else {
+        // The rows the symbol's records were read from or saved to.
+        const auto deleteRows = [&](const char *table, const auto &records) {
+            RowStatement remove(
+                *db,
+                QStringLiteral("DELETE FROM \"%1\" WHERE \"Id\" = ?").arg(QLatin1String(table)));
+            for (const auto &record : records)
+                if (record->Symbol == symbol && record->RecId != 0) {
+                    remove.Integer(record->RecId);
+                    if (!remove.Run()) {
+                        error = remove.LastError();
+                        return false;
+                    }
+                }
+            return true;
+        };
+        cleared =
+            cleared && deleteRows("Transaction", Transactions) && deleteRows("Position", Positions);
+    }
+    if (!cleared || !transaction.Commit()) {
+        MsgBoxShow(error.isEmpty() ? db->LastError() : error, MsgBox::Exclamation);
+        return false;
+    }
+    if (symbol.isEmpty()) {
+        Transactions.Clear();
+        Positions.Clear();
+    } else {
+        const auto ofSymbol = [&](const auto &record) { return record.Symbol == symbol; };
+        Transactions.RemoveIf(ofSymbol);
+        Positions.RemoveIf(ofSymbol);
+    }
+    return true;
+}
+
+} // namespace korvale

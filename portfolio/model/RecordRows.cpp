@@ -1,0 +1,449 @@
+#include "portfolio/model/RecordRows.h"
+
+#include "core/Globals.h"
+#include "core/StoredDate.h"
+#include "market/PriceQueries.h"
+#include "market/SqliteStatement.h"
+#include "platform/Check.h"
+#include "platform/DialogService.h"
+#include "portfolio/PortfolioTables.h"
+#include "portfolio/model/Position.h"
+#include "portfolio/model/Transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace korvale {
+
+namespace {
+
+// "YYYY-MM-DD" of a date column, read without going through a QString.
+QDate isoDate(const unsigned char *text, int size)
+{
+    if (!text || size != 10 || text[4] != '-' || text[7] != '-')
+        return {};
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return {};
+            parts[p] = parts[p] * 10 + (text[i] - '0');
+        }
+    const QDate date(parts[0], parts[1], parts[2]);
+    return date == QDate(1899, 12, 30) ? QDate() : date;
+}
+
+// The double a float is stored as: the decimal of the fewest places (six at most) that reads
+// back as the same float, when there is one, so that 9.95f is stored as 9.95 (not
+// 9.949999809265137) and other programs read what the person entered; otherwise the float's
+// own value.
+double storedReal(float value)
+{
+    const double exact = double(value);
+    if (!(std::fabs(exact) < 1e9))
+        return exact;
+    // A decimal of fewer places that reads back as the value is never further from it than
+    // the nearest one of six places: when that one does not, none does.
+    constexpr int MostPlaces = 6;
+    const auto nearest = [exact](double scale) { return std::round(exact * scale) / scale; };
+    if (float(nearest(1e6)) != value)
+        return exact;
+    double scale = 1;
+    for (int places = 0; places < MostPlaces; ++places, scale *= 10)
+        if (float(nearest(scale)) == value)
+            return nearest(scale);
+    return nearest(1e6);
+}
+
+} // namespace
+
+// ---- RowStatement ----
+
+RowStatement::RowStatement(DBConnection &db, QString sql) : m_db(db), m_sql(std::move(sql))
+{
+    auto native = std::make_unique<SqliteStatement>(db, m_sql, SqlParams{});
+    if (!native->Ready())
+        return;
+    m_native = std::move(native);
+    // Bound as they stand in these buffers, which must not move while a row is bound.
+    const auto columns = std::size_t(sqlite3_bind_parameter_count(m_native->Handle()));
+    m_texts.resize(columns);
+    m_dates.resize(columns);
+}
+
+RowStatement::~RowStatement() = default;
+
+void RowStatement::Integer(qint64 value)
+{
+    if (m_native)
+        sqlite3_bind_int64(m_native->Handle(), ++m_column, value);
+    else
+        m_values << value;
+}
+
+void RowStatement::Real(float value)
+{
+    if (m_native)
+        sqlite3_bind_double(m_native->Handle(), ++m_column, storedReal(value));
+    else
+        m_values << storedReal(value);
+}
+
+void RowStatement::Text(const QString &value)
+{
+    if (!m_native) {
+        m_values << value;
+        return;
+    }
+    const int column = ++m_column;
+    if (value.isNull()) {
+        sqlite3_bind_null(m_native->Handle(), column);
+        return;
+    }
+    if (!KORVALE_CHECK(std::size_t(column) <= m_texts.size()))
+        return;
+    // The same string shares its characters: holding it keeps them from being changed.
+    BoundText &bound = m_texts[std::size_t(column - 1)];
+    if (bound.Text.constData() != value.constData() || bound.Text.size() != value.size()) {
+        bound.Text = value;
+        bound.Bytes = value.toUtf8();
+    }
+    sqlite3_bind_text(m_native->Handle(), column, bound.Bytes.constData(), int(bound.Bytes.size()),
+                      SQLITE_STATIC);
+}
+
+void RowStatement::Date(const QDate &value)
+{
+    if (!m_native) {
+        m_values << StoredDate(value);
+        return;
+    }
+    const int column = ++m_column;
+    int year = 1899, month = 12, day = 30;
+    if (value.isValid())
+        value.getDate(&year, &month, &day);
+    if (!KORVALE_CHECK(std::size_t(column) <= m_dates.size()))
+        return;
+    std::array<char, 10> &text = m_dates[std::size_t(column - 1)];
+    const auto digits = [&text](int at, int number, int count) {
+        for (int i = count - 1; i >= 0; --i, number /= 10)
+            text[std::size_t(at + i)] = char('0' + number % 10);
+    };
+    digits(0, year, 4);
+    text[4] = '-';
+    digits(5, month, 2);
+    text[7] = '-';
+    digits(8, day, 2);
+    sqlite3_bind_text(m_native->Handle(), column, text.data(), 10, SQLITE_STATIC);
+}
+
+bool RowStatement::step()
+{
+    sqlite3_stmt *statement = m_native->Handle();
+    const int result = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    m_column = 0;
+    if (result == SQLITE_DONE)
+        return true;
+    m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
+    return false;
+}
+
+std::optional<qint64> RowStatement::Insert()
+{
+    if (m_native) {
+        if (!step())
+            return std::nullopt;
+        return sqlite3_last_insert_rowid(sqlite3_db_handle(m_native->Handle()));
+    }
+    const SqlParams values = std::exchange(m_values, {});
+    const auto id = m_db.InsertRow(m_sql, values);
+    if (!id)
+        m_error = m_db.LastError();
+    return id;
+}
+
+bool RowStatement::Run(bool mustChange)
+{
+    static const QString missing = QStringLiteral("The row no longer exists.");
+    if (m_native) {
+        if (!step())
+            return false;
+        if (mustChange && sqlite3_changes(sqlite3_db_handle(m_native->Handle())) == 0) {
+            m_error = missing;
+            return false;
+        }
+        return true;
+    }
+    const SqlParams values = std::exchange(m_values, {});
+    const long result =
+        mustChange ? m_db.ExecuteUpdate(m_sql, values, missing) : m_db.ExecuteSQL(m_sql, values);
+    if (result != 0)
+        m_error = m_db.LastError();
+    return result == 0;
+}
+
+// ---- RowReader ----
+
+struct RowReader::Impl
+{
+    std::unique_ptr<SqliteStatement> native;
+    std::optional<QSqlQuery> query;
+    // The last text read of each column, handed out again while it repeats.
+    mutable std::array<QByteArray, 32> lastBytes;
+    mutable std::array<QString, 32> lastText;
+};
+
+RowReader::RowReader(DBConnection &db, const QString &sql, const SqlParams &params)
+    : m(std::make_unique<Impl>())
+{
+    auto native = std::make_unique<SqliteStatement>(db, sql, params);
+    if (native->Ready()) {
+        m->native = std::move(native);
+        m_ready = true;
+        return;
+    }
+    m->query = db.GetRecordset(sql, params);
+    m_ready = m->query.has_value();
+}
+
+RowReader::~RowReader() = default;
+
+bool RowReader::Next()
+{
+    if (m->native) {
+        const SqliteStatement::Step step = m->native->Next();
+        if (step == SqliteStatement::Step::Failed) {
+            m_failed = true;
+            MsgBoxShow(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m->native->Handle()))),
+                       MsgBox::Critical);
+        }
+        return step == SqliteStatement::Step::Row;
+    }
+    if (!m->query)
+        return false;
+    if (m->query->next())
+        return true;
+    if (m->query->lastError().isValid()) {
+        m_failed = true;
+        MsgBoxShow(m->query->lastError().text(), MsgBox::Critical);
+    }
+    return false;
+}
+
+bool RowReader::IsNull(int column) const
+{
+    if (m->native)
+        return sqlite3_column_type(m->native->Handle(), column) == SQLITE_NULL;
+    return m->query->value(column).isNull();
+}
+
+qint64 RowReader::Integer(int column) const
+{
+    if (m->native)
+        return sqlite3_column_int64(m->native->Handle(), column);
+    return m->query->value(column).toLongLong();
+}
+
+float RowReader::Real(int column) const
+{
+    if (m->native)
+        return float(sqlite3_column_double(m->native->Handle(), column));
+    return float(m->query->value(column).toDouble());
+}
+
+double RowReader::Double(int column) const
+{
+    if (m->native)
+        return sqlite3_column_double(m->native->Handle(), column);
+    return m->query->value(column).toDouble();
+}
+
+QString RowReader::Text(int column) const
+{
+    if (!m->native)
+        return m->query->value(column).toString();
+    sqlite3_stmt *statement = m->native->Handle();
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    const int size = sqlite3_column_bytes(statement, column);
+    if (!text || size == 0)
+        return {};
+    if (column >= int(m->lastBytes.size()))
+        return QString::fromUtf8(text, size);
+    QByteArray &bytes = m->lastBytes[std::size_t(column)];
+    QString &last = m->lastText[std::size_t(column)];
+    if (bytes.size() != size || std::memcmp(bytes.constData(), text, std::size_t(size)) != 0) {
+        bytes = QByteArray(text, size);
+        last = QString::fromUtf8(bytes);
+    }
+    return last;
+}
+
+QDate RowReader::Date(int column) const
+{
+    if (!m->native)
+        return ReadStoredDate(m->query->value(column));
+    sqlite3_stmt *statement = m->native->Handle();
+    return isoDate(sqlite3_column_text(statement, column), sqlite3_column_bytes(statement, column));
+}
+
+// ---- The rows of the two tables ----
+
+const QStringList &TransactionColumns()
+{
+    static const QStringList columns = {"PortfolioId", "Symbol",    "TransDate",  "TransType",
+                                        "TransPrice",  "TransFees", "TransTotal", "TransCategory",
+                                        "Units",       "Memo"};
+    return columns;
+}
+
+const QStringList &PositionColumns()
+{
+    static const QStringList columns = {"PortfolioId", "Symbol",     "PositionType", "Status",
+                                        "EnterDate",   "EnterPrice", "ExitDate",     "ExitPrice",
+                                        "Units",       "Profit",     "Cost",         "Fees",
+                                        "Income",      "MaxDrawDown"};
+    return columns;
+}
+
+void PutTransaction(RowStatement &row, const Transaction &t, qint32 portfolioId)
+{
+    row.Integer(portfolioId);
+    row.Text(t.Symbol);
+    row.Date(t.TransDate);
+    row.Integer(t.TransType);
+    row.Real(t.TransPrice);
+    row.Real(t.TransFees);
+    row.Real(t.TransTotal);
+    row.Text(t.TransCategory);
+    row.Real(t.Units);
+    row.Text(t.Memo);
+}
+
+void PutPosition(RowStatement &row, const Position &p, qint32 portfolioId)
+{
+    row.Integer(portfolioId);
+    row.Text(p.Symbol);
+    row.Text(p.PositionType);
+    row.Text(p.Status);
+    row.Date(p.EnterDate);
+    row.Real(p.EnterPrice);
+    row.Date(p.ExitDate);
+    row.Real(p.ExitPrice);
+    row.Real(p.Units);
+    row.Real(p.Profit);
+    row.Real(p.Cost);
+    row.Real(p.Fees);
+    row.Real(p.Income);
+    row.Real(p.MaxDrawDown);
+}
+
+QString InsertTransactionSql()
+{
+    return TransactionTable().InsertStatement(TransactionColumns());
+}
+
+QString UpdateTransactionSql()
+{
+    return TransactionTable().UpdateStatement(TransactionColumns());
+}
+
+QString InsertPositionSql()
+{
+    return PositionTable().InsertStatement(PositionColumns());
+}
+
+namespace {
+
+// The day's price columns after the transaction's own, in the order ReadTransactionRow takes
+// them.
+const QStringList &priceColumns()
+{
+    static const QStringList columns = {"Date",       "OpenPrice",     "HighPrice", "LowPrice",
+                                        "ClosePrice", "AdjustedClose", "Volume"};
+    return columns;
+}
+
+} // namespace
+
+QString TransactionSelectList()
+{
+    return TransactionTable().SelectList(QStringList{"Id"} + TransactionColumns()) +
+           QStringLiteral(", ") + JoinedPriceColumns(priceColumns());
+}
+
+QString PositionSelectList()
+{
+    return PositionTable().SelectList(QStringList{"Id"} + PositionColumns());
+}
+
+bool ReadTransactionRow(const RowReader &row, Transaction &t)
+{
+    t.RecId = qint32(row.Integer(0));
+    t.PortfolioId = qint32(row.Integer(1));
+    t.Symbol = row.Text(2);
+    t.TransDate = row.Date(3);
+    t.TransType = qint32(row.Integer(4));
+    t.TransPrice = row.Real(5);
+    t.TransFees = row.Real(6);
+    t.TransTotal = row.Real(7);
+    t.TransCategory = row.Text(8);
+    t.Units = row.Real(9);
+    t.Memo = row.Text(10);
+    constexpr int price = 11;
+    if (row.IsNull(price))
+        return false;
+    Price &bar = t.PeriodPrice;
+    bar.Symbol = t.Symbol;
+    bar.PeriodDate = row.Date(price);
+    bar.OpenPrice = row.Real(price + 1);
+    bar.HighPrice = row.Real(price + 2);
+    bar.LowPrice = row.Real(price + 3);
+    bar.ClosePrice = row.Real(price + 4);
+    bar.ActualClose = bar.ClosePrice;
+    bar.AdjustedClose = row.Real(price + 5);
+    bar.Volume = row.Double(price + 6);
+    return true;
+}
+
+void ReadPositionRow(const RowReader &row, Position &p)
+{
+    p.RecId = qint32(row.Integer(0));
+    p.PortfolioId = qint32(row.Integer(1));
+    p.Symbol = row.Text(2);
+    p.PositionType = row.Text(3);
+    p.Status = row.Text(4);
+    p.EnterDate = row.Date(5);
+    p.EnterPrice = row.Real(6);
+    p.ExitDate = row.Date(7);
+    p.ExitPrice = row.Real(8);
+    p.Units = row.Real(9);
+    p.Profit = row.Real(10);
+    p.Cost = row.Real(11);
+    p.Fees = row.Real(12);
+    p.Income = row.Real(13);
+    p.MaxDrawDown = row.Real(14);
+}
+
+bool DeleteRecordRow(const char *table, qint32 id)
+{
+    if (id == 0)
+        return true;
+    DBConnection *db = G().MainConnection.get();
+    if (!db)
+        return false;
+    if (db->ExecuteSQL(
+            QStringLiteral("DELETE FROM \"%1\" WHERE \"Id\" = ?").arg(QLatin1String(table)),
+            {id}) == 0)
+        return true;
+    MsgBoxShow(db->LastError());
+    return false;
+}
+
+} // namespace korvale

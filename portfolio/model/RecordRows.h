@@ -1,0 +1,125 @@
+#pragma once
+
+#include "core/DBConnection.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace korvale {
+
+class Position;
+class SqliteStatement;
+class Transaction;
+
+// How the portfolio's rows travel: one prepared statement run for many rows, through SQLite's
+// own interface on a SQLite connection (a portfolio holds up to 100,000 rows) and through Qt's
+// SQL layer elsewhere. Values are bound, never spliced.
+
+// A statement run once per row: the values of a row are given in the order of the
+// statement's "?" marks, then the row is inserted or updated.
+class RowStatement
+{
+public:
+    RowStatement(DBConnection &db, QString sql);
+    ~RowStatement();
+    RowStatement(const RowStatement &) = delete;
+    RowStatement &operator=(const RowStatement &) = delete;
+
+    void Integer(qint64 value);
+    void Real(float value);
+    void Text(const QString &value);
+    void Date(const QDate &value);
+
+    // Runs an INSERT with the values given; the Id of the new row, or nullopt with the
+    // reason in LastError().
+    std::optional<qint64> Insert();
+    // Runs an UPDATE or DELETE with the values given; false, with the reason in LastError(),
+    // when it failed or, for `mustChange`, changed no row.
+    bool Run(bool mustChange = false);
+    QString LastError() const { return m_error; }
+
+private:
+    bool step();
+
+    DBConnection &m_db;
+    QString m_sql;
+    std::unique_ptr<SqliteStatement> m_native;
+    int m_column = 0;
+    SqlParams m_values;
+    QString m_error;
+    // The text bound last to each column with its UTF-8 bytes: a text that repeats from row
+    // to row (a symbol, a position's type) is converted once.
+    struct BoundText
+    {
+        QString Text;
+        QByteArray Bytes;
+    };
+    std::vector<BoundText> m_texts;
+    // The date bound last to each column, as its ISO text.
+    std::vector<std::array<char, 10>> m_dates;
+};
+
+// The rows of a query read one at a time, each value by its position in the select list.
+// Texts of one column that repeat from row to row share one string.
+class RowReader
+{
+public:
+    RowReader(DBConnection &db, const QString &sql, const SqlParams &params);
+    ~RowReader();
+    RowReader(const RowReader &) = delete;
+    RowReader &operator=(const RowReader &) = delete;
+
+    // False when the query could not run (the database's reason has been shown).
+    bool Ready() const { return m_ready; }
+    // The next row; false at the end and when reading failed (Failed() then says so, and the
+    // database's reason has been shown).
+    bool Next();
+    bool Failed() const { return m_failed; }
+    bool IsNull(int column) const;
+    qint64 Integer(int column) const;
+    float Real(int column) const;
+    double Double(int column) const;
+    // A null reads as empty text.
+    QString Text(int column) const;
+    // A null, the zero date and text that is no date read as a null QDate.
+    QDate Date(int column) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+    bool m_ready = false;
+    bool m_failed = false;
+};
+
+// The columns of a transaction row after its Id, in the order PutTransaction gives them.
+const QStringList &TransactionColumns();
+// The columns of a position row after its Id, in the order PutPosition gives them.
+const QStringList &PositionColumns();
+
+// A transaction's row values, with the portfolio's id as its PortfolioId.
+void PutTransaction(RowStatement &row, const Transaction &transaction, qint32 portfolioId);
+// A position's row values, with the portfolio's id as its PortfolioId.
+void PutPosition(RowStatement &row, const Position &position, qint32 portfolioId);
+
+// The statements of the two tables, every identifier quoted.
+QString InsertTransactionSql();
+QString UpdateTransactionSql();
+QString InsertPositionSql();
+// The select lists whose columns ReadTransactionRow and ReadPositionRow take: a transaction
+// ("T") joined with its day's price ("P"), and a position row.
+QString TransactionSelectList();
+QString PositionSelectList();
+// A transaction and its day's price from a row of TransactionSelectList; false when the day
+// has no price row (PeriodPrice is then left empty).
+bool ReadTransactionRow(const RowReader &row, Transaction &transaction);
+void ReadPositionRow(const RowReader &row, Position &position);
+// Deletes the row of a stored record of table "Transaction" or "Position"; nothing for id 0.
+// False, with the database's reason shown, when it could not be deleted.
+bool DeleteRecordRow(const char *table, qint32 id);
+
+} // namespace korvale

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "strategy/SignalPlan.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace korvale {
+
+class Strategy;
+
+// One run of evaluations: a single period, or every period of a signal series. Each strategy
+// it evaluates (the one run and its sub-strategies) is laid out into a plan at its first
+// evaluation in the run, and again after something may have changed the view or the nets
+// (a macro ran, a message was shown). The plans go with the run.
+class SignalRun
+{
+public:
+    SignalPlan &PlanFor(const Strategy &strategy);
+    // What the plans hold may no longer be so: each strategy is laid out again at its next
+    // evaluation (never during one: a plan stays while its strategy runs its steps).
+    void MarkStale();
+
+private:
+    struct Entry
+    {
+        const Strategy *Holder;
+        std::unique_ptr<SignalPlan> Plan;
+        bool Stale = false;
+    };
+    std::vector<Entry> m_plans;
+};
+
+} // namespace korvale

@@ -1,0 +1,62 @@
+#include "strategy/Strategies.h"
+
+#include "core/Global.h"
+#include "platform/DialogService.h"
+#include "platform/Error.h"
+#include "strategy/StrategyEngine.h"
+
+namespace korvale {
+
+QString Strategies::freeName(const QString &name) const
+{
+    const QString base = name.isEmpty() ? QStringLiteral("Strategy") : name;
+    QString free = name.isEmpty() || KeyExists(*this, name) ? NewUniqueName(*this, base) : name;
+    // The exact comparisons above pass over a key that differs only in letter case.
+    for (int n = 1; m_items.Contains(free); ++n)
+        free = base + QString::number(n);
+    return free;
+}
+
+void Strategies::Add(const Ptr &strategy)
+{
+    if (!strategy)
+        return;
+    strategy->m_name = freeName(strategy->m_name);
+    m_items.Add(strategy, strategy->m_name);
+}
+
+Strategies::Ptr Strategies::Item(int position) const
+{
+    try {
+        return m_items.Item(position);
+    } catch (const Error &e) {
+        MsgBoxShow(e.Description, MsgBox::OKOnly, QStringLiteral("Strategies"));
+        return nullptr;
+    }
+}
+
+Strategies::Ptr Strategies::Item(const QString &key) const
+{
+    return m_items.Find(key).value_or(nullptr);
+}
+
+Strategies::Ptr Strategies::z_ItemNamed(const QString &name) const
+{
+    return FindItemByName(*this, name);
+}
+
+Strategies::Ptr Strategies::CreateNew(const QString &name)
+{
+    auto strategy = std::make_shared<Strategy>();
+    if (!name.isEmpty()) {
+        strategy->SetName(name);
+    } else {
+        const Strategies *current = CurrentStrategies();
+        strategy->SetName(NewUniqueName(current ? *current : *this, QStringLiteral("Strategy")));
+    }
+    strategy->ViewId = ViewId;
+    Add(strategy);
+    return strategy;
+}
+
+} // namespace korvale

@@ -1,0 +1,111 @@
+#include "strategy/StrategyEngine.h"
+
+#include "annotations/StrategyCatalog.h"
+#include "core/Globals.h"
+#include "market/DataSeries.h"
+#include "market/View.h"
+#include "strategy/Strategies.h"
+#include "workflow/model/Context.h"
+#include "workflow/model/PLXRDB.h"
+
+namespace korvale {
+
+StrategyEngine::StrategyEngine()
+    : Strategies(std::make_shared<korvale::Strategies>()),
+      Library(std::make_shared<plxr::Context>())
+{
+}
+
+StrategyEngine::~StrategyEngine() = default;
+
+bool StrategyEngine::HasStrategy(const View &view, const QString &strategyName)
+{
+    return &view == CurrentViewOrNull() && Strategies->Item(strategyName);
+}
+
+std::shared_ptr<DataSeries> StrategyEngine::GetSignalSeries(const View &view,
+                                                            const QString &strategyName)
+{
+    if (&view != CurrentViewOrNull())
+        return nullptr;
+    const auto strategy = Strategies->Item(strategyName);
+    return strategy ? strategy->GetSignalSeries() : nullptr;
+}
+
+namespace {
+
+std::shared_ptr<StrategyEngine> engineOf(const Globals &g)
+{
+    return std::dynamic_pointer_cast<StrategyEngine>(g.SignalSeries);
+}
+
+// The current view's strategies, in their order, as a follow item offers them.
+class CurrentViewCatalog final : public StrategyCatalog
+{
+public:
+    explicit CurrentViewCatalog(std::shared_ptr<korvale::Strategies> strategies)
+        : m_strategies(std::move(strategies))
+    {
+    }
+    QList<StrategyChoice> Strategies(const View &view) const override
+    {
+        QList<StrategyChoice> choices;
+        if (&view == CurrentViewOrNull())
+            for (const auto &entry : *m_strategies)
+                choices.append({entry.value->Name(), entry.value->RecId});
+        return choices;
+    }
+
+private:
+    const std::shared_ptr<korvale::Strategies> m_strategies;
+};
+
+} // namespace
+
+void RegisterStrategies(Globals &g)
+{
+    ReleaseStrategies(g);
+    auto engine = std::make_shared<StrategyEngine>();
+    engine->Library->Persistence()->SetConnection(g.MainConnection);
+    if (g.CurrentView)
+        engine->Strategies->ViewId = g.CurrentView->RecId;
+    g.SignalSeries = engine;
+    g.StrategyCatalog = std::make_shared<CurrentViewCatalog>(engine->Strategies);
+
+    if (g.ObjectCollections) {
+        KeyedCollection<QObject *> &registry = *g.ObjectCollections;
+        const int after = registry.IndexOf(QStringLiteral("FuzzySets"));
+        if (after > 0)
+            registry.Add(engine->Strategies.get(), QStringLiteral("Strategies"), {}, after);
+        else
+            registry.Add(engine->Strategies.get(), QStringLiteral("Strategies"));
+    }
+    g.ObjectClasses.RegisterCollection(QStringLiteral("Strategies"), QStringLiteral("Strategy"),
+                                       [] { return CurrentStrategies(); });
+}
+
+void ReleaseStrategies(Globals &g)
+{
+    const auto engine = engineOf(g);
+    if (!engine)
+        return;
+    if (g.ObjectCollections && g.ObjectCollections->Find(QStringLiteral("Strategies")) ==
+                                   static_cast<QObject *>(engine->Strategies.get()))
+        g.ObjectCollections->Remove(QStringLiteral("Strategies"));
+    g.SignalSeries.reset();
+    g.StrategyCatalog.reset();
+}
+
+StrategyEngine *CurrentStrategyEngine()
+{
+    Globals *g = GlobalsOrNull();
+    return g ? engineOf(*g).get() : nullptr;
+}
+
+Strategies *CurrentStrategies()
+{
+    StrategyEngine *engine = CurrentStrategyEngine();
+    return engine ? engine->Strategies.get() : nullptr;
+}
+
+} // namespace korvale

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "fuzzy/FuzzyLogic.h"
+#include "market/DSCollection.h"
+#include "market/DataSeries.h"
+#include "market/PSCollection.h"
+#include "market/PriceBars.h"
+#include "market/PriceSeries.h"
+#include "market/View.h"
+#include "strategy/Strategies.h"
+#include "strategy/Strategy.h"
+#include "strategy/StrategyEngine.h"
+#include "strategy/tests/NetBuilder.h"
+#include "testing/TestApp.h"
+
+namespace korvale::testing {
+
+// A test database, the fuzzy logic and the strategy engine registered, and a current view
+// whose chart series, data series, fuzzy sets and strategies a test makes. The chart's bars
+// are dated one day apart from 1 March 2024.
+class StrategyTest : public TestApp
+{
+protected:
+    StrategyTest()
+    {
+        Globals.CurrentView = std::make_shared<View>();
+        RegisterFuzzy(Globals);
+        RegisterStrategies(Globals);
+    }
+    ~StrategyTest() override
+    {
+        ReleaseStrategies(Globals);
+        // The sets were never meant to be stored.
+        CurrentFuzzySets()->Clear();
+        ReleaseFuzzy(Globals);
+    }
+
+    View &CurrentView() { return *Globals.CurrentView; }
+    Strategies &AllStrategies() { return *CurrentStrategies(); }
+    static QDate BarDate(int period) { return QDate(2024, 3, 1).addDays(period - 1); }
+
+    // The chart's series of the symbol "TEST" with these closes (open, high and low around
+    // them, the volume 1000 times the period), also the current price series.
+    std::shared_ptr<PriceSeries> Chart(const std::vector<float> &closes)
+    {
+        std::vector<Price> bars;
+        for (std::size_t i = 0; i < closes.size(); ++i) {
+            Price bar;
+            bar.PeriodDate = bar.PeriodEndDate = BarDate(int(i) + 1);
+            bar.OpenPrice = closes[i] - 1;
+            bar.HighPrice = closes[i] + 2;
+            bar.LowPrice = closes[i] - 2;
+            bar.ClosePrice = bar.AdjustedClose = bar.ActualClose = closes[i];
+            bar.Volume = 1000.0 * double(i + 1);
+            bars.push_back(bar);
+        }
+        auto series = std::make_shared<PriceSeries>();
+        series->SetSymbol(QStringLiteral("TEST"));
+        series->Key = QStringLiteral("?");
+        series->Prices = std::make_shared<PriceBars>(std::move(bars));
+        CurrentView().PSCollection->Add(series);
+        CurrentView().PSCollection->ChartSeries = series;
+        Globals.CurrentPriceSeries = series;
+        return series;
+    }
+
+    // A data series of the values (mean 0, deviation 1: a value is its own normalised value)
+    // with the points at the 1-based positions given excluded.
+    std::shared_ptr<DataSeries> Series(const QString &name, const std::vector<float> &values,
+                                       std::initializer_list<int> excluded = {})
+    {
+        auto series = std::make_shared<DataSeries>();
+        series->SetName(name);
+        series->Formula = QStringLiteral("Test(%1)").arg(name);
+        series->StdDeviation = 1;
+        for (float v : values)
+            series->Add(DataPoint::Included(v));
+        for (int position : excluded)
+            series->Item(position).SetExcluded(true);
+        CurrentView().DSCollection->Add(series);
+        return series;
+    }
+
+    // A strategy of the current view with the net attached.
+    std::shared_ptr<Strategy> Make(const QString &name, const Net &net)
+    {
+        auto strategy = AllStrategies().CreateNew(name);
+        strategy->SetWorkflow(net.Workflow);
+        strategy->SetLoaded(true);
+        return strategy;
+    }
+
+    std::shared_ptr<plxr::Context> Library = std::make_shared<plxr::Context>();
+};
+
+} // namespace korvale::testing
