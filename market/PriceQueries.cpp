@@ -24,23 +24,42 @@ std::optional<QDate> NewestSymbolPeriod(DBConnection &db)
 {
     if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"Symbol\"")).toInt() == 0)
         return std::nullopt;
-    return ReadStoredDate(db.Scalar(QStringLiteral("SELECT MAX(\"LastPeriodDate\") FROM \"Symbol\"")));
+    return ReadStoredDate(
+        db.Scalar(QStringLiteral("SELECT MAX(\"LastPeriodDate\") FROM \"Symbol\"")));
 }
 
 bool InsertPricesFrom(DBConnection &db, const QString &select, const SqlParams &params)
 {
-    return db.ExecuteSQL(QStringLiteral("INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"OpenPrice\", "
-                                        "\"HighPrice\", \"LowPrice\", \"ClosePrice\", \"Volume\", "
-                                        "\"AdjustedClose\") ") +
-                             select,
-                         params) == 0;
+    return db.ExecuteSQL(
+               QStringLiteral("INSERT INTO \"Price\" (\"Symbol\", \"Date\", \"OpenPrice\", "
+                              "\"HighPrice\", \"LowPrice\", \"ClosePrice\", \"Volume\", "
+                              "\"AdjustedClose\") ") +
+                   select,
+               params) == 0;
 }
 
 bool DeleteIntradayPrice(DBConnection &db, const QString &ticker, const QDate &day)
 {
-    return db.ExecuteSQL(
-               QStringLiteral("DELETE FROM \"IntradayPrice\" WHERE \"Symbol\" = ? AND \"Date\" = ?"),
-               {ticker, StoredDate(day)}) == 0;
+    return db.ExecuteSQL(QStringLiteral(
+                             "DELETE FROM \"IntradayPrice\" WHERE \"Symbol\" = ? AND \"Date\" = ?"),
+                         {ticker, StoredDate(day)}) == 0;
+}
+
+bool ReplaceIntradayPrice(DBConnection &db, const IntradayQuote &quote)
+{
+    const QString day = StoredDate(quote.Date);
+    return db.ExecuteSQL(QStringLiteral("DELETE FROM \"IntradayPrice\" WHERE \"Symbol\" = ? AND "
+                                        "\"Date\" <= ?"),
+                         {quote.Symbol, day}) == 0 &&
+           db.ExecuteSQL(
+               QStringLiteral("INSERT INTO \"IntradayPrice\" (\"Symbol\", \"Date\", \"Time\", "
+                              "\"OpenPrice\", \"HighPrice\", \"LowPrice\", \"ClosePrice\", "
+                              "\"Volume\", \"Change\", \"ChangePercent\") VALUES (?, ?, ?, ?, ?, "
+                              "?, ?, ?, ?, ?)"),
+               {quote.Symbol, day, quote.Time, quote.Open, quote.High, quote.Low, quote.Close,
+                quote.Volume,
+                quote.Change ? QVariant(*quote.Change) : QVariant(QMetaType::fromType<double>()),
+                quote.ChangePercent}) == 0;
 }
 
 QString JoinPriceOfDay(const QString &tickerColumn, const QString &dateColumn)

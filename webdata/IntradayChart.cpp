@@ -29,8 +29,7 @@ class ChartPane : public QWidget
 {
 public:
     ChartPane(const QColor &background, std::function<void(QPainter &)> paint, QWidget *parent)
-        : QWidget(parent)
-        , m_paint(std::move(paint))
+        : QWidget(parent), m_paint(std::move(paint))
     {
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, background);
@@ -51,8 +50,7 @@ private:
 
 } // namespace
 
-IntradayChart::IntradayChart(QWidget *owner)
-    : QWidget(owner, Qt::Window)
+IntradayChart::IntradayChart(QWidget *owner) : QWidget(owner, Qt::Window)
 {
     setObjectName(WindowName);
     setWindowTitle(QStringLiteral("Intraday Chart"));
@@ -60,12 +58,13 @@ IntradayChart::IntradayChart(QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
-    PriceChart = new ChartPane(Qt::white, [this](QPainter &p) { paintPrices(p); }, this);
+    PriceChart = new ChartPane(
+        Qt::white, [this](QPainter &p) { paintPrices(p); }, this);
     PriceChart->setObjectName(QStringLiteral("PriceChart"));
     PriceChart->setFocusPolicy(Qt::StrongFocus);
     PriceChart->setContextMenuPolicy(Qt::CustomContextMenu);
-    VolumeChart =
-        new ChartPane(QColor(0xE0, 0xE0, 0xE0), [this](QPainter &p) { paintVolumes(p); }, this);
+    VolumeChart = new ChartPane(
+        QColor(0xE0, 0xE0, 0xE0), [this](QPainter &p) { paintVolumes(p); }, this);
     VolumeChart->setObjectName(QStringLiteral("VolumeChart"));
     HScroll = new QScrollBar(Qt::Horizontal, this);
     HScroll->setObjectName(QStringLiteral("HScroll"));
@@ -74,10 +73,10 @@ IntradayChart::IntradayChart(QWidget *owner)
     layout->addWidget(HScroll);
 
     mnuPopup = new QMenu(this);
-    mnuPopupZoomIn = mnuPopup->addAction(QStringLiteral("Zoom &In"), &m_model,
-                                         &IntradayChartModel::ZoomIn);
-    mnuPopupZoomOut = mnuPopup->addAction(QStringLiteral("Zoom &Out"), &m_model,
-                                          &IntradayChartModel::ZoomOut);
+    mnuPopupZoomIn =
+        mnuPopup->addAction(QStringLiteral("Zoom &In"), &m_model, &IntradayChartModel::ZoomIn);
+    mnuPopupZoomOut =
+        mnuPopup->addAction(QStringLiteral("Zoom &Out"), &m_model, &IntradayChartModel::ZoomOut);
     mnuPopup->addSeparator();
     mnuPopupRefresh = mnuPopup->addAction(QStringLiteral("&Refresh"), this, &IntradayChart::Update);
     mnuPopup->addSeparator();
@@ -90,9 +89,8 @@ IntradayChart::IntradayChart(QWidget *owner)
     Timer = new QTimer(this);
     Timer->setSingleShot(true);
     Timer->setInterval(1);
-    connect(Timer, &QTimer::timeout, this, [this] {
-        m_model.RequestIntradayChart(MainSymbol ? MainSymbol() : m_model.Symbol);
-    });
+    connect(Timer, &QTimer::timeout, this,
+            [this] { m_model.RequestIntradayChart(MainSymbol ? MainSymbol() : m_model.Symbol); });
     connect(&m_model, &IntradayChartModel::Changed, this, &IntradayChart::Draw);
     connect(HScroll, &QScrollBar::valueChanged, this, [this](int value) {
         if (!m_showingScroll)
@@ -242,9 +240,9 @@ void IntradayChart::paintVolumes(QPainter &painter) const
         if (bar.Excluded)
             continue;
         const double h = double(bar.Volume) / double(most) * area.height();
-        painter.fillRect(QRectF(c.BarX(i, first) - c.BodyWidth / 2, area.height() - h,
-                                c.BodyWidth, h),
-                         bar.Close > bar.Open ? RisingColour : FallingColour);
+        painter.fillRect(
+            QRectF(c.BarX(i, first) - c.BodyWidth / 2, area.height() - h, c.BodyWidth, h),
+            bar.Close > bar.Open ? RisingColour : FallingColour);
     }
 }
 

@@ -61,12 +61,15 @@ private:
     // part is kept for the price labels.
     struct Columns
     {
-        double Margin = 0;   // for the price labels
-        double PerBar = 0;   // pixels from one bar to the next on the time axis
-        double BarUnit = 0;  // the same for the bars, which keep one spare period at the right
+        double Margin = 0;  // for the price labels
+        double PerBar = 0;  // pixels from one bar to the next on the time axis
+        double BarUnit = 0; // the same for the bars, which keep one spare period at the right
         double BodyWidth = 0;
         double TimeX(int bar, int first) const { return Margin + (bar - first) * PerBar; }
-        double BarX(int bar, int first) const { return (bar - first) * BarUnit + Margin / PerBar * BarUnit; }
+        double BarX(int bar, int first) const
+        {
+            return (bar - first) * BarUnit + Margin / PerBar * BarUnit;
+        }
     };
     Columns columns(int width) const;
 

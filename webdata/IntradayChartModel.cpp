@@ -11,8 +11,7 @@
 
 namespace korvale {
 
-IntradayChartModel::IntradayChartModel(QObject *parent)
-    : QObject(parent)
+IntradayChartModel::IntradayChartModel(QObject *parent) : QObject(parent)
 {
     for (SyncHttp *client : {&m_inet, &m_alternative})
         connect(client, &SyncHttp::StateChanged, this, [this](int state) { m_inetState = state; });
@@ -193,7 +192,9 @@ IntradayChartModel::TimeAxis IntradayChartModel::Marks() const
     const int last = LastShown();
     if (last < first)
         return axis;
-    const auto at = [this](int i) -> const IntradayBar & { return (*m_series)[std::size_t(i - 1)]; };
+    const auto at = [this](int i) -> const IntradayBar & {
+        return (*m_series)[std::size_t(i - 1)];
+    };
     int hour = at(first).Time.time().hour();
     QString date;
     int x = first;

@@ -55,8 +55,7 @@ enum class LineResult
 class LineReader
 {
 public:
-    explicit LineReader(QByteArrayView line)
-        : m_count(SplitReplyFields(line, m_fields, FieldCount))
+    explicit LineReader(QByteArrayView line) : m_count(SplitReplyFields(line, m_fields, FieldCount))
     {
         for (QByteArrayView &field : m_fields)
             field = unquoted(field.trimmed());
@@ -65,19 +64,18 @@ public:
     LineResult Read(IntradayQuote &quote)
     {
         if (m_count != FieldCount)
-            return refuse(QStringLiteral("it has %1 fields instead of %2")
-                              .arg(m_count)
-                              .arg(FieldCount));
+            return refuse(
+                QStringLiteral("it has %1 fields instead of %2").arg(m_count).arg(FieldCount));
         quote.Symbol = QString::fromUtf8(m_fields[SymbolField]);
         if (quote.Symbol.isEmpty())
             return refuse(QStringLiteral("it names no symbol"));
         if (notKnown(m_fields[DateField]) || notKnown(m_fields[LastField]))
             return LineResult::Skipped;
-        quote.Date = QDate::fromString(QString::fromLatin1(m_fields[DateField]),
-                                       QStringLiteral("M/d/yyyy"));
+        quote.Date =
+            QDate::fromString(QString::fromLatin1(m_fields[DateField]), QStringLiteral("M/d/yyyy"));
         if (!quote.Date.isValid())
-            return refuse(QStringLiteral("\"%1\" is not a date")
-                              .arg(VisibleText(m_fields[DateField])));
+            return refuse(
+                QStringLiteral("\"%1\" is not a date").arg(VisibleText(m_fields[DateField])));
         quote.Time = QString::fromUtf8(m_fields[TimeField]);
         if (!number(LastField, "last", quote.Close))
             return LineResult::Refused;

@@ -4,6 +4,7 @@
 #include "market/PSCollection.h"
 #include "market/View.h"
 #include "platform/DialogService.h"
+#include "portfolio/model/Portfolio.h"
 #include "webdata/ImportForm.h"
 #include "webdata/WebServices.h"
 #include "workbench/CommandActions.h"
@@ -48,10 +49,13 @@ bool showModally(ImportForm *form, bool unload)
     return dirty;
 }
 
-// After a download the chart shows the new prices: the symbol loaded again, or the whole
-// view read again; the view's changes flag stays as it was.
+// After a download the current portfolio's open positions are valued at the new closes, and
+// the chart shows the new prices: the symbol loaded again, or the whole view read again; the
+// view's changes flag stays as it was.
 void showNewPrices(ReruZuvud &window, bool viewAgain)
 {
+    if (const std::shared_ptr<Portfolio> portfolio = window.Portfolio())
+        portfolio->PriceOpenedPositions();
     const std::shared_ptr<View> view = window.CurrentView();
     const bool dirty = view && view->Dirty();
     if (view)

@@ -1,8 +1,8 @@
 #include "webdata/IntradayChartData.h"
 
 #include <QStringList>
-#include <gtest/gtest.h>
 #include <ctime>
+#include <gtest/gtest.h>
 
 using namespace korvale;
 
@@ -12,16 +12,16 @@ namespace {
 QByteArray row(const QString &localTime, qint64 offset = -18000, const char *prices = "10,11,9,10",
                const char *volume = "100")
 {
-    const QDateTime local =
-        QDateTime::fromString(QStringLiteral("2024-03-") + localTime, QStringLiteral("yyyy-MM-dd hh:mm"));
+    const QDateTime local = QDateTime::fromString(QStringLiteral("2024-03-") + localTime,
+                                                  QStringLiteral("yyyy-MM-dd hh:mm"));
     const qint64 stamp = QDateTime(local.date(), local.time(), Qt::UTC).toSecsSinceEpoch() - offset;
     return QByteArray::number(stamp) + ',' + prices + ',' + volume + '\n';
 }
 
 QByteArray reply(const QByteArray &rows, const QByteArray &offsetLine = "gmtoffset:-18000\n")
 {
-    return "uri:/instrument/1.0/XYZ/chartdata;type=quote;range=5d/csv/\nticker:xyz\n" +
-           offsetLine + "range:20240311,20240315\nvolume:0,6135400\n" + rows;
+    return "uri:/instrument/1.0/XYZ/chartdata;type=quote;range=5d/csv/\nticker:xyz\n" + offsetLine +
+           "range:20240311,20240315\nvolume:0,6135400\n" + rows;
 }
 
 // The bars as "dd hh:mm", a filler marked "~".
@@ -53,7 +53,8 @@ TEST(IntradayChartData, MissingPeriodsGetFillerBars)
         QStringList times;
     };
     const Case cases[] = {
-        {row("11 10:00") + row("11 10:20"), {"11 10:00", "~11 10:05", "~11 10:10", "~11 10:15", "11 10:20"}},
+        {row("11 10:00") + row("11 10:20"),
+         {"11 10:00", "~11 10:05", "~11 10:10", "~11 10:15", "11 10:20"}},
         {row("11 10:00") + row("11 10:05"), {"11 10:00", "11 10:05"}},
         // The rest of a day up to 15:00; nothing before the next day's 09:30.
         {row("11 14:30") + row("12 09:30"),

@@ -126,8 +126,8 @@ TEST_F(IntradayChartModelTest, ZoomHalvesToTheEvenNeighbourKeepingTheRightEdge)
         Model.ZoomIn();
         shown << Shown();
     }
-    EXPECT_EQ(shown, (QStringList{"340-378", "359-378", "369-378", "374-378", "377-378",
-                                  "378-378", "378-378", "378-378"}));
+    EXPECT_EQ(shown, (QStringList{"340-378", "359-378", "369-378", "374-378", "377-378", "378-378",
+                                  "378-378", "378-378"}));
     EXPECT_EQ(Model.Scroll().Maximum, 378);
     EXPECT_EQ(Model.Scroll().Position, 378);
 
@@ -190,7 +190,10 @@ TEST_F(IntradayChartModelTest, TheTimeAxisMarksDaysAndHours)
     for (const auto &date : axis.Dates)
         marks << QStringLiteral("%1 %2").arg(date.Bar).arg(date.Text);
     for (const auto &hour : axis.Hours)
-        marks << QStringLiteral("%1 %2h%3").arg(hour.Bar).arg(hour.Hour).arg(hour.Labelled ? "" : " unlabelled");
+        marks << QStringLiteral("%1 %2h%3")
+                     .arg(hour.Bar)
+                     .arg(hour.Hour)
+                     .arg(hour.Labelled ? "" : " unlabelled");
     EXPECT_EQ(marks, (QStringList{"1 3/11/2024", "15 3/12/2024", "1 14h", "3 15h",
                                   "15 16h unlabelled", "22 10h"}));
 }

@@ -1,5 +1,5 @@
-#include "webdata/DataManagement.h"
 #include "webdata/IntradayQuotes.h"
+#include "webdata/DataManagement.h"
 #include "webdata/WebServices.h"
 #include "webdata/tests/WebDataFixture.h"
 
@@ -86,7 +86,8 @@ TEST(ParseIntradayQuotes, AWrongLineEndsTheReadingNamingItsLine)
     };
     for (const Case &c : cases) {
         const QuoteReply reply = ParseIntradayQuotes(
-            QByteArray("\"ABC\",\"3/5/2004\",\"4:00pm\",10,11,9.5,10.5,1200,-0.25,10.75,\"-2%\"\n") +
+            QByteArray(
+                "\"ABC\",\"3/5/2004\",\"4:00pm\",10,11,9.5,10.5,1200,-0.25,10.75,\"-2%\"\n") +
             c.line + "\n" + Acceptance + "\n");
         EXPECT_EQ(reply.Refusal, c.refusal);
         // The line before stays; the lines after are not read.
@@ -97,7 +98,8 @@ TEST(ParseIntradayQuotes, AWrongLineEndsTheReadingNamingItsLine)
 
 TEST(ParseIntradayQuotes, LineEndsOfEitherKindAndALastLineWithoutOneReadAlike)
 {
-    const QByteArray abc = "\"ABC\",\"3/5/2004\",\"4:00pm\",10,11,9.5,10.5,1200,-0.25,10.75,\"-2%\"";
+    const QByteArray abc =
+        "\"ABC\",\"3/5/2004\",\"4:00pm\",10,11,9.5,10.5,1200,-0.25,10.75,\"-2%\"";
     for (const QByteArray &eol : {QByteArray("\n"), QByteArray("\r\n")})
         for (const QByteArray &end : {eol, QByteArray()}) {
             const QuoteReply reply = ParseIntradayQuotes(abc + eol + Acceptance + end);
@@ -147,19 +149,20 @@ protected:
 
 TEST_F(IntradayQuotesTest, EveryFollowedSymbolsQuoteReplacesItsOlderOnesAndItsLastClose)
 {
-    Server.Put("d/quotes.csv",
-               QByteArray("\"ABC\",\"3/5/2004\",\"4:00pm\",10,11,9.5,10.75,1200,-0.25,11,\"-2%\"\n") +
-                   Acceptance + "\n");
+    Server.Put(
+        "d/quotes.csv",
+        QByteArray("\"ABC\",\"3/5/2004\",\"4:00pm\",10,11,9.5,10.75,1200,-0.25,11,\"-2%\"\n") +
+            Acceptance + "\n");
     EXPECT_EQ(Logic->RequestIntradayPrices(), "Success");
     ASSERT_EQ(Server.Requests.size(), 1);
     EXPECT_EQ(Server.Requests[0].Target, "/d/quotes.csv?s=ABC+XYZ&f=sd1t1ohgl1vc1pp2");
     // A quote dated after the new one stays.
-    EXPECT_EQ(Quotes(),
-              (QList<QStringList>{
-                  {"ABC", "2004-03-05", "4:00pm", "10", "11", "9.5", "10.75", "1200", "-0.25", "-2%"},
-                  {"XYZ", "2004-03-05", "4:00pm", "10.8", "10.95", "10.8", "10.95", "0", "0.15",
-                   "+1.39%"},
-                  {"XYZ", "2004-03-08", "9:45am", "11", "11", "11", "11", "5", "0.2", "2%"}}));
+    EXPECT_EQ(Quotes(), (QList<QStringList>{{"ABC", "2004-03-05", "4:00pm", "10", "11", "9.5",
+                                             "10.75", "1200", "-0.25", "-2%"},
+                                            {"XYZ", "2004-03-05", "4:00pm", "10.8", "10.95", "10.8",
+                                             "10.95", "0", "0.15", "+1.39%"},
+                                            {"XYZ", "2004-03-08", "9:45am", "11", "11", "11", "11",
+                                             "5", "0.2", "2%"}}));
     // Only the last close changes, stored and on the followed symbol.
     EXPECT_EQ(CachedBar("XYZ"), (QList<QStringList>{{"10", "10.95", "2004-03-04"}}));
     EXPECT_FLOAT_EQ(Globals.FollowList->GetSymbol("XYZ")->LastClose, 10.95f);
@@ -170,9 +173,10 @@ TEST_F(IntradayQuotesTest, EveryFollowedSymbolsQuoteReplacesItsOlderOnesAndItsLa
 
 TEST_F(IntradayQuotesTest, AWrongLineKeepsTheStoredQuoteAndIsTold)
 {
-    Server.Put("d/quotes.csv",
-               QByteArray("\"ABC\",\"3/5/2004\",\"4:00pm\",10,11,9.5,10.75,1200,-0.25,11,\"-2%\"\n"
-                          "\"XYZ\",\"3/5/2004\",\"4:00pm\",N/A,N/A,N/A,10.95,x,+0.15,10.80,\"1%\"\n"));
+    Server.Put(
+        "d/quotes.csv",
+        QByteArray("\"ABC\",\"3/5/2004\",\"4:00pm\",10,11,9.5,10.75,1200,-0.25,11,\"-2%\"\n"
+                   "\"XYZ\",\"3/5/2004\",\"4:00pm\",N/A,N/A,N/A,10.95,x,+0.15,10.80,\"1%\"\n"));
     EXPECT_EQ(Logic->RequestIntradayPrices(), "Success");
     EXPECT_EQ(Dialogs.Messages(), QStringList{"The intraday prices could not all be stored: line "
                                               "2: the volume \"x\" is not a number."});
@@ -221,7 +225,7 @@ TEST_F(IntradayQuotesTest, AnUnansweredSymbolQuoteSwitchesQuotesOffUntilTheNextR
     EXPECT_TRUE(DataManagement::IntradayQuotesOff());
     ASSERT_FALSE(Status.isEmpty());
     EXPECT_EQ(Status.last(), QString("Intraday updates are off: the quote service did not answer.  "
-                                  "Refesh Intraday asks it again."));
+                                     "Refesh Intraday asks it again."));
     EXPECT_EQ(Dialogs.Messages(), QStringList());
 
     Server.Answer.Status = 0;

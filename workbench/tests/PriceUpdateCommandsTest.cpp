@@ -14,8 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTest>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -217,7 +217,8 @@ TEST_F(PriceUpdates, ASymbolSwitchAsksForTheNewSymbolsQuoteOnlyOfANamedService)
     // Refesh Intraday asks again, and an answer switches them on.
     Server.Answer.Status = 0;
     Server.Generate = [](const FixtureHttpServer::Request &) {
-        return QByteArray("\"MSFT\",\"3/15/2024\",\"11:30am\",61,63,60.5,62.5,800,+0.5,62,\"1%\"\n");
+        return QByteArray(
+            "\"MSFT\",\"3/15/2024\",\"11:30am\",61,63,60.5,62.5,800,+0.5,62,\"1%\"\n");
     };
     ASSERT_TRUE(Main->Commands().Trigger(QStringLiteral("mnuStdToolsRefeshIntraday")));
     EXPECT_TRUE(G().InternetConnected);
