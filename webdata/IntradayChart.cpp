@@ -6,10 +6,10 @@
 #include "platform/WindowState.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -83,8 +83,6 @@ IntradayChart::IntradayChart(QWidget *owner) : QWidget(owner, Qt::Window)
     mnuPopupExit = mnuPopup->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
     connect(PriceChart, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { mnuPopup->popup(PriceChart->mapToGlobal(at)); });
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     Timer = new QTimer(this);
     Timer->setSingleShot(true);
@@ -262,6 +260,14 @@ void IntradayChart::saveState() const
     WriteWindowGeometry(this, bag);
     bag.WriteProperty(QStringLiteral("DisplayPeriods"), m_model.DisplayPeriods);
     bag.WriteToProgramFolder(WindowName);
+}
+
+void IntradayChart::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void IntradayChart::closeEvent(QCloseEvent *event)

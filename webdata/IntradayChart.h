@@ -48,6 +48,7 @@ public:
     QAction *mnuPopupExit;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

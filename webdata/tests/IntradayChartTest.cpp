@@ -27,15 +27,18 @@ protected:
         };
     }
 
-    // How many pixels of a pane have the colour.
-    static int pixelsOf(QWidget *pane, const QColor &colour)
+    // How many rows of a pane show the colour.
+    static int rowsOf(QWidget *pane, const QColor &colour)
     {
         const QImage image = pane->grab().toImage();
-        int count = 0;
+        int rows = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                count += image.pixelColor(x, y) == colour;
-        return count;
+                if (image.pixelColor(x, y) == colour) {
+                    ++rows;
+                    break;
+                }
+        return rows;
     }
 
     // Fetches and waits for the one-shot request.
@@ -57,13 +60,14 @@ TEST_F(IntradayChartTest, TheFetchDrawsCandlesAndVolumesInTheirColours)
     EXPECT_EQ(chart.Model().DisplayPeriods, 3);
     const QColor rising(0x00, 0x80, 0x00);
     const QColor falling(0xC0, 0x00, 0x00);
-    EXPECT_GT(pixelsOf(chart.PriceChart, rising), 0);
-    EXPECT_GT(pixelsOf(chart.PriceChart, falling), 0);
-    // The rising bar has three times the volume of the falling one.
-    const int risingVolume = pixelsOf(chart.VolumeChart, rising);
-    const int fallingVolume = pixelsOf(chart.VolumeChart, falling);
-    EXPECT_GT(fallingVolume, 0);
-    EXPECT_NEAR(double(risingVolume) / fallingVolume, 3.0, 0.2);
+    // Both bodies span from 10 to 12, with their high-low lines beyond them.
+    EXPECT_GT(rowsOf(chart.PriceChart, rising), 0);
+    EXPECT_EQ(rowsOf(chart.PriceChart, rising), rowsOf(chart.PriceChart, falling));
+    // The rising bar has three times the volume of the falling one, and fills the pane.
+    const int risingVolume = rowsOf(chart.VolumeChart, rising);
+    const int fallingVolume = rowsOf(chart.VolumeChart, falling);
+    EXPECT_EQ(risingVolume, chart.VolumeChart->height());
+    EXPECT_NEAR(double(risingVolume) / fallingVolume, 3.0, 0.1);
 }
 
 TEST_F(IntradayChartTest, ThePopupMenuZoomsAndTheScrollBarFollows)

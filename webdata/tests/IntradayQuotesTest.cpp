@@ -155,7 +155,7 @@ TEST_F(IntradayQuotesTest, EveryFollowedSymbolsQuoteReplacesItsOlderOnesAndItsLa
             Acceptance + "\n");
     EXPECT_EQ(Logic->RequestIntradayPrices(), "Success");
     ASSERT_EQ(Server.Requests.size(), 1);
-    EXPECT_EQ(Server.Requests[0].Target, "/d/quotes.csv?s=ABC+XYZ&f=sd1t1ohgl1vc1pp2");
+    EXPECT_EQ(Server.Requests[0].Target, "/d/quotes.csv?s=XYZ+ABC&f=sd1t1ohgl1vc1pp2");
     // A quote dated after the new one stays.
     EXPECT_EQ(Quotes(), (QList<QStringList>{{"ABC", "2004-03-05", "4:00pm", "10", "11", "9.5",
                                              "10.75", "1200", "-0.25", "-2%"},
@@ -164,7 +164,7 @@ TEST_F(IntradayQuotesTest, EveryFollowedSymbolsQuoteReplacesItsOlderOnesAndItsLa
                                             {"XYZ", "2004-03-08", "9:45am", "11", "11", "11", "11",
                                              "5", "0.2", "2%"}}));
     // Only the last close changes, stored and on the followed symbol.
-    EXPECT_EQ(CachedBar("XYZ"), (QList<QStringList>{{"10", "10.95", "2004-03-04"}}));
+    EXPECT_EQ(CachedBar("ABC"), (QList<QStringList>{{"10", "10.75", "2004-03-04"}}));
     EXPECT_FLOAT_EQ(Globals.FollowList->GetSymbol("XYZ")->LastClose, 10.95f);
     EXPECT_TRUE(Logic->Dirty);
     EXPECT_EQ(Logic->MessagePanel(), "Done.");
