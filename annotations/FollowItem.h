@@ -2,7 +2,7 @@
 
 #include "annotations/TrendLineHost.h"
 #include "core/ExplorerObject.h"
-#include "core/PropertySheet.h"
+#include "core/PropertyTable.h"
 
 #include <QDate>
 #include <QString>
@@ -20,7 +20,7 @@ class Symbol;
 //
 // A changed item is written by Save, or at its release point (Release(), a new Read of the
 // list, shutdown); never by its destructor.
-class FollowItem : public ExplorerObject, public PropertySheet
+class FollowItem : public ExplorerObject, public TablePropertySheet<FollowItem>
 {
     Q_OBJECT
     Q_PROPERTY(qint32 RecId MEMBER RecId)
@@ -99,17 +99,17 @@ public:
     bool Dirty() const override { return m_dirty; }
     void SetDirty(bool dirty) override { m_dirty = dirty; }
 
-    // The nine fixed properties, then the user-defined ones. A user-defined property whose
-    // name repeats one already there is reported and left out. Any other failure is reported
-    // and gives an empty collection.
-    PropertyItems GetProperties() override;
-    // Applies every item, then leaves the item clean.
-    void SetProperties(const PropertyItems &items) override;
-    // Sets one property (names compared exactly) and marks the item dirty; a name that is
-    // neither a fixed nor a user-defined property changes nothing else. A value that does not
-    // convert, or a name of the Symbol record on an item without one, is reported and changes
-    // nothing.
-    Q_INVOKABLE QVariant SetProperty(const QString &name, const QVariant &value) override;
+    // The sheet: the nine fixed properties, then the user-defined ones. A user-defined
+    // property whose name repeats one already there is reported and left out. Any other
+    // failure is reported and gives an empty collection. SetProperty sets one property (names
+    // compared exactly, "Tag" too) and marks the item dirty; a name that is neither a fixed
+    // nor a user-defined property changes nothing else. A value that does not convert, or a
+    // name of the Symbol record on an item without one, is reported and changes nothing.
+    // SetProperties applies every item, then leaves the item clean.
+    Q_INVOKABLE QVariant SetProperty(const QString &name, const QVariant &value) override
+    {
+        return TablePropertySheet::SetProperty(name, value);
+    }
 
     // Reloads the item's own columns and its user-defined values from its row. The ticker,
     // Symbol record, key and Dirty stay; a NULL text or yes/no column keeps the field's value.
@@ -142,6 +142,9 @@ public:
     void ReadStored(const StoredRow &row);
 
 private:
+    const PropertyTable<FollowItem> &Properties() const override;
+    // The user-defined properties after the fixed ones.
+    void addUserProperties(PropertyItems &sheet);
     QObject *symbolObject() const;
     // The Symbol record; raises korvale::Error when the item has none.
     korvale::Symbol &symbolRecord() const;

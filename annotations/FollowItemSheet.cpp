@@ -23,71 +23,109 @@ QList<StrategyChoice> currentViewStrategies()
     return g.StrategyCatalog->Strategies(*view);
 }
 
-qint16 toInteger(const QVariant &value)
-{
-    const std::optional<qint16> number = vb::ToInteger(value);
-    if (!number)
-        throw Error(ErrorNumber::TypeMismatch, vb::ConversionError(value));
-    return *number;
-}
-
 } // namespace
 
-PropertyItems FollowItem::GetProperties()
+const PropertyTable<FollowItem> &FollowItem::Properties() const
 {
-    try {
-        PropertyItems sheet;
-        AddPropertyItem(sheet, QStringLiteral("Symbol"), PropertyType::Text, Symbol, {}, true);
-        PropertyItem &flag = AddPropertyItem(sheet, QStringLiteral("Flag"), PropertyType::YesNo,
-                                             Flag, QStringLiteral("Sets alert flag for symbol."));
-        flag.Marked = true;
-        flag.AddOption(QStringLiteral("True"), true);
-        flag.AddOption(QStringLiteral("False"), false);
-        AddPropertyItem(sheet, QStringLiteral("Name"), PropertyType::Text, symbolRecord().Name());
-        PropertyItem &rating =
-            AddPropertyItem(sheet, QStringLiteral("Rating"), PropertyType::Choice, Rating);
-        rating.AddOption(QStringLiteral("Positive"), 1);
-        rating.AddOption(QStringLiteral("Neutral"), 2);
-        rating.AddOption(QStringLiteral("Negative"), 3);
-        AddPropertyItem(sheet, QStringLiteral("Description"), PropertyType::LongText, m_description,
-                        QStringLiteral("Description."));
-        AddPropertyItem(sheet, QStringLiteral("Comments"), PropertyType::LongText, Comments,
-                        QStringLiteral("General commentary."));
-        PropertyItem &exclude =
-            AddPropertyItem(sheet, QStringLiteral("Exclude"), PropertyType::YesNo, Exclude,
-                            QStringLiteral("Exclude item when backtesting?"));
-        exclude.AddOption(QStringLiteral("Yes"), true);
-        exclude.AddOption(QStringLiteral("No"), false);
-        PropertyItem &strategy = AddPropertyItem(
-            sheet, QStringLiteral("PrefStrategy"), PropertyType::ChoiceWithEmpty, PrefStrategyId,
-            QStringLiteral("Preferred strategy used when updating current signals."));
-        strategy.AddOption({}, 0);
-        // Options are keyed by prompt: of strategies sharing a name, the first is offered.
-        for (const StrategyChoice &choice : currentViewStrategies())
-            if (!strategy.Options.Contains(choice.Name))
-                strategy.AddOption(choice.Name, choice.RecId);
-        AddPropertyItem(sheet, QStringLiteral("EarningsDate"), PropertyType::Date, EarningsDate(),
-                        {}, true);
+    using Row = PropertyRow<FollowItem>;
+    const auto text = [](QString FollowItem::*field) {
+        return
+            [field](FollowItem &item, const QVariant &value) { item.*field = vb::CString(value); };
+    };
+    static const PropertyTable<FollowItem> table{
+        .Rows = {Row{.Name = QStringLiteral("Symbol"),
+                     .Get = [](FollowItem &item) -> QVariant { return item.Symbol; },
+                     .Set = text(&FollowItem::Symbol),
+                     .ReadOnly = true},
+                 Row{.Name = QStringLiteral("Flag"),
+                     .Type = PropertyType::YesNo,
+                     .Help = QStringLiteral("Sets alert flag for symbol."),
+                     .Get = [](FollowItem &item) -> QVariant { return item.Flag; },
+                     .Set = [](FollowItem &item,
+                               const QVariant &value) { item.Flag = vb::CBool(value); },
+                     .Options = TrueFalseChoices(),
+                     .Marked = true},
+                 Row{.Name = QStringLiteral("Name"),
+                     .Get = [](FollowItem &item) { return item.symbolRecord().Name(); },
+                     .Set =
+                         [](FollowItem &item, const QVariant &value) {
+                             item.symbolRecord().SetProperty(QStringLiteral("Name"), value);
+                         }},
+                 Row{.Name = QStringLiteral("Rating"),
+                     .Type = PropertyType::Choice,
+                     .Get = [](FollowItem &item) -> QVariant { return item.Rating; },
+                     .Set = [](FollowItem &item,
+                               const QVariant &value) { item.Rating = vb::CInt(value); },
+                     .Options = {{QStringLiteral("Positive"), 1},
+                                 {QStringLiteral("Neutral"), 2},
+                                 {QStringLiteral("Negative"), 3}}},
+                 Row{.Name = QStringLiteral("Description"),
+                     .Type = PropertyType::LongText,
+                     .Help = QStringLiteral("Description."),
+                     .Get = [](FollowItem &item) -> QVariant { return item.m_description; },
+                     .Set = text(&FollowItem::m_description)},
+                 Row{.Name = QStringLiteral("Comments"),
+                     .Type = PropertyType::LongText,
+                     .Help = QStringLiteral("General commentary."),
+                     .Get = [](FollowItem &item) -> QVariant { return item.Comments; },
+                     .Set = text(&FollowItem::Comments)},
+                 Row{.Name = QStringLiteral("Exclude"),
+                     .Type = PropertyType::YesNo,
+                     .Help = QStringLiteral("Exclude item when backtesting?"),
+                     .Get = [](FollowItem &item) -> QVariant { return item.Exclude; },
+                     .Set = [](FollowItem &item,
+                               const QVariant &value) { item.Exclude = vb::CBool(value); },
+                     .Options = YesNoChoices()},
+                 Row{.Name = QStringLiteral("PrefStrategy"),
+                     .Type = PropertyType::ChoiceWithEmpty,
+                     .Help =
+                         QStringLiteral("Preferred strategy used when updating current signals."),
+                     .Get = [](FollowItem &item) -> QVariant { return item.PrefStrategyId; },
+                     .Set = [](FollowItem &item,
+                               const QVariant &value) { item.PrefStrategyId = vb::CLng(value); },
+                     .Options = {{QString(), 0}},
+                     // Options are keyed by prompt: of strategies sharing a name, the first is
+                     // offered.
+                     .Shape =
+                         [](FollowItem &, PropertyItem &strategy) {
+                             for (const StrategyChoice &choice : currentViewStrategies())
+                                 if (!strategy.Options.Contains(choice.Name))
+                                     strategy.AddOption(choice.Name, choice.RecId);
+                         }},
+                 Row{.Name = QStringLiteral("EarningsDate"),
+                     .Type = PropertyType::Date,
+                     .Get = [](FollowItem &item) -> QVariant { return item.EarningsDate(); },
+                     // Converted here so that a bad date changes nothing.
+                     .Set =
+                         [](FollowItem &item, const QVariant &value) {
+                             item.symbolRecord().SetProperty(QStringLiteral("EarningsDate"),
+                                                             vb::CDate(value));
+                         },
+                     .ReadOnly = true},
+                 Row{.Name = QStringLiteral("Tag"), .Set = text(&FollowItem::Tag)}},
+        .More = [](FollowItem &item, PropertyItems &sheet) { item.addUserProperties(sheet); },
+        .Other = [](FollowItem &item, const QString &name,
+                    const QVariant &value) { item.setUserProperty(name, value); },
+        .ShowErrors = MsgBox::Exclamation,
+        .LoadClearsDirty = true};
+    return table;
+}
 
-        if (!UserProperties)
-            UserProperties = buildUserProperties();
-        for (const auto &entry : *UserProperties) {
-            const QString &name = entry.value->Name;
-            if (sheet.Contains(name)) {
-                MsgBoxShow(
-                    QStringLiteral("There is more than one FollowItem property with the name ") +
-                        name +
-                        QStringLiteral(
-                            ".  Remove or rename this property in the Custom Properties list."),
-                    MsgBox::Exclamation);
-                continue;
-            }
-            sheet.Add(entry.value, name);
+void FollowItem::addUserProperties(PropertyItems &sheet)
+{
+    if (!UserProperties)
+        UserProperties = buildUserProperties();
+    for (const auto &entry : *UserProperties) {
+        const QString &name = entry.value->Name;
+        if (sheet.Contains(name)) {
+            MsgBoxShow(QStringLiteral("There is more than one FollowItem property with the name ") +
+                           name +
+                           QStringLiteral(
+                               ".  Remove or rename this property in the Custom Properties list."),
+                       MsgBox::Exclamation);
+            continue;
         }
-        return sheet;
-    } catch (const Error &e) {
-        MsgBoxShow(e.Description, MsgBox::Exclamation);
-        return {};
+        sheet.Add(entry.value, name);
     }
 }
 
@@ -103,45 +141,6 @@ PropertyItemsPtr FollowItem::buildUserProperties() const
         copies->Add(copy, copy->Name);
     }
     return copies;
-}
-
-void FollowItem::SetProperties(const PropertyItems &items)
-{
-    PropertySheet::SetProperties(items);
-    m_dirty = false;
-}
-
-QVariant FollowItem::SetProperty(const QString &name, const QVariant &value)
-{
-    try {
-        if (name == QLatin1String("Symbol"))
-            Symbol = vb::CString(value);
-        else if (name == QLatin1String("Name"))
-            symbolRecord().SetProperty(name, value);
-        else if (name == QLatin1String("Description"))
-            m_description = vb::CString(value);
-        else if (name == QLatin1String("Comments"))
-            Comments = vb::CString(value);
-        else if (name == QLatin1String("Rating"))
-            Rating = toInteger(value);
-        else if (name == QLatin1String("PrefStrategy"))
-            PrefStrategyId = vb::CLng(value);
-        else if (name == QLatin1String("Exclude"))
-            Exclude = vb::CBool(value);
-        else if (name == QLatin1String("Flag"))
-            Flag = vb::CBool(value);
-        else if (name == QLatin1String("Tag"))
-            Tag = vb::CString(value);
-        else if (name == QLatin1String("EarningsDate"))
-            symbolRecord().SetProperty(
-                name, vb::CDate(value)); // converted here so that a bad date changes nothing
-        else
-            setUserProperty(name, value);
-        m_dirty = true;
-    } catch (const Error &e) {
-        MsgBoxShow(e.Description, MsgBox::Exclamation);
-    }
-    return {};
 }
 
 void FollowItem::setUserProperty(const QString &name, const QVariant &value)

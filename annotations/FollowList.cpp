@@ -32,37 +32,34 @@ bool keyBefore(const QString &a, const QString &b)
 FollowList::FollowList() = default;
 FollowList::~FollowList() = default;
 
-PropertyItems FollowList::GetProperties()
+const PropertyTable<FollowList> &FollowList::Properties() const
 {
-    PropertyItems sheet;
-    AddPropertyItem(sheet, userPropertiesName, PropertyType::Definitions,
-                    ItemsToVariant(UserProperties),
-                    QStringLiteral("User-defined custom properties."));
-    return sheet;
+    static const PropertyTable<FollowList> table{
+        .Rows = {{.Name = userPropertiesName,
+                  .Type = PropertyType::Definitions,
+                  .Help = QStringLiteral("User-defined custom properties."),
+                  .Get = [](FollowList &list) -> QVariant {
+                      return ItemsToVariant(list.UserProperties);
+                  },
+                  .Set = [](FollowList &list,
+                            const QVariant &value) { list.setDefinitions(value); }}},
+        .Dirty = DirtyRule::Never,
+        .ShowErrors = MsgBox::Exclamation,
+        .LoadClearsDirty = true};
+    return table;
 }
 
-void FollowList::SetProperties(const PropertyItems &items)
+void FollowList::setDefinitions(const QVariant &value)
 {
-    PropertySheet::SetProperties(items);
-    m_dirty = false;
-}
-
-QVariant FollowList::SetProperty(const QString &name, const QVariant &value)
-{
-    if (name != userPropertiesName)
-        return {};
     const PropertyItemsPtr definitions = ItemsFromVariant(value);
-    if (!definitions) {
-        MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch), MsgBox::Exclamation);
-        return {};
-    }
+    if (!definitions)
+        throw Error(ErrorNumber::TypeMismatch);
     // Copies of definitions that were never stored would carry no Id for their values.
     if (!SaveUserPropertyDefs(QStringLiteral("FollowItem"), *definitions))
-        return {};
+        return;
     UserProperties = definitions;
     for (const auto &entry : m_items)
         entry.value->UserProperties.reset();
-    return {};
 }
 
 int FollowList::insertPosition(const QString &key) const

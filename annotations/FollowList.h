@@ -2,7 +2,7 @@
 
 #include "annotations/FollowItem.h"
 #include "core/ExplorerObject.h"
-#include "core/PropertySheet.h"
+#include "core/PropertyTable.h"
 #include "market/FollowedSymbols.h"
 #include "platform/KeyedCollection.h"
 
@@ -16,7 +16,9 @@ class Symbol;
 // so upper case comes first), keyed by ticker without letter case. It also holds the user's
 // definitions of the user-defined follow-item properties. One list serves the whole run
 // (Globals::FollowList); the market data reaches its Symbol records as FollowedSymbols.
-class FollowList : public ExplorerObject, public PropertySheet, public FollowedSymbols
+class FollowList : public ExplorerObject,
+                   public TablePropertySheet<FollowList>,
+                   public FollowedSymbols
 {
     Q_OBJECT
     Q_PROPERTY(int Count READ Count)
@@ -43,14 +45,6 @@ public:
     }
     bool Dirty() const override { return m_dirty; }
     void SetDirty(bool dirty) override { m_dirty = dirty; }
-
-    // One item: the definitions, "UserProperties", carrying UserProperties itself.
-    PropertyItems GetProperties() override;
-    void SetProperties(const PropertyItems &items) override;
-    // "UserProperties" stores the given definitions as the user's and makes every item build
-    // its copies again; other names are ignored. When they can't be stored (the reason is
-    // shown), the definitions in use stay.
-    QVariant SetProperty(const QString &name, const QVariant &value) override;
 
     // Inserts the item before the first item whose key is greater, by character codes; the
     // key is `key`, or the item's Key when that is empty. A key already in the list (in any
@@ -86,6 +80,12 @@ public:
     auto end() const { return m_items.end(); }
 
 private:
+    // One item: the definitions, "UserProperties", carrying UserProperties itself. Setting it
+    // stores the given definitions as the user's and makes every item build its copies
+    // again; other names are ignored. When they can't be stored (the reason is shown), the
+    // definitions in use stay.
+    const PropertyTable<FollowList> &Properties() const override;
+    void setDefinitions(const QVariant &value);
     int insertPosition(const QString &key) const;
 
     Collection m_items;

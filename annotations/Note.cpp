@@ -6,6 +6,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/StoredRow.h"
 #include "market/MarketHost.h"
 #include "market/PriceSeries.h"
 #include "platform/DialogService.h"
@@ -31,28 +32,20 @@ qint32 followItemIdOf(const QString &symbol)
 
 } // namespace
 
-PropertyItems Note::GetProperties()
+const PropertyTable<Note> &Note::Properties() const
 {
-    PropertyItems items;
-    AddPropertyItem(items, NoteDateName, PropertyType::Date, NoteDate);
-    AddPropertyItem(items, TextName, PropertyType::LongText, Text);
-    return items;
-}
-
-QVariant Note::SetProperty(const QString &name, const QVariant &value)
-{
-    if (name == NoteDateName)
-        NoteDate = vb::CDate(value);
-    else if (name == TextName)
-        Text = vb::CStr(value);
-    m_dirty = true;
-    return {};
-}
-
-void Note::SetProperties(const PropertyItems &items)
-{
-    PropertySheet::SetProperties(items);
-    m_dirty = false;
+    static const PropertyTable<Note> table{
+        .Rows = {{.Name = NoteDateName,
+                  .Type = PropertyType::Date,
+                  .Get = [](Note &note) -> QVariant { return note.NoteDate; },
+                  .Set = [](Note &note,
+                            const QVariant &value) { note.NoteDate = vb::CDate(value); }},
+                 {.Name = TextName,
+                  .Type = PropertyType::LongText,
+                  .Get = [](Note &note) -> QVariant { return note.Text; },
+                  .Set = [](Note &note, const QVariant &value) { note.Text = vb::CStr(value); }}},
+        .LoadClearsDirty = true};
+    return table;
 }
 
 bool Note::Read()
@@ -62,11 +55,12 @@ bool Note::Read()
         {RecId});
     if (!row || !row->next())
         return false;
-    NoteDate = row->value(0).toDate();
-    if (!row->value(1).isNull())
-        Text = row->value(1).toString();
-    if (!row->value(2).isNull())
-        link = row->value(2).toString();
+    const StoredRow stored(*row);
+    NoteDate = stored[QStringLiteral("NoteDate")].toDate();
+    if (const QVariant text = stored[QStringLiteral("Note")]; !text.isNull())
+        Text = text.toString();
+    if (const QVariant storedLink = stored[QStringLiteral("Link")]; !storedLink.isNull())
+        link = storedLink.toString();
     m_dirty = false;
     return true;
 }
@@ -129,12 +123,13 @@ std::unique_ptr<Notes> Read(qint32 followItemId, const QString &symbol)
     if (!rows)
         return nullptr;
     auto notes = std::make_unique<Notes>();
+    const StoredRow row(*rows);
     while (rows->next()) {
         auto note = std::make_shared<Note>();
-        note->RecId = rows->value(0).toInt();
-        note->NoteDate = rows->value(1).toDate();
-        note->Text = rows->value(2).toString();
-        note->link = rows->value(3).toString();
+        note->RecId = row[QStringLiteral("Id")].toInt();
+        note->NoteDate = row[QStringLiteral("NoteDate")].toDate();
+        note->Text = row[QStringLiteral("Note")].toString();
+        note->link = row[QStringLiteral("Link")].toString();
         note->SetKey(QStringLiteral("Note%1").arg(notes->Count() + 1));
         note->Symbol = symbol;
         notes->Add(note, note->Key());

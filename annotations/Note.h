@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ExplorerObject.h"
-#include "core/PropertySheet.h"
+#include "core/PropertyTable.h"
 #include "platform/KeyedCollection.h"
 
 #include <QDate>
@@ -17,7 +17,7 @@ struct PriceScaling;
 // A dated text with an optional link that the person pins to a followed symbol: a remark on
 // the bar of one day. A row of table Note under the follow item's id; shown on the price pane
 // as a marker over the bar of its date. Its class word is the bare "Note".
-class Note : public ExplorerObject, public PropertySheet
+class Note : public ExplorerObject, public TablePropertySheet<Note>
 {
     Q_OBJECT
     Q_PROPERTY(qint32 RecId MEMBER RecId)
@@ -49,12 +49,12 @@ public:
     bool Dirty() const override { return m_dirty; }
     void SetDirty(bool dirty) override { m_dirty = dirty; }
 
-    // "NoteDate" and "Text".
-    PropertyItems GetProperties() override;
-    // "NoteDate" and "Text" are taken; other names change nothing. Dirty in every case.
-    Q_INVOKABLE QVariant SetProperty(const QString &name, const QVariant &value) override;
-    // Applies every item, then leaves the note clean.
-    void SetProperties(const PropertyItems &items) override;
+    // The sheet shows "NoteDate" and "Text"; SetProperty takes them and marks the note
+    // changed, also for a name it does not have. SetProperties leaves the note clean.
+    Q_INVOKABLE QVariant SetProperty(const QString &name, const QVariant &value) override
+    {
+        return TablePropertySheet::SetProperty(name, value);
+    }
 
     // Refills the note from its row; false, with the note unchanged, when there is none. A
     // NULL text or link leaves that field as it was.
@@ -67,6 +67,8 @@ public:
     Q_INVOKABLE bool Delete();
 
 private:
+    const PropertyTable<Note> &Properties() const override;
+
     QString m_key;
     bool m_dirty = false;
 };

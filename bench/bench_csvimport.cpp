@@ -119,13 +119,15 @@ void BM_SqliteInsertCeiling(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * std::int64_t(rows.size()));
 }
 
-void BM_ImportPriceCsv(benchmark::State &state)
+// Times `import` into a new empty database each round; the database is made and closed
+// outside the timing.
+template <typename Import> void timeImports(benchmark::State &state, Import import)
 {
     for (auto _ : state) {
         state.PauseTiming();
         auto db = emptyDatabase();
         state.ResumeTiming();
-        const PriceImportResult result = ImportPriceCsv(*db, csv);
+        const PriceImportResult result = import(*db);
         if (!result.Ok || result.Rows != qint64(rows.size()))
             state.SkipWithError(qPrintable(result.Message));
         state.PauseTiming();
@@ -133,6 +135,11 @@ void BM_ImportPriceCsv(benchmark::State &state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(rows.size()));
+}
+
+void BM_ImportPriceCsv(benchmark::State &state)
+{
+    timeImports(state, [](DBConnection &db) { return ImportPriceCsv(db, csv); });
 }
 
 // The same from a file, as File > Import Prices reads it.
@@ -145,18 +152,7 @@ void BM_ImportPriceCsvFile(benchmark::State &state)
         return;
     }
     file.close();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto db = emptyDatabase();
-        state.ResumeTiming();
-        const PriceImportResult result = ImportPriceCsvFile(*db, path);
-        if (!result.Ok || result.Rows != qint64(rows.size()))
-            state.SkipWithError(qPrintable(result.Message));
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * std::int64_t(rows.size()));
+    timeImports(state, [&path](DBConnection &db) { return ImportPriceCsvFile(db, path); });
 }
 
 // Reading and converting the text alone, for where the time goes.

@@ -4,14 +4,17 @@
 // saving it, each beside SQLite's own interface running the same statements on the same rows
 // with the values already converted. The recalculation of 100,000 transactions should take
 // at most 100 ms; reading and saving should stay within 1.3 times the bare statements.
+// Then the statistics table of 10,000 of its positions.
 #include "bench/GeneratedPrices.h"
 #include "core/DBConnection.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "market/FollowedSymbols.h"
+#include "market/PriceQueries.h"
 #include "market/Symbol.h"
 #include "portfolio/model/Portfolio.h"
 #include "portfolio/model/RecordRows.h"
+#include "portfolio/stats/ResultsSummary.h"
 #include "workbench/ProgramTables.h"
 
 #include <QCoreApplication>
@@ -121,9 +124,10 @@ void BM_Recalc(benchmark::State &state)
 QString transactionQuery()
 {
     return QStringLiteral("SELECT ") + TransactionSelectList() +
-           QStringLiteral(" FROM \"Transaction\" LEFT JOIN \"Price\" ON \"Transaction\".\"Symbol\" "
-                          "= \"Price\".\"Symbol\" AND \"Transaction\".\"TransDate\" = "
-                          "\"Price\".\"Date\" WHERE \"Transaction\".\"PortfolioId\" = ? ORDER BY "
+           QStringLiteral(" FROM \"Transaction\"") +
+           JoinPriceOfDay(QStringLiteral("\"Transaction\".\"Symbol\""),
+                          QStringLiteral("\"Transaction\".\"TransDate\"")) +
+           QStringLiteral(" WHERE \"Transaction\".\"PortfolioId\" = ? ORDER BY "
                           "\"Transaction\".\"Symbol\", \"Transaction\".\"TransDate\", "
                           "\"Transaction\".\"Id\"");
 }
@@ -283,6 +287,26 @@ void BM_SaveSqlite(benchmark::State &state)
     sqlite3_close(db);
 }
 
+// The statistics table of 10,000 positions (20 of each symbol), in the adjusted prices they
+// hold (0) and in actual prices (1), which looks up the adjusted basis of each symbol's
+// first entry and last exit in the price table. Target: at most 50 ms.
+void BM_ResultsSummary(benchmark::State &state)
+{
+    const auto portfolio = portfolioOf(PerSymbol);
+    portfolio->RecalcPositions();
+    std::vector<std::shared_ptr<Position>> positions;
+    QHash<QString, int> perSymbol;
+    for (const auto &position : portfolio->Positions)
+        if (perSymbol[position->Symbol]++ < 20)
+            positions.push_back(position);
+    const SummaryPrices prices = StoredSummaryPrices();
+    const auto summaryType = qint32(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            ResultsSummary(positions, summaryType, QString(), prices, LastDay));
+    state.counters["positions"] = double(positions.size());
+}
+
 } // namespace
 
 BENCHMARK(BM_Recalc)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -290,6 +314,7 @@ BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultsSummary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

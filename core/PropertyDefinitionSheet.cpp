@@ -11,60 +11,77 @@ PropertyDefinitionSheet::PropertyDefinitionSheet(std::shared_ptr<PropertyItem> d
 {
 }
 
-PropertyItems PropertyDefinitionSheet::GetProperties()
+const PropertyTable<PropertyDefinitionSheet> &PropertyDefinitionSheet::Properties() const
 {
-    const PropertyItem &d = *m_definition;
-    PropertyItems items;
-    auto add = [&items](std::shared_ptr<PropertyItem> item) { items.Add(item, item->Name); };
-    add(NewPropertyItem(QStringLiteral("Name"), PropertyType::Text, d.Name,
-                        QStringLiteral("The property's name, unique among the definitions.")));
-    add(NewPropertyItem(QStringLiteral("Caption"), PropertyType::Text, d.Caption,
-                        QStringLiteral("The label shown for the property.")));
-    auto type = NewPropertyItem(QStringLiteral("DataType"), PropertyType::Choice, d.DataType,
-                                QStringLiteral("The kind of value the property holds."));
-    type->AddOption(QStringLiteral("Text"), PropertyType::Text);
-    type->AddOption(QStringLiteral("Number"), PropertyType::Number);
-    type->AddOption(QStringLiteral("Long text"), PropertyType::LongText);
-    type->AddOption(QStringLiteral("Date"), PropertyType::Date);
-    type->AddOption(QStringLiteral("Choice"), PropertyType::Choice);
-    type->AddOption(QStringLiteral("Choice with an empty entry"), PropertyType::ChoiceWithEmpty);
-    type->AddOption(QStringLiteral("Yes/No"), PropertyType::YesNo);
-    type->AddOption(QStringLiteral("Colour"), PropertyType::Color);
-    add(type);
-    add(NewPropertyItem(QStringLiteral("Description"), PropertyType::LongText, d.Description,
-                        QStringLiteral("Help text shown under the grid.")));
-    add(NewPropertyItem(QStringLiteral("Value"), PropertyType::Text, d.Value,
-                        QStringLiteral("The value an object has until it is given its own.")));
-    add(NewPropertyItem(
-        QStringLiteral("Options"), PropertyType::LongText, OptionsText(d.Options),
-        QStringLiteral("The allowed values, one a line: the prompt, or the prompt, = and "
-                       "the value. Empty for a free value.")));
-    add(NewPropertyItem(QStringLiteral("Attributes"), PropertyType::Number, qint64(d.Attributes),
-                        QStringLiteral("Flags kept with the definition.")));
-    return items;
+    using Sheet = PropertyDefinitionSheet;
+    // A field the definition sets itself, through its own SetProperty.
+    const auto passedOn = [](const QString &name) {
+        return [name](Sheet &sheet, const QVariant &value) {
+            sheet.m_definition->SetProperty(name, value);
+        };
+    };
+    static const PropertyTable<Sheet> table{
+        .Rows = {
+            {.Name = QStringLiteral("Name"),
+             .Help = QStringLiteral("The property's name, unique among the definitions."),
+             .Get = [](Sheet &sheet) -> QVariant { return sheet.m_definition->Name; },
+             .Set = [](Sheet &sheet, const QVariant &value) { sheet.setName(value); }},
+            {.Name = QStringLiteral("Caption"),
+             .Help = QStringLiteral("The label shown for the property."),
+             .Get = [](Sheet &sheet) -> QVariant { return sheet.m_definition->Caption; },
+             .Set = passedOn(QStringLiteral("Caption"))},
+            {.Name = QStringLiteral("DataType"),
+             .Type = PropertyType::Choice,
+             .Help = QStringLiteral("The kind of value the property holds."),
+             .Get = [](Sheet &sheet) -> QVariant { return sheet.m_definition->DataType; },
+             .Set = passedOn(QStringLiteral("DataType")),
+             .Options = {{QStringLiteral("Text"), PropertyType::Text},
+                         {QStringLiteral("Number"), PropertyType::Number},
+                         {QStringLiteral("Long text"), PropertyType::LongText},
+                         {QStringLiteral("Date"), PropertyType::Date},
+                         {QStringLiteral("Choice"), PropertyType::Choice},
+                         {QStringLiteral("Choice with an empty entry"),
+                          PropertyType::ChoiceWithEmpty},
+                         {QStringLiteral("Yes/No"), PropertyType::YesNo},
+                         {QStringLiteral("Colour"), PropertyType::Color}}},
+            {.Name = QStringLiteral("Description"),
+             .Type = PropertyType::LongText,
+             .Help = QStringLiteral("Help text shown under the grid."),
+             .Get = [](Sheet &sheet) -> QVariant { return sheet.m_definition->Description; },
+             .Set = passedOn(QStringLiteral("Description"))},
+            {.Name = QStringLiteral("Value"),
+             .Help = QStringLiteral("The value an object has until it is given its own."),
+             .Get = [](Sheet &sheet) -> QVariant { return sheet.m_definition->Value; },
+             .Set = passedOn(QStringLiteral("Value"))},
+            {.Name = QStringLiteral("Options"),
+             .Type = PropertyType::LongText,
+             .Help = QStringLiteral("The allowed values, one a line: the prompt, or the "
+                                    "prompt, = and the value. Empty for a free value."),
+             .Get = [](Sheet &sheet) -> QVariant {
+                 return OptionsText(sheet.m_definition->Options);
+             },
+             .Set =
+                 [](Sheet &sheet, const QVariant &value) {
+                     sheet.m_definition->Options = ParseOptions(vb::CStr(value));
+                 }},
+            {.Name = QStringLiteral("Attributes"),
+             .Type = PropertyType::Number,
+             .Help = QStringLiteral("Flags kept with the definition."),
+             .Get = [](Sheet &sheet) -> QVariant { return qint64(sheet.m_definition->Attributes); },
+             .Set = passedOn(QStringLiteral("Attributes"))}}};
+    return table;
 }
 
-QVariant PropertyDefinitionSheet::SetProperty(const QString &name, const QVariant &value)
+void PropertyDefinitionSheet::setName(const QVariant &value)
 {
     PropertyItem &d = *m_definition;
-    if (name == QLatin1String("Name")) {
-        const QString newName = vb::CStr(value).trimmed();
-        if (newName.isEmpty())
-            throw Error(ErrorNumber::InvalidProcedureCall,
-                        QStringLiteral("A property needs a name."));
-        if (newName != d.Name && m_nameTaken(newName))
-            throw Error(ErrorNumber::DuplicateKey, QStringLiteral("A property named ") + newName +
-                                                       QStringLiteral(" already exists."));
-        d.Name = newName;
-    } else if (name == QLatin1String("Options")) {
-        d.Options = ParseOptions(vb::CStr(value));
-    } else if (name == QLatin1String("Caption") || name == QLatin1String("DataType") ||
-               name == QLatin1String("Description") || name == QLatin1String("Value") ||
-               name == QLatin1String("Attributes")) {
-        d.SetProperty(name, value);
-    }
-    m_dirty = true;
-    return {};
+    const QString newName = vb::CStr(value).trimmed();
+    if (newName.isEmpty())
+        throw Error(ErrorNumber::InvalidProcedureCall, QStringLiteral("A property needs a name."));
+    if (newName != d.Name && m_nameTaken(newName))
+        throw Error(ErrorNumber::DuplicateKey, QStringLiteral("A property named ") + newName +
+                                                   QStringLiteral(" already exists."));
+    d.Name = newName;
 }
 
 QString PropertyDefinitionSheet::OptionsText(const PropertyOptions &options)

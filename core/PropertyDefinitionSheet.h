@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PropertySheet.h"
+#include "core/PropertyTable.h"
 
 #include <functional>
 
@@ -10,7 +10,7 @@ namespace korvale {
 // description, default value, allowed values and attributes. The allowed values are edited
 // as text, one a line: the prompt alone (the value is the prompt), or the prompt, "=" and
 // the value.
-class PropertyDefinitionSheet final : public PropertySheet
+class PropertyDefinitionSheet final : public TablePropertySheet<PropertyDefinitionSheet>
 {
 public:
     // nameTaken tells whether another definition of the same collection has a name.
@@ -18,10 +18,8 @@ public:
 
     PropertyDefinitionSheet(std::shared_ptr<PropertyItem> definition, NameTaken nameTaken);
 
-    PropertyItems GetProperties() override;
-    // Raises an Error for an empty or taken name and for a prompt listed twice; the
-    // definition is then unchanged.
-    QVariant SetProperty(const QString &name, const QVariant &value) override;
+    // SetProperty raises an Error for an empty or taken name and for a prompt listed twice;
+    // the definition is then unchanged.
     bool Dirty() const override { return m_dirty; }
     void SetDirty(bool dirty) override { m_dirty = dirty; }
 
@@ -29,6 +27,9 @@ public:
     static PropertyOptions ParseOptions(const QString &text);
 
 private:
+    const PropertyTable<PropertyDefinitionSheet> &Properties() const override;
+    void setName(const QVariant &value);
+
     std::shared_ptr<PropertyItem> m_definition;
     NameTaken m_nameTaken;
     bool m_dirty = false;

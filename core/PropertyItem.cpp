@@ -1,5 +1,6 @@
 #include "core/PropertyItem.h"
 
+#include "core/PropertyTable.h"
 #include "platform/VB.h"
 
 namespace korvale {
@@ -24,30 +25,34 @@ std::shared_ptr<PropertyItem> PropertyItem::Clone() const
 
 QVariant PropertyItem::SetProperty(const QString &name, const QVariant &value)
 {
-    if (name == QLatin1String("Value"))
-        Value = value;
-    else if (name == QLatin1String("Name"))
-        Name = vb::CStr(value);
-    else if (name == QLatin1String("Caption"))
-        Caption = vb::CStr(value);
-    else if (name == QLatin1String("Description"))
-        Description = vb::CStr(value);
-    else if (name == QLatin1String("DataType"))
-        DataType = value.toInt();
-    else if (name == QLatin1String("Attributes"))
-        Attributes = long(value.toLongLong());
-    else if (name == QLatin1String("Index"))
-        Index = value.toInt();
-    else if (name == QLatin1String("Id"))
-        Id = value.toLongLong();
-    else if (name == QLatin1String("Dirty"))
-        Dirty = value.toBool();
-    else if (name == QLatin1String("ReadOnly"))
-        ReadOnly = value.toBool();
-    else if (name == QLatin1String("Marked"))
-        Marked = value.toBool();
-    else if (name == QLatin1String("Marked2"))
-        Marked2 = value.toBool();
+    using Item = PropertyItem;
+    const auto flag = [](bool Item::*field) {
+        return [field](Item &item, const QVariant &value) { item.*field = value.toBool(); };
+    };
+    const auto text = [](QString Item::*field) {
+        return [field](Item &item, const QVariant &value) { item.*field = vb::CStr(value); };
+    };
+    static const PropertyTable<Item> fields{
+        .Rows = {{.Name = QStringLiteral("Value"),
+                  .Set = [](Item &item, const QVariant &value) { item.Value = value; }},
+                 {.Name = QStringLiteral("Name"), .Set = text(&Item::Name)},
+                 {.Name = QStringLiteral("Caption"), .Set = text(&Item::Caption)},
+                 {.Name = QStringLiteral("Description"), .Set = text(&Item::Description)},
+                 {.Name = QStringLiteral("DataType"),
+                  .Set = [](Item &item, const QVariant &value) { item.DataType = value.toInt(); }},
+                 {.Name = QStringLiteral("Attributes"),
+                  .Set = [](Item &item,
+                            const QVariant &value) { item.Attributes = long(value.toLongLong()); }},
+                 {.Name = QStringLiteral("Index"),
+                  .Set = [](Item &item, const QVariant &value) { item.Index = value.toInt(); }},
+                 {.Name = QStringLiteral("Id"),
+                  .Set = [](Item &item, const QVariant &value) { item.Id = value.toLongLong(); }},
+                 {.Name = QStringLiteral("Dirty"), .Set = flag(&Item::Dirty)},
+                 {.Name = QStringLiteral("ReadOnly"), .Set = flag(&Item::ReadOnly)},
+                 {.Name = QStringLiteral("Marked"), .Set = flag(&Item::Marked)},
+                 {.Name = QStringLiteral("Marked2"), .Set = flag(&Item::Marked2)}},
+        .Dirty = DirtyRule::Never};
+    fields.Set(*this, name, value);
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/StoredRow.h"
 #include "platform/VB.h"
 
 namespace korvale {
@@ -21,11 +22,12 @@ std::optional<PropertyItems> LoadSavedProperties(const QString &className, const
         return std::nullopt;
     }
     PropertyItems items;
+    const StoredRow row(*rows);
     while (rows->next()) {
         auto item = std::make_shared<PropertyItem>();
-        item->Name = rows->value(0).toString();
-        item->DataType = rows->value(1).toInt();
-        item->Value = rows->value(2).toString();
+        item->Name = row[QStringLiteral("PropertyName")].toString();
+        item->DataType = row[QStringLiteral("DataType")].toInt();
+        item->Value = row[QStringLiteral("Value")].toString();
         if (!items.Contains(item->Name))
             items.Add(item, item->Name);
     }

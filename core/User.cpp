@@ -5,6 +5,7 @@
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
+#include "core/PropertyTable.h"
 #include "core/StoredRow.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
@@ -133,41 +134,48 @@ QString User::Description() const
     return GetKeyFromPath(Class()) + QLatin1Char(' ') + Key;
 }
 
-PropertyItems User::GetProperties() const
+namespace {
+
+// One text row per editable field, each read and written as the user's Qt property of that
+// name.
+PropertyTable<User> userTable()
 {
-    PropertyItems items;
-    for (const char *field : EditableFields) {
-        auto item = std::make_shared<PropertyItem>();
-        item->Name = QString::fromLatin1(field);
-        item->DataType = PropertyType::Text;
-        item->Value = property(field);
-        items.Add(item, item->Name);
-    }
-    items.Item(QStringLiteral("UserName"))->Description =
-        QStringLiteral("System id used to log on.");
-    return items;
+    PropertyTable<User> table{
+        .Dirty = DirtyRule::BeforeSet, .ShowErrors = MsgBox::Exclamation, .LoadClearsDirty = true};
+    for (const char *field : EditableFields)
+        table.Rows.push_back({.Name = QString::fromLatin1(field),
+                              .Get = [field](User &user) { return user.property(field); },
+                              .Set =
+                                  [field](User &user, const QVariant &value) {
+                                      if (!value.isNull() && !value.canConvert<QString>())
+                                          throw Error(ErrorNumber::TypeMismatch);
+                                      user.setProperty(field, vb::CStr(value));
+                                  }});
+    table.Rows.front().Help = QStringLiteral("System id used to log on.");
+    return table;
+}
+
+const PropertyTable<User> &userProperties()
+{
+    static const PropertyTable<User> table = userTable();
+    return table;
+}
+
+} // namespace
+
+PropertyItems User::GetProperties()
+{
+    return userProperties().Items(*this);
 }
 
 void User::SetProperties(const PropertyItems &items)
 {
-    for (const auto &entry : items)
-        SetProperty(entry.value->Name, entry.value->Value);
-    Dirty = false;
+    userProperties().SetAll(*this, items);
 }
 
 void User::SetProperty(const QString &name, const QVariant &value)
 {
-    Dirty = true;
-    for (const char *field : EditableFields) {
-        if (name != QLatin1String(field))
-            continue;
-        if (!value.isNull() && !value.canConvert<QString>()) {
-            MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch), MsgBox::Exclamation);
-            return;
-        }
-        setProperty(field, vb::CStr(value));
-        return;
-    }
+    userProperties().Set(*this, name, value);
 }
 
 QString DuplicateUserNameMessage(const QString &userName)

@@ -63,7 +63,7 @@ public:
     QString Description() const;
 
     // The six editable text fields, each under its own name.
-    PropertyItems GetProperties() const;
+    PropertyItems GetProperties();
     // Each item through SetProperty, then the user counts as unchanged.
     void SetProperties(const PropertyItems &items);
     // Stores one of the editable fields as text; any name marks the user changed.

@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/StoredRow.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/VB.h"
@@ -59,11 +60,12 @@ PropertyOptions readOptions(DBConnection &db, const PropertyItem &definition)
                         {definition.Id});
     if (!rows)
         return options;
+    const StoredRow row(*rows);
     while (rows->next()) {
         auto option = std::make_shared<PropertyOption>();
-        option->Prompt = rows->value(0).toString();
+        option->Prompt = row[QStringLiteral("Prompt")].toString();
         option->Index = options.Count() + 1;
-        option->Value = optionValue(definition.DataType, rows->value(1).toString());
+        option->Value = optionValue(definition.DataType, row[QStringLiteral("Value")].toString());
         if (!options.Contains(option->Prompt))
             options.Add(option, option->Prompt);
     }
@@ -108,16 +110,18 @@ std::optional<PropertyItems> ReadUserPropertyDefs(const QString &className)
         return std::nullopt;
     PropertyItems definitions;
     int position = 0;
+    const StoredRow row(*rows);
     while (rows->next()) {
         auto item = std::make_shared<PropertyItem>();
-        item->Id = rows->value(0).toLongLong();
-        item->Name = rows->value(1).toString();
-        item->Caption = rows->value(2).isNull() ? item->Name : rows->value(2).toString();
-        item->DataType = rows->value(3).toInt();
-        item->Description = rows->value(4).toString();
-        item->Attributes = long(rows->value(5).toLongLong());
+        item->Id = row[QStringLiteral("Id")].toLongLong();
+        item->Name = row[QStringLiteral("Name")].toString();
+        const QVariant caption = row[QStringLiteral("Caption")];
+        item->Caption = caption.isNull() ? item->Name : caption.toString();
+        item->DataType = row[QStringLiteral("Type")].toInt();
+        item->Description = row[QStringLiteral("Description")].toString();
+        item->Attributes = long(row[QStringLiteral("Attributes")].toLongLong());
         item->Index = ++position;
-        item->Value = rows->value(6).toString();
+        item->Value = row[QStringLiteral("Value")].toString();
         item->Options = readOptions(db, *item);
         // Of two definitions with one name, the first in order is the one that counts.
         if (!definitions.Contains(item->Name))
@@ -207,15 +211,19 @@ QList<StoredUserPropertyValue> ReadStoredUserPropertyValues(const QString &class
     if (!connection)
         return values;
     auto rows = connection->GetRecordset(
-        QStringLiteral("SELECT DISTINCT p.\"Index\", p.\"Name\", p.\"Type\", v.\"Value\" "
+        QStringLiteral("SELECT DISTINCT p.\"Index\" AS \"Index\", p.\"Name\" AS \"Name\", "
+                       "p.\"Type\" AS \"Type\", v.\"Value\" AS \"Value\" "
                        "FROM \"UserProperty\" AS p "
                        "INNER JOIN \"UserPropertyValue\" AS v ON p.\"Id\" = v.\"PropertyId\" "
                        "WHERE p.\"UserId\" = ? AND p.\"ObjectClassName\" = ? "
                        "ORDER BY 1, 2, 4"),
         {G().CurrentUserId, className});
-    while (rows && rows->next())
-        values.append(
-            {rows->value(1).toString(), rows->value(2).toInt(), rows->value(3).toString()});
+    if (!rows)
+        return values;
+    const StoredRow row(*rows);
+    while (rows->next())
+        values.append({row[QStringLiteral("Name")].toString(), row[QStringLiteral("Type")].toInt(),
+                       row[QStringLiteral("Value")].toString()});
     return values;
 }
 

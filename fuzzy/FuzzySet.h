@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ExplorerObject.h"
-#include "core/PropertySheet.h"
+#include "core/PropertyTable.h"
 #include "fuzzy/FuzzyFunction.h"
 #include "platform/KeyedCollection.h"
 
@@ -21,7 +21,7 @@ constexpr qint32 Centroid = 1;
 // crisp value to one grade per predicate) or, with Defuzzifier set, as a defuzzifier
 // (weighted grades back to one crisp value and the strongest predicate). Stored as a row of
 // table FuzzySet with one FuzzyFunction row per function.
-class FuzzySet : public ExplorerObject, public PropertySheet
+class FuzzySet : public ExplorerObject, public TablePropertySheet<FuzzySet>
 {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName)
@@ -98,12 +98,10 @@ public:
     float Defuzzify(const QStringList &names, std::span<const float> memberships,
                     std::span<const float> weights);
 
-    PropertyItems GetProperties() override;
-    void SetProperties(const PropertyItems &items) override;
-    QVariant SetProperty(const QString &name, const QVariant &value) override;
-
 private:
     friend class FuzzySets;
+
+    const PropertyTable<FuzzySet> &Properties() const override;
 
     Function addFunction(const QString &predicate, qint32 style, float a, float b, float c,
                          float d);

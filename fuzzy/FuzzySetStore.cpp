@@ -2,9 +2,8 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/SaveUndo.h"
 #include "platform/DialogService.h"
-
-#include <QPointer>
 
 namespace korvale {
 
@@ -35,12 +34,7 @@ bool FuzzySet::Save()
     DBConnection::Transaction transaction(*db);
     // Saved with its view, the set keeps a new id and stays clean only once the view's
     // transaction commits.
-    db->UndoOnRollback([self = QPointer<FuzzySet>(this), oldId = RecId, dirty = m_dirty] {
-        if (!self)
-            return;
-        self->RecId = oldId;
-        self->m_dirty = dirty;
-    });
+    UndoSaveOnRollback(*db, *this, RecId, m_dirty, RecId);
     if (transaction.Active() && saveRows() && transaction.Commit()) {
         m_dirty = false;
         return true;

@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/StoredRow.h"
 
 #include <vector>
 
@@ -74,8 +75,9 @@ void FuzzySets::Read()
     // The rows are taken first: a server may drop what is left of a result when the next
     // statement runs.
     std::vector<std::pair<qint32, qint32>> ids;
+    const StoredRow row(*rows);
     while (rows->next())
-        ids.emplace_back(rows->value(0).toInt(), rows->value(1).toInt());
+        ids.emplace_back(row[QStringLiteral("Id")].toInt(), row[QStringLiteral("ViewId")].toInt());
     rows.reset();
     for (const auto &[recId, viewId] : ids) {
         auto set = std::make_shared<FuzzySet>();

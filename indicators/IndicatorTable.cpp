@@ -2,10 +2,15 @@
 
 #include "core/PropertyItem.h"
 #include "indicators/IndicatorChoices.h"
+#include "indicators/SeriesColors.h"
+
+#include <algorithm>
 
 namespace korvale {
 
 namespace {
+
+using namespace SeriesColors;
 
 constexpr int Text = PropertyType::Text;
 constexpr int LongText = PropertyType::LongText;
@@ -39,6 +44,20 @@ IndicatorArgument fixedAt(IndicatorArgument argument, const QVariant &value)
     return argument;
 }
 
+// A code computed from a price series.
+IndicatorDescriptor ofPrices(IndicatorDescriptor row)
+{
+    row.fromPrices = true;
+    return row;
+}
+
+// A code with its item in the Insert > Indicator menu.
+IndicatorDescriptor onMenu(IndicatorDescriptor row, const IndicatorMenuItem &item)
+{
+    row.menu = item;
+    return row;
+}
+
 std::vector<IndicatorDescriptor> buildTable()
 {
     // Arguments that several codes share.
@@ -56,47 +75,70 @@ std::vector<IndicatorDescriptor> buildTable()
                                             "Amount data point is offset from the moving average."};
 
     return {
-        {"Scripted",
-         "Scripted indicator",
-         CalcScripted,
-         {{"CommandString", LongText, AsText,
-           "Command string to run that produces the indicator data series."}},
-         ArgumentsOnly},
+        onMenu({"Scripted",
+                "Scripted indicator",
+                CalcScripted,
+                {{"CommandString", LongText, AsText,
+                  "Command string to run that produces the indicator data series."}},
+                ArgumentsOnly},
+               {.caption = "Scripted",
+                .place = 19,
+                .selection = MenuSelection::NotLooked,
+                .separatorBefore = true}),
         // The Bollinger Bands command compiles SMA formulas with these values.
-        {"Bollinger Bands",
-         "Bollinger Bands",
-         {},
-         {periods, fixedAt(offsetType, QVariant::fromValue(qint16(choices::Offset::Percent))),
-          offsetAmount}},
-        {"ADX", "Directional Movement Index", CalcADX, {periodsForCalculation}},
-        {"ATR", "Average True Range", CalcATR, {periodsForCalculation, smoothing}},
-        {"CCI", "Commodity Channel Index", CalcCCI, {periodsForCalculation}},
-        {"CMF",
-         "Chaikin Money Flow",
-         CalcCMF,
-         {periodsForCalculation,
-          fixedAt(smoothing, QVariant::fromValue(qint32(choices::Smoothing::Simple)))}},
-        {"DIneg", "Negative directional index", CalcDIneg, {}, SourceFirst, "ADX"},
-        {"DIpos", "Positive directional index", CalcDIpos, {}, SourceFirst, "ADX"},
+        onMenu(
+            {"Bollinger Bands",
+             "Bollinger Bands",
+             {},
+             {periods, fixedAt(offsetType, QVariant::fromValue(qint16(choices::Offset::Percent))),
+              offsetAmount}},
+            {.caption = "Bollinger Bands", .place = 2, .name = "Bollinger", .group = true}),
+        onMenu(ofPrices({"ADX", "Directional Movement Index", CalcADX, {periodsForCalculation}}),
+               {.caption = "Directional Indicators", .place = 6, .group = true}),
+        onMenu(ofPrices({"ATR", "Average True Range", CalcATR, {periodsForCalculation, smoothing}}),
+               {.caption = "Average True Range", .place = 1}),
+        onMenu(ofPrices({"CCI", "Commodity Channel Index", CalcCCI, {periodsForCalculation}}),
+               {.caption = "Commodity Channel Index ",
+                .place = 4,
+                .selection = MenuSelection::PriceOnly,
+                .color = Blue}),
+        onMenu(ofPrices(
+                   {"CMF",
+                    "Chaikin Money Flow",
+                    CalcCMF,
+                    {periodsForCalculation,
+                     fixedAt(smoothing, QVariant::fromValue(qint32(choices::Smoothing::Simple)))}}),
+               {.caption = "Chaikin Money Flow", .place = 3, .color = Blue}),
+        ofPrices({"DIneg", "Negative directional index", CalcDIneg, {}, SourceFirst, "ADX"}),
+        ofPrices({"DIpos", "Positive directional index", CalcDIpos, {}, SourceFirst, "ADX"}),
         {"DSTOC", "Data series stochastic", CalcDSTOC, {periods}},
-        {"EMA", "Exponential Moving Avg", CalcEMA, {periods}},
-        {"KLB",
-         "Keltner Band",
-         CalcKLB,
-         {{"EMAPeriods", Number, AsInteger, "Number of periods used to average price."},
-          {"ATRPeriods", Number, AsInteger, "Number of periods used so average true range."},
-          {"ATROffset", Number, AsSingle, "Factor used to offset ATR from the EMA."}}},
-        {"LREGm", "Slope of linear regression line", CalcLREGm, {periods, normalize}},
+        onMenu({"EMA", "Exponential Moving Avg", CalcEMA, {periods}},
+               {.caption = "Exponential Moving Avg",
+                .place = 7,
+                .selection = MenuSelection::Required,
+                .pane = MenuPane::SelectionOwn}),
+        onMenu(ofPrices(
+                   {"KLB",
+                    "Keltner Band",
+                    CalcKLB,
+                    {{"EMAPeriods", Number, AsInteger, "Number of periods used to average price."},
+                     {"ATRPeriods", Number, AsInteger,
+                      "Number of periods used so average true range."},
+                     {"ATROffset", Number, AsSingle, "Factor used to offset ATR from the EMA."}}}),
+               {.caption = "Keltner Bands", .place = 8, .name = "Keltner", .group = true}),
+        onMenu({"LREGm", "Slope of linear regression line", CalcLREGm, {periods, normalize}},
+               {.caption = "Linear Regression", .place = 9, .name = "LREG", .group = true}),
         {"LREGe", "Error against regression line", CalcLREGe, {periods, normalize}},
         {"LREGr", "Correlation of linear regression line", CalcLREGr, {periods, normalize}},
-        {"MACD",
-         "Moving averages convergence and divergence.",
-         CalcMACD,
-         {{"Periods1", Number, AsInteger, ShortAverage},
-          {"Periods2", Number, AsInteger, LongAverage},
-          smoothing,
-          {"OutputPercent", YesNo, AsBoolean, "Expresses output as a percent.",
-           ArgumentChoices::YesNo}}},
+        onMenu({"MACD",
+                "Moving averages convergence and divergence.",
+                CalcMACD,
+                {{"Periods1", Number, AsInteger, ShortAverage},
+                 {"Periods2", Number, AsInteger, LongAverage},
+                 smoothing,
+                 {"OutputPercent", YesNo, AsBoolean, "Expresses output as a percent.",
+                  ArgumentChoices::YesNo}}},
+               {.caption = "MACD Oscillators", .place = 10, .group = true}),
         {"MACDh",
          "Moving averages convergence and divergence histogram.",
          CalcMACDh,
@@ -116,53 +158,73 @@ std::vector<IndicatorDescriptor> buildTable()
            "Operation to be performed on the first data series by the second.",
            ArgumentChoices::Operation}},
          ArgumentsOnly},
-        {"OBV",
-         "Modified on-balance volume",
-         CalcOBV,
-         {{"Periods", Number, AsInteger, "Lookback period used in calculation."}}},
-        {"PCF",
-         nullptr,
-         CalcPCF,
-         {{"Periods", Number, AsLong, InCalculation},
-          {"RepPrice", Number, AsLong, "Representative period price.", ArgumentChoices::RepPrice}}},
+        onMenu(ofPrices({"OBV",
+                         "Modified on-balance volume",
+                         CalcOBV,
+                         {{"Periods", Number, AsInteger, "Lookback period used in calculation."}}}),
+               {.caption = "On-balance Volume", .place = 11, .color = Black}),
+        ofPrices({"PCF",
+                  nullptr,
+                  CalcPCF,
+                  {{"Periods", Number, AsLong, InCalculation},
+                   {"RepPrice", Number, AsLong, "Representative period price.",
+                    ArgumentChoices::RepPrice}}}),
         // Formulas of PRC carry no Normalize.
-        {"PRC",
-         "Percent rate of change",
-         CalcPRC,
-         {periods, {"Normalize", YesNo, NotPassed, ScaleOutput, ArgumentChoices::YesNo}}},
-        {"RNG",
-         "High, low or high/low average in a range.",
-         CalcRNG,
-         {fixedAt({"Periods", Number, AsLong, "Lookback range."}, QVariant::fromValue(qint16(20))),
-          {"Option", Number, AsInteger,
-           "Type of value returned (highest high, lowest low or average).",
-           ArgumentChoices::Range}}},
-        {"ROC", "Rate of change.", CalcROC, {periods}},
-        {"RSI", "Relative Strength Index", CalcRSI, {periods, normalize}},
-        {"RVI",
-         "Relative volitility index.",
-         CalcRVI,
-         {{"SDPeriods", Number, AsLong,
-           "Number of periods used to calculate the standard deviation."},
-          {"EMAPeriods", Number, AsLong,
-           "Number of periods used to exponentally smooth the raw RVI values."}}},
-        {"SMA", "Simple Moving Avg", CalcSMA, {periods, offsetType, offsetAmount}},
+        onMenu({"PRC",
+                "Percent rate of change",
+                CalcPRC,
+                {periods, {"Normalize", YesNo, NotPassed, ScaleOutput, ArgumentChoices::YesNo}}},
+               {.caption = "Percent Rate of Change",
+                .place = 12,
+                .selection = MenuSelection::AnySeries}),
+        onMenu(ofPrices({"RNG",
+                         "High, low or high/low average in a range.",
+                         CalcRNG,
+                         {fixedAt({"Periods", Number, AsLong, "Lookback range."},
+                                  QVariant::fromValue(qint16(20))),
+                          {"Option", Number, AsInteger,
+                           "Type of value returned (highest high, lowest low or average).",
+                           ArgumentChoices::Range}}}),
+               {.caption = "Donchian Channels", .place = 5, .name = "Donchian", .group = true}),
+        onMenu({"ROC", "Rate of change.", CalcROC, {periods}},
+               {.caption = "Rate of Change", .place = 13, .selection = MenuSelection::AnySeries}),
+        onMenu(ofPrices({"RSI", "Relative Strength Index", CalcRSI, {periods, normalize}}),
+               {.caption = "Relative Strength Index", .place = 14}),
+        onMenu(ofPrices({"RVI",
+                         "Relative volitility index.",
+                         CalcRVI,
+                         {{"SDPeriods", Number, AsLong,
+                           "Number of periods used to calculate the standard deviation."},
+                          {"EMAPeriods", Number, AsLong,
+                           "Number of periods used to exponentally smooth the raw RVI values."}}}),
+               {.caption = "Relative Volatility Index ", .place = 15, .color = Red}),
+        onMenu({"SMA", "Simple Moving Avg", CalcSMA, {periods, offsetType, offsetAmount}},
+               {.caption = "Simple Moving Avg",
+                .place = 16,
+                .selection = MenuSelection::NamedSeries,
+                .pane = MenuPane::ByPriceKind}),
         {"SMSD", "Simple Moving Standard Deviation", CalcSMSD, {periods}},
-        {"STOC",
-         "Stochastic",
-         CalcSTOC,
-         {{"Periods", Number, AsInteger, "Periods used for %K (the high/low range)."},
-          {"Periods2", Number, AsInteger, "Periods used for %D when inserted from the menu."},
-          {"Periods3", Number, AsInteger, "Periods used for %Ds when inserted from the menu."}}},
-        {"STOR",
-         "Stochastic range.",
-         CalcSTOR,
-         {{"Periods", Number, AsInteger, "Periods used for look back."},
-          {"OutputPercent", YesNo, AsBoolean, AsRatio, ArgumentChoices::YesNo}}},
-        {"TRIX",
-         "Triple-smoothed Exponential Moving Average ",
-         CalcTRIX,
-         {{"Periods", Number, AsInteger, "Number of periods used to determine range."}}},
+        onMenu(
+            ofPrices({"STOC",
+                      "Stochastic",
+                      CalcSTOC,
+                      {{"Periods", Number, AsInteger, "Periods used for %K (the high/low range)."},
+                       {"Periods2", Number, AsInteger,
+                        "Periods used for %D when inserted from the menu."},
+                       {"Periods3", Number, AsInteger,
+                        "Periods used for %Ds when inserted from the menu."}}}),
+            {.caption = "Stochastic Oscillators", .place = 17, .group = true}),
+        ofPrices({"STOR",
+                  "Stochastic range.",
+                  CalcSTOR,
+                  {{"Periods", Number, AsInteger, "Periods used for look back."},
+                   {"OutputPercent", YesNo, AsBoolean, AsRatio, ArgumentChoices::YesNo}}}),
+        onMenu(ofPrices({"TRIX",
+                         "Triple-smoothed Exponential Moving Average ",
+                         CalcTRIX,
+                         {{"Periods", Number, AsInteger,
+                           "Number of periods used to determine range."}}}),
+               {.caption = "Triple-smoothed Exp. Mavg", .place = 18, .color = Black}),
     };
 }
 
@@ -188,6 +250,22 @@ const IndicatorDescriptor &ArgumentsRow(const IndicatorDescriptor &row)
         return row;
     const IndicatorDescriptor *owner = FindIndicator(QString::fromLatin1(row.argumentsOf));
     return owner ? *owner : row;
+}
+
+std::vector<const IndicatorDescriptor *> IndicatorMenuRows()
+{
+    std::vector<const IndicatorDescriptor *> rows;
+    for (const IndicatorDescriptor &row : IndicatorTable())
+        if (row.menu)
+            rows.push_back(&row);
+    std::sort(rows.begin(), rows.end(),
+              [](const auto *a, const auto *b) { return a->menu->place < b->menu->place; });
+    return rows;
+}
+
+QString IndicatorMenuName(const IndicatorDescriptor &row)
+{
+    return QString::fromLatin1(row.menu && row.menu->name ? row.menu->name : row.code);
 }
 
 std::vector<Conversion> FormulaConversions(const IndicatorDescriptor &row)

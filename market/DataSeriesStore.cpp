@@ -2,8 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
-
-#include <QPointer>
+#include "core/SaveUndo.h"
 
 // Reading and writing the stored settings of a data series (table DataSeries).
 namespace korvale {
@@ -76,12 +75,7 @@ bool DataSeries::Save()
     }
     // Saved inside a view's transaction, the series keeps its id and stays clean only once
     // that commits: a rolled-back row must not be updated (or another's taken) next time.
-    db->UndoOnRollback([self = QPointer<DataSeries>(this), oldId, dirty = m_dirty] {
-        if (!self)
-            return;
-        self->RecId = oldId;
-        self->m_dirty = dirty;
-    });
+    UndoSaveOnRollback(*db, *this, RecId, m_dirty, oldId);
     m_dirty = false;
     return true;
 }

@@ -77,4 +77,19 @@ QString JoinedPriceColumns(const QStringList &columns)
     return qualified.join(QStringLiteral(", "));
 }
 
+std::optional<StoredCloses> ClosesOnOrBefore(DBConnection &db, const QString &ticker,
+                                             const QDate &day)
+{
+    if (!day.isValid())
+        return std::nullopt;
+    auto query = db.GetRecordset(
+        QStringLiteral(
+            "SELECT \"ClosePrice\", \"AdjustedClose\" FROM \"Price\" WHERE \"Symbol\" = ? "
+            "AND \"Date\" <= ? ORDER BY \"Date\" DESC LIMIT 1"),
+        {ticker, StoredDate(day)});
+    if (!query || !query->next())
+        return std::nullopt;
+    return StoredCloses{query->value(0).toFloat(), query->value(1).toFloat()};
+}
+
 } // namespace korvale

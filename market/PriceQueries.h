@@ -52,6 +52,16 @@ struct IntradayQuote
 // that a failure keeps the stored quote.
 bool ReplaceIntradayPrice(DBConnection &db, const IntradayQuote &quote);
 
+// The close and adjusted close of the ticker's last stored day on or before `day`.
+struct StoredCloses
+{
+    float Close = 0;
+    float AdjustedClose = 0;
+};
+// Nothing when the ticker has no such day or the statement failed.
+std::optional<StoredCloses> ClosesOnOrBefore(DBConnection &db, const QString &ticker,
+                                             const QDate &day);
+
 // " LEFT JOIN" of the daily price of the ticker and day named by two columns of the query.
 QString JoinPriceOfDay(const QString &tickerColumn, const QString &dateColumn);
 // The joined price's columns, qualified, separated by ", ".

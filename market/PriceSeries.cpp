@@ -3,7 +3,6 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
-#include "core/PropertyItem.h"
 #include "core/StoredDate.h"
 #include "market/DataSeries.h"
 #include "market/MarketHost.h"
@@ -75,43 +74,46 @@ QString PriceSeries::Description() const
     return GetKeyFromPath(Class()) + QLatin1Char(' ') + Key;
 }
 
-PropertyItems PriceSeries::GetProperties()
+const PropertyTable<PriceSeries> &PriceSeries::Properties() const
 {
-    const Globals &g = G();
-    const bool charted = g.CurrentSymbol && g.CurrentSymbol->Ticker() == m_symbol;
-    PropertyItems sheet;
-    AddPropertyItem(sheet, QStringLiteral("Color"), PropertyType::Color, Color, {}, charted);
-    AddPropertyItem(sheet, QStringLiteral("Symbol"), PropertyType::Text, m_symbol,
-                    QStringLiteral("Security's symbol."), true);
-    PropertyItem &visible = AddPropertyItem(sheet, QStringLiteral("Visible"), PropertyType::YesNo,
-                                            m_visible, QStringLiteral("Display price series."),
-                                            g.CurrentPriceSeries.get() == this);
-    for (const auto &[prompt, value] :
-         {std::pair{QStringLiteral("Yes"), true}, std::pair{QStringLiteral("No"), false}})
-        visible.Options.Add(std::make_shared<PropertyOption>(PropertyOption{prompt, value, 0}),
-                            prompt);
-    AddPropertyItem(sheet, QStringLiteral("Tag"), PropertyType::Text, Tag);
-    return sheet;
-}
-
-QVariant PriceSeries::SetProperty(const QString &name, const QVariant &value)
-{
-    try {
-        if (name == QLatin1String("Color")) {
-            try {
-                Color = vb::CLng(value);
-            } catch (const Error &) {
-                Color = 0;
-            }
-        } else if (name == QLatin1String("Visible")) {
-            SetVisible(vb::CBool(value));
-        } else if (name == QLatin1String("Tag")) {
-            Tag = vb::CString(value);
-        }
-    } catch (const Error &e) {
-        MsgBoxShow(e.Description);
-    }
-    return {};
+    static const PropertyTable<PriceSeries> table{
+        .Rows = {{.Name = QStringLiteral("Color"),
+                  .Type = PropertyType::Color,
+                  .Get = [](PriceSeries &series) -> QVariant { return series.Color; },
+                  // A colour that does not convert becomes 0.
+                  .Set =
+                      [](PriceSeries &series, const QVariant &value) {
+                          series.Color = vb::ToLong(value).value_or(0);
+                      },
+                  // The colour of the charted symbol's series is the chart's.
+                  .Shape =
+                      [](PriceSeries &series, PropertyItem &item) {
+                          const Globals &g = G();
+                          item.ReadOnly =
+                              g.CurrentSymbol && g.CurrentSymbol->Ticker() == series.m_symbol;
+                      }},
+                 {.Name = QStringLiteral("Symbol"),
+                  .Help = QStringLiteral("Security's symbol."),
+                  .Get = [](PriceSeries &series) -> QVariant { return series.m_symbol; },
+                  .ReadOnly = true},
+                 {.Name = QStringLiteral("Visible"),
+                  .Type = PropertyType::YesNo,
+                  .Help = QStringLiteral("Display price series."),
+                  .Get = [](PriceSeries &series) -> QVariant { return series.m_visible; },
+                  .Set = [](PriceSeries &series,
+                            const QVariant &value) { series.SetVisible(vb::CBool(value)); },
+                  .Options = YesNoChoices(),
+                  .Shape =
+                      [](PriceSeries &series, PropertyItem &item) {
+                          item.ReadOnly = G().CurrentPriceSeries.get() == &series;
+                      }},
+                 {.Name = QStringLiteral("Tag"),
+                  .Get = [](PriceSeries &series) -> QVariant { return series.Tag; },
+                  .Set = [](PriceSeries &series,
+                            const QVariant &value) { series.Tag = vb::CString(value); }}},
+        .Dirty = DirtyRule::Never,
+        .ShowErrors = MsgBox::OKOnly};
+    return table;
 }
 
 std::shared_ptr<PriceSeries> PriceSeries::Clone() const

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/PropertyItem.h"
-#include "core/PropertySheet.h"
+#include "core/PropertyTable.h"
 #include "market/PriceBars.h"
 
 #include <QDate>
@@ -20,7 +19,7 @@ struct PeriodLayout;
 // first, with today's quote appended to a daily series when the chart asks for it. Read
 // loads them from tables Price and IntradayPrice; the rest derives values from the bars,
 // finds bars by date and offers the series to the property grid.
-class PriceSeries : public QObject, public PropertySheet
+class PriceSeries : public QObject, public TablePropertySheet<PriceSeries>
 {
     Q_OBJECT
     Q_PROPERTY(QString Key MEMBER Key)
@@ -83,12 +82,14 @@ public:
     QString ChartName() const { return QStringLiteral("PriceChart"); }
     qint16 ChartIndex() const { return 0; }
 
-    // The property sheet: Color, Symbol, Visible and Tag.
-    PropertyItems GetProperties() override;
-    // Applies "Color", "Visible" or "Tag"; other names are ignored. A value that does not
-    // convert is reported here (a colour that does not convert becomes 0), so nothing is
-    // raised; the result is always empty.
-    Q_INVOKABLE QVariant SetProperty(const QString &name, const QVariant &value) override;
+    // The property sheet shows Color, Symbol, Visible and Tag. SetProperty applies "Color",
+    // "Visible" or "Tag"; other names are ignored. A value that does not convert is reported
+    // here (a colour that does not convert becomes 0), so nothing is raised; the result is
+    // always empty.
+    Q_INVOKABLE QVariant SetProperty(const QString &name, const QVariant &value) override
+    {
+        return TablePropertySheet::SetProperty(name, value);
+    }
     // Kept for callers; the series itself never sets it.
     bool Dirty() const override { return m_dirty; }
     void SetDirty(bool dirty) override { m_dirty = dirty; }
@@ -156,6 +157,7 @@ public:
     float MaxDrawDown(const QDate &from = {}, const QDate &to = {}) const;
 
 private:
+    const PropertyTable<PriceSeries> &Properties() const override;
     QObject *chart() const { return Chart; }
     void setChart(QObject *chart) { Chart = chart; }
 

@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "core/StoredDate.h"
+#include "core/StoredRow.h"
 #include "market/FollowedSymbols.h"
 #include "market/MarketHost.h"
 #include "market/PriceRowReader.h"
@@ -169,11 +170,12 @@ void PriceSeries::appendQuote(PriceBars &bars, int counter)
     if (!readable || !row.HasOpen)
         return;
 
-    const double previousClose = query->value(11).toDouble();
+    const StoredRow quote(*query);
+    const double previousClose = quote[QStringLiteral("PreviousClose")].toDouble();
     const double s = previousClose == 0 ? 1.0 : double(LastClose) / previousClose;
     Price bar;
     bar.Index = counter + 1;
-    bar.Symbol = query->value(7).toString();
+    bar.Symbol = quote[QStringLiteral("Symbol")].toString();
     bar.PeriodDate = bar.PeriodEndDate = row.Date;
     bar.ActualClose = bar.AdjustedClose = bar.ClosePrice = float(s * row.ClosePrice);
     bar.Volume = row.Volume;
@@ -186,9 +188,9 @@ void PriceSeries::appendQuote(PriceBars &bars, int counter)
         if (const auto followed = g->FollowedSymbols->GetSymbol(bar.Symbol))
             followed->LastClose = bar.ClosePrice;
     LastIntradayDate = row.Date;
-    LastIntradayTime = QTime::fromString(query->value(8).toString(), Qt::ISODate);
-    LastChange = float(query->value(9).toDouble());
-    LastChangePercent = query->value(10).toString();
+    LastIntradayTime = QTime::fromString(quote[QStringLiteral("Time")].toString(), Qt::ISODate);
+    LastChange = float(quote[QStringLiteral("Change")].toDouble());
+    LastChangePercent = quote[QStringLiteral("ChangePercent")].toString();
     bars.Add(std::move(bar));
 }
 

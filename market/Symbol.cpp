@@ -2,7 +2,6 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
-#include "core/PropertyItem.h"
 #include "core/StoredDate.h"
 #include "core/StoredRow.h"
 #include "market/MarketHost.h"
@@ -41,33 +40,35 @@ const QStringList writtenColumns{
 
 Symbol::Symbol(QObject *parent) : QObject(parent) {}
 
-PropertyItems Symbol::GetProperties() const
+const PropertyTable<Symbol> &Symbol::Properties()
 {
-    PropertyItems sheet;
-    AddPropertyItem(sheet, QStringLiteral("Symbol"), PropertyType::Text, m_ticker);
-    AddPropertyItem(sheet, QStringLiteral("Name"), PropertyType::Text, m_name);
-    return sheet;
+    static const PropertyTable<Symbol> table{
+        .Rows = {{.Name = QStringLiteral("Symbol"),
+                  .Get = [](Symbol &symbol) -> QVariant { return symbol.m_ticker; },
+                  .Set = [](Symbol &symbol, const QVariant &value) { symbol.SetTicker(value); }},
+                 {.Name = QStringLiteral("Name"),
+                  .Get = [](Symbol &symbol) -> QVariant { return symbol.m_name; },
+                  .Set = [](Symbol &symbol, const QVariant &value) { symbol.SetName(value); }},
+                 {.Name = QStringLiteral("EarningsDate"),
+                  .Set = [](Symbol &symbol,
+                            const QVariant &value) { symbol.EarningsDate = vb::CDate(value); }}},
+        .ShowErrors = MsgBox::OKOnly};
+    return table;
+}
+
+PropertyItems Symbol::GetProperties()
+{
+    return Properties().Items(*this);
 }
 
 void Symbol::SetProperties(const PropertyItems &items)
 {
-    for (const auto &entry : items)
-        SetProperty(entry.value->Name, entry.value->Value);
+    Properties().SetAll(*this, items);
 }
 
 void Symbol::SetProperty(const QString &name, const QVariant &value)
 {
-    try {
-        if (name == QLatin1String("Symbol"))
-            SetTicker(value);
-        else if (name == QLatin1String("Name"))
-            SetName(value);
-        else if (name == QLatin1String("EarningsDate"))
-            EarningsDate = vb::CDate(value);
-        Dirty = true;
-    } catch (const Error &e) {
-        MsgBoxShow(e.Description);
-    }
+    Properties().Set(*this, name, value);
 }
 
 void Symbol::SetTicker(const QVariant &value)

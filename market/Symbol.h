@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PropertyItem.h"
+#include "core/PropertyTable.h"
 
 #include <QDate>
 #include <QObject>
@@ -66,7 +66,7 @@ public:
     QString Description() const { return Class() + QLatin1Char(' ') + Key; }
 
     // The property sheet: Symbol and Name.
-    PropertyItems GetProperties() const;
+    PropertyItems GetProperties();
     void SetProperties(const PropertyItems &items);
     // Applies "Symbol", "Name" or "EarningsDate" and marks the symbol dirty, also for a name
     // it does not handle. A value that does not convert is reported and changes nothing.
@@ -117,6 +117,7 @@ public:
     void SetLastPeriodDate(const QDate &date) { m_lastPeriodDate = date; }
 
 private:
+    static const PropertyTable<Symbol> &Properties();
     QVariant tickerValue() const { return m_ticker; }
 
     QString m_ticker;

@@ -2,7 +2,6 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
-#include "core/PropertyItem.h"
 #include "core/StoredRow.h"
 #include "core/UserProperties.h"
 #include "market/FollowedSymbols.h"
@@ -29,35 +28,47 @@ bool isPosition(const QVariant &value)
 
 Symbols::Symbols(QObject *parent) : QObject(parent), Key(Name()) {}
 
-PropertyItems Symbols::GetProperties() const
+const PropertyTable<Symbols> &Symbols::Properties()
 {
-    PropertyItems sheet;
-    AddPropertyItem(sheet, QStringLiteral("Name"), PropertyType::Text, Name(), {}, true);
-    AddPropertyItem(sheet, userPropertiesName, PropertyType::Definitions,
-                    ItemsToVariant(UserProperties),
-                    QStringLiteral("User-defined custom properties."));
-    return sheet;
+    static const PropertyTable<Symbols> table{
+        .Rows = {{.Name = QStringLiteral("Name"),
+                  .Get = [](Symbols &symbols) -> QVariant { return symbols.Name(); },
+                  .ReadOnly = true},
+                 {.Name = userPropertiesName,
+                  .Type = PropertyType::Definitions,
+                  .Help = QStringLiteral("User-defined custom properties."),
+                  .Get = [](Symbols &symbols) -> QVariant {
+                      return ItemsToVariant(symbols.UserProperties);
+                  },
+                  .Set =
+                      [](Symbols &symbols, const QVariant &value) {
+                          const PropertyItemsPtr definitions = ItemsFromVariant(value);
+                          if (!definitions)
+                              throw Error(ErrorNumber::TypeMismatch);
+                          symbols.UserProperties = definitions;
+                          SaveUserPropertyDefs(QStringLiteral("Symbol"), *symbols.UserProperties);
+                      },
+                  // A stored sheet leaves the definitions as they are.
+                  .Load = [](Symbols &, const QVariant &) {}}},
+        .Dirty = DirtyRule::Never,
+        .ShowErrors = MsgBox::OKOnly,
+        .LoadClearsDirty = true};
+    return table;
+}
+
+PropertyItems Symbols::GetProperties()
+{
+    return Properties().Items(*this);
 }
 
 void Symbols::SetProperties(const PropertyItems &items)
 {
-    for (const auto &entry : items)
-        if (entry.value->Name != userPropertiesName)
-            SetProperty(entry.value->Name, entry.value->Value);
-    Dirty = false;
+    Properties().SetAll(*this, items);
 }
 
 void Symbols::SetProperty(const QString &name, const QVariant &value)
 {
-    if (name != userPropertiesName)
-        return;
-    const PropertyItemsPtr definitions = ItemsFromVariant(value);
-    if (!definitions) {
-        MsgBoxShow(ErrorText(ErrorNumber::TypeMismatch));
-        return;
-    }
-    UserProperties = definitions;
-    SaveUserPropertyDefs(QStringLiteral("Symbol"), *UserProperties);
+    Properties().Set(*this, name, value);
 }
 
 void Symbols::Add(std::shared_ptr<korvale::Symbol> symbol)

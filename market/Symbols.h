@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PropertyItem.h"
+#include "core/PropertyTable.h"
 #include "platform/KeyedCollection.h"
 
 #include <QObject>
@@ -45,7 +45,7 @@ public:
 
     // The property sheet: Name and the nested list "UserProperties", whose value holds the
     // UserProperties list itself (a std::shared_ptr<PropertyItems>).
-    PropertyItems GetProperties() const;
+    PropertyItems GetProperties();
     // Applies every item but "UserProperties", then clears Dirty.
     void SetProperties(const PropertyItems &items);
     // "UserProperties" takes the list and stores it for class "Symbol"; other names are ignored.
@@ -71,6 +71,7 @@ public:
     void Release();
 
 private:
+    static const PropertyTable<Symbols> &Properties();
     Collection m_symbols;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/SaveUndo.h"
 #include "market/DSCollection.h"
 #include "market/FiledName.h"
 #include "market/MarketHost.h"
@@ -10,8 +11,6 @@
 #include "market/Views.h"
 #include "platform/DialogService.h"
 #include "platform/VBConvert.h"
-
-#include <QPointer>
 
 namespace korvale {
 
@@ -198,12 +197,7 @@ bool View::Save()
     DBConnection &db = *g.MainConnection;
     DBConnection::Transaction transaction(db);
     // The view, like its series, keeps a new id and stays clean only once the save commits.
-    db.UndoOnRollback([self = QPointer<View>(this), oldId = RecId, dirty = m_dirty] {
-        if (!self)
-            return;
-        self->RecId = oldId;
-        self->m_dirty = dirty;
-    });
+    UndoSaveOnRollback(db, *this, RecId, m_dirty, RecId);
     if (transaction.Active() && saveRows() && transaction.Commit()) {
         m_dirty = false;
         return true;

@@ -16,25 +16,11 @@
 #include "platform/Error.h"
 #include "platform/VB.h"
 
-#include <QSet>
 #include <tuple>
 
 namespace korvale {
 
 namespace {
-
-// The codes computed from a price series; every other code but "Scripted" and "Bollinger
-// Bands" is computed from a data series.
-bool isPriceCode(const QString &code)
-{
-    static const QSet<QString> codes = {
-        QStringLiteral("ADX"), QStringLiteral("ATR"),   QStringLiteral("CCI"),
-        QStringLiteral("CMF"), QStringLiteral("DIpos"), QStringLiteral("DIneg"),
-        QStringLiteral("KLB"), QStringLiteral("RNG"),   QStringLiteral("RSI"),
-        QStringLiteral("RVI"), QStringLiteral("STOC"),  QStringLiteral("STOR"),
-        QStringLiteral("PCF"), QStringLiteral("OBV"),   QStringLiteral("TRIX")};
-    return codes.contains(code);
-}
 
 const IndicatorDescriptor &indicatorRow(const QString &code)
 {
@@ -102,57 +88,6 @@ const IndicatorArgument *missingNumber(const DSFunction &entry)
         if (argument->conversion == Conversion::Integer ||
             argument->conversion == Conversion::Long || argument->conversion == Conversion::Single)
             return argument;
-    return nullptr;
-}
-
-// How a single-series command treats the selection before it inserts.
-enum class SelectionRule
-{
-    PriceSeries, // none, or not a price series: the main price series
-    PriceOnly,   // none: the main price series; a data series is refused
-    AnySeries,   // none: the main price series
-    Required,    // none is refused
-    NamedSeries, // none is refused (the message without "is")
-    NotLooked    // the selection is not looked at
-};
-
-// Which pane a single-series command asks for.
-enum class PaneRule
-{
-    FirstFree,    // the first indicator pane with no series
-    SelectionOwn, // the selected series' own pane
-    ByPriceKind   // the price, the volume or the selected series' own pane
-};
-
-struct SingleSeriesCommand
-{
-    const char *code;
-    SelectionRule selection;
-    PaneRule pane;
-    std::optional<qint32> color;
-};
-
-using namespace SeriesColors;
-
-const SingleSeriesCommand *findSingleSeriesCommand(const QString &code)
-{
-    static const SingleSeriesCommand commands[] = {
-        {"ATR", SelectionRule::PriceSeries, PaneRule::FirstFree, {}},
-        {"CMF", SelectionRule::PriceSeries, PaneRule::FirstFree, Blue},
-        {"CCI", SelectionRule::PriceOnly, PaneRule::FirstFree, Blue},
-        {"EMA", SelectionRule::Required, PaneRule::SelectionOwn, {}},
-        {"OBV", SelectionRule::PriceSeries, PaneRule::FirstFree, Black},
-        {"PRC", SelectionRule::AnySeries, PaneRule::FirstFree, {}},
-        {"ROC", SelectionRule::AnySeries, PaneRule::FirstFree, {}},
-        {"RSI", SelectionRule::PriceSeries, PaneRule::FirstFree, {}},
-        {"RVI", SelectionRule::PriceSeries, PaneRule::FirstFree, Red},
-        {"SMA", SelectionRule::NamedSeries, PaneRule::ByPriceKind, {}},
-        {"TRIX", SelectionRule::PriceSeries, PaneRule::FirstFree, Black},
-        {"Scripted", SelectionRule::NotLooked, PaneRule::FirstFree, {}},
-    };
-    for (const SingleSeriesCommand &command : commands)
-        if (code == QLatin1String(command.code))
-            return &command;
     return nullptr;
 }
 
@@ -260,7 +195,7 @@ std::shared_ptr<DataSeries> InsertCommands::insertIndicator(DSFunction &entry,
     } else if (code == QLatin1String("Bollinger Bands")) {
         BollingerBands();
         return nullptr;
-    } else if (isPriceCode(code)) {
+    } else if (const IndicatorDescriptor *row = FindIndicator(code); row && row->fromPrices) {
         series = computePriceIndicator(entry);
     } else {
         series = computeDataIndicator(entry);
@@ -371,18 +306,19 @@ std::shared_ptr<DataSeries> InsertCommands::computeDataIndicator(DSFunction &ent
 
 bool InsertCommands::InsertSingleSeries(const QString &code)
 {
-    const SingleSeriesCommand *command = findSingleSeriesCommand(code);
-    if (!command)
+    const IndicatorDescriptor *row = FindIndicator(code);
+    if (!row || !row->menu || row->menu->group)
         return false;
+    const IndicatorMenuItem &command = *row->menu;
 
     QObject *selected = m_host.CurrentSeries();
     const bool isPrices = priceSeriesSelected();
-    switch (command->selection) {
-    case SelectionRule::PriceSeries:
+    switch (command.selection) {
+    case MenuSelection::PriceSeries:
         if (!isPrices)
             selectMainPrices();
         break;
-    case SelectionRule::PriceOnly:
+    case MenuSelection::PriceOnly:
         if (!selected) {
             selectMainPrices();
         } else if (!isPrices) {
@@ -390,28 +326,28 @@ bool InsertCommands::InsertSingleSeries(const QString &code)
             return true;
         }
         break;
-    case SelectionRule::AnySeries:
+    case MenuSelection::AnySeries:
         if (!selected)
             selectMainPrices();
         break;
-    case SelectionRule::Required:
-    case SelectionRule::NamedSeries:
+    case MenuSelection::Required:
+    case MenuSelection::NamedSeries:
         if (!selected) {
-            MsgBoxShow(command->selection == SelectionRule::Required
+            MsgBoxShow(command.selection == MenuSelection::Required
                            ? QStringLiteral("There is no data series is selected.")
                            : QStringLiteral("There is no data series selected."));
             return true;
         }
         break;
-    case SelectionRule::NotLooked:
+    case MenuSelection::NotLooked:
         break;
     }
 
     QString paneName;
     int paneIndex = 0;
-    if (command->pane == PaneRule::SelectionOwn) {
+    if (command.pane == MenuPane::SelectionOwn) {
         std::tie(paneName, paneIndex) = ownPane(*selected);
-    } else if (command->pane == PaneRule::ByPriceKind) {
+    } else if (command.pane == MenuPane::ByPriceKind) {
         const auto *data = qobject_cast<DataSeries *>(selected);
         if (!data)
             paneName = ChartNames::Price;
@@ -431,8 +367,8 @@ bool InsertCommands::InsertSingleSeries(const QString &code)
     const auto series = InsertIndicator(*entry, paneName, paneIndex, m_host.SettingsPrompt());
     if (!series || code == QLatin1String("Scripted"))
         return true;
-    if (command->color)
-        colour(*series, *command->color);
+    if (command.color)
+        colour(*series, *command.color);
     m_host.RefreshChart(series->ChartName(), series->ChartIndex(), false);
     m_host.SetSeriesNodeText(*series);
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "indicators/SeriesColors.h"
+
 #include <QString>
 #include <memory>
 #include <optional>
@@ -11,14 +13,6 @@ namespace korvale {
 class DataSeries;
 class DSFunction;
 class View;
-
-// The colours the commands give their series (&HBBGGRR).
-namespace SeriesColors {
-constexpr qint32 Black = 0;
-constexpr qint32 Red = 0xFF;
-constexpr qint32 Green = 0xFF00;
-constexpr qint32 Blue = 0xFF0000;
-} // namespace SeriesColors
 
 // What the Insert menu's commands need of the main window: its selection, the property
 // dialog, the chart's panes and drawing switch, and the explorer's nodes of data series.

@@ -8,7 +8,9 @@
 #include "core/PropertiesForm.h"
 #include "core/PropertyGrid.h"
 #include "indicators/DSFunctions.h"
+#include "indicators/IndicatorTable.h"
 #include "market/DataSeries.h"
+#include "platform/Check.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "workbench/CommandActions.h"
@@ -16,6 +18,8 @@
 #include "workbench/InsertCommands.h"
 #include "workbench/MainMenuBar.h"
 #include "workbench/ReruZuvud.h"
+
+#include <algorithm>
 
 namespace korvale {
 
@@ -135,14 +139,7 @@ void RegisterInsertCommands(ReruZuvud &window)
                               [&window] { openInsertMenu(window); });
     CommandActions &commands = window.Commands();
     commands.SetCommand(QStringLiteral("mnuStdInsertChart"), [&window] { window.InsertChart(); });
-    for (const char *code : {"ATR", "CMF", "CCI", "EMA", "OBV", "PRC", "ROC", "RSI", "RVI", "SMA",
-                             "TRIX", "Scripted"}) {
-        const QString name = QStringLiteral("mnuStdInsertIndicator") + QString::fromLatin1(code);
-        commands.SetCommand(name, [&window, code = QString::fromLatin1(code)] {
-            MainInsertHost host(window);
-            InsertCommands(host).InsertSingleSeries(code);
-        });
-    }
+    // The commands of the group items, by item name.
     const std::pair<const char *, void (InsertCommands::*)()> groups[] = {
         {"Bollinger", &InsertCommands::BollingerBands},
         {"ADX", &InsertCommands::DirectionalIndicators},
@@ -151,9 +148,23 @@ void RegisterInsertCommands(ReruZuvud &window)
         {"LREG", &InsertCommands::LinearRegression},
         {"MACD", &InsertCommands::MacdOscillators},
         {"STOC", &InsertCommands::StochasticOscillators}};
-    for (const auto &[item, command] : groups)
-        commands.SetCommand(QStringLiteral("mnuStdInsertIndicator") + QString::fromLatin1(item),
-                            [&window, command = command] { runInsert(window, command); });
+    for (const IndicatorDescriptor *row : IndicatorMenuRows()) {
+        const QString item = IndicatorMenuName(*row);
+        const QString name = QStringLiteral("mnuStdInsertIndicator") + item;
+        if (!row->menu->group) {
+            commands.SetCommand(name, [&window, code = QString::fromLatin1(row->code)] {
+                MainInsertHost host(window);
+                InsertCommands(host).InsertSingleSeries(code);
+            });
+            continue;
+        }
+        const auto group =
+            std::find_if(std::begin(groups), std::end(groups),
+                         [&item](const auto &g) { return item == QLatin1String(g.first); });
+        if (KORVALE_CHECK_X(group != std::end(groups), qPrintable(item)))
+            commands.SetCommand(name,
+                                [&window, command = group->second] { runInsert(window, command); });
+    }
 }
 
 QObject *ReruZuvud::InsertIndicator(QObject *indicator, const QString &chartName, int chartIndex,

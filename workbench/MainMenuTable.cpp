@@ -1,5 +1,7 @@
 #include "workbench/MainMenuTable.h"
 
+#include "indicators/IndicatorTable.h"
+
 namespace korvale {
 
 namespace {
@@ -115,37 +117,37 @@ QList<MenuItemDef> viewMenu()
     };
 }
 
+// The items of Insert > Indicator, from the indicator table.
+QList<MenuItemDef> indicatorItems()
+{
+    const QString parent = QStringLiteral("mnuStdInsertIndicator");
+    QList<MenuItemDef> items;
+    int separators = 0;
+    for (const IndicatorDescriptor *row : IndicatorMenuRows()) {
+        if (row->menu->separatorBefore)
+            items.append({parent + QStringLiteral("Sep%1").arg(++separators), parent, QString(),
+                          K::Separator});
+        items.append(
+            {parent + IndicatorMenuName(*row), parent, QString::fromUtf8(row->menu->caption)});
+    }
+    return items;
+}
+
 QList<MenuItemDef> insertMenu()
 {
-    return {
+    QList<MenuItemDef> menus{
         menu("mnuStdInsert", "", "&Insert"),
         menu("mnuStdInsertIndicator", "mnuStdInsert", "Indicator"),
-        item("mnuStdInsertIndicatorATR", "mnuStdInsertIndicator", "Average True Range"),
-        item("mnuStdInsertIndicatorBollinger", "mnuStdInsertIndicator", "Bollinger Bands"),
-        item("mnuStdInsertIndicatorCMF", "mnuStdInsertIndicator", "Chaikin Money Flow"),
-        item("mnuStdInsertIndicatorCCI", "mnuStdInsertIndicator", "Commodity Channel Index "),
-        item("mnuStdInsertIndicatorDonchian", "mnuStdInsertIndicator", "Donchian Channels"),
-        item("mnuStdInsertIndicatorADX", "mnuStdInsertIndicator", "Directional Indicators"),
-        item("mnuStdInsertIndicatorEMA", "mnuStdInsertIndicator", "Exponential Moving Avg"),
-        item("mnuStdInsertIndicatorKeltner", "mnuStdInsertIndicator", "Keltner Bands"),
-        item("mnuStdInsertIndicatorLREG", "mnuStdInsertIndicator", "Linear Regression"),
-        item("mnuStdInsertIndicatorMACD", "mnuStdInsertIndicator", "MACD Oscillators"),
-        item("mnuStdInsertIndicatorOBV", "mnuStdInsertIndicator", "On-balance Volume"),
-        item("mnuStdInsertIndicatorPRC", "mnuStdInsertIndicator", "Percent Rate of Change"),
-        item("mnuStdInsertIndicatorROC", "mnuStdInsertIndicator", "Rate of Change"),
-        item("mnuStdInsertIndicatorRSI", "mnuStdInsertIndicator", "Relative Strength Index"),
-        item("mnuStdInsertIndicatorRVI", "mnuStdInsertIndicator", "Relative Volatility Index "),
-        item("mnuStdInsertIndicatorSMA", "mnuStdInsertIndicator", "Simple Moving Avg"),
-        item("mnuStdInsertIndicatorSTOC", "mnuStdInsertIndicator", "Stochastic Oscillators"),
-        item("mnuStdInsertIndicatorTRIX", "mnuStdInsertIndicator", "Triple-smoothed Exp. Mavg"),
-        separator("mnuStdInsertIndicatorSep1", "mnuStdInsertIndicator"),
-        item("mnuStdInsertIndicatorScripted", "mnuStdInsertIndicator", "Scripted"),
+    };
+    menus += indicatorItems();
+    menus += QList<MenuItemDef>{
         separator("mnuStdInsertSep1", "mnuStdInsert"),
         item("mnuStdInsertTrendline", "mnuStdInsert", "Trend Line..."),
         item("mnuStdInsertNote", "mnuStdInsert", "Note..."),
         separator("mnuStdInsertSep2", "mnuStdInsert"),
         item("mnuStdInsertChart", "mnuStdInsert", "Chart"),
     };
+    return menus;
 }
 
 QList<MenuItemDef> toolsMenu()

@@ -49,9 +49,9 @@ bool showModally(ImportForm *form, bool unload)
     return dirty;
 }
 
-// After a download the current portfolio's open positions are valued at the new closes, and
-// the chart shows the new prices: the symbol loaded again, or the whole view read again; the
-// view's changes flag stays as it was.
+// After a download the chart's portfolio values its open positions at the new last closes,
+// and the chart shows the new prices: the symbol loaded again, or the whole view read again;
+// the view's changes flag stays as it was.
 void showNewPrices(ReruZuvud &window, bool viewAgain)
 {
     if (const std::shared_ptr<Portfolio> portfolio = window.Portfolio())

@@ -3,6 +3,7 @@
 #include "core/CoreTables.h"
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/SaveUndo.h"
 #include "platform/Error.h"
 #include "testing/PostgresServer.h"
 #include "testing/TestHome.h"
@@ -214,6 +215,41 @@ TEST_F(Database, WhatObjectsTookFromARolledBackTransactionIsUndoneAndNothingOnce
         ASSERT_TRUE(t.Commit());
     }
     EXPECT_TRUE(undone.isEmpty());
+}
+
+// A saved object that took a new id and became clean in a transaction that rolled back takes
+// its former id and Dirty again; one deleted meanwhile is left alone.
+TEST_F(Database, ARolledBackSaveGivesTheObjectItsFormerIdAndDirty)
+{
+    struct Stored : QObject
+    {
+        qint32 RecId = 0;
+        bool Dirty = true;
+    };
+    ASSERT_TRUE(OpenDatabase());
+    DBConnection &db = *Globals.MainConnection;
+    Stored kept;
+    auto gone = std::make_unique<Stored>();
+    {
+        DBConnection::Transaction t(db);
+        UndoSaveOnRollback(db, kept, kept.RecId, kept.Dirty, kept.RecId);
+        UndoSaveOnRollback(db, *gone, gone->RecId, gone->Dirty, 0);
+        kept.RecId = 7;
+        kept.Dirty = false;
+        gone.reset();
+    }
+    EXPECT_EQ(kept.RecId, 0);
+    EXPECT_TRUE(kept.Dirty);
+
+    {
+        DBConnection::Transaction t(db);
+        UndoSaveOnRollback(db, kept, kept.RecId, kept.Dirty, kept.RecId);
+        kept.RecId = 8;
+        kept.Dirty = false;
+        ASSERT_TRUE(t.Commit());
+    }
+    EXPECT_EQ(kept.RecId, 8);
+    EXPECT_FALSE(kept.Dirty);
 }
 
 TEST_F(Database, AnUpdateThatMatchesNoRowFailsWithTheCallersWords)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ExplorerObject.h"
-#include "core/PropertySheet.h"
+#include "core/PropertyTable.h"
 #include "portfolio/model/Position.h"
 #include "portfolio/model/RecordList.h"
 #include "portfolio/model/Transaction.h"
@@ -27,7 +27,7 @@ class DBConnection;
 // Callers refuse to clear, back-test into or delete a Protected portfolio; the class itself
 // does not check it.
 class Portfolio : public ExplorerObject,
-                  public PropertySheet,
+                  public TablePropertySheet<Portfolio>,
                   public std::enable_shared_from_this<Portfolio>
 {
     Q_OBJECT
@@ -89,17 +89,12 @@ public:
     int TransactionCount() const { return Transactions.Count(); }
     int PositionCount() const { return Positions.Count(); }
 
-    // ---- Property sheet (PortfolioSheet.cpp) ----
-    // Name, Description, Protected, SummaryMethod, SummaryType and Tag, then the user's own
-    // properties of class "Portfolio" with this portfolio's values (a name taken already is
-    // reported and left out).
-    PropertyItems GetProperties() override;
-    // Applies each item, then clears Dirty.
-    void SetProperties(const PropertyItems &items) override;
-    // Applies one property (a name of no property changes nothing), marks the portfolio
-    // changed and saves it. A value that can't be applied is reported; the portfolio is then
-    // neither marked nor saved.
-    QVariant SetProperty(const QString &name, const QVariant &value) override;
+    // The property sheet (PortfolioSheet.cpp): Name, Description, Protected, SummaryMethod,
+    // SummaryType and Tag, then the user's own properties of class "Portfolio" with this
+    // portfolio's values (a name taken already is reported and left out). A change marks the
+    // portfolio changed and saves it; a value that can't be applied is reported, and the
+    // portfolio is then neither marked nor saved. SetProperties applies each item, then
+    // clears Dirty.
 
     // ---- Storage (PortfolioStore.cpp) ----
     // Reads the transactions, in symbol and date order, each with its day's price, keyed
@@ -175,6 +170,7 @@ signals:
     void TransactionProcessed(const korvale::Transaction &transaction);
 
 private:
+    const PropertyTable<Portfolio> &Properties() const override;
     // The statements of the saves, inside the caller's database transaction; false with the
     // database's reason in `error`.
     bool saveRow(DBConnection &db, QString &error);

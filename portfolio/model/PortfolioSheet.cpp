@@ -13,6 +13,8 @@ namespace korvale {
 
 namespace {
 
+using Value = const QVariant &;
+
 // The user's definitions of Portfolio properties, each a copy with this portfolio's value.
 PropertyItemsPtr customValues(qint32 recId)
 {
@@ -28,91 +30,85 @@ PropertyItemsPtr customValues(qint32 recId)
     return copies;
 }
 
+// The user's own properties after the built-in ones, with this portfolio's values; the copies
+// are made on the first call and shown with their current values on each. A name taken
+// already is reported and left out.
+void addCustomProperties(Portfolio &p, PropertyItems &sheet)
+{
+    const Globals *g = GlobalsOrNull();
+    if (!p.UserProperties && g && g->Portfolios && !g->Portfolios->UserProperties->IsEmpty())
+        p.UserProperties = customValues(p.RecId);
+    if (!p.UserProperties)
+        return;
+    for (const auto &entry : *p.UserProperties) {
+        const QString &name = entry.value->Name;
+        if (sheet.Contains(name)) {
+            MsgBoxShow(QStringLiteral("There is more than one Portfolio property with the name ") +
+                       name +
+                       QStringLiteral(".  Remove or rename this property in the Custom "
+                                      "Properties list."));
+            continue;
+        }
+        sheet.Add(entry.value, name);
+    }
+}
+
+// A value for one of the user's own properties; before the sheet was built there are none to
+// take it.
+void setCustomProperty(Portfolio &p, const QString &name, Value value)
+{
+    if (!p.UserProperties)
+        throw Error(ErrorNumber::ObjectVariableNotSet);
+    for (const auto &entry : *p.UserProperties)
+        if (entry.value->Name == name)
+            entry.value->Value = value;
+}
+
 } // namespace
 
-PropertyItems Portfolio::GetProperties()
+const PropertyTable<Portfolio> &Portfolio::Properties() const
 {
-    try {
-        PropertyItems sheet;
-        AddPropertyItem(sheet, QStringLiteral("Name"), PropertyType::Text, m_name,
-                        QStringLiteral("Unique name."));
-        AddPropertyItem(sheet, QStringLiteral("Description"), PropertyType::LongText, m_description,
-                        QStringLiteral("Brief description of the portfolio."));
-        PropertyItem &isProtected =
-            AddPropertyItem(sheet, QStringLiteral("Protected"), PropertyType::YesNo, Protected,
-                            QStringLiteral("Prevents use of the portfolio for back testing."));
-        isProtected.AddOption(QStringLiteral("True"), true);
-        isProtected.AddOption(QStringLiteral("False"), false);
-        PropertyItem &method =
-            AddPropertyItem(sheet, QStringLiteral("SummaryMethod"), PropertyType::Number,
-                            SummaryMethod, QStringLiteral("method used to summarized positions."));
-        method.Marked2 = true;
-        method.AddOption(QStringLiteral("Average Peformance"), 0);
-        method.AddOption(QStringLiteral("Weighed Performance"), 1);
-        PropertyItem &type =
-            AddPropertyItem(sheet, QStringLiteral("SummaryType"), PropertyType::Number, SummaryType,
-                            QStringLiteral("Prices used to summarized positions."));
-        type.AddOption(QStringLiteral("Adjusted Prices"), 0);
-        type.AddOption(QStringLiteral("Actual Prices"), 1);
-        AddPropertyItem(sheet, QStringLiteral("Tag"), PropertyType::Text, Tag);
-
-        const Globals *g = GlobalsOrNull();
-        if (!UserProperties && g && g->Portfolios && !g->Portfolios->UserProperties->IsEmpty())
-            UserProperties = customValues(RecId);
-        if (UserProperties)
-            for (const auto &entry : *UserProperties) {
-                const QString &name = entry.value->Name;
-                if (sheet.Contains(name)) {
-                    MsgBoxShow(QStringLiteral("There is more than one Portfolio property with the "
-                                              "name ") +
-                               name +
-                               QStringLiteral(".  Remove or rename this property in the Custom "
-                                              "Properties list."));
-                    continue;
-                }
-                sheet.Add(entry.value, name);
-            }
-        return sheet;
-    } catch (const Error &error) {
-        MsgBoxShow(error.Description);
-        return {};
-    }
-}
-
-void Portfolio::SetProperties(const PropertyItems &items)
-{
-    PropertySheet::SetProperties(items);
-    m_dirty = false;
-}
-
-QVariant Portfolio::SetProperty(const QString &name, const QVariant &value)
-{
-    try {
-        if (name == QLatin1String("Name"))
-            SetName(vb::CString(value));
-        else if (name == QLatin1String("Description"))
-            m_description = vb::CString(value);
-        else if (name == QLatin1String("Protected"))
-            Protected = vb::CBool(value);
-        else if (name == QLatin1String("SummaryMethod"))
-            SummaryMethod = vb::CLng(value);
-        else if (name == QLatin1String("SummaryType"))
-            SummaryType = vb::CLng(value);
-        else if (name == QLatin1String("Tag"))
-            Tag = vb::CString(value);
-        else if (!UserProperties)
-            throw Error(ErrorNumber::ObjectVariableNotSet);
-        else
-            for (const auto &entry : *UserProperties)
-                if (entry.value->Name == name)
-                    entry.value->Value = value;
-    } catch (const Error &error) {
-        MsgBoxShow(error.Description);
-        return {};
-    }
-    m_dirty = true;
-    Save();
-    return {};
+    static const PropertyTable<Portfolio> table{
+        .Rows = {{.Name = QStringLiteral("Name"),
+                  .Help = QStringLiteral("Unique name."),
+                  .Get = [](Portfolio &p) -> QVariant { return p.m_name; },
+                  .Set = [](Portfolio &p, Value v) { p.SetName(vb::CString(v)); }},
+                 {.Name = QStringLiteral("Description"),
+                  .Type = PropertyType::LongText,
+                  .Help = QStringLiteral("Brief description of the portfolio."),
+                  .Get = [](Portfolio &p) -> QVariant { return p.m_description; },
+                  .Set = [](Portfolio &p, Value v) { p.m_description = vb::CString(v); }},
+                 {.Name = QStringLiteral("Protected"),
+                  .Type = PropertyType::YesNo,
+                  .Help = QStringLiteral("Prevents use of the portfolio for back testing."),
+                  .Get = [](Portfolio &p) -> QVariant { return p.Protected; },
+                  .Set = [](Portfolio &p, Value v) { p.Protected = vb::CBool(v); },
+                  .Options = TrueFalseChoices()},
+                 {.Name = QStringLiteral("SummaryMethod"),
+                  .Type = PropertyType::Number,
+                  .Help = QStringLiteral("method used to summarized positions."),
+                  .Get = [](Portfolio &p) -> QVariant { return p.SummaryMethod; },
+                  .Set = [](Portfolio &p, Value v) { p.SummaryMethod = vb::CLng(v); },
+                  .Options = NumberedChoices({QStringLiteral("Average Peformance"),
+                                              QStringLiteral("Weighed Performance")}),
+                  .Marked2 = true},
+                 {.Name = QStringLiteral("SummaryType"),
+                  .Type = PropertyType::Number,
+                  .Help = QStringLiteral("Prices used to summarized positions."),
+                  .Get = [](Portfolio &p) -> QVariant { return p.SummaryType; },
+                  .Set = [](Portfolio &p, Value v) { p.SummaryType = vb::CLng(v); },
+                  .Options = NumberedChoices(
+                      {QStringLiteral("Adjusted Prices"), QStringLiteral("Actual Prices")})},
+                 {.Name = QStringLiteral("Tag"),
+                  .Get = [](Portfolio &p) -> QVariant { return p.Tag; },
+                  .Set = [](Portfolio &p, Value v) { p.Tag = vb::CString(v); }}},
+        .More = addCustomProperties,
+        .Other = setCustomProperty,
+        // Each change is stored at once; the save clears Dirty.
+        .Changed = [](Portfolio &p) { p.Save(); },
+        .ShowErrors = MsgBox::OKOnly,
+        .LoadClearsDirty = true};
+    return table;
 }
 
 } // namespace korvale

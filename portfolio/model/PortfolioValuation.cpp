@@ -30,8 +30,7 @@ void Portfolio::PriceOpenedPositions()
         }
         if (!close.value())
             continue;
-        position->ExitPrice = *close.value();
-        position->Profit = position->ProfitAt(position->ExitPrice);
+        position->PriceAt(*close.value());
     }
 }
 

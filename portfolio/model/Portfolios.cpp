@@ -72,26 +72,19 @@ void Portfolios::Remove(const QVariant &indexKey)
         }
 }
 
-void Portfolios::SetProperties(const PropertyItems &items)
+const PropertyTable<Portfolios> &Portfolios::Properties() const
 {
-    for (const auto &entry : items) {
-        try {
-            SetProperty(entry.value->Name, entry.value->Value);
-        } catch (const Error &) {
-        }
-    }
-    m_dirty = false;
-}
-
-QVariant Portfolios::SetProperty(const QString &name, const QVariant &value)
-{
-    if (name != QLatin1String("UserProperties"))
-        return {};
-    const PropertyItemsPtr definitions = ItemsFromVariant(value);
-    if (!definitions || !SaveUserPropertyDefs(Base, *definitions))
-        return {};
-    UserProperties = definitions;
-    return {};
+    static const PropertyTable<Portfolios> table{
+        .Rows = {{.Name = QStringLiteral("UserProperties"),
+                  .Set =
+                      [](Portfolios &portfolios, const QVariant &value) {
+                          const PropertyItemsPtr definitions = ItemsFromVariant(value);
+                          if (definitions && SaveUserPropertyDefs(Base, *definitions))
+                              portfolios.UserProperties = definitions;
+                      }}},
+        .Dirty = DirtyRule::Never,
+        .LoadClearsDirty = true};
+    return table;
 }
 
 bool Portfolios::Read()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ExplorerObject.h"
-#include "core/PropertySheet.h"
+#include "core/PropertyTable.h"
 #include "platform/KeyedCollection.h"
 #include "portfolio/model/Portfolio.h"
 
@@ -16,7 +16,7 @@ class Globals;
 // the user's definitions of Portfolio properties. A portfolio is filed under its name, or
 // under its name and a number when that name is taken already; keys compare without letter
 // case. Scripts and the File and Edit commands reach Count, Item, CreateNew and Remove.
-class Portfolios : public ExplorerObject, public PropertySheet
+class Portfolios : public ExplorerObject, public TablePropertySheet<Portfolios>
 {
     Q_OBJECT
     Q_PROPERTY(int Count READ Count)
@@ -43,13 +43,10 @@ public:
 
     bool Dirty() const override { return m_dirty; }
     void SetDirty(bool dirty) override { m_dirty = dirty; }
-    // The collection has no properties of its own in the grid: an empty sheet.
-    PropertyItems GetProperties() override { return {}; }
-    // Applies each item, a failing one passed over, then clears Dirty.
-    void SetProperties(const PropertyItems &items) override;
-    // "UserProperties" stores the given definitions as the user's and makes them the ones in
-    // use; other names are ignored.
-    QVariant SetProperty(const QString &name, const QVariant &value) override;
+    // The sheet (Portfolios.cpp) shows nothing: the collection has no properties of its own
+    // in the grid. It takes "UserProperties", which stores the given definitions as the
+    // user's and makes them the ones in use; other names are ignored. SetProperties clears
+    // Dirty.
 
     // Files the portfolio: under its name, or, when that name files a portfolio already, under
     // the next unique name built from it (its Name stays); an unnamed portfolio is named and
@@ -83,6 +80,7 @@ public:
     auto end() const { return m_items.end(); }
 
 private:
+    const PropertyTable<Portfolios> &Properties() const override;
     QObject *CurrentPortfolioObject() const { return CurrentPortfolio().get(); }
     std::shared_ptr<Portfolio> find(const QVariant &indexKey) const;
 

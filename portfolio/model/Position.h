@@ -57,6 +57,13 @@ public:
 
     // What closing the position at `price` gives: the profit formula of its type.
     float ProfitAt(float price) const;
+    // Values the position, while open, at the last close: ExitPrice becomes the close and
+    // Profit what closing there would give.
+    void PriceAt(float close)
+    {
+        ExitPrice = close;
+        Profit = ProfitAt(close);
+    }
 
     // Deletes the row the position was read from; nothing for RecId 0. False, with the
     // reason shown, when the row could not be deleted.

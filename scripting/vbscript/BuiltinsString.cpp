@@ -103,6 +103,15 @@ Qt::CaseSensitivity compareMode(const Value *compare)
     return ArgumentInRange(*compare, 0, 1) == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive;
 }
 
+// A list of texts as an array counting from 0.
+Value textArray(const QStringList &texts)
+{
+    auto array = NewArray({qint32(texts.size()) - 1});
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        array->Items[std::size_t(i)] = Value::String(texts[i]);
+    return Value::Array(std::move(array));
+}
+
 qint32 length(const Value &value)
 {
     return qint32(value.IsString() ? value.AsString().size() : ToString(value).size());
@@ -235,10 +244,7 @@ Value Split(Runtime &rt, const Value *args, int count)
         }
         parts << text.mid(pos);
     }
-    auto array = NewArray({qint32(parts.size()) - 1});
-    for (qsizetype i = 0; i < parts.size(); ++i)
-        array->Items[std::size_t(i)] = Value::String(parts[i]);
-    return Value::Array(std::move(array));
+    return textArray(parts);
 }
 
 Value Join(Runtime &, const Value *args, int count)
@@ -258,6 +264,26 @@ Value Join(Runtime &, const Value *args, int count)
     }
     MemoryBound::Reserve(length * qint64(sizeof(QChar)));
     return Value::String(parts.join(delimiter));
+}
+
+// Filter: the texts of a list that hold the sought text, or with include False those that don't.
+Value Filter(Runtime &rt, const Value *args, int count)
+{
+    if (args[0].IsNull() || args[1].IsNull())
+        Raise(ErrorNumber::InvalidUseOfNull);
+    if (!args[0].IsArray() || args[0].AsArray()->Upper.size() != 1)
+        Raise(ErrorNumber::TypeMismatch);
+    const QString sought = ToString(args[1]);
+    const Value *includeArg = Optional(args, count, 2);
+    const bool include = !includeArg || ToBoolean(*includeArg);
+    const Qt::CaseSensitivity mode = compareMode(Optional(args, count, 3));
+    QStringList kept;
+    for (const Value &item : args[0].AsArray()->Items) {
+        QString text = TextOf(item);
+        if ((find(rt, text, sought, 0, mode) >= 0) == include)
+            kept << std::move(text);
+    }
+    return textArray(kept);
 }
 
 template <QString (*Change)(const QString &)> Value changed(Runtime &, const Value *args, int)
@@ -392,6 +418,21 @@ Value Chr(Runtime &, const Value *args, int)
     return Value::String(QString(characterOf(ArgumentInRange(args[0], 0, 255))));
 }
 
+// ChrW and AscW: the character of a UTF-16 code, the codes above 32767 also written as negative
+// Integers, and back.
+Value ChrW(Runtime &, const Value *args, int)
+{
+    return Value::String(QString(QChar(char16_t(ArgumentInRange(args[0], -32768, 65535)))));
+}
+
+Value AscW(Runtime &, const Value *args, int)
+{
+    const QString text = ToString(args[0]);
+    if (text.isEmpty())
+        Raise(ErrorNumber::InvalidProcedureCall);
+    return Value::Integer(qint16(text[0].unicode()));
+}
+
 Value Asc(Runtime &, const Value *args, int)
 {
     const QString text = ToString(args[0]);
@@ -412,6 +453,7 @@ const Builtin StringBuiltins[] = {
     {"Replace", 3, 6, Replace},
     {"Split", 1, 4, Split},
     {"Join", 1, 2, Join},
+    {"Filter", 2, 4, Filter},
     {"UCase", 1, 1, changedPiecewise<upper>},
     {"LCase", 1, 1, changedPiecewise<lower>},
     {"StrReverse", 1, 1, StrReverse},
@@ -423,6 +465,8 @@ const Builtin StringBuiltins[] = {
     {"StrComp", 2, 3, StrComp},
     {"Chr", 1, 1, Chr},
     {"Asc", 1, 1, Asc},
+    {"ChrW", 1, 1, ChrW},
+    {"AscW", 1, 1, AscW},
     {nullptr, 0, 0, nullptr},
 };
 

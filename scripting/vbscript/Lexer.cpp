@@ -28,6 +28,7 @@ const QHash<QString, Keyword> &keywords()
         {"else", Keyword::Else},
         {"elseif", Keyword::ElseIf},
         {"empty", Keyword::Empty},
+        {"erase", Keyword::Erase},
         {"end", Keyword::End},
         {"eqv", Keyword::Eqv},
         {"exit", Keyword::Exit},

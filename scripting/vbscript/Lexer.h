@@ -37,6 +37,7 @@ enum class Keyword : quint8
     Else,
     ElseIf,
     Empty,
+    Erase,
     End,
     Eqv,
     Exit,

@@ -2,12 +2,15 @@
 
 #include "scripting/vbscript/VBErrors.h"
 
+#include <cstdio>
+#include <fcntl.h>
 #include <limits>
-#include <malloc.h>
 #include <optional>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's allocator keeps the program's memory apart from the C library's heap.
+// The sanitizer keeps shadow memory besides the program's own: its allocator counts what the
+// program holds.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
@@ -30,7 +33,7 @@ struct Bound
     qint64 ceiling()
     {
         if (!Ceiling)
-            Ceiling = HeapInUse() + MaxMemory;
+            Ceiling = MemoryInUse() + MaxMemory;
         return *Ceiling;
     }
 };
@@ -46,13 +49,25 @@ thread_local Bound bound;
 
 thread_local qint64 MemoryBound::s_maxTextLength = std::numeric_limits<qint64>::max();
 
-qint64 HeapInUse()
+qint64 MemoryInUse()
 {
 #if defined(__SANITIZE_ADDRESS__)
     return qint64(__sanitizer_get_current_allocated_bytes());
 #else
-    const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks + info.hblkhd);
+    // The resident size, from the kernel's count: a look costs the same however many blocks the
+    // heap holds, where walking the allocator's free lists would grow with them.
+    static const int statm = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    static const qint64 pageSize = ::sysconf(_SC_PAGESIZE);
+    char text[128];
+    const ssize_t length = statm < 0 ? -1 : ::pread(statm, text, sizeof text - 1, 0);
+    if (length <= 0)
+        return 0;
+    text[length] = 0;
+    long long total = 0;
+    long long resident = 0;
+    if (std::sscanf(text, "%lld %lld", &total, &resident) != 2)
+        return 0;
+    return resident * pageSize;
 #endif
 }
 
@@ -75,13 +90,13 @@ void MemoryBound::textTooLong()
 
 void MemoryBound::Reserve(qint64 bytes)
 {
-    if (bound.Active && bytes >= ReserveThreshold && HeapInUse() + bytes > bound.ceiling())
+    if (bound.Active && bytes >= ReserveThreshold && MemoryInUse() + bytes > bound.ceiling())
         outOfMemory();
 }
 
 void MemoryBound::Check()
 {
-    if (bound.Active && HeapInUse() > bound.ceiling())
+    if (bound.Active && MemoryInUse() > bound.ceiling())
         outOfMemory();
 }
 

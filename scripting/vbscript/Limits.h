@@ -16,8 +16,8 @@ struct Limits
     int PulseMilliseconds = 100;
 };
 
-// The bytes the heap holds now, as the allocator counts them.
-qint64 HeapInUse();
+// The bytes the program holds in memory now.
+qint64 MemoryInUse();
 
 // The memory bound of the script running on this thread, for the code that makes texts and
 // arrays: Runtime sets it for the time a script runs; outside a script nothing is bounded.

@@ -193,6 +193,10 @@ StmtPtr Parser::statement()
         case Keyword::Const:
             result = constStatement();
             break;
+        case Keyword::Erase:
+            take();
+            result = std::make_unique<EraseStmt>(identifier());
+            break;
         case Keyword::Set:
         case Keyword::Let: {
             const bool set = take().Word == Keyword::Set;

@@ -282,6 +282,23 @@ Flow ReDimStmt::Exec(Frame &frame) const
     return Flow::Next;
 }
 
+void EraseStmt::Compile(Compiler &compiler)
+{
+    m_target = compiler.BindName(m_name, Line);
+}
+
+Flow EraseStmt::Exec(Frame &frame) const
+{
+    Value *variable = m_target->Reference(frame);
+    if (!variable || !variable->IsArray())
+        Raise(ErrorNumber::TypeMismatch);
+    const ArrayData *old = variable->AsArray();
+    if (old->Locks > 0)
+        Raise(ErrorNumber::ArrayLocked);
+    *variable = old->Fixed ? DeclaredArray(old->Upper) : DeclaredArray({});
+    return Flow::Next;
+}
+
 // ---- Branches ----
 
 Flow IfStmt::Exec(Frame &frame) const

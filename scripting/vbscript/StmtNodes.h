@@ -70,6 +70,20 @@ private:
     bool m_preserve;
 };
 
+// Erase a: a fixed array keeps its size with every element Empty again; a dynamic one loses its
+// elements and its dimensions until ReDim sizes it anew.
+class EraseStmt final : public Stmt
+{
+public:
+    explicit EraseStmt(QString name) : m_name(std::move(name)) {}
+    Flow Exec(Frame &frame) const override;
+    void Compile(Compiler &compiler) override;
+
+private:
+    QString m_name;
+    ExprPtr m_target;
+};
+
 struct ConstItem
 {
     QString Name;

@@ -8,6 +8,7 @@
 #include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainMenuBar.h"
+#include "workbench/MainMenuTable.h"
 
 #include <QMenu>
 
@@ -32,6 +33,19 @@ protected:
         return window;
     }
 };
+
+TEST_F(InsertMenu, EveryIndicatorItemRunsACommand)
+{
+    ASSERT_TRUE(Start());
+    int items = 0;
+    for (const MenuItemDef &def : MainMenuTable()) {
+        if (def.Parent != QLatin1String("mnuStdInsertIndicator") || def.Kind != MenuItemDef::Item)
+            continue;
+        EXPECT_TRUE(Main->Commands().HasCommand(def.Name)) << def.Name.toStdString();
+        ++items;
+    }
+    EXPECT_EQ(items, 19);
+}
 
 TEST_F(InsertMenu, RelativeStrengthIndexGoesOnTheFreePaneWithItsNode)
 {

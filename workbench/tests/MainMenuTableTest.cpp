@@ -98,6 +98,32 @@ TEST(MainMenuTable, TheStrategyMenuKeepsItsDesignStates)
     EXPECT_EQ(find("mnuStdStrategyDebug")->Caption, QStringLiteral("Show Case"));
 }
 
+// The items come from the indicator table, in their places, the separator before Scripted.
+TEST(MainMenuTable, TheIndicatorMenuInItsOrder)
+{
+    EXPECT_EQ(entriesOf(QStringLiteral("mnuStdInsertIndicator")),
+              QStringList({"mnuStdInsertIndicatorATR Average True Range",
+                           "mnuStdInsertIndicatorBollinger Bollinger Bands",
+                           "mnuStdInsertIndicatorCMF Chaikin Money Flow",
+                           "mnuStdInsertIndicatorCCI Commodity Channel Index ",
+                           "mnuStdInsertIndicatorDonchian Donchian Channels",
+                           "mnuStdInsertIndicatorADX Directional Indicators",
+                           "mnuStdInsertIndicatorEMA Exponential Moving Avg",
+                           "mnuStdInsertIndicatorKeltner Keltner Bands",
+                           "mnuStdInsertIndicatorLREG Linear Regression",
+                           "mnuStdInsertIndicatorMACD MACD Oscillators",
+                           "mnuStdInsertIndicatorOBV On-balance Volume",
+                           "mnuStdInsertIndicatorPRC Percent Rate of Change",
+                           "mnuStdInsertIndicatorROC Rate of Change",
+                           "mnuStdInsertIndicatorRSI Relative Strength Index",
+                           "mnuStdInsertIndicatorRVI Relative Volatility Index ",
+                           "mnuStdInsertIndicatorSMA Simple Moving Avg",
+                           "mnuStdInsertIndicatorSTOC Stochastic Oscillators",
+                           "mnuStdInsertIndicatorTRIX Triple-smoothed Exp. Mavg",
+                           "mnuStdInsertIndicatorSep1 -",
+                           "mnuStdInsertIndicatorScripted Scripted"}));
+}
+
 // Texts are the program's own, slips included.
 TEST(MainMenuTable, CaptionsAsThePersonSeesThem)
 {

@@ -59,6 +59,15 @@ const Script scripts[] = {
      "?ScriptEngine & \" \" & ScriptEngineMajorVersion & \".\" & ScriptEngineMinorVersion & \" \" "
      "& TypeName(ScriptEngineBuildVersion)\nStop\n?\"after Stop\"",
      "VBScript 5.8 Long|after Stop"},
+    {"WideCharactersAndFilter",
+     "?(ChrW(8364) = Chr(128)) & \" \" & (ChrW(-1) = ChrW(65535)) & \" \" & AscW(ChrW(65535)) & "
+     "\" \" & AscW(ChrW(8364)) & \" \" & Asc(ChrW(8364))\n"
+     "list = Array(\"Ab\", \"cd\", \"aE\", 12)\n"
+     "?Join(Filter(list, \"a\", True, vbTextCompare), \",\") & \";\" & Join(Filter(list, \"a\", "
+     "False), "
+     "\",\") & \";\" & UBound(Filter(list, \"z\")) & \";\" & Join(Filter(list, 2), \",\")\n"
+     "x = ChrW(65536)",
+     "True True -1 8364 128|Ab,aE;Ab,cd,12;-1;12|Error 5: Invalid procedure call or argument"},
     {"MessageBoxAndCompareConstants",
      "?vbMsgBoxHelpButton & \" \" & vbMsgBoxSetForeground & \" \" & vbMsgBoxRight & \" \" & "
      "vbMsgBoxRtlReading & \" \" & vbDatabaseCompare",

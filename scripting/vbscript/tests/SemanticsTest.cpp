@@ -47,6 +47,13 @@ const Script scripts[] = {
      "Function F()\n  F = 2\nEnd Function\nSub S\n  ?\"second\"\nEnd Sub\n?F\nS",
      "2|second"},
 
+    {"EraseEmptiesAFixedArrayAndFreesADynamicOne",
+     "Dim fixed(2)\nfixed(2) = \"x\"\nErase fixed\n?UBound(fixed) & \" \" & IsEmpty(fixed(2))\n"
+     "ReDim dynamic(2)\ndynamic(1) = 5\nErase dynamic\n?IsArray(dynamic)\n"
+     "On Error Resume Next\nx = dynamic(0)\n?Err.Number\nErr.Clear\n"
+     "ReDim dynamic(1)\ndynamic(1) = 3\n?dynamic(1)\nnumber = 1\nErase number\n?Err.Number",
+     "2 True|True|9|3|13"},
+
     // ---- On Error Resume Next in conditions ----
     {"AFailingConditionGoesOnInsideTheBlock",
      "On Error Resume Next\n"

@@ -1,0 +1,30 @@
+#include "core/Globals.h"
+#include "market/PriceQueries.h"
+#include "market/PriceSeries.h"
+#include "portfolio/stats/ResultsSummary.h"
+
+namespace korvale {
+
+SummaryPrices StoredSummaryPrices()
+{
+    SummaryPrices prices;
+    prices.Adjusted = [](const QString &symbol, const QDate &date, double price) {
+        const Globals *g = GlobalsOrNull();
+        if (!g || !g->MainConnection)
+            return price;
+        const std::optional<StoredCloses> day = ClosesOnOrBefore(*g->MainConnection, symbol, date);
+        // No price row on or before the day (an open position's exit): the price as it is.
+        if (!day || day->Close == 0)
+            return price;
+        return price * day->AdjustedClose / day->Close;
+    };
+    prices.DrawDown = [](const QString &symbol, const QDate &from) {
+        PriceSeries series;
+        series.SetSymbol(symbol);
+        series.Read();
+        return series.MaxDrawDown(from);
+    };
+    return prices;
+}
+
+} // namespace korvale
