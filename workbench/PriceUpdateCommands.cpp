@@ -174,10 +174,23 @@ void RegisterPriceUpdateCommands(ReruZuvud &window)
                                  [&window] { updateCurrentSymbol(window); });
     window.Commands().SetCommand(QStringLiteral("mnuStdToolsRefeshIntraday"),
                                  [&window] { window.RefreshIntraday(); });
-    // Asked only of a quote service the person named; the window is loaded for it unseen.
+    // Asked only of a quote service the person named; the window is loaded for it unseen. The
+    // switch names its symbol in the status bar when it ends, so what the request has to say
+    // is shown after that.
     window.Receivers().UpdateIntradayPrice = [&window](const QString &ticker) {
-        if (!ServiceAddress(WebService::Quotes).isEmpty())
-            dataManagementWindow(window)->Logic().UpdateIntradayPrice(ticker);
+        if (ServiceAddress(WebService::Quotes).isEmpty())
+            return;
+        DataManagement &logic = dataManagementWindow(window)->Logic();
+        logic.MainStatus = [&window](const QString &text) {
+            QMetaObject::invokeMethod(
+                &window,
+                [guard = QPointer<ReruZuvud>(&window), text] {
+                    if (guard)
+                        guard->SetStatusPanel(text);
+                },
+                Qt::QueuedConnection);
+        };
+        logic.UpdateIntradayPrice(ticker);
     };
 }
 

@@ -189,7 +189,10 @@ TEST_F(PriceUpdates, RefreshIntradayPutsTodaysQuoteOnTheChart)
     EXPECT_EQ(Dialogs.Messages(), QStringList{});
     EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "Done");
     EXPECT_EQ(LastBarDate(), QDate(2024, 3, 15));
-    EXPECT_FLOAT_EQ(G().CurrentPriceSeries->Prices->Item(51).ClosePrice, 62.5f);
+    // The quote is the last bar, after the bars that pad the series to its study periods.
+    const PriceBars &bars = *G().CurrentPriceSeries->Prices;
+    EXPECT_FLOAT_EQ(bars.Item(bars.Count()).ClosePrice, 62.5f);
+    EXPECT_TRUE(bars.Item(bars.Count()).Intraday());
     EXPECT_FALSE(IsFormLoaded("ImportForm"));
 }
 
@@ -206,8 +209,10 @@ TEST_F(PriceUpdates, ASymbolSwitchAsksForTheNewSymbolsQuoteOnlyOfANamedService)
     Main->SetSymbol(QStringLiteral("IBM"));
     ASSERT_EQ(Server.Requests.size(), 1);
     EXPECT_EQ(Server.Requests[0].Target, "/d/quotes.csv?s=IBM&f=sd1t1ohgl1vc1pp2");
-    // Unanswered, the quotes are off and say so; the next switch asks nothing.
+    // Unanswered, the quotes are off and say so once the switch is done; the next switch asks
+    // nothing.
     EXPECT_FALSE(G().InternetConnected);
+    Settle();
     EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message),
               "Intraday updates are off: the quote service did not answer.  Refesh Intraday asks "
               "it again.");
