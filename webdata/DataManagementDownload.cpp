@@ -18,17 +18,12 @@
 
 namespace korvale {
 
-namespace {
-
-// A sentence of the client or the database, ended with a full stop.
-QString sentence(QString text)
+QString DataManagement::sentence(QString text)
 {
     if (!text.endsWith(QLatin1Char('.')))
         text += QLatin1Char('.');
     return text;
 }
-
-} // namespace
 
 void DataManagement::Run()
 {

@@ -8,6 +8,7 @@
 #include "workbench/FollowListCommands.h"
 #include "workbench/HelpMenu.h"
 #include "workbench/InsertCommandsWindow.h"
+#include "workbench/IntradayChartCommands.h"
 #include "workbench/LinksMenu.h"
 #include "workbench/ObjectCommands.h"
 #include "workbench/PortfolioCommands.h"
@@ -32,6 +33,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterUtilityCommands(window);
     RegisterPriceFileCommands(window);
     RegisterPriceUpdateCommands(window);
+    RegisterIntradayChartCommands(window);
     RegisterLinksMenu(window);
     RegisterViewMenu(window);
     RegisterToolWindowCommands(window);
