@@ -23,6 +23,7 @@
 #include "scripting/ScriptEngine.h"
 #include "scripting/ScriptSeriesSource.h"
 #include "strategy/StrategyEngine.h"
+#include "webdata/QuoteReports.h"
 #include "webdata/WebServices.h"
 
 namespace korvale {
@@ -123,6 +124,7 @@ bool InitializeApplication()
     RegisterStrategies(g);
     createViews(g);
     createWebLinks(g);
+    RegisterQuoteReports(g);
     // The web services' keys, for the person to fill in.
     WriteServiceKeys();
     return true;
@@ -168,6 +170,7 @@ void ShutdownApplication(QObject *keep)
     ReleaseStrategies(g);
     ReleaseFuzzy(g);
     ReleasePortfolio(g);
+    ReleaseQuoteReports(g);
     g.PriceSplitDependants.clear();
     g.FollowItemDependants.clear();
     g.ObjectCollections.reset();

@@ -13,6 +13,7 @@
 #include "workbench/PortfolioCommands.h"
 #include "workbench/PriceFileCommands.h"
 #include "workbench/PriceUpdateCommands.h"
+#include "workbench/QuoteReportCommands.h"
 #include "workbench/ToolWindowCommands.h"
 #include "workbench/TrendLineCommands.h"
 #include "workbench/UtilityCommands.h"
@@ -32,6 +33,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterPriceFileCommands(window);
     RegisterPriceUpdateCommands(window);
     RegisterIntradayChartCommands(window);
+    RegisterQuoteReportCommands(window);
     RegisterLinksMenu(window);
     RegisterViewMenu(window);
     RegisterToolWindowCommands(window);
