@@ -3,7 +3,8 @@
 // of 5,550 and 100,000 bars held in memory: each calculator alone with common arguments, a
 // set of fourteen common indicators, and the whole catalogue in one view. The "per_bar"
 // counter is the time per bar (a figure like 4.2n is 4.2 ns); each calculator should cost
-// the same per bar at both lengths.
+// the same per bar at both lengths, and the "faults" counter (page faults per recompute)
+// shows whether a call gives memory back to the system only to fault it in again.
 #include "bench/GeneratedHistory.h"
 #include "core/Globals.h"
 #include "indicators/DSCompiler.h"
@@ -19,6 +20,7 @@
 
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace korvale;
@@ -134,6 +136,14 @@ void recompute()
     series.Compile();
 }
 
+// The minor page faults of the process so far.
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void run(benchmark::State &state, int bars, const std::vector<Indicator> *indicators)
 {
     showView(bars, *indicators);
@@ -141,8 +151,11 @@ void run(benchmark::State &state, int bars, const std::vector<Indicator> *indica
         state.SkipWithError("an indicator was not derived");
         return;
     }
+    const long faultsBefore = pageFaults();
     for (auto _ : state)
         recompute();
+    state.counters["faults"] =
+        benchmark::Counter(double(pageFaults() - faultsBefore), benchmark::Counter::kAvgIterations);
     state.counters["per_bar"] = benchmark::Counter(
         double(bars), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

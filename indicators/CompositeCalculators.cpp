@@ -9,6 +9,7 @@
 #include "market/MarketHost.h"
 #include "market/PriceSeries.h"
 #include "market/SeriesStatistics.h"
+#include "market/SparePoints.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "scripting/ScriptEngine.h"
@@ -60,8 +61,7 @@ std::vector<DataPoint> combinePoints(const DataSeries &first, const DataSeries &
 {
     if (second.Count() < first.Count())
         throw Error(ErrorNumber::SubscriptOutOfRange);
-    std::vector<DataPoint> points;
-    points.reserve(std::size_t(first.Count()));
+    std::vector<DataPoint> points = TakeSparePoints(std::size_t(first.Count()));
     for (int i = 1; i <= first.Count(); ++i) {
         const DataPoint &p1 = first.Item(i), &p2 = second.Item(i);
         points.push_back(p1.Excluded() || p2.Excluded() ? DataPoint::ExcludedPoint()
@@ -169,7 +169,7 @@ SeriesPtr CalcKLB(const QString &source, int emaPeriods, int atrPeriods, float a
                                                  .arg(int(choices::Smoothing::Exponential)));
 
     auto result = std::make_shared<DataSeries>();
-    result->DataPoints.reserve(std::size_t(ema->Count()));
+    result->DataPoints = TakeSparePoints(std::size_t(ema->Count()));
     for (int i = 1; i <= ema->Count(); ++i) {
         // Excluded inputs hold 0 and enter the sum as they are.
         const float offset = atrOffset * pointAt(*atr, i).Value;
@@ -185,8 +185,7 @@ SeriesPtr CalcKLB(const QString &source, int emaPeriods, int atrPeriods, float a
 
 std::vector<DataPoint> PCFPoints(const DataSeries &prc, const DataSeries &vol, qint32 periods)
 {
-    std::vector<DataPoint> points;
-    points.reserve(std::size_t(prc.Count()));
+    std::vector<DataPoint> points = TakeSparePoints(std::size_t(prc.Count()));
     for (int i = 1; i <= std::min(periods, qint32(prc.Count())); ++i)
         points.push_back(DataPoint::ExcludedPoint());
     // A period count below 1 reaches for a point before the first and raises.

@@ -8,6 +8,7 @@
 #include "market/DSCollection.h"
 #include "market/DataSeries.h"
 #include "market/SeriesStatistics.h"
+#include "market/SparePoints.h"
 #include "market/View.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
@@ -136,7 +137,7 @@ QObject *DSFunctions::DSNormalize(QObject *series) const
     auto *normalized = new DataSeries;
     normalized->SetName(source->Name());
     normalized->Formula = source->Formula;
-    normalized->DataPoints.reserve(source->DataPoints.size());
+    normalized->DataPoints = TakeSparePoints(source->DataPoints.size());
     for (const DataPoint &point : source->DataPoints) {
         DataPoint copy;
         copy.SetExcluded(point.Excluded());

@@ -5,6 +5,7 @@
 #include "market/DSCollection.h"
 #include "market/DataPointObject.h"
 #include "market/MarketHost.h"
+#include "market/SparePoints.h"
 #include "market/View.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
@@ -20,6 +21,11 @@ DataSeries::DataSeries(QObject *parent) : ExplorerObject(parent)
     SetChartName(ChartNames::Indicator);
     SetChartIndex(1);
     m_dirty = false;
+}
+
+DataSeries::~DataSeries()
+{
+    KeepSparePoints(DataPoints);
 }
 
 QString DataSeries::Description() const

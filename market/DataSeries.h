@@ -35,6 +35,8 @@ class DataSeries : public ExplorerObject, public TablePropertySheet<DataSeries>
 
 public:
     explicit DataSeries(QObject *parent = nullptr);
+    // Its points' storage is kept for the next series of the same length (SparePoints.h).
+    ~DataSeries() override;
 
     qint32 RecId = 0;
     QString SeriesType = QStringLiteral("Data");

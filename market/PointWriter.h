@@ -2,6 +2,7 @@
 
 #include "market/DataPoint.h"
 #include "market/SeriesStatistics.h"
+#include "market/SparePoints.h"
 #include "market/VectorState.h"
 
 #include <cfloat>
@@ -37,7 +38,11 @@ public:
     {
         ClearUpperVectorState();
         m_points.clear();
-        m_points.reserve(std::size_t(m_count));
+        // Exactly the room asked for, so that writing more than that stops (see append).
+        if (m_points.capacity() != std::size_t(m_count)) {
+            KeepSparePoints(m_points);
+            m_points = TakeSparePoints(std::size_t(m_count));
+        }
     }
 
     // Points written so far.

@@ -22,19 +22,19 @@ struct Smaller
 
 // The best value of each window of `window` consecutive values (positions 0-based, the
 // value of position i given by valueAt(i)). The positions are cut into blocks of `window`:
-// one backward sweep keeps each block's suffix bests (made with the cursor), and the forward
-// sweep (Next, called for every position in turn) its running prefix best. A window spans
-// at most two blocks, so its best is the better of the suffix best where it starts and the
-// prefix best where it ends: a few steps per value whatever the window's length, and
-// exactly the value a rescan of the window would give.
+// a backward sweep keeps each block's suffix bests, and the forward sweep (Next, called for
+// every position in turn) its running prefix best. A window spans at most two blocks, so its
+// best is the better of the suffix best where it starts and the prefix best where it ends: a
+// few steps per value whatever the window's length, and exactly the value a rescan of the
+// window would give. Each block's suffixes are made as the forward sweep enters it, while its
+// values are still in the cache: a long history is read from memory once.
 template <typename ValueAt, typename Pick> class SlidingBest
 {
 public:
     [[gnu::always_inline]] SlidingBest(int count, int window, ValueAt valueAt,
                                        std::span<float> suffix)
-        : m_window(std::max(window, 1)), m_valueAt(valueAt), m_suffix(suffix)
+        : m_count(count), m_window(std::max(window, 1)), m_valueAt(valueAt), m_suffix(suffix)
     {
-        fillSuffixes(count);
     }
 
     // The best of the window that ends at `position` (of the positions from 0 when fewer
@@ -43,6 +43,7 @@ public:
     {
         const float value = m_valueAt(position);
         if (m_inBlock == 0) {
+            fillSuffixes(position);
             m_prefix = value;
             m_inBlock = m_window;
         } else {
@@ -55,19 +56,19 @@ public:
     }
 
 private:
-    void fillSuffixes(int count) const
+    // The suffix bests of the block that begins at `start`.
+    void fillSuffixes(int start) const
     {
-        for (int start = 0; start < count; start += m_window) {
-            int i = std::min(start + m_window, count) - 1;
-            float best = m_valueAt(i);
+        int i = std::min(start + m_window, m_count) - 1;
+        float best = m_valueAt(i);
+        m_suffix[std::size_t(i)] = best;
+        while (--i >= start) {
+            best = Pick()(m_valueAt(i), best);
             m_suffix[std::size_t(i)] = best;
-            while (--i >= start) {
-                best = Pick()(m_valueAt(i), best);
-                m_suffix[std::size_t(i)] = best;
-            }
         }
     }
 
+    int m_count;
     int m_window;
     ValueAt m_valueAt;
     std::span<float> m_suffix;

@@ -60,3 +60,35 @@ TEST(PointWriter, ItsMomentsAreThoseOfTheIncludedPoints)
     EXPECT_EQ(result.moments.Deviation(), DSStdDev(series));
     EXPECT_EQ(DSAvg(series), (double(0.1f) + double(float(1.0 / 3)) + double(12345.678f)) / 4);
 }
+
+// A long series gives its storage to the next writer of the same length, which gets exactly
+// the room it asks for and writes its own points over whatever the storage held.
+TEST(PointWriter, ALongSeriesLeavesItsStorageToTheNextOfItsLength)
+{
+    const int count = int(SparePointsFrom) + 7;
+    const DataPoint *storage = nullptr;
+    {
+        DataSeries series;
+        PointWriter out(series.DataPoints, count);
+        for (int i = 0; i < count; ++i)
+            out.Include(float(i));
+        series.DataPoints = out.Finish().points;
+        storage = series.DataPoints.data();
+    }
+    std::vector<DataPoint> longer;
+    PointWriter other(longer, count + 1);
+    EXPECT_EQ(longer.capacity(), std::size_t(count) + 1);
+    EXPECT_NE(longer.data(), storage);
+
+    std::vector<DataPoint> points;
+    PointWriter out(points, count);
+    EXPECT_EQ(points.data(), storage);
+    EXPECT_EQ(points.capacity(), std::size_t(count));
+    out.Include(-1);
+    const SeriesPoints result = out.Finish();
+    ASSERT_EQ(result.points.size(), std::size_t(count));
+    EXPECT_EQ(result.points[0].Value, -1.0f);
+    EXPECT_TRUE(result.points[1].Excluded());
+    EXPECT_TRUE(result.points.back().Excluded());
+    EXPECT_EQ(result.moments.Count, 1.0);
+}
