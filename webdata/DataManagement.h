@@ -153,7 +153,8 @@ signals:
 
 private:
     // ---- DataManagementDownload.cpp ----
-    void downloadNextSymbol();
+    // Downloads the queued symbols; true when it reached the end of the queue.
+    bool downloadNextSymbol();
     void downloadSymbol(const std::shared_ptr<Symbol> &symbol);
     // The download ran into a symbol it can't use: says so, and stops it when it can't go on.
     void goOnAfter(const QString &code, const QString &problem, bool notAvailable);

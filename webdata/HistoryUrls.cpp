@@ -59,14 +59,15 @@ QString BuildGoogleHistoryUrl(const QString &symbol, const QDate &from, const QD
                       QStringLiteral("finance/historical?") + query);
 }
 
-QString BuildQuotesUrl(const QStringList &symbols)
+QString BuildQuotesUrl(const QStringList &symbols, const QString &fields)
 {
     QStringList encodedSymbols;
     for (const QString &symbol : symbols)
         encodedSymbols << encoded(symbol);
     return ServiceUrl(WebService::Quotes, QStringLiteral("d/quotes.csv?s=") +
                                               encodedSymbols.join(QLatin1Char('+')) +
-                                              QStringLiteral("&f=sd1t1ohgl1vc1pp2"));
+                                              QStringLiteral("&f=") +
+                                              QString::fromLatin1(QUrl::toPercentEncoding(fields)));
 }
 
 QString BuildChartUrl(const QString &symbol, int days)

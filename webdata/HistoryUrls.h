@@ -20,8 +20,10 @@ QString BuildYahooHistoryUrl(const QString &symbol, const QDate &from, const QDa
 QString BuildGoogleHistoryUrl(const QString &symbol, const QDate &from, const QDate &to);
 
 // The quote service, for the current quotes of `symbols`:
-// "d/quotes.csv?s=MSFT+IBM&f=sd1t1ohgl1vc1pp2" after the base address.
-QString BuildQuotesUrl(const QStringList &symbols);
+// "d/quotes.csv?s=MSFT+IBM&f=sd1t1ohgl1vc1pp2" after the base address; `fields` are the
+// field codes asked, one after another.
+QString BuildQuotesUrl(const QStringList &symbols,
+                       const QString &fields = QStringLiteral("sd1t1ohgl1vc1pp2"));
 // The intraday chart service, for a symbol's five-minute bars of the last `days` days:
 // "instrument/1.0/MSFT/chartdata;type=quote;range=5d/csv/" after the base address.
 QString BuildChartUrl(const QString &symbol, int days);

@@ -21,6 +21,7 @@
 #include "platform/SystemState.h"
 #include "portfolio/model/Portfolios.h"
 #include "strategy/StrategyEngine.h"
+#include "webdata/QuoteReports.h"
 #include "webdata/WebServices.h"
 #include "workbench/ScriptObjects.h"
 
@@ -121,6 +122,7 @@ bool InitializeApplication()
     RegisterStrategies(g);
     createViews(g);
     createWebLinks(g);
+    RegisterQuoteReports(g);
     // The web services' keys, for the person to fill in.
     WriteServiceKeys();
     // Last: the script engine is set up with the objects made above.
@@ -167,6 +169,7 @@ void ShutdownApplication(QObject *keep)
     ReleaseStrategies(g);
     ReleaseFuzzy(g);
     ReleasePortfolio(g);
+    ReleaseQuoteReports(g);
     g.PriceSplitDependants.clear();
     g.FollowItemDependants.clear();
     g.ObjectCollections.reset();

@@ -14,6 +14,7 @@
 #include "workbench/PortfolioCommands.h"
 #include "workbench/PriceFileCommands.h"
 #include "workbench/PriceUpdateCommands.h"
+#include "workbench/QuoteReportCommands.h"
 #include "workbench/ScriptingCommands.h"
 #include "workbench/ToolWindowCommands.h"
 #include "workbench/TrendLineCommands.h"
@@ -34,6 +35,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterPriceFileCommands(window);
     RegisterPriceUpdateCommands(window);
     RegisterIntradayChartCommands(window);
+    RegisterQuoteReportCommands(window);
     RegisterLinksMenu(window);
     RegisterViewMenu(window);
     RegisterToolWindowCommands(window);

@@ -9,6 +9,7 @@
 #include "webdata/WebServices.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainStatusBar.h"
+#include "workbench/QuoteReportCommands.h"
 #include "workbench/ReruZuvud.h"
 
 #include <QPointer>
@@ -157,6 +158,7 @@ void RefreshIntraday(ReruZuvud &window,
         window.DisplayProgressBar(false);
     bar->setValue(3);
     window.SetSymbol(window.Symbol());
+    UpdateQuoteReport();
     delete form.data();
     window.SetStatusPanel(QStringLiteral("Done"));
     window.DisplayProgressBar(false);

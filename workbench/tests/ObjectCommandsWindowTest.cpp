@@ -78,11 +78,11 @@ TEST_F(ObjectCommandsWindow, NewOffersOnlyTheClassesThatCanBeMade)
 {
     ASSERT_TRUE(Start());
     open("mnustdFileNew");
-    for (const char *offered :
-         {"mnuStdFileNewSymbol", "mnuStdFileNewView", "mnuStdFileNewFuzzySet",
-          "mnustdFileNewWeblink", "mnuStdFileNewPortfolio", "mnustdFileNewMacro"})
+    for (const char *offered : {"mnuStdFileNewSymbol", "mnuStdFileNewView", "mnuStdFileNewFuzzySet",
+                                "mnustdFileNewWeblink", "mnuStdFileNewPortfolio",
+                                "mnustdFileNewMacro", "mnustdFileNewReport"})
         EXPECT_TRUE(enabled(offered)) << offered;
-    for (const char *later : {"mnustdFileNewReport", "mnuStdFileNewStrategy"})
+    for (const char *later : {"mnuStdFileNewStrategy"})
         EXPECT_FALSE(enabled(later)) << later;
 }
 

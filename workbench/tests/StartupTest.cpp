@@ -24,6 +24,7 @@
 #include "strategy/Strategies.h"
 #include "strategy/StrategyEngine.h"
 #include "testing/TestHome.h"
+#include "webdata/QuoteReports.h"
 #include "workbench/Application.h"
 #include "workbench/ProgramTables.h"
 #include "workbench/ReruZuvud.h"
@@ -269,7 +270,7 @@ TEST_F(Startup, TheRegistryHoldsTheCollectionsBuiltSoFarInOrder)
         keys << entry.key;
     EXPECT_EQ(keys, QStringList({"FollowList", "DSCollection", "DSFunctions", "FuzzyOperators",
                                  "FuzzySets", "Strategies", "Macros", "Portfolios", "PSCollection",
-                                 "Views", "Weblinks"}));
+                                 "Views", "Weblinks", "Reports"}));
     EXPECT_EQ(GetObjectPath(GetObjectFromPath("View.Trend")), QStringLiteral("View.Trend"));
     EXPECT_EQ(GetObjectFromPath("Views.Views"), Globals.ObjectCollections->Item("Views"));
     ShutdownApplication(nullptr);
@@ -299,7 +300,8 @@ TEST_F(Startup, EveryRegisteredCollectionIsOwnedByALiveObjectWithTwoStoredViews)
             {"Portfolios", Globals.Portfolios.get()},
             {"PSCollection", Globals.CurrentView->PSCollection.get()},
             {"Views", Globals.Views.get()},
-            {"Weblinks", Globals.WebLinks.get()}};
+            {"Weblinks", Globals.WebLinks.get()},
+            {"Reports", CurrentReports().get()}};
     };
     const auto walk = [this] {
         QList<std::pair<QString, QObject *>> entries;
