@@ -1,6 +1,5 @@
 #include "workbench/ExchangeCommands.h"
 
-#include "annotations/ProgressReport.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "exchange/ExchangeReader.h"
@@ -9,32 +8,40 @@
 #include "platform/DialogService.h"
 #include "platform/FileReader.h"
 #include "workbench/CommandActions.h"
+#include "workbench/MainStatusBar.h"
 #include "workbench/ReruZuvud.h"
+#include "workbench/StatusPanels.h"
+
+#include <QProgressBar>
 
 namespace korvale {
 
 namespace {
 
-// The status bar shows an exchange's progress while the exchange lives.
+// The status bar shows an exchange's progress while the exchange lives. Unlike the progress
+// of a long command it takes no input away: the exchange asks for a file and shows messages.
 class ExchangeProgress
 {
 public:
-    explicit ExchangeProgress(ReruZuvud &window) : m_progress(window.Progress())
+    explicit ExchangeProgress(ReruZuvud &window) : m_window(window)
     {
-        m_progress.Begin(100);
-        Exchange.ProgressReport = [this](const QString &msg, int prct) {
-            m_progress.SetMessage(msg);
-            m_progress.SetValue(prct);
+        MainStatusBar &status = window.Status();
+        status.ProgressBar()->setRange(0, 100);
+        window.DisplayProgressBar(true);
+        Exchange.ProgressReport = [&status](const QString &msg, int prct) {
+            status.SetPanelText(StatusKeys::Message, msg);
+            status.ProgressBar()->setValue(prct);
+            status.repaint();
         };
     }
-    ~ExchangeProgress() { m_progress.End(); }
+    ~ExchangeProgress() { m_window.DisplayProgressBar(false); }
     ExchangeProgress(const ExchangeProgress &) = delete;
     ExchangeProgress &operator=(const ExchangeProgress &) = delete;
 
     XMLExchange Exchange;
 
 private:
-    ProgressReport &m_progress;
+    ReruZuvud &m_window;
 };
 
 } // namespace
