@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 #include "fuzzy/FuzzyTables.h"
 #include "market/ViewTables.h"
+#include "strategy/StrategyTables.h"
 #include "workflow/model/WorkflowTables.h"
 
 namespace korvale {
@@ -22,7 +23,7 @@ QList<TableDef> exchangedTables()
     for (const TableDef &table : ViewTables() + FuzzyTables())
         if (table.name != QLatin1String("Weblink"))
             tables << table;
-    return tables;
+    return tables << StrategyTable();
 }
 
 } // namespace

@@ -27,8 +27,7 @@ public:
 
     bool Failed() const { return m_failed; }
 
-    // The rows of `table` whose `column` equals each of `values` in turn; none when the table
-    // is not one this program keeps.
+    // The rows of `table` whose `column` equals each of `values` in turn.
     ExchangeRows Rows(const QString &table, const QString &column, const QVariantList &values)
     {
         const TableDef *def = ExchangedTable(table);
@@ -136,8 +135,7 @@ std::optional<QByteArray> XMLExchange::ExportText(qint32 viewId)
     report(QStringLiteral("Exporting overlays"), 40);
     group(QStringLiteral("Overlay"), reader.Rows(QStringLiteral("Overlay"), ViewIdColumn, view));
     report(QStringLiteral("Exporting strategies "), 50);
-    if (ExchangedTable(QStringLiteral("Strategy")))
-        group(QStringLiteral("Strategy"), strategies);
+    group(QStringLiteral("Strategy"), strategies);
     report(QStringLiteral("Exporing data series"), 60);
     group(QStringLiteral("DataSeries"),
           storedSeries(reader.Rows(QStringLiteral("DataSeries"), ViewIdColumn, view)));

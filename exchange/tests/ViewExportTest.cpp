@@ -128,3 +128,28 @@ TEST_F(ViewExport, CancellingTheDialogWritesNothingAndNoViewIsIllegal)
     Exchange.ExportView(nullptr);
     EXPECT_EQ(Dialogs.Messages(), QStringList{"Illegal view."});
 }
+
+TEST_F(ViewExport, ANetTwoStrategiesUseIsWrittenForEachAndImportedOnce)
+{
+    Exec(
+        {R"(INSERT INTO "View" ("Id", "UserId", "Name") VALUES (5, 1, 'Pair'))",
+         R"(INSERT INTO "Workflow" ("Id") VALUES (3))",
+         R"(INSERT INTO "Workflow" ("Id") VALUES (4))",
+         R"(INSERT INTO "Transition" ("Id", "WorkflowId", "SubflowId") VALUES (10, 3, 4))",
+         R"(INSERT INTO "Strategy" ("Id", "ViewId", "Name", "WorkflowId") VALUES (1, 5, 'A', 3))",
+         R"(INSERT INTO "Strategy" ("Id", "ViewId", "Name", "WorkflowId") VALUES (2, 5, 'B', 3))"});
+    const std::optional<QByteArray> text = Exchange.ExportText(5);
+    ASSERT_TRUE(text);
+    // The sub-workflow no strategy uses stays behind.
+    EXPECT_EQ(text->count("<Workflow id=\"Workflow_3\""), 2);
+    EXPECT_EQ(text->count("<Workflow id=\"Workflow_4\""), 0);
+    EXPECT_EQ(text->count("<Transition id=\"Transition_10\""), 2);
+    EXPECT_EQ(text->count("<Strategy id="), 2);
+
+    const qint32 id = Exchange.ImportView(*text);
+    ASSERT_EQ(id, 6);
+    EXPECT_EQ(Rows(R"(SELECT "Name", "WorkflowId" FROM "Strategy" WHERE "ViewId" = 6)"),
+              QList<QStringList>({{"A", "5"}, {"B", "5"}}));
+    EXPECT_EQ(Rows(R"(SELECT "Id", "WorkflowId", "SubflowId" FROM "Transition" ORDER BY "Id")"),
+              QList<QStringList>({{"10", "3", "4"}, {"11", "5", "4"}}));
+}

@@ -91,7 +91,14 @@ QStringList exchangeFile()
                      {"ChartIndex", 3, ""}})
           << record("FuzzySet", "70", {{"Id", 3, "70"}, {"ViewId", 3, "9"}, {"Name", 202, "Up"}})
           << record("FuzzyFunction", "1",
-                    {{"FuzzySetId", 3, "70"}, {"Predicate", 202, "High"}, {"PointD", 5, "3"}});
+                    {{"FuzzySetId", 3, "70"}, {"Predicate", 202, "High"}, {"PointD", 5, "3"}})
+          << record("Strategy", "80",
+                    {{"Id", 3, "80"},
+                     {"ViewId", 3, "9"},
+                     {"Name", 202, "Swing"},
+                     {"StopLimit", 5, "0.25"},
+                     {"UseCovers", 11, "True"},
+                     {"WorkflowId", 3, "3"}});
     return lines << QStringLiteral("</View>") << QString();
 }
 
@@ -158,6 +165,9 @@ TEST_F(ViewImport, RenumbersEveryRecordAndPointsEachReferenceAtItsNewRow)
               QList<QStringList>({{"1", "10", "Up"}}));
     EXPECT_EQ(Rows(R"(SELECT "FuzzySetId", "Predicate", "PointD" FROM "FuzzyFunction")"),
               QList<QStringList>({{"1", "High", "3"}}));
+    EXPECT_EQ(Rows(R"(SELECT "Id", "ViewId", "Name", "StopLimit", "UseCovers", "WorkflowId"
+                      FROM "Strategy")"),
+              QList<QStringList>({{"1", "10", "Swing", "0.25", "1", "4"}}));
     const QList<QPair<QString, int>> progress{{"Importing workflows ", 5},
                                               {"Importing transitions ", 20},
                                               {"Importing places ", 30},
@@ -291,12 +301,16 @@ TEST_F(ViewImport, ADamagedFileIsRefusedWithTheReadersProblem)
 
 TEST_F(ViewImport, AnExportedViewComesBackAsItWas)
 {
+    // Numbers the file of the fixture leaves out are stored as no value, which a file carries
+    // as an empty element and an import stores as 0: the round trip starts from an import.
     const qint32 first = Exchange.ImportView(bytes(exchangeFile()));
     ASSERT_NE(first, 0);
-    const std::optional<QByteArray> exported = XMLExchange().ExportText(first);
-    ASSERT_TRUE(exported);
-    const qint32 second = Exchange.ImportView(*exported);
+    const qint32 second = Exchange.ImportView(*XMLExchange().ExportText(first));
     ASSERT_NE(second, 0);
+    const std::optional<QByteArray> exported = XMLExchange().ExportText(second);
+    ASSERT_TRUE(exported);
+    const qint32 third = Exchange.ImportView(*exported);
+    ASSERT_NE(third, 0);
     // Only the ids and the name differ.
     const auto withoutIds = [](const QByteArray &file) {
         static const QRegularExpression ids(QStringLiteral("(<(\\w*Id) type=\"3\">)\\d+(</\\2>)"));
@@ -306,7 +320,8 @@ TEST_F(ViewImport, AnExportedViewComesBackAsItWas)
             .replace(names, QStringLiteral("id=\"\\1_#\""));
     };
     const QString before = withoutIds(*exported);
-    EXPECT_EQ(withoutIds(*XMLExchange().ExportText(second)),
-              QString(before).replace(QStringLiteral(">Trend<"), QStringLiteral(">Trend1<")));
+    EXPECT_EQ(withoutIds(*XMLExchange().ExportText(third)),
+              QString(before).replace(QStringLiteral(">Trend1<"), QStringLiteral(">Trend11<")));
     EXPECT_TRUE(before.contains(QStringLiteral("<FuzzySetId type=\"3\">#</FuzzySetId>")));
+    EXPECT_TRUE(before.contains(QStringLiteral("<Strategy id=")));
 }
