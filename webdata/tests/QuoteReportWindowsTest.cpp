@@ -29,7 +29,7 @@ protected:
     {
         Globals.ObjectCollections = std::make_unique<KeyedCollection<QObject *>>();
         RegisterQuoteReports(Globals);
-        for (const QString ticker : {QStringLiteral("MSFT"), QStringLiteral("IBM")}) {
+        for (const QString &ticker : {QStringLiteral("MSFT"), QStringLiteral("IBM")}) {
             AddSymbol(ticker);
             Follow(ticker);
         }

@@ -205,7 +205,7 @@ class QuoteReportWindow : public QuoteReports
 protected:
     QuoteReportWindow()
     {
-        for (const QString ticker : {QStringLiteral("IBM"), QStringLiteral("MSFT")}) {
+        for (const QString &ticker : {QStringLiteral("IBM"), QStringLiteral("MSFT")}) {
             AddSymbol(ticker);
             Follow(ticker);
         }
