@@ -1,5 +1,7 @@
 #include "annotations/AnnotationTables.h"
 
+#include "core/DBConnection.h"
+
 namespace korvale {
 
 const TableDef &FollowItemTable()
@@ -66,6 +68,16 @@ QList<TableDef> AnnotationTables()
                      {QStringLiteral("Link"), T::Text}},
          .indexes = {{followItemId}}},
     };
+}
+
+std::optional<bool> FollowItemsPreferStrategy(DBConnection &db, qint32 strategyId)
+{
+    const QVariant count = db.Scalar(
+        QStringLiteral("SELECT COUNT(*) FROM \"FollowItem\" WHERE \"PrefStrategyId\" = ?"),
+        {strategyId});
+    if (!count.isValid())
+        return std::nullopt;
+    return count.toLongLong() > 0;
 }
 
 } // namespace korvale

@@ -5,8 +5,13 @@
 // on plain arrays, with no net. Counters: "per_bar" is the time of one period, "allocs" the
 // heap allocations of one run and "allocs_per_bar" those divided by the bars: constant
 // allocations per run show as a figure falling with the bars.
+//
+// The back-test of one symbol with that strategy over 5,550 bars: every bar evaluated, the
+// trades collected and the symbol's records of a stored portfolio replaced in the database.
+// "trades" counts the transactions of a run.
 #include "bench/GeneratedHistory.h"
 #include "bench/PseudoRandom.h"
+#include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "fuzzy/FuzzyLogic.h"
 #include "fuzzy/FuzzyOperator.h"
@@ -18,17 +23,21 @@
 #include "market/PSCollection.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
+#include "portfolio/model/Portfolio.h"
 #include "strategy/Strategies.h"
 #include "strategy/Strategy.h"
 #include "strategy/StrategyEngine.h"
 #include "strategy/tests/NetBuilder.h"
+#include "testing/TableSets.h"
 
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <new>
@@ -94,12 +103,20 @@ std::shared_ptr<plxr::Workflow> benchNet(const std::shared_ptr<plxr::Context> &c
 }
 
 // The globals of a run with a view of `bars` generated bars, its data series "RSI" of
-// normalised values, the two fuzzy sets and the strategy "Bench".
+// normalised values, the two fuzzy sets and the strategy "Bench"; with a database, a new file
+// with the tables of strategies and portfolios.
 class BenchView
 {
 public:
-    explicit BenchView(int bars)
+    enum class Storage
     {
+        None,
+        Database
+    };
+    explicit BenchView(int bars, Storage storage = Storage::None)
+    {
+        if (storage == Storage::Database)
+            openDatabase();
         m_globals.CurrentView = std::make_shared<View>();
         View &view = *m_globals.CurrentView;
         const auto chart = GeneratedHistory(bars);
@@ -140,6 +157,21 @@ public:
     std::shared_ptr<korvale::Strategy> Strategy;
 
 private:
+    void openDatabase()
+    {
+        m_globals.Tables = testing::TablesUpToStrategy();
+        auto db = std::make_shared<DBConnection>();
+        db->DBConnectionString =
+            QStringLiteral("Driver=SQLite;Database=%1").arg(m_folder.filePath("bench.sqlite"));
+        db->AllowCreate = true;
+        if (!db->TryOpen() || !EnsureTables(*db, m_globals.Tables)) {
+            std::fprintf(stderr, "%s\n", qPrintable(db->LastError()));
+            std::exit(1);
+        }
+        m_globals.MainConnection = db;
+    }
+
+    QTemporaryDir m_folder;
     Globals m_globals;
 };
 
@@ -205,8 +237,31 @@ void BM_DirectFloor(benchmark::State &state)
     perBar(state, bars, allocations);
 }
 
+void BM_Backtest(benchmark::State &state)
+{
+    const int bars = int(state.range(0));
+    BenchView view(bars, BenchView::Storage::Database);
+    G().Settings.DefaultTransactionAmount = 1000;
+    view.Strategy->IgnoreFirst = false;
+    Portfolio portfolio;
+    portfolio.SetName(QStringLiteral("Bench"));
+    if (!portfolio.Save())
+        state.SkipWithError("the portfolio could not be stored");
+    const QString symbol = G().CurrentPriceSeries->Symbol();
+    int trades = 0;
+    for (auto _ : state) {
+        if (!view.Strategy->Backtest(&portfolio, symbol))
+            state.SkipWithError("the back-test failed");
+        trades = portfolio.Transactions.Count();
+    }
+    state.counters["trades"] = trades;
+    state.counters["per_bar"] = benchmark::Counter(
+        double(bars), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
+BENCHMARK(BM_Backtest)->Arg(5550)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetSignalSeries)->Arg(5550)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectFloor)->Arg(5550)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -15,7 +15,9 @@
 // read to a diagram control of 1,600 x 1,000 pixels (every object gets its canvas elements and
 // is laid out) and paints the canvas once, what a person waits for when a strategy opens.
 // "per_node" is the time divided by the nodes: the same figure at each size means the time
-// grows in step with the workflow.
+// grows in step with the workflow. "ReadNestedChain" reads a workflow whose transition embeds
+// another, and so on 25, 50 and 100 levels deep (the deepest the library reads); "per_level"
+// is its time per level.
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Schema.h"
@@ -141,15 +143,25 @@ void BM_AutomaticChainWithoutHistory(benchmark::State &state)
 constexpr int RowLength = 25;
 constexpr float Spacing = 1500;
 
+// A new SQLite file of the workflow tables in the folder, and a connection to it; null when it
+// could not be made.
+std::shared_ptr<korvale::DBConnection> newDatabase(const QTemporaryDir &folder)
+{
+    auto connection = std::make_shared<korvale::DBConnection>();
+    connection->AllowCreate = true;
+    connection->DBConnectionString =
+        QStringLiteral("Driver=SQLite;Database=") + folder.filePath(QStringLiteral("net.db"));
+    if (!connection->OpenConnection() || !korvale::EnsureTables(*connection, WorkflowTables()))
+        return nullptr;
+    return connection;
+}
+
 // A stored net of that many nodes, and the connection to its database.
 struct StoredNet
 {
     explicit StoredNet(int nodes)
     {
-        connection->AllowCreate = true;
-        connection->DBConnectionString =
-            QStringLiteral("Driver=SQLite;Database=") + folder.filePath(QStringLiteral("net.db"));
-        if (!connection->OpenConnection() || !korvale::EnsureTables(*connection, WorkflowTables()))
+        if (!connection)
             return;
         const auto context = std::make_shared<Context>();
         const auto net = build(context, nodes);
@@ -218,7 +230,39 @@ struct StoredNet
     }
 
     QTemporaryDir folder;
-    std::shared_ptr<korvale::DBConnection> connection = std::make_shared<korvale::DBConnection>();
+    std::shared_ptr<korvale::DBConnection> connection = newDatabase(folder);
+    qint32 id = 0;
+};
+
+// Workflows nested that many deep: each but the last has one transition that embeds the next.
+struct StoredChain
+{
+    explicit StoredChain(int depth)
+    {
+        if (!connection)
+            return;
+        const auto context = std::make_shared<Context>();
+        context->Persistence()->SetConnection(connection);
+        qint32 inner = 0;
+        for (int level = depth; level >= 1; --level) {
+            auto net = std::make_shared<Workflow>(context);
+            if (inner != 0) {
+                auto step = std::make_shared<Transition>(context);
+                step->Workflow = net.get();
+                step->Key = QStringLiteral("Transition1");
+                step->SetName(QStringLiteral("Run"));
+                step->SubflowId = inner;
+                net->Transitions.Add(step, step->Key);
+            }
+            if (context->Persistence()->SaveWorkFlow(*net) != 0)
+                return;
+            inner = net->RecId;
+        }
+        id = inner;
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<korvale::DBConnection> connection = newDatabase(folder);
     qint32 id = 0;
 };
 
@@ -256,6 +300,30 @@ void BM_ReadWorkflow(benchmark::State &state)
     perNode(state);
 }
 
+// Reading the outermost workflow of a chain reads every level: the time per level is the same
+// at each depth when the time grows in step with it.
+void BM_ReadNestedChain(benchmark::State &state)
+{
+    const int depth = int(state.range(0));
+    static std::map<int, std::unique_ptr<StoredChain>> chains;
+    auto &chain = chains[depth];
+    if (!chain)
+        chain = std::make_unique<StoredChain>(depth);
+    for (auto _ : state) {
+        const auto context = std::make_shared<Context>();
+        context->Persistence()->SetConnection(chain->connection);
+        int levels = 0;
+        for (auto net = context->Persistence()->ReadWorkflow(chain->id); net; ++levels)
+            net = net->Transitions.IsEmpty()
+                      ? nullptr
+                      : std::dynamic_pointer_cast<Workflow>(net->Transitions.Item(1)->Object());
+        if (levels != depth)
+            state.SkipWithError("the chain was not read to its end");
+    }
+    state.counters["per_level"] = benchmark::Counter(
+        double(depth), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_AttachAndPaint(benchmark::State &state)
 {
     const StoredNet &stored = storedNet(int(state.range(0)));
@@ -279,6 +347,7 @@ void BM_AttachAndPaint(benchmark::State &state)
 BENCHMARK(BM_AutomaticChain)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutomaticChainWithoutHistory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWorkflow)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadNestedChain)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AttachAndPaint)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -260,6 +260,11 @@ private:
     int m_grabbedHandle = 0;
     float m_handleOffsetX = 0;
     float m_handleOffsetY = 0;
+    // The shapes and line points of the pane being drawn. They keep their storage from one
+    // redraw to the next, so that a redraw writes into memory it already has instead of
+    // asking for (and touching) fresh pages.
+    std::vector<CanvasShape> m_shapes;
+    std::vector<QPointF> m_linePoints;
 };
 
 } // namespace korvale

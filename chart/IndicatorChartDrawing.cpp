@@ -90,11 +90,12 @@ void Chart::DrawIndicatorSeries(const DataSeries &series)
 
     switch (series.GraphStyle) {
     case 0:
-        DrawSeriesLine(*pane, series, first, last, ordinate, colourOf);
+        DrawSeriesLine(*pane, series, first, last, ordinate, colourOf, m_linePoints);
         break;
     case 1: {
         const float barWidth = BarWidth(pane->ScaleWidth(), first, last);
-        std::vector<CanvasShape> bars;
+        std::vector<CanvasShape> &bars = m_shapes;
+        bars.clear();
         for (int j = std::max(first + 1, 1); j <= to; ++j) {
             const DataPoint &point = series.Item(j);
             if (!point.Excluded())
@@ -111,7 +112,8 @@ void Chart::DrawIndicatorSeries(const DataSeries &series)
         const float radius = pane->ScaleWidth() / 500;
         pane->FillSolid = true;
         pane->FillColor = seriesColour;
-        std::vector<QPointF> run;
+        std::vector<QPointF> &run = m_linePoints;
+        run.clear();
         quint32 runColour = seriesColour;
         for (int j = std::max(first, 1); j <= to; ++j) {
             const DataPoint &point = series.Item(j);

@@ -182,7 +182,8 @@ void Chart::drawOverlays(const PriceSeries &main, const View *view, const Period
             OverlayLevelOf(main, *overlay, State.FirstDisplayPeriod, basePrice);
         const PriceTransform y(State.PriceScale, level.Ratio, level.ReferenceLow);
         const quint32 colour = quint32(overlay->Color);
-        std::vector<CanvasShape> shapes;
+        std::vector<CanvasShape> &shapes = m_shapes;
+        shapes.clear();
         const int last = std::min(bars.Last, overlay->Prices ? overlay->Prices->Count() : 0);
         for (int i = std::max(bars.First, 1); i <= last; ++i) {
             const Price &bar = *BarAt(*overlay, i);
@@ -200,8 +201,9 @@ void Chart::drawOverlays(const PriceSeries &main, const View *view, const Period
             const DataSeries &ds = *series.value;
             if (isPricePaneSeries(ds) && !ds.Formula.startsWith(QLatin1Char('=')) &&
                 GetFormulaSourceName(ds.Formula) == overlay->Symbol())
-                DrawSeriesLine(pane, ds, bars.First, bars.Last, y,
-                               [&ds](int) { return quint32(ds.Color()); });
+                DrawSeriesLine(
+                    pane, ds, bars.First, bars.Last, y, [&ds](int) { return quint32(ds.Color()); },
+                    m_linePoints);
         }
     }
 }
@@ -212,7 +214,8 @@ void Chart::drawCandles(const PriceSeries &main, const PeriodWindow &bars, float
                         float basePrice)
 {
     const PriceTransform y = PriceTransform::Main(State.PriceScale, basePrice);
-    std::vector<CanvasShape> shapes;
+    std::vector<CanvasShape> &shapes = m_shapes;
+    shapes.clear();
     for (int i = std::max(bars.First, 1); i <= bars.Last; ++i) {
         const Price &bar = *BarAt(main, i);
         if (bar.Excluded())
@@ -247,8 +250,9 @@ void Chart::drawPriceSeries(const PriceSeries &main, const View *view, const Per
             std::none_of(view->PSCollection->begin(), view->PSCollection->end(),
                          [&source](const auto &entry) { return entry.value->Key == source; });
         if (ofMain)
-            DrawSeriesLine(*m_priceChart, ds, bars.First, bars.Last, y,
-                           [&ds](int) { return quint32(ds.Color()); });
+            DrawSeriesLine(
+                *m_priceChart, ds, bars.First, bars.Last, y,
+                [&ds](int) { return quint32(ds.Color()); }, m_linePoints);
     }
 }
 

@@ -10,13 +10,13 @@ namespace korvale {
 
 // Draws a data series as a line over the periods first to last: a segment joins period j - 1
 // to period j when point j - 1 is not excluded, in the colour colourOf(j), each value placed
-// by place(value). Consecutive segments of one colour become one polyline. Only points of
-// the series are read.
+// by place(value). Consecutive segments of one colour become one polyline, gathered in `run`
+// (cleared first; its storage is the caller's to keep). Only points of the series are read.
 template <typename Place, typename ColourOf>
 void DrawSeriesLine(Canvas &pane, const DataSeries &series, int first, int last, Place place,
-                    ColourOf colourOf)
+                    ColourOf colourOf, std::vector<QPointF> &run)
 {
-    std::vector<QPointF> run;
+    run.clear();
     quint32 runColour = 0;
     auto flush = [&] {
         if (run.size() >= 2)

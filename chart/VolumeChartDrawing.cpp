@@ -43,7 +43,8 @@ void Chart::DrawVolumeChart(bool noCls)
     DrawVerticalGrid(pane);
 
     const float barWidth = BarWidth(m_priceChart->ScaleWidth(), shown.First, shown.Last);
-    std::vector<CanvasShape> shapes;
+    std::vector<CanvasShape> &shapes = m_shapes;
+    shapes.clear();
     for (int i = shown.First; i <= shown.Last; ++i) {
         const Price *bar = BarAt(*main, i);
         if (!bar || bar->Excluded())
@@ -71,16 +72,17 @@ void Chart::DrawVolumeChart(bool noCls)
         if (ds.GraphStyle == 0) {
             DrawSeriesLine(
                 *target, ds, shown.First, shown.Last, [](float v) { return v; },
-                [colour](int) { return colour; });
+                [colour](int) { return colour; }, m_linePoints);
         } else if (ds.GraphStyle == 1) {
             // A bar shows point j; whether it is drawn depends on point j - 1.
-            std::vector<QRectF> bars;
+            shapes.clear();
             const int last = std::min(shown.Last, ds.Count());
             for (int j = std::max(shown.First + 1, 2); j <= last; ++j)
                 if (!ds.Item(j - 1).Excluded())
-                    bars.emplace_back(QPointF(j - barWidth / 2, ds.Item(j).Value),
-                                      QPointF(j + barWidth / 2, 0));
-            target->FilledBoxes(bars, colour);
+                    shapes.push_back(
+                        {CanvasShape::FilledBox,
+                         QLineF(j - barWidth / 2, ds.Item(j).Value, j + barWidth / 2, 0), colour});
+            target->Shapes(shapes);
         }
     }
 }

@@ -86,6 +86,13 @@ template <typename Owner> struct PropertyTable
     // message box with these styles (and the items are then none); without, it goes to the
     // caller, and the grid's ApplyProperty shows it.
     std::optional<int> ShowErrors;
+    // The title of that message box; the program's own when empty.
+    QString ErrorTitle;
+    // Building the items raises its Error to the caller even when ShowErrors is set.
+    bool RaiseItemErrors = false;
+    // SetProperties raises the first Error that is not shown (a Load's, or an edit's without
+    // ShowErrors) and applies none of the items after it.
+    bool StopAtError = false;
     // SetProperties clears Dirty when every value went in.
     bool LoadClearsDirty = false;
 
@@ -146,9 +153,9 @@ template <typename Owner> struct PropertyTable
                 More(owner, items);
             return items;
         } catch (const Error &e) {
-            if (!ShowErrors)
+            if (!ShowErrors || RaiseItemErrors)
                 throw;
-            MsgBoxShow(e.Description, *ShowErrors);
+            MsgBoxShow(e.Description, *ShowErrors, ErrorTitle);
             return {};
         }
     }
@@ -172,12 +179,12 @@ template <typename Owner> struct PropertyTable
         } catch (const Error &e) {
             if (!ShowErrors)
                 throw;
-            MsgBoxShow(e.Description, *ShowErrors);
+            MsgBoxShow(e.Description, *ShowErrors, ErrorTitle);
         }
     }
 
     // SetProperties: each item in collection order, by its row's Load or as an edit; an item
-    // that fails is reported and the rest still go in.
+    // that fails is reported and the rest still go in (see StopAtError).
     void SetAll(Owner &owner, const PropertyItems &items) const
     {
         for (const auto &entry : items) {
@@ -187,12 +194,16 @@ template <typename Owner> struct PropertyTable
                 try {
                     row->Load(owner, value);
                 } catch (const Error &) {
+                    if (StopAtError)
+                        throw;
                 }
                 continue;
             }
             try {
                 Set(owner, name, value);
             } catch (const Error &e) {
+                if (StopAtError)
+                    throw;
                 MsgBoxShow(e.Description, MsgBox::Exclamation);
             }
         }
@@ -204,7 +215,7 @@ private:
     void markDirty(Owner &owner) const { setDirty(owner, true); }
     static void setDirty(Owner &owner, bool dirty)
     {
-        if constexpr (std::is_base_of_v<PropertySheet, Owner>)
+        if constexpr (requires { owner.SetDirty(dirty); })
             owner.SetDirty(dirty);
         else
             owner.Dirty = dirty;

@@ -40,6 +40,8 @@ QString columnSql(const DBConnection &connection, const ColumnDef &column)
         break;
     }
     QString sql = quote(column.name) + QLatin1Char(' ') + type;
+    if (column.notNull)
+        sql += QStringLiteral(" NOT NULL");
     if (column.defaultValue.isValid()) {
         const QVariant &d = column.defaultValue;
         if (d.typeId() == QMetaType::QString)

@@ -27,6 +27,7 @@ struct ColumnDef
     ColumnType type;
     bool noCase = false; // text compared without letter case
     QVariant defaultValue = {};
+    bool notNull = false; // the column refuses Null
 };
 
 struct TableDef

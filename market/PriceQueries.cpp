@@ -55,6 +55,23 @@ bool DeleteIntradayPrice(DBConnection &db, const QString &ticker, const QDate &d
                          {ticker, StoredDate(day)}) == 0;
 }
 
+bool ReplaceIntradayPrice(DBConnection &db, const IntradayQuote &quote)
+{
+    const QString day = StoredDate(quote.Date);
+    return db.ExecuteSQL(QStringLiteral("DELETE FROM \"IntradayPrice\" WHERE \"Symbol\" = ? AND "
+                                        "\"Date\" <= ?"),
+                         {quote.Symbol, day}) == 0 &&
+           db.ExecuteSQL(
+               QStringLiteral("INSERT INTO \"IntradayPrice\" (\"Symbol\", \"Date\", \"Time\", "
+                              "\"OpenPrice\", \"HighPrice\", \"LowPrice\", \"ClosePrice\", "
+                              "\"Volume\", \"Change\", \"ChangePercent\") VALUES (?, ?, ?, ?, ?, "
+                              "?, ?, ?, ?, ?)"),
+               {quote.Symbol, day, quote.Time, quote.Open, quote.High, quote.Low, quote.Close,
+                quote.Volume,
+                quote.Change ? QVariant(*quote.Change) : QVariant(QMetaType::fromType<double>()),
+                quote.ChangePercent}) == 0;
+}
+
 QString JoinPriceOfDay(const QString &tickerColumn, const QString &dateColumn)
 {
     return QStringLiteral(" LEFT JOIN \"Price\" ON ") + tickerColumn +

@@ -37,6 +37,25 @@ bool InsertPricesFrom(DBConnection &db, const QString &select, const SqlParams &
 // Deletes the ticker's intraday price of the day; false when the statement failed.
 bool DeleteIntradayPrice(DBConnection &db, const QString &ticker, const QDate &day);
 
+// A current quote as table IntradayPrice keeps it.
+struct IntradayQuote
+{
+    QString Symbol;
+    QDate Date;
+    QString Time; // as the quote service writes it ("4:00pm")
+    double Open = 0;
+    double High = 0;
+    double Low = 0;
+    double Close = 0; // the last price
+    double Volume = 0;
+    std::optional<double> Change; // nothing when not known: stored as NULL
+    QString ChangePercent;        // as the service writes it ("+1.39%")
+};
+// The quote takes the place of the ticker's quotes dated on or before its day. False, the
+// connection's LastError saying why, when a statement failed; run it inside a transaction so
+// that a failure keeps the stored quote.
+bool ReplaceIntradayPrice(DBConnection &db, const IntradayQuote &quote);
+
 // The close and adjusted close of the ticker's last stored day on or before `day`.
 struct StoredCloses
 {

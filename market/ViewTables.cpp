@@ -1,5 +1,7 @@
 #include "market/ViewTables.h"
 
+#include "core/DBConnection.h"
+
 namespace korvale {
 
 QList<TableDef> ViewTables()
@@ -49,6 +51,15 @@ QList<TableDef> ViewTables()
           {QStringLiteral("URL"), T::Text}},
          {{QStringLiteral("UserId"), QStringLiteral("Name")}}},
     };
+}
+
+std::optional<bool> ViewsUseStrategy(DBConnection &db, qint32 strategyId)
+{
+    const QVariant count = db.Scalar(
+        QStringLiteral("SELECT COUNT(*) FROM \"View\" WHERE \"StrategyId\" = ?"), {strategyId});
+    if (!count.isValid())
+        return std::nullopt;
+    return count.toLongLong() > 0;
 }
 
 } // namespace korvale

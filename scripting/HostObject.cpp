@@ -89,4 +89,11 @@ bool IsScriptOwned(const QObject *object)
                QJSEngine::JavaScriptOwnership;
 }
 
+QObject *ProgramOwned(QObject *object)
+{
+    if (object && !IsScriptOwned(object))
+        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    return object;
+}
+
 } // namespace korvale

@@ -56,5 +56,9 @@ private:
 
 // Whether the scripts own an object a method handed them (see HostClass).
 bool IsScriptOwned(const QObject *object);
+// What a method returns of the program's own objects (a collection's item): marked as the
+// program's, since JScript would otherwise take a parentless object it gets from a method
+// for its own and delete it once it drops it. An object the scripts own stays theirs.
+QObject *ProgramOwned(QObject *object);
 
 } // namespace korvale

@@ -70,7 +70,7 @@ public:
         QJSValue args = m_js.newArray(uint(arguments.size()));
         for (int i = 0; i < arguments.size(); ++i)
             args.setProperty(quint32(i), m_js.toScriptValue(arguments[i]));
-        ScriptEngine::RunningScope running(engine());
+        ScriptEngine::RunningScope running(engine(), this);
         return outcome(m_run.call({m_js.globalObject(), procedure, args}), {}).toVariant();
     }
 
@@ -107,10 +107,13 @@ public:
         m_members.call({m_js.globalObject(), wrapper, names});
     }
 
+    // A program object's failure, thrown in the script that called it.
+    void Throw(const Error &error) { m_js.throwError(error.Description); }
+
 private:
     QJSValue evaluate(const QString &code)
     {
-        ScriptEngine::RunningScope running(engine());
+        ScriptEngine::RunningScope running(engine(), this);
         return outcome(m_eval.call({code}), code);
     }
 
@@ -145,6 +148,11 @@ private:
 };
 
 } // namespace
+
+void JScriptEngine::raiseInScript(const korvale::Error &error, void *context)
+{
+    static_cast<JScriptModule *>(context)->Throw(error);
+}
 
 JScriptEngine::JScriptEngine()
 {

@@ -18,6 +18,7 @@ public:
 protected:
     std::unique_ptr<ScriptModule> newModule(const QString &name) override;
     void publish(ScriptModule &module, const NamedObject &object) override;
+    void raiseInScript(const korvale::Error &error, void *context) override;
 };
 
 } // namespace korvale

@@ -61,6 +61,19 @@ ScriptModule &ScriptEngine::AddModule(const QString &name)
     return *module;
 }
 
+void ScriptEngine::raiseInScript(const korvale::Error &error, void *)
+{
+    throw error;
+}
+
+void RaiseToScript(const Error &error)
+{
+    ScriptEngine::RunningScope *scope = ScriptEngine::RunningScope::innermost();
+    if (!scope)
+        throw error;
+    scope->m_engine.raiseInScript(error, scope->m_context);
+}
+
 std::unique_ptr<ScriptEngine> CreateScriptEngine(const QString &language)
 {
     if (language.compare(QLatin1String("JScript"), Qt::CaseInsensitive) == 0)

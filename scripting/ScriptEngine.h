@@ -13,6 +13,7 @@
 
 namespace korvale {
 
+class Error;
 class ScriptEngine;
 
 // What the last script failure left behind: the number and description that travel with the
@@ -127,21 +128,41 @@ public:
     const ScriptError &Error() const { return m_error; }
     void ClearError() { m_error = {}; }
 
-    // Counts a script as running for its lifetime, so that Reset is refused meanwhile.
+    // Whether a script of this engine is running (Reset is then refused).
+    bool Running() const { return m_running > 0; }
+
+    // Counts a script as running for its lifetime, so that Reset is refused meanwhile, and
+    // makes it the innermost running script of the thread: the one a program object's
+    // failure goes to (RaiseToScript). `context` is the back end's own (the JScript module).
     class RunningScope
     {
     public:
-        explicit RunningScope(ScriptEngine &engine) : m_engine(engine)
+        explicit RunningScope(ScriptEngine &engine, void *context = nullptr)
+            : m_engine(engine), m_context(context), m_outer(innermost())
         {
             if (engine.m_running++ == 0)
                 engine.m_stopRequested = false;
+            innermost() = this;
         }
-        ~RunningScope() { --m_engine.m_running; }
+        ~RunningScope()
+        {
+            --m_engine.m_running;
+            innermost() = m_outer;
+        }
         RunningScope(const RunningScope &) = delete;
         RunningScope &operator=(const RunningScope &) = delete;
 
     private:
+        friend void RaiseToScript(const korvale::Error &error);
+        static RunningScope *&innermost()
+        {
+            thread_local RunningScope *scope = nullptr;
+            return scope;
+        }
+
         ScriptEngine &m_engine;
+        void *m_context;
+        RunningScope *m_outer;
     };
 
     struct NamedObject
@@ -167,9 +188,13 @@ protected:
     virtual void publish(ScriptModule &module, const NamedObject &object) = 0;
     // Reset drops whatever the back end keeps beside the modules.
     virtual void clear() {}
+    // Hands a program object's failure to the script running in `context`; by default it is
+    // raised as it is, for the back end's host calls to catch.
+    virtual void raiseInScript(const korvale::Error &error, void *context);
 
 private:
     friend class ScriptModule;
+    friend void RaiseToScript(const korvale::Error &error);
 
     KeyedCollection<std::shared_ptr<ScriptModule>> m_modules;
     QList<NamedObject> m_namedObjects;
@@ -178,6 +203,12 @@ private:
     bool m_allowUI = true;
     std::atomic<bool> m_stopRequested = false;
 };
+
+// How a method of a program object that scripts call reports a failure: to the innermost
+// running script as that script's own error (a JScript exception the script can catch), or,
+// when no script runs, raised as korvale::Error to the program's caller. The method then
+// returns a harmless value. A C++ exception must never cross the JScript engine.
+void RaiseToScript(const Error &error);
 
 // A new engine of the named language ("JScript" or "VBScript", compared without letter case);
 // nullptr for a language this program does not run.

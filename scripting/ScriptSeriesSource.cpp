@@ -4,6 +4,7 @@
 #include "market/SeriesStatistics.h"
 #include "platform/Error.h"
 #include "scripting/ScriptEngine.h"
+#include "scripting/ScriptHost.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -66,8 +67,13 @@ std::shared_ptr<DataSeries> copyOfSeries(const QVariant &value)
 
 } // namespace
 
+ScriptSeriesSource::ScriptSeriesSource(std::function<ScriptEngine *()> prepare)
+    : m_prepare(std::move(prepare))
+{
+}
+
 ScriptSeriesSource::ScriptSeriesSource(std::shared_ptr<ScriptEngine> engine)
-    : m_engine(std::move(engine))
+    : m_prepare([engine] { return engine.get(); })
 {
 }
 
@@ -83,11 +89,22 @@ std::shared_ptr<DataSeries> ScriptSeriesSource::Evaluate(const QString &module,
         throw Error(ErrorNumber::InvalidProcedureCall,
                     QStringLiteral("The scripted series ") + formula +
                         QStringLiteral(" does not name a script function."));
-    if (!m_engine)
-        throw Error(ErrorNumber::ObjectRequired);
+    ScriptEngine *engine = m_prepare();
+    if (!engine)
+        throw Error(ErrorNumber::Unspecified);
 
-    ScriptModule &source = m_engine->Module(module.isEmpty() ? ScriptEngine::GlobalModule : module);
-    const QVariant result = source.Run(procedure);
+    const QString moduleName = module.isEmpty() ? ScriptEngine::GlobalModule : module;
+    QVariant result;
+    try {
+        result = engine->Module(moduleName).Run(procedure);
+    } catch (const Error &e) {
+        // Where the script failed: the module, and the line when the engine knows it.
+        const ScriptError &failure = engine->Error();
+        const bool inScript = failure.Number == e.Number && failure.Line > 0;
+        throw Error(e.Number, QStringLiteral("Module ") + moduleName + QStringLiteral(": ") +
+                                  ScriptFailureText(e.Description, inScript ? failure.Line : 0,
+                                                    inScript ? failure.Text : QString()));
+    }
     if (!result.isValid() || result.isNull())
         return nullptr;
     std::shared_ptr<DataSeries> series;

@@ -2,6 +2,7 @@
 
 #include "market/SeriesSources.h"
 
+#include <functional>
 #include <memory>
 
 namespace korvale {
@@ -14,15 +15,21 @@ class ScriptEngine;
 // function returns the values as an array (a number gives an included point, anything else
 // an excluded one) or returns a DataSeries, whose points, name and statistics are copied.
 // The result's Formula is the formula itself.
+//
+// Before each evaluation the engine is prepared (set up, the modules loaded); a preparation
+// that failed has shown why and the result is no series.
 class ScriptSeriesSource final : public ScriptedSeriesSource
 {
 public:
+    // `prepare` gives the engine ready to run, or nullptr.
+    explicit ScriptSeriesSource(std::function<ScriptEngine *()> prepare);
+    // An engine that is ready as it is.
     explicit ScriptSeriesSource(std::shared_ptr<ScriptEngine> engine);
 
     std::shared_ptr<DataSeries> Evaluate(const QString &module, const QString &function) override;
 
 private:
-    std::shared_ptr<ScriptEngine> m_engine;
+    std::function<ScriptEngine *()> m_prepare;
 };
 
 } // namespace korvale

@@ -1,9 +1,13 @@
 #include "strategy/Strategies.h"
 
+#include "core/DBConnection.h"
 #include "core/Global.h"
+#include "core/Globals.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "strategy/StrategyEngine.h"
+#include "workflow/model/Transition.h"
+#include "workflow/model/Workflow.h"
 
 namespace korvale {
 
@@ -57,6 +61,56 @@ Strategies::Ptr Strategies::CreateNew(const QString &name)
     strategy->ViewId = ViewId;
     Add(strategy);
     return strategy;
+}
+
+void Strategies::Read()
+{
+    const Globals *g = GlobalsOrNull();
+    DBConnection *db = g ? g->MainConnection.get() : nullptr;
+    if (!db)
+        return;
+    auto rows = db->GetRecordset(
+        QStringLiteral("SELECT * FROM \"Strategy\" WHERE \"ViewId\" = ? ORDER BY \"Name\""),
+        {ViewId});
+    while (rows && rows->next()) {
+        auto strategy = std::make_shared<Strategy>();
+        strategy->m_name = rows->value(QStringLiteral("Name")).toString();
+        strategy->readRow(*rows);
+        Add(strategy);
+    }
+}
+
+bool Strategies::Save(bool prompt)
+{
+    bool saved = true;
+    for (const auto &entry : m_items) {
+        Strategy &strategy = *entry.value;
+        if (!strategy.Dirty())
+            continue;
+        if (prompt && MsgBoxShow(QStringLiteral("Strategy ") + strategy.Name() +
+                                     QStringLiteral(" has changed.  Do you want to save the "
+                                                    "changes?"),
+                                 MsgBox::YesNo) != MsgBox::Yes)
+            continue;
+        saved = strategy.Save() && saved;
+    }
+    return saved;
+}
+
+QString Strategies::Using(const QString &className, const QString &objectName) const
+{
+    for (const auto &entry : m_items) {
+        Strategy &strategy = *entry.value;
+        if (!strategy.Loaded())
+            strategy.Load();
+        if (!strategy.Workflow())
+            continue;
+        for (const auto &transition : strategy.Workflow()->Transitions)
+            if (transition.value->ObjectClassName == className &&
+                transition.value->ObjectName == objectName)
+                return strategy.Name();
+    }
+    return {};
 }
 
 } // namespace korvale

@@ -43,13 +43,26 @@ public:
     int Count() const { return m_items.Count(); }
     // Raises the collection's Error for a missing position or key. Nothing is deleted.
     void Remove(int position) { m_items.Remove(position); }
-    void Remove(const QString &key) { m_items.Remove(key); }
+    Q_INVOKABLE void Remove(const QString &key) { m_items.Remove(key); }
     void Clear() { m_items.Clear(); }
     // The first strategy whose name equals the text exactly; nullptr when none.
     Ptr z_ItemNamed(const QString &name) const;
     // A new strategy of this view, added (under a free name) and not yet saved: named `name`,
     // or unnamed "Strategy" made unique among the current view's strategies.
     Ptr CreateNew(const QString &name = {});
+
+    // The name of the first strategy whose net has a transition standing for the object of
+    // that class and name (nets not yet read are read); empty when none has.
+    QString Using(const QString &className, const QString &objectName) const;
+
+    // Adds the stored strategies of ViewId in name order, without their nets (the collection
+    // is not emptied first).
+    void Read();
+    // Saves every changed strategy (its own flag or its net's). With `prompt`, asks first
+    // "Strategy <name> has changed.  Do you want to save the changes?" and leaves a strategy
+    // the person says No to changed. A strategy whose save failed stays changed. False when
+    // any save failed.
+    bool Save(bool prompt = false);
 
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }

@@ -8,8 +8,6 @@
 #include "strategy/Strategies.h"
 #include "strategy/StrategyEngine.h"
 #include "workflow/model/Arc.h"
-#include "workflow/model/Context.h"
-#include "workflow/model/PLXRDB.h"
 #include "workflow/model/Place.h"
 #include "workflow/model/Transition.h"
 #include "workflow/model/Workflow.h"
@@ -90,17 +88,6 @@ QString Strategy::ActionName(qint32 signalCode)
     default:
         return {};
     }
-}
-
-void Strategy::Load()
-{
-    WaitCursor wait;
-    std::shared_ptr<plxr::Workflow> net;
-    const StrategyEngine *engine = CurrentStrategyEngine();
-    if (WorkflowId != 0 && engine)
-        net = engine->Library->Persistence()->ReadWorkflow(WorkflowId);
-    SetWorkflow(std::move(net));
-    m_loaded = true;
 }
 
 void Strategy::CaseLogAdd(const plxr::Arc &arc, const QString &value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ExplorerObject.h"
+#include "core/PropertyTable.h"
 
 #include <QDate>
 #include <QList>
@@ -8,6 +9,8 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+
+class QSqlQuery;
 
 namespace plxr {
 class Arc;
@@ -18,6 +21,7 @@ class Workflow;
 namespace korvale {
 
 class DataSeries;
+class Portfolio;
 class SignalRun;
 struct SignalStep;
 struct StepOutput;
@@ -49,8 +53,9 @@ inline bool IsReserved(float value)
 // a code (Buy, Sell, Close); over every period it gives a signal series. The net is cast into
 // evaluation levels before it is evaluated, and again after any change of the strategy or of
 // the net. A strategy belongs to the Strategies of its view, keyed by its name; it shares its
-// workflow with the diagram that shows it.
-class Strategy : public ExplorerObject
+// workflow with the diagram that shows it. It is stored as a row of table Strategy with its net
+// as a workflow of the workflow library, and edited in the property grid.
+class Strategy : public ExplorerObject, public TablePropertySheet<Strategy>
 {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName)
@@ -138,9 +143,9 @@ public:
     void SetLoaded(bool loaded) { m_loaded = loaded; }
 
     // Changed: the strategy's own flag, else the net's.
-    bool Dirty() const;
+    bool Dirty() const override;
     // False also clears the net's flag; True drops Cast (the net's flag stays).
-    void SetDirty(bool dirty);
+    void SetDirty(bool dirty) override;
 
     qint32 StopStrategy() const { return m_stopStrategy; }
     void SetStopStrategy(qint32 stopStrategy) { m_stopStrategy = stopStrategy; }
@@ -160,9 +165,17 @@ public:
     // "Buy", "Sell", "Close" for 1 to 3; the empty text for any other code.
     static QString ActionName(qint32 signalCode);
 
-    // Reads the net: this build keeps nets in memory only, so nothing is read and Loaded is
-    // set.
+    // Reads the net of WorkflowId (none when it is 0 or its row is gone) and sets Loaded.
     void Load();
+    // Writes the row (inserted on the first save) and the net in one transaction; the net's
+    // row id becomes WorkflowId. True, and unchanged, when both were written; false, after a
+    // message with the database's reason, with ids and Dirty as they were.
+    Q_INVOKABLE bool Save();
+    // Deletes the row and the net of WorkflowId in one transaction. A strategy that a view or
+    // a follow item still refers to is refused with "<name> can not be deleted because it is
+    // being used in one or more views."; false then, and when the delete failed (with the
+    // database's reason). The strategy stays in its collection: that is the caller's.
+    Q_INVOKABLE bool Delete();
 
     // Numbers the transitions reachable from the start place with their evaluation level
     // (the longest path to them, counted in transitions; every other transition 0), sets
@@ -181,6 +194,13 @@ public:
     // each period and RunFinished ("Normal" or "Aborted") at the end of a run.
     std::shared_ptr<DataSeries> GetSignalSeries();
 
+    // Replays the strategy over every bar of the symbol (made the current view's) into
+    // transactions and positions, which replace the symbol's records in the portfolio at the
+    // end of the run (see StrategyBacktest.cpp). False, with the portfolio as it was, when the
+    // portfolio is missing or protected, the person cancels, the net can't be cast or an
+    // evaluation fails.
+    bool Backtest(Portfolio *portfolio, const QString &symbol);
+
     // Evaluates the period with the case log started afresh and Debugging on, and returns
     // the log (the headings row first); nullopt when the net can't be cast.
     std::optional<QList<QStringList>> GetDetails(qint32 period);
@@ -197,6 +217,10 @@ signals:
 
 private:
     friend class Strategies;
+
+    const PropertyTable<Strategy> &Properties() const override;
+    // The settings of a row of table Strategy; the name is filed by the collection.
+    void readRow(const QSqlQuery &row);
 
     // The evaluation of one period inside a run (which lays each strategy's net out once);
     // the members below are its steps (StrategySignal.cpp).

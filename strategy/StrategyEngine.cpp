@@ -1,6 +1,7 @@
 #include "strategy/StrategyEngine.h"
 
 #include "annotations/StrategyCatalog.h"
+#include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "market/DataSeries.h"
 #include "market/View.h"
@@ -17,6 +18,59 @@ StrategyEngine::StrategyEngine()
 }
 
 StrategyEngine::~StrategyEngine() = default;
+
+plxr::PLXRDB &StrategyEngine::NetStore() const
+{
+    plxr::PLXRDB &store = *Library->Persistence();
+    const Globals *g = GlobalsOrNull();
+    if (g && store.Connection() != g->MainConnection)
+        store.SetConnection(g->MainConnection);
+    return store;
+}
+
+void StrategyEngine::Read(View &view)
+{
+    Strategies->Save();
+    Strategies->Clear();
+    Strategies->ViewId = view.RecId;
+    Strategies->Read();
+    m_view = view.weak_from_this();
+}
+
+bool StrategyEngine::Save(View &view)
+{
+    if (m_view.lock().get() != &view)
+        return true;
+    Strategies->ViewId = view.RecId;
+    for (const auto &entry : *Strategies) {
+        Strategy &strategy = *entry.value;
+        if (strategy.ViewId != view.RecId) {
+            strategy.ViewId = view.RecId;
+            strategy.SetDirty(true);
+        }
+    }
+    return Strategies->Save();
+}
+
+bool StrategyEngine::Delete(View &view, DBConnection &connection)
+{
+    QList<qint32> nets;
+    {
+        auto rows = connection.GetRecordset(
+            QStringLiteral("SELECT \"WorkflowId\" FROM \"Strategy\" WHERE \"ViewId\" = ? AND "
+                           "\"WorkflowId\" IS NOT NULL"),
+            {view.RecId});
+        if (!rows)
+            return false;
+        while (rows->next())
+            nets << rows->value(0).toInt();
+    }
+    for (const qint32 net : nets)
+        if (NetStore().DeleteWorkflow(net) != 0)
+            return false;
+    return connection.ExecuteSQL(QStringLiteral("DELETE FROM \"Strategy\" WHERE \"ViewId\" = ?"),
+                                 {view.RecId}) == 0;
+}
 
 bool StrategyEngine::HasStrategy(const View &view, const QString &strategyName)
 {
@@ -66,10 +120,11 @@ void RegisterStrategies(Globals &g)
 {
     ReleaseStrategies(g);
     auto engine = std::make_shared<StrategyEngine>();
-    engine->Library->Persistence()->SetConnection(g.MainConnection);
+    engine->m_view = g.CurrentView;
     if (g.CurrentView)
         engine->Strategies->ViewId = g.CurrentView->RecId;
     g.SignalSeries = engine;
+    g.ViewChildren.push_back(engine);
     g.StrategyCatalog = std::make_shared<CurrentViewCatalog>(engine->Strategies);
 
     if (g.ObjectCollections) {
@@ -89,6 +144,8 @@ void ReleaseStrategies(Globals &g)
     const auto engine = engineOf(g);
     if (!engine)
         return;
+    engine->Strategies->Save();
+    std::erase(g.ViewChildren, std::shared_ptr<ViewChild>(engine));
     if (g.ObjectCollections && g.ObjectCollections->Find(QStringLiteral("Strategies")) ==
                                    static_cast<QObject *>(engine->Strategies.get()))
         g.ObjectCollections->Remove(QStringLiteral("Strategies"));

@@ -1,7 +1,8 @@
 // fixture-http-server <folder> [port]: the test's fixture server on its own, for trying the
-// web downloads by hand. A request with a query item "s" (the history service's
-// "table.txt?s=MSFT&...") is answered by "<s>.csv" of the folder, any other by the file its
-// path names. Prints the base address to give the program, then serves until stopped.
+// web downloads by hand. The history service's "table.txt?s=MSFT&..." is answered by
+// "MSFT.csv" of the folder, the intraday chart's "instrument/1.0/MSFT/..." by
+// "MSFT.chart.csv", any other request by the file its path names (the quotes by
+// "d/quotes.csv"). Prints the base address to give the program, then serves until stopped.
 #include "testing/FixtureHttpServer.h"
 
 #include <QCoreApplication>
@@ -17,8 +18,12 @@ int main(int argc, char **argv)
     }
     korvale::testing::FixtureHttpServer server(arguments[1]);
     server.FileFor = [](const korvale::testing::FixtureHttpServer::Request &request) {
-        const QString symbol = request.Query.queryItemValue(QStringLiteral("s"));
-        return symbol.isEmpty() ? request.Path : symbol + QStringLiteral(".csv");
+        if (request.Path == QLatin1String("table.txt"))
+            return request.Query.queryItemValue(QStringLiteral("s")) + QStringLiteral(".csv");
+        const QStringList parts = request.Path.split(QLatin1Char('/'));
+        if (parts.size() > 2 && parts[0] == QLatin1String("instrument"))
+            return parts[2] + QStringLiteral(".chart.csv");
+        return request.Path;
     };
     if (!server.Start(arguments.size() > 2 ? quint16(arguments[2].toUInt()) : 0)) {
         std::fprintf(stderr, "could not listen\n");

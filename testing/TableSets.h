@@ -7,6 +7,8 @@
 #include "market/MarketTables.h"
 #include "market/ViewTables.h"
 #include "portfolio/PortfolioTables.h"
+#include "scripting/ScriptingTables.h"
+#include "strategy/StrategyTables.h"
 #include "webdata/WebDataTables.h"
 #include "workflow/model/WorkflowTables.h"
 
@@ -29,9 +31,14 @@ inline QList<TableDef> TablesUpToAnnotations()
     return TablesUpToMarket() + AnnotationTables() + NewsTables();
 }
 
+inline QList<TableDef> TablesUpToScripting()
+{
+    return TablesUpToMarket() + ScriptingTables();
+}
+
 inline QList<TableDef> TablesUpToFuzzy()
 {
-    return TablesUpToAnnotations() + FuzzyTables();
+    return TablesUpToAnnotations() + ScriptingTables() + FuzzyTables();
 }
 
 inline QList<TableDef> TablesUpToPortfolio()
@@ -42,7 +49,7 @@ inline QList<TableDef> TablesUpToPortfolio()
 // Strategies keep their nets in the workflow library's tables.
 inline QList<TableDef> TablesUpToStrategy()
 {
-    return TablesUpToPortfolio() + plxr::WorkflowTables();
+    return TablesUpToPortfolio() + plxr::WorkflowTables() + StrategyTables();
 }
 
 inline QList<TableDef> TablesUpToWebData()

@@ -120,10 +120,24 @@ public:
     // A date as the list and the date boxes show it; day 0 as the zero date's text.
     static QString DateText(const QDate &date);
 
+    // ---- Intraday quotes (DataManagementIntraday.cpp) ----
+    // Asks the quote service for every followed symbol's current quote and stores them:
+    // "Success", or "Failed" after saying what went wrong.
+    QString RequestIntradayPrices();
+    // Asks for one symbol's quote (the symbol switch asks it). A service that gives no answer
+    // switches the quotes off, which the main window's first panel says, until a
+    // RequestIntradayPrices gets one; a service without an address is not asked.
+    void UpdateIntradayPrice(const QString &symbol);
+    // Whether an unanswered UpdateIntradayPrice switched the quotes off.
+    static bool IntradayQuotesOff();
+
     // Set by the program around the window: the main window's first status panel shows the
-    // request's state; the portfolio window values its open positions anew after a download.
+    // request's state; the portfolio window values its open positions anew after a download
+    // or new quotes; the current view's series other than its chart series are read again
+    // after new quotes, so that overlays show them.
     std::function<void(const QString &text)> MainStatus;
     std::function<void()> PortfolioWindowRepriced;
+    std::function<void()> OtherSeriesReread;
 
 signals:
     void ItemsChanged();
@@ -139,16 +153,24 @@ signals:
 
 private:
     // ---- DataManagementDownload.cpp ----
-    void downloadNextSymbol();
+    // Downloads the queued symbols; true when it reached the end of the queue.
+    bool downloadNextSymbol();
     void downloadSymbol(const std::shared_ptr<Symbol> &symbol);
     // The download ran into a symbol it can't use: says so, and stops it when it can't go on.
     void goOnAfter(const QString &code, const QString &problem, bool notAvailable);
     void finishDownload();
 
+    // ---- DataManagementIntraday.cpp ----
+    // Stores a quote reply and brings what shows quotes up to date; the reason a line or a
+    // quote was refused, empty when all went in.
+    QString storeQuotes(QByteArrayView reply);
+
     // A date as the person typed it (the form dateText writes included); nullopt when the text
     // is not one. Day 0 is the null date.
     static std::optional<QDate> typedDate(const QString &text);
     static QString notADate(const QString &text);
+    // A sentence of the client or the database, ended with a full stop.
+    static QString sentence(QString text);
 
     void setPanels(const QString &message, const QString &status);
     void setProgress(bool visible, int maximum, double value);

@@ -18,17 +18,12 @@
 
 namespace korvale {
 
-namespace {
-
-// A sentence of the client or the database, ended with a full stop.
-QString sentence(QString text)
+QString DataManagement::sentence(QString text)
 {
     if (!text.endsWith(QLatin1Char('.')))
         text += QLatin1Char('.');
     return text;
 }
-
-} // namespace
 
 void DataManagement::Run()
 {
@@ -63,27 +58,36 @@ void DataManagement::Run()
         return;
     }
     setProgress(true, int(m_queue.size()), 0);
-    WaitCursor wait;
-    Dirty = true;
-    m_position = 0;
-    m_running = true;
-    emit RunningChanged(true);
-    downloadNextSymbol();
-    m_running = false;
-    emit RunningChanged(false);
+    bool completed = false;
+    {
+        WaitCursor wait;
+        Dirty = true;
+        m_position = 0;
+        m_running = true;
+        emit RunningChanged(true);
+        completed = downloadNextSymbol();
+        m_running = false;
+        emit RunningChanged(false);
+    }
+    // Told once the window takes input again, so that the message stands over the window as
+    // the download left it.
+    if (completed && !AutoRun)
+        MsgBoxShow(QStringLiteral("Download has completed."));
 }
 
-void DataManagement::downloadNextSymbol()
+bool DataManagement::downloadNextSymbol()
 {
     // The staging file of earlier versions of the program.
     QFile stale(ProgramFile(QStringLiteral("PriceImport.csv")));
     if (stale.exists() && !stale.remove()) {
         MsgBoxShow(stale.errorString());
-        return;
+        return false;
     }
+    bool completed = false;
     while (!m_stop) {
         if (m_position == m_queue.size()) {
             finishDownload();
+            completed = true;
             break;
         }
         if (m_position != 0)
@@ -94,6 +98,7 @@ void DataManagement::downloadNextSymbol()
         Dialogs().DoEvents();
     }
     setProgress(false, m_progressMaximum, 0);
+    return completed;
 }
 
 void DataManagement::downloadSymbol(const std::shared_ptr<Symbol> &symbol)
@@ -171,9 +176,7 @@ void DataManagement::finishDownload()
     Dirty = true;
     setPanels(QStringLiteral("Done"), m_statusPanel);
     setProgress(false, m_progressMaximum, 0);
-    if (!AutoRun)
-        MsgBoxShow(QStringLiteral("Download has completed."));
-    else
+    if (AutoRun)
         emit Finished();
     if (PortfolioWindowRepriced)
         PortfolioWindowRepriced();

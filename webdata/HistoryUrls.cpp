@@ -59,4 +59,23 @@ QString BuildGoogleHistoryUrl(const QString &symbol, const QDate &from, const QD
                       QStringLiteral("finance/historical?") + query);
 }
 
+QString BuildQuotesUrl(const QStringList &symbols, const QString &fields)
+{
+    QStringList encodedSymbols;
+    for (const QString &symbol : symbols)
+        encodedSymbols << encoded(symbol);
+    return ServiceUrl(WebService::Quotes, QStringLiteral("d/quotes.csv?s=") +
+                                              encodedSymbols.join(QLatin1Char('+')) +
+                                              QStringLiteral("&f=") +
+                                              QString::fromLatin1(QUrl::toPercentEncoding(fields)));
+}
+
+QString BuildChartUrl(const QString &symbol, int days)
+{
+    return ServiceUrl(WebService::IntradayChart,
+                      QStringLiteral("instrument/1.0/") + encoded(symbol) +
+                          QStringLiteral("/chartdata;type=quote;range=") + QString::number(days) +
+                          QStringLiteral("d/csv/"));
+}
+
 } // namespace korvale

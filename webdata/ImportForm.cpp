@@ -141,7 +141,8 @@ QWidget *ImportForm::buildDownloadColumn()
     source->addWidget(cboDataSource, 1);
     layout->addLayout(source);
 
-    frmProviderImages = new QGroupBox(QStringLiteral("Data provided by"), column);
+    // The logos stand under the source's own "Data provided by", in a frame of no title.
+    frmProviderImages = new QGroupBox(column);
     auto *logos = new QHBoxLayout(frmProviderImages);
     imgYahoo = logo(QStringLiteral("Yahoo"), frmProviderImages);
     imgGoogle = logo(QStringLiteral("Google"), frmProviderImages);

@@ -2,9 +2,8 @@
 
 #include "core/StoredDate.h"
 #include "core/VisibleText.h"
+#include "webdata/ReplyText.h"
 
-#include <charconv>
-#include <cmath>
 #include <optional>
 
 namespace korvale {
@@ -15,16 +14,6 @@ constexpr int FieldCount = 7;
 // How a refusal names the fields after the date.
 const char *const NumberNames[FieldCount - 1] = {"open",  "high",   "low",
                                                  "close", "volume", "adjusted close"};
-
-std::optional<double> number(QByteArrayView text)
-{
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.isEmpty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 // A date written yyyy-MM-dd; a null date for anything else. Read without allocating: a reply
 // holds thousands of them.
@@ -42,18 +31,7 @@ QDate isoDate(QByteArrayView text)
 QString readLine(QByteArrayView line, StagedPrice &row)
 {
     QByteArrayView fields[FieldCount];
-    int count = 0;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype comma = line.indexOf(',', start);
-        const qsizetype end = comma < 0 ? line.size() : comma;
-        if (count < FieldCount)
-            fields[count] = line.sliced(start, end - start);
-        ++count;
-        if (comma < 0)
-            break;
-        start = comma + 1;
-    }
+    const int count = SplitReplyFields(line, fields, FieldCount);
     if (count != FieldCount)
         return QStringLiteral("it has %1 fields instead of %2").arg(count).arg(FieldCount);
     row.Date = isoDate(fields[0]);
@@ -62,7 +40,7 @@ QString readLine(QByteArrayView line, StagedPrice &row)
     double *const values[FieldCount - 1] = {&row.Open,  &row.High,   &row.Low,
                                             &row.Close, &row.Volume, &row.AdjClose};
     for (int i = 0; i < FieldCount - 1; ++i) {
-        const std::optional<double> value = number(fields[i + 1]);
+        const std::optional<double> value = ReplyNumber(fields[i + 1]);
         if (!value)
             return QStringLiteral("the %1 \"%2\" is not a number")
                 .arg(QLatin1String(NumberNames[i]), VisibleText(fields[i + 1]));
@@ -80,32 +58,24 @@ PriceHistoryReply ParsePriceCsv(QByteArrayView reply)
     if (header < 0)
         return result;
     const qsizetype headerEnd = reply.indexOf('\n', header);
-    int lineNumber = int(reply.first(header).count('\n')) + 1;
+    const int headerLine = int(reply.first(header).count('\n')) + 1;
     qsizetype pos = headerEnd < 0 ? reply.size() : headerEnd + 1;
     result.Rows.reserve(std::size_t(reply.size() - pos) / 48 + 1);
-    while (pos < reply.size()) {
-        ++lineNumber;
-        qsizetype end = reply.indexOf('\n', pos);
-        const qsizetype next = end < 0 ? reply.size() : end + 1;
-        end = end < 0 ? reply.size() : end;
-        QByteArrayView line = reply.sliced(pos, end - pos);
-        pos = next;
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.isEmpty())
-            continue;
+    ForEachReplyLine(reply, pos, headerLine + 1, [&result](QByteArrayView line, int number) {
         StagedPrice row;
-        row.Line = lineNumber;
+        row.Line = number;
         const QString why = readLine(line, row);
-        if (!why.isEmpty()) {
-            result.Result = PriceHistoryReply::Kind::Refused;
-            result.Rows.clear();
-            result.Refusal = QStringLiteral("line %1: %2").arg(lineNumber).arg(why);
-            return result;
+        if (why.isEmpty()) {
+            result.Rows.push_back(row);
+            return true;
         }
-        result.Rows.push_back(row);
-    }
-    result.Result = PriceHistoryReply::Kind::Prices;
+        result.Result = PriceHistoryReply::Kind::Refused;
+        result.Rows.clear();
+        result.Refusal = QStringLiteral("line %1: %2").arg(number).arg(why);
+        return false;
+    });
+    if (result.Result != PriceHistoryReply::Kind::Refused)
+        result.Result = PriceHistoryReply::Kind::Prices;
     return result;
 }
 

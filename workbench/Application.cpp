@@ -20,10 +20,10 @@
 #include "platform/FormRegistry.h"
 #include "platform/SystemState.h"
 #include "portfolio/model/Portfolios.h"
-#include "scripting/ScriptEngine.h"
-#include "scripting/ScriptSeriesSource.h"
 #include "strategy/StrategyEngine.h"
+#include "webdata/QuoteReports.h"
 #include "webdata/WebServices.h"
+#include "workbench/ScriptObjects.h"
 
 namespace korvale {
 
@@ -55,13 +55,11 @@ void registerViewCollections(Globals &g)
         [] { return G().CurrentView ? G().CurrentView->PSCollection : nullptr; });
 }
 
-// The formula compiler, the script engine with the series its functions return, and the
-// indicator catalogue, listed right after the view's data series.
+// The formula compiler and the indicator catalogue, listed right after the view's data
+// series.
 void createIndicatorEngine(Globals &g)
 {
     g.DSCompiler = std::make_shared<DSCompiler>();
-    g.ScriptEngine = CreateScriptEngine(QStringLiteral("JScript"));
-    g.ScriptedSeries = std::make_shared<ScriptSeriesSource>(g.ScriptEngine);
     g.DSFunctions = std::make_shared<DSFunctions>();
     g.DSFunctions->Read();
     g.ObjectCollections->Add(g.DSFunctions.get(), QStringLiteral("DSFunctions"), {},
@@ -119,12 +117,16 @@ bool InitializeApplication()
     registerViewCollections(g);
     createIndicatorEngine(g);
     RegisterFuzzy(g);
+    RegisterMacros(g);
     RegisterPortfolio(g);
     RegisterStrategies(g);
     createViews(g);
     createWebLinks(g);
+    RegisterQuoteReports(g);
     // The web services' keys, for the person to fill in.
     WriteServiceKeys();
+    // Last: the script engine is set up with the objects made above.
+    RegisterScripting(g);
     return true;
 }
 
@@ -141,9 +143,8 @@ void ShutdownApplication(QObject *keep)
         g.CurrentSymbol->Release();
     g.CurrentSymbol.reset();
     g.CurrentPriceSeries.reset();
-    // The script engine before the formula compiler.
-    g.ScriptedSeries.reset();
-    g.ScriptEngine.reset();
+    // Scripting before the formula compiler; changed macros and schedules save themselves.
+    ReleaseScripting(g);
     g.DSCompiler.reset();
     // Argument values changed since the main window saved them are written when the
     // catalogue is released.
@@ -168,6 +169,7 @@ void ShutdownApplication(QObject *keep)
     ReleaseStrategies(g);
     ReleaseFuzzy(g);
     ReleasePortfolio(g);
+    ReleaseQuoteReports(g);
     g.PriceSplitDependants.clear();
     g.FollowItemDependants.clear();
     g.ObjectCollections.reset();

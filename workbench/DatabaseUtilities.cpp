@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Settings.h"
+#include "strategy/StrategyTables.h"
 #include "workflow/model/WorkflowTables.h"
 
 #include <QDir>
@@ -139,13 +140,10 @@ QList<qint32> OrphanWorkflowIds(DBConnection &db)
     QList<qint32> ids;
     if (!db.Connection().tables().contains(QStringLiteral("Strategy"), Qt::CaseInsensitive))
         return ids;
-    auto rows = db.GetRecordset(
-        QStringLiteral("SELECT \"WorkflowId\" FROM \"Strategy\" WHERE \"WorkflowId\" IS NOT NULL"));
-    if (!rows)
+    const auto strategyNets = StrategyWorkflowIds(db);
+    if (!strategyNets)
         return ids;
-    QSet<qint32> used;
-    while (rows->next())
-        used.insert(rows->value(0).toInt());
+    const QSet<qint32> used(strategyNets->begin(), strategyNets->end());
     for (const qint32 id : plxr::StoredWorkflowIds(db))
         if (!used.contains(id))
             ids << id;

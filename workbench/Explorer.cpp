@@ -172,7 +172,13 @@ void Explorer::RefreshFolder(const QString &folderKey)
     ExplorerItem *folderItem = Node(folderKey);
     if (!folderItem)
         return;
-    for (const ExplorerFolder &folder : BuildExplorerTree(marks())) {
+    // Only the folder's own collection is read: the others (a follow list of hundreds of
+    // symbols) stay as they are.
+    const QString collectionClass = SplitNodeKey(folderKey).Class;
+    for (const ExplorerFolderDef &def : ExplorerFolders()) {
+        if (def.CollectionClass != collectionClass)
+            continue;
+        const ExplorerFolder folder = BuildExplorerFolder(def, marks());
         if (folder.Node.Key != folderKey)
             continue;
         qDeleteAll(folderItem->takeChildren());

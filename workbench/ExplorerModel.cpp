@@ -67,44 +67,48 @@ const std::vector<ExplorerFolderDef> &ExplorerFolders()
     return folders;
 }
 
+ExplorerFolder BuildExplorerFolder(const ExplorerFolderDef &def, const ExplorerMarks &marks)
+{
+    const bool filtered = filterOn();
+    const SharedContents contents = contentsOf(def);
+    ExplorerFolder folder;
+    if (contents.Collection) {
+        folder.Node = nodeOf(contents.Collection);
+    } else {
+        folder.Node.Key = def.CollectionClass + QLatin1Char('.') + def.CollectionClass;
+        folder.Node.Text = def.Caption;
+        folder.Node.ImageKey = def.ImageKey;
+    }
+    const bool followList = def.CollectionClass == QLatin1String("FollowList");
+    if (followList && filtered)
+        folder.Node.Text += QStringLiteral(" - Filtered");
+    for (const auto &object : contents.Items) {
+        if (followList && filtered && !object->property("Filtered").toBool())
+            continue;
+        ExplorerNode node = nodeOf(object);
+        if (followList) {
+            const FollowItemLook look = LookOfFollowItem(*object);
+            node.Text = look.Text;
+            node.Color = look.Color;
+            node.ImageKey = look.ImageKey;
+            node.Bold = text(*object, "Symbol") == marks.Symbol;
+        } else if (def.CollectionClass == QLatin1String("Views")) {
+            node.Bold = object.get() == marks.View;
+        } else if (def.CollectionClass == QLatin1String("Strategies")) {
+            node.Bold = object.get() == marks.Strategy;
+        } else if (def.CollectionClass == QLatin1String("Portfolios")) {
+            node.Bold = object.get() == marks.Portfolio;
+        }
+        folder.Children.push_back(std::move(node));
+    }
+    return folder;
+}
+
 std::vector<ExplorerFolder> BuildExplorerTree(const ExplorerMarks &marks)
 {
     std::vector<ExplorerFolder> folders;
-    const bool filtered = filterOn();
-    for (const ExplorerFolderDef &def : ExplorerFolders()) {
-        const SharedContents contents = contentsOf(def);
-        ExplorerFolder folder;
-        if (contents.Collection) {
-            folder.Node = nodeOf(contents.Collection);
-        } else {
-            folder.Node.Key = def.CollectionClass + QLatin1Char('.') + def.CollectionClass;
-            folder.Node.Text = def.Caption;
-            folder.Node.ImageKey = def.ImageKey;
-        }
-        const bool followList = def.CollectionClass == QLatin1String("FollowList");
-        if (followList && filtered)
-            folder.Node.Text += QStringLiteral(" - Filtered");
-        for (const auto &object : contents.Items) {
-            if (followList && filtered && !object->property("Filtered").toBool())
-                continue;
-            ExplorerNode node = nodeOf(object);
-            if (followList) {
-                const FollowItemLook look = LookOfFollowItem(*object);
-                node.Text = look.Text;
-                node.Color = look.Color;
-                node.ImageKey = look.ImageKey;
-                node.Bold = text(*object, "Symbol") == marks.Symbol;
-            } else if (def.CollectionClass == QLatin1String("Views")) {
-                node.Bold = object.get() == marks.View;
-            } else if (def.CollectionClass == QLatin1String("Strategies")) {
-                node.Bold = object.get() == marks.Strategy;
-            } else if (def.CollectionClass == QLatin1String("Portfolios")) {
-                node.Bold = object.get() == marks.Portfolio;
-            }
-            folder.Children.push_back(std::move(node));
-        }
-        folders.push_back(std::move(folder));
-    }
+    for (const ExplorerFolderDef &def : ExplorerFolders())
+        folders.push_back(BuildExplorerFolder(def, marks));
     return folders;
 }
 

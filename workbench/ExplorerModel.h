@@ -56,6 +56,8 @@ struct ExplorerMarks
 // has no collection is there and empty. While the follow-list filter is on, the follow-list
 // folder reads "FollowList - Filtered" and holds only the items that pass it.
 std::vector<ExplorerFolder> BuildExplorerTree(const ExplorerMarks &marks);
+// One of the folders, alone.
+ExplorerFolder BuildExplorerFolder(const ExplorerFolderDef &def, const ExplorerMarks &marks);
 
 // The shared holder of an object the explorer's folders hold (one of their collections or an
 // item of one); null for nullptr and for an object none of them holds.

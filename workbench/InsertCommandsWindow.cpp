@@ -13,6 +13,7 @@
 #include "platform/Check.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
+#include "scripting/HostObject.h"
 #include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/InsertCommands.h"
@@ -176,7 +177,8 @@ QObject *ReruZuvud::InsertIndicator(QObject *indicator, const QString &chartName
         return nullptr;
     }
     MainInsertHost host(*this);
-    return InsertCommands(host).InsertIndicator(*entry, chartName, chartIndex, prompt).get();
+    return ProgramOwned(
+        InsertCommands(host).InsertIndicator(*entry, chartName, chartIndex, prompt).get());
 }
 
 } // namespace korvale

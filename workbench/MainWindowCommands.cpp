@@ -3,15 +3,19 @@
 #include "workbench/AdministerMenu.h"
 #include "workbench/ChartCommands.h"
 #include "workbench/ChartCrosshair.h"
+#include "workbench/ExchangeCommands.h"
 #include "workbench/ExplorerCommands.h"
 #include "workbench/FollowListCommands.h"
 #include "workbench/HelpMenu.h"
 #include "workbench/InsertCommandsWindow.h"
+#include "workbench/IntradayChartCommands.h"
 #include "workbench/LinksMenu.h"
 #include "workbench/ObjectCommands.h"
 #include "workbench/PortfolioCommands.h"
 #include "workbench/PriceFileCommands.h"
 #include "workbench/PriceUpdateCommands.h"
+#include "workbench/QuoteReportCommands.h"
+#include "workbench/ScriptingCommands.h"
 #include "workbench/ToolWindowCommands.h"
 #include "workbench/TrendLineCommands.h"
 #include "workbench/UtilityCommands.h"
@@ -30,6 +34,8 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterUtilityCommands(window);
     RegisterPriceFileCommands(window);
     RegisterPriceUpdateCommands(window);
+    RegisterIntradayChartCommands(window);
+    RegisterQuoteReportCommands(window);
     RegisterLinksMenu(window);
     RegisterViewMenu(window);
     RegisterToolWindowCommands(window);
@@ -41,6 +47,8 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterCrosshairCommands(window);
     RegisterTrendLineCommands(window);
     RegisterPortfolioCommands(window);
+    RegisterExchangeCommands(window);
+    RegisterScriptingCommands(window);
 }
 
 } // namespace korvale

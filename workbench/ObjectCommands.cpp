@@ -11,6 +11,9 @@
 #include "market/View.h"
 #include "market/frmTickEdit.h"
 #include "platform/DialogService.h"
+#include "scripting/HostObject.h"
+#include "strategy/Strategies.h"
+#include "strategy/StrategyEngine.h"
 #include "workbench/CommandActions.h"
 #include "workbench/EditCommands.h"
 #include "workbench/Explorer.h"
@@ -153,6 +156,12 @@ void MainObjectHost::RemoveIndicatorChart(int index)
         m_window.chart().ArrangeIndicatorCharts();
 }
 
+QString MainObjectHost::StrategyUsing(const QString &className, const QString &name) const
+{
+    const Strategies *strategies = CurrentStrategies();
+    return strategies ? strategies->Using(className, name) : QString();
+}
+
 // The editor is modal for the main window: the command goes on once it has closed.
 void MainObjectHost::ShowFuzzySetEditor(const std::shared_ptr<FuzzySet> &set, DataSeries *series)
 {
@@ -291,12 +300,12 @@ QString ReruZuvud::NewSymbol(const QString &symbol)
 
 QObject *ReruZuvud::SaveViewAs(const QString &name)
 {
-    return FileCommands(MainObjectHost::Of(*this)).SaveViewAs(name).get();
+    return ProgramOwned(FileCommands(MainObjectHost::Of(*this)).SaveViewAs(name).get());
 }
 
 QObject *ReruZuvud::NewFuzzySet(const QString &name)
 {
-    return FileCommands(MainObjectHost::Of(*this)).NewFuzzySet(name).get();
+    return ProgramOwned(FileCommands(MainObjectHost::Of(*this)).NewFuzzySet(name).get());
 }
 
 void ReruZuvud::DeleteObject(QObject *object, bool noPrompt)

@@ -44,6 +44,7 @@ public:
     bool CanImportPriceHistory() const override;
     bool ImportPriceHistory(const QString &ticker) override;
     void ShowFuzzySetEditor(const std::shared_ptr<FuzzySet> &set, DataSeries *series) override;
+    QString StrategyUsing(const QString &className, const QString &name) const override;
     // The chart's series removal, selection and trend lines (ReruZuvudChartInput.cpp).
     bool DeleteDataSeries(DataSeries &series) override;
     void ClearChartSelections() override;

@@ -1,6 +1,7 @@
 #include "workbench/PriceUpdateCommands.h"
 
 #include "core/Globals.h"
+#include "market/PSCollection.h"
 #include "market/View.h"
 #include "platform/DialogService.h"
 #include "portfolio/model/Portfolio.h"
@@ -8,6 +9,7 @@
 #include "webdata/WebServices.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainStatusBar.h"
+#include "workbench/QuoteReportCommands.h"
 #include "workbench/ReruZuvud.h"
 
 #include <QPointer>
@@ -22,6 +24,14 @@ ImportForm *dataManagementWindow(ReruZuvud &window)
 {
     ImportForm *form = ImportForm::Instance(&window);
     form->Logic().MainStatus = [&window](const QString &text) { window.SetStatusPanel(text); };
+    form->Logic().OtherSeriesReread = [] {
+        const std::shared_ptr<View> view = G().CurrentView;
+        if (!view || !view->PSCollection)
+            return;
+        for (const auto &series : *view->PSCollection)
+            if (series.value != view->PSCollection->ChartSeries)
+                series.value->Read();
+    };
     return form;
 }
 
@@ -131,7 +141,7 @@ void CheckHistoryOnStart(ReruZuvud &window,
 void RefreshIntraday(ReruZuvud &window,
                      const std::function<QString(DataManagement &)> &requestQuotes)
 {
-    if (!G().InternetConnected) {
+    if (!G().InternetConnected && !DataManagement::IntradayQuotesOff()) {
         MsgBoxShow(
             QStringLiteral("Price updates are not available right now.  Please try again later."));
         return;
@@ -148,15 +158,42 @@ void RefreshIntraday(ReruZuvud &window,
         window.DisplayProgressBar(false);
     bar->setValue(3);
     window.SetSymbol(window.Symbol());
+    UpdateQuoteReport();
     delete form.data();
     window.SetStatusPanel(QStringLiteral("Done"));
     window.DisplayProgressBar(false);
+}
+
+void ReruZuvud::RefreshIntraday()
+{
+    korvale::RefreshIntraday(*this,
+                             [](DataManagement &logic) { return logic.RequestIntradayPrices(); });
 }
 
 void RegisterPriceUpdateCommands(ReruZuvud &window)
 {
     window.Commands().SetCommand(QStringLiteral("mnuStdToolsUpdatePrices"),
                                  [&window] { updateCurrentSymbol(window); });
+    window.Commands().SetCommand(QStringLiteral("mnuStdToolsRefeshIntraday"),
+                                 [&window] { window.RefreshIntraday(); });
+    // Asked only of a quote service the person named; the window is loaded for it unseen. The
+    // switch names its symbol in the status bar when it ends, so what the request has to say
+    // is shown after that.
+    window.Receivers().UpdateIntradayPrice = [&window](const QString &ticker) {
+        if (ServiceAddress(WebService::Quotes).isEmpty())
+            return;
+        DataManagement &logic = dataManagementWindow(window)->Logic();
+        logic.MainStatus = [&window](const QString &text) {
+            QMetaObject::invokeMethod(
+                &window,
+                [guard = QPointer<ReruZuvud>(&window), text] {
+                    if (guard)
+                        guard->SetStatusPanel(text);
+                },
+                Qt::QueuedConnection);
+        };
+        logic.UpdateIntradayPrice(ticker);
+    };
 }
 
 } // namespace korvale

@@ -29,9 +29,10 @@ bool PriceDownloadOffered();
 // were imported (the chart then shows them).
 bool ImportNewSymbolHistory(ReruZuvud &window, const QString &ticker);
 
-// Tools > Refesh Intraday: status and progress around `requestQuotes` (the data management
-// window's request of every followed symbol's quote, "Success" or "Failed"), then the chart's
-// symbol again and "Done". The intraday quotes register the menu item with their request.
+// Tools > Refesh Intraday (ReruZuvud::RefreshIntraday): status and progress around
+// `requestQuotes` (the data management window's request of every followed symbol's quote,
+// "Success" or "Failed"), then the chart's symbol again and "Done". Offline it only says so,
+// unless it was an unanswered quote request that switched the quotes off: then it tries again.
 void RefreshIntraday(ReruZuvud &window,
                      const std::function<QString(DataManagement &)> &requestQuotes);
 

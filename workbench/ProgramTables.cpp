@@ -7,6 +7,8 @@
 #include "market/MarketTables.h"
 #include "market/ViewTables.h"
 #include "portfolio/PortfolioTables.h"
+#include "scripting/ScriptingTables.h"
+#include "strategy/StrategyTables.h"
 #include "webdata/WebDataTables.h"
 #include "workflow/model/WorkflowTables.h"
 
@@ -20,8 +22,10 @@ QList<TableDef> ProgramTables()
     tables << MarketTables();
     tables << PortfolioTables();
     tables << AnnotationTables();
+    tables << ScriptingTables();
     tables << FuzzyTables();
     tables << plxr::WorkflowTables();
+    tables << StrategyTables();
     tables << NewsTables();
     tables << WebDataTables();
     return tables;

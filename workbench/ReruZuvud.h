@@ -158,6 +158,8 @@ public:
     // Downloads every symbol's price history without questions and shows the new prices
     // (PriceUpdateCommands.cpp).
     Q_INVOKABLE void UpdatePrices();
+    // Tools > Refesh Intraday: every followed symbol's current quote (PriceUpdateCommands.cpp).
+    Q_INVOKABLE void RefreshIntraday();
     // A copy of the current view under a new name; null when refused or not written.
     Q_INVOKABLE QObject *SaveViewAs(const QString &name);
     // A new fuzzy set of the current view, opened in its editor.

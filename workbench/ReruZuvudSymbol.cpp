@@ -6,6 +6,7 @@
 #include "chart/ChartData.h"
 #include "chart/ChartWidget.h"
 #include "chart/DisplayWindow.h"
+#include "chart/DrawingSwitch.h"
 #include "core/Globals.h"
 #include "core/PropertyGrid.h"
 #include "core/ctlHScroll.h"
@@ -139,6 +140,8 @@ void ReruZuvud::finishSymbol(bool viewTrades, bool redrawOn)
                 DrawNotes();
         });
         skipOnError([&] {
+            // The scroll bar's change draws nothing here: the chart is drawn once, below.
+            DrawingSwitch quiet(state.RedrawOn, false);
             const qint32 max = ScrollMax(series->Prices->Count(), state.DisplayPeriods);
             SetScrollBar(max, max, PageOfWindow(state.DisplayPeriods));
         });

@@ -191,6 +191,33 @@ TEST_F(PropertyTableTest, SetAllLoadsQuietlyReportsFailedEditsAndGoesOn)
     EXPECT_EQ(G.Periods, 30);
 }
 
+// A table that shows refused edits under its own title, yet lets the Errors of building the
+// items and of a sheet handed back whole reach the caller.
+TEST_F(PropertyTableTest, ShownErrorsTakeTheTitleAndOthersCanStopSetAll)
+{
+    PropertyTable<Gauge> table = gaugeTable();
+    table.ShowErrors = MsgBox::OKOnly;
+    table.ErrorTitle = QStringLiteral("Gauges");
+    table.RaiseItemErrors = true;
+    table.StopAtError = true;
+    table.Set(G, QStringLiteral("Name"), QString());
+    ASSERT_EQ(Dialogs.Prompts.size(), 1);
+    EXPECT_EQ(Dialogs.Prompts[0].text, "A gauge needs a name.");
+    EXPECT_EQ(Dialogs.Prompts[0].title, "Gauges");
+
+    table.Rows[0].Shape = [](Gauge &, PropertyItem &) { throw Error(ErrorNumber::NoSuchMember); };
+    EXPECT_THROW(table.Items(G), Error);
+
+    PropertyItems items;
+    AddPropertyItem(items, QStringLiteral("Name"), PropertyType::Text, QString());
+    AddPropertyItem(items, QStringLiteral("Periods"), PropertyType::Number, QStringLiteral("x"));
+    AddPropertyItem(items, QStringLiteral("Style"), PropertyType::Choice, 0);
+    EXPECT_THROW(table.SetAll(G, items), Error);
+    EXPECT_EQ(Dialogs.Prompts.size(), 2); // the refused name, shown
+    EXPECT_EQ(G.Periods, 14);
+    EXPECT_EQ(G.Style, 1); // after the Load that failed: not applied
+}
+
 namespace {
 
 struct BigGauge : Gauge

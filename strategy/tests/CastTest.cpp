@@ -173,8 +173,7 @@ TEST_F(Cast, StoredNetIsReadOnTheFirstCast)
     Net net(Library);
     const auto start = net.Start();
     net.Pass("T1", start, net.Place("P1"));
-    const auto &store = CurrentStrategyEngine()->Library->Persistence();
-    ASSERT_EQ(store->SaveWorkFlow(*net.Workflow), 0);
+    ASSERT_EQ(CurrentStrategyEngine()->NetStore().SaveWorkFlow(*net.Workflow), 0);
 
     const auto stored = AllStrategies().CreateNew("Stored");
     stored->WorkflowId = net.Workflow->RecId;

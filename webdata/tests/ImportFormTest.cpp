@@ -6,6 +6,7 @@
 #include "webdata/tests/WebDataFixture.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +65,34 @@ TEST_F(ImportFormTest, TheListShowsEverySymbolWithItsLastDay)
     EXPECT_EQ(form.cboDataSource->currentText(), "Yahoo");
     EXPECT_TRUE(form.imgYahoo->isVisibleTo(&form));
     EXPECT_FALSE(form.imgGoogle->isVisibleTo(&form));
+}
+
+// The source's caption stands once; the completion message comes once the window takes
+// input again, over the date the download left in its box.
+TEST_F(ImportFormTest, ADownloadEndsWithTheWindowUsableBeforeItSaysSo)
+{
+    Server.Put("IBM.csv", Reply({"2024-03-12,10,11,9,10.5,300,10.5"}));
+    ImportForm form;
+    form.Logic().SetSelectedSymbol("IBM");
+    form.show();
+    int captions = 0;
+    for (const QLabel *label : form.findChildren<QLabel *>())
+        captions += label->isVisible() && label->text() == QLatin1String("Data provided by");
+    for (const QGroupBox *frame : form.findChildren<QGroupBox *>())
+        captions += frame->isVisible() && frame->title() == QLatin1String("Data provided by");
+    EXPECT_EQ(captions, 1);
+
+    qsizetype promptsWhenUsable = -1;
+    QObject::connect(&form.Logic(), &DataManagement::RunningChanged, &form, [&](bool running) {
+        if (!running)
+            promptsWhenUsable = Dialogs.Prompts.size();
+    });
+    form.btnRun->click();
+    EXPECT_EQ(promptsWhenUsable, 0);
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Download has completed."});
+    EXPECT_TRUE(form.txtFromDate->isEnabled());
+    EXPECT_EQ(form.txtFromDate->text(), "3/11/2024");
+    EXPECT_EQ(form.lstSymbols->topLevelItem(0)->text(1), "3/12/2024");
 }
 
 TEST_F(ImportFormTest, EscIsExitAndUnloadsTheWindow)

@@ -41,6 +41,7 @@ TEST_F(IndicatorStartup, TheCatalogueIsCreatedReadRegisteredAndSavedWhenReleased
                         "\"PropertyName\", \"DataType\", \"Value\") VALUES (1, 'DSFunction', "
                         "'RSI', 'Periods', 1, '21')"),
         0);
+    Globals.Settings.ScriptLanguage = QStringLiteral("JScript");
     ASSERT_TRUE(InitializeApplication());
     ASSERT_TRUE(Globals.DSFunctions);
     EXPECT_EQ(Globals.DSFunctions->Item("RSI")->PropertyValue("Periods"),
@@ -146,6 +147,7 @@ using FuzzyLogicTest = korvale::testing::TestApp;
 
 TEST_F(FuzzyLogicTest, StartUpRegistersTheOperatorsAndTheCurrentViewsSets)
 {
+    Globals.Settings.ScriptLanguage = QStringLiteral("VBScript");
     ASSERT_TRUE(InitializeApplication());
     FuzzyLogic *logic = CurrentFuzzyLogic();
     ASSERT_NE(logic, nullptr);
@@ -270,6 +272,7 @@ TEST_F(ReleaseOrder, TheCurrentViewFirstThenTheScriptEngineBeforeTheCompiler)
 {
     ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"View\" (\"UserId\", \"Name\") VALUES (1, 'Trend')"),
               0);
+    Globals.Settings.ScriptLanguage = QStringLiteral("VBScript");
     ASSERT_TRUE(InitializeApplication());
     QStringList log;
     Globals.ViewChildren.push_back(std::make_shared<SavedWithTheView>(log));

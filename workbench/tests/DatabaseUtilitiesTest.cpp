@@ -177,15 +177,16 @@ TEST_F(DatabaseUtilities, AFileWithoutTheSettingsIsNoKorvaleDatabase)
 
 TEST_F(DatabaseUtilities, NoWorkflowIsAnOrphanWithoutAStrategiesTable)
 {
+    exec("DROP TABLE IF EXISTS \"Strategy\"");
     exec("INSERT INTO \"Workflow\" (\"GUID\") VALUES ('W')");
     EXPECT_EQ(OrphanWorkflowIds(Db()), QList<qint32>());
 }
 
 TEST_F(DatabaseUtilities, TheWorkflowsNoStrategyRefersToAreOrphans)
 {
-    exec("CREATE TABLE \"Strategy\" (\"Id\" INTEGER PRIMARY KEY, \"WorkflowId\" INTEGER)");
     exec("INSERT INTO \"Workflow\" (\"Id\", \"GUID\") VALUES (1, 'A'), (2, 'B'), (3, 'C')");
-    exec("INSERT INTO \"Strategy\" (\"WorkflowId\") VALUES (2), (NULL), (9)");
+    exec("INSERT INTO \"Strategy\" (\"Name\", \"WorkflowId\") VALUES ('S1', 2), ('S2', NULL), "
+         "('S3', 9)");
     EXPECT_EQ(OrphanWorkflowIds(Db()), (QList<qint32>{1, 3}));
 }
 

@@ -79,9 +79,10 @@ TEST_F(ObjectCommandsWindow, NewOffersOnlyTheClassesThatCanBeMade)
     ASSERT_TRUE(Start());
     open("mnustdFileNew");
     for (const char *offered : {"mnuStdFileNewSymbol", "mnuStdFileNewView", "mnuStdFileNewFuzzySet",
-                                "mnustdFileNewWeblink", "mnuStdFileNewPortfolio"})
+                                "mnustdFileNewWeblink", "mnuStdFileNewPortfolio",
+                                "mnustdFileNewMacro", "mnustdFileNewReport"})
         EXPECT_TRUE(enabled(offered)) << offered;
-    for (const char *later : {"mnustdFileNewMacro", "mnustdFileNewReport", "mnuStdFileNewStrategy"})
+    for (const char *later : {"mnuStdFileNewStrategy"})
         EXPECT_FALSE(enabled(later)) << later;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/FormRegistry.h"
 #include "testing/FixtureHttpServer.h"
 #include "webdata/ImportForm.h"
+#include "webdata/IntradayChart.h"
 #include "webdata/tests/ServiceAddresses.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainStatusBar.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -170,4 +172,86 @@ TEST_F(PriceUpdates, RefreshIntradayEndsWithDoneAlsoAfterAFailedRequest)
     EXPECT_FALSE(Main->Status().ProgressBar()->isVisible());
     EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "Done");
     EXPECT_FALSE(IsFormLoaded("ImportForm"));
+}
+
+TEST_F(PriceUpdates, RefreshIntradayPutsTodaysQuoteOnTheChart)
+{
+    korvale::testing::SetServiceAddress("QuoteService", Server.BaseAddress());
+    Server.Generate = [](const FixtureHttpServer::Request &request) {
+        return request.Path == "d/quotes.csv"
+                   ? QByteArray("\"IBM\",\"3/15/2024\",\"11:30am\",61,63,60.5,62.5,800,+0.5,62,"
+                                "\"+0.81%\"\n")
+                   : QByteArray();
+    };
+    ASSERT_TRUE(Start());
+    Main->Settings().SetProperty(QStringLiteral("UseIntraday"), true);
+    ASSERT_TRUE(Main->Commands().Trigger(QStringLiteral("mnuStdToolsRefeshIntraday")));
+    EXPECT_EQ(Dialogs.Messages(), QStringList{});
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "Done");
+    EXPECT_EQ(LastBarDate(), QDate(2024, 3, 15));
+    // The quote is the last bar, after the bars that pad the series to its study periods.
+    const PriceBars &bars = *G().CurrentPriceSeries->Prices;
+    EXPECT_FLOAT_EQ(bars.Item(bars.Count()).ClosePrice, 62.5f);
+    EXPECT_TRUE(bars.Item(bars.Count()).Intraday());
+    EXPECT_FALSE(IsFormLoaded("ImportForm"));
+}
+
+TEST_F(PriceUpdates, ASymbolSwitchAsksForTheNewSymbolsQuoteOnlyOfANamedService)
+{
+    Follow("MSFT", 10);
+    ASSERT_TRUE(Start());
+    Server.Requests.clear();
+    Main->SetSymbol(QStringLiteral("MSFT"));
+    EXPECT_TRUE(Server.Requests.isEmpty());
+
+    korvale::testing::SetServiceAddress("QuoteService", Server.BaseAddress());
+    Server.Answer.Status = 503;
+    Main->SetSymbol(QStringLiteral("IBM"));
+    ASSERT_EQ(Server.Requests.size(), 1);
+    EXPECT_EQ(Server.Requests[0].Target, "/d/quotes.csv?s=IBM&f=sd1t1ohgl1vc1pp2");
+    // Unanswered, the quotes are off and say so once the switch is done; the next switch asks
+    // nothing.
+    EXPECT_FALSE(G().InternetConnected);
+    Settle();
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message),
+              "Intraday updates are off: the quote service did not answer.  Refesh Intraday asks "
+              "it again.");
+    Main->SetSymbol(QStringLiteral("MSFT"));
+    EXPECT_EQ(Server.Requests.size(), 1);
+
+    // Refesh Intraday asks again, and an answer switches them on.
+    Server.Answer.Status = 0;
+    Server.Generate = [](const FixtureHttpServer::Request &) {
+        return QByteArray(
+            "\"MSFT\",\"3/15/2024\",\"11:30am\",61,63,60.5,62.5,800,+0.5,62,\"1%\"\n");
+    };
+    ASSERT_TRUE(Main->Commands().Trigger(QStringLiteral("mnuStdToolsRefeshIntraday")));
+    EXPECT_TRUE(G().InternetConnected);
+    EXPECT_EQ(Dialogs.Messages(), QStringList{});
+}
+
+TEST_F(PriceUpdates, TheIntradayChartShowsTheChartedSymbolAndFollowsItsSwitches)
+{
+    korvale::testing::SetServiceAddress("IntradayChartService", Server.BaseAddress());
+    Server.Generate = [](const FixtureHttpServer::Request &request) {
+        return request.Path.startsWith("instrument/")
+                   ? QByteArray("gmtoffset:0\nvolume:0,1\n1710509400,10,11,9,10,100\n")
+                   : QByteArray();
+    };
+    Follow("MSFT", 10);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Main->Commands().Trigger(QStringLiteral("mnuStdViewIntradayChart")));
+    auto *chart = qobject_cast<IntradayChart *>(FindForm("IntradayChart"));
+    ASSERT_TRUE(chart);
+    EXPECT_TRUE(chart->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([chart] { return chart->Model().Series().has_value(); }));
+    EXPECT_EQ(chart->windowTitle(), "Intraday Chart IBM");
+    EXPECT_EQ(chart->Model().DataRange, 5);
+
+    Main->SetSymbol(QStringLiteral("MSFT"));
+    EXPECT_EQ(chart->Model().Symbol, "MSFT");
+    ASSERT_TRUE(QTest::qWaitFor([chart] { return chart->windowTitle() == "Intraday Chart MSFT"; }));
+    EXPECT_EQ(Server.Requests.last().Target,
+              "/instrument/1.0/MSFT/chartdata;type=quote;range=5d/csv/");
+    chart->close();
 }

@@ -205,13 +205,15 @@ TEST_F(MainWindowStart, TheChartPageComingBackOffersNoTickDataToAUserWhoMayNotEd
 TEST_F(MainWindowStart, TheWorkspacesWindowsReopenAndUnknownOnesArePassedOver)
 {
     PropertyBag workspace;
-    workspace.WriteProperty("OpenForms", QStringLiteral("ReruZuvud,IntradayChart,frmReport,"));
+    workspace.WriteProperty("OpenForms",
+                            QStringLiteral("ReruZuvud,IntradayChart,frmNoSuchWindow,frmReport,"));
     ASSERT_TRUE(workspace.WriteToProgramFolder("Startup"));
     ASSERT_TRUE(Start());
     QObject *report = FindForm("frmReport");
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->property("visible").toBool());
-    EXPECT_FALSE(IsFormLoaded("IntradayChart"));
+    EXPECT_TRUE(IsFormLoaded("IntradayChart"));
+    EXPECT_FALSE(IsFormLoaded("frmNoSuchWindow"));
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }
 

@@ -101,10 +101,11 @@ TEST_F(MainWindow, ItemsWithoutACommandAreDisabled)
     for (const char *offered : {"mnuStdFileExit", "mnuStdHelpAbout", "mnuStdHelpTopics",
                                 "mnuStdAdministerUsers", "mnuStdToolsReportsTechnical"})
         EXPECT_TRUE(commands.Action(offered)->isEnabled()) << offered;
-    for (const char *later : {"mnuStdFileImportView", "mnuStdEditCopy", "mnuStdPortfolioTrade"})
+    for (const char *later :
+         {"mnuStdToolsCurrentSignals", "mnuStdEditCopy", "mnuStdPortfolioTrade"})
         EXPECT_FALSE(commands.Action(later)->isEnabled()) << later;
     // Its own switch stays on, so that the item comes alive once its command is set.
-    EXPECT_TRUE(commands.Enabled("mnuStdFileImportView"));
+    EXPECT_TRUE(commands.Enabled("mnuStdToolsCurrentSignals"));
     EXPECT_FALSE(commands.Enabled("mnuStdStrategyReset")) << "disabled by design";
 }
 

@@ -19,9 +19,12 @@
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
 #include "portfolio/model/Portfolios.h"
+#include "scripting/Macros.h"
+#include "scripting/ScriptHost.h"
 #include "strategy/Strategies.h"
 #include "strategy/StrategyEngine.h"
 #include "testing/TestHome.h"
+#include "webdata/QuoteReports.h"
 #include "workbench/Application.h"
 #include "workbench/ProgramTables.h"
 #include "workbench/ReruZuvud.h"
@@ -266,8 +269,8 @@ TEST_F(Startup, TheRegistryHoldsTheCollectionsBuiltSoFarInOrder)
     for (const auto &entry : *Globals.ObjectCollections)
         keys << entry.key;
     EXPECT_EQ(keys, QStringList({"FollowList", "DSCollection", "DSFunctions", "FuzzyOperators",
-                                 "FuzzySets", "Strategies", "Portfolios", "PSCollection", "Views",
-                                 "Weblinks"}));
+                                 "FuzzySets", "Strategies", "Macros", "Portfolios", "PSCollection",
+                                 "Views", "Weblinks", "Reports"}));
     EXPECT_EQ(GetObjectPath(GetObjectFromPath("View.Trend")), QStringLiteral("View.Trend"));
     EXPECT_EQ(GetObjectFromPath("Views.Views"), Globals.ObjectCollections->Item("Views"));
     ShutdownApplication(nullptr);
@@ -293,10 +296,12 @@ TEST_F(Startup, EveryRegisteredCollectionIsOwnedByALiveObjectWithTwoStoredViews)
             {"FuzzyOperators", CurrentFuzzyLogic()->Operators.get()},
             {"FuzzySets", CurrentFuzzySets()},
             {"Strategies", CurrentStrategies()},
+            {"Macros", ScriptHost::Current()->MacroList().get()},
             {"Portfolios", Globals.Portfolios.get()},
             {"PSCollection", Globals.CurrentView->PSCollection.get()},
             {"Views", Globals.Views.get()},
-            {"Weblinks", Globals.WebLinks.get()}};
+            {"Weblinks", Globals.WebLinks.get()},
+            {"Reports", CurrentReports().get()}};
     };
     const auto walk = [this] {
         QList<std::pair<QString, QObject *>> entries;

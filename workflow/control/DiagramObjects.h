@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/KeyedCollection.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Object.h"
 
 #include <memory>
@@ -14,12 +15,12 @@ using ObjectCollection = korvale::KeyedCollection<std::shared_ptr<Object>>;
 using ObjectCollectionPtr = std::shared_ptr<ObjectCollection>;
 
 // The bare class of an object: "Place" for "PLXR.Place.1".
-QString KindOf(const Object &object);
+PLEXARAN_EXPORT QString KindOf(const Object &object);
 // The object's Key; empty for a kind that has none.
-QString KeyOf(const Object &object);
+PLEXARAN_EXPORT QString KeyOf(const Object &object);
 // The object's Selected flag (a segment's is its arc's); false for a kind that has none.
-bool IsSelected(const Object &object);
+PLEXARAN_EXPORT bool IsSelected(const Object &object);
 // Sets the object's Selected flag, which also shows it; a kind without one is left alone.
-void MarkSelected(Object &object, bool selected);
+PLEXARAN_EXPORT void MarkSelected(Object &object, bool selected);
 
 } // namespace plxr

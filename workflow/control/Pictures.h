@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Canvas.h"
 
 #include <QHash>
@@ -18,7 +19,7 @@ namespace plxr {
 // carry sharper versions in larger sizes, which screens of more device pixels a pixel get,
 // so that nodes stay crisp at any screen scale. Hosts add their own pictures and may share one
 // list between controls.
-class Pictures final : public PictureList
+class PLEXARAN_EXPORT Pictures final : public PictureList
 {
 public:
     struct Picture

@@ -181,7 +181,7 @@ void Plexaran::SetLockControls(bool locked)
 
 void Plexaran::SetDirty(bool dirty)
 {
-    mblnDirty = dirty;
+    m_dirty = dirty;
     emit DirtyChange(dirty);
 }
 
@@ -264,7 +264,7 @@ void Plexaran::updateDesignMenu()
 void Plexaran::updateTestMenu()
 {
     TestMenuState state;
-    if (const auto place = std::dynamic_pointer_cast<Place>(mobjCurrentObject)) {
+    if (const auto place = std::dynamic_pointer_cast<Place>(m_currentObject)) {
         state.PlaceCurrent = true;
         state.PlaceHoldsToken = !place->Tokens().IsEmpty();
         state.PlaceIsStart = m_workflow && m_workflow->StartPlace == place;

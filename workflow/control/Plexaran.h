@@ -2,7 +2,7 @@
 
 #include "core/PropertyItem.h"
 #include "core/PropertySheet.h"
-#include "workflow/control/DiagramCanvas.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/control/DiagramObjects.h"
 #include "workflow/control/Pictures.h"
 #include "workflow/dialogs/TestMode.h"
@@ -28,6 +28,7 @@ class DiagramMenus;
 class FiringWindows;
 class PlexaranTestMouse;
 class PLXRDB;
+enum class MouseAction;
 
 // The workflow diagram control ("PLXR.Plexaran.1"): shows one attached Workflow on its canvas
 // (ChartArea), every place, transition, arc, bend point and note as elements of the canvas'
@@ -41,7 +42,7 @@ class PLXRDB;
 // when it starts it becomes the context's CurrentDiagram with its picture list, sets the use
 // mode to design and the connector sides of new nodes to left and right, and marks itself
 // changed (its start-up background colour), which raises DirtyChange once.
-class Plexaran : public QWidget, public Diagram, public Object, public TestHost
+class PLEXARAN_EXPORT Plexaran : public QWidget, public Diagram, public Object, public TestHost
 {
     Q_OBJECT
 public:
@@ -72,14 +73,10 @@ public:
     // Drawing on the canvas is allowed (off while a workflow's elements are made).
     bool RefreshOn() const { return m_refreshOn; }
     void SetRefreshOn(bool on);
-    // The field behind Dirty: writing it stores the value and raises nothing.
-    bool mblnDirty = false;
     // The persistence object of the control's context; the host sets its connection.
     const std::shared_ptr<plxr::PLXRDB> &PLXRDB() const;
     // The pictures of role nodes in the roles trees; none until the host sets them.
     std::shared_ptr<Pictures> RolesImageList;
-    // The field behind CurrentObject: writing it stores the object and nothing else.
-    std::shared_ptr<Object> mobjCurrentObject;
     // Offers the case-history settings KeepHistory and CaseTracking in the property sheet.
     bool CaseTestingEnabled = false;
 
@@ -212,11 +209,11 @@ public:
     void SetPropertyPopupEnabled(bool enabled) { m_propertyPopupEnabled = enabled; }
     // Changed since attached or saved; setting it raises DirtyChange with the value, every
     // time.
-    bool Dirty() const { return mblnDirty; }
+    bool Dirty() const { return m_dirty; }
     void SetDirty(bool dirty) override;
     // The model object last clicked.
-    std::shared_ptr<Object> CurrentObject() const { return mobjCurrentObject; }
-    void SetCurrentObject(std::shared_ptr<Object> object) { mobjCurrentObject = std::move(object); }
+    std::shared_ptr<Object> CurrentObject() const { return m_currentObject; }
+    void SetCurrentObject(std::shared_ptr<Object> object) { m_currentObject = std::move(object); }
     // Hides "Test" and the separator above it in the design menu.
     bool RestrictTesting() const { return m_restrictTesting; }
     void SetRestrictTesting(bool restricted);
@@ -312,8 +309,8 @@ public:
     // twips (15 with Shift alone).
     void KeyDown(int KeyCode, int Shift);
     // The canvas point where the rubber band now is, and whether it shows.
-    QRectF MultiSelect() const { return m_canvas->MultiSelect(); }
-    bool MultiSelectVisible() const { return m_canvas->MultiSelectVisible(); }
+    QRectF MultiSelect() const;
+    bool MultiSelectVisible() const;
 
 signals:
     // The events, in their order.
@@ -435,6 +432,8 @@ private:
     ObjectCollectionPtr m_selection;
     QList<QPointer<Transition>> m_lostInput;
     ObjectCollectionPtr m_clipboard;
+    std::shared_ptr<Object> m_currentObject;
+    bool m_dirty = false;
     DiagramElement *m_currentControl = nullptr;
     float m_currentX = 200;
     float m_currentY = 200;

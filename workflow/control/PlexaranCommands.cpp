@@ -132,6 +132,16 @@ void Plexaran::KeyDown(int KeyCode, int Shift)
         m_workflow->SetDirty(true);
 }
 
+QRectF Plexaran::MultiSelect() const
+{
+    return m_canvas->MultiSelect();
+}
+
+bool Plexaran::MultiSelectVisible() const
+{
+    return m_canvas->MultiSelectVisible();
+}
+
 void Plexaran::dropped(DiagramElement *element, int button, int shift, float x, float y)
 {
     if (!element) {

@@ -82,8 +82,8 @@ void Plexaran::deleteObject(const std::shared_ptr<Object> &pObj)
     SetCurrentControl(nullptr);
     // The place last clicked in a test is what "Add Token" and "Remove Token" act on: once it
     // is off the diagram they have nothing to act on.
-    if (mobjCurrentObject == pObj)
-        mobjCurrentObject.reset();
+    if (m_currentObject == pObj)
+        m_currentObject.reset();
 }
 
 void Plexaran::deletePlace(Place &place)

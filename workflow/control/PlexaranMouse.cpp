@@ -256,7 +256,7 @@ void Plexaran::nodePress(DiagramElement &picture, Node &node, int button, int sh
         m_currentX = float(box.right() + 300);
         m_currentY = float(box.bottom() + 300);
         // The popup offers what applies to the node pressed.
-        mobjCurrentObject = GetPLXRObject(node.Key);
+        m_currentObject = GetPLXRObject(node.Key);
         SetCurrentControl(image);
         if (m_enablePopups)
             popUp(m_menus->mnuDesignPopup);

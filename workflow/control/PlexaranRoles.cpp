@@ -28,7 +28,7 @@ void Plexaran::expanderClick(DiagramElement &expander)
     if (!m_workflow || !m_workflow->Transitions.Contains(expander.Tag()))
         return;
     const std::shared_ptr<Transition> transition = m_workflow->Transitions.Item(expander.Tag());
-    mobjCurrentObject = transition;
+    m_currentObject = transition;
     CanvasImage *picture = transition->RolesImage.get();
     if (transition->RolesList) {
         if (picture && ImageList()->Contains(QStringLiteral("Expand")))
@@ -53,7 +53,7 @@ void Plexaran::rolesPress(DiagramElement &tree, int button, float x, float y)
     // deletes a role of the tree it opened on, however many trees are open.
     const std::shared_ptr<Object> object = objectOf(tree);
     if (dynamic_cast<Transition *>(object.get()))
-        mobjCurrentObject = object;
+        m_currentObject = object;
     if (button != 2 || !selectedNode(dynamic_cast<const CanvasBox *>(&tree)))
         return;
     const QPointF at = m_canvas->Mapping().ToPixel(tree.Bounds().topLeft() + QPointF(x, y));
@@ -62,7 +62,7 @@ void Plexaran::rolesPress(DiagramElement &tree, int button, float x, float y)
 
 void Plexaran::rolesNodeClick(DiagramElement *, const QString &nodeKey)
 {
-    emit ContentsClick(dynamic_cast<Transition *>(mobjCurrentObject.get()), nodeKey);
+    emit ContentsClick(dynamic_cast<Transition *>(m_currentObject.get()), nodeKey);
 }
 
 void Plexaran::rolesDropped(DiagramElement &tree)
@@ -74,7 +74,7 @@ void Plexaran::rolesDropped(DiagramElement &tree)
 
 void Plexaran::deleteRole()
 {
-    const auto transition = std::dynamic_pointer_cast<Transition>(mobjCurrentObject);
+    const auto transition = std::dynamic_pointer_cast<Transition>(m_currentObject);
     const QTreeWidgetItem *node = transition ? selectedNode(transition->RolesList.get()) : nullptr;
     if (!node || !transition->Roles)
         return;

@@ -127,14 +127,14 @@ void Plexaran::Reset()
 
 void Plexaran::addTestToken()
 {
-    if (const auto place = std::dynamic_pointer_cast<Place>(mobjCurrentObject); place && m_workflow)
+    if (const auto place = std::dynamic_pointer_cast<Place>(m_currentObject); place && m_workflow)
         trapped([&] { place->AddToken(m_workflow->CreateToken(place.get(), nullptr, nullptr)); });
     afterTokenCommand();
 }
 
 void Plexaran::removeTestToken()
 {
-    if (const auto place = std::dynamic_pointer_cast<Place>(mobjCurrentObject);
+    if (const auto place = std::dynamic_pointer_cast<Place>(m_currentObject);
         place && !place->Tokens().IsEmpty())
         trapped([&] { place->RemoveToken(place->Tokens().Item(place->Tokens().Count())); });
     afterTokenCommand();
@@ -145,7 +145,7 @@ void Plexaran::removeTestToken()
 void Plexaran::afterTokenCommand()
 {
     SetCurrentControl(nullptr);
-    mobjCurrentObject.reset();
+    m_currentObject.reset();
     m_currentX = 0;
     m_currentY = 0;
     MultiSelectOn = false;
@@ -174,7 +174,7 @@ void Plexaran::TestNodePress(const std::shared_ptr<Object> &node, Qt::MouseButto
     auto *place = dynamic_cast<Place *>(node.get());
     if (!place)
         return;
-    mobjCurrentObject = node;
+    m_currentObject = node;
     skipping([&] { SetCurrentControl(elementOf(place->Image.get())); });
     if (button == Qt::RightButton)
         popUpTestMenu(globalPos);

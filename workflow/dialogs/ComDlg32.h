@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -22,7 +24,7 @@ constexpr qint32 LongNames = 0x200000;
 // The library's file, folder and colour choosers: a thin layer over the dialog service that
 // keeps the settings and results of the choosers as the library's callers know them. A filter
 // is a text of description and pattern pairs separated by "|" ("Text|*.txt|All|*.*").
-class ComDlg32
+class PLEXARAN_EXPORT ComDlg32
 {
 public:
     // Starts with the flags Explorer, LongNames and HideReadOnly.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/FiringDialogs.h"
 
 namespace plxr {
@@ -7,7 +8,7 @@ namespace plxr {
 // The questions firing asks, in the library's windows: the selection dialog (frmSelector) and
 // the token selector; "Fire next?" through the dialog service as without them. A diagram
 // control owns one and installs it in its context (Context::SetDialogs) when it starts.
-class FiringWindows final : public FiringDialogs
+class PLEXARAN_EXPORT FiringWindows final : public FiringDialogs
 {
 public:
     // The context whose test cases the token selector offers.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Forward.h"
 
 #include <QObject>
@@ -10,7 +11,7 @@ namespace plxr {
 // What a test run needs of the diagram control that runs it: the workflow it shows, its use
 // mode and its Reset (which takes the tokens and test cases off the net and shows the nodes
 // as they were; ClearTestRun is the part of it that lies in the net).
-class TestHost
+class PLEXARAN_EXPORT TestHost
 {
 public:
     virtual ~TestHost() = default;
@@ -23,7 +24,7 @@ public:
 // Running a workflow by hand: checking that it can run, starting and stopping a test, the
 // work cases of a test and handing a programmed transition's action to the host. The diagram
 // control owns one, forwards its members to it and passes RunCommand on as its own event.
-class TestMode : public QObject
+class PLEXARAN_EXPORT TestMode : public QObject
 {
     Q_OBJECT
 public:
@@ -72,6 +73,6 @@ private:
 
 // The part of a control's Reset that lies in the net: every place gives up its tokens, every
 // transition is disabled, and the workflow's Tokens and the context's TestCases are emptied.
-void ClearTestRun(plxr::Workflow &workflow, Context &context);
+PLEXARAN_EXPORT void ClearTestRun(plxr::Workflow &workflow, Context &context);
 
 } // namespace plxr

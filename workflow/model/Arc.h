@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/PropertySheet.h"
+#include "core/PropertyTable.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Canvas.h"
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/Forward.h"
@@ -26,7 +27,9 @@ class Row;
 // live in the workflow's Vectors and Elbows and name their arc. Made by Workflow::CreateArc
 // or Clone, held by std::shared_ptr; its workflow and ends are not owned (the workflow owns
 // its nodes). New arcs are hidden.
-class Arc : public QObject, public plxr::Object, public korvale::PropertySheet
+class PLEXARAN_EXPORT Arc : public QObject,
+                            public plxr::Object,
+                            public korvale::TablePropertySheet<Arc>
 {
     Q_OBJECT
     Q_PROPERTY(QString Class READ Class CONSTANT)
@@ -134,15 +137,6 @@ public:
     std::shared_ptr<Arc> Clone(plxr::Workflow *pobjWorkflow, plxr::Place *pobjPlace,
                                plxr::Transition *pobjTransition);
 
-    // Name, Description, Weight, Guard and Tag.
-    korvale::PropertyItems GetProperties() override;
-    // Every item through SetProperty, then the arc is not dirty.
-    void SetProperties(const korvale::PropertyItems &pcolProperties) override;
-    // Names compare exactly. "Name" changes nothing (it comes from the ends); any other name
-    // marks the arc dirty, whether handled or not. A value that does not convert ends the
-    // call quietly.
-    QVariant SetProperty(const QString &pstrPropName, const QVariant &pvarValue) override;
-
     // Reads a row of table Arc: the direction, the guard through SetGuard (dirty), the rest
     // straight into the fields and the label sizes through their setters. StdPath is not read.
     void AssignValues(const Row &pRecordSet);
@@ -153,6 +147,13 @@ public:
     // The bend points of the context's current workflow whose incoming or outgoing segment
     // belongs to this arc, keyed by bend-point key; empty when there are none.
     ElbowCollection Elbows() const;
+
+protected:
+    // Name, Description, Weight, Guard and Tag. Names compare exactly. "Name" changes nothing
+    // (it comes from the ends); any other name marks the arc dirty, whether handled or not. A
+    // value that does not convert ends the edit quietly. A sheet handed back whole goes in
+    // item by item as edits, and then the arc is not dirty.
+    const korvale::PropertyTable<Arc> &Properties() const override;
 
 private:
     // Calls f with each segment of this arc in the workflow's Vectors order, or with each bend

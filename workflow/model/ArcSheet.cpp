@@ -5,51 +5,53 @@
 // The arc's property sheet and its loader.
 namespace plxr {
 
-korvale::PropertyItems Arc::GetProperties()
+namespace {
+
+// An edit of the arc: a value that does not convert is passed over quietly, one that goes in
+// marks the arc dirty.
+std::function<void(Arc &, const QVariant &)> edit(std::function<void(Arc &, const QString &)> apply)
 {
-    using korvale::AddPropertyItem;
-    namespace Type = korvale::PropertyType;
-    korvale::PropertyItems sheet;
-    // The name comes from the ends: the grid shows it in italics.
-    AddPropertyItem(sheet, QStringLiteral("Name"), Type::Text, Name(),
-                    QStringLiteral("User provided name (should be unique)."))
-        .Marked2 = true;
-    AddPropertyItem(sheet, QStringLiteral("Description"), Type::LongText, Description,
-                    QStringLiteral("Object description."));
-    AddPropertyItem(sheet, QStringLiteral("Weight"), Type::Text, m_weight,
-                    QStringLiteral("Value assigned as the weight of a token using this path."));
-    AddPropertyItem(sheet, QStringLiteral("Guard"), Type::Text, m_guard,
-                    QStringLiteral("Expression that a token mmust satisfy to use this path."));
-    AddPropertyItem(sheet, QStringLiteral("Tag"), Type::Text, Tag);
-    return sheet;
+    return [apply = std::move(apply)](Arc &arc, const QVariant &value) {
+        try {
+            apply(arc, ToText(value));
+        } catch (const korvale::Error &) {
+            return;
+        }
+        arc.SetDirty(true);
+    };
 }
 
-void Arc::SetProperties(const korvale::PropertyItems &pcolProperties)
-{
-    for (const auto &entry : pcolProperties)
-        SetProperty(entry.value->Name, entry.value->Value);
-    m_dirty = false;
-}
+} // namespace
 
-QVariant Arc::SetProperty(const QString &pstrPropName, const QVariant &pvarValue)
+const korvale::PropertyTable<Arc> &Arc::Properties() const
 {
-    const QString &name = pstrPropName;
-    if (name == QLatin1String("Name"))
-        return {};
-    try {
-        if (name == QLatin1String("Description"))
-            Description = ToText(pvarValue);
-        else if (name == QLatin1String("Weight"))
-            SetWeight(ToText(pvarValue));
-        else if (name == QLatin1String("Guard"))
-            SetGuard(ToText(pvarValue));
-        else if (name == QLatin1String("Tag"))
-            Tag = ToText(pvarValue);
-    } catch (const korvale::Error &) {
-        return {};
-    }
-    m_dirty = true;
-    return {};
+    static const korvale::PropertyTable<Arc> table{
+        .Rows =
+            {// The name comes from the ends: the grid shows it in italics.
+             {.Name = QStringLiteral("Name"),
+              .Help = QStringLiteral("User provided name (should be unique)."),
+              .Get = [](Arc &arc) -> QVariant { return arc.Name(); },
+              .Marked2 = true},
+             {.Name = QStringLiteral("Description"),
+              .Type = korvale::PropertyType::LongText,
+              .Help = QStringLiteral("Object description."),
+              .Get = [](Arc &arc) -> QVariant { return arc.Description; },
+              .Set = edit([](Arc &arc, const QString &text) { arc.Description = text; })},
+             {.Name = QStringLiteral("Weight"),
+              .Help = QStringLiteral("Value assigned as the weight of a token using this path."),
+              .Get = [](Arc &arc) -> QVariant { return arc.m_weight; },
+              .Set = edit([](Arc &arc, const QString &text) { arc.SetWeight(text); })},
+             {.Name = QStringLiteral("Guard"),
+              .Help = QStringLiteral("Expression that a token mmust satisfy to use this path."),
+              .Get = [](Arc &arc) -> QVariant { return arc.m_guard; },
+              .Set = edit([](Arc &arc, const QString &text) { arc.SetGuard(text); })},
+             {.Name = QStringLiteral("Tag"),
+              .Get = [](Arc &arc) -> QVariant { return arc.Tag; },
+              .Set = edit([](Arc &arc, const QString &text) { arc.Tag = text; })}},
+        .Other = [](Arc &arc, const QString &, const QVariant &) { arc.SetDirty(true); },
+        .Dirty = korvale::DirtyRule::Never,
+        .LoadClearsDirty = true};
+    return table;
 }
 
 void Arc::AssignValues(const Row &pRecordSet)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
+
 #include <QFont>
 #include <QString>
 
@@ -10,7 +12,7 @@
 namespace plxr {
 
 // A picture list of the control: pictures stored under keys.
-class PictureList
+class PLEXARAN_EXPORT PictureList
 {
 public:
     virtual ~PictureList() = default;
@@ -21,7 +23,7 @@ public:
 // and hands it to the object, which owns it from then on: destroying the element takes it
 // off the canvas, so an object that goes takes its elements with it. The Tag holds the key
 // of the object the element belongs to.
-class CanvasElement
+class PLEXARAN_EXPORT CanvasElement
 {
 public:
     virtual ~CanvasElement() = default;
@@ -34,7 +36,7 @@ public:
 };
 
 // An element that takes a rectangle of the canvas: a picture, a label, a tree.
-class CanvasBox : public CanvasElement
+class PLEXARAN_EXPORT CanvasBox : public CanvasElement
 {
 public:
     virtual float Left() const = 0;
@@ -49,7 +51,7 @@ public:
 
 // A picture on the canvas: a node, a connector, a bend-point handle, a roles expander. Its
 // size is the size of its picture.
-class CanvasImage : public CanvasBox
+class PLEXARAN_EXPORT CanvasImage : public CanvasBox
 {
 public:
     // Shows the picture stored under the key in the list; the caller has checked that the
@@ -61,7 +63,7 @@ public:
 };
 
 // A text on the canvas: a caption, a token count, an arc's guard or weight, a note.
-class CanvasLabel : public CanvasBox
+class PLEXARAN_EXPORT CanvasLabel : public CanvasBox
 {
 public:
     virtual QString Caption() const = 0;
@@ -87,7 +89,7 @@ public:
 };
 
 // A straight line on the canvas: one segment of an arc.
-class CanvasLine : public CanvasElement
+class PLEXARAN_EXPORT CanvasLine : public CanvasElement
 {
 public:
     virtual float X1() const = 0;
@@ -108,6 +110,6 @@ public:
 // Shows the picture of the list under the key on the image. A missing list raises the
 // object-not-set Error, a key the list lacks "Element not found" (35601); the image keeps its
 // picture then.
-void ShowPicture(CanvasImage &image, const PictureList *list, const QString &key);
+PLEXARAN_EXPORT void ShowPicture(CanvasImage &image, const PictureList *list, const QString &key);
 
 } // namespace plxr

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Forward.h"
 
 #include <QStringList>
@@ -15,15 +16,15 @@ class RowValues;
 constexpr double CanvasLimit = 100000000;
 
 // A finite value no farther from 0 than CanvasLimit.
-bool WithinCanvas(double value);
+PLEXARAN_EXPORT bool WithinCanvas(double value);
 
 // Raises the Overflow Error when a position, offset or size of a node, arc, segment or note
 // of the workflow lies outside the canvas.
-void CheckCanvasRange(const Workflow &workflow);
+PLEXARAN_EXPORT void CheckCanvasRange(const Workflow &workflow);
 
 // While stored rows are read: moves each position or size that lies outside the canvas to its
 // nearest edge (0 for a value that is no number), noting what it was.
-class CanvasClamps
+class PLEXARAN_EXPORT CanvasClamps
 {
 public:
     // The columns of the row (those it has that hold numbers); `object` names the row in the

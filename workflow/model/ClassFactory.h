@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Forward.h"
 
 #include <QHash>
@@ -14,7 +15,7 @@ class Object;
 // model's creatable classes (Workflow, Place, Transition, Arc, Token, WorkCase, PLXRDB);
 // further classes of the library (the diagram control) register their own.
 // Identifiers compare without letter case.
-class ClassFactory
+class PLEXARAN_EXPORT ClassFactory
 {
 public:
     using Creator = std::function<std::shared_ptr<Object>(const std::shared_ptr<Context> &)>;

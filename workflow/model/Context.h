@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/ClassFactory.h"
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/FiringDialogs.h"
@@ -20,7 +21,7 @@ class PLXRDB;
 // belongs to the context it was created with and reads this state from it; controls that
 // share a context share its use mode and the last one started is its CurrentDiagram, as
 // controls on one thread always did. Created with std::make_shared.
-class Context : public std::enable_shared_from_this<Context>
+class PLEXARAN_EXPORT Context : public std::enable_shared_from_this<Context>
 {
 public:
     Context();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Forward.h"
 
 #include <QtGlobal>
@@ -14,7 +15,7 @@ class PictureList;
 // implements it and makes itself its context's CurrentDiagram when it starts; a host that
 // runs nets without a control has none, and the members that would use it say what they do
 // instead.
-class Diagram
+class PLEXARAN_EXPORT Diagram
 {
 public:
     virtual ~Diagram() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Canvas.h"
 #include "workflow/model/Forward.h"
 #include "workflow/model/Object.h"
@@ -12,7 +13,7 @@ namespace plxr {
 // shown as a handle that the person drags to reshape the arc. The handle's centre is the
 // joint: moving the handle moves both segment ends. Held by the workflow's Elbows; a bend
 // point that goes takes its handle with it.
-class Elbow final : public Object
+class PLEXARAN_EXPORT Elbow final : public Object
 {
 public:
     // A new bend point with a new handle of the context's current diagram, hidden, keyed

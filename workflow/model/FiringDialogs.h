@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Forward.h"
 
 #include <QString>
@@ -10,7 +11,7 @@ namespace plxr {
 
 // The modal questions that firing asks the person. A context uses StandardFiringDialogs until
 // the diagram control installs its own dialogs (Context::SetDialogs); tests install answers.
-class FiringDialogs
+class PLEXARAN_EXPORT FiringDialogs
 {
 public:
     virtual ~FiringDialogs() = default;
@@ -30,7 +31,7 @@ public:
 // Without the diagram control: "Fire next?" titled "Step Testing" with OK and Cancel through
 // the dialog service; the selection dialog and the token selector are the control's, so
 // their questions are declined (as a Cancel would).
-class StandardFiringDialogs final : public FiringDialogs
+class PLEXARAN_EXPORT StandardFiringDialogs final : public FiringDialogs
 {
 public:
     bool ConfirmFireNext() override;

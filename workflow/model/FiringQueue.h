@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Forward.h"
 
 #include <memory>
@@ -14,7 +15,7 @@ namespace plxr {
 // loop instead of ever deeper calls. A host call that starts firing (a token added, a
 // transition fired) is one action: at most Limit firings run from the queue per action, so a
 // cycle of automatic transitions stops there with a message instead of running for ever.
-class FiringQueue
+class PLEXARAN_EXPORT FiringQueue
 {
 public:
     static constexpr int DefaultLimit = 10000;

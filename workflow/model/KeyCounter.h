@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Global.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/MemberCollection.h"
 
 namespace plxr {
@@ -9,7 +10,7 @@ namespace plxr {
 // and one more than the highest number after "Arc"), without reading every key each time:
 // the keys are counted anew only when the collection changed by more than the adding, at its
 // end, of the key handed out last.
-class KeyCounter
+class PLEXARAN_EXPORT KeyCounter
 {
 public:
     explicit KeyCounter(QString prefix) : m_prefix(std::move(prefix)) {}

@@ -145,62 +145,6 @@ void Node::SetOutputPosition(qint16 position)
     m_dirty = true;
 }
 
-void Node::SetProperties(const korvale::PropertyItems &pcolProperties)
-{
-    for (const auto &entry : pcolProperties)
-        if (!storeDirectly(entry.value->Name, entry.value->Value))
-            SetProperty(entry.value->Name, entry.value->Value);
-}
-
-bool Node::storeDirectly(const QString &name, const QVariant &value)
-{
-    if (name == QLatin1String("Name"))
-        m_name = ToText(value);
-    else if (name == QLatin1String("Caption"))
-        m_caption = ToText(value);
-    else if (name == QLatin1String("InputPosition"))
-        m_inputPosition = ToInteger(value);
-    else if (name == QLatin1String("OutputPosition"))
-        m_outputPosition = ToInteger(value);
-    else
-        return false;
-    return true;
-}
-
-QVariant Node::SetProperty(const QString &pstrPropName, const QVariant &pvarValue)
-{
-    try {
-        if (!applyProperty(pstrPropName, pvarValue))
-            unknownProperty(pstrPropName);
-        m_dirty = true;
-        if (!Workflow)
-            throw ObjectNotSetError();
-        Workflow->SetDirty(true);
-    } catch (const korvale::Error &e) {
-        ShowMessage(e.Description);
-    }
-    return {};
-}
-
-bool Node::applyProperty(const QString &name, const QVariant &value)
-{
-    if (name == QLatin1String("Name"))
-        SetName(ToText(value));
-    else if (name == QLatin1String("Caption"))
-        SetCaption(ToText(value));
-    else if (name == QLatin1String("InputPosition"))
-        SetInputPosition(ToInteger(value));
-    else if (name == QLatin1String("OutputPosition"))
-        SetOutputPosition(ToInteger(value));
-    else if (name == QLatin1String("Description"))
-        Description = ToText(value);
-    else if (name == QLatin1String("Tag"))
-        Tag = ToText(value);
-    else
-        return false;
-    return true;
-}
-
 void Node::showPicture(CanvasImage *image, const PictureList *list, const QString &key)
 {
     if (!image)
@@ -273,20 +217,68 @@ void Node::showElements(bool visible)
             connector->SetVisible(visible);
 }
 
-void Node::addSideItems(korvale::PropertyItems &sheet) const
+korvale::PropertyTable<Node>
+Node::nodeSheet(std::vector<SheetRow> rows,
+                std::function<void(Node &, const QString &, const QVariant &)> other)
 {
-    const auto add = [&sheet](const QString &name, qint16 value, const QString &description) {
-        auto &item = korvale::AddPropertyItem(sheet, name, korvale::PropertyType::Number,
-                                              QVariant::fromValue(value), description);
-        item.AddOption(QStringLiteral("Left"), qint32(plxLeft));
-        item.AddOption(QStringLiteral("Top"), qint32(plxTop));
-        item.AddOption(QStringLiteral("Right"), qint32(plxRight));
-        item.AddOption(QStringLiteral("Bottom"), qint32(plxBottom));
+    return {.Rows = std::move(rows),
+            .Other = std::move(other),
+            .Changed =
+                [](Node &node) {
+                    if (!node.Workflow)
+                        throw ObjectNotSetError();
+                    node.Workflow->SetDirty(true);
+                },
+            .ShowErrors = korvale::MsgBox::OKOnly,
+            .ErrorTitle = LibraryTitle(),
+            .RaiseItemErrors = true,
+            .StopAtError = true};
+}
+
+std::vector<Node::SheetRow> Node::leadingRows(const QString &nameHelp,
+                                              const QString &descriptionHelp)
+{
+    return {{.Name = QStringLiteral("Name"),
+             .Help = nameHelp,
+             .Get = [](Node &node) -> QVariant { return node.m_name; },
+             .Set = [](Node &node, const QVariant &value) { node.SetName(ToText(value)); },
+             .Load = [](Node &node, const QVariant &value) { node.m_name = ToText(value); }},
+            {.Name = QStringLiteral("Caption"),
+             .Help = QStringLiteral("Label used for charts and reports."),
+             .Get = [](Node &node) -> QVariant { return node.m_caption; },
+             .Set = [](Node &node, const QVariant &value) { node.SetCaption(ToText(value)); },
+             .Load = [](Node &node, const QVariant &value) { node.m_caption = ToText(value); }},
+            {.Name = QStringLiteral("Description"),
+             .Type = korvale::PropertyType::LongText,
+             .Help = descriptionHelp,
+             .Get = [](Node &node) -> QVariant { return node.Description; },
+             .Set = [](Node &node, const QVariant &value) { node.Description = ToText(value); }}};
+}
+
+std::vector<Node::SheetRow> Node::trailingRows()
+{
+    // A connector's side: set through the setter (which draws), loaded into the field.
+    const auto side = [](const QString &name, const QString &help, qint16 Node::*field,
+                         void (Node::*set)(qint16)) -> SheetRow {
+        return {
+            .Name = name,
+            .Type = korvale::PropertyType::Number,
+            .Help = help,
+            .Get = [field](Node &node) { return QVariant::fromValue(node.*field); },
+            .Set = [set](Node &node, const QVariant &value) { (node.*set)(ToInteger(value)); },
+            .Options = {{QStringLiteral("Left"), qint32(plxLeft)},
+                        {QStringLiteral("Top"), qint32(plxTop)},
+                        {QStringLiteral("Right"), qint32(plxRight)},
+                        {QStringLiteral("Bottom"), qint32(plxBottom)}},
+            .Load = [field](Node &node, const QVariant &value) { node.*field = ToInteger(value); }};
     };
-    add(QStringLiteral("InputPosition"), m_inputPosition,
-        QStringLiteral("Flowcharting input location."));
-    add(QStringLiteral("OutputPosition"), m_outputPosition,
-        QStringLiteral("Flowcharting output location."));
+    return {side(QStringLiteral("InputPosition"), QStringLiteral("Flowcharting input location."),
+                 &Node::m_inputPosition, &Node::SetInputPosition),
+            side(QStringLiteral("OutputPosition"), QStringLiteral("Flowcharting output location."),
+                 &Node::m_outputPosition, &Node::SetOutputPosition),
+            {.Name = QStringLiteral("Tag"),
+             .Get = [](Node &node) -> QVariant { return node.Tag; },
+             .Set = [](Node &node, const QVariant &value) { node.Tag = ToText(value); }}};
 }
 
 } // namespace plxr

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/PropertySheet.h"
+#include "core/PropertyTable.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Canvas.h"
 #include "workflow/model/Forward.h"
 #include "workflow/model/NodeRef.h"
@@ -19,7 +20,9 @@ namespace plxr {
 // current position with the context's default connector sides; it is hidden and has no
 // canvas elements yet. The diagram control gives it its elements (Image, CaptionLabel, the
 // connectors), shows it and draws it.
-class Node : public QObject, public plxr::Object, public korvale::PropertySheet
+class PLEXARAN_EXPORT Node : public QObject,
+                             public plxr::Object,
+                             public korvale::TablePropertySheet<Node>
 {
     Q_OBJECT
     Q_PROPERTY(QString Class READ Class CONSTANT)
@@ -107,16 +110,6 @@ public:
     // picture) is skipped.
     virtual void Draw() = 0;
 
-    // Name, Caption and the sides (and what a kind adds) are stored as they are: no uniqueness
-    // test, no label, no redraw, not dirty; the other items go through SetProperty. A value
-    // that does not convert raises its Error, and the items after it are not applied.
-    void SetProperties(const korvale::PropertyItems &pcolProperties) override;
-    // Names compare exactly. Name, Caption, the sides, Description and Tag (and what a kind
-    // adds) go through their setters; then the node and its workflow are dirty, whatever the
-    // name. A failure (a value that does not convert, no workflow) is shown in a message box
-    // and ends the call.
-    QVariant SetProperty(const QString &pstrPropName, const QVariant &pvarValue) override;
-
 protected:
     Node(std::shared_ptr<Context> context, const QString &enabledImageKey,
          const QString &disabledImageKey);
@@ -129,12 +122,22 @@ protected:
                 return false;
         return true;
     }
-    // The property names of a kind beyond those of every node: false for a name it does not
-    // handle.
-    virtual bool storeDirectly(const QString &name, const QVariant &value);
-    virtual bool applyProperty(const QString &name, const QVariant &value);
-    // What SetProperty does with a name nobody handles: nothing unless a kind says otherwise.
-    virtual void unknownProperty(const QString &name) {}
+    // The property sheet of a kind of node, from its rows. Names compare exactly. An edit goes
+    // through the row's setter (a name no row has to `other`, else it changes nothing); then
+    // the node and its workflow are dirty, whatever the name. A failure (a value that does not
+    // convert, no workflow) is shown in a message box and ends the edit. A sheet handed back
+    // whole (SetProperties) stores the rows with a Load as they are (no uniqueness test, no
+    // label, no redraw, not dirty) and edits the rest; a value it cannot store raises its
+    // Error, and the items after it are not applied. Building the items raises its Errors.
+    using SheetRow = korvale::PropertyRow<Node>;
+    static korvale::PropertyTable<Node>
+    nodeSheet(std::vector<SheetRow> rows,
+              std::function<void(Node &, const QString &, const QVariant &)> other = {});
+    // The rows every node shows first, Name, Caption and Description, with the kind's help
+    // texts; and last, InputPosition, OutputPosition and Tag.
+    static std::vector<SheetRow> leadingRows(const QString &nameHelp,
+                                             const QString &descriptionHelp);
+    static std::vector<SheetRow> trailingRows();
 
     // Drawing steps shared by both kinds.
     void showPicture(CanvasImage *image, const PictureList *list, const QString &key);
@@ -147,9 +150,6 @@ protected:
     void drawArcs();
     // Shows or hides the picture, the caption and the connectors that show now.
     void showElements(bool visible);
-
-    // The items "InputPosition" and "OutputPosition" of a property sheet.
-    void addSideItems(korvale::PropertyItems &sheet) const;
 
     std::shared_ptr<Context> m_context;
     QString m_name;

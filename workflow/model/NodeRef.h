@@ -1,12 +1,14 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
+
 namespace plxr {
 
 class Node;
 
 // What a node and the references to it share: the node while it lives, and how many hold
 // the record (the node and each reference). The node clears it when it goes.
-struct NodeAnchor
+struct PLEXARAN_EXPORT NodeAnchor
 {
     Node *node;
     int holders;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/PropertySheet.h"
+#include "core/PropertyTable.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Canvas.h"
 #include "workflow/model/Forward.h"
 #include "workflow/model/Object.h"
@@ -17,7 +18,9 @@ class Row;
 // border and background; it takes no part in the net. Made by the library (the diagram
 // control, the loader, Clone), held by its workflow's Notations; a note that goes takes its
 // label with it. Position and size are whole twips.
-class Notation final : public QObject, public plxr::Object, public korvale::PropertySheet
+class PLEXARAN_EXPORT Notation final : public QObject,
+                                       public plxr::Object,
+                                       public korvale::TablePropertySheet<Notation>
 {
     Q_OBJECT
     Q_PROPERTY(QString Class READ Class CONSTANT)
@@ -89,22 +92,21 @@ public:
     qint32 Width() const { return m_width; }
     void SetWidth(qint32 plngWidth);
 
-    // Caption, Alignment, Appearance, BackStyle, BorderStyle, BackColor, ForeColor, Font (its
-    // options: the fonts of the system), Size, Bold, Italics, Underline, Strikethrough, Tag.
-    korvale::PropertyItems GetProperties() override;
-    // Every item through SetProperty, in order; a failure ends the call with its Error.
-    void SetProperties(const korvale::PropertyItems &pcolProperties) override;
-    // Names compare exactly; a name the sheet does not handle changes nothing. Then the note
-    // and its workflow are dirty and the note is drawn. A value that does not convert, or a
-    // note without a workflow, raises its Error (what was set stays).
-    QVariant SetProperty(const QString &pstrPropName, const QVariant &pvarValue) override;
-
     // A new note with this one's look, text, tag, position and size; dirty, without key,
     // workflow or label.
     std::shared_ptr<Notation> Clone() const;
     // Reads a row of table Notation straight into the fields; a Null caption reads as empty,
     // a Null elsewhere raises the conversion's Error. Protected is not read.
     void AssignValues(const Row &pRecordSet);
+
+protected:
+    // Caption, Alignment, Appearance, BackStyle, BorderStyle, BackColor, ForeColor, Font (its
+    // options: the fonts of the system), Size, Bold, Italics, Underline, Strikethrough, Tag.
+    // Names compare exactly; a name the sheet does not handle changes nothing. Then the note
+    // and its workflow are dirty and the note is drawn. A value that does not convert, or a
+    // note without a workflow, raises its Error (what was set stays). A sheet handed back
+    // whole goes in item by item as edits; a failure ends it with its Error.
+    const korvale::PropertyTable<Notation> &Properties() const override;
 
 private:
     qint32 m_top = 0;

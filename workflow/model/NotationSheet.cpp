@@ -11,106 +11,112 @@ namespace plxr {
 
 namespace {
 
-void addStyleOptions(korvale::PropertyItem &item, std::initializer_list<const char *> prompts)
+using SheetRow = korvale::PropertyRow<Notation>;
+namespace Type = korvale::PropertyType;
+
+// A look chosen by number: the prompts stand for 0, 1, 2 …
+SheetRow styleRow(const QString &name, qint16 Notation::*field, const QString &help,
+                  const QStringList &prompts)
 {
-    qint16 value = 0;
-    for (const char *prompt : prompts)
-        item.AddOption(QString::fromLatin1(prompt), value++);
+    QList<korvale::PropertyChoice> choices;
+    for (qint16 value = 0; value < prompts.size(); ++value)
+        choices.append({prompts[value], value});
+    return {
+        .Name = name,
+        .Type = Type::Choice,
+        .Help = help,
+        .Get = [field](Notation &note) -> QVariant { return note.*field; },
+        .Set = [field](Notation &note, const QVariant &value) { note.*field = ToInteger(value); },
+        .Options = choices};
 }
 
-void addFlagOptions(korvale::PropertyItem &item)
+SheetRow colorRow(const QString &name, qint32 Notation::*field, const QString &help)
 {
-    item.AddOption(QStringLiteral("True"), true);
-    item.AddOption(QStringLiteral("False"), false);
+    return {.Name = name,
+            .Type = Type::Color,
+            .Help = help,
+            .Get = [field](Notation &note) -> QVariant { return note.*field; },
+            .Set = [field](Notation &note, const QVariant &value) { note.*field = ToLong(value); }};
+}
+
+SheetRow flagRow(const QString &name, bool Notation::*field, const QString &help)
+{
+    return {
+        .Name = name,
+        .Type = Type::YesNo,
+        .Help = help,
+        .Get = [field](Notation &note) -> QVariant { return note.*field; },
+        .Set = [field](Notation &note, const QVariant &value) { note.*field = ToBoolean(value); },
+        .Options = korvale::TrueFalseChoices()};
+}
+
+SheetRow textRow(const QString &name, int type, QString Notation::*field, const QString &help)
+{
+    return {.Name = name,
+            .Type = type,
+            .Help = help,
+            .Get = [field](Notation &note) -> QVariant { return note.*field; },
+            .Set = [field](Notation &note, const QVariant &value) { note.*field = ToText(value); }};
 }
 
 } // namespace
 
-korvale::PropertyItems Notation::GetProperties()
+const korvale::PropertyTable<Notation> &Notation::Properties() const
 {
-    using korvale::AddPropertyItem;
-    namespace Type = korvale::PropertyType;
-    korvale::PropertyItems sheet;
-    AddPropertyItem(sheet, QStringLiteral("Caption"), Type::LongText, Caption,
-                    QStringLiteral("Note text."));
-    const auto style = [&sheet](const QString &name, qint16 value, const QString &description,
-                                std::initializer_list<const char *> prompts) {
-        addStyleOptions(AddPropertyItem(sheet, name, Type::Choice, value, description), prompts);
-    };
-    style(QStringLiteral("Alignment"), Alignment, QStringLiteral("Text alignment."),
-          {"Left", "Right", "Center"});
-    style(QStringLiteral("Appearance"), Appearance,
-          QStringLiteral("Flat or three-dimensional look."), {"Flat", "3D"});
-    style(QStringLiteral("BackStyle"), BackStyle, QStringLiteral("Back style."),
-          {"Transparent", "Opaque"});
-    style(QStringLiteral("BorderStyle"), BorderStyle, QStringLiteral("Border style."),
-          {"None", "Fixed Single"});
-    AddPropertyItem(sheet, QStringLiteral("BackColor"), Type::Color, BackColor,
-                    QStringLiteral("Background color."));
-    AddPropertyItem(sheet, QStringLiteral("ForeColor"), Type::Color, ForeColor,
-                    QStringLiteral("Text color."));
-    auto &font = AddPropertyItem(sheet, QStringLiteral("Font"), Type::Text, Font,
-                                 QStringLiteral("Font name."));
-    for (const QString &family : QFontDatabase::families())
-        if (!font.Options.Contains(family))
-            font.AddOption(family, family);
-    AddPropertyItem(sheet, QStringLiteral("Size"), Type::Choice, Size,
-                    QStringLiteral("Font Size."));
-    const auto flag = [&sheet](const QString &name, bool value, const QString &description) {
-        addFlagOptions(AddPropertyItem(sheet, name, Type::YesNo, value, description));
-    };
-    flag(QStringLiteral("Bold"), Bold, QStringLiteral("Use bold font face."));
-    flag(QStringLiteral("Italics"), Italics, QStringLiteral("Use italics."));
-    flag(QStringLiteral("Underline"), Underline, QStringLiteral("Underline text."));
-    flag(QStringLiteral("Strikethrough"), Strikethrough, QStringLiteral("Strike out text."));
-    AddPropertyItem(sheet, QStringLiteral("Tag"), Type::Text, Tag);
-    return sheet;
-}
-
-void Notation::SetProperties(const korvale::PropertyItems &pcolProperties)
-{
-    for (const auto &entry : pcolProperties)
-        SetProperty(entry.value->Name, entry.value->Value);
-}
-
-QVariant Notation::SetProperty(const QString &pstrPropName, const QVariant &pvarValue)
-{
-    const QString &name = pstrPropName;
-    const QVariant &value = pvarValue;
-    if (name == QLatin1String("Alignment"))
-        Alignment = ToInteger(value);
-    else if (name == QLatin1String("Appearance"))
-        Appearance = ToInteger(value);
-    else if (name == QLatin1String("BackStyle"))
-        BackStyle = ToInteger(value);
-    else if (name == QLatin1String("BorderStyle"))
-        BorderStyle = ToInteger(value);
-    else if (name == QLatin1String("BackColor"))
-        BackColor = ToLong(value);
-    else if (name == QLatin1String("ForeColor"))
-        ForeColor = ToLong(value);
-    else if (name == QLatin1String("Size"))
-        Size = ToLong(value);
-    else if (name == QLatin1String("Font"))
-        Font = ToText(value);
-    else if (name == QLatin1String("Caption"))
-        Caption = ToText(value);
-    else if (name == QLatin1String("Tag"))
-        Tag = ToText(value);
-    else if (name == QLatin1String("Underline"))
-        Underline = ToBoolean(value);
-    else if (name == QLatin1String("Strikethrough"))
-        Strikethrough = ToBoolean(value);
-    else if (name == QLatin1String("Bold"))
-        Bold = ToBoolean(value);
-    else if (name == QLatin1String("Italics"))
-        Italics = ToBoolean(value);
-    m_dirty = true;
-    if (!Workflow)
-        throw ObjectNotSetError();
-    Workflow->SetDirty(true);
-    Draw();
-    return {};
+    static const korvale::PropertyTable<Notation> table{
+        .Rows = {textRow(QStringLiteral("Caption"), Type::LongText, &Notation::Caption,
+                         QStringLiteral("Note text.")),
+                 styleRow(
+                     QStringLiteral("Alignment"), &Notation::Alignment,
+                     QStringLiteral("Text alignment."),
+                     {QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center")}),
+                 styleRow(QStringLiteral("Appearance"), &Notation::Appearance,
+                          QStringLiteral("Flat or three-dimensional look."),
+                          {QStringLiteral("Flat"), QStringLiteral("3D")}),
+                 styleRow(QStringLiteral("BackStyle"), &Notation::BackStyle,
+                          QStringLiteral("Back style."),
+                          {QStringLiteral("Transparent"), QStringLiteral("Opaque")}),
+                 styleRow(QStringLiteral("BorderStyle"), &Notation::BorderStyle,
+                          QStringLiteral("Border style."),
+                          {QStringLiteral("None"), QStringLiteral("Fixed Single")}),
+                 colorRow(QStringLiteral("BackColor"), &Notation::BackColor,
+                          QStringLiteral("Background color.")),
+                 colorRow(QStringLiteral("ForeColor"), &Notation::ForeColor,
+                          QStringLiteral("Text color.")),
+                 {.Name = QStringLiteral("Font"),
+                  .Help = QStringLiteral("Font name."),
+                  .Get = [](Notation &note) -> QVariant { return note.Font; },
+                  .Set = [](Notation &note, const QVariant &value) { note.Font = ToText(value); },
+                  // The fonts of the system, as it has them now.
+                  .Shape =
+                      [](Notation &, korvale::PropertyItem &item) {
+                          for (const QString &family : QFontDatabase::families())
+                              if (!item.Options.Contains(family))
+                                  item.AddOption(family, family);
+                      }},
+                 {.Name = QStringLiteral("Size"),
+                  .Type = Type::Choice,
+                  .Help = QStringLiteral("Font Size."),
+                  .Get = [](Notation &note) -> QVariant { return note.Size; },
+                  .Set = [](Notation &note, const QVariant &value) { note.Size = ToLong(value); }},
+                 flagRow(QStringLiteral("Bold"), &Notation::Bold,
+                         QStringLiteral("Use bold font face.")),
+                 flagRow(QStringLiteral("Italics"), &Notation::Italics,
+                         QStringLiteral("Use italics.")),
+                 flagRow(QStringLiteral("Underline"), &Notation::Underline,
+                         QStringLiteral("Underline text.")),
+                 flagRow(QStringLiteral("Strikethrough"), &Notation::Strikethrough,
+                         QStringLiteral("Strike out text.")),
+                 textRow(QStringLiteral("Tag"), Type::Text, &Notation::Tag, QString())},
+        .Changed =
+            [](Notation &note) {
+                if (!note.Workflow)
+                    throw ObjectNotSetError();
+                note.Workflow->SetDirty(true);
+                note.Draw();
+            },
+        .StopAtError = true};
+    return table;
 }
 
 std::shared_ptr<Notation> Notation::Clone() const

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
+
 #include <QString>
 
 namespace plxr {
 
 // What every class of the library that a client creates by its class identifier answers;
 // the library's factory hands such objects out (Context::CreateObject).
-class Object
+class PLEXARAN_EXPORT Object
 {
 public:
     virtual ~Object() = default;

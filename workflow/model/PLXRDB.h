@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/PropertyItem.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Forward.h"
 #include "workflow/model/Object.h"
 
@@ -25,7 +26,7 @@ class WriteSession;
 //
 // A context has a persistence object of its own (Context::Persistence); a host may make more
 // (PLXR.PLXRDB.1). Used from the thread of its context.
-class PLXRDB final : public Object
+class PLEXARAN_EXPORT PLXRDB final : public Object
 {
 public:
     static constexpr long NoConnection = 999;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
+
 #include <QSizeF>
 #include <QString>
 
@@ -19,17 +21,17 @@ class Node;
 // twips inside the picture's edge, the output point on it; on the left and right sides y is
 // the exact centre. A side outside 1 to 4 gives 0. A node without the connector picture
 // raises the object-not-set Error.
-float InConnectorX(const Node &node);
-float InConnectorY(const Node &node);
-float OutConnectorX(const Node &node);
-float OutConnectorY(const Node &node);
+PLEXARAN_EXPORT float InConnectorX(const Node &node);
+PLEXARAN_EXPORT float InConnectorY(const Node &node);
+PLEXARAN_EXPORT float OutConnectorX(const Node &node);
+PLEXARAN_EXPORT float OutConnectorY(const Node &node);
 
 // The size in twips that a label's text takes in the font at 96 dpi, in whole pixels: the
 // widest line across, every line down (lines end at line feeds).
-QSizeF LabelTextSize(const QFont &font, const QString &caption);
+PLEXARAN_EXPORT QSizeF LabelTextSize(const QFont &font, const QString &caption);
 
 // Sizes the label to its caption (LabelTextSize), then, when the selection frame of the
 // context's diagram shows, lets it fit itself again around what it frames.
-void AutoSizeLabel(CanvasLabel &label, const Context &context);
+PLEXARAN_EXPORT void AutoSizeLabel(CanvasLabel &label, const Context &context);
 
 } // namespace plxr

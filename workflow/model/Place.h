@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PropertyItem.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/Node.h"
 #include "workflow/model/SignalConnections.h"
@@ -11,7 +12,7 @@ namespace plxr {
 // transitions downstream whose input places all hold a qualifying token; removing one
 // re-evaluates them. The place of a workflow's EndPlace reports every token that reaches it
 // as a finished case. Held by std::shared_ptr.
-class Place : public Node, public std::enable_shared_from_this<Place>
+class PLEXARAN_EXPORT Place : public Node, public std::enable_shared_from_this<Place>
 {
     Q_OBJECT
     Q_PROPERTY(float TokenValue MEMBER TokenValue)
@@ -83,12 +84,6 @@ public:
     // As a node's, without marking the place dirty.
     void SetInputPosition(qint16 position) override;
 
-    // Name, Caption, Description, SelectionType, Object, InputPosition, OutputPosition, Tag
-    // and TokenProperties (the collection itself).
-    // As for every node (Node::SetProperties and SetProperty), and SetProperty also takes
-    // SelectionType and TokenProperties.
-    korvale::PropertyItems GetProperties() override;
-
     // A new place of the context's current diagram with this one's caption and its size and
     // offsets, selection type, picture keys, sides (which become the defaults), position,
     // description, tag and copies of its token properties; dirty, hidden, without key, name,
@@ -100,6 +95,10 @@ signals:
     void CaseFinished(const plxr::TokenRef &pobjToken);
 
 protected:
+    // Name, Caption, Description, SelectionType, Object, InputPosition, OutputPosition, Tag
+    // and TokenProperties (the collection itself), as for every node (Node::nodeSheet);
+    // SelectionType and TokenProperties take values, Object none.
+    const korvale::PropertyTable<Node> &Properties() const override;
     void connectNotify(const QMetaMethod &signal) override;
     void disconnectNotify(const QMetaMethod &signal) override;
 
@@ -118,7 +117,6 @@ private:
     void finishCase(const TokenRef &token);
     void showTokenCount();
     void drawCount();
-    bool applyProperty(const QString &name, const QVariant &value) override;
 
     TokenCollection m_tokens;
     // The workflows whose EndPlace the place is (Workflow::SetEndPlace keeps the list).

@@ -27,41 +27,49 @@ korvale::PropertyItemsPtr tokenPropertiesFrom(const QVariant &value)
 
 } // namespace
 
-korvale::PropertyItems Place::GetProperties()
+const korvale::PropertyTable<Node> &Place::Properties() const
 {
-    using korvale::AddPropertyItem;
-    namespace Type = korvale::PropertyType;
-    korvale::PropertyItems sheet;
-    AddPropertyItem(sheet, QStringLiteral("Name"), Type::Text, m_name,
-                    QStringLiteral("Unique name identifying this place on the workflow."));
-    AddPropertyItem(sheet, QStringLiteral("Caption"), Type::Text, m_caption,
-                    QStringLiteral("Label used for charts and reports."));
-    AddPropertyItem(sheet, QStringLiteral("Description"), Type::LongText, Description,
-                    QStringLiteral("Place description."));
-    auto &selection = AddPropertyItem(
-        sheet, QStringLiteral("SelectionType"), Type::Number, qint32(SelectionType),
-        QStringLiteral("Determines how tokens are selected when there is more than one option."));
-    selection.AddOption(QStringLiteral("FIFO"), qint32(plxSelectionTypeFIFO));
-    selection.AddOption(QStringLiteral("LIFO"), qint32(plxSelectionTypeLIFO));
-    AddPropertyItem(sheet, QStringLiteral("Object"), Type::Text, linkedName(m_object.get()),
-                    QStringLiteral("Object linked to this place."));
-    addSideItems(sheet);
-    AddPropertyItem(sheet, QStringLiteral("Tag"), Type::Text, Tag);
-    AddPropertyItem(sheet, QStringLiteral("TokenProperties"), Type::Definitions,
-                    korvale::ItemsToVariant(TokenProperties),
-                    QStringLiteral("Properties assigned tokens that occupied this place."));
-    return sheet;
-}
-
-bool Place::applyProperty(const QString &name, const QVariant &value)
-{
-    if (name == QLatin1String("SelectionType"))
-        SelectionType = SelectionTypes(ToLong(value));
-    else if (name == QLatin1String("TokenProperties"))
-        TokenProperties = tokenPropertiesFrom(value);
-    else
-        return Node::applyProperty(name, value);
-    return true;
+    static const korvale::PropertyTable<Node> table = [] {
+        namespace Type = korvale::PropertyType;
+        const auto place = [](Node &node) -> Place & { return static_cast<Place &>(node); };
+        std::vector<SheetRow> rows =
+            leadingRows(QStringLiteral("Unique name identifying this place on the workflow."),
+                        QStringLiteral("Place description."));
+        rows.push_back(
+            {.Name = QStringLiteral("SelectionType"),
+             .Type = Type::Number,
+             .Help = QStringLiteral(
+                 "Determines how tokens are selected when there is more than one option."),
+             .Get = [place](Node &node) -> QVariant { return qint32(place(node).SelectionType); },
+             .Set =
+                 [place](Node &node, const QVariant &value) {
+                     place(node).SelectionType = SelectionTypes(ToLong(value));
+                 },
+             .Options = {{QStringLiteral("FIFO"), qint32(plxSelectionTypeFIFO)},
+                         {QStringLiteral("LIFO"), qint32(plxSelectionTypeLIFO)}}});
+        // The linked object is set by the host, not in the grid.
+        rows.push_back({.Name = QStringLiteral("Object"),
+                        .Help = QStringLiteral("Object linked to this place."),
+                        .Get = [place](Node &node) -> QVariant {
+                            return linkedName(place(node).m_object.get());
+                        }});
+        for (SheetRow &row : trailingRows())
+            rows.push_back(std::move(row));
+        rows.push_back(
+            {.Name = QStringLiteral("TokenProperties"),
+             .Type = Type::Definitions,
+             .Help = QStringLiteral("Properties assigned tokens that occupied this place."),
+             .Get =
+                 [place](Node &node) {
+                     return korvale::ItemsToVariant(place(node).TokenProperties);
+                 },
+             .Set =
+                 [place](Node &node, const QVariant &value) {
+                     place(node).TokenProperties = tokenPropertiesFrom(value);
+                 }});
+        return nodeSheet(std::move(rows));
+    }();
+    return table;
 }
 
 std::shared_ptr<Place> Place::Clone()

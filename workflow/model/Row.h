@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
+
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -11,7 +13,7 @@ namespace plxr {
 // One row of a table as the loaders of the net objects read it (AssignValues): a value by
 // column name, Null as a null QVariant. The persistence layer gives its query's rows as maps
 // (ReadRows); tests give a map too.
-class Row
+class PLEXARAN_EXPORT Row
 {
 public:
     virtual ~Row() = default;
@@ -21,7 +23,7 @@ public:
 
 // A row held as a map from column name to value; names compare without letter case, as
 // column names of the database do.
-class RowValues final : public Row
+class PLEXARAN_EXPORT RowValues final : public Row
 {
 public:
     explicit RowValues(const QVariantMap &values);
@@ -36,6 +38,6 @@ private:
 // Every row of a query, read to its end. A connection reads one query at a time (a
 // PostgreSQL connection drops the rest of a query when the next one starts), so a loader
 // reads its rows whole before it queries what hangs on them.
-std::vector<RowValues> ReadRows(QSqlQuery &query);
+PLEXARAN_EXPORT std::vector<RowValues> ReadRows(QSqlQuery &query);
 
 } // namespace plxr

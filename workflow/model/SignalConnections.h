@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
+
 #include <QMetaMethod>
 
 namespace plxr {
@@ -10,7 +12,7 @@ namespace plxr {
 // every token. The count is the connections made less those taken away one signal at a time:
 // never fewer than there are, since a disconnection of several signals at once names none
 // (Qt holds its connection lock meanwhile, so the connections cannot be asked for then).
-class SignalConnections
+class PLEXARAN_EXPORT SignalConnections
 {
 public:
     explicit SignalConnections(QMetaMethod signal) : m_signal(signal) {}

@@ -250,7 +250,7 @@ QVariant Token::SetProperty(const QString &pstrPropName, const QVariant &pvarVal
 
 void Token::SetCaseEnabled(bool enabled)
 {
-    mblnCaseEnabled = enabled;
+    m_caseEnabled = enabled;
     if (!enabled)
         return;
     Require(Place).SetCaseEnabled(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PropertyItem.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/Forward.h"
 #include "workflow/model/NodeRef.h"
@@ -18,7 +19,7 @@ namespace plxr {
 // A token: one piece of work in a place, possibly of a work case. A workflow keeps every
 // token it made (Workflow::Tokens), consumed ones included, so a token is small: what most
 // tokens never use lives apart and costs nothing until set. Held by TokenRef.
-class Token final : public Object, public TokenCount
+class PLEXARAN_EXPORT Token final : public Object, public TokenCount
 {
 public:
     // A new token, DateCreated now; its memory comes from the pool when one is given (a
@@ -72,8 +73,12 @@ public:
     qint32 CreateUserId = 0;
     qint32 ConsumeUserId = 0;
     TokenStatusConstant Status = qzQueued;
-    // The backing field of CaseEnabled.
-    bool mblnCaseEnabled = false;
+
+private:
+    // Behind CaseEnabled; here, beside Status, so that the two share a word of the token.
+    bool m_caseEnabled = false;
+
+public:
     // Set by SetProperty.
     bool Dirty = false;
 
@@ -126,7 +131,7 @@ public:
     // failure in a message box and stays as it was. Returns an empty value.
     QVariant SetProperty(const QString &pstrPropName, const QVariant &pvarValue);
 
-    bool CaseEnabled() const { return mblnCaseEnabled; }
+    bool CaseEnabled() const { return m_caseEnabled; }
     // A token that becomes case-enabled makes its place case-enabled (the object-not-set Error
     // without a place); False leaves the place as it is.
     void SetCaseEnabled(bool enabled);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
+
 #include <cstddef>
 #include <utility>
 
@@ -9,7 +11,7 @@ class Token;
 
 // The count of the references that hold a token (TokenRef). A base of Token, so that copying
 // and dropping a reference needs no more than this header.
-class TokenCount
+class PLEXARAN_EXPORT TokenCount
 {
     friend class TokenRef;
     int m_holders = 0;
@@ -20,7 +22,7 @@ class TokenCount
 // tokens live in one thread and every firing copies references to the tokens it takes and
 // makes (into the workflow's history, the place that holds it, the firing's choice).
 // A reference may be made from the token itself: it joins the references already there.
-class TokenRef
+class PLEXARAN_EXPORT TokenRef
 {
 public:
     TokenRef() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/Node.h"
 
@@ -20,7 +21,7 @@ using RolesPtr = std::shared_ptr<RoleCollection>;
 // place, places output by its OutputType and consumes the inputs, or starts the workflow
 // embedded in it as a sub-workflow, whose finished cases produce the output later. Held by
 // std::shared_ptr; its sub-workflow is owned.
-class Transition : public Node, public std::enable_shared_from_this<Transition>
+class PLEXARAN_EXPORT Transition : public Node, public std::enable_shared_from_this<Transition>
 {
     Q_OBJECT
     Q_PROPERTY(QString Action MEMBER Action)
@@ -103,13 +104,6 @@ public:
     // Error.
     void SetVisible(bool visible) override;
 
-    // Name, Caption, Description, OutputType, TriggerType, ObjectClassName, ObjectName,
-    // InputPosition, OutputPosition and Tag. As for every node (Node::SetProperties and
-    // SetProperty), and: SetProperties stores OutputType and TriggerType directly too;
-    // SetProperty also takes Roles, OutputType, TriggerType and Action, and reports a name it
-    // does not handle with "Object doesn't have a property <name>.".
-    korvale::PropertyItems GetProperties() override;
-
     // A new transition of the context's current diagram with this one's caption and its size
     // and offsets, object, picture keys, position, tag, durations, sides (which become the
     // defaults), types, sub-workflow id, action and the same Roles; dirty, hidden, without
@@ -126,6 +120,14 @@ signals:
     // diagram control's RunCommand.
     void RunCommand(const QString &CommandString,
                     const std::shared_ptr<plxr::Transition> &pobjTransition);
+
+protected:
+    // Name, Caption, Description, OutputType, TriggerType, ObjectClassName, ObjectName,
+    // InputPosition, OutputPosition and Tag, as for every node (Node::nodeSheet): a sheet
+    // handed back whole stores OutputType and TriggerType directly too; an edit also takes
+    // Roles and Action, and reports a name it does not take (the two object names included)
+    // with "Object doesn't have a property <name>.".
+    const korvale::PropertyTable<Node> &Properties() const override;
 
 private:
     using Tokens = QVarLengthArray<TokenRef, 4>;
@@ -162,9 +164,6 @@ private:
     void subflowCaseFinished(const TokenRef &finished);
 
     void drawRoles();
-    bool storeDirectly(const QString &name, const QVariant &value) override;
-    bool applyProperty(const QString &name, const QVariant &value) override;
-    void unknownProperty(const QString &name) override;
 
     TriggerTypes m_triggerType = plxUser;
     OutputTypes m_outputType = plxBroadcast;
@@ -173,7 +172,7 @@ private:
 };
 
 // A role collection carried in a QVariant, by reference.
-QVariant RolesToVariant(RolesPtr roles);
+PLEXARAN_EXPORT QVariant RolesToVariant(RolesPtr roles);
 
 } // namespace plxr
 

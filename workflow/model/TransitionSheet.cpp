@@ -24,69 +24,85 @@ RolesPtr rolesFrom(const QVariant &value)
 
 } // namespace
 
-korvale::PropertyItems Transition::GetProperties()
+const korvale::PropertyTable<Node> &Transition::Properties() const
 {
-    using korvale::AddPropertyItem;
-    namespace Type = korvale::PropertyType;
-    korvale::PropertyItems sheet;
-    AddPropertyItem(sheet, QStringLiteral("Name"), Type::Text, m_name,
-                    QStringLiteral("User provided name (should be unique)."));
-    AddPropertyItem(sheet, QStringLiteral("Caption"), Type::Text, m_caption,
-                    QStringLiteral("Label used for charts and reports."));
-    AddPropertyItem(sheet, QStringLiteral("Description"), Type::LongText, Description,
-                    QStringLiteral("What the transition does, in your own words."));
-    auto &output =
-        AddPropertyItem(sheet, QStringLiteral("OutputType"), Type::Number, qint32(m_outputType),
-                        QStringLiteral("Determines how tokens are distributed on out arcs."));
-    output.AddOption(QStringLiteral("Broadcast"), qint32(plxBroadcast));
-    output.AddOption(QStringLiteral("Select"), qint32(plxSelect));
-    output.AddOption(QStringLiteral("Distribute"), qint32(plxDistribute));
-    output.AddOption(QStringLiteral("Programmed"), qint32(plxProgrammed));
-    auto &trigger =
-        AddPropertyItem(sheet, QStringLiteral("TriggerType"), Type::Number, qint32(m_triggerType),
-                        QStringLiteral("Determines how transition is triggered"));
-    trigger.AddOption(QStringLiteral("User"), qint32(plxUser));
-    trigger.AddOption(QStringLiteral("Automatic"), qint32(plxAutomatic));
-    trigger.AddOption(QStringLiteral("Message"), qint32(plxMessage));
-    trigger.AddOption(QStringLiteral("Timed"), qint32(plxTimed));
-    AddPropertyItem(sheet, QStringLiteral("ObjectClassName"), Type::Text, ObjectClassName,
-                    QStringLiteral("Class of the object embedded in the transition."), true);
-    AddPropertyItem(sheet, QStringLiteral("ObjectName"), Type::Text, ObjectName,
-                    QStringLiteral("Name of the object embedded in the transition."), true);
-    addSideItems(sheet);
-    AddPropertyItem(sheet, QStringLiteral("Tag"), Type::Text, Tag);
-    return sheet;
-}
-
-bool Transition::storeDirectly(const QString &name, const QVariant &value)
-{
-    if (name == QLatin1String("OutputType"))
-        m_outputType = OutputTypes(ToLong(value));
-    else if (name == QLatin1String("TriggerType"))
-        m_triggerType = TriggerTypes(ToLong(value));
-    else
-        return Node::storeDirectly(name, value);
-    return true;
-}
-
-bool Transition::applyProperty(const QString &name, const QVariant &value)
-{
-    if (name == QLatin1String("Roles"))
-        Roles = rolesFrom(value);
-    else if (name == QLatin1String("OutputType"))
-        SetOutputType(OutputTypes(ToLong(value)));
-    else if (name == QLatin1String("TriggerType"))
-        SetTriggerType(TriggerTypes(ToLong(value)));
-    else if (name == QLatin1String("Action"))
-        Action = ToText(value);
-    else
-        return Node::applyProperty(name, value);
-    return true;
-}
-
-void Transition::unknownProperty(const QString &name)
-{
-    ShowMessage(korvale::NoSuchPropertyMessage(name));
+    static const korvale::PropertyTable<Node> table = [] {
+        namespace Type = korvale::PropertyType;
+        const auto transition = [](Node &node) -> Transition & {
+            return static_cast<Transition &>(node);
+        };
+        const auto unknown = [](Node &, const QString &name, const QVariant &) {
+            ShowMessage(korvale::NoSuchPropertyMessage(name));
+        };
+        // Shown, but set only with the embedded object.
+        const auto objectRow = [unknown](const QString &name, const QString &help,
+                                         QString Transition::*field) -> SheetRow {
+            return {.Name = name,
+                    .Help = help,
+                    .Get = [field](Node &node) -> QVariant {
+                        return static_cast<Transition &>(node).*field;
+                    },
+                    .Set = [unknown, name](Node &node,
+                                           const QVariant &value) { unknown(node, name, value); },
+                    .ReadOnly = true};
+        };
+        std::vector<SheetRow> rows =
+            leadingRows(QStringLiteral("User provided name (should be unique)."),
+                        QStringLiteral("What the transition does, in your own words."));
+        // How the transition fires: set through the setter, loaded into the field.
+        const auto kind = [transition](const QString &name, const QString &help, auto field,
+                                       auto set, QList<korvale::PropertyChoice> options) {
+            using Kind = std::remove_reference_t<decltype(std::declval<Transition &>().*field)>;
+            return SheetRow{.Name = name,
+                            .Type = Type::Number,
+                            .Help = help,
+                            .Get = [transition, field](Node &node) -> QVariant {
+                                return qint32(transition(node).*field);
+                            },
+                            .Set =
+                                [transition, set](Node &node, const QVariant &value) {
+                                    (transition(node).*set)(Kind(ToLong(value)));
+                                },
+                            .Options = std::move(options),
+                            .Load =
+                                [transition, field](Node &node, const QVariant &value) {
+                                    transition(node).*field = Kind(ToLong(value));
+                                }};
+        };
+        rows.push_back(kind(QStringLiteral("OutputType"),
+                            QStringLiteral("Determines how tokens are distributed on out arcs."),
+                            &Transition::m_outputType, &Transition::SetOutputType,
+                            {{QStringLiteral("Broadcast"), qint32(plxBroadcast)},
+                             {QStringLiteral("Select"), qint32(plxSelect)},
+                             {QStringLiteral("Distribute"), qint32(plxDistribute)},
+                             {QStringLiteral("Programmed"), qint32(plxProgrammed)}}));
+        rows.push_back(kind(QStringLiteral("TriggerType"),
+                            QStringLiteral("Determines how transition is triggered"),
+                            &Transition::m_triggerType, &Transition::SetTriggerType,
+                            {{QStringLiteral("User"), qint32(plxUser)},
+                             {QStringLiteral("Automatic"), qint32(plxAutomatic)},
+                             {QStringLiteral("Message"), qint32(plxMessage)},
+                             {QStringLiteral("Timed"), qint32(plxTimed)}}));
+        rows.push_back(objectRow(QStringLiteral("ObjectClassName"),
+                                 QStringLiteral("Class of the object embedded in the transition."),
+                                 &Transition::ObjectClassName));
+        rows.push_back(objectRow(QStringLiteral("ObjectName"),
+                                 QStringLiteral("Name of the object embedded in the transition."),
+                                 &Transition::ObjectName));
+        for (SheetRow &row : trailingRows())
+            rows.push_back(std::move(row));
+        // Set by scripts and the host, not shown.
+        rows.push_back({.Name = QStringLiteral("Roles"),
+                        .Set = [transition](Node &node, const QVariant &value) {
+                            transition(node).Roles = rolesFrom(value);
+                        }});
+        rows.push_back({.Name = QStringLiteral("Action"),
+                        .Set = [transition](Node &node, const QVariant &value) {
+                            transition(node).Action = ToText(value);
+                        }});
+        return nodeSheet(std::move(rows), unknown);
+    }();
+    return table;
 }
 
 std::shared_ptr<Transition> Transition::Clone()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PropertySheet.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Canvas.h"
 #include "workflow/model/Forward.h"
 #include "workflow/model/Object.h"
@@ -14,7 +15,7 @@ namespace plxr {
 // segments are chained from source to target. While it has its line on the canvas every
 // change of an end moves the line at once. Its property sheet, name and selection are its
 // arc's. Held by the workflow's Vectors; a segment that goes takes its line with it.
-class Vector final : public Object, public korvale::PropertySheet
+class PLEXARAN_EXPORT Vector final : public Object, public korvale::PropertySheet
 {
 public:
     Vector();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PropertyItem.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Object.h"
 
 #include <QDateTime>
@@ -10,7 +11,7 @@ namespace plxr {
 
 // One run of a workflow: the tokens of a case carry it, and with case tracking on a
 // transition takes only tokens of one case. The library never closes a case.
-class WorkCase final : public Object
+class PLEXARAN_EXPORT WorkCase final : public Object
 {
 public:
     qint32 RecId = 0;

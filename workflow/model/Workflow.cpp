@@ -77,61 +77,62 @@ void Workflow::SetVisible(bool visible)
     m_visible = visible;
 }
 
-korvale::PropertyItems Workflow::GetProperties()
+const korvale::PropertyTable<Workflow> &Workflow::Properties() const
 {
-    using korvale::AddPropertyItem;
+    using SheetRow = korvale::PropertyRow<Workflow>;
     namespace Type = korvale::PropertyType;
-    korvale::PropertyItems sheet;
-    auto &start = AddPropertyItem(sheet, QStringLiteral("StartPlace"), Type::Text,
-                                  StartPlace ? StartPlace->Name() : QString(),
-                                  QStringLiteral("Name of the starting place"));
-    auto &end = AddPropertyItem(sheet, QStringLiteral("EndPlace"), Type::Text,
-                                m_endPlace ? m_endPlace->Name() : QString(),
-                                QStringLiteral("Name of the ending place"));
     // Each option is valued with the place's name: the property dialog shows the option whose
     // value is the current one and hands the picked option's value to SetProperty.
-    for (const auto &entry : Places)
-        if (entry.value->InArcs.IsEmpty())
-            start.AddOption(entry.value->Name(), entry.value->Name());
-    for (const auto &entry : Places)
-        if (entry.value->OutArcs.IsEmpty())
-            end.AddOption(entry.value->Name(), entry.value->Name());
-    auto &tracking =
-        AddPropertyItem(sheet, QStringLiteral("CaseTracking"), Type::YesNo, CaseTracking,
-                        QStringLiteral("Determines whether case history is enabled."));
-    tracking.AddOption(QStringLiteral("On"), true);
-    tracking.AddOption(QStringLiteral("Off"), false);
-    auto &history =
-        AddPropertyItem(sheet, QStringLiteral("KeepHistory"), Type::YesNo, KeepHistory,
-                        QStringLiteral("Determines whether a detailed case hisory is saved."));
-    history.AddOption(QStringLiteral("True"), true);
-    history.AddOption(QStringLiteral("False"), false);
-    return sheet;
-}
-
-void Workflow::SetProperties(const korvale::PropertyItems &pcolProperties)
-{
-    for (const auto &entry : pcolProperties)
-        SetProperty(entry.value->Name, entry.value->Value);
-}
-
-QVariant Workflow::SetProperty(const QString &pstrPropertyName, const QVariant &pvarNewValue)
-{
-    try {
-        if (pstrPropertyName == QLatin1String("StartPlace"))
-            StartPlace = korvale::FindItemByName(Places, korvale::vb::CString(pvarNewValue));
-        else if (pstrPropertyName == QLatin1String("EndPlace"))
-            SetEndPlace(korvale::FindItemByName(Places, korvale::vb::CString(pvarNewValue)));
-        else if (pstrPropertyName == QLatin1String("CaseTracking"))
-            CaseTracking = korvale::vb::CBool(pvarNewValue);
-        else if (pstrPropertyName == QLatin1String("KeepHistory"))
-            KeepHistory = korvale::vb::CBool(pvarNewValue);
-    } catch (const korvale::Error &e) {
-        ShowMessage(e.Description);
-        return {};
-    }
-    SetDirty(true);
-    return {};
+    const auto placeOptions = [](ArcCollection Node::*arcs) {
+        return [arcs](Workflow &workflow, korvale::PropertyItem &item) {
+            for (const auto &entry : workflow.Places)
+                if (((*entry.value).*arcs).IsEmpty())
+                    item.AddOption(entry.value->Name(), entry.value->Name());
+        };
+    };
+    const auto flag = [](const QString &name, bool Workflow::*field, const QString &help,
+                         QList<korvale::PropertyChoice> choices) -> SheetRow {
+        return {
+            .Name = name,
+            .Type = Type::YesNo,
+            .Help = help,
+            .Get = [field](Workflow &workflow) -> QVariant { return workflow.*field; },
+            .Set = [field](Workflow &workflow,
+                           const QVariant &value) { workflow.*field = korvale::vb::CBool(value); },
+            .Options = std::move(choices)};
+    };
+    static const korvale::PropertyTable<Workflow> table{
+        .Rows = {{.Name = QStringLiteral("StartPlace"),
+                  .Help = QStringLiteral("Name of the starting place"),
+                  .Get = [](Workflow &workflow) -> QVariant {
+                      return workflow.StartPlace ? workflow.StartPlace->Name() : QString();
+                  },
+                  .Set =
+                      [](Workflow &workflow, const QVariant &value) {
+                          workflow.StartPlace =
+                              korvale::FindItemByName(workflow.Places, korvale::vb::CString(value));
+                      },
+                  .Shape = placeOptions(&Node::InArcs)},
+                 {.Name = QStringLiteral("EndPlace"),
+                  .Help = QStringLiteral("Name of the ending place"),
+                  .Get = [](Workflow &workflow) -> QVariant {
+                      return workflow.m_endPlace ? workflow.m_endPlace->Name() : QString();
+                  },
+                  .Set =
+                      [](Workflow &workflow, const QVariant &value) {
+                          workflow.SetEndPlace(korvale::FindItemByName(
+                              workflow.Places, korvale::vb::CString(value)));
+                      },
+                  .Shape = placeOptions(&Node::OutArcs)},
+                 flag(QStringLiteral("CaseTracking"), &Workflow::CaseTracking,
+                      QStringLiteral("Determines whether case history is enabled."),
+                      {{QStringLiteral("On"), true}, {QStringLiteral("Off"), false}}),
+                 flag(QStringLiteral("KeepHistory"), &Workflow::KeepHistory,
+                      QStringLiteral("Determines whether a detailed case hisory is saved."),
+                      korvale::TrueFalseChoices())},
+        .ShowErrors = korvale::MsgBox::OKOnly,
+        .ErrorTitle = LibraryTitle()};
+    return table;
 }
 
 std::shared_ptr<Arc> Workflow::CreateArc(Place *pobjPlace, Transition *pobjTransition,

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/Global.h"
-#include "core/PropertySheet.h"
+#include "core/PropertyTable.h"
+#include "workflow/PlexaranExport.h"
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/Forward.h"
 #include "workflow/model/KeyCounter.h"
@@ -25,10 +26,10 @@ class TokenPool;
 // number ("Place3", "Arc1"); a key never changes. Held by std::shared_ptr; it owns its members,
 // which point back to it without owning it. Nodes are passed to its members as plain pointers,
 // as Qt passes objects: the workflow's collections own them.
-class Workflow : public QObject,
-                 public plxr::Object,
-                 public korvale::PropertySheet,
-                 public std::enable_shared_from_this<Workflow>
+class PLEXARAN_EXPORT Workflow : public QObject,
+                                 public plxr::Object,
+                                 public korvale::TablePropertySheet<Workflow>,
+                                 public std::enable_shared_from_this<Workflow>
 {
     Q_OBJECT
     Q_PROPERTY(QString Class READ Class CONSTANT)
@@ -108,16 +109,6 @@ public:
     bool Visible() const { return m_visible; }
     void SetVisible(bool visible);
 
-    // "StartPlace", "EndPlace", "CaseTracking" and "KeepHistory".
-    korvale::PropertyItems GetProperties() override;
-    // SetProperty with each item's name and value, in order.
-    void SetProperties(const korvale::PropertyItems &pcolProperties) override;
-    // Names compare exactly. "StartPlace" and "EndPlace" take the place of that name (none
-    // when no place has it), "CaseTracking" and "KeepHistory" a Boolean; "Description" and
-    // other names change nothing. Then the workflow is dirty. A value that does not convert
-    // shows the failure in a message box and changes nothing. Returns an empty value.
-    QVariant SetProperty(const QString &pstrPropertyName, const QVariant &pvarNewValue) override;
-
     // "Arc", "Vector" and "Elbow" with the next number of its collection (korvale::NextKey),
     // at no cost while the collection grows by the keys handed out.
     QString NextArcKey();
@@ -166,6 +157,13 @@ signals:
     void DirtyChange(bool dirty);
 
 protected:
+    // "StartPlace" and "EndPlace" (their options: the places without input arcs, and those
+    // without output arcs), "CaseTracking" and "KeepHistory". Names compare exactly.
+    // "StartPlace" and "EndPlace" take the place of that name (none when no place has it),
+    // "CaseTracking" and "KeepHistory" a Boolean; "Description" and other names change
+    // nothing. Then the workflow is dirty. A value that does not convert shows the failure in
+    // a message box and changes nothing.
+    const korvale::PropertyTable<Workflow> &Properties() const override;
     void connectNotify(const QMetaMethod &signal) override;
     void disconnectNotify(const QMetaMethod &signal) override;
 

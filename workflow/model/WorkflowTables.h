@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Schema.h"
+#include "workflow/PlexaranExport.h"
 
 namespace korvale {
 class DBConnection;
@@ -12,12 +13,12 @@ namespace plxr {
 // Transition, Place, Arc, Vector, Notation) and the five of the token game (TokenProperty,
 // PropertyOption, Workcase, Token, PropertyValue). A host creates them when missing together
 // with its own (korvale::EnsureTables).
-QList<korvale::TableDef> WorkflowTables();
+PLEXARAN_EXPORT QList<korvale::TableDef> WorkflowTables();
 // One of those tables by name, for the statements of its rows; an unknown name fails a check
 // and gives a table without columns.
-const korvale::TableDef &WorkflowTable(const QString &name);
+PLEXARAN_EXPORT const korvale::TableDef &WorkflowTable(const QString &name);
 // The ids of the workflows stored on the connection, in id order; empty when there are none or
 // the query failed (the failure has been shown).
-QList<qint32> StoredWorkflowIds(korvale::DBConnection &connection);
+PLEXARAN_EXPORT QList<qint32> StoredWorkflowIds(korvale::DBConnection &connection);
 
 } // namespace plxr

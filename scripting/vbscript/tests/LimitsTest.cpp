@@ -47,9 +47,9 @@ TEST_F(Limits, ASlowLoopSeesTheStopRequestByTheClock)
     EXPECT_EQ(failure("n = 0\nDo\n  x = Replace(Space(100000), \" \", \"ab\")\n  n = n + 1\nLoop"),
               "18: The script was stopped");
     // Looked at only every 4,096 passes, a pass of this loop would keep the script running for
-    // about 40 seconds after the request.
+    // about 40 seconds after the request. How many passes end before the clock's first look
+    // depends on the machine's speed (none, on a busy one: the look inside Replace comes first).
     EXPECT_EQ(pulses, 1);
-    EXPECT_GT(engine.Eval("n").toInt(), 0);
     EXPECT_LT(engine.Eval("n").toInt(), 4096);
 }
 

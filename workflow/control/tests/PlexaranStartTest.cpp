@@ -114,7 +114,7 @@ TEST_F(StartTest, TheThirteenEventsAreSignalsInTheirOrder)
                            "Pasted", "ArcInserted", "UseModeChange", "DirtyChange"}));
 }
 
-TEST_F(StartTest, DirtyRaisesDirtyChangeOnEveryAssignmentWhileTheFieldAloneRaisesNothing)
+TEST_F(StartTest, DirtyRaisesDirtyChangeOnEveryAssignment)
 {
     QSignalSpy changes(control.get(), &Plexaran::DirtyChange);
     control->SetDirty(false);
@@ -122,9 +122,10 @@ TEST_F(StartTest, DirtyRaisesDirtyChangeOnEveryAssignmentWhileTheFieldAloneRaise
     ASSERT_EQ(changes.count(), 2);
     EXPECT_FALSE(changes[0][0].toBool());
     EXPECT_FALSE(changes[1][0].toBool());
-    control->mblnDirty = true;
+    control->SetDirty(true);
     EXPECT_TRUE(control->Dirty());
-    EXPECT_EQ(changes.count(), 2);
+    ASSERT_EQ(changes.count(), 3);
+    EXPECT_TRUE(changes[2][0].toBool());
 }
 
 TEST_F(StartTest, BackColorPaintsTheCanvasAndMarksTheControlChanged)

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "scripting/CommandHistory.h"
+#include "scripting/frmScriptSearch.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace korvale {
+
+class Script;
+class ScriptEngine;
+class Scripts;
+
+// "Script Editor": one script module at a time in the code box, the module and procedure
+// lists above it, a command line that runs a statement or prints "?expression" in the
+// immediate window, find and replace, and the File menu's module commands. One window for
+// the run: closing it hides it and keeps the current module, the command history and the tab
+// spacing. Scripts reach it as "ScriptForm".
+//
+// The code box shows lines apart with LF, as Qt's text boxes do; the editor hands the module
+// text, the caret and every position to the scanners as CR LF text, the way it is stored.
+class frmScripting : public QMainWindow
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject *CurrentScript READ CurrentScriptObject WRITE SetCurrentScriptObject)
+    Q_PROPERTY(QString Action MEMBER Action)
+    Q_PROPERTY(QVariant DBConnection MEMBER DBConnection)
+
+public:
+    explicit frmScripting(QWidget *owner = nullptr);
+    ~frmScripting() override;
+
+    // The window of the run, made hidden and owned by `owner` when there is none yet.
+    static frmScripting *Instance(QWidget *owner = nullptr);
+
+    // Members for scripts.
+    Q_INVOKABLE void ShowProcedure(const QString &pstrProcedureName);
+    Q_INVOKABLE void RefreshForm();
+    Q_INVOKABLE void DebugClear();
+    Q_INVOKABLE void DebugPrint(const QVariant &pstrText);
+    Q_INVOKABLE void DebugShow();
+    Q_INVOKABLE void DebugHide();
+    Q_INVOKABLE void LoadScriptFile(const QString &pstrFileName);
+
+    const std::shared_ptr<Script> &CurrentScript() const { return m_current; }
+    void SetCurrentScript(const std::shared_ptr<Script> &script);
+    QObject *CurrentScriptObject() const;
+    void SetCurrentScriptObject(QObject *script);
+
+    // The code box's text and caret as CR LF text.
+    QString CodeText() const;
+    void SetCodeText(const QString &text);
+    int CodeCaret() const;
+    void SetCodeCaret(int caret);
+    // The immediate window's text as CR LF text.
+    QString ImmediateText() const;
+
+    // The module list's text, and the choice of a module as a click in the list makes it.
+    QString ModuleText() const;
+    void SetModuleText(const QString &name);
+    void ChooseModule();
+    void FillModuleList();
+    void FillProcedureList();
+    // The command line: runs one command; false when the procedure check or a failure
+    // stopped it.
+    bool ExecuteCommand(const QString &command);
+    // The Execute button (and Enter in the command box): asks first when the module changed.
+    void Execute();
+    const CommandHistory &History() const { return m_history; }
+    void SetTabSpacing(int spacing);
+    int TabSpacing() const { return m_tabSpacing; }
+    // The status bar's panel of a key: "Message", "Language", "Line", "ReturnsValue",
+    // "Arguments".
+    QLabel *StatusPanel(const QString &key) const;
+
+    // The File menu's module commands.
+    std::shared_ptr<Script> NewModule();
+    void NewProcedure(const QString &kind);
+    void ImportModuleFile(const QString &fileName = {});
+    void ExportModuleFile(const QString &fileName = {});
+    void RemoveModule(const QString &name);
+    void Rename();
+    bool Save();
+    void SaveAs();
+    void SaveAllModules();
+    // Tools > Reset: the engine set up again, the modules loaded, the lists refilled.
+    void ToolsReset();
+    // Edit > Find and Edit > Replace.
+    void OpenSearch(bool replacing);
+    frmScriptSearch *SearchDialog() const { return m_search; }
+
+    // Told when the window closes, so that the main window's Window menu follows.
+    std::function<void()> Closed;
+
+    QString Action;
+    QVariant DBConnection;
+
+    QComboBox *cboModule;
+    QComboBox *cboProcedure;
+    QPlainTextEdit *txtScript;
+    QFrame *HDivider;
+    QPlainTextEdit *txtImmediate;
+    QGroupBox *frmCommand;
+    QPushButton *btnExecute;
+    QComboBox *cboCommand;
+    QMenu *mnuEdit;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    QAction *addItem(QMenu *menu, const char *name, const QString &caption,
+                     std::function<void()> run);
+    void load();
+    void layoutControls();
+    void updateEditMenu();
+    void toggleCommandLine();
+    void toggleImmediateWindow();
+    void showProcedurePanels();
+    void procedureAtCaret();
+    void FillCommandHistory();
+    void dragDivider(QEvent *event);
+    ScriptEngine *engine() const;
+    Scripts *modules() const;
+    // Saves a module; a failure is shown with its description and gives false.
+    bool saveModule(Script &script);
+    // Runs the module choice for a name, as the module commands do.
+    void chooseModuleNamed(const QString &name);
+    // The module name of a file: after its last folder separator, before its first ".".
+    static QString moduleNameOf(const QString &fileName);
+
+    std::shared_ptr<Script> m_current;
+    CommandHistory m_history;
+    int m_tabSpacing = 0;
+    bool m_loaded = false;
+    bool m_dragging = false;
+    QAction *m_commandLineItem = nullptr;
+    QAction *m_debugWindowItem = nullptr;
+    QPointer<frmScriptSearch> m_search;
+    QWidget *m_client;
+};
+
+} // namespace korvale

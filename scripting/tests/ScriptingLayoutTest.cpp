@@ -1,0 +1,47 @@
+#include "scripting/GridForm.h"
+#include "scripting/frmScriptSearch.h"
+#include "scripting/frmScripting.h"
+#include "scripting/tests/ScriptingFixture.h"
+#include "testing/CaseName.h"
+#include "testing/LayoutCheck.h"
+
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace korvale::testing {
+namespace {
+
+// The scripting windows at every checked font size.
+class ScriptingWindowLayout : public ScriptingApp, public ::testing::WithParamInterface<FontSize>
+{
+protected:
+    ApplicationFontSize font{GetParam().points};
+};
+
+TEST_P(ScriptingWindowLayout, EditorWithTheImmediateWindow)
+{
+    frmScripting editor;
+    EXPECT_EQ(ShownLayoutProblems(editor), QStringList());
+    editor.DebugShow();
+    EXPECT_EQ(ShownLayoutProblems(editor), QStringList());
+}
+
+TEST_P(ScriptingWindowLayout, SearchAndReplace)
+{
+    frmScriptSearch search;
+    EXPECT_EQ(ShownLayoutProblems(search), QStringList());
+}
+
+TEST_P(ScriptingWindowLayout, ListWindow)
+{
+    GridForm list;
+    list.List->setColumnCount(2);
+    list.List->addTopLevelItem(new QTreeWidgetItem(QStringList{"XYZ", "1"}));
+    EXPECT_EQ(ShownLayoutProblems(list), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, ScriptingWindowLayout, ::testing::ValuesIn(CheckedFontSizes),
+                         CaseName());
+
+} // namespace
+} // namespace korvale::testing

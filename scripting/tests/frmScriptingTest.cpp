@@ -1,0 +1,284 @@
+#include "scripting/frmScripting.h"
+#include "scripting/frmScriptSearch.h"
+#include "scripting/tests/ScriptingFixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+using namespace korvale;
+using namespace korvale::testing;
+
+namespace {
+
+class ScriptEditor : public ScriptingApp
+{
+protected:
+    ScriptEditor()
+    {
+        AddModule(QStringLiteral("Global"), QStringLiteral("Function Twice(x)\r\n"
+                                                           "  Twice = 2 * x\r\n"
+                                                           "End Function"));
+        AddModule(QStringLiteral("Utils"), QStringLiteral("Sub A()\r\nEnd Sub\r\n\r\n"
+                                                          "Function B(y)\r\n  B = y\r\n"
+                                                          "End Function"));
+        for (const auto &entry : Modules())
+            entry.value->Save();
+        Host().SetupScriptControl();
+        Modules().LoadScripts();
+        editor = new frmScripting;
+        editor->show();
+    }
+    ~ScriptEditor() override { delete editor; }
+
+    // The module choice, as a click in the list makes it.
+    void choose(const QString &name)
+    {
+        editor->SetModuleText(name);
+        editor->ChooseModule();
+    }
+    QStringList storedModules()
+    {
+        QStringList names;
+        for (const QStringList &row : Rows(QStringLiteral("SELECT Name FROM Script ORDER BY Name")))
+            names << row.first();
+        return names;
+    }
+
+    frmScripting *editor = nullptr;
+};
+
+} // namespace
+
+TEST_F(ScriptEditor, OpensOnGlobalAndListsModulesAndProcedures)
+{
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Script Editor"));
+    EXPECT_EQ(editor->ModuleText(), QStringLiteral("Global"));
+    EXPECT_EQ(editor->CurrentScript()->Name(), QStringLiteral("Global"));
+    EXPECT_FALSE(editor->CurrentScript()->Dirty());
+    QStringList modules;
+    for (int i = 0; i < editor->cboModule->count(); ++i)
+        modules << editor->cboModule->itemText(i);
+    EXPECT_EQ(modules, (QStringList{"Global", "Utils"}));
+    EXPECT_EQ(editor->StatusPanel(QStringLiteral("Language"))->text(), QStringLiteral("VBScript"));
+
+    choose(QStringLiteral("Utils"));
+    EXPECT_EQ(editor->cboProcedure->count(), 2);
+    EXPECT_EQ(editor->cboProcedure->itemText(1), QStringLiteral("B"));
+    editor->cboProcedure->setEditText(QStringLiteral("B"));
+    editor->ShowProcedure(QStringLiteral("B"));
+    EXPECT_EQ(editor->CodeCaret(), 20); // the keyword of "Function B(y)"
+    EXPECT_EQ(editor->StatusPanel(QStringLiteral("ReturnsValue"))->text(), QStringLiteral("True"));
+    EXPECT_EQ(editor->StatusPanel(QStringLiteral("Arguments"))->text(), QStringLiteral("1"));
+}
+
+TEST_F(ScriptEditor, AsksBeforeDroppingEditsAlsoForTheModuleShown)
+{
+    editor->txtScript->appendPlainText(QStringLiteral("' edited"));
+    ASSERT_TRUE(editor->CurrentScript()->Dirty());
+    Dialogs.Answer(MsgBox::Cancel);
+    choose(QStringLiteral("Global"));
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Do you want to save changes?"});
+    EXPECT_TRUE(editor->CodeText().endsWith(QStringLiteral("' edited")));
+
+    Dialogs.Answer(MsgBox::Yes);
+    choose(QStringLiteral("Utils"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ScriptText FROM Script WHERE Name = 'Global'")),
+              (QList<QStringList>{{QStringLiteral("Function Twice(x)\r\n  Twice = 2 * x\r\n"
+                                                  "End Function\r\n' edited")}}));
+    EXPECT_EQ(editor->CurrentScript()->Name(), QStringLiteral("Utils"));
+}
+
+TEST_F(ScriptEditor, CommandLinePrintsRunsAndChecksProcedures)
+{
+    ASSERT_TRUE(editor->txtImmediate->isHidden());
+    EXPECT_TRUE(editor->ExecuteCommand(QStringLiteral("?1+2")));
+    EXPECT_EQ(editor->ImmediateText(), QStringLiteral("3\r\n"));
+    // The value asked for is shown.
+    EXPECT_FALSE(editor->txtImmediate->isHidden());
+    EXPECT_TRUE(editor->ExecuteCommand(QStringLiteral("?Twice(4)")));
+    EXPECT_TRUE(editor->ExecuteCommand(QStringLiteral("Utils.B 1")));
+    EXPECT_EQ(editor->ImmediateText(), QStringLiteral("3\r\n8\r\n"));
+
+    EXPECT_FALSE(editor->ExecuteCommand(QStringLiteral("twice 1")));
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Procedure not defined twice"});
+    EXPECT_EQ(Dialogs.Prompts.last().style, MsgBox::Exclamation);
+
+    // A module the engine lacks: the statement's failure is shown, the command still ends.
+    EXPECT_TRUE(editor->ExecuteCommand(QStringLiteral("Nowhere.Run(1)")));
+    EXPECT_EQ(Dialogs.Messages().size(), 2);
+    // A failing evaluation is shown and ends the command.
+    EXPECT_FALSE(editor->ExecuteCommand(QStringLiteral("?1.5")));
+    EXPECT_EQ(Dialogs.Messages().size(), 3);
+
+    EXPECT_EQ(editor->History().Entries().mid(0, 3),
+              (QStringList{"?1.5", "Nowhere.Run(1)", "twice 1"}));
+    // The refused procedure typed a blank into the shown immediate window.
+    editor->DebugPrint(QStringLiteral("x"));
+    EXPECT_TRUE(editor->ImmediateText().endsWith(QStringLiteral("8\r\n x\r\n")))
+        << editor->ImmediateText().toStdString();
+}
+
+TEST_F(ScriptEditor, DebugPrintCutsAfterTheSelectionAndShowsAQuarterHigh)
+{
+    editor->DebugPrint(QStringLiteral("one"));
+    editor->DebugPrint(QStringLiteral("two"));
+    QTextCursor cursor = editor->txtImmediate->textCursor();
+    cursor.setPosition(2);
+    editor->txtImmediate->setTextCursor(cursor);
+    editor->DebugPrint(42);
+    EXPECT_EQ(editor->ImmediateText(), QStringLiteral("on42\r\n"));
+    editor->DebugShow();
+    EXPECT_FALSE(editor->txtImmediate->isHidden());
+    EXPECT_FALSE(editor->HDivider->isHidden());
+    editor->DebugClear();
+    EXPECT_EQ(editor->ImmediateText(), QString());
+    editor->DebugHide();
+    EXPECT_TRUE(editor->txtImmediate->isHidden());
+}
+
+TEST_F(ScriptEditor, NewFunctionAppendsItsDeclaration)
+{
+    const QString before = editor->CodeText();
+    Dialogs.Answer(QStringLiteral("Total"));
+    editor->NewProcedure(QStringLiteral("Function"));
+    EXPECT_EQ(Dialogs.Prompts.first().text, QStringLiteral("Function name:"));
+    EXPECT_EQ(Dialogs.Prompts.first().title, QStringLiteral("New Function"));
+    EXPECT_EQ(editor->CodeText(),
+              before + QStringLiteral("\r\n\r\nFunction Total()\r\n\r\nEnd Function"));
+    EXPECT_TRUE(editor->CurrentScript()->Dirty());
+    EXPECT_EQ(editor->CodeCaret(), before.size());
+}
+
+TEST_F(ScriptEditor, ExportWritesTheFileOnlyAndImportAppends)
+{
+    const QString file = Path(QStringLiteral("Utils.vbt"));
+    choose(QStringLiteral("Utils"));
+    const QString code = editor->CodeText();
+    editor->ExportModuleFile(file);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLocal8Bit(written.readAll()), code + QStringLiteral("\r\n"));
+    EXPECT_EQ(editor->CurrentScript()->Name(), QStringLiteral("Utils"));
+    EXPECT_EQ(editor->Action, QStringLiteral("Refresh"));
+    EXPECT_EQ(storedModules(), (QStringList{"Global", "Utils"}));
+
+    // Appended right after the module's last character.
+    written.close();
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    written.write("' tail\r\n");
+    written.close();
+    Dialogs.Answer(MsgBox::Yes);
+    editor->ImportModuleFile(file);
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{"A module with the name Utils already exists. Would you rather append "
+                          "it than replace it?"});
+    const QString appended = code + QStringLiteral("' tail\r\n");
+    EXPECT_EQ(editor->CodeText(), appended);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ScriptText FROM Script WHERE Name = 'Utils'")),
+              (QList<QStringList>{{appended}}));
+}
+
+TEST_F(ScriptEditor, RemovesModulesButNotGlobal)
+{
+    editor->RemoveModule(QStringLiteral("Global"));
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"The Global module can not be removed."});
+    Dialogs.Answer(MsgBox::No);
+    editor->RemoveModule(QStringLiteral("Utils"));
+    EXPECT_EQ(Dialogs.Messages().last(), QStringLiteral("Do you want to delete module Utils?"));
+    EXPECT_EQ(Dialogs.Prompts.last().style, MsgBox::YesNo);
+    EXPECT_EQ(storedModules(), (QStringList{"Global", "Utils"}));
+
+    choose(QStringLiteral("Utils"));
+    Dialogs.Answer(MsgBox::Yes);
+    editor->RemoveModule(QStringLiteral("Utils"));
+    EXPECT_EQ(storedModules(), QStringList{"Global"});
+    EXPECT_EQ(editor->CodeText(), QString());
+    EXPECT_EQ(editor->ModuleText(), QString());
+    EXPECT_EQ(editor->cboModule->count(), 1);
+    EXPECT_FALSE(Modules().Contains(QStringLiteral("Utils")));
+}
+
+TEST_F(ScriptEditor, RenameAndSaveAsRefuseANameInUse)
+{
+    choose(QStringLiteral("Utils"));
+    Dialogs.Answer(QStringLiteral("Utils"));
+    editor->Rename();
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"That name is already in use.  Please try another."});
+    EXPECT_EQ(Dialogs.Prompts.first().defaultText, QStringLiteral("Utils"));
+
+    Dialogs.Answer(QStringLiteral("Tools"));
+    editor->Rename();
+    EXPECT_EQ(storedModules(), (QStringList{"Global", "Tools"}));
+    EXPECT_EQ(editor->ModuleText(), QStringLiteral("Tools"));
+
+    // Save As stores the stored text under the suggested name.
+    editor->txtScript->appendPlainText(QStringLiteral("' unsaved"));
+    Dialogs.Answer(QStringLiteral("Module"));
+    Dialogs.Answer(MsgBox::No);
+    editor->SaveAs();
+    EXPECT_EQ(Dialogs.Prompts.at(Dialogs.Prompts.size() - 2).defaultText, QStringLiteral("Module"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ScriptText FROM Script WHERE Name = 'Module'")),
+              Rows(QStringLiteral("SELECT ScriptText FROM Script WHERE Name = 'Tools'")));
+    EXPECT_EQ(editor->ModuleText(), QStringLiteral("Module"));
+}
+
+TEST_F(ScriptEditor, FindOpensOnTheCodeBoxSelection)
+{
+    QTextCursor cursor = editor->txtScript->textCursor();
+    cursor.setPosition(9);
+    cursor.setPosition(14, QTextCursor::KeepAnchor);
+    editor->txtScript->setTextCursor(cursor);
+    editor->OpenSearch(false);
+    frmScriptSearch *search = editor->SearchDialog();
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->SearchText(), QStringLiteral("Twice"));
+    EXPECT_EQ(search->StartPoint(), 9);
+    EXPECT_TRUE(search->tbxReplacementText->isHidden());
+    search->FindNext();
+    EXPECT_EQ(editor->txtScript->textCursor().selectionStart(), 20);
+}
+
+TEST_F(ScriptEditor, ClosingAsksOnlyForTheCurrentModuleAndSavesEveryChangedOne)
+{
+    Modules().Item(QStringLiteral("Utils"))->SetDirty(true);
+    editor->close();
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+
+    editor->show();
+    editor->txtScript->appendPlainText(QStringLiteral("' more"));
+    Dialogs.Answer(MsgBox::Yes);
+    editor->close();
+    EXPECT_EQ(Dialogs.Prompts.size(), 1);
+    EXPECT_EQ(Dialogs.Prompts.first().title, QStringLiteral("Script Editor"));
+    EXPECT_FALSE(Modules().Item(QStringLiteral("Utils"))->Dirty());
+    EXPECT_TRUE(Rows(QStringLiteral("SELECT ScriptText FROM Script WHERE Name = 'Global'"))
+                    .first()
+                    .first()
+                    .endsWith(QStringLiteral("' more")));
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("frmScripting.bag"))));
+}
+
+TEST_F(ScriptEditor, ExecuteAsksFirstThenRunsTheTypedFunction)
+{
+    editor->txtScript->setPlainText(
+        QStringLiteral("Function Total(a, b)\nTotal = a + b\nEnd Function"));
+    ASSERT_TRUE(editor->CurrentScript()->Dirty());
+    editor->cboCommand->setEditText(QStringLiteral("?Total(2, 3)"));
+    Dialogs.Answer(MsgBox::Yes);
+    editor->Execute();
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{"The current script has changed Do you want to save changes first?"});
+    EXPECT_EQ(editor->ImmediateText(), QStringLiteral("5\r\n"));
+    EXPECT_FALSE(editor->CurrentScript()->Dirty());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ScriptText FROM Script WHERE Name = 'Global'")),
+              (QList<QStringList>{{"Function Total(a, b)\r\nTotal = a + b\r\nEnd Function"}}));
+    // The history list: the command, then the empty first entry.
+    ASSERT_EQ(editor->cboCommand->count(), 2);
+    EXPECT_EQ(editor->cboCommand->itemText(0), QStringLiteral("?Total(2, 3)"));
+    EXPECT_EQ(editor->cboCommand->itemText(1), QString());
+    EXPECT_EQ(editor->ModuleText(), QStringLiteral("Global"));
+}

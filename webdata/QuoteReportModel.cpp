@@ -1,0 +1,94 @@
+#include "webdata/QuoteReportModel.h"
+
+#include "platform/DialogService.h"
+#include "webdata/QuoteReports.h"
+#include "webdata/WebServices.h"
+
+namespace korvale {
+
+QuoteReportModel::QuoteReportModel(QObject *parent) : QObject(parent)
+{
+    m_inet.TimeoutInterval = 60000;
+}
+
+QStringList QuoteReportModel::Captions() const
+{
+    QStringList captions{QStringLiteral("Symbol")};
+    if (m_report)
+        for (const auto &entry : m_report->ReportItems)
+            captions << entry.value->Name;
+    return captions;
+}
+
+void QuoteReportModel::DisplayMessage(const QString &message)
+{
+    m_message = message;
+    emit MessageChanged();
+}
+
+void QuoteReportModel::SetCurrentSymbol(const QString &symbol)
+{
+    m_symbol = symbol;
+    emit SymbolChanged();
+}
+
+int QuoteReportModel::SelectedRow() const
+{
+    QStringList symbols;
+    for (const QuoteReportRow &row : m_rows)
+        symbols << row.Symbol;
+    return RowOfSymbol(symbols, m_symbol);
+}
+
+bool QuoteReportModel::Update()
+{
+    if (!ServiceReachable(WebService::Quotes)) {
+        MsgBoxShow(QStringLiteral("Korvale Didorovo can not find a web connection.  Please check "
+                                  "your internet connection and try again."));
+        return false;
+    }
+    const std::shared_ptr<Reports> reports = CurrentReports();
+    if (const auto named = reports ? reports->Find(ReportKey) : nullptr)
+        m_report = named;
+    if (!m_report) {
+        MsgBoxShow(QStringLiteral("Erroneous report key."), MsgBox::OKOnly,
+                   QStringLiteral("YahooReport Error"));
+        return false;
+    }
+    if (RequireServiceAddress(WebService::Quotes).isEmpty())
+        return false;
+    m_report->Read();
+    m_inet.URL = BuildQuoteReportUrl(QuoteReportSymbols(Filtered), *m_report);
+    QByteArray reply;
+    {
+        WaitCursor wait;
+        for (int attempt = 0; attempt < 3 && reply.isEmpty(); ++attempt) {
+            m_inet.Cancel();
+            reply = m_inet.OpenURL();
+        }
+    }
+    if (reply.isEmpty()) {
+        DisplayMessage(QStringLiteral("Unable to get data right now."));
+        return false;
+    }
+    DisplayMessage({});
+    for (const auto &entry : m_report->ReportItems)
+        if (entry.value->ColumnWidth == 0)
+            entry.value->ColumnWidth = 1440;
+    m_rows = ParseQuoteReport(reply, *m_report);
+    emit Filled();
+    SetCurrentSymbol(m_symbol);
+    return true;
+}
+
+void QuoteReportModel::KeepWidths(const QList<int> &widths)
+{
+    if (!m_report)
+        return;
+    const int count = std::min(int(widths.size()), m_report->ReportItems.Count());
+    for (int i = 0; i < count; ++i)
+        m_report->ReportItems.Item(i + 1)->ColumnWidth = widths[i];
+    m_report->SaveDef();
+}
+
+} // namespace korvale

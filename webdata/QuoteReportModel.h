@@ -1,0 +1,65 @@
+#pragma once
+
+#include "webdata/QuoteReportList.h"
+#include "webdata/SyncHttp.h"
+
+#include <QObject>
+#include <memory>
+
+namespace korvale {
+
+class Report;
+
+// The quote report window's logic: which report it shows, the rows of the last reply, the
+// message laid over the list and the symbol whose row is selected. One request asks for every
+// followed symbol (only those the filter admits while Filtered and the filter is on) and every
+// column of the report.
+class QuoteReportModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit QuoteReportModel(QObject *parent = nullptr);
+
+    bool Filtered = false;
+    bool AutoRefresh = false;
+    QString ReportKey;
+
+    // The report shown; null until an Update found its key.
+    const std::shared_ptr<Report> &ShownReport() const { return m_report; }
+    const std::vector<QuoteReportRow> &Rows() const { return m_rows; }
+    // "Symbol" and the caption of every column of the report shown.
+    QStringList Captions() const;
+    // The text over the list; empty hides it.
+    QString Message() const { return m_message; }
+    void DisplayMessage(const QString &message);
+
+    QString CurrentSymbol() const { return m_symbol; }
+    // Stores the symbol; the row to select is RowOfSymbol of the rows' symbols.
+    void SetCurrentSymbol(const QString &symbol);
+    int SelectedRow() const;
+
+    // Asks for the quotes and fills the rows: up to three attempts, "Unable to get data right
+    // now." when none answered. A key that names no report shows "Erroneous report key." unless
+    // a report was shown before, which is then asked again. False when the rows were kept.
+    bool Update();
+
+    // The report's column widths (twips) as the list shows them, saved with the report.
+    void KeepWidths(const QList<int> &widths);
+
+    SyncHttp &Inet() { return m_inet; }
+
+signals:
+    void Filled();
+    void MessageChanged();
+    void SymbolChanged();
+
+private:
+    std::shared_ptr<Report> m_report;
+    std::vector<QuoteReportRow> m_rows;
+    QString m_message;
+    QString m_symbol;
+    SyncHttp m_inet;
+};
+
+} // namespace korvale

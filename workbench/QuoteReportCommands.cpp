@@ -1,0 +1,84 @@
+#include "workbench/QuoteReportCommands.h"
+
+#include "annotations/FollowList.h"
+#include "core/Globals.h"
+#include "platform/FormRegistry.h"
+#include "webdata/QuoteReports.h"
+#include "webdata/YahooReport.h"
+#include "webdata/frmReportConfigurator.h"
+#include "workbench/ObjectHost.h"
+#include "workbench/ReruZuvud.h"
+
+namespace korvale {
+
+namespace {
+
+YahooReport *loadedReportWindow()
+{
+    return qobject_cast<YahooReport *>(FindForm(QStringLiteral("YahooReport")));
+}
+
+YahooReport *reportWindow(ReruZuvud &window)
+{
+    YahooReport *report = YahooReport::Instance(&window);
+    report->SymbolChosen = [&window](const QString &symbol) {
+        window.SetSymbol(symbol);
+        if (G().FollowList)
+            if (const auto item = G().FollowList->GetItem(symbol))
+                window.Objects().MakeCurrent(item.get());
+    };
+    return report;
+}
+
+void openReport(ReruZuvud &window, const QString &key)
+{
+    YahooReport *report = reportWindow(window);
+    report->Model().ReportKey = key;
+    report->Update();
+    report->Model().SetCurrentSymbol(window.Symbol());
+    report->show();
+    report->raise();
+    window.RefreshWindowsMenu();
+}
+
+void editReport(ReruZuvud &window, Report &report)
+{
+    const std::shared_ptr<Reports> reports = CurrentReports();
+    const std::shared_ptr<Report> shared = reports ? reports->Find(report.Key()) : nullptr;
+    if (!shared)
+        return;
+    frmReportConfigurator configurator(&window);
+    configurator.SetReport(shared);
+    configurator.exec();
+}
+
+} // namespace
+
+void RegisterQuoteReportCommands(ReruZuvud &window)
+{
+    window.Objects().SetOpener(QStringLiteral("Report"), [&window](QObject &object) {
+        if (auto *report = qobject_cast<Report *>(&object))
+            openReport(window, report->Key());
+    });
+    window.Objects().SetEditor(QStringLiteral("Report"), [&window](QObject &object) {
+        if (auto *report = qobject_cast<Report *>(&object))
+            editReport(window, *report);
+    });
+    window.StartupWindows().Register(QStringLiteral("YahooReport"), [&window] {
+        YahooReport *report = reportWindow(window);
+        report->show();
+        report->Update();
+    });
+    window.Receivers().QuoteReport = [](const QString &ticker) {
+        if (YahooReport *report = loadedReportWindow())
+            report->Model().SetCurrentSymbol(ticker);
+    };
+}
+
+void UpdateQuoteReport()
+{
+    if (YahooReport *report = loadedReportWindow())
+        report->Update();
+}
+
+} // namespace korvale

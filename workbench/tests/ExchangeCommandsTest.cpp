@@ -1,0 +1,86 @@
+#include "workbench/tests/MainWindowFixture.h"
+
+#include "core/Globals.h"
+#include "core/ObjectPaths.h"
+#include "market/View.h"
+#include "market/Views.h"
+#include "workbench/CommandActions.h"
+#include "workbench/Explorer.h"
+#include "workbench/MainStatusBar.h"
+
+#include <QFile>
+#include <QProgressBar>
+
+using namespace korvale;
+
+namespace {
+
+class ExchangeCommands : public korvale::testing::MainWindowTest
+{
+};
+
+} // namespace
+
+TEST_F(ExchangeCommands, ExportedViewImportsAsTheNewCurrentView)
+{
+    ASSERT_TRUE(Start());
+    const std::shared_ptr<View> source = G().CurrentView;
+    ASSERT_TRUE(source);
+    source->SetDescription(QStringLiteral("Mine & yours"));
+    source->SetDirty(true);
+    const QString path = Path(QStringLiteral("shared.xml"));
+    Dialogs.Answer(path);
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExportView"));
+    EXPECT_EQ(Dialogs.Prompts.last().text, source->Name() + QStringLiteral(".xml"));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "Done");
+    EXPECT_FALSE(Main->Status().ProgressBar()->isVisible());
+
+    Dialogs.Answer(path);
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileImportView"));
+    const std::shared_ptr<View> imported = G().CurrentView;
+    ASSERT_TRUE(imported);
+    EXPECT_NE(imported, source);
+    EXPECT_EQ(imported->Name(), source->Name() + QStringLiteral("1"));
+    EXPECT_EQ(imported->Description(), "Mine & yours");
+    EXPECT_EQ(G().Views->Item(imported->Name()), imported);
+    EXPECT_EQ(Rows("SELECT \"UserId\" FROM \"View\" WHERE \"Id\" = ?", {imported->RecId}),
+              QList<QStringList>({{"1"}}));
+    ASSERT_TRUE(Main->Explorer().SelectedNode());
+    EXPECT_EQ(Main->Explorer().SelectedNode()->Key(), GetObjectPath(imported.get()));
+    EXPECT_EQ(Dialogs.Messages().last(),
+              QStringLiteral("Import was succcesful.  The new view as been named %1.")
+                  .arg(imported->Name()));
+    EXPECT_FALSE(Main->Status().ProgressBar()->isVisible());
+}
+
+TEST_F(ExchangeCommands, CancellingImportChangesNothingButSavesTheView)
+{
+    ASSERT_TRUE(Start());
+    const std::shared_ptr<View> source = G().CurrentView;
+    source->SetDescription(QStringLiteral("kept"));
+    source->SetDirty(true);
+    const int views = G().Views->Count();
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileImportView"));
+    EXPECT_EQ(G().CurrentView, source);
+    EXPECT_EQ(G().Views->Count(), views);
+    EXPECT_EQ(Rows("SELECT \"Description\" FROM \"View\" WHERE \"Id\" = ?", {source->RecId}),
+              QList<QStringList>({{"kept"}}));
+}
+
+TEST_F(ExchangeCommands, AFileThatIsNoExchangeFileIsRefused)
+{
+    ASSERT_TRUE(Start());
+    const std::shared_ptr<View> source = G().CurrentView;
+    const QString path = Path(QStringLiteral("prices.xml"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Date,Open,High\r\n");
+    file.close();
+    Dialogs.Answer(path);
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileImportView"));
+    EXPECT_EQ(G().CurrentView, source);
+    ASSERT_EQ(Dialogs.Messages().size(), 1);
+    EXPECT_TRUE(Dialogs.Messages()[0].startsWith("The file is not well-formed XML: "));
+    EXPECT_FALSE(Main->Status().ProgressBar()->isVisible());
+}
