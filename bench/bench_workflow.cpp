@@ -38,8 +38,12 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
+#include <deque>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <unistd.h>
 
 using namespace plxr;
@@ -138,6 +142,119 @@ void BM_AutomaticChainWithoutHistory(benchmark::State &state)
         chain.reset();
         state.ResumeTiming();
     }
+}
+
+// Firing with kept tokens, round after round, beside its floor in the same run. A round feeds
+// the chain Fed tokens, every token kept in Workflow::Tokens, then clears that collection, as a
+// host that keeps a back-test's tokens until the test ends does; the next round runs on the
+// storage the last one used. The floor is the same net written by hand for it alone: a token is
+// a record of what Token holds (key number, place, the transitions that made and consumed it,
+// both times, work case, status, user ids), all records in one vector, a place a queue of
+// record numbers, and a transition fires while its input place holds one. "bytes_per_token"
+// is the growth of the resident memory in the first round per token kept; "first_round" the
+// time of the first round over the mean of the later ones (1.0: as fast).
+constexpr int Rounds = 5;
+
+struct FloorToken
+{
+    qint64 number;
+    qint64 created;
+    qint64 consumed;
+    const void *workCase;
+    qint32 place;
+    qint32 createTransition;
+    qint32 consumeTransition;
+    qint32 recId;
+    qint32 createUser;
+    qint32 consumeUser;
+    TokenStatusConstant status;
+};
+static_assert(sizeof(FloorToken) == 64);
+
+struct FloorChain
+{
+    std::vector<FloorToken> tokens;
+    std::array<std::deque<std::size_t>, Steps + 1> places;
+    qint64 lastNumber = 0;
+
+    void create(int place, int transition)
+    {
+        tokens.push_back(FloorToken{++lastNumber, Token::NowMSecs(), 0, nullptr, place, transition,
+                                    -1, 0, 0, 0, qzQueued});
+        places[place].push_back(tokens.size() - 1);
+    }
+
+    // The token runs the chain: each transition takes it from its input place and makes the
+    // next; the end place finishes it.
+    void feed()
+    {
+        create(0, -1);
+        for (int step = 0; step < Steps; ++step)
+            while (!places[step].empty()) {
+                FloorToken &token = tokens[places[step].front()];
+                places[step].pop_front();
+                token.consumed = Token::NowMSecs();
+                token.consumeTransition = step;
+                token.status = qzFinished;
+                create(step + 1, step);
+            }
+        places[Steps].pop_front();
+    }
+};
+
+// Runs the rounds, each timed by itself, and reports them.
+template <typename Net, typename Feed, typename Kept, typename Clear>
+void runRounds(benchmark::State &state, const Feed &feed, const Kept &kept, const Clear &clear)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto net = std::make_unique<Net>();
+        std::vector<double> seconds;
+        long grown = 0;
+        state.ResumeTiming();
+        for (int round = 0; round < Rounds; ++round) {
+            const long before = residentBytes();
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < Fed; ++i)
+                feed(*net);
+            if (round == 0)
+                grown = residentBytes() - before;
+            if (kept(*net) != Fed * (Steps + 1))
+                state.SkipWithError("the chain did not keep every token");
+            clear(*net);
+            seconds.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        state.PauseTiming();
+        net.reset();
+        state.ResumeTiming();
+        const double later =
+            std::accumulate(seconds.begin() + 1, seconds.end(), 0.0) / (Rounds - 1);
+        state.counters["firings_per_s"] =
+            benchmark::Counter(double(Fed) * Steps * Rounds, benchmark::Counter::kIsRate);
+        state.counters["bytes_per_token"] = double(grown) / (Fed * (Steps + 1));
+        state.counters["first_round"] = seconds.front() / later;
+    }
+}
+
+void BM_KeptTokensFloor(benchmark::State &state)
+{
+    runRounds<FloorChain>(
+        state, [](FloorChain &net) { net.feed(); },
+        [](const FloorChain &net) { return int(net.tokens.size()); },
+        [](FloorChain &net) { net.tokens.clear(); });
+}
+
+void BM_KeptTokens(benchmark::State &state)
+{
+    runRounds<Chain>(
+        state,
+        [](Chain &chain) {
+            const auto &start = chain.places.front();
+            start->AddToken(chain.workflow->CreateToken(start.get()));
+        },
+        [](const Chain &chain) { return chain.workflow->Tokens.Count(); },
+        [](Chain &chain) { chain.workflow->Tokens.Clear(); });
 }
 
 constexpr int RowLength = 25;
@@ -346,6 +463,8 @@ void BM_AttachAndPaint(benchmark::State &state)
 
 BENCHMARK(BM_AutomaticChain)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutomaticChainWithoutHistory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeptTokensFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeptTokens)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWorkflow)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadNestedChain)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AttachAndPaint)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -100,9 +100,11 @@ public:
             erase(offsetOf(requireSameKey(value)));
     }
 
+    // Gives up every item and keeps the storage: a host that clears a net's tokens after each
+    // run fills the same memory in the next one instead of faulting in fresh pages.
     void Clear()
     {
-        std::vector<Entry>().swap(m_slots);
+        m_slots.clear();
         m_head = 0;
         m_index.reset();
         ++m_revision;

@@ -1,4 +1,5 @@
 #include "core/Global.h"
+#include "core/StoredRow.h"
 #include "platform/VB.h"
 #include "workflow/model/PLXRDB.h"
 #include "workflow/model/Place.h"
@@ -210,9 +211,12 @@ void PLXRDB::saveTokenValues(WriteSession &session, Token &token, qint64 tokenRo
         if (auto rows = session.Query(
                 QStringLiteral(
                     R"(SELECT "Id", "PropertyId" FROM "PropertyValue" WHERE "TokenId" = ?)"),
-                {tokenRow}))
+                {tokenRow})) {
+            const korvale::StoredRow row(*rows);
             while (rows->next())
-                stored.insert(rows->value(1).toLongLong(), rows->value(0).toLongLong());
+                stored.insert(row[QStringLiteral("PropertyId")].toLongLong(),
+                              row[QStringLiteral("Id")].toLongLong());
+        }
     for (const auto &entry : *properties) {
         const auto property = entry.value;
         const auto definition = korvale::FindItemByName(*definitions, property->Name);
