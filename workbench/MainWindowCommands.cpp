@@ -12,6 +12,7 @@
 #include "workbench/PortfolioCommands.h"
 #include "workbench/PriceFileCommands.h"
 #include "workbench/PriceUpdateCommands.h"
+#include "workbench/StrategyPage.h"
 #include "workbench/ToolWindowCommands.h"
 #include "workbench/TrendLineCommands.h"
 #include "workbench/UtilityCommands.h"
@@ -41,6 +42,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterCrosshairCommands(window);
     RegisterTrendLineCommands(window);
     RegisterPortfolioCommands(window);
+    RegisterStrategyPage(window);
 }
 
 } // namespace korvale

@@ -78,10 +78,11 @@ TEST_F(ObjectCommandsWindow, NewOffersOnlyTheClassesThatCanBeMade)
 {
     ASSERT_TRUE(Start());
     open("mnustdFileNew");
-    for (const char *offered : {"mnuStdFileNewSymbol", "mnuStdFileNewView", "mnuStdFileNewFuzzySet",
-                                "mnustdFileNewWeblink", "mnuStdFileNewPortfolio"})
+    for (const char *offered :
+         {"mnuStdFileNewSymbol", "mnuStdFileNewView", "mnuStdFileNewFuzzySet",
+          "mnustdFileNewWeblink", "mnuStdFileNewPortfolio", "mnuStdFileNewStrategy"})
         EXPECT_TRUE(enabled(offered)) << offered;
-    for (const char *later : {"mnustdFileNewMacro", "mnustdFileNewReport", "mnuStdFileNewStrategy"})
+    for (const char *later : {"mnustdFileNewMacro", "mnustdFileNewReport"})
         EXPECT_FALSE(enabled(later)) << later;
 }
 

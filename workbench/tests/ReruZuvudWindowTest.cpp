@@ -101,7 +101,8 @@ TEST_F(MainWindow, ItemsWithoutACommandAreDisabled)
     for (const char *offered : {"mnuStdFileExit", "mnuStdHelpAbout", "mnuStdHelpTopics",
                                 "mnuStdAdministerUsers", "mnuStdToolsReportsTechnical"})
         EXPECT_TRUE(commands.Action(offered)->isEnabled()) << offered;
-    for (const char *later : {"mnuStdFileImportView", "mnuStdEditCopy", "mnuStdPortfolioView"})
+    for (const char *later :
+         {"mnuStdFileImportView", "mnuStdStrategyBacktest", "mnuStdPortfolioView"})
         EXPECT_FALSE(commands.Action(later)->isEnabled()) << later;
     // Its own switch stays on, so that the item comes alive once its command is set.
     EXPECT_TRUE(commands.Enabled("mnuStdFileImportView"));
