@@ -153,8 +153,8 @@ bool View::saveRows()
     if (db.ExecuteUpdate(
             QStringLiteral(
                 "UPDATE \"View\" SET \"Name\" = ?, \"Description\" = ?, \"BarInterval\" = ?, "
-                "\"Tag\" = ? WHERE \"Id\" = ?"),
-            {m_name, m_description, BarInterval, Tag, RecId},
+                "\"Tag\" = ?, \"StrategyId\" = ? WHERE \"Id\" = ?"),
+            {m_name, m_description, BarInterval, Tag, StrategyId, RecId},
             QStringLiteral("The row of view %1 no longer exists; the view was not saved.")
                 .arg(m_name)) != 0)
         return false;

@@ -144,6 +144,11 @@ public:
 
     // Changed: the strategy's own flag, else the net's.
     bool Dirty() const override;
+    // The strategy's own settings changed since read or saved (the net aside).
+    bool SettingsChanged() const { return m_changed; }
+    // Drops the changes: the settings are read again from the strategy's row (the name
+    // stays), the net is let go and read again when next needed, and nothing is changed.
+    void Revert();
     // False also clears the net's flag; True drops Cast (the net's flag stays).
     void SetDirty(bool dirty) override;
 

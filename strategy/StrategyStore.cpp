@@ -42,6 +42,20 @@ bool failed(const DBConnection &db)
 
 } // namespace
 
+void Strategy::Revert()
+{
+    SetWorkflow(nullptr);
+    SetLoaded(false);
+    const Globals *g = GlobalsOrNull();
+    if (g && g->MainConnection && RecId != 0) {
+        auto rows = g->MainConnection->GetRecordset(
+            QStringLiteral("SELECT * FROM \"Strategy\" WHERE \"Id\" = ?"), {RecId});
+        if (rows && rows->next())
+            readRow(*rows);
+    }
+    SetDirty(false);
+}
+
 void Strategy::readRow(const QSqlQuery &row)
 {
     RecId = row.value(QStringLiteral("Id")).toInt();

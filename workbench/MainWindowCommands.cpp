@@ -16,6 +16,7 @@
 #include "workbench/PriceUpdateCommands.h"
 #include "workbench/QuoteReportCommands.h"
 #include "workbench/ScriptingCommands.h"
+#include "workbench/StrategyPage.h"
 #include "workbench/ToolWindowCommands.h"
 #include "workbench/TrendLineCommands.h"
 #include "workbench/UtilityCommands.h"
@@ -49,6 +50,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterPortfolioCommands(window);
     RegisterExchangeCommands(window);
     RegisterScriptingCommands(window);
+    RegisterStrategyPage(window);
 }
 
 } // namespace korvale

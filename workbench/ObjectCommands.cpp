@@ -219,6 +219,7 @@ EditMenuInputs editMenuInputs(ReruZuvud &window, const ObjectCommandHost &host)
     const plxr::Plexaran &diagram = *window.Controls().Plexaran;
     in.DiagramSelection = diagram.Selection() ? diagram.Selection()->Count() : 0;
     in.DiagramWorkflow = diagram.Workflow() != nullptr;
+    in.DiagramClipboard = diagram.Clipboard() ? diagram.Clipboard()->Count() : 0;
     return in;
 }
 

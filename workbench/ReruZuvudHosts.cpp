@@ -12,6 +12,7 @@
 #include "workbench/MainClientArea.h"
 #include "workbench/MainStatusBar.h"
 #include "workbench/MainToolbar.h"
+#include "workbench/StrategyPage.h"
 
 #include <QTreeWidget>
 
@@ -29,8 +30,10 @@ void ReruZuvud::SetStatusPanel(const QString &text)
     m_status->SetPanelText(StatusKeys::Message, text);
 }
 
-// The strategy page takes no drops until its diagram is there.
-void ReruZuvud::SetDiagramDragObject(QObject *) {}
+void ReruZuvud::SetDiagramDragObject(QObject *object)
+{
+    StrategyPage::Of(*this).SetDragObject(object);
+}
 
 void ReruZuvud::HideCrossHairs()
 {

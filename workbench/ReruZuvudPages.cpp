@@ -7,6 +7,7 @@
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/SplitterBar.h"
+#include "workbench/StrategyPage.h"
 
 #include <QTreeWidget>
 
@@ -38,6 +39,7 @@ void ReruZuvud::SetChartView(int page)
         c.Plexaran->show();
         c.Plexaran->raise();
         c.ctlProperties->Clear();
+        StrategyPage::Of(*this).LoadStrategyWorkflow();
     } else if (page == 0) {
         // The tick editor comes back with the chart only for a user who may edit prices.
         m_commands->SetEnabled(TickData, m_tickDataAllowed);

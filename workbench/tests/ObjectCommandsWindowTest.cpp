@@ -78,12 +78,11 @@ TEST_F(ObjectCommandsWindow, NewOffersOnlyTheClassesThatCanBeMade)
 {
     ASSERT_TRUE(Start());
     open("mnustdFileNew");
-    for (const char *offered : {"mnuStdFileNewSymbol", "mnuStdFileNewView", "mnuStdFileNewFuzzySet",
-                                "mnustdFileNewWeblink", "mnuStdFileNewPortfolio",
-                                "mnustdFileNewMacro", "mnustdFileNewReport"})
+    for (const char *offered :
+         {"mnuStdFileNewSymbol", "mnuStdFileNewView", "mnuStdFileNewFuzzySet", "mnustdFileNewWeblink",
+          "mnuStdFileNewPortfolio", "mnustdFileNewMacro", "mnustdFileNewReport",
+          "mnuStdFileNewStrategy"})
         EXPECT_TRUE(enabled(offered)) << offered;
-    for (const char *later : {"mnuStdFileNewStrategy"})
-        EXPECT_FALSE(enabled(later)) << later;
 }
 
 TEST_F(ObjectCommandsWindow, NewSymbolChartsTheTickerInUpperCase)

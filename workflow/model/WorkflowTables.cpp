@@ -137,4 +137,16 @@ QList<qint32> StoredWorkflowIds(korvale::DBConnection &connection)
     return ids;
 }
 
+QList<std::pair<qint32, qint32>> StoredSubflowLinks(korvale::DBConnection &connection)
+{
+    QList<std::pair<qint32, qint32>> links;
+    auto rows = connection.GetRecordset(QStringLiteral(
+        "SELECT \"Transition\".\"WorkflowId\", \"Transition\".\"SubflowId\" FROM \"Transition\" "
+        "JOIN \"Workflow\" AS \"Outer\" ON \"Outer\".\"Id\" = \"Transition\".\"WorkflowId\" "
+        "JOIN \"Workflow\" AS \"Inner\" ON \"Inner\".\"Id\" = \"Transition\".\"SubflowId\""));
+    while (rows && rows->next())
+        links.append({rows->value(0).toInt(), rows->value(1).toInt()});
+    return links;
+}
+
 } // namespace plxr

@@ -20,5 +20,9 @@ PLEXARAN_EXPORT const korvale::TableDef &WorkflowTable(const QString &name);
 // The ids of the workflows stored on the connection, in id order; empty when there are none or
 // the query failed (the failure has been shown).
 PLEXARAN_EXPORT QList<qint32> StoredWorkflowIds(korvale::DBConnection &connection);
+// The sub-workflow links stored on the connection: for each transition with a SubflowId whose
+// workflow and sub-workflow rows both exist, the pair (its WorkflowId, its SubflowId); empty
+// when there are none or the query failed (the failure has been shown).
+PLEXARAN_EXPORT QList<std::pair<qint32, qint32>> StoredSubflowLinks(korvale::DBConnection &connection);
 
 } // namespace plxr

@@ -1,0 +1,327 @@
+// The strategy page of the main window: the current strategy and the diagram's events.
+#include "workbench/StrategyPage.h"
+
+#include "core/DBConnection.h"
+#include "core/Globals.h"
+#include "core/ObjectPaths.h"
+#include "core/PropertyGrid.h"
+#include "fuzzy/FuzzyLogic.h"
+#include "fuzzy/FuzzySets.h"
+#include "market/DSCollection.h"
+#include "market/DataSeries.h"
+#include "market/PriceSeries.h"
+#include "market/View.h"
+#include "platform/DialogService.h"
+#include "strategy/PlexaranInterface.h"
+#include "strategy/Strategies.h"
+#include "strategy/StrategyEngine.h"
+#include "strategy/StrategyNetBuilder.h"
+#include "strategy/SubPlexaraner.h"
+#include "workbench/CommandActions.h"
+#include "workbench/Explorer.h"
+#include "workbench/ExplorerIcons.h"
+#include "workbench/ExplorerModel.h"
+#include "workbench/MainClientArea.h"
+#include "workbench/MainStatusBar.h"
+#include "workbench/ObjectHost.h"
+#include "workbench/ReruZuvud.h"
+#include "workbench/StatusPanels.h"
+#include "workflow/control/Pictures.h"
+#include "workflow/control/Plexaran.h"
+#include "workflow/model/Arc.h"
+#include "workflow/model/PLXRDB.h"
+#include "workflow/model/Place.h"
+#include "workflow/model/Transition.h"
+#include "workflow/model/Workflow.h"
+
+#include <QIcon>
+
+namespace korvale {
+
+namespace {
+
+plxr::Plexaran &diagramOf(ReruZuvud &window)
+{
+    return *window.Controls().Plexaran;
+}
+
+// The pictures of the transitions that stand for view objects, in an enabled and a disabled
+// look each (the disabled one first), drawn from the explorer's pictures of the kinds.
+void loadPlexaranPictures(plxr::Plexaran &diagram)
+{
+    static const QStringList kinds = {
+        QStringLiteral("DataSeries"), QStringLiteral("FuzzyOperator"), QStringLiteral("FuzzySet"),
+        QStringLiteral("Macro"),      QStringLiteral("PriceSeries"),   QStringLiteral("Strategy")};
+    const QSize size(32, 32);
+    plxr::Pictures &list = *diagram.ImageList();
+    for (const QString &kind : kinds) {
+        const QIcon icon = ExplorerIcon(kind);
+        QIcon disabled;
+        disabled.addPixmap(icon.pixmap(size, QIcon::Disabled));
+        for (const auto &[key, picture] : {std::pair{kind + QStringLiteral("Disabled"), disabled},
+                                           std::pair{kind + QStringLiteral("Enabled"), icon}})
+            if (!list.Contains(key))
+                list.Add(key, picture, size);
+    }
+}
+
+} // namespace
+
+StrategyPage::StrategyPage(ReruZuvud &window)
+    : QObject(&window), m_window(window),
+      m_builder(std::make_unique<StrategyNetBuilder>(diagramOf(window))),
+      m_adapter(std::make_unique<PlexaranInterface>())
+{
+    setObjectName(QStringLiteral("StrategyPage"));
+    m_builder->CurrentStrategy = [this] { return m_current.get(); };
+    m_adapter->NetChanged = [this] {
+        if (m_current && m_current->Workflow())
+            m_current->Workflow()->SetDirty(true);
+    };
+    m_builder->ChartPriceSeries = [] {
+        const Globals *g = GlobalsOrNull();
+        return g ? static_cast<QObject *>(g->CurrentPriceSeries.get()) : nullptr;
+    };
+    m_builder->SubflowLinks = [] {
+        const Globals *g = GlobalsOrNull();
+        const Strategies *strategies = CurrentStrategies();
+        if (!g || !g->MainConnection || !strategies)
+            return QList<SubflowLink>();
+        return SubflowLinks(*g->MainConnection, *strategies);
+    };
+    connectDiagram();
+}
+
+StrategyPage::~StrategyPage() = default;
+
+StrategyPage &StrategyPage::Of(ReruZuvud &window)
+{
+    auto *page = window.findChild<StrategyPage *>(QStringLiteral("StrategyPage"),
+                                                  Qt::FindDirectChildrenOnly);
+    return page ? *page : *new StrategyPage(window);
+}
+
+bool StrategyPage::SetCurrent(const std::shared_ptr<Strategy> &strategy)
+{
+    const std::shared_ptr<Strategy> previous = m_current;
+    if (previous) {
+        if (previous->Dirty()) {
+            const int answer =
+                MsgBoxShow(previous->Name() +
+                               QStringLiteral(" has changed.  Do you want to save the changes?"),
+                           MsgBox::YesNoCancel);
+            if (answer == MsgBox::Cancel)
+                return false;
+            if (answer == MsgBox::Yes)
+                previous->Save();
+            else
+                previous->Revert();
+        }
+        markNode(previous, false);
+    }
+    plxr::Plexaran &diagram = diagramOf(m_window);
+    if (!strategy)
+        diagram.SetWorkflow(nullptr);
+    else if (previous && strategy != previous && diagram.Workflow() == previous->Workflow())
+        diagram.SetWorkflow(nullptr);
+    View *view = CurrentViewOrNull();
+    if (view && strategy && strategy != previous)
+        view->SetDirty(true);
+    m_current = strategy;
+    if (strategy && view)
+        view->StrategyId = strategy->RecId;
+    if (strategy)
+        markNode(strategy, true);
+    m_window.Status().SetPanelText(StatusKeys::Strategy, strategy ? strategy->Name() : QString());
+    // The page on show follows the switch at once; otherwise the net is read when it shows.
+    if (strategy && m_window.ChartView() == 1)
+        LoadStrategyWorkflow();
+    return true;
+}
+
+bool StrategyPage::SetCurrentOfView(const View &view)
+{
+    std::shared_ptr<Strategy> strategy;
+    if (const Strategies *strategies = CurrentStrategies())
+        for (const auto &entry : *strategies)
+            if (view.StrategyId != 0 && entry.value->RecId == view.StrategyId)
+                strategy = entry.value;
+    return SetCurrent(strategy);
+}
+
+void StrategyPage::LoadStrategyWorkflow()
+{
+    if (!m_current)
+        return;
+    plxr::Plexaran &diagram = diagramOf(m_window);
+    const WaitCursor wait;
+    // The net is read into the diagram's library context, where it is drawn and edited.
+    if (!m_current->Loaded() || !m_current->Workflow()) {
+        m_current->SetWorkflow(
+            m_current->WorkflowId != 0 ? diagram.ReadWorkflow(m_current->WorkflowId) : nullptr);
+        m_current->SetLoaded(true);
+    }
+    if (diagram.Workflow() != m_current->Workflow())
+        diagram.SetWorkflow(m_current->Workflow());
+}
+
+void StrategyPage::NewStrategy()
+{
+    Strategies *strategies = CurrentStrategies();
+    View *view = CurrentViewOrNull();
+    if (!strategies || !view)
+        return;
+    // A changed strategy is offered for saving before its net leaves the diagram; Cancel
+    // there creates nothing.
+    const std::shared_ptr<Strategy> previous = m_current;
+    if (!SetCurrent(previous))
+        return;
+    if (previous)
+        markNode(previous, false);
+    m_current = nullptr;
+    const std::shared_ptr<Strategy> strategy = m_builder->NewStrategy(*strategies, view->RecId);
+    // Stored at once, so that the view that makes it current can name it by its id.
+    strategy->Save();
+    Explorer &explorer = m_window.Explorer();
+    explorer.AddNode(GetObjectPath(strategies), strategy);
+    explorer.SelectTreeViewNode(GetObjectPath(strategy.get()));
+    m_window.SetCurrentObject(strategy);
+    SetCurrent(strategy);
+    m_window.Controls().TabStrip->setCurrentIndex(1);
+}
+
+void StrategyPage::SetDragObject(QObject *object)
+{
+    std::shared_ptr<QObject> dragged;
+    if (object)
+        if (const ExplorerItem *node = m_window.Explorer().SelectedNode())
+            if (node->Object().get() == object)
+                dragged = node->Object();
+    diagramOf(m_window).SetDragObject(dragged);
+}
+
+void StrategyPage::connectDiagram()
+{
+    plxr::Plexaran &diagram = diagramOf(m_window);
+    connect(&diagram, &plxr::Plexaran::ObjectDragDrop, this,
+            [this, &diagram](const std::shared_ptr<QObject> &object, int, int, float x, float y) {
+                m_builder->Drop(object, x, y);
+                diagram.setFocus();
+            });
+    connect(&diagram, &plxr::Plexaran::ArcInserted, this,
+            [this](plxr::Arc *arc) { m_builder->KeepOneInArc(*arc); });
+    connect(&diagram, &plxr::Plexaran::Pasted, this, [this] {
+        if (m_current)
+            m_current->SetDirty(true);
+    });
+    connect(&diagram, &plxr::Plexaran::Selected, this, [this](plxr::Object *object) {
+        m_adapter->SetSubject(object);
+        m_adapter->Class = object ? object->Class() : QString();
+        const auto *named = dynamic_cast<const QObject *>(object);
+        m_adapter->Name = named ? named->property("Name").toString() : QString();
+        // The grid shows the adapter, which the page keeps.
+        m_window.Controls().ctlProperties->SetSubject(
+            PropertySheetPtr(m_adapter.get(), [](PropertySheet *) {}));
+    });
+    connect(&diagram, &plxr::Plexaran::TransitionDblClick, this,
+            [this](plxr::Transition *transition) { openTransition(*transition); });
+    connect(&diagram, &plxr::Plexaran::UseModeChange, this, [this](qint32 mode) {
+        if (mode == plxr::plxDesign)
+            m_window.Commands().SetChecked(QStringLiteral("mnuStdStrategyTest"), false);
+    });
+}
+
+// A sub-strategy opens in the workflow viewer, a fuzzy set in its editor (with the series
+// that feeds it, two steps upstream, made the window's current series), a macro in its
+// editor; other transitions open nothing.
+void StrategyPage::openTransition(plxr::Transition &transition)
+{
+    const QString kind = GetKeyFromPath(transition.ObjectClassName);
+    const QString name = transition.ObjectName;
+    View *view = CurrentViewOrNull();
+    if (kind == QLatin1String("Strategy")) {
+        const Strategies *strategies = CurrentStrategies();
+        const std::shared_ptr<Strategy> strategy =
+            strategies ? strategies->z_ItemNamed(name) : nullptr;
+        if (!strategy) {
+            MsgBoxShow(name + QStringLiteral(" is not found."));
+            return;
+        }
+        // Read as it is stored: opening it leaves its start place as it was.
+        if (!strategy->Loaded()) {
+            strategy->SetWorkflow(diagramOf(m_window).ReadWorkflow(strategy->WorkflowId));
+            strategy->SetLoaded(true);
+        }
+        SubPlexaraner viewer(diagramOf(m_window), &m_window);
+        viewer.ShowWorkflow(strategy->Workflow());
+        viewer.exec();
+    } else if (kind == QLatin1String("FuzzySet") && view) {
+        selectFeedingSeries(transition, *view);
+        const auto set = FindItemByName(*CurrentFuzzySets(), name);
+        if (!set) {
+            MsgBoxShow(QStringLiteral("Fuzzy set ") + name + QStringLiteral(" not found."));
+            return;
+        }
+        m_window.OpenObject(set.get());
+    } else if (kind == QLatin1String("Macro")) {
+        m_window.Objects().EditObject(GetObjectFromPath(QStringLiteral("Macro.") + name));
+    }
+}
+
+void StrategyPage::selectFeedingSeries(const plxr::Transition &transition, View &view)
+{
+    for (const auto &in : transition.InArcs) {
+        const plxr::Place *place = in.value->Place.data();
+        if (!place)
+            continue;
+        for (const auto &upstream : place->InArcs) {
+            const plxr::Transition *source = upstream.value->Transition.data();
+            if (!source || GetKeyFromPath(source->ObjectClassName) != QLatin1String("DataSeries"))
+                continue;
+            if (auto *current = qobject_cast<DataSeries *>(m_window.CurrentSeries()))
+                current->SetSelected(false);
+            const auto series = FindItemByName(*view.DSCollection, source->ObjectName);
+            m_window.SetCurrentSeries(series.get());
+            if (series) {
+                series->SetSelected(true);
+                return;
+            }
+        }
+    }
+}
+
+void StrategyPage::markNode(const std::shared_ptr<Strategy> &strategy, bool bold)
+{
+    m_window.Explorer().MarkNode(GetObjectPath(strategy.get()), bold);
+}
+
+void RegisterStrategyPage(ReruZuvud &window)
+{
+    StrategyPage &page = StrategyPage::Of(window);
+    plxr::Plexaran &diagram = diagramOf(window);
+    loadPlexaranPictures(diagram);
+    if (const Globals *g = GlobalsOrNull())
+        diagram.PLXRDB()->SetConnection(g->MainConnection);
+    window.Receivers().SetStrategy = [&page](View &view) { page.SetCurrentOfView(view); };
+    window.Commands().SetCommand(QStringLiteral("mnuStdFileNewStrategy"),
+                                 [&page] { page.NewStrategy(); });
+    CommandActions &commands = window.Commands();
+    commands.SetCommand(QStringLiteral("mnuStdStrategyView"),
+                        [&window] { window.Controls().TabStrip->setCurrentIndex(1); });
+    // The Edit menu offers these only on the strategy page (EditMenuEnabling).
+    commands.SetCommand(QStringLiteral("mnuStdEditCopy"), [&diagram] { diagram.Copy(); });
+    commands.SetCommand(QStringLiteral("mnuStdEditPaste"), [&diagram] { diagram.Paste(); });
+    commands.SetCommand(QStringLiteral("mnuStdEditSelectAll"), [&diagram] { diagram.SelectAll(); });
+    window.Objects().SetOpener(QStringLiteral("Strategy"), [&page, &window](QObject &object) {
+        auto *strategy = qobject_cast<Strategy *>(&object);
+        const Strategies *strategies = CurrentStrategies();
+        if (!strategy || !strategies)
+            return;
+        if (!page.SetCurrent(strategies->Item(strategy->Key())))
+            return;
+        window.Controls().TabStrip->setCurrentIndex(1);
+        page.LoadStrategyWorkflow();
+    });
+}
+
+} // namespace korvale

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+namespace plxr {
+class Transition;
+}
+
+namespace korvale {
+
+class PlexaranInterface;
+class ReruZuvud;
+class Strategy;
+class StrategyNetBuilder;
+class View;
+
+// The strategy page of the main window: the current strategy, whose net the page's diagram
+// shows and edits, and the diagram's events (drops from the explorer build net fragments, a
+// second arc into a place is refused, a paste changes the strategy). Made once per window by
+// RegisterStrategyPage and found with Of.
+class StrategyPage : public QObject
+{
+    Q_OBJECT
+public:
+    explicit StrategyPage(ReruZuvud &window);
+    ~StrategyPage() override;
+    static StrategyPage &Of(ReruZuvud &window);
+
+    // The current strategy; nullptr when there is none.
+    const std::shared_ptr<Strategy> &Current() const { return m_current; }
+    // Makes the strategy current (nullptr: none, which empties the diagram). A changed
+    // current strategy is offered for saving first: Yes saves it, No drops its changes (its
+    // settings are read again and its net is read again when next shown), Cancel keeps it
+    // current and returns false. The explorer's bold mark, the "Strategy" panel and the
+    // view's StrategyId follow.
+    bool SetCurrent(const std::shared_ptr<Strategy> &strategy);
+    // The strategy of the view's StrategyId becomes current (none when the view has no such
+    // strategy).
+    bool SetCurrentOfView(const View &view);
+    // Reads the current strategy's net when it is not loaded and shows it in the diagram.
+    void LoadStrategyWorkflow();
+    // File > New > Strategy: a new strategy of the current view with its skeleton net,
+    // current, loaded, stored and shown on the strategy page, selected in the explorer.
+    void NewStrategy();
+    // The object the explorer drags, for a drop on the diagram.
+    void SetDragObject(QObject *object);
+
+private:
+    void connectDiagram();
+    void openTransition(plxr::Transition &transition);
+    void selectFeedingSeries(const plxr::Transition &transition, View &view);
+    void markNode(const std::shared_ptr<Strategy> &strategy, bool bold);
+
+    ReruZuvud &m_window;
+    std::unique_ptr<StrategyNetBuilder> m_builder;
+    std::unique_ptr<PlexaranInterface> m_adapter;
+    std::shared_ptr<Strategy> m_current;
+};
+
+// Makes the window's strategy page: its pictures in the diagram, the diagram's events, the
+// view switch's strategy, File > New > Strategy and the opening of a strategy from the
+// explorer.
+void RegisterStrategyPage(ReruZuvud &window);
+
+} // namespace korvale

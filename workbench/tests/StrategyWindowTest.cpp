@@ -1,0 +1,108 @@
+#include "workbench/tests/MainWindowFixture.h"
+
+#include "core/Globals.h"
+#include "core/ObjectPaths.h"
+#include "market/DataSeries.h"
+#include "market/View.h"
+#include "strategy/Strategies.h"
+#include "strategy/StrategyEngine.h"
+#include "workbench/CommandActions.h"
+#include "workbench/Explorer.h"
+#include "workbench/MainClientArea.h"
+#include "workbench/MainStatusBar.h"
+#include "workbench/StatusPanels.h"
+#include "workbench/StrategyPage.h"
+#include "workflow/control/Plexaran.h"
+#include "workflow/model/Transition.h"
+#include "workflow/model/Workflow.h"
+
+#include <QTabBar>
+
+// The strategy page of the main window: a new strategy, its net built from a drop, saved with
+// the view, and the offer to save a changed strategy before another takes its place.
+
+using namespace korvale;
+
+namespace {
+
+class StrategyWindow : public korvale::testing::MainWindowTest
+{
+protected:
+    korvale::StrategyPage &Page() { return korvale::StrategyPage::Of(*Main); }
+    plxr::Plexaran &Diagram() { return *Main->Controls().Plexaran; }
+    bool Bold(const std::shared_ptr<Strategy> &strategy)
+    {
+        const ExplorerItem *node = Main->Explorer().Node(GetObjectPath(strategy.get()));
+        return node && Main->Explorer().Bold(node);
+    }
+};
+
+} // namespace
+
+TEST_F(StrategyWindow, ANewStrategyIsBuiltByDropsAndSavedWithItsView)
+{
+    Follow(QStringLiteral("IBM"), 30);
+    ASSERT_TRUE(Start());
+    Main->Commands().Trigger("mnuStdFileNewStrategy");
+
+    const std::shared_ptr<Strategy> strategy = Page().Current();
+    ASSERT_TRUE(strategy);
+    EXPECT_EQ(strategy->Name(), QStringLiteral("Strategy"));
+    EXPECT_EQ(Main->Controls().TabStrip->currentIndex(), 1);
+    EXPECT_EQ(Diagram().Workflow(), strategy->Workflow());
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Strategy), QStringLiteral("Strategy"));
+    EXPECT_TRUE(Bold(strategy));
+
+    const std::shared_ptr<DataSeries> rsi = InsertRsi();
+    ASSERT_TRUE(rsi);
+    emit Diagram().ObjectDragDrop(rsi, 1, 0, 3000, 2000);
+    ASSERT_TRUE(FindItemByName(strategy->Workflow()->Transitions, rsi->Name() + " DS"));
+
+    Main->Commands().Trigger("mnuStdFileSave");
+    EXPECT_EQ(Rows("SELECT \"Name\", \"WorkflowId\" FROM \"Strategy\""),
+              (QList<QStringList>{{"Strategy", QString::number(strategy->WorkflowId)}}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT \"ObjectName\" FROM \"Transition\" WHERE "
+                                  "\"WorkflowId\" = %1 AND \"ObjectClassName\" = 'DataSeries'")
+                       .arg(strategy->WorkflowId)),
+              (QList<QStringList>{{rsi->Name()}}));
+    // The view reopens with its strategy.
+    EXPECT_EQ(Rows("SELECT \"StrategyId\" FROM \"View\""),
+              (QList<QStringList>{{QString::number(strategy->RecId)}}));
+}
+
+TEST_F(StrategyWindow, StrategyViewShowsThePage)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Main->ChartView(), 0);
+    Main->Commands().Trigger("mnuStdStrategyView");
+    EXPECT_EQ(Main->ChartView(), 1);
+    EXPECT_TRUE(Diagram().isVisible());
+}
+
+TEST_F(StrategyWindow, CancelKeepsAChangedStrategyAndNoDropsItsChanges)
+{
+    ASSERT_TRUE(Start());
+    Main->Commands().Trigger("mnuStdFileNewStrategy");
+    const std::shared_ptr<Strategy> first = Page().Current();
+    ASSERT_TRUE(first && first->Save());
+    first->MinDuration = 5;
+    first->SetDirty(true);
+
+    Dialogs.Answer(MsgBox::Cancel);
+    Main->Commands().Trigger("mnuStdFileNewStrategy");
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{"Strategy has changed.  Do you want to save the changes?"});
+    EXPECT_EQ(Page().Current(), first);
+    EXPECT_EQ(CurrentStrategies()->Count(), 1);
+
+    Dialogs.Answer(MsgBox::No);
+    Main->Commands().Trigger("mnuStdFileNewStrategy");
+    const std::shared_ptr<Strategy> second = Page().Current();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->Name(), QStringLiteral("Strategy1"));
+    // The declined change is gone: the first strategy holds its stored settings.
+    EXPECT_EQ(first->MinDuration, 0);
+    EXPECT_FALSE(first->Dirty());
+    EXPECT_FALSE(Bold(first));
+    EXPECT_TRUE(Bold(second));
+}
