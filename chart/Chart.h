@@ -118,9 +118,12 @@ public:
     // Moves the window to start at `first`, kept within the series, through the scroll bar.
     void ScrollTo(qint64 first);
     void ScrollBy(qint64 periods) { ScrollTo(qint64(State.FirstDisplayPeriod) + periods); }
-    // PageUp and PageDown move the window by half its length, Home to the first periods and
+    // The keys of a pane move the window as the scroll bar's own keys do (the arrows by a
+    // period, PageUp and PageDown by half the window and one), Home to the first periods and
     // End to the latest (runtime key codes); false for any other key.
     bool ScrollByKey(int keyCode);
+    // The scroll bar's page: half the shown periods.
+    qint32 ScrollPage() const;
     // Widens (negative) or narrows the margins of the price range, then redraws.
     void ChangeScaleZoom(double change);
     // The price axis (PriceScales; another value is kept and gives no axis), then redraws.

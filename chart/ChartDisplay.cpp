@@ -6,6 +6,7 @@
 #include "chart/ChartData.h"
 #include "chart/DisplayWindow.h"
 #include "chart/DrawingSwitch.h"
+#include "core/HScrollGeometry.h"
 #include "market/PriceSeries.h"
 
 #include <algorithm>
@@ -15,9 +16,7 @@ namespace korvale {
 
 namespace {
 
-// The runtime's key codes of the keys that move the window.
-constexpr int KeyPageUp = 33;
-constexpr int KeyPageDown = 34;
+// The runtime's key codes of the keys that move the window to its ends.
 constexpr int KeyEnd = 35;
 constexpr int KeyHome = 36;
 
@@ -51,17 +50,14 @@ void Chart::ScrollTo(qint64 first)
     m_host->SetScrollBar(State.FirstDisplayPeriod, window.ScrollMax, window.LargeChange);
 }
 
+qint32 Chart::ScrollPage() const
+{
+    return ResizedDisplayWindow(State, State.DisplayPeriods, barCount()).LargeChange;
+}
+
 bool Chart::ScrollByKey(int keyCode)
 {
-    const qint64 page = std::max<qint64>(
-        1, ResizedDisplayWindow(State, State.DisplayPeriods, barCount()).LargeChange);
     switch (keyCode) {
-    case KeyPageUp:
-        ScrollBy(-page);
-        return true;
-    case KeyPageDown:
-        ScrollBy(page);
-        return true;
     case KeyHome:
         ScrollTo(1);
         return true;
@@ -69,8 +65,12 @@ bool Chart::ScrollByKey(int keyCode)
         ScrollTo(std::numeric_limits<qint32>::max());
         return true;
     default:
-        return false;
+        break;
     }
+    const std::optional<qint64> step = HScrollKeyStep(keyCode, 1, ScrollPage());
+    if (step)
+        ScrollBy(*step);
+    return step.has_value();
 }
 
 void Chart::ZoomIn()

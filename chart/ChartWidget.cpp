@@ -4,6 +4,7 @@
 #include "platform/CanvasWidget.h"
 #include "platform/RuntimeKeys.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
@@ -21,9 +22,8 @@ namespace {
 constexpr int PriceStretch = 5;
 constexpr int VolumeStretch = 2;
 constexpr int IndicatorStretch = 2;
-// A notch of the wheel (in eighths of a degree) scrolls a tenth of the shown periods.
+// A notch of the wheel, in eighths of a degree: with Ctrl, each zooms once.
 constexpr int WheelNotch = 120;
-constexpr int PeriodsPerNotch = 10;
 
 } // namespace
 
@@ -80,22 +80,20 @@ bool ChartWidget::eventFilter(QObject *watched, QEvent *event)
 void ChartWidget::wheel(QWheelEvent *event)
 {
     const QPoint delta = event->angleDelta();
-    const int notches = (delta.y() != 0 ? delta.y() : delta.x()) / WheelNotch;
-    if (notches == 0) {
-        event->ignore();
-        return;
-    }
+    const int turn = delta.y() != 0 ? delta.y() : delta.x();
     event->accept();
     if (event->modifiers() & Qt::ControlModifier) {
-        if (notches > 0)
+        if (turn >= WheelNotch)
             m_chart.ZoomIn();
-        else
+        else if (turn <= -WheelNotch)
             m_chart.ZoomOut();
         return;
     }
-    // Turning the wheel towards the person moves to later periods.
-    const qint32 step = std::max(1, m_chart.State.DisplayPeriods / PeriodsPerNotch);
-    m_chart.ScrollBy(-qint64(notches) * step);
+    // The wheel moves the window as it moves the scroll bar under the panes.
+    const qint64 step =
+        m_wheel.Step(turn, 1, m_chart.ScrollPage(), QApplication::wheelScrollLines());
+    if (step != 0)
+        m_chart.ScrollBy(step);
 }
 
 void ChartWidget::SetPanesEnabled(bool enabled)

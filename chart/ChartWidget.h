@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HScrollGeometry.h"
+
 #include <QWidget>
 #include <vector>
 
@@ -38,7 +40,8 @@ public:
     void SetPanesEnabled(bool enabled);
 
 protected:
-    // The wheel over a pane scrolls the shown periods; with Ctrl it zooms.
+    // The wheel over a pane scrolls the shown periods as over the scroll bar; with Ctrl it
+    // zooms.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -55,6 +58,7 @@ private:
     Chart &m_chart;
     QVBoxLayout *m_layout;
     std::vector<CanvasWidget *> m_panes;
+    HScrollWheel m_wheel;
 };
 
 } // namespace korvale

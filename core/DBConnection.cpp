@@ -287,6 +287,18 @@ long DBConnection::errorNumber(const QSqlError &error) const
     return ok && native != 0 ? native : ErrorNumber::Unspecified;
 }
 
+QString DBConnection::errorText(const QSqlError &error) const
+{
+    // SQLite's primary result code sits in the low byte of the extended one.
+    constexpr long PrimaryCode = 0xff;
+    if (!IsSQLite() || (errorNumber(error) & PrimaryCode) != SQLITE_READONLY)
+        return error.text();
+    return QStringLiteral("The database is read-only: %1 can not be written to, so the change "
+                          "was not saved.  Make the file and its folder writable, then start "
+                          "the program again.")
+        .arg(QFileInfo(CurrentCatalog()).absoluteFilePath());
+}
+
 bool DBConnection::prepareAndRun(QSqlQuery &query, const QString &sql,
                                  const SqlParams &params) const
 {
@@ -315,7 +327,7 @@ std::optional<QSqlQuery> DBConnection::run(const QString &sql, const SqlParams &
     const bool ok =
         params.isEmpty() ? query.exec(adapt(sql)) : prepareAndRun(query, adapt(sql), params);
     if (!ok) {
-        m_lastError = query.lastError().text();
+        m_lastError = errorText(query.lastError());
         m_lastErrorNumber = errorNumber(query.lastError());
         return std::nullopt;
     }
@@ -421,7 +433,7 @@ bool DBConnection::Transaction::Commit()
         return true;
     }
     if (!m_connection.m_rollbackOnly)
-        m_connection.m_lastError = m_connection.Connection().lastError().text();
+        m_connection.m_lastError = m_connection.errorText(m_connection.Connection().lastError());
     m_connection.rollback();
     return false;
 }

@@ -100,6 +100,9 @@ private:
     bool prepareAndRun(QSqlQuery &query, const QString &sql, const SqlParams &params) const;
     QString adapt(const QString &sql) const;
     long errorNumber(const QSqlError &error) const;
+    // The description of a failed statement: the driver's own, but for a write that a
+    // read-only SQLite database refused, what happened and what to do about it.
+    QString errorText(const QSqlError &error) const;
     // Keeps the description as LastError(); false.
     bool fail(const QString &description);
     void rollback();

@@ -93,4 +93,15 @@ std::optional<qint64> HScrollTrackStep(float thumbLeft, float thumbWidth, float 
     return std::nullopt;
 }
 
+qint64 HScrollWheel::Step(int angleDelta, int smallChange, int largeChange, int lines)
+{
+    constexpr double Notch = 120;
+    const double steps = m_rest - angleDelta / Notch * lines * smallChange;
+    const double page = std::max(1, largeChange);
+    const double bounded = std::clamp(steps, -page, page);
+    const auto whole = qint64(bounded);
+    m_rest = bounded - double(whole);
+    return whole;
+}
+
 } // namespace korvale

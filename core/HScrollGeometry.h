@@ -47,4 +47,17 @@ std::optional<qint64> HScrollKeyStep(int keyCode, int smallChange, int largeChan
 // thumb, a page on right of it, nothing on the thumb itself.
 std::optional<qint64> HScrollTrackStep(float thumbLeft, float thumbWidth, float x, int largeChange);
 
+// The wheel over the scroll bar, as over the platform's own: a notch (120 eighths of a
+// degree) away from the person moves the value back by `lines` small changes, towards the
+// person on by as many, never more than LargeChange at a time. Parts of a notch (a touchpad's)
+// add up until they make a whole step.
+class HScrollWheel
+{
+public:
+    qint64 Step(int angleDelta, int smallChange, int largeChange, int lines);
+
+private:
+    double m_rest = 0;
+};
+
 } // namespace korvale

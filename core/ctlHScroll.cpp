@@ -5,12 +5,14 @@
 #include "platform/RuntimeKeys.h"
 #include "platform/VB.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace korvale {
 
@@ -308,6 +310,17 @@ void ctlHScroll::keyPressEvent(QKeyEvent *event)
         return;
     }
     UserControl_KeyDown(code, RuntimeShift(event->modifiers()));
+}
+
+void ctlHScroll::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    const int turn = delta.y() != 0 ? delta.y() : delta.x();
+    const qint64 step =
+        m_wheel.Step(turn, m_smallChange, m_largeChange, QApplication::wheelScrollLines());
+    event->accept();
+    if (step != 0)
+        SetValue(qint64(m_value) + step);
 }
 
 void ctlHScroll::mousePressEvent(QMouseEvent *event)

@@ -94,6 +94,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void arrange();
@@ -114,6 +115,7 @@ private:
     int m_repeatCount = 0;
     bool m_leftPressed = false;
     bool m_rightPressed = false;
+    HScrollWheel m_wheel;
 };
 
 } // namespace korvale

@@ -4,6 +4,7 @@
 #include "core/FormSupport.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
+#include "core/User.h"
 #include "core/frmConnection.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
@@ -294,6 +295,9 @@ void frmSettings::Load()
     PriceSource->setEditText(s.PriceSource);
     DefaultStudyPeriods->setText(QString::number(s.DefaultStudyPeriods));
     MultiUser->setChecked(s.MultiUser);
+    // Only an administrator switches the database between one user and several.
+    const User *user = G().CurrentUser.get();
+    MultiUser->setEnabled(user && user->GetPermission(User::Administer));
     RestrictMembership->setEnabled(s.MultiUser);
     RestrictMembership->setChecked(s.RestrictMembership);
     ProfileUser->setText(QString::number(s.ProfileUser));

@@ -24,6 +24,16 @@ const char *const Expected[FieldCount] = {"a symbol", "a date (M/d/yyyy)", "a nu
 // a longer one is refused rather than read on, so that reading a file takes bounded memory.
 constexpr qsizetype LongestField = 1 << 16;
 
+// "Symbol, Date (M/d/yyyy), Volume, ...": the fields of a record with what each is read as.
+QString fieldOrder()
+{
+    QStringList fields;
+    for (int i = 0; i < FieldCount; ++i)
+        fields << QLatin1String(FieldNames[i]) +
+                      (i == 1 ? QStringLiteral(" (M/d/yyyy)") : QString());
+    return fields.join(QStringLiteral(", "));
+}
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -114,6 +124,11 @@ PriceCsvReader::Result PriceCsvReader::fail(int recordLine, int line, int field,
         where += QStringLiteral(" of the record that begins on line %1").arg(recordLine);
     m_error = QStringLiteral("%1: \"%2\" is not %3")
                   .arg(where, VisibleText(text), QLatin1String(expected));
+    // A first line that fails is most often a header or another layout: say what is read.
+    if (recordLine == 1)
+        m_error += QStringLiteral(".  A price file has no header line; each record holds, in "
+                                  "this order: %1")
+                       .arg(fieldOrder());
     return Result::Failed;
 }
 

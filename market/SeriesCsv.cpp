@@ -26,6 +26,16 @@ QByteArray header(const QStringList &names)
     return out;
 }
 
+// The first period that holds a price: the excluded bars before it pad the series out to the
+// periods asked for and hold no data (Count + 1 when no bar holds a price).
+int firstPricedPeriod(const PriceBars &bars)
+{
+    int period = 1;
+    while (period <= bars.Count() && bars.Item(period).Excluded())
+        ++period;
+    return period;
+}
+
 } // namespace
 
 QByteArray DataSeriesCsv(const DataSeries &series, const PriceBars *periods)
@@ -33,7 +43,7 @@ QByteArray DataSeriesCsv(const DataSeries &series, const PriceBars *periods)
     QByteArray out = header({QStringLiteral("Index"), QStringLiteral("Date"),
                              QStringLiteral("Value"), QStringLiteral("Excluded")});
     const int periodCount = periods ? periods->Count() : 0;
-    for (int i = 1; i <= series.Count(); ++i) {
+    for (int i = periods ? firstPricedPeriod(*periods) : 1; i <= series.Count(); ++i) {
         if (i > periodCount)
             continue;
         const DataPoint &point = series.Item(i);
@@ -50,7 +60,7 @@ QByteArray PriceSeriesCsv(const PriceBars &bars)
                 QStringLiteral("Open"), QStringLiteral("High"), QStringLiteral("Low"),
                 QStringLiteral("Close"), QStringLiteral("Volume"), QStringLiteral("ActualClose"),
                 QStringLiteral("Excluded")});
-    for (int i = 1; i <= bars.Count(); ++i) {
+    for (int i = firstPricedPeriod(bars); i <= bars.Count(); ++i) {
         const Price &bar = bars.Item(i);
         appendLine(out, {QString::number(i), vb::CStr(bar.PeriodDate), vb::CStr(bar.PeriodEndDate),
                          vb::CStr(bar.OpenPrice), vb::CStr(bar.HighPrice), vb::CStr(bar.LowPrice),

@@ -128,6 +128,14 @@ bool Symbol::DeleteRow(DBConnection &connection, qint32 recId)
                                  {recId}) == 0;
 }
 
+bool Symbol::RenameTickerNamed(DBConnection &connection, const QString &oldTicker,
+                               const QString &newTicker)
+{
+    return connection.ExecuteSQL(QStringLiteral("UPDATE \"Symbol\" SET \"SecurityName\" = ? "
+                                                "WHERE \"Symbol\" = ? AND \"SecurityName\" = ?"),
+                                 {newTicker, newTicker, oldTicker}) == 0;
+}
+
 std::optional<std::shared_ptr<Symbol>> Symbol::ReadByTicker(const QString &ticker)
 {
     auto rows = G().MainConnection->GetRecordset(

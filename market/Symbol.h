@@ -82,6 +82,11 @@ public:
     // Deletes the row of that Id on the connection, inside the caller's transaction; false,
     // the connection's LastError saying why, when the statement failed.
     static bool DeleteRow(DBConnection &connection, qint32 recId);
+    // After a ticker changed from oldTicker to newTicker, inside the caller's transaction: a
+    // security named by its old ticker alone (as a new follow item names it) takes the new
+    // one as its name; false, the connection's LastError saying why, when the statement failed.
+    static bool RenameTickerNamed(DBConnection &connection, const QString &oldTicker,
+                                  const QString &newTicker);
     // The stored symbol of the ticker (compared without letter case); null when none is
     // stored, nullopt when the query failed (the failure has been shown).
     static std::optional<std::shared_ptr<Symbol>> ReadByTicker(const QString &ticker);

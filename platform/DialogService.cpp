@@ -2,6 +2,7 @@
 
 #include "platform/ProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -78,12 +79,17 @@ DialogService *g_service = nullptr;
 
 bool DialogService::ShowHelpTopic(const QString &topic)
 {
-    const QString path = ProgramFile(QStringLiteral("help/") + topic);
-    if (!QFileInfo(path).isFile()) {
-        MessageBox(QStringLiteral("Help is not installed."), MsgBox::Information);
-        return false;
-    }
-    return OpenHelpFile(path);
+    const QString name = QStringLiteral("help/") + topic;
+    for (const QString &path : {HelpBesideTheProgram(topic), ProgramFile(name)})
+        if (QFileInfo(path).isFile())
+            return OpenHelpFile(path);
+    MessageBox(QStringLiteral("Help is not installed."), MsgBox::Information);
+    return false;
+}
+
+QString HelpBesideTheProgram(const QString &topic)
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/help/") + topic;
 }
 
 bool DialogService::OpenHelpFile(const QString &)

@@ -81,9 +81,9 @@ public:
     // Opens an http, https or mailto link in the person's browser or mailer; false when
     // refused or failed.
     virtual bool OpenLink(const QString &url) = 0;
-    // Shows a help topic ("SystemSettings.htm"), a file of the help folder in the program
-    // folder; when that file is missing, says "Help is not installed." instead. False when
-    // no topic was shown.
+    // Shows a help topic ("SystemSettings.htm"): the page installed beside the program, else
+    // a file of the help folder in the program folder; when neither is there, says "Help is
+    // not installed." instead. False when no topic was shown.
     bool ShowHelpTopic(const QString &topic);
 
 protected:
@@ -95,6 +95,8 @@ protected:
 // The dialog service of this process; a null service is replaced by a silent default that
 // answers OK/Cancel, so that headless code never blocks.
 DialogService &Dialogs();
+// Where a help topic is installed: the help folder beside the program.
+QString HelpBesideTheProgram(const QString &topic);
 void SetDialogService(DialogService *service);
 
 // Shows the wait cursor for as long as it lives: a command that makes the person wait holds

@@ -19,5 +19,8 @@ void ReadWindowGeometry(QWidget *window, const PropertyBag &bag, bool limitLeft)
 // keeps its size, and its place is left to the caller. A maximised or full-screen window is
 // left as it is.
 void FitWindowToScreen(QWidget *window);
+// The key under which a window closed maximised says so, with the value MaximizedState.
+inline const QString WindowStateKey = QStringLiteral("WindowState");
+constexpr int MaximizedState = 2;
 
 } // namespace korvale

@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Settings.h"
+#include "market/Symbol.h"
 #include "strategy/StrategyTables.h"
 #include "workflow/model/WorkflowTables.h"
 
@@ -71,6 +72,8 @@ QString ChangeSymbol(DBConnection &db, const QList<TableDef> &tables, const QStr
                               .arg(quoted(table), quoted(TickerColumn)),
                           {newSymbol, oldSymbol}) != 0)
             return db.LastError();
+    if (!Symbol::RenameTickerNamed(db, oldSymbol, newSymbol))
+        return db.LastError();
     return transaction.Commit() ? QString() : db.LastError();
 }
 

@@ -253,6 +253,8 @@ void FileCommands::NewWebLink()
     m_host.AddTreeNode(QStringLiteral("WebLinks.WebLinks"), path, link->Caption(),
                        QStringLiteral("WebLink"));
     m_host.SelectTreeViewNode(path);
+    // The grid shows the new link, where its name and address are typed.
+    m_host.SetCurrentObject(link.get());
 }
 
 void FileCommands::NewFuzzySetCommand()

@@ -66,7 +66,7 @@ void ImportPriceCSV(ReruZuvud &window)
             return !progress.Cancelled();
         });
     // A failed import says why in its message box; the panel does not report it done.
-    progress.SetMessage(result.Ok          ? QStringLiteral("Done")
+    progress.SetMessage(result.Ok          ? ImportSummary(result, QFileInfo(path).fileName())
                         : result.Cancelled ? QStringLiteral("Cancelled")
                                            : QString());
     progress.End();
@@ -78,6 +78,23 @@ void ImportPriceCSV(ReruZuvud &window)
     // The charted symbol shows its new rows at once.
     if (result.Tickers.contains(window.Symbol(), Qt::CaseInsensitive))
         window.SetSymbol(window.Symbol());
+}
+
+QString ImportSummary(const PriceImportResult &result, const QString &fileName)
+{
+    const qsizetype symbols = result.Tickers.size();
+    QString text = QStringLiteral("Stored %1 %2 of %3 %4 from %5")
+                       .arg(result.Rows)
+                       .arg(result.Rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"))
+                       .arg(symbols)
+                       .arg(symbols == 1 ? QStringLiteral("symbol") : QStringLiteral("symbols"))
+                       .arg(fileName);
+    // A few tickers are named; a long list would only be cut off by the panel.
+    constexpr qsizetype NamedTickers = 3;
+    if (symbols > 0 && symbols <= NamedTickers)
+        text += QStringLiteral(" (%1)").arg(result.Tickers.join(QStringLiteral(", ")));
+    // The import stores every record or none: a stored file had nothing left out.
+    return text + QStringLiteral(", none skipped");
 }
 
 void RegisterPriceFileCommands(ReruZuvud &window)

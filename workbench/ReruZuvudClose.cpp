@@ -26,10 +26,13 @@ const QString WindowName = QStringLiteral("ReruZuvud");
 }
 
 // Every key only while the window is neither minimised nor maximised (nor full screen);
-// otherwise the file holds none, and the next start keeps the design geometry.
+// otherwise the file holds none, and the next start keeps the design geometry. A maximised
+// window says so, and starts maximised again.
 void ReruZuvud::writeWindowStateFile() const
 {
     PropertyBag bag;
+    if (windowState() & Qt::WindowMaximized)
+        bag.WriteProperty(WindowStateKey, MaximizedState);
     if (windowState() == Qt::WindowNoState) {
         WriteWindowGeometry(this, bag);
         const MainGeometry &geometry = m_client->Geometry;

@@ -2,8 +2,10 @@
 // strategy page's diagram; and the hiding of the main controls around a deferred redraw.
 #include "workbench/ReruZuvud.h"
 
+#include "chart/ChartWidget.h"
 #include "core/PropertyGrid.h"
 #include "core/ctlHScroll.h"
+#include "platform/CanvasWidget.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/SplitterBar.h"
@@ -52,6 +54,10 @@ void ReruZuvud::SetChartView(int page)
             c.HDivider(i)->show();
         c.HScroll->show();
         c.Plexaran->hide();
+        // The keys that move the chart reach it at once.
+        Canvas *current = m_chart.CurrentChart() ? m_chart.CurrentChart() : m_chart.PriceChart();
+        if (QWidget *pane = c.ChartPage->PaneWidget(current))
+            pane->setFocus();
     }
 }
 

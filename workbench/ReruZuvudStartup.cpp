@@ -146,6 +146,8 @@ void ReruZuvud::readWindowStateFile()
                                        vb::PixelsToTwips(float(readHeight))))
         geometry.HRDivider.moveTop(*top);
     m_chart.State.ScaleZoom = singleValue(bag, QStringLiteral("ScaleZoom")).value_or(0);
+    if (bag.ReadProperty(WindowStateKey).toInt() == MaximizedState)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 // The symbol of the window's symbol text when it is followed, else the first follow item's.

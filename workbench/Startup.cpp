@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/User.h"
 #include "core/frmConnection.h"
+#include "core/frmLogon.h"
 #include "core/frmSettings.h"
 #include "core/frmSplash.h"
 #include "platform/DialogService.h"
@@ -55,6 +56,16 @@ private:
     bool m_restart = false;
 };
 
+// With several users on the database the person logs on before the window loads: the user
+// admitted is the current user, whose follow list, views and rights the window loads. Denied
+// or given up, the program ends.
+bool logOn()
+{
+    MultiUser_frmLogOn logon;
+    logon.exec();
+    return logon.Action == QLatin1String("Admit");
+}
+
 } // namespace
 
 void ReadStartupBag()
@@ -85,6 +96,12 @@ ReruZuvud *RunStartup()
     if (const QString readOnly = G().MainConnection->ReadOnlyWarning(); !readOnly.isEmpty())
         MsgBoxShow(readOnly, MsgBox::OKOnly | MsgBox::Exclamation);
     Dialogs().DoEvents();
+    if (G().Settings.MultiUser) {
+        splash->hide();
+        if (!logOn())
+            return nullptr;
+        splash->show();
+    }
     splash->SetMessage(QStringLiteral("Loading"));
 
     auto main = std::make_unique<ReruZuvud>();

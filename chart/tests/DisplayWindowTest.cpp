@@ -115,21 +115,20 @@ TEST_F(ChartZoomTest, ASetDisplayWithDrawingOffRestoresItAndDoesNotDraw)
     EXPECT_EQ(chart.State.DisplayPeriods, 10);
 }
 
-TEST_F(ChartZoomTest, PageKeysMoveHalfAWindowHomeAndEndGoToTheEnds)
+TEST_F(ChartZoomTest, KeysMoveAsTheScrollBarsHomeAndEndGoToTheEnds)
 {
     SetHistory(korvale::testing::Bars(QDate(2020, 1, 1), std::vector<float>(300, 5.0f)));
     ShowPeriods(101, 50);
-    EXPECT_TRUE(chart.ScrollByKey(33));
-    EXPECT_EQ(chart.State.FirstDisplayPeriod, 76);
-    EXPECT_TRUE(chart.ScrollByKey(34));
-    EXPECT_EQ(chart.State.FirstDisplayPeriod, 101);
-    EXPECT_TRUE(chart.ScrollByKey(35));
-    EXPECT_EQ(chart.State.FirstDisplayPeriod, 251);
-    EXPECT_TRUE(chart.ScrollByKey(34));
-    EXPECT_EQ(chart.State.FirstDisplayPeriod, 251) << "kept within the series";
-    EXPECT_TRUE(chart.ScrollByKey(36));
-    EXPECT_EQ(chart.State.FirstDisplayPeriod, 1);
-    EXPECT_FALSE(chart.ScrollByKey(37));
+    // Runtime key codes and where the window starts after each, one after another.
+    const std::pair<int, int> keys[] = {
+        {33, 75},  {34, 101}, {39, 102}, {38, 103}, {37, 102},
+        {40, 101}, {35, 251}, {34, 251}, {36, 1},   {37, 1},
+    };
+    for (const auto &[key, first] : keys) {
+        EXPECT_TRUE(chart.ScrollByKey(key)) << key;
+        EXPECT_EQ(chart.State.FirstDisplayPeriod, first) << key;
+    }
+    EXPECT_FALSE(chart.ScrollByKey(46));
     EXPECT_EQ(Host.ScrollBars.back(), (std::array<qint32, 3>{1, 251, 25}));
 }
 

@@ -177,6 +177,26 @@ TEST_F(Database, AMisspeltNameInDoubleQuotesFails)
     EXPECT_EQ(db.Scalar("SELECT \"Value\" FROM \"Setting\" WHERE \"Name\" = 'A'").toString(), "1");
 }
 
+// A write that a read-only database refuses says so and what to do, not SQLite's own words;
+// other failures keep the driver's text.
+TEST_F(Database, AWriteToAReadOnlyDatabaseSaysWhatHappenedAndWhatToDo)
+{
+    ASSERT_TRUE(OpenDatabase());
+    DBConnection &db = *Globals.MainConnection;
+    // The connection refuses every write, as a read-only file does.
+    ASSERT_EQ(db.ExecuteSQL("PRAGMA query_only = 1"), 0);
+    EXPECT_NE(
+        db.ExecuteSQL("INSERT INTO \"Setting\" (\"Name\", \"Value\") VALUES (?, ?)", {"A", "1"}),
+        0);
+    EXPECT_EQ(db.LastError(), "The database is read-only: " + Path("KorvaleDB.sqlite") +
+                                  " can not be written to, so the change was not saved.  Make "
+                                  "the file and its folder writable, then start the program "
+                                  "again.");
+    EXPECT_NE(db.ExecuteSQL("SELECT \"Nmae\" FROM \"Setting\""), 0);
+    EXPECT_TRUE(db.LastError().contains("no such column")) << db.LastError().toStdString();
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+}
+
 TEST_F(Database, ATransactionNotCommittedLeavesNoTrace)
 {
     ASSERT_TRUE(OpenDatabase());

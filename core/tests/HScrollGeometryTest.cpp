@@ -124,3 +124,31 @@ TEST(HScrollGeometry, ATrackClickPagesTowardTheClick)
     EXPECT_EQ(HScrollTrackStep(1000, 200, 1000, 10), std::nullopt);
     EXPECT_EQ(HScrollTrackStep(1000, 200, 1200, 10), std::nullopt);
 }
+
+TEST(HScrollGeometry, TheWheelStepsByLinesOfSmallChangesAtMostAPage)
+{
+    struct Case
+    {
+        int angle, smallChange, largeChange, lines;
+        qint64 step;
+    };
+    const Case cases[] = {
+        {120, 1, 50, 3, -3}, {-120, 1, 50, 3, 3}, {240, 2, 50, 3, -12}, {-360, 5, 20, 3, 20},
+        {120, 1, 2, 3, -2},  {120, 1, 0, 3, -1},  {40, 1, 50, 3, -1},   {0, 1, 50, 3, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(HScrollWheel().Step(c.angle, c.smallChange, c.largeChange, c.lines), c.step)
+            << c.angle << " " << c.smallChange << " " << c.largeChange;
+}
+
+TEST(HScrollGeometry, PartsOfANotchAddUpToWholeSteps)
+{
+    HScrollWheel wheel;
+    EXPECT_EQ(wheel.Step(30, 1, 50, 3), 0);
+    EXPECT_EQ(wheel.Step(30, 1, 50, 3), -1);
+    EXPECT_EQ(wheel.Step(60, 1, 50, 3), -2);
+    // Turning back first uses up what was left over.
+    EXPECT_EQ(wheel.Step(-20, 1, 50, 3), 0);
+    EXPECT_EQ(wheel.Step(-20, 1, 50, 3), 1);
+    EXPECT_EQ(wheel.Step(-40, 1, 50, 3), 1);
+}

@@ -91,17 +91,22 @@ QByteArray goodLines(int count)
     return lines;
 }
 
+// What a message about the first line adds: the layout a price file has.
+const QString FieldOrder =
+    ".  A price file has no header line; each record holds, in this order: Symbol, "
+    "Date (M/d/yyyy), Volume, OpenPrice, HighPrice, LowPrice, ClosePrice, AdjustedClose";
+
 const BadFile BadFiles[] = {
     {"BadDateOnLine17", goodLines(16) + "IBM,13/1/2024,100,1,2,0.5,1.5,1.5\n",
      R"(line 17, field 2 (Date): "13/1/2024" is not a date (M/d/yyyy))"},
     {"IsoDate", "IBM,2024-01-05,100,1,2,0.5,1.5,1.5\n",
-     R"(line 1, field 2 (Date): "2024-01-05" is not a date (M/d/yyyy))"},
+     R"(line 1, field 2 (Date): "2024-01-05" is not a date (M/d/yyyy))" + FieldOrder},
     {"HeaderLine", "\"Index\",\"Date\",\"EndDate\",\"Open\",\"High\",\"Low\",\"Close\"\n",
-     R"(line 1, field 2 (Date): "Date" is not a date (M/d/yyyy))"},
+     R"(line 1, field 2 (Date): "Date" is not a date (M/d/yyyy))" + FieldOrder},
     {"CommaDecimal", goodLines(2) + "IBM,1/9/2024,100,1,2,0.5,\"1,5\",1.5\n",
      R"(line 3, field 7 (ClosePrice): "1,5" is not a number)"},
     {"EmptyNumber", "IBM,1/9/2024,100,,2,0.5,1.5,1.5\n",
-     R"(line 1, field 4 (OpenPrice): "" is not a number)"},
+     R"(line 1, field 4 (OpenPrice): "" is not a number)" + FieldOrder},
     {"ShortLineRunsIntoTheNext",
      goodLines(1) + "IBM,1/5/2024,100,1,2,0.5,1.5\n" + "IBM,1/8/2024,100,1,2,0.5,1.5,1.5\n",
      R"(line 3, field 8 (AdjustedClose) of the record that begins on line 2: "IBM" is not a )"
@@ -125,12 +130,14 @@ const BadFile BadFiles[] = {
     {"NotUtf8InATicker", goodLines(1) + "M\xE4X,1/3/2024,100,1,2,0.5,1.5,1.5\n",
      R"(line 2, field 1 (Symbol): "M\xE4X" is not a symbol in UTF-8)"},
     {"ReplacementCharacterInATicker", "M\xEF\xBF\xBDX,1/3/2024,100,1,2,0.5,1.5,1.5\n",
-     QStringLiteral("line 1, field 1 (Symbol): \"M\uFFFDX\" is not a symbol in UTF-8")},
+     QStringLiteral("line 1, field 1 (Symbol): \"M\uFFFDX\" is not a symbol in UTF-8") +
+         FieldOrder},
     // No field comes near 64 KB: a longer one is refused as it begins.
     {"OverlongTicker", QByteArray(70000, 'A') + ",1/3/2024,100,1,2,0.5,1.5,1.5\n",
-     R"(line 1, field 1 (Symbol): ")" + QString(77, u'A') + R"(..." is not a symbol)"},
+     R"(line 1, field 1 (Symbol): ")" + QString(77, u'A') + R"(..." is not a symbol)" + FieldOrder},
     {"OverlongBlanks", "IBM," + QByteArray(70000, ' ') + "1/3/2024,100,1,2,0.5,1.5,1.5\n",
-     R"(line 1, field 2 (Date): ")" + QString(77, u' ') + R"(..." is not a date (M/d/yyyy))"},
+     R"(line 1, field 2 (Date): ")" + QString(77, u' ') + R"(..." is not a date (M/d/yyyy))" +
+         FieldOrder},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, PriceCsvBadFile, ::testing::ValuesIn(BadFiles),
@@ -147,19 +154,22 @@ QByteArray utf16(const char *text, QStringConverter::Encoding encoding)
 // and bytes that are not UTF-8 show as escapes, a long field is cut.
 const BadFile UnreadableFields[] = {
     {"Utf16LittleEndian", utf16("SPY,1/2/2024,100,1,2,0.5,1.5,1.5\r\n", QStringConverter::Utf16LE),
-     R"(line 1, field 1 (Symbol): "\xFF\xFES\x00P\x00Y\x00" is not a symbol in UTF-8)"},
+     R"(line 1, field 1 (Symbol): "\xFF\xFES\x00P\x00Y\x00" is not a symbol in UTF-8)" +
+         FieldOrder},
     {"Utf16BigEndian", utf16("SPY,1/2/2024,100,1,2,0.5,1.5,1.5\r\n", QStringConverter::Utf16BE),
-     R"(line 1, field 1 (Symbol): "\xFE\xFF\x00S\x00P\x00Y\x00" is not a symbol in UTF-8)"},
+     R"(line 1, field 1 (Symbol): "\xFE\xFF\x00S\x00P\x00Y\x00" is not a symbol in UTF-8)" +
+         FieldOrder},
     {"TabInAQuotedDate", "IBM,\"1/2/2024\t\",100,1,2,0.5,1.5,1.5\n",
-     R"(line 1, field 2 (Date): "1/2/2024\t" is not a date (M/d/yyyy))"},
+     R"(line 1, field 2 (Date): "1/2/2024\t" is not a date (M/d/yyyy))" + FieldOrder},
     {"LineEndInAQuotedNumber", goodLines(1) + "IBM,1/3/2024,100,\"1\r\n2\",2,0.5,1.5,1.5\n",
      R"(line 2, field 4 (OpenPrice): "1\r\n2" is not a number)"},
     {"Windows1252EuroSign", "IBM,1/2/2024,100,1,2,0.5,1.5 \x80,1.5\n",
-     R"(line 1, field 7 (ClosePrice): "1.5 \x80" is not a number)"},
+     R"(line 1, field 7 (ClosePrice): "1.5 \x80" is not a number)" + FieldOrder},
     {"NulInANumber", QByteArray("IBM,1/2/2024,\0 100,1,2,0.5,1.5,1.5\n", 35),
-     R"(line 1, field 3 (Volume): "\x00 100" is not a number)"},
+     R"(line 1, field 3 (Volume): "\x00 100" is not a number)" + FieldOrder},
     {"LongField", "IBM," + QByteArray(5000, '9') + ",100,1,2,0.5,1.5,1.5\n",
-     R"(line 1, field 2 (Date): ")" + QString(77, u'9') + R"(..." is not a date (M/d/yyyy))"},
+     R"(line 1, field 2 (Date): ")" + QString(77, u'9') + R"(..." is not a date (M/d/yyyy))" +
+         FieldOrder},
     {"TabInADuplicatedTicker",
      "\"I\tbm\",1/2/2024,100,1,2,0.5,1.5,1.5\n\"I\tbm\",1/2/2024,100,1,2,0.5,1.5,1.5\n",
      R"(line 2: a price of I\tBM for 1/2/2024 is on line 1 already)"},

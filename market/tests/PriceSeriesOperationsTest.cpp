@@ -142,6 +142,23 @@ TEST_F(SeriesOperations, TheExtremesRangeStartsAtTheFirstPositionAndEndsWhereThe
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }
 
+// A window that reaches back before the first price finds the extremes of the prices alone:
+// the padding holds none, and must not pull the price axis towards zero.
+TEST_F(SeriesOperations, PaddingBeforeTheFirstPriceIsNoPartOfTheExtremes)
+{
+    series.Prices = numbered(50);
+    for (int i = 1; i <= 50; ++i) {
+        series.Prices->Item(i).LowPrice += 3;
+        series.Prices->Item(i).HighPrice += 3;
+    }
+    PriceSeries::PaddedPriceSeries(*series.Prices, 80);
+    ASSERT_EQ(series.Prices->Count(), 80);
+    EXPECT_EQ(series.PSMin(1, 80), 4.0);
+    EXPECT_EQ(series.PSMax(1, 80), 53.0);
+    EXPECT_EQ(series.PSMin(1, 31), 4.0);
+    EXPECT_EQ(series.PSMin(1, 30), 0.0) << "only padding: no range at all";
+}
+
 TEST_F(SeriesOperations, PSMaxReportsAPositionBeyondTheBarsWhilePSMinAndVolMaxPassOverIt)
 {
     series.Prices = numbered(50);

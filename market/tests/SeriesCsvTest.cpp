@@ -2,6 +2,7 @@
 
 #include "market/DataSeries.h"
 #include "market/PriceBars.h"
+#include "market/PriceSeries.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,30 @@ TEST(SeriesCsv, PriceSeriesHasEveryColumnOfItsBars)
                          "1,3/4/2024,3/4/2024,10.5,12,9.25,11.1,1234567,22.2,False\r\n"
                          "2,3/5/2024,3/5/2024,11.5,12,9.25,11.1,1234568,22.2,True\r\n"
                          "3,3/6/2024,3/6/2024,12.5,12,9.25,11.1,1234569,22.2,False\r\n"));
+}
+
+TEST(SeriesCsv, PaddingBeforeTheFirstPriceIsNotWritten)
+{
+    // Two weekdays of padding before 3/4/2024 (a Monday): 2/29 and 3/1.
+    PriceBars bars = threeBars();
+    PriceSeries::PaddedPriceSeries(bars, 5);
+    ASSERT_EQ(bars.Count(), 5);
+    EXPECT_EQ(PriceSeriesCsv(bars),
+              QByteArray("\"Index\",\"Date\",\"EndDate\",\"Open\",\"High\",\"Low\",\"Close\","
+                         "\"Volume\",\"ActualClose\",\"Excluded\"\r\n"
+                         "3,3/4/2024,3/4/2024,10.5,12,9.25,11.1,1234567,22.2,False\r\n"
+                         "4,3/5/2024,3/5/2024,11.5,12,9.25,11.1,1234568,22.2,True\r\n"
+                         "5,3/6/2024,3/6/2024,12.5,12,9.25,11.1,1234569,22.2,False\r\n"));
+    // A data series over the same periods keeps its excluded points inside the history.
+    DataSeries series;
+    for (int i = 0; i < 4; ++i)
+        series.Add(DataPoint::ExcludedPoint());
+    series.Add(DataPoint::Included(7));
+    EXPECT_EQ(DataSeriesCsv(series, &bars),
+              QByteArray("\"Index\",\"Date\",\"Value\",\"Excluded\"\r\n"
+                         "3,3/4/2024,0,True\r\n"
+                         "4,3/5/2024,0,True\r\n"
+                         "5,3/6/2024,7,False\r\n"));
 }
 
 } // namespace

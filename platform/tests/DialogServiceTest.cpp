@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace korvale;
@@ -77,4 +78,24 @@ TEST_F(HelpTopics, OpenFromTheHelpFolderOrSayThatHelpIsNotInstalled)
     ASSERT_TRUE(QDir(Home.path()).mkpath(QStringLiteral("help/Folder.htm")));
     EXPECT_FALSE(korvale::Dialogs().ShowHelpTopic(QStringLiteral("Folder.htm")));
     EXPECT_EQ(Dialogs.Messages(), QStringList{QStringLiteral("Help is not installed.")});
+}
+
+// The pages installed beside the program come before the program folder's.
+TEST_F(HelpTopics, ThePageBesideTheProgramIsShownFirst)
+{
+    const QString beside = korvale::HelpBesideTheProgram(QStringLiteral("Beside.htm"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(beside).path()));
+    QFile page(beside);
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    ASSERT_TRUE(QDir(Home.path()).mkpath(QStringLiteral("help")));
+    QFile own(Path(QStringLiteral("help/Beside.htm")));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.close();
+
+    const bool shown = korvale::Dialogs().ShowHelpTopic(QStringLiteral("Beside.htm"));
+    QFile::remove(beside);
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(Dialogs.Prompts.size(), 1);
+    EXPECT_EQ(Dialogs.Prompts[0].text, beside);
 }

@@ -11,6 +11,7 @@
 #include "workbench/MainClientArea.h"
 #include "workbench/SplitterBar.h"
 
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -178,21 +179,43 @@ TEST_F(ChartWindow, KeysAndTheWheelMoveTheWindow)
     chart.SetDisplayPeriods(100);
     const int last = Main->Controls().HScroll->Max();
     QWidget *pane = Main->Controls().Panes()[0];
+    // The scroll bar's amounts: a page is half the window and one, an arrow one period.
     QTest::keyClick(pane, Qt::Key_PageUp);
-    EXPECT_EQ(chart.State.FirstDisplayPeriod, last - 50);
+    EXPECT_EQ(chart.State.FirstDisplayPeriod, last - 51);
     QTest::keyClick(pane, Qt::Key_Home);
     EXPECT_EQ(chart.State.FirstDisplayPeriod, 1);
     EXPECT_EQ(Main->Controls().HScroll->Value(), 1);
     QTest::keyClick(pane, Qt::Key_PageDown);
+    EXPECT_EQ(chart.State.FirstDisplayPeriod, 52);
+    QTest::keyClick(pane, Qt::Key_Right);
+    EXPECT_EQ(chart.State.FirstDisplayPeriod, 53);
+    QTest::keyClick(pane, Qt::Key_Left);
+    QTest::keyClick(pane, Qt::Key_Left);
     EXPECT_EQ(chart.State.FirstDisplayPeriod, 51);
     QTest::keyClick(pane, Qt::Key_End);
     EXPECT_EQ(chart.State.FirstDisplayPeriod, last);
+    EXPECT_EQ(Main->Controls().HScroll->Value(), last);
 
+    // A notch moves as many periods as the platform scrolls lines; half notches add up.
+    const int lines = QApplication::wheelScrollLines();
     const QPointF at(20, 20);
-    QWheelEvent back(at, pane->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
-                     Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(pane, &back);
-    EXPECT_EQ(chart.State.FirstDisplayPeriod, last - 10);
+    const auto turn = [&](int angle) {
+        QWheelEvent wheel(at, pane->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(pane, &wheel);
+    };
+    turn(120);
+    EXPECT_EQ(chart.State.FirstDisplayPeriod, last - lines);
+    turn(60);
+    turn(60);
+    EXPECT_EQ(chart.State.FirstDisplayPeriod, last - 2 * lines);
+    turn(-120);
+    EXPECT_EQ(chart.State.FirstDisplayPeriod, last - lines);
+    // Over the scroll bar the wheel does the same.
+    QWheelEvent onBar(at, pane->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(Main->Controls().HScroll, &onBar);
+    EXPECT_EQ(chart.State.FirstDisplayPeriod, last - 2 * lines);
     QWheelEvent zoom(at, pane->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
                      Qt::ControlModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(pane, &zoom);

@@ -50,6 +50,21 @@ TEST_F(DatabaseUtilities, ChangeSymbolMovesEveryRowOfTheTicker)
         EXPECT_EQ(TickersIn(table), QStringList({"IBMX", "MSFT"})) << table.toStdString();
 }
 
+// A name that was only the ticker follows it (the window's title shows the name); a real
+// name stays.
+TEST_F(DatabaseUtilities, ChangeSymbolRenamesASecurityNamedByItsTickerOnly)
+{
+    Holding("IBM");
+    Holding("MSFT");
+    exec("UPDATE \"Symbol\" SET \"SecurityName\" = \"Symbol\"", {});
+    Holding("AAPL");
+    exec("UPDATE \"Symbol\" SET \"SecurityName\" = 'Apple Inc.' WHERE \"Symbol\" = 'AAPL'", {});
+    EXPECT_EQ(ChangeSymbol(Db(), Globals.Tables, "IBM", "IBMX"), "");
+    EXPECT_EQ(ChangeSymbol(Db(), Globals.Tables, "AAPL", "APL"), "");
+    EXPECT_EQ(Rows("SELECT \"Symbol\", \"SecurityName\" FROM \"Symbol\" ORDER BY \"Symbol\""),
+              (QList<QStringList>{{"APL", "Apple Inc."}, {"IBMX", "IBMX"}, {"MSFT", "MSFT"}}));
+}
+
 TEST_F(DatabaseUtilities, ChangeSymbolTakesAnApostropheAsText)
 {
     Holding("O'NEIL");

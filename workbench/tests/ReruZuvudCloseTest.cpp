@@ -140,22 +140,29 @@ TEST_F(MainWindowClose, TheWindowStateFileHoldsTheSevenKeys)
     EXPECT_EQ(bag.ReadProperty("ScaleZoom").toFloat(), -0.3f);
 }
 
-TEST_F(MainWindowClose, WhileMaximisedTheFileHoldsNoKeyAndTheNextStartKeepsTheDesign)
+TEST_F(MainWindowClose, WhileMaximisedTheFileHoldsOnlyThatAndTheNextStartIsMaximised)
 {
     QPointer<ReruZuvud> main = start();
     main->showMaximized();
     QCoreApplication::processEvents();
     main->close();
     processDeletes();
-    EXPECT_EQ(PropertyBag::ReadFromProgramFolder("ReruZuvud").Count(), 0);
-    EXPECT_TRUE(QFile::exists(Path("ReruZuvud.bag")));
+    const PropertyBag bag = PropertyBag::ReadFromProgramFolder("ReruZuvud");
+    EXPECT_EQ(bag.Count(), 1);
+    EXPECT_EQ(bag.ReadProperty("WindowState").toInt(), 2);
 
     main = start();
+    EXPECT_TRUE(main->isMaximized());
     const MainGeometry design = DesignGeometry(main->Controls().ToolbarWidth());
     EXPECT_EQ(main->Controls().Geometry.VDivider.left(), design.VDivider.left());
     EXPECT_EQ(main->chart().State.ScaleZoom, 0);
+    // Closed in its normal state, it starts so again.
+    main->showNormal();
+    QCoreApplication::processEvents();
     main->close();
     processDeletes();
+    EXPECT_FALSE(
+        PropertyBag::ReadFromProgramFolder("ReruZuvud").ReadProperty("WindowState").isValid());
 }
 
 TEST_F(MainWindowClose, AChangedViewIsSavedWithoutAQuestionAndWithoutItsUnkeptSeries)

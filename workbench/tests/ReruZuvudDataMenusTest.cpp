@@ -66,8 +66,10 @@ TEST_F(MainWindowDataMenus, ImportOfAUtf16FileShowsTheWholeMessage)
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileImport"));
     EXPECT_EQ(Dialogs.Messages().last(),
               R"(The prices of unicode.csv could not be imported: line 1, field 1 (Symbol): )"
-              R"("\xFF\xFEM\x00S\x00F\x00T\x00" is not a symbol in UTF-8.  Nothing was )"
-              R"(imported.)");
+              R"("\xFF\xFEM\x00S\x00F\x00T\x00" is not a symbol in UTF-8.  A price file has )"
+              R"(no header line; each record holds, in this order: Symbol, Date (M/d/yyyy), )"
+              R"(Volume, OpenPrice, HighPrice, LowPrice, ClosePrice, AdjustedClose.  Nothing )"
+              R"(was imported.)");
     EXPECT_EQ(PriceRows(), before);
 }
 
@@ -86,6 +88,8 @@ TEST_F(MainWindowDataMenus, ImportOfTheChartedSymbolShowsItsNewBars)
     const int messages = int(Dialogs.Messages().size());
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileImport"));
     EXPECT_EQ(Dialogs.Messages().size(), messages);
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message),
+              "Stored 10000 rows of 1 symbol (IBM) from good.csv, none skipped");
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"Price\" WHERE \"Symbol\" = 'IBM'")[0][0], "10005");
     EXPECT_EQ(G().CurrentPriceSeries->Prices->Bars().back().PeriodDate, lastBar.addDays(500));
 }

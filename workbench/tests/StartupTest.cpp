@@ -6,6 +6,7 @@
 #include "core/ObjectPaths.h"
 #include "core/User.h"
 #include "core/frmConnection.h"
+#include "core/frmLogon.h"
 #include "core/frmSettings.h"
 #include "fuzzy/FuzzyLogic.h"
 #include "fuzzy/FuzzyOperators.h"
@@ -29,6 +30,7 @@
 #include "workbench/ProgramTables.h"
 #include "workbench/ReruZuvud.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -238,6 +240,59 @@ TEST_F(Startup, AReadOnlyDatabaseStartsWithAWarningAndStaysAsItWas)
         EXPECT_EQ(file.readAll(), before);
         file.close();
     }
+}
+
+// With several users on the database the start-up asks who logs on before the window loads;
+// a wrong password is refused in the window, the right one opens the program as that user.
+TEST_F(Startup, WithSeveralUsersTheLogonComesFirstAndAdmitsOnlyTheRightPassword)
+{
+    ASSERT_TRUE(OpenDatabase());
+    Globals.Settings.MultiUser = true;
+    ASSERT_TRUE(SaveSettings());
+    ASSERT_TRUE(ChangePassword(1, QStringLiteral("secret1")));
+    Globals.MainConnection.reset();
+    Globals.PriceConnection.reset();
+    Globals.ActiveConnectionString.clear();
+    Globals.Settings = {};
+
+    QTimer logonShown;
+    QStringList messages;
+    WhenShown<MultiUser_frmLogOn>(
+        logonShown,
+        [] { return qobject_cast<MultiUser_frmLogOn *>(QApplication::activeModalWidget()); },
+        [&messages](MultiUser_frmLogOn &logon) {
+            logon.txtUserName->setText(QStringLiteral("Administrator"));
+            logon.txtPassword->setText(QStringLiteral("wrong"));
+            logon.cmdSubmit->click();
+            messages << logon.lblMessage->text();
+            logon.txtPassword->setText(QStringLiteral("secret1"));
+            logon.cmdSubmit->click();
+        });
+    ReruZuvud *main = RunStartup();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(messages, QStringList{"Login failed.  Please check logon inputs and try again."});
+    ASSERT_TRUE(Globals.CurrentUser);
+    EXPECT_EQ(Globals.CurrentUser->UserName, QStringLiteral("Administrator"));
+    EXPECT_TRUE(main->isVisible());
+    main->close();
+}
+
+TEST_F(Startup, ALogonGivenUpEndsTheProgramWithoutAWindow)
+{
+    ASSERT_TRUE(OpenDatabase());
+    Globals.Settings.MultiUser = true;
+    ASSERT_TRUE(SaveSettings());
+    Globals.MainConnection.reset();
+    Globals.PriceConnection.reset();
+    Globals.ActiveConnectionString.clear();
+
+    QTimer logonShown;
+    WhenShown<MultiUser_frmLogOn>(
+        logonShown,
+        [] { return qobject_cast<MultiUser_frmLogOn *>(QApplication::activeModalWidget()); },
+        [](MultiUser_frmLogOn &logon) { logon.cmdClose->click(); });
+    EXPECT_EQ(RunStartup(), nullptr);
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }
 
 TEST_F(Startup, ReadsTheLastHistoryUpdateFromTheWorkspaceFile)

@@ -192,8 +192,9 @@ TEST_F(WindowWiring, ClickingADataSeriesNodeMakesItTheChartsCurrentSeriesForExpo
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
     EXPECT_EQ(lines.first(), "\"Index\",\"Date\",\"Value\",\"Excluded\"\r");
-    // The header, one line per studied period, the empty text after the last line end.
-    EXPECT_EQ(lines.size(), 1 + 250 + 1);
+    // The header, one line per period with a price (30 of the 250 studied periods), the
+    // empty text after the last line end.
+    EXPECT_EQ(lines.size(), 1 + 30 + 1);
 }
 
 TEST_F(WindowWiring, DeletingTheChartedFollowItemChartsItsNeighbourAndRemovesItsNode)
