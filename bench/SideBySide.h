@@ -1,0 +1,54 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <sys/resource.h>
+
+namespace korvale {
+
+// Runs a piece of work and its floor alternately, each timed, and gives the ratio of their
+// times as counters: "ratio_wall" (the steady clock) and "ratio_cpu" (the thread's processor
+// time). On a loaded machine both meet the same load, so the ratio holds where the single
+// figures swing. "faults" is the work's page faults a round.
+template <typename Work, typename Floor>
+void SideBySide(benchmark::State &state, Work work, Floor floor)
+{
+    using Clock = std::chrono::steady_clock;
+    auto cpuNow = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    };
+    auto faultsNow = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt;
+    };
+    Clock::duration workWall{};
+    Clock::duration floorWall{};
+    double workCpu = 0;
+    double floorCpu = 0;
+    long faults = 0;
+    for (auto _ : state) {
+        Clock::time_point wall = Clock::now();
+        double cpu = cpuNow();
+        const long faultsBefore = faultsNow();
+        work();
+        faults += faultsNow() - faultsBefore;
+        workWall += Clock::now() - wall;
+        workCpu += cpuNow() - cpu;
+        wall = Clock::now();
+        cpu = cpuNow();
+        floor();
+        floorWall += Clock::now() - wall;
+        floorCpu += cpuNow() - cpu;
+    }
+    state.counters["ratio_wall"] = double(workWall.count()) / double(floorWall.count());
+    state.counters["ratio_cpu"] = workCpu / floorCpu;
+    state.counters["faults"] =
+        benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
+}
+
+} // namespace korvale
