@@ -75,26 +75,29 @@ void ImportPriceCSV(ReruZuvud &window)
             MsgBoxShow(result.Message, MsgBox::Critical);
         return;
     }
-    // The charted symbol shows its new rows at once.
-    if (result.Tickers.contains(window.Symbol(), Qt::CaseInsensitive))
+    // The charted symbol shows its new rows at once; the switch clears the message panel, so
+    // the summary is said again after it.
+    if (result.Tickers.contains(window.Symbol(), Qt::CaseInsensitive)) {
         window.SetSymbol(window.Symbol());
+        window.SetStatusPanel(ImportSummary(result, QFileInfo(path).fileName()));
+    }
 }
 
 QString ImportSummary(const PriceImportResult &result, const QString &fileName)
 {
     const qsizetype symbols = result.Tickers.size();
-    QString text = QStringLiteral("Stored %1 %2 of %3 %4 from %5")
-                       .arg(result.Rows)
-                       .arg(result.Rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"))
-                       .arg(symbols)
-                       .arg(symbols == 1 ? QStringLiteral("symbol") : QStringLiteral("symbols"))
-                       .arg(fileName);
     // A few tickers are named; a long list would only be cut off by the panel.
     constexpr qsizetype NamedTickers = 3;
-    if (symbols > 0 && symbols <= NamedTickers)
-        text += QStringLiteral(" (%1)").arg(result.Tickers.join(QStringLiteral(", ")));
+    const QString named =
+        symbols > 0 && symbols <= NamedTickers
+            ? QStringLiteral(" (%1)").arg(result.Tickers.join(QStringLiteral(", ")))
+            : QString();
     // The import stores every record or none: a stored file had nothing left out.
-    return text + QStringLiteral(", none skipped");
+    return QStringLiteral("Stored %1 %2 of %3 %4%5 from %6, none skipped")
+        .arg(result.Rows)
+        .arg(result.Rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"))
+        .arg(symbols)
+        .arg(symbols == 1 ? QStringLiteral("symbol") : QStringLiteral("symbols"), named, fileName);
 }
 
 void RegisterPriceFileCommands(ReruZuvud &window)

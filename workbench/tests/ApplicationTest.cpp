@@ -220,7 +220,7 @@ TEST_F(FollowListTest, EverySaveAtShutdownReportsItsFailure)
 
     ShutdownApplication(nullptr);
 
-    const QString refused = "attempt to write a readonly database";
+    const QString refused = "The database is read-only: ";
     QStringList failures;
     for (const QString &message : Dialogs.Messages())
         if (message.contains(refused))

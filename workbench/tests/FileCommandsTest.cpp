@@ -196,10 +196,11 @@ TEST_F(FileCommandsTest, NewWebLinkTakesTheDefaultNameAndSelectsItsNode)
 {
     Commands.NewWebLink();
     Commands.NewWebLink();
+    // The grid shows each new link, where its name and address are typed.
     EXPECT_EQ(Host.Calls, QStringList({"Add WebLinks.WebLinks WebLink.WebLink WebLink WebLink",
-                                       "Select WebLink.WebLink",
+                                       "Select WebLink.WebLink", "Current WebLink",
                                        "Add WebLinks.WebLinks WebLink.WebLink1 WebLink1 WebLink",
-                                       "Select WebLink.WebLink1"}));
+                                       "Select WebLink.WebLink1", "Current WebLink1"}));
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }
 

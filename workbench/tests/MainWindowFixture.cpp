@@ -1,13 +1,17 @@
 #include "workbench/tests/MainWindowFixture.h"
 
 #include "core/Globals.h"
+#include "core/frmLogon.h"
 #include "indicators/DSFunctions.h"
 #include "market/DSCollection.h"
 #include "market/View.h"
 #include "workbench/CommandActions.h"
 #include "workbench/Startup.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 namespace korvale::testing {
 
@@ -18,6 +22,16 @@ MainWindowTest::~MainWindowTest()
 
 ReruZuvud *MainWindowTest::Start()
 {
+    // With several users the start-up asks who logs on: the seed user, who has no password.
+    QTimer logon;
+    QObject::connect(&logon, &QTimer::timeout, [&logon] {
+        if (auto *window = qobject_cast<MultiUser_frmLogOn *>(QApplication::activeModalWidget())) {
+            logon.stop();
+            window->txtUserName->setText(QStringLiteral("Administrator"));
+            window->cmdSubmit->click();
+        }
+    });
+    logon.start(10);
     Main = RunStartup();
     EXPECT_FALSE(Main.isNull()) << Dialogs.Messages().join('|').toStdString();
     if (Main)
