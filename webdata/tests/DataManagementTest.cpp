@@ -135,7 +135,15 @@ TEST_F(DataManagementTest, ExitDuringARequestStopsWithNothingHalfStored)
 {
     Server.Answer.DelayMs = 300;
     Select({"AAA", "CCC"});
-    QTimer::singleShot(100, [this] { Logic->Exit(); });
+    // Exit once the service has the first request, while its answer is still on the way.
+    QTimer requested;
+    QObject::connect(&requested, &QTimer::timeout, [this, &requested] {
+        if (!Server.Requests.isEmpty()) {
+            requested.stop();
+            Logic->Exit();
+        }
+    });
+    requested.start(5);
     Logic->Run();
     EXPECT_EQ(Dialogs.Messages(), QStringList{});
     EXPECT_EQ(Server.Requests.size(), 1);
