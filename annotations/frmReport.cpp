@@ -3,9 +3,8 @@
 #include "annotations/FollowList.h"
 #include "annotations/FollowListHost.h"
 #include "core/Globals.h"
-#include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
-#include "platform/ProgramFolder.h"
+#include "platform/ListExport.h"
 #include "platform/PropertyBag.h"
 #include "platform/VB.h"
 #include "platform/WindowState.h"
@@ -14,7 +13,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
 #include <QTreeWidget>
@@ -179,23 +177,9 @@ void frmReport::SetCurrentSymbol(const QString &symbol)
 
 void frmReport::Export()
 {
-    const QString file = Dialogs().SaveFileName(
-        QStringLiteral("Export"),
-        QStringLiteral(
-            "Comma delimited values (*.csv *.CSV);;All Files(*.*) (*);;Directories (*.)"),
-        ProgramFile(windowTitle() + QStringLiteral(".csv")));
+    const QString file = AskListExportFile(windowTitle());
     if (!file.isEmpty())
-        WriteListReport(m_report, file);
-}
-
-void WriteListReport(const ListReport &report, const QString &file)
-{
-    QSaveFile out(file);
-    const QByteArray text = report.Csv();
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
-        MsgBoxShow(
-            QStringLiteral("The list could not be exported to %1: %2").arg(file, out.errorString()),
-            MsgBox::Critical);
+        WriteListExport(file, m_report.Csv());
 }
 
 } // namespace korvale

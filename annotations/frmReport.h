@@ -13,8 +13,6 @@ namespace korvale {
 // Shows a report's columns and rows in a list view; a column whose caption or texts need more
 // than the report's width at the person's font gets what they need.
 void FillReportList(QTreeWidget &list, const ListReport &report);
-// Writes the report as comma-separated text to the file; a failure is shown.
-void WriteListReport(const ListReport &report, const QString &file);
 
 // "List Form": a report window that shows rows of texts in columns. A caller sets its caption
 // and ReportName, fills Report() (rows, then columns emptied; columns added; rows added) and

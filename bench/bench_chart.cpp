@@ -8,6 +8,7 @@
 // "Floor" draws the same 5,000 bars and series with QPainter alone into images of the panes'
 // sizes (FloorPage), and "RedrawAgainstFloor" alternates a redraw and the floor and gives the
 // ratio of their times (SideBySide).
+#include "bench/BenchMain.h"
 #include "bench/FloorPage.h"
 #include "bench/GeneratedHistory.h"
 #include "bench/SideBySide.h"
@@ -197,8 +198,5 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("RedrawAgainstFloor", RedrawAgainstFloor)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Pane", Pane)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

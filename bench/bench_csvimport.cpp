@@ -3,6 +3,7 @@
 // inserting the same rows, already converted, with one prepared statement in one transaction
 // on the same kind of connection. The import should reach at least 80 % of the ceiling's rows
 // per second; the difference is the reading and converting of the text.
+#include "bench/BenchMain.h"
 #include "core/DBConnection.h"
 #include "core/Schema.h"
 #include "market/MarketTables.h"
@@ -182,8 +183,5 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     folder = &dir;
     generate();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

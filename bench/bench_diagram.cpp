@@ -4,6 +4,7 @@
 // "Attach" gives every object its canvas elements and lays it out (Workflow set), "Paint"
 // paints the whole canvas once, "AttachAndPaint" is the two together (what a person waits
 // for when a strategy opens), and "Refresh" lays the attached workflow out again.
+#include "bench/BenchMain.h"
 #include "workflow/control/DiagramCanvas.h"
 #include "workflow/control/Plexaran.h"
 #include "workflow/model/Arc.h"
@@ -158,8 +159,5 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("Paint", Paint)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("AttachAndPaint", AttachAndPaint)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Refresh", Refresh)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvale::RunBenchmarks(argc, argv);
 }

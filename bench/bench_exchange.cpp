@@ -3,17 +3,16 @@
 // functions, beside the floor of each: reading the same rows with one query per table and
 // no XML, and inserting the same rows with one prepared statement per table in one
 // transaction. The target is at most 200 ms for the export and for the import.
+#include "bench/BenchHome.h"
+#include "bench/BenchMain.h"
 #include "core/DBConnection.h"
-#include "core/Database.h"
 #include "core/Globals.h"
 #include "exchange/XMLExchange.h"
 #include "platform/TestDialogs.h"
-#include "workbench/ProgramTables.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -192,17 +191,14 @@ BENCHMARK(BM_InsertRowsFloor)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("KORVALE_HOME", home.path().toUtf8());
+    BenchHome home;
     TestDialogs dialogs;
     Globals globals;
-    globals.Tables = ProgramTables();
-    if (!OpenDatabase() || !generate(*globals.MainConnection)) {
+    if (!home.OpenDatabase(globals))
+        return 1;
+    if (!generate(*globals.MainConnection)) {
         std::fprintf(stderr, "the benchmark database could not be made\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // characters (refused at the nesting bound), one nested to the bound, and one of 5,000 calls
 // side by side in about 70,000 characters. The "per_char" counter is the time per character
 // of the formula; parsing should stay linear in the length.
+#include "bench/BenchMain.h"
 #include "indicators/DSCompiler.h"
 
 #include <benchmark/benchmark.h>
@@ -42,8 +43,5 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Calls5000SideBySide", parse, sideBySide(5000))
         ->Unit(benchmark::kMicrosecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

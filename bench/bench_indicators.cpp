@@ -5,6 +5,7 @@
 // counter is the time per bar (a figure like 4.2n is 4.2 ns); each calculator should cost
 // the same per bar at both lengths, and the "faults" counter (page faults per recompute)
 // shows whether a call gives memory back to the system only to fault it in again.
+#include "bench/BenchMain.h"
 #include "bench/GeneratedHistory.h"
 #include "core/Globals.h"
 #include "indicators/DSCompiler.h"
@@ -186,8 +187,5 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMicrosecond);
     }
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 //                   JScript figure is held against
 //   ScriptedSeries  a scripted series of 5,550 bars, with the set-up and the loading of the
 //                   modules that come with every evaluation; bars/s
+#include "bench/BenchMain.h"
 #include "core/Globals.h"
 #include "market/DataSeries.h"
 #include "scripting/Macro.h"
@@ -119,8 +120,5 @@ BENCHMARK_CAPTURE(ScriptedSeries, JScript, "JScript")->Unit(benchmark::kMillisec
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -5,9 +5,10 @@
 // with the values already converted. The recalculation of 100,000 transactions should take
 // at most 100 ms; reading and saving should stay within 1.3 times the bare statements.
 // Then the statistics table of 10,000 of its positions.
+#include "bench/BenchHome.h"
+#include "bench/BenchMain.h"
 #include "bench/GeneratedPrices.h"
 #include "core/DBConnection.h"
-#include "core/Database.h"
 #include "core/Globals.h"
 #include "market/FollowedSymbols.h"
 #include "market/PriceQueries.h"
@@ -15,11 +16,9 @@
 #include "portfolio/model/Portfolio.h"
 #include "portfolio/model/RecordRows.h"
 #include "portfolio/stats/ResultsSummary.h"
-#include "workbench/ProgramTables.h"
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -319,15 +318,11 @@ BENCHMARK(BM_ResultsSummary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("KORVALE_HOME", home.path().toUtf8());
+    BenchHome home;
     Globals globals;
-    globals.Tables = ProgramTables();
     globals.FollowedSymbols = std::make_shared<Followed>();
-    if (!OpenDatabase()) {
-        std::fprintf(stderr, "the benchmark database could not be opened\n");
+    if (!home.OpenDatabase(globals))
         return 1;
-    }
     GeneratePriceTable(*globals.MainConnection, SymbolCount, Years, LastDay);
 
     // The portfolio stored once, then read back with its days' prices.
@@ -346,9 +341,7 @@ int main(int argc, char **argv)
     stored->ReadTransactions();
     made.reset();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = RunBenchmarks(argc, argv);
     stored.reset();
-    return 0;
+    return status;
 }

@@ -2,20 +2,17 @@
 // it the portfolio until the window is drawn (at most 300 ms), and sorting the positions and
 // the transactions on a number column (at most 50 ms each), beside the floor of the list
 // control itself: the same rows added to a bare list and sorted on a text column.
-#include "core/Database.h"
+#include "bench/BenchHome.h"
+#include "bench/BenchMain.h"
 #include "core/Globals.h"
 #include "platform/TestDialogs.h"
 #include "portfolio/forms/PortfolioForm.h"
 #include "portfolio/model/Portfolio.h"
 #include "portfolio/window/PortfolioColumns.h"
-#include "workbench/ProgramTables.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 using namespace korvale;
 
@@ -114,20 +111,14 @@ BENCHMARK(BM_SortTransactions)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("KORVALE_HOME", home.path().toUtf8());
+    BenchHome home;
     TestDialogs dialogs;
     Globals globals;
-    globals.Tables = ProgramTables();
-    if (!OpenDatabase()) {
-        std::fprintf(stderr, "the benchmark database could not be opened\n");
+    if (!home.OpenDatabase(globals))
         return 1;
-    }
     bench = generatePortfolio();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = RunBenchmarks(argc, argv);
     delete PortfolioForm::Existing();
     bench.reset();
-    return 0;
+    return status;
 }

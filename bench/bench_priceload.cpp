@@ -3,22 +3,20 @@
 // bare reading of the same rows, through Qt's SQL layer and through SQLite's own interface
 // on a connection of its own. PriceSeries::Read of the daily series should stay within 1.3
 // times the bare SQLite read.
+#include "bench/BenchHome.h"
+#include "bench/BenchMain.h"
 #include "bench/GeneratedPrices.h"
 #include "core/DBConnection.h"
-#include "core/Database.h"
 #include "core/Globals.h"
 #include "market/MarketHost.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
 #include "workbench/Application.h"
-#include "workbench/ProgramTables.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <sqlite3.h>
 
 using namespace korvale;
@@ -142,21 +140,15 @@ BENCHMARK(BM_LoadMonthly)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("KORVALE_HOME", home.path().toUtf8());
+    BenchHome home;
     Globals globals;
-    globals.Tables = ProgramTables();
     globals.MarketHost = &host;
     globals.CurrentView = std::make_shared<View>();
-    if (!OpenDatabase()) {
-        std::fprintf(stderr, "the benchmark database could not be opened\n");
+    if (!home.OpenDatabase(globals))
         return 1;
-    }
     GeneratePriceTable(*globals.MainConnection, SymbolCount, Years, LastDay);
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = RunBenchmarks(argc, argv);
     ShutdownApplication(nullptr);
-    return 0;
+    return status;
 }

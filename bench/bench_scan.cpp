@@ -12,16 +12,15 @@
 #include "annotations/FollowListHost.h"
 #include "annotations/ProgressReport.h"
 #include "annotations/TrendReport.h"
+#include "bench/BenchHome.h"
+#include "bench/BenchMain.h"
 #include "bench/GeneratedPrices.h"
 #include "core/DBConnection.h"
-#include "core/Database.h"
 #include "core/Globals.h"
 #include "market/MarketHost.h"
 #include "market/View.h"
-#include "workbench/ProgramTables.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -151,25 +150,18 @@ BENCHMARK(BM_TrendReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("KORVALE_HOME", home.path().toUtf8());
+    BenchHome home;
     Globals globals;
     globals.MarketHost = &host;
     globals.FollowListHost = &listHost;
     globals.CurrentView = std::make_shared<View>();
-    globals.Tables = ProgramTables();
-    if (!OpenDatabase()) {
-        std::fprintf(stderr, "the benchmark database could not be opened\n");
+    if (!home.OpenDatabase(globals))
         return 1;
-    }
     GeneratePriceTable(*globals.MainConnection, SymbolCount, Years, LastDay);
     followEverySymbol(*globals.MainConnection);
     globals.FollowList = std::make_shared<FollowList>();
     globals.FollowList->Read();
     std::printf("Following %d symbols\n", globals.FollowList->Count());
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

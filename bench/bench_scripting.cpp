@@ -6,6 +6,7 @@
 //   bars/s        values read from a 5,550-bar data series through Item
 // and, for VBScript alone, the time from a stop request (made from another thread, as Esc
 // makes it) to the end of a running script: time per iteration, and worst_ms of ten.
+#include "bench/BenchMain.h"
 #include "platform/Error.h"
 #include "scripting/ScriptEngine.h"
 
@@ -153,10 +154,7 @@ BENCHMARK_CAPTURE(run, SeriesJScript, "JScript", SeriesLoop)->Unit(benchmark::kM
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
 
 #include "bench_scripting.moc"

@@ -7,11 +7,12 @@
 // the symbol's newest rows and the overlay's rows of those days read through SQLite's own
 // interface, the ten series computed by plain loops, and the page drawn by QPainter alone
 // at the window's pane sizes (FloorPage).
+#include "bench/BenchHome.h"
+#include "bench/BenchMain.h"
 #include "bench/FloorPage.h"
 #include "bench/GeneratedPrices.h"
 #include "bench/SideBySide.h"
 #include "core/DBConnection.h"
-#include "core/Database.h"
 #include "core/Globals.h"
 #include "market/DSCollection.h"
 #include "market/DataSeries.h"
@@ -27,7 +28,6 @@
 #include "chart/Chart.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -338,16 +338,12 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("KORVALE_HOME", home.path().toUtf8());
+    BenchHome home;
     TestDialogs dialogs;
     {
         Globals generator;
-        generator.Tables = ProgramTables();
-        if (!OpenDatabase()) {
-            std::fprintf(stderr, "the benchmark database could not be opened\n");
+        if (!home.OpenDatabase(generator))
             return 1;
-        }
         GeneratePriceTable(*generator.MainConnection, SymbolCount, Years, LastDay);
         followAll(*generator.MainConnection);
     }
@@ -360,9 +356,7 @@ int main(int argc, char **argv)
     }
     g_main->SetView(tenSeriesView());
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = RunBenchmarks(argc, argv);
     g_main->close();
-    return 0;
+    return status;
 }

@@ -7,6 +7,7 @@
 //   after each request; its rows per second should be at least the import's / 1.3;
 // - BM_DownloadEndToEnd: the data management window's download of every symbol from a fixture
 //   server on 127.0.0.1 (requests, replies and commits); it should take at most 10 s.
+#include "bench/BenchMain.h"
 #include "core/DBConnection.h"
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -187,8 +188,5 @@ int main(int argc, char **argv)
     qputenv("KORVALE_HOME", dir.path().toLocal8Bit());
     generate();
     std::printf("%d symbols, %lld days\n", SymbolCount, rowCount);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -18,6 +18,7 @@
 // grows in step with the workflow. "ReadNestedChain" reads a workflow whose transition embeds
 // another, and so on 25, 50 and 100 levels deep (the deepest the library reads); "per_level"
 // is its time per level.
+#include "bench/BenchMain.h"
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Schema.h"
@@ -474,8 +475,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return korvale::RunBenchmarks(argc, argv);
 }

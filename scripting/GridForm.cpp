@@ -1,9 +1,8 @@
 #include "scripting/GridForm.h"
 
-#include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/FormRegistry.h"
-#include "platform/ProgramFolder.h"
+#include "platform/ListExport.h"
 #include "platform/PropertyBag.h"
 #include "platform/VB.h"
 #include "platform/WindowState.h"
@@ -13,7 +12,6 @@
 #include <QHeaderView>
 #include <QJSEngine>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -299,17 +297,9 @@ QString GridForm::ExportText() const
 
 void GridForm::Export()
 {
-    const QString file = Dialogs().SaveFileName(
-        QStringLiteral("Export"),
-        QStringLiteral(
-            "Comma delimited values (*.csv *.CSV);;All Files(*.*) (*);;Directories (*.)"),
-        ProgramFile(windowTitle() + QStringLiteral(".csv")));
-    if (file.isEmpty())
-        return;
-    QSaveFile out(file);
-    const QByteArray bytes = ExportText().toUtf8();
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        MsgBoxShow(out.errorString());
+    const QString file = AskListExportFile(windowTitle());
+    if (!file.isEmpty())
+        WriteListExport(file, ExportText().toUtf8());
 }
 
 void GridForm::closeEvent(QCloseEvent *event)

@@ -8,6 +8,7 @@
 #include "core/TwipRect.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
+#include "platform/ListExport.h"
 #include "platform/ProgramFolder.h"
 #include "platform/PropertyBag.h"
 #include "platform/WindowState.h"
@@ -243,7 +244,7 @@ void PortfolioReports::Export()
     if (file.isEmpty())
         file = Dialogs().SaveFileName(QStringLiteral("Export"), filter, QStringLiteral("*.csv"));
     if (!file.isEmpty())
-        WriteListReport(m_report, file);
+        WriteListExport(file, m_report.Csv());
 }
 
 } // namespace korvale

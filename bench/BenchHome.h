@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/Globals.h"
+
+#include <QTemporaryDir>
+
+namespace korvale {
+
+// A benchmark's program folder: a temporary folder, made KORVALE_HOME for the run and removed
+// with what was written there when the benchmark ends.
+class BenchHome
+{
+public:
+    BenchHome();
+
+    // Gives the globals every table of the program and opens the database in the folder; false,
+    // with the reason printed, when it could not be opened.
+    bool OpenDatabase(Globals &globals);
+
+private:
+    QTemporaryDir m_folder;
+};
+
+} // namespace korvale
