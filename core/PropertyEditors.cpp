@@ -371,6 +371,20 @@ void DefinitionsPropertyEditor::Press()
 
 // ---- choosing the editor ----
 
+bool ServesAlike(const PropertyItem &a, const PropertyItem &b)
+{
+    if (a.Name != b.Name || a.DataType != b.DataType || a.ReadOnly != b.ReadOnly ||
+        a.Options.Count() != b.Options.Count())
+        return false;
+    for (int i = 1; i <= a.Options.Count(); ++i) {
+        const PropertyOption &x = *a.Options.Item(i);
+        const PropertyOption &y = *b.Options.Item(i);
+        if (x.Prompt != y.Prompt || x.Value != y.Value)
+            return false;
+    }
+    return true;
+}
+
 PropertyEditor *CreatePropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent)
 {
     const int type = item->DataType;
