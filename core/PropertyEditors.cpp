@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTextDocument>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -245,7 +246,14 @@ void LongTextPropertyEditor::ShowValue(const QVariant &value)
 {
     m_shown = value;
     m_showing = true;
-    Edit->setPlainText(vb::CStr(value));
+    // Laying a text out again costs more than comparing it: the next object mostly has the
+    // same text (none), and then the editor is only put back as a new text would leave it.
+    if (const QString text = vb::CStr(value); text != Edit->toPlainText()) {
+        Edit->setPlainText(text);
+    } else {
+        Edit->document()->clearUndoRedoStacks();
+        Edit->moveCursor(QTextCursor::Start);
+    }
     m_showing = false;
 }
 
