@@ -4,9 +4,10 @@
 // Qt's offscreen platform, over a home whose database the program made on a first start.
 //
 // Each launch is timed from just before the process is spawned to the moment its main window
-// is exposed (read from the process itself, on the same monotonic clock); "resident" is its
-// resident memory at that moment. "ratio_time" and "ratio_resident" are the program's figures
-// over the floor's, summed over the launches of the run: the two meet the same load.
+// is exposed (read from the process itself, on the same monotonic clock); "cpu" is the
+// processor time the process used until then (it ends at that moment), and "mb" its resident
+// memory then. The "ratio_" counters are the program's figures over the floor's, summed over
+// the launches of the run: the two meet the same load.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +32,7 @@ std::string g_folder;
 struct Launch
 {
     double seconds = 0;
+    double cpuSeconds = 0;
     double residentMb = 0;
 };
 
@@ -68,18 +71,23 @@ std::optional<Launch> launch(const char *name)
         line.append(buffer, std::size_t(n));
     close(out[0]);
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     long long mapped = 0;
     long residentKb = 0;
     if (std::sscanf(line.c_str(), "%lld %ld", &mapped, &residentKb) != 2)
         return std::nullopt;
-    return Launch{double(mapped - start) / 1e9, double(residentKb) / 1024};
+    return Launch{double(mapped - start) / 1e9, cpu, double(residentKb) / 1024};
 }
 
 void BM_StartupAgainstBare(benchmark::State &state)
 {
     double program = 0;
     double bare = 0;
+    double programCpu = 0;
+    double bareCpu = 0;
     double programMb = 0;
     double bareMb = 0;
     for (auto _ : state) {
@@ -91,6 +99,8 @@ void BM_StartupAgainstBare(benchmark::State &state)
         }
         program += first->seconds;
         bare += floor->seconds;
+        programCpu += first->cpuSeconds;
+        bareCpu += floor->cpuSeconds;
         programMb += first->residentMb;
         bareMb += floor->residentMb;
         state.SetIterationTime(first->seconds);
@@ -99,6 +109,9 @@ void BM_StartupAgainstBare(benchmark::State &state)
     state.counters["program_ms"] = program / n * 1000;
     state.counters["bare_ms"] = bare / n * 1000;
     state.counters["ratio_time"] = program / bare;
+    state.counters["program_cpu_ms"] = programCpu / n * 1000;
+    state.counters["bare_cpu_ms"] = bareCpu / n * 1000;
+    state.counters["ratio_cpu"] = programCpu / bareCpu;
     state.counters["program_mb"] = programMb / n;
     state.counters["bare_mb"] = bareMb / n;
     state.counters["ratio_resident"] = programMb / bareMb;

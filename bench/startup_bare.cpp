@@ -19,8 +19,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     korvale::MappedProbe probe("QMainWindow");
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.setDatabaseName(qEnvironmentVariable("KORVALE_HOME") +
-                       QStringLiteral("/KorvaleDB.sqlite"));
+    db.setDatabaseName(qEnvironmentVariable("KORVALE_HOME") + QStringLiteral("/KorvaleDB.sqlite"));
     if (!db.open())
         return 1;
     QMainWindow window;
