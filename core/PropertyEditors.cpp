@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTextDocument>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -245,7 +246,14 @@ void LongTextPropertyEditor::ShowValue(const QVariant &value)
 {
     m_shown = value;
     m_showing = true;
-    Edit->setPlainText(vb::CStr(value));
+    // Laying a text out again costs more than comparing it: the next object mostly has the
+    // same text (none), and then the editor is only put back as a new text would leave it.
+    if (const QString text = vb::CStr(value); text != Edit->toPlainText()) {
+        Edit->setPlainText(text);
+    } else {
+        Edit->document()->clearUndoRedoStacks();
+        Edit->moveCursor(QTextCursor::Start);
+    }
     m_showing = false;
 }
 
@@ -370,6 +378,20 @@ void DefinitionsPropertyEditor::Press()
 }
 
 // ---- choosing the editor ----
+
+bool ServesAlike(const PropertyItem &a, const PropertyItem &b)
+{
+    if (a.Name != b.Name || a.DataType != b.DataType || a.ReadOnly != b.ReadOnly ||
+        a.Options.Count() != b.Options.Count())
+        return false;
+    for (int i = 1; i <= a.Options.Count(); ++i) {
+        const PropertyOption &x = *a.Options.Item(i);
+        const PropertyOption &y = *b.Options.Item(i);
+        if (x.Prompt != y.Prompt || x.Value != y.Value)
+            return false;
+    }
+    return true;
+}
 
 PropertyEditor *CreatePropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent)
 {

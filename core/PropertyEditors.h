@@ -28,6 +28,13 @@ public:
     explicit PropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent = nullptr);
 
     const std::shared_ptr<PropertyItem> &Item() const { return m_item; }
+    // Serves another item that the same editor shows as it is (see ServesAlike) and shows
+    // its value: the grid keeps its editors for the next object of the same kind.
+    void Rebind(std::shared_ptr<PropertyItem> item)
+    {
+        m_item = std::move(item);
+        ShowValue(m_item->Value);
+    }
     // Shows a value without reporting it.
     virtual void ShowValue(const QVariant &value) = 0;
     // Takes what the person typed so far as the new value (text editors; others report at
@@ -192,6 +199,10 @@ public:
 protected:
     void Press() override;
 };
+
+// True when an editor made for one item serves the other as it is: the same name, kind,
+// choices and read-only state.
+bool ServesAlike(const PropertyItem &a, const PropertyItem &b);
 
 // The editor for an item: by its options first, then by its data type.
 PropertyEditor *CreatePropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent);

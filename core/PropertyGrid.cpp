@@ -7,6 +7,8 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -14,10 +16,57 @@
 
 namespace korvale {
 
+// The table's delegate. The table gives it the editors of the rows it removes; it keeps them,
+// hidden, for rows that show the next object of the same kind, and deletes those not taken
+// once the event loop turns.
+class SpareEditors : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *spare = qobject_cast<PropertyEditor *>(editor);
+        if (!spare) {
+            QStyledItemDelegate::destroyEditor(editor, index);
+            return;
+        }
+        auto *self = const_cast<SpareEditors *>(this);
+        if (m_editors.empty())
+            QMetaObject::invokeMethod(
+                self, [self] { self->drop(); }, Qt::QueuedConnection);
+        self->m_editors.emplace_back(spare);
+    }
+
+    // A kept editor that serves the item as it is, now showing it; null when none does.
+    PropertyEditor *Take(const std::shared_ptr<PropertyItem> &item)
+    {
+        for (auto it = m_editors.begin(); it != m_editors.end(); ++it)
+            if (PropertyEditor *editor = *it; editor && ServesAlike(*editor->Item(), *item)) {
+                m_editors.erase(it);
+                editor->Rebind(item);
+                return editor;
+            }
+        return nullptr;
+    }
+
+private:
+    void drop()
+    {
+        for (const QPointer<PropertyEditor> &editor : m_editors)
+            if (editor)
+                editor->deleteLater();
+        m_editors.clear();
+    }
+
+    std::vector<QPointer<PropertyEditor>> m_editors;
+};
+
 PropertyGrid::PropertyGrid(QWidget *parent)
     : QWidget(parent), Table(new QTableWidget(0, 2, this)), m_footer(new QLabel(this)),
-      m_apply(new QAction(QStringLiteral("Apply"), this))
+      m_spares(new SpareEditors(Table)), m_apply(new QAction(QStringLiteral("Apply"), this))
 {
+    Table->setItemDelegate(m_spares);
     setObjectName(QStringLiteral("ctlProperties"));
     Table->setHorizontalHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
     Table->horizontalHeader()->resizeSection(0, m_propertyWidth);
@@ -132,8 +181,8 @@ void PropertyGrid::Apply()
         rebuildLater();
 }
 
-// What the person typed into the rows being removed is taken first, into the object those
-// rows belong to: an editor that is hidden with the focus in it reports nothing by itself.
+// What the person typed into the rows shown is taken first, into the object those rows
+// belong to: an editor that is hidden with the focus in it reports nothing by itself.
 void PropertyGrid::rebuild()
 {
     ++m_busy;
@@ -149,56 +198,96 @@ void PropertyGrid::rebuild()
             focusedRow = Table->currentRow();
         Table->setFocus(); // not left in an editor that is about to go
     }
-    Table->setRowCount(0); // Qt deletes the old editors later, never under their own signals
+    PropertyItems items = m_subject ? m_subject->GetProperties() : PropertyItems();
+    const bool inPlace = showsAlike(items);
+    if (!inPlace)
+        Table->setRowCount(
+            0); // Qt hands the old editors to the spares, never under their own signals
     --m_busy;
     m_rebuildPending = false; // the rows below come from the latest subject
-    m_items = m_subject ? m_subject->GetProperties() : PropertyItems();
+    m_items = std::move(items);
     m_shownSubject = m_subject;
-    Table->setRowCount(m_items.Count());
-    for (int row = 0; row < m_items.Count(); ++row) {
-        const std::shared_ptr<PropertyItem> item = m_items.Item(row + 1);
-        auto *labelCell = new QTableWidgetItem;
-        labelCell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        labelCell->setToolTip(item->Description);
-        QFont font = Table->font();
-        font.setBold(item->Marked);
-        font.setItalic(item->Marked2);
-        labelCell->setFont(font);
-        Table->setItem(row, 0, labelCell);
-
-        PropertyEditor *editor = CreatePropertyEditor(item, nullptr);
-        editor->ShowValue(item->Value);
-        connect(editor, &PropertyEditor::Edited, this,
-                [this, editor](const QVariant &value) { applyEdit(editor, value); });
-        connect(editor, &PropertyEditor::Entered, this, [this, row, item] {
-            Table->selectRow(row);
-            showDescription(*item);
-        });
-        connect(editor, &PropertyEditor::Changing, this, [this, editor] { markEditing(editor); });
-        connect(editor, &PropertyEditor::Stepped, this, [this, editor](int direction) {
-            const int row = rowOf(editor);
-            if (row >= 0)
-                focusRow(row + direction, direction,
-                         direction > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        });
-        connect(editor, &PropertyEditor::Moved, this, [this, editor](int direction) {
-            const int row = rowOf(editor);
-            if (row >= 0 && focusableRow(row + direction, direction) >= 0)
-                focusRow(row + direction, direction, Qt::OtherFocusReason);
-        });
-        Table->setCellWidget(row, 1, editor);
-        if (item->DataType == PropertyType::LongText && item->Options.IsEmpty())
-            Table->setRowHeight(row, 3 * fontMetrics().lineSpacing() + 8);
-    }
+    if (!inPlace)
+        Table->setRowCount(m_items.Count());
+    for (int row = 0; row < m_items.Count(); ++row)
+        showRow(row, m_items.Item(row + 1), inPlace);
     relabel();
     m_footer->setText(m_footerText);
-    updateGeometry();
+    if (!inPlace)
+        updateGeometry();
     // Another object is read from its first row, not from where the last one's current row
     // left the table.
     if (!sameSubject)
         Table->scrollToTop();
     if (PropertyEditor *editor = focusableEditor(focusedRow))
         editor->setFocus(Qt::OtherFocusReason);
+}
+
+bool PropertyGrid::showsAlike(const PropertyItems &items) const
+{
+    if (items.Count() != Table->rowCount())
+        return false;
+    for (int row = 0; row < Table->rowCount(); ++row) {
+        const auto *editor = qobject_cast<PropertyEditor *>(Table->cellWidget(row, 1));
+        if (!editor || !ServesAlike(*editor->Item(), *items.Item(row + 1)))
+            return false;
+    }
+    return true;
+}
+
+void PropertyGrid::showRow(int row, const std::shared_ptr<PropertyItem> &item, bool inPlace)
+{
+    QTableWidgetItem *labelCell = Table->item(row, 0);
+    if (!labelCell) {
+        labelCell = new QTableWidgetItem;
+        labelCell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        Table->setItem(row, 0, labelCell);
+    }
+    labelCell->setToolTip(item->Description);
+    QFont font = Table->font();
+    font.setBold(item->Marked);
+    font.setItalic(item->Marked2);
+    labelCell->setFont(font);
+
+    if (inPlace) {
+        qobject_cast<PropertyEditor *>(Table->cellWidget(row, 1))->Rebind(item);
+        return;
+    }
+    Table->setCellWidget(row, 1, newEditor(item));
+    if (item->DataType == PropertyType::LongText && item->Options.IsEmpty())
+        Table->setRowHeight(row, 3 * fontMetrics().lineSpacing() + 8);
+}
+
+// A spare editor that serves the item, else a new one; its row is looked up whenever it
+// reports, since it may serve another row later.
+PropertyEditor *PropertyGrid::newEditor(const std::shared_ptr<PropertyItem> &item)
+{
+    if (PropertyEditor *spare = m_spares->Take(item))
+        return spare;
+    PropertyEditor *editor = CreatePropertyEditor(item, nullptr);
+    editor->ShowValue(item->Value);
+    connect(editor, &PropertyEditor::Edited, this,
+            [this, editor](const QVariant &value) { applyEdit(editor, value); });
+    connect(editor, &PropertyEditor::Entered, this, [this, editor] {
+        const int row = rowOf(editor);
+        if (row < 0)
+            return;
+        Table->selectRow(row);
+        showDescription(*editor->Item());
+    });
+    connect(editor, &PropertyEditor::Changing, this, [this, editor] { markEditing(editor); });
+    connect(editor, &PropertyEditor::Stepped, this, [this, editor](int direction) {
+        const int row = rowOf(editor);
+        if (row >= 0)
+            focusRow(row + direction, direction,
+                     direction > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    });
+    connect(editor, &PropertyEditor::Moved, this, [this, editor](int direction) {
+        const int row = rowOf(editor);
+        if (row >= 0 && focusableRow(row + direction, direction) >= 0)
+            focusRow(row + direction, direction, Qt::OtherFocusReason);
+    });
+    return editor;
 }
 
 void PropertyGrid::rebuildLater()

@@ -11,6 +11,7 @@ class QTableWidget;
 namespace korvale {
 
 class PropertyEditor;
+class SpareEditors;
 
 // The property grid: lists the property items of one object (its subject), one row an item
 // with the editor of the item's kind, and writes every edit into the subject at once through
@@ -20,6 +21,10 @@ class PropertyEditor;
 // A host may assign a new subject (or the same one again) from its PropertyChanged or
 // ApplyObject handler: the grid then rebuilds its rows at the next turn of the event loop,
 // after the editor that raised the edit has finished.
+//
+// An object of the kind shown (the same items, as far as their editors go) is shown in the
+// rows there are; the editors of rows that go are kept until the event loop turns, so that
+// emptying the grid and showing the next object of that kind makes no new editors either.
 //
 // Keyboard: the focus sits in the editor of the highlighted row. Tab and Shift+Tab take what
 // was typed and move the focus and the highlight to the next or previous row that can be
@@ -94,6 +99,11 @@ protected:
 private:
     void rebuild();
     void rebuildLater();
+    // Whether the rows shown serve these items as they are.
+    bool showsAlike(const PropertyItems &items) const;
+    // Shows an item in a row, in the row's own editor when `inPlace`.
+    void showRow(int row, const std::shared_ptr<PropertyItem> &item, bool inPlace);
+    PropertyEditor *newEditor(const std::shared_ptr<PropertyItem> &item);
     void applyEdit(PropertyEditor *editor, const QVariant &newValue);
     void markEditing(PropertyEditor *editor);
     // The row of an editor of the rows shown, or -1.
@@ -118,6 +128,7 @@ private:
     PropertySheetPtr m_shownSubject;
     PropertyItems m_items;
     QLabel *m_footer;
+    SpareEditors *m_spares;
     QAction *m_apply;
     QString m_footerText;
     bool m_dialogStyle = false;

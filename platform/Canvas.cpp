@@ -67,7 +67,10 @@ void Canvas::Resize(const QSize &pixels, qreal dotsPerInch)
     resized.setDotsPerMeterY(dotsPerMeter);
     resized.fill(OleToColor(BackColor));
     if (!m_image.isNull()) {
+        // The picture there is copied as it stands, not blended over the fill: a copy of
+        // rows, where blending would weigh every pixel.
         QPainter copy(&resized);
+        copy.setCompositionMode(QPainter::CompositionMode_Source);
         copy.drawImage(0, 0, m_image);
     }
     m_image = resized;

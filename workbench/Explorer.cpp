@@ -29,26 +29,19 @@
 namespace korvale {
 
 namespace {
-constexpr int KeyRole = Qt::UserRole;
 // What a drag from the explorer carries: the object path of the dragged node.
 const QString DragMimeType = QStringLiteral("application/x-korvale-object-path");
 
 } // namespace
 
-ExplorerItem::ExplorerItem(const ExplorerNode &node) : m_object(node.Object)
+ExplorerItem::ExplorerItem(const ExplorerNode &node) : m_key(node.Key), m_object(node.Object)
 {
-    setData(0, KeyRole, node.Key);
     setText(0, node.Text);
     setIcon(0, ExplorerIcon(node.ImageKey));
     setForeground(0, OleToColor(quint32(node.Color)));
     QFont font = this->font(0);
     font.setBold(node.Bold);
     setFont(0, font);
-}
-
-QString ExplorerItem::Key() const
-{
-    return data(0, KeyRole).toString();
 }
 
 std::shared_ptr<QObject> ExplorerItem::Object() const
@@ -63,6 +56,10 @@ Explorer::Explorer(ReruZuvud &window, QTreeWidget &tree)
     : QObject(&window), m_window(window), m_tree(tree)
 {
     m_tree.setIconSize(ExplorerIconSize(m_tree.fontMetrics()));
+    // Every node is one line of the same font (bold or not) beside an icon of one size: the
+    // tree then places a node without measuring every node above it, which selecting the
+    // current symbol's node among hundreds of followed symbols would do on each switch.
+    m_tree.setUniformRowHeights(true);
     m_tree.setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree.setContextMenuPolicy(Qt::NoContextMenu);
     m_tree.installEventFilter(this);

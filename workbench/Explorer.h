@@ -19,12 +19,14 @@ class ExplorerItem : public QTreeWidgetItem
 {
 public:
     explicit ExplorerItem(const ExplorerNode &node);
-    QString Key() const;
+    const QString &Key() const { return m_key; }
     // The node's object. A symbol that loads derives the view's data series again, as new
     // objects: a series node stands for the series its key names in the current view.
     std::shared_ptr<QObject> Object() const;
 
 private:
+    // Kept beside the item's roles: a look-up by key compares it with every node.
+    QString m_key;
     std::shared_ptr<QObject> m_object;
 };
 

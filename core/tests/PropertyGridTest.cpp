@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -406,6 +407,46 @@ TEST_F(PropertyGridTest, TextTypedWhenTheRowsGoIsTakenByItsOwnObjectAndNothingLa
     EXPECT_TRUE(subject->Log.isEmpty());
     EXPECT_EQ(other->Value("Symbol"), QVariant("IBM"));
     EXPECT_EQ(grid.Table->rowCount(), 1);
+}
+
+// A window empties the grid between two objects: the next object of the same kind is shown in
+// the editors there were, and what is edited there goes into that object.
+TEST_F(PropertyGridTest, AnObjectOfTheKindShownIsShownInTheSameEditors)
+{
+    QList<QWidget *> editors;
+    for (int row = 0; row < grid.Table->rowCount(); ++row)
+        editors << grid.Table->cellWidget(row, 1);
+    auto next = std::make_shared<Everything>();
+    next->Values["Name"] = "Channel";
+    next->Values["Rating"] = -1;
+    next->Values["Visible"] = false;
+
+    grid.SetSubject(nullptr);
+    EXPECT_EQ(grid.Table->rowCount(), 0);
+    grid.SetSubject(next);
+    ASSERT_EQ(grid.Table->rowCount(), editors.size());
+    for (int row = 0; row < grid.Table->rowCount(); ++row)
+        EXPECT_EQ(grid.Table->cellWidget(row, 1), editors[row]) << row;
+    EXPECT_EQ(editorOf<TextPropertyEditor>(grid, "Name")->Edit->text(), "Channel");
+    EXPECT_EQ(editorOf<ChoicePropertyEditor>(grid, "Rating")->Combo->currentText(), "Negative");
+    EXPECT_FALSE(editorOf<BooleanPropertyEditor>(grid, "Visible")->Check->isChecked());
+    emit grid.Editor("Periods")->Edited(30);
+    EXPECT_EQ(next->Values["Periods"], QVariant(30));
+    EXPECT_EQ(subject->Values["Periods"], QVariant(14));
+
+    // Straight from one object to the next, the rows stay as they are.
+    grid.SetSubject(subject);
+    EXPECT_EQ(grid.Table->cellWidget(0, 1), editors[0]);
+    EXPECT_EQ(editorOf<TextPropertyEditor>(grid, "Name")->Edit->text(), "Trend");
+
+    // Another kind of object gets editors of its own; the others go once the event loop turns.
+    const QPointer<QWidget> name = editors[0];
+    grid.SetSubject(symbolSheet());
+    ASSERT_EQ(grid.Table->rowCount(), 1);
+    EXPECT_NE(grid.Table->cellWidget(0, 1), name);
+    runPosted();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(name.isNull());
 }
 
 TEST_F(PropertyGridTest, TheFooterShowsTheHostTextOrTheItemBeingEdited)
