@@ -24,8 +24,7 @@ Trades InRange(Portfolio *portfolio, const QDate &from, const QDate &to, const Q
         portfolio->PriceOpenedPositions();
     }
     for (const auto &t : portfolio->Transactions)
-        if (t->TransDate >= from && t->TransDate <= to &&
-            (symbol.isEmpty() || t->Symbol == symbol))
+        if (t->TransDate >= from && t->TransDate <= to && (symbol.isEmpty() || t->Symbol == symbol))
             taken.push_back(t);
     return taken;
 }

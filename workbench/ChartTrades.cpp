@@ -184,8 +184,8 @@ void ChartTrades::DeleteSelected()
     if (!trade || !portfolio)
         return;
     if (MsgBoxShow(QStringLiteral("Are you sure you want to delete the selected trade?"),
-                   MsgBox::YesNo | MsgBox::Question, QStringLiteral("Confirm Deletion")) !=
-        MsgBox::Yes)
+                   MsgBox::YesNo | MsgBox::Question,
+                   QStringLiteral("Confirm Deletion")) != MsgBox::Yes)
         return;
     const WaitCursor wait;
     m_window.chart().ResetSelections();

@@ -106,9 +106,10 @@ void PortfolioForm::mnuEditChange_Click()
     const QList<QTreeWidgetItem *> selected = TransactionsList->selectedItems();
     if (!m_portfolio || TransactionsList->topLevelItemCount() == 0 || selected.isEmpty())
         return;
-    QTreeWidgetItem *row = TransactionsList->currentItem() && TransactionsList->currentItem()->isSelected()
-                               ? TransactionsList->currentItem()
-                               : selected.first();
+    QTreeWidgetItem *row =
+        TransactionsList->currentItem() && TransactionsList->currentItem()->isSelected()
+            ? TransactionsList->currentItem()
+            : selected.first();
     const auto transaction = m_portfolio->Transactions.Find(row->data(0, Qt::UserRole).toString());
     if (!transaction)
         return;

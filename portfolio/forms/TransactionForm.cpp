@@ -132,9 +132,9 @@ TransactionForm::TransactionForm(QWidget *owner)
     lblCategory->setVisible(false);
     cboCategory->setVisible(false);
 
-    QWidget *order[] = {tbxDate,   cboTransactionType, tbxSymbol, tbxUnits,    tbxPrice,
-                        tbxCommission, tbxTotal,       btnOkay,   btnCancel,   cboCategory,
-                        tbxMemo};
+    QWidget *order[] = {tbxDate,   cboTransactionType, tbxSymbol, tbxUnits,
+                        tbxPrice,  tbxCommission,      tbxTotal,  btnOkay,
+                        btnCancel, cboCategory,        tbxMemo};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 

@@ -9,10 +9,13 @@ using korvale::testing::MakeTransaction;
 
 namespace {
 
-TransactionBoxes boxes(qint32 type, const QString &units, const QString &price,
-                       const QString &fees)
+TransactionBoxes boxes(qint32 type, const QString &units, const QString &price, const QString &fees)
 {
-    return {.Date = "3/4/2024", .Type = type, .Symbol = "AAA", .Units = units, .Price = price,
+    return {.Date = "3/4/2024",
+            .Type = type,
+            .Symbol = "AAA",
+            .Units = units,
+            .Price = price,
             .Fees = fees};
 }
 

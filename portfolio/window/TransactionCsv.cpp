@@ -10,9 +10,9 @@ namespace korvale {
 namespace {
 
 const std::array<QString, 9> FieldNames = {
-    QStringLiteral("Symbol"), QStringLiteral("Date"),   QStringLiteral("Action"),
-    QStringLiteral("Price"),  QStringLiteral("Units"),  QStringLiteral("Fees/Other"),
-    QStringLiteral("Amount"), QStringLiteral("Memo"),   QStringLiteral("Id")};
+    QStringLiteral("Symbol"), QStringLiteral("Date"),  QStringLiteral("Action"),
+    QStringLiteral("Price"),  QStringLiteral("Units"), QStringLiteral("Fees/Other"),
+    QStringLiteral("Amount"), QStringLiteral("Memo"),  QStringLiteral("Id")};
 
 std::optional<qint32> typeOfWord(const QString &word)
 {
@@ -85,9 +85,8 @@ std::optional<QStringList> readRecord(const QString &text, qsizetype &i)
 TransactionCsv ReadTransactionCsv(const QString &text)
 {
     TransactionCsv result;
-    const QString lf = QString(text)
-                           .replace(QLatin1String("\r\n"), QLatin1String("\n"))
-                           .replace(u'\r', u'\n');
+    const QString lf =
+        QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     int skip = 0;
     int lineNumber = 1;
     std::vector<std::shared_ptr<Transaction>> read;

@@ -4,8 +4,8 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace korvale {

@@ -163,10 +163,9 @@ bool PostTransaction(Portfolio &portfolio, const std::shared_ptr<Transaction> &t
         *transaction = before;
         transaction->Key = formerPlace > 0 ? key : QString();
         if (formerPlace > 0)
-            portfolio.Transactions.Add(transaction,
-                                       formerPlace <= portfolio.Transactions.Count()
-                                           ? std::optional<int>(formerPlace)
-                                           : std::nullopt);
+            portfolio.Transactions.Add(transaction, formerPlace <= portfolio.Transactions.Count()
+                                                        ? std::optional<int>(formerPlace)
+                                                        : std::nullopt);
         portfolio.SetDirty(portfolioDirty);
     };
     if (formerPlace > 0)
