@@ -20,7 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
+#include <QTimer>
 
 namespace korvale {
 
@@ -320,6 +320,7 @@ void TransactionForm::showEvent(QShowEvent *event)
     lblWait->setVisible(false);
     Dirty = false;
     QDialog::showEvent(event);
+    tbxDate->setFocus(Qt::OtherFocusReason);
 }
 
 void TransactionForm::closeEvent(QCloseEvent *event)
@@ -340,8 +341,10 @@ bool TransactionForm::eventFilter(QObject *watched, QEvent *event)
     auto *box = qobject_cast<QLineEdit *>(watched);
     if (!box)
         return false;
+    // After the press that gave the focus has placed the caret: a click into a box selects
+    // its text too, so that typing replaces it.
     if (event->type() == QEvent::FocusIn)
-        box->selectAll();
+        QTimer::singleShot(0, box, &QLineEdit::selectAll);
     // Leaving a number box recomputes the total; switching windows or opening a menu is no
     // leaving.
     if (event->type() == QEvent::FocusOut && box != tbxSymbol) {

@@ -1,9 +1,11 @@
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "annotations/FollowList.h"
 #include "core/Globals.h"
 #include "market/PriceSeries.h"
 #include "platform/Canvas.h"
 #include "portfolio/TradeMarks.h"
+#include "portfolio/forms/PortfolioForm.h"
 #include "portfolio/forms/TransactionForm.h"
 #include "portfolio/model/Portfolio.h"
 #include "portfolio/model/Portfolios.h"
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 // The chart window's Portfolio menu and the trades it marks on the price pane.
 
@@ -178,4 +181,20 @@ TEST_F(ChartTradesTest, ClearAsksForTheSymbolAndNeverClearsAProtectedPortfolio)
               "Are you sure you want to delete all transactions in the current portfolio?");
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"Transaction\""), QList<QStringList>{{"0"}});
     EXPECT_TRUE(Main->Trades().Trades().empty());
+}
+
+TEST_F(ChartTradesTest, ADoubleClickOnAPositionChartsItsSymbolAndShowsItsFollowItem)
+{
+    start();
+    trade("BBB", QDate(2024, 1, 3), TransType::Buy, 100, 10);
+    Main->Commands().Trigger("mnuStdPortfolioView");
+    PortfolioForm &form = PortfolioForm::Instance();
+    ASSERT_EQ(form.PositionsList->topLevelItemCount(), 1);
+    QTreeWidgetItem *row = form.PositionsList->topLevelItem(0);
+    form.PositionsList->setCurrentItem(row);
+    emit form.PositionsList->itemActivated(row, 1);
+    EXPECT_EQ(Main->Symbol(), "BBB");
+    ASSERT_TRUE(G().FollowList);
+    EXPECT_EQ(Main->CurrentObject(), G().FollowList->Item("BBB").get());
+    form.close();
 }
