@@ -295,6 +295,10 @@ QList<MenuItemDef> popupMenus()
         popup("mnuNotes", "Notes"),
         item("mnuNotesEdit", "mnuNotes", "Edit"),
         item("mnuNotesDelete", "mnuNotes", "Delete"),
+
+        popup("mnuTrade", "Trade"),
+        item("mnuTradesEdit", "mnuTrade", "Edit"),
+        item("mnuTradesDelete", "mnuTrade", "Delete"),
     };
 }
 

@@ -3,11 +3,15 @@
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "market/PriceSeries.h"
+#include "market/Symbol.h"
 #include "market/View.h"
 #include "platform/DialogService.h"
+#include "platform/VB.h"
 #include "portfolio/forms/PortfolioForm.h"
 #include "portfolio/forms/PortfolioReports.h"
+#include "portfolio/forms/TransactionForm.h"
 #include "portfolio/model/Portfolio.h"
+#include "workbench/ChartTrades.h"
 #include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/ObjectHost.h"
@@ -17,13 +21,15 @@ namespace korvale {
 
 namespace {
 
+const QString NoPortfolio = QStringLiteral("There is no portfolio loaded.");
+
 // Portfolio > View: the portfolio window on the chart's portfolio, at the chart's current bar
 // and symbol.
 void viewPortfolio(ReruZuvud &window)
 {
     const std::shared_ptr<Portfolio> portfolio = window.Portfolio();
     if (!portfolio) {
-        MsgBoxShow(QStringLiteral("There is no portfolio loaded."));
+        MsgBoxShow(NoPortfolio);
         return;
     }
     const WaitCursor wait;
@@ -41,6 +47,83 @@ void viewPortfolio(ReruZuvud &window)
     form.SetPortfolio(portfolio);
     form.raise();
     form.activateWindow();
+}
+
+// Portfolio > Trade: a trade proposed at the chart's current bar, completed by the person in
+// the entry window: the units held closed, or the default amount bought.
+void trade(ReruZuvud &window)
+{
+    const std::shared_ptr<Portfolio> portfolio = window.Portfolio();
+    if (!portfolio) {
+        MsgBoxShow(NoPortfolio);
+        return;
+    }
+    const PriceSeries *series = G().CurrentPriceSeries.get();
+    const int period = window.CurrentPeriod();
+    if (!series || !G().CurrentSymbol || period < 1 || period > series->Count().toInt())
+        return;
+    const ProgramSettings &settings = G().Settings;
+    const Price &bar = *series->Item(period);
+    const auto proposed =
+        portfolio->ProposeTrade(G().CurrentSymbol->Ticker(), bar, settings.DefaultTransactionAmount,
+                                settings.DefaultTransactionCost);
+    proposed->Symbol = G().CurrentSymbol->Ticker();
+    if (proposed->TransPrice == 0 && proposed->Units == 0)
+        MsgBoxShow(QStringLiteral("The bar of ") + vb::CStr(bar.PeriodDate) +
+                       QStringLiteral(" has no price: no units are proposed for the default "
+                                      "amount."),
+                   MsgBox::Exclamation);
+    TransactionForm &form = TransactionForm::Instance();
+    form.SetTransaction(proposed);
+    form.Calculate();
+    if (form.ShowModal(&window) == QLatin1String("Okay")) {
+        window.Trades().Refresh();
+        window.DrawTrades();
+    }
+    if (PortfolioForm::Loaded())
+        PortfolioForm::Instance().RefreshForm();
+}
+
+// Portfolio > Clear Symbol... and Clear All: the transactions and positions of the chart's
+// symbol, or of the whole portfolio, after asking; never of a protected portfolio.
+void clear(ReruZuvud &window, bool all)
+{
+    if (const std::shared_ptr<Portfolio> portfolio = window.Portfolio()) {
+        if (portfolio->Protected) {
+            MsgBoxShow(QStringLiteral("Then current portfolio is protected and cannot be cleared "
+                                      "while protected.  To unprotect the portfolio change it's "
+                                      "Protected property."));
+            return;
+        }
+        const QString question =
+            all ? QStringLiteral("Are you sure you want to delete all transactions in the "
+                                 "current portfolio?")
+                : QStringLiteral("Are you sure you want to delete all transactions for ") +
+                      window.Symbol() + QStringLiteral(" in the current portfolio?");
+        if (MsgBoxShow(question, MsgBox::YesNo, QStringLiteral("Clear Portfolio Confirmation")) !=
+            MsgBox::Yes)
+            return;
+        // Clear takes the rows out of the portfolio as it deletes them; what it holds in
+        // memory stays true, so nothing is read again (unsaved changes of other symbols stay).
+        portfolio->Clear(all ? QString() : window.Symbol());
+    }
+    if (PortfolioForm::Loaded())
+        PortfolioForm::Instance().RefreshForm();
+    window.Trades().Refresh();
+    window.DrawTrades();
+}
+
+void report(ReruZuvud &window, bool bySymbol)
+{
+    PortfolioReports &reports = PortfolioReports::Instance();
+    if (reports.parentWidget() != &window)
+        reports.setParent(&window, reports.windowFlags());
+    reports.show();
+    reports.raise();
+    if (bySymbol)
+        reports.ReturnBySymbol();
+    else
+        reports.ReturnByPortfolio();
 }
 
 } // namespace
@@ -62,6 +145,20 @@ void RegisterPortfolioCommands(ReruZuvud &window)
     for (const char *key : {"mnuStdPortfolioView", "Portfolio"})
         window.Commands().SetCommand(QString::fromLatin1(key),
                                      [&window] { viewPortfolio(window); });
+    window.Commands().SetCommand(QStringLiteral("mnuStdPortfolioTrade"),
+                                 [&window] { trade(window); });
+    window.Commands().SetCommand(QStringLiteral("mnuStdPortfolioClear"),
+                                 [&window] { clear(window, false); });
+    window.Commands().SetCommand(QStringLiteral("mnuStdPortfolioClearAll"),
+                                 [&window] { clear(window, true); });
+    window.Commands().SetCommand(QStringLiteral("mnuStdPortfolioReportsReturnsBySymbol"),
+                                 [&window] { report(window, true); });
+    window.Commands().SetCommand(QStringLiteral("mnuStdPortfolioReportsReturnsByPortfolio"),
+                                 [&window] { report(window, false); });
+    window.Commands().SetCommand(QStringLiteral("mnuTradesEdit"),
+                                 [&window] { window.Trades().EditSelected(); });
+    window.Commands().SetCommand(QStringLiteral("mnuTradesDelete"),
+                                 [&window] { window.Trades().DeleteSelected(); });
     // A new chart symbol: the window follows it with AutoFilter, and selects its position
     // with Use Auto Seek.
     window.Receivers().PortfolioWindow = [&window](const QString &ticker) {

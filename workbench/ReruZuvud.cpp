@@ -11,6 +11,7 @@
 #include "platform/FormRegistry.h"
 #include "portfolio/model/Portfolio.h"
 #include "workbench/ChartCrosshair.h"
+#include "workbench/ChartTrades.h"
 #include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
@@ -51,6 +52,7 @@ ReruZuvud::ReruZuvud(QWidget *parent)
             [this](int index) { SetChartView(index == 0 ? 0 : 1); });
     connectSplitters();
     m_settings = std::make_unique<WindowSettings>(*this);
+    m_trades = std::make_unique<ChartTrades>(*this);
     connectPanes();
     m_commands->SetCommand(QStringLiteral("mnuStdFileExit"), [this] { close(); });
     m_explorer = new korvale::Explorer(*this, *m_client->TreeView);

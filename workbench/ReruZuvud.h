@@ -27,6 +27,7 @@ class MainClientArea;
 class MainMenuBar;
 class MainStatusBar;
 class Portfolio;
+class ChartTrades;
 class PropertySheet;
 class WindowSettings;
 class SplitterBar;
@@ -275,6 +276,9 @@ public:
     // Asks, then deletes the selected note with its marker.
     void DeleteSelectedNote();
 
+    // ---- Trades on the chart (ChartTrades.cpp) ----
+    ChartTrades &Trades() const { return *m_trades; }
+
     // ---- FollowListHost ----
     void SaveTrendlines() override;
     qint32 StudyPeriods() const override;
@@ -333,6 +337,7 @@ private:
     std::unique_ptr<KeyedCollection<std::shared_ptr<Note>>> m_notes;
     std::shared_ptr<Note> m_selectedNote;
     QString m_notesSymbol; // the symbol m_notes were read for
+    std::unique_ptr<ChartTrades> m_trades;
 
     QString m_symbolText;
     qint16 m_repPrice = 0;

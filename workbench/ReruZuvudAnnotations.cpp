@@ -1,5 +1,5 @@
-// The trend lines and notes of the symbol shown: their places on the panes, the selection of
-// a line, and the notes' markers with what clicking them does.
+// The trend lines, notes and trades of the symbol shown: their places on the panes, the selection
+// of a line, and the notes' markers with what clicking them does.
 #include "workbench/ReruZuvud.h"
 
 #include "annotations/FollowList.h"
@@ -14,6 +14,7 @@
 #include "market/PriceSeries.h"
 #include "platform/Canvas.h"
 #include "platform/DialogService.h"
+#include "workbench/ChartTrades.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainMenuBar.h"
 
@@ -173,8 +174,17 @@ void ReruZuvud::DrawNotes()
         }
 }
 
+void ReruZuvud::DrawTrades()
+{
+    m_trades->Draw();
+}
+
 void ReruZuvud::ResetMarkerSelections()
 {
+    if (m_trades->SelectedTrade()) {
+        m_trades->SetSelectedTrade(nullptr);
+        DrawTrades();
+    }
     if (!m_selectedNote)
         return;
     SetSelectedNote(nullptr);
@@ -183,6 +193,8 @@ void ReruZuvud::ResetMarkerSelections()
 
 void ReruZuvud::DeleteSelectedMarkers()
 {
+    if (m_trades->SelectedTrade())
+        m_trades->DeleteSelected();
     if (m_selectedNote)
         DeleteSelectedNote();
 }
@@ -191,18 +203,24 @@ void ReruZuvud::MarkerMouseDown(const CanvasItem &marker, int button)
 {
     if (marker.Name() == NoteImageName)
         NoteImage_MouseDown(marker.Tag, button);
+    else if (marker.Name() == ChartTrades::ImageName)
+        m_trades->MouseDown(marker.Tag, button);
 }
 
 void ReruZuvud::MarkerClick(const CanvasItem &marker)
 {
     if (marker.Name() == NoteImageName)
         NoteImage_Click(marker.Tag);
+    else if (marker.Name() == ChartTrades::ImageName)
+        m_trades->Click(marker.Tag);
 }
 
 void ReruZuvud::MarkerDblClick(const CanvasItem &marker)
 {
     if (marker.Name() == NoteImageName)
         NoteImage_DblClick(marker.Tag);
+    else if (marker.Name() == ChartTrades::ImageName)
+        m_trades->DblClick(marker.Tag);
 }
 
 void ReruZuvud::NoteImage_Click(const QString &key)

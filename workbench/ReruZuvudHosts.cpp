@@ -48,7 +48,6 @@ void ReruZuvud::DrawCrossHairs()
 
 // The markers and the chart's trend lines are placed by the chart's tools, which the window
 // has none of yet.
-void ReruZuvud::DrawTrades() {}
 void ReruZuvud::ClearMarkers() {}
 
 void ReruZuvud::RefreshToolbar()

@@ -19,6 +19,7 @@
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/FormRegistry.h"
+#include "workbench/ChartTrades.h"
 #include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
@@ -156,6 +157,8 @@ void ReruZuvud::finishSymbol(bool viewTrades, bool redrawOn)
         skipOnError([&] { SetCurrentPeriod(CurrentPeriod()); });
         skipOnError([&] {
             state.ViewTrades = viewTrades;
+            // The trades are read again: the symbol is set again after they changed.
+            m_trades->Unload();
             DrawTrades();
             m_commands->SetChecked(QStringLiteral("mnuStdViewTrades"), viewTrades);
         });

@@ -20,6 +20,7 @@ void toggleMarkers(ReruZuvud &window, const QString &item, bool ChartState::*sho
     window.Commands().SetChecked(item, state.*shown);
     window.RefreshToolbar();
     window.DrawNotes();
+    window.DrawTrades();
     window.Redraw();
 }
 

@@ -102,6 +102,13 @@ PortfolioForm::PortfolioForm(QWidget *parent)
             &PortfolioForm::PositionsList_DblClick);
     connect(TransactionsList, &QTreeWidget::itemClicked, this,
             &PortfolioForm::TransactionsList_Click);
+    connect(TransactionsList, &QTreeWidget::itemActivated, this,
+            &PortfolioForm::mnuEditChange_Click);
+    // The right button opens the Edit menu over the list.
+    TransactionsList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TransactionsList, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        mnuEdit->popup(TransactionsList->viewport()->mapToGlobal(at));
+    });
     PositionsList->installEventFilter(this);
     TransactionsList->installEventFilter(this);
 
@@ -151,17 +158,27 @@ QWidget *PortfolioForm::listPage(QTreeWidget *list, const std::vector<PortfolioC
 void PortfolioForm::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFileNewTransaction = file->addAction(QStringLiteral("&New Transaction"), this,
+                                            &PortfolioForm::mnuFileNewTransaction_Click);
     mnuFileSave = file->addAction(QStringLiteral("&Save"), this, [this] {
         if (m_portfolio)
             m_portfolio->Save();
     });
+    mnuFileImport = file->addAction(QStringLiteral("&Import Transactions"), this,
+                                    &PortfolioForm::mnuFileImport_Click);
+    mnuFileExport =
+        file->addAction(QStringLiteral("&Export"), this, &PortfolioForm::mnuFileExport_Click);
     file->addSeparator();
     mnuFileExit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
 
     mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuEditChange =
+        mnuEdit->addAction(QStringLiteral("&Change"), this, &PortfolioForm::mnuEditChange_Click);
+    mnuEditDelete =
+        mnuEdit->addAction(QStringLiteral("&Delete"), this, &PortfolioForm::mnuEditDelete_Click);
     mnuEditSelectAll = mnuEdit->addAction(QStringLiteral("Select &All"), this,
-                                          [this] { TransactionsList->selectAll(); });
+                                          &PortfolioForm::mnuEditSelectAll_Click);
     mnuEdit->setEnabled(false);
 
     mnuFilter = menuBar()->addMenu(QStringLiteral("F&ilter"));
@@ -390,6 +407,10 @@ bool PortfolioForm::eventFilter(QObject *watched, QEvent *event)
         m_currentView == QLatin1String("Transactions")) {
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             TransactionsList->clearSelection();
+            return true;
+        }
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+            mnuEditDelete_Click();
             return true;
         }
     }

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -115,9 +116,14 @@ public:
     QLabel *lblHistogram;
     CanvasWidget *Histogram;
 
+    QAction *mnuFileNewTransaction;
     QAction *mnuFileSave;
+    QAction *mnuFileImport;
+    QAction *mnuFileExport;
     QAction *mnuFileExit;
     QMenu *mnuEdit;
+    QAction *mnuEditChange;
+    QAction *mnuEditDelete;
     QAction *mnuEditSelectAll;
     QMenu *mnuFilter;
     QAction *mnuFilterSymbol;
@@ -147,6 +153,13 @@ public:
     void mnuFilter_Opening();
     void mnuUtilitiesRecalcPositions_Click();
     void mnuUtilitiesPurgeSymbol_Click();
+    // PortfolioFormTransactions.cpp
+    void mnuFileNewTransaction_Click();
+    void mnuFileImport_Click();
+    void mnuFileExport_Click();
+    void mnuEditChange_Click();
+    void mnuEditDelete_Click();
+    void mnuEditSelectAll_Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -181,6 +194,11 @@ private:
     void PositionsList_DblClick();
     void TransactionsList_Click();
     QString selectedSymbolOf(const QTreeWidget *list) const;
+
+    // PortfolioFormTransactions.cpp: selects the first row of the transactions list that
+    // `pick` takes (by its position from 0 or its item) and scrolls it into view; none when
+    // there is none.
+    void selectTransactionRow(const std::function<bool(int, QTreeWidgetItem *)> &pick);
 
     // PortfolioFormSummary.cpp
     void buildSummaryPage();

@@ -160,8 +160,9 @@ public:
     // short, 0 flat.
     Q_INVOKABLE float OpenPosition(const QString &symbol, const QDate &date) const;
     // The trade proposed at a bar of the symbol: a Sell of the units held long, a Buy of the
-    // units held short, else a Buy of `amount` worth. Its price is the bar's actual close (the
-    // price the person sees traded), its fees `fees`.
+    // units held short, else a Buy of `amount` worth (no units when the price is 0). Its price
+    // is the bar's close on the basis the portfolio is valued in (SummaryType: 1 the actual
+    // close, else the adjusted close), its fees `fees`.
     std::shared_ptr<Transaction> ProposeTrade(const QString &symbol, const Price &bar, float amount,
                                               float fees) const;
 

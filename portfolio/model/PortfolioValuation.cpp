@@ -58,7 +58,7 @@ std::shared_ptr<Transaction> Portfolio::ProposeTrade(const QString &symbol, cons
     trade->PortfolioId = RecId;
     trade->Symbol = symbol;
     trade->TransDate = bar.PeriodDate;
-    trade->TransPrice = bar.ActualClose;
+    trade->TransPrice = SummaryType == 1 ? bar.ActualClose : bar.AdjustedClose;
     trade->TransFees = fees;
     const float held = OpenPosition(symbol, bar.PeriodDate);
     trade->TransType = held > 0 ? TransType::Sell : TransType::Buy;

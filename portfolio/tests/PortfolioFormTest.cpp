@@ -1,17 +1,23 @@
 #include "portfolio/forms/PortfolioForm.h"
 #include "platform/PropertyBag.h"
+#include "platform/TestDialogs.h"
 #include "platform/VB.h"
+#include "portfolio/forms/TransactionForm.h"
 #include "portfolio/forms/frmWait.h"
 #include "portfolio/model/Portfolios.h"
 #include "portfolio/tests/PortfolioFixture.h"
 #include "testing/TestApp.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace korvale;
@@ -239,4 +245,139 @@ TEST_F(PortfolioFormTest, PurgingASymbolAsksBeforeDroppingSymbolsWithoutHistory)
     form.mnuUtilitiesPurgeSymbol_Click();
     EXPECT_EQ(Rows("SELECT DISTINCT \"Symbol\" FROM \"Transaction\""), QList<QStringList>{{"AAA"}});
     EXPECT_EQ(column(form.TransactionsList, 1), (QStringList{"AAA", "AAA"}));
+}
+
+// ---- The commands on transactions ----
+
+namespace {
+
+// Answers the entry window, once it is up, with Okay after `fill` wrote its boxes.
+void answerEntry(std::function<void(TransactionForm &)> fill = {})
+{
+    QTimer::singleShot(0, [fill] {
+        TransactionForm &form = TransactionForm::Instance();
+        if (fill)
+            fill(form);
+        form.btnOkay->click();
+    });
+}
+
+} // namespace
+
+TEST_F(PortfolioFormTest, NewTransactionProposesClosingTheOpenUnitsAndSelectsThePostedRow)
+{
+    growth->TransactionsLoaded = true;
+    growth->InsertTransaction(MakeTransaction("AAA", QDate(2024, 1, 2), TransType::Buy, 300, 10));
+    growth->RecalcPositions();
+    ASSERT_TRUE(growth->Save());
+    PortfolioForm &form = Shown();
+    form.SetPortfolio(growth);
+    form.SetSelectedSymbol("AAA");
+    form.TransactionDate = QDate(2024, 2, 1);
+    QString proposed;
+    answerEntry([&proposed](TransactionForm &entry) {
+        proposed = entry.cboTransactionType->currentText() + " " + entry.tbxUnits->text() + " @ " +
+                   entry.tbxPrice->text() + " " + entry.tbxDate->text();
+        entry.tbxPrice->setText("12");
+    });
+    form.mnuFileNewTransaction_Click();
+    EXPECT_EQ(proposed, "Sell 300 @ 0 2/1/2024");
+    EXPECT_EQ(Rows("SELECT \"TransType\", \"Units\", \"TransPrice\" FROM \"Transaction\" ORDER "
+                   "BY \"Id\""),
+              (QList<QStringList>{{"0", "300", "10"}, {"1", "300", "12"}}));
+    EXPECT_EQ(column(form.PositionsList, 3), QStringList{"300"});
+    const QList<QTreeWidgetItem *> selected = form.TransactionsList->selectedItems();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first()->text(3), "Sell");
+}
+
+TEST_F(PortfolioFormTest, DeleteAsksThenRemovesExactlyTheSelectedRows)
+{
+    trades();
+    growth->InsertTransaction(MakeTransaction("CCC", QDate(2024, 4, 1), TransType::Buy, 5, 20));
+    ASSERT_TRUE(growth->Save());
+    PortfolioForm &form = Shown();
+    form.SetPortfolio(growth);
+    form.TabStrip->setCurrentIndex(1);
+    ASSERT_EQ(form.TransactionsList->topLevelItemCount(), 4);
+    for (int row : {0, 1, 3})
+        form.TransactionsList->topLevelItem(row)->setSelected(true);
+    const QStringList kept = {form.TransactionsList->topLevelItem(2)->text(1)};
+
+    Dialogs.Answer(MsgBox::No);
+    form.mnuEditDelete_Click();
+    EXPECT_EQ(form.TransactionsList->topLevelItemCount(), 4);
+
+    form.mnuEditDelete_Click();
+    const TestDialogs::Prompt &asked = Dialogs.Prompts.last();
+    EXPECT_EQ(asked.text, "Are you sure you want to delete the selected transactions?");
+    EXPECT_EQ(asked.title, "Confirm Deletion");
+    EXPECT_EQ(asked.style, MsgBox::YesNo);
+    EXPECT_EQ(column(form.TransactionsList, 1), kept);
+    EXPECT_EQ(growth->Transactions.Count(), 1);
+    EXPECT_EQ(Rows("SELECT \"Symbol\" FROM \"Transaction\""), QList<QStringList>{kept});
+}
+
+TEST_F(PortfolioFormTest, TheTransactionsExportReadsBackAsTheSameTransactions)
+{
+    trades();
+    auto memo = MakeTransaction("BBB", QDate(2024, 2, 5), TransType::Dividend, 0, 0, -25);
+    memo->TransTotal = 25;
+    memo->Memo = "paid \"early\", in cash";
+    growth->InsertTransaction(memo);
+    ASSERT_TRUE(growth->Save());
+    PortfolioForm &form = Shown();
+    form.SetPortfolio(growth);
+    form.TabStrip->setCurrentIndex(1);
+    const QString file = Path("Transactions.csv");
+    Dialogs.Answer(file);
+    form.mnuFileExport_Click();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(written.readAll());
+    EXPECT_TRUE(text.startsWith("\"SortValue\",\"Symbol\",\"Date\",\"Action\",\"Price\",\"Units\","
+                                "\"Fees/Other\",\"Amount\",\"Memo\",\"Id\"\r\n"));
+    EXPECT_TRUE(text.contains("\"paid \"\"early\"\", in cash\"")) << text.toStdString();
+
+    const auto fieldsOf = [](const Portfolio &p) {
+        QStringList all;
+        for (const auto &t : p.Transactions)
+            all << QStringList{t->Symbol,
+                               t->TransDate.toString(Qt::ISODate),
+                               QString::number(t->TransType),
+                               QString::number(t->TransPrice),
+                               QString::number(t->Units),
+                               QString::number(t->TransFees),
+                               QString::number(t->TransTotal),
+                               t->Memo}
+                       .join('|');
+        return all;
+    };
+    const QStringList before = fieldsOf(*growth);
+    auto copy = Globals.Portfolios->CreateNew("Copy")->shared_from_this();
+    ASSERT_TRUE(copy->Save());
+    form.SetPortfolio(copy);
+    Dialogs.Answer(file);
+    form.mnuFileImport_Click();
+    EXPECT_EQ(fieldsOf(*copy), before);
+    EXPECT_EQ(column(form.TransactionsList, 1).size(), 4);
+}
+
+TEST_F(PortfolioFormTest, AFaultyImportAddsNothing)
+{
+    trades();
+    PortfolioForm &form = Shown();
+    form.SetPortfolio(growth);
+    const QString file = Path("bad.csv");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("Symbol,Date,Action,Price,Units,Fees/Other,Amount,Memo,Id\r\n"
+              "ZZZ,1/2/2024,Buy,1,1,0,-1,,\r\nZZZ,1/3/2024,Purchase,1,1,0,-1,,\r\n");
+    out.close();
+    Dialogs.Answer(file);
+    form.mnuFileImport_Click();
+    EXPECT_EQ(Dialogs.Messages().last(),
+              file + ": Line 3, field 3 (Action): \"Purchase\" is not a transaction type.\n"
+                     "No transaction was imported.");
+    EXPECT_EQ(growth->Transactions.Count(), 3);
 }

@@ -80,7 +80,7 @@ TEST_F(Valuation, TheNetUnitsCountTheTransactionsUpToTheEndOfTheDate)
     EXPECT_EQ(P.OpenPosition("C", day(5, 1)), 0);
 }
 
-TEST_F(Valuation, TheProposedTradeClosesWhatIsHeldOrBuysTheDefaultAmountAtTheActualClose)
+TEST_F(Valuation, TheProposedTradeClosesWhatIsHeldOrBuysTheDefaultAmountAtTheValuationClose)
 {
     P.RecId = 3;
     Price bar;
@@ -88,6 +88,10 @@ TEST_F(Valuation, TheProposedTradeClosesWhatIsHeldOrBuysTheDefaultAmountAtTheAct
     bar.ClosePrice = 12.5f; // adjusted
     bar.AdjustedClose = 12.5f;
     bar.ActualClose = 25;
+    // Valued at adjusted prices, the proposal is priced so.
+    EXPECT_EQ(P.ProposeTrade("A", bar, 1000, 9.95f)->TransPrice, 12.5f);
+    EXPECT_EQ(P.ProposeTrade("A", bar, 1000, 9.95f)->Units, 80);
+    P.SummaryType = 1;
     const auto buy = P.ProposeTrade("A", bar, 1000, 9.95f);
     EXPECT_EQ(buy->TransType, TransType::Buy);
     EXPECT_EQ(buy->Units, 40);

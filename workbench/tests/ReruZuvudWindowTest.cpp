@@ -102,7 +102,7 @@ TEST_F(MainWindow, ItemsWithoutACommandAreDisabled)
                                 "mnuStdAdministerUsers", "mnuStdToolsReportsTechnical"})
         EXPECT_TRUE(commands.Action(offered)->isEnabled()) << offered;
     for (const char *later :
-         {"mnuStdToolsCurrentSignals", "mnuStdPortfolioTrade", "mnuStdStrategyBacktest"})
+         {"mnuStdToolsCurrentSignals", "mnuStdViewEarningsCalendar", "mnuStdStrategyBacktest"})
         EXPECT_FALSE(commands.Action(later)->isEnabled()) << later;
     // Its own switch stays on, so that the item comes alive once its command is set.
     EXPECT_TRUE(commands.Enabled("mnuStdToolsCurrentSignals"));

@@ -1,0 +1,213 @@
+// The portfolio window's commands on its transactions: New Transaction, Change, Delete and
+// Select All, and the exchange with comma-separated files (Import Transactions, Export).
+#include "portfolio/forms/PortfolioForm.h"
+
+#include "annotations/FollowListHost.h"
+#include "annotations/ListReport.h"
+#include "annotations/frmReport.h"
+#include "core/Globals.h"
+#include "market/MarketHost.h"
+#include "platform/DialogService.h"
+#include "platform/FileReader.h"
+#include "platform/ProgramFolder.h"
+#include "platform/VB.h"
+#include "portfolio/forms/TransactionForm.h"
+#include "portfolio/model/Portfolio.h"
+#include "portfolio/window/TransactionCsv.h"
+
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace korvale {
+
+namespace {
+
+const QString Okay = QStringLiteral("Okay");
+// A file of transactions larger than this is no file of transactions.
+constexpr qint64 ImportLimit = 256LL * 1024 * 1024;
+
+// The chart loads its symbol again, which redraws its trade markers.
+void reloadChart()
+{
+    FollowListHost &chart = ListHost();
+    const QString symbol = Host().ChartSymbol();
+    if (chart.Visible() && !symbol.isEmpty())
+        chart.SetSymbol(symbol);
+}
+
+// The list as the export writes it: every column, hidden ones included, with the texts shown.
+ListReport reportOf(const QTreeWidget &list)
+{
+    ListReport report;
+    const QTreeWidgetItem *header = list.headerItem();
+    for (int c = 0; c < list.columnCount(); ++c)
+        report.AddColumn({.Key = header->text(c), .Caption = header->text(c)});
+    for (int r = 0; r < list.topLevelItemCount(); ++r) {
+        const QTreeWidgetItem *item = list.topLevelItem(r);
+        QStringList cells;
+        for (int c = 0; c < list.columnCount(); ++c)
+            cells << item->text(c);
+        report.AddRow(cells);
+    }
+    return report;
+}
+
+} // namespace
+
+void PortfolioForm::selectTransactionRow(const std::function<bool(int, QTreeWidgetItem *)> &pick)
+{
+    TransactionsList->clearSelection();
+    for (int i = 0; i < TransactionsList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = TransactionsList->topLevelItem(i);
+        if (pick(i, item)) {
+            TransactionsList->setCurrentItem(item);
+            item->setSelected(true);
+            TransactionsList->scrollToItem(item);
+            return;
+        }
+    }
+}
+
+void PortfolioForm::mnuFileNewTransaction_Click()
+{
+    if (!m_portfolio)
+        return;
+    if (!TransactionDate.isValid())
+        TransactionDate = QDate::currentDate();
+    const float fees = G().Settings.DefaultTransactionCost;
+    auto transaction = std::make_shared<korvale::Transaction>();
+    transaction->TransDate = TransactionDate;
+    // Positions carry their units whether long or short: a symbol with open positions is
+    // proposed for selling them, one without for buying 100.
+    const float open = m_portfolio->openunits(m_selectedSymbol);
+    transaction->TransType = open > 0 ? TransType::Sell : TransType::Buy;
+    transaction->Units = open == 0 ? 100 : open;
+    transaction->Symbol = m_selectedSymbol;
+    transaction->TransFees = fees;
+    transaction->TransPrice = 0;
+    transaction->PortfolioId = m_portfolio->RecId;
+    TransactionForm &form = TransactionForm::Instance();
+    form.SetTransaction(transaction);
+    form.Calculate();
+    if (form.ShowModal(this) != Okay)
+        return;
+    m_portfolio->RecalcPositions();
+    RefreshTransactionsList();
+    RefreshPositionsList();
+    const QString key = transaction->Key;
+    selectTransactionRow([&key](int, QTreeWidgetItem *item) {
+        return item->data(0, Qt::UserRole).toString() == key;
+    });
+    reloadChart();
+}
+
+void PortfolioForm::mnuEditChange_Click()
+{
+    const QList<QTreeWidgetItem *> selected = TransactionsList->selectedItems();
+    if (!m_portfolio || TransactionsList->topLevelItemCount() == 0 || selected.isEmpty())
+        return;
+    QTreeWidgetItem *row =
+        TransactionsList->currentItem() && TransactionsList->currentItem()->isSelected()
+            ? TransactionsList->currentItem()
+            : selected.first();
+    const auto transaction = m_portfolio->Transactions.Find(row->data(0, Qt::UserRole).toString());
+    if (!transaction)
+        return;
+    const QDate date = transaction->TransDate;
+    const QString symbol = transaction->Symbol;
+    int place = TransactionsList->indexOfTopLevelItem(row);
+    TransactionForm &form = TransactionForm::Instance();
+    form.SetTransaction(transaction);
+    if (form.ShowModal(this) != Okay)
+        return;
+    if (transaction->TransDate != date || transaction->Symbol != symbol)
+        place = TransactionsList->topLevelItemCount() - 1;
+    m_portfolio->RecalcPositions();
+    RefreshTransactionsList();
+    RefreshPositionsList();
+    selectTransactionRow([place](int i, QTreeWidgetItem *) { return i == place; });
+}
+
+void PortfolioForm::mnuEditDelete_Click()
+{
+    if (!m_portfolio)
+        return;
+    if (MsgBoxShow(QStringLiteral("Are you sure you want to delete the selected transactions?"),
+                   MsgBox::YesNo, QStringLiteral("Confirm Deletion")) != MsgBox::Yes)
+        return;
+    {
+        const WaitCursor wait;
+        for (int i = TransactionsList->topLevelItemCount() - 1; i >= 0; --i) {
+            const QTreeWidgetItem *row = TransactionsList->topLevelItem(i);
+            if (!row->isSelected())
+                continue;
+            const QString key = row->data(0, Qt::UserRole).toString();
+            const auto transaction = m_portfolio->Transactions.Find(key);
+            // A row that can't be deleted stays, with its transaction.
+            if (!transaction || !transaction->Delete())
+                continue;
+            m_portfolio->Transactions.Remove(m_portfolio->Transactions.IndexOf(key));
+        }
+        RefreshTransactionsList();
+        m_portfolio->RecalcPositions();
+        RefreshPositionsList();
+    }
+    reloadChart();
+}
+
+void PortfolioForm::mnuEditSelectAll_Click()
+{
+    TransactionsList->setFocus();
+    TransactionsList->selectAll();
+}
+
+void PortfolioForm::mnuFileImport_Click()
+{
+    if (!m_portfolio)
+        return;
+    const QString path = Dialogs().OpenFileName(
+        QStringLiteral("Import Transactions"),
+        QStringLiteral("Text File (*.csv) (*.CSV);;All Files(*.*) (*.*);;Directories (*.)"),
+        QStringLiteral("*.csv"));
+    if (!path.isEmpty()) {
+        QString problem;
+        const std::optional<QByteArray> bytes = ReadWholeFile(path, ImportLimit, &problem);
+        if (!bytes) {
+            MsgBoxShow(problem);
+            return;
+        }
+        const TransactionCsv read = ReadTransactionCsv(QString::fromUtf8(*bytes));
+        if (!read.Error.isEmpty()) {
+            MsgBoxShow(path + QStringLiteral(": ") + read.Error +
+                       QStringLiteral("\nNo transaction was imported."));
+            return;
+        }
+        // Imported into a partial list, the next save would drop the stored transactions.
+        if (!m_portfolio->TransactionsLoaded)
+            m_portfolio->ReadTransactions();
+        for (const auto &transaction : read.Transactions) {
+            transaction->PortfolioId = m_portfolio->RecId;
+            m_portfolio->InsertTransaction(transaction);
+        }
+    }
+    m_portfolio->RecalcPositions();
+    RefreshForm();
+}
+
+void PortfolioForm::mnuFileExport_Click()
+{
+    const QString caption = TabStrip->tabText(TabStrip->currentIndex());
+    const QString path = Dialogs().SaveFileName(
+        QStringLiteral("Export"),
+        QStringLiteral(
+            "Comma delimited values (*.csv) (*.CSV);;All Files(*.*) (*.*);;Directories (*.)"),
+        ProgramFile(caption + QStringLiteral(".csv")));
+    if (path.isEmpty())
+        return;
+    const QTreeWidget *list = caption == QLatin1String("Positions")      ? PositionsList
+                              : caption == QLatin1String("Transactions") ? TransactionsList
+                                                                         : ReportList;
+    WriteListReport(reportOf(*list), path);
+}
+
+} // namespace korvale

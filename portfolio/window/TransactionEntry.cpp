@@ -1,0 +1,185 @@
+#include "portfolio/window/TransactionEntry.h"
+
+#include "core/DBConnection.h"
+#include "core/Globals.h"
+#include "platform/Error.h"
+#include "platform/VB.h"
+#include "platform/VBConvert.h"
+#include "portfolio/model/Portfolio.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace korvale {
+
+namespace {
+
+// A box's number, or the conversion's description in `error`.
+std::optional<double> number(const QString &text, QString &error)
+{
+    const QVariant value(text);
+    const std::optional<double> result = vb::ToDouble(value);
+    if (!result && error.isEmpty())
+        error = vb::ConversionError(value);
+    return result;
+}
+
+bool trades(qint32 type)
+{
+    return type == TransType::Buy || type == TransType::Sell;
+}
+
+} // namespace
+
+TransactionBoxesShown BoxesShownFor(qint32 type)
+{
+    if (trades(type))
+        return {};
+    if (type == TransType::StockSplit)
+        return {.Units = true, .Price = false, .Fees = false, .Total = false};
+    return {.Units = false, .Price = false, .Fees = true, .Total = true};
+}
+
+TransactionBoxes BoxesOf(const Transaction &t)
+{
+    TransactionBoxes boxes;
+    boxes.Date = vb::CStr(t.TransDate);
+    boxes.Type = t.TransType;
+    boxes.Symbol = t.Symbol;
+    boxes.Units = vb::CStr(t.Units);
+    boxes.Price = vb::CStr(t.TransPrice);
+    boxes.Fees = vb::CStr(t.TransType == TransType::Dividend ? -t.TransFees : t.TransFees);
+    boxes.Category = t.TransCategory;
+    boxes.Memo = t.Memo;
+    return boxes;
+}
+
+TotalCalculation CalculateTotal(const TransactionBoxes &boxes)
+{
+    if (boxes.Type == TransType::StockSplit)
+        return {QStringLiteral("0"), {}};
+    QString error;
+    std::optional<double> total;
+    if (trades(boxes.Type)) {
+        const auto units = number(boxes.Units, error);
+        const auto price = number(boxes.Price, error);
+        const auto fees = number(boxes.Fees, error);
+        if (units && price && fees) {
+            const double gross = *units * *price;
+            total = float(boxes.Type == TransType::Buy ? gross + *fees : gross - *fees);
+        }
+    } else if (const auto amount = number(boxes.Fees, error)) {
+        total = float(*amount);
+    }
+    if (!total)
+        return {std::nullopt, error};
+    return {vb::Format(*total, QStringLiteral("#,##0.00")), {}};
+}
+
+std::optional<QString> ApplyBoxes(const TransactionBoxes &boxes, qint32 portfolioId,
+                                  Transaction &transaction)
+{
+    Transaction t = transaction;
+    t.Symbol = boxes.Symbol;
+    t.PortfolioId = portfolioId;
+    try {
+        t.TransDate = vb::CDate(QVariant(boxes.Date));
+    } catch (const Error &error) {
+        return error.Description;
+    }
+    t.TransType = boxes.Type;
+    QString error;
+    const auto single = [&error](const QString &text) {
+        return float(number(text, error).value_or(0));
+    };
+    switch (t.TransType) {
+    case TransType::Buy:
+    case TransType::Sell: {
+        t.Units = single(boxes.Units);
+        t.TransPrice = single(boxes.Price);
+        t.TransFees = single(boxes.Fees);
+        const double total = number(boxes.Total, error).value_or(0);
+        t.TransTotal = t.TransType == TransType::Buy ? float(-total) : float(total);
+        break;
+    }
+    case TransType::Dividend:
+        t.Units = 0;
+        t.TransTotal = single(boxes.Total);
+        t.TransFees = -t.TransTotal;
+        t.TransCategory = boxes.Category;
+        break;
+    case TransType::Expense:
+        t.Units = 0;
+        t.TransTotal = float(-number(boxes.Total, error).value_or(0));
+        t.TransFees = single(boxes.Total);
+        t.TransCategory = boxes.Category;
+        break;
+    case TransType::StockSplit:
+        t.Units = single(boxes.Units);
+        t.TransPrice = 0;
+        t.TransFees = 0;
+        t.TransCategory = boxes.Category;
+        break;
+    default:
+        t.TransCategory = boxes.Category;
+        break;
+    }
+    if (!error.isEmpty())
+        return error;
+    t.Memo = boxes.Memo;
+    transaction = t;
+    return std::nullopt;
+}
+
+QStringList TransactionCategories(qint32 portfolioId)
+{
+    DBConnection *db = G().MainConnection.get();
+    if (!db)
+        return {};
+    std::optional<QSqlQuery> rows = db->GetRecordset(
+        QStringLiteral("SELECT DISTINCT \"TransCategory\" FROM \"Transaction\" WHERE "
+                       "\"PortfolioId\" = ? AND \"TransCategory\" <> ''"),
+        {portfolioId});
+    QStringList categories;
+    while (rows && rows->next())
+        categories << rows->value(0).toString();
+    return categories;
+}
+
+bool PostTransaction(Portfolio &portfolio, const std::shared_ptr<Transaction> &transaction,
+                     const Transaction &before)
+{
+    // Positions rebuilt from a partial list would replace the stored ones.
+    if (!portfolio.TransactionsLoaded) {
+        portfolio.ReadTransactions();
+        portfolio.ReadPositions();
+    }
+    const bool portfolioDirty = portfolio.Dirty();
+    const QString key = transaction->Key;
+    const int formerPlace = key.isEmpty() ? 0 : portfolio.Transactions.IndexOf(key);
+    const auto undo = [&] {
+        if (const int place = portfolio.Transactions.IndexOf(transaction->Key); place > 0)
+            portfolio.Transactions.Remove(place);
+        *transaction = before;
+        transaction->Key = formerPlace > 0 ? key : QString();
+        if (formerPlace > 0)
+            portfolio.Transactions.Add(transaction, formerPlace <= portfolio.Transactions.Count()
+                                                        ? std::optional<int>(formerPlace)
+                                                        : std::nullopt);
+        portfolio.SetDirty(portfolioDirty);
+    };
+    if (formerPlace > 0)
+        portfolio.Transactions.Remove(formerPlace);
+    transaction->SetDirty(true);
+    if (!portfolio.InsertTransaction(transaction) || !transaction->Save()) {
+        undo();
+        return false;
+    }
+    portfolio.RecalcPositions(transaction->Symbol);
+    if (formerPlace > 0 && !before.Symbol.isEmpty() && before.Symbol != transaction->Symbol)
+        portfolio.RecalcPositions(before.Symbol);
+    portfolio.SavePositions();
+    return true;
+}
+
+} // namespace korvale

@@ -1,0 +1,208 @@
+#include "workbench/ChartTrades.h"
+
+#include "core/Globals.h"
+#include "market/PriceSeries.h"
+#include "market/View.h"
+#include "platform/Canvas.h"
+#include "platform/DialogService.h"
+#include "portfolio/forms/PortfolioForm.h"
+#include "portfolio/forms/TransactionForm.h"
+#include "portfolio/model/Portfolio.h"
+#include "workbench/CommandActions.h"
+#include "workbench/MainMenuBar.h"
+#include "workbench/ReruZuvud.h"
+
+#include <QCursor>
+
+namespace korvale {
+
+const QString ChartTrades::ImageName = QStringLiteral("TransImage");
+
+namespace {
+
+qint32 barInterval()
+{
+    const View *view = CurrentViewOrNull();
+    return view ? view->BarInterval : 0;
+}
+
+} // namespace
+
+std::shared_ptr<Transaction> ChartTrades::find(const QString &key) const
+{
+    for (const auto &trade : m_trades)
+        if (trade->Key == key)
+            return trade;
+    return nullptr;
+}
+
+TradeMarker *ChartTrades::Image(const QString &key) const
+{
+    Canvas *pane = m_window.chart().PriceChart();
+    if (!pane || !m_images.contains(key))
+        return nullptr;
+    return dynamic_cast<TradeMarker *>(pane->Item(ImageName, m_images.value(key)));
+}
+
+void ChartTrades::SetSelectedTrade(const std::shared_ptr<Transaction> &trade)
+{
+    for (const std::shared_ptr<Transaction> &held : {m_selected, trade})
+        if (held)
+            if (TradeMarker *marker = Image(held->Key))
+                marker->SetBorder(held == trade);
+    m_selected = trade;
+}
+
+void ChartTrades::Unload()
+{
+    if (Canvas *pane = m_window.chart().PriceChart())
+        for (const int index : std::as_const(m_images))
+            pane->RemoveItem(ImageName, index);
+    m_images.clear();
+    m_trades.clear();
+    m_selected = nullptr;
+    m_read = false;
+}
+
+void ChartTrades::Refresh()
+{
+    Unload();
+    const std::shared_ptr<PriceSeries> &series = G().CurrentPriceSeries;
+    const std::shared_ptr<Portfolio> portfolio = m_window.Portfolio();
+    m_read = true;
+    m_symbol = m_window.Symbol();
+    m_portfolio = portfolio.get();
+    if (!series || !portfolio)
+        return;
+    if (const auto range = TradeMarks::ChartRange(*series, barInterval()))
+        m_trades = TradeMarks::Marked(
+            TradeMarks::InRange(portfolio.get(), range->first, range->second, m_symbol));
+    placeImages();
+}
+
+void ChartTrades::placeImages()
+{
+    Canvas *pane = m_window.chart().PriceChart();
+    if (!pane)
+        return;
+    for (const auto &trade : m_trades) {
+        auto *marker = pane->AddItem<TradeMarker>(ImageName, ++m_lastIndex);
+        m_images.insert(trade->Key, m_lastIndex);
+        marker->Tag = trade->Key;
+        marker->ToolTip = TradeMarks::TipText(*trade);
+        marker->Sell = trade->TransType == TransType::Sell;
+    }
+}
+
+void ChartTrades::Draw()
+{
+    const bool shown = m_window.chart().State.ViewTrades;
+    m_window.Commands().SetChecked(QStringLiteral("mnuStdViewTrades"), shown);
+    if (!shown) {
+        Unload();
+        return;
+    }
+    const std::shared_ptr<Portfolio> portfolio = m_window.Portfolio();
+    if (!m_read || m_symbol != m_window.Symbol() || m_portfolio != portfolio.get())
+        Refresh();
+    const std::shared_ptr<PriceSeries> &series = G().CurrentPriceSeries;
+    if (!series || !series->Prices || !portfolio || m_trades.empty())
+        return;
+    const PriceScaling scaling{m_window.chart().State.PriceScale, m_window.chart().BasePrice()};
+    const qint32 interval = barInterval();
+    for (const auto &trade : m_trades) {
+        TradeMarker *marker = Image(trade->Key);
+        if (!marker)
+            continue;
+        const TradeMarks::Place place =
+            TradeMarks::PlaceOf(*trade, *series, interval, portfolio->SummaryType, scaling,
+                                marker->Width(), marker->Height());
+        marker->SetLeft(place.left);
+        if (place.top)
+            marker->SetTop(*place.top);
+        marker->SetBorder(trade == m_selected);
+        marker->SetVisible(true);
+    }
+}
+
+void ChartTrades::redrawPane()
+{
+    m_window.RefreshChart(ChartNames::Price, 0);
+}
+
+void ChartTrades::Click(const QString &key)
+{
+    const std::shared_ptr<Transaction> trade = find(key);
+    if (!trade)
+        return;
+    m_window.chart().ResetSelections();
+    SetSelectedTrade(trade);
+    redrawPane();
+}
+
+void ChartTrades::MouseDown(const QString &key, int button)
+{
+    const std::shared_ptr<Transaction> trade = find(key);
+    if (!trade)
+        return;
+    SetSelectedTrade(trade);
+    if (button == PaneInput::RightButton)
+        m_window.Menus().Popup(QStringLiteral("mnuTrade"), QCursor::pos());
+}
+
+// Whatever the outcome, the markers are read again: an edit may have moved the trade to
+// another date, price, type or symbol.
+void ChartTrades::DblClick(const QString &key)
+{
+    const std::shared_ptr<Transaction> trade = find(key);
+    if (!trade)
+        return;
+    TransactionForm &form = TransactionForm::Instance();
+    form.SetTransaction(trade);
+    form.ShowModal(&m_window);
+    Refresh();
+    redrawPane();
+}
+
+void ChartTrades::EditSelected()
+{
+    const std::shared_ptr<Transaction> trade = m_selected;
+    if (!trade)
+        return;
+    TransactionForm &form = TransactionForm::Instance();
+    form.SetTransaction(trade);
+    if (form.ShowModal(&m_window) != QLatin1String("Okay"))
+        return;
+    Refresh();
+    redrawPane();
+}
+
+void ChartTrades::DeleteSelected()
+{
+    const std::shared_ptr<Transaction> trade = m_selected;
+    const std::shared_ptr<Portfolio> portfolio = m_window.Portfolio();
+    if (!trade || !portfolio)
+        return;
+    if (MsgBoxShow(QStringLiteral("Are you sure you want to delete the selected trade?"),
+                   MsgBox::YesNo | MsgBox::Question,
+                   QStringLiteral("Confirm Deletion")) != MsgBox::Yes)
+        return;
+    const WaitCursor wait;
+    m_window.chart().ResetSelections();
+    SetSelectedTrade(nullptr);
+    if (!trade->Delete())
+        return;
+    std::erase(m_trades, trade);
+    if (const int place = portfolio->Transactions.IndexOf(trade->Key); place > 0)
+        portfolio->Transactions.Remove(place);
+    if (Canvas *pane = m_window.chart().PriceChart())
+        pane->RemoveItem(ImageName, m_images.take(trade->Key));
+    portfolio->RecalcPositions(trade->Symbol);
+    portfolio->SavePositions(trade->Symbol);
+    portfolio->SetDirty(true);
+    redrawPane();
+    if (PortfolioForm::Loaded())
+        PortfolioForm::Instance().RefreshForm();
+}
+
+} // namespace korvale

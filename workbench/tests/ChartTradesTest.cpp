@@ -1,0 +1,200 @@
+#include "workbench/tests/MainWindowFixture.h"
+
+#include "annotations/FollowList.h"
+#include "core/Globals.h"
+#include "market/PriceSeries.h"
+#include "platform/Canvas.h"
+#include "portfolio/TradeMarks.h"
+#include "portfolio/forms/PortfolioForm.h"
+#include "portfolio/forms/TransactionForm.h"
+#include "portfolio/model/Portfolio.h"
+#include "portfolio/model/Portfolios.h"
+#include "workbench/ChartTrades.h"
+#include "workbench/CommandActions.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+// The chart window's Portfolio menu and the trades it marks on the price pane.
+
+using namespace korvale;
+
+namespace {
+
+class ChartTradesTest : public korvale::testing::MainWindowTest
+{
+protected:
+    // The chart of AAA (BBB followed too) with the portfolio Growth current and its trades
+    // shown.
+    void start(bool isProtected = false)
+    {
+        Follow("AAA", 30);
+        Follow("BBB", 30);
+        ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Portfolio\" (\"UserId\", \"Name\", "
+                                  "\"Protected\") VALUES (1, 'Growth', ?)",
+                                  {isProtected ? 1 : 0}),
+                  0);
+        ASSERT_TRUE(Start());
+        Main->SetSymbol("AAA");
+        growth = G().Portfolios->Item("Growth")->shared_from_this();
+        Main->SetPortfolio(growth);
+        Main->chart().State.ViewTrades = true;
+    }
+
+    int periodOf(const QDate &day) const { return Globals.CurrentPriceSeries->Index(day); }
+
+    void trade(const char *symbol, const QDate &day, qint32 type, float units, float price)
+    {
+        auto t = std::make_shared<Transaction>();
+        t->Symbol = symbol;
+        t->TransDate = day;
+        t->TransType = type;
+        t->Units = units;
+        t->TransPrice = price;
+        t->PortfolioId = growth->RecId;
+        growth->TransactionsLoaded = true;
+        growth->InsertTransaction(t);
+        growth->RecalcPositions();
+        ASSERT_TRUE(growth->Save());
+    }
+
+    QStringList tips() const
+    {
+        QStringList all;
+        for (const auto &t : Main->Trades().Trades())
+            if (const TradeMarker *marker = Main->Trades().Image(t->Key))
+                all << marker->ToolTip;
+        return all;
+    }
+
+    std::shared_ptr<Portfolio> growth;
+};
+
+} // namespace
+
+TEST_F(ChartTradesTest, TradeProposesTheDefaultAmountAndMarksThePostedTrade)
+{
+    start();
+    G().Settings.DefaultTransactionAmount = 1000;
+    G().Settings.DefaultTransactionCost = 5;
+    const int period = periodOf(QDate(2024, 1, 10));
+    Main->SetCurrentPeriod(period);
+    Globals.CurrentPriceSeries->Prices->Item(period).AdjustedClose = 25;
+    QString proposed;
+    QTimer::singleShot(0, [&proposed] {
+        TransactionForm &form = TransactionForm::Instance();
+        proposed = form.cboTransactionType->currentText() + " " + form.tbxUnits->text() + " @ " +
+                   form.tbxPrice->text() + " fees " + form.tbxCommission->text();
+        form.btnOkay->click();
+    });
+    Main->Commands().Trigger("mnuStdPortfolioTrade");
+    EXPECT_EQ(proposed, "Buy 40 @ 25 fees 5");
+    EXPECT_EQ(tips(), QStringList{"Buy 40 @ 25"});
+    EXPECT_EQ(Rows("SELECT \"Symbol\", \"TransDate\", \"Units\" FROM \"Transaction\""),
+              (QList<QStringList>{{"AAA", "2024-01-10", "40"}}));
+}
+
+TEST_F(ChartTradesTest, TradeAtABarWithoutPriceWarnsAndProposesNoUnits)
+{
+    start();
+    G().Settings.DefaultTransactionAmount = 1000;
+    const int period = periodOf(QDate(2024, 1, 10));
+    Main->SetCurrentPeriod(period);
+    Globals.CurrentPriceSeries->Prices->Item(period).AdjustedClose = 0;
+    QString units;
+    QTimer::singleShot(0, [&units] {
+        units = TransactionForm::Instance().tbxUnits->text();
+        TransactionForm::Instance().btnCancel->click();
+    });
+    Main->Commands().Trigger("mnuStdPortfolioTrade");
+    EXPECT_EQ(units, "0");
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{"The bar of 1/10/2024 has no price: no units are proposed for the "
+                          "default amount."});
+    EXPECT_TRUE(growth->Transactions.IsEmpty());
+}
+
+TEST_F(ChartTradesTest, OnlyBuysAndSellsOfTheChartsSymbolAreMarked)
+{
+    start();
+    trade("AAA", QDate(2024, 1, 3), TransType::Buy, 100, 10);
+    trade("AAA", QDate(2024, 1, 4), TransType::Dividend, 0, 0);
+    trade("AAA", QDate(2024, 1, 5), TransType::Sell, 100, 25.5f);
+    trade("BBB", QDate(2024, 1, 5), TransType::Buy, 10, 10);
+    Main->Trades().Refresh();
+    Main->DrawTrades();
+    EXPECT_EQ(tips(), (QStringList{"Buy 100 @ 10", "Sell 100 @ 25.5"}));
+    Main->chart().State.ViewTrades = false;
+    Main->DrawTrades();
+    EXPECT_TRUE(Main->Trades().Trades().empty());
+    EXPECT_EQ(Main->chart().PriceChart()->Item(ChartTrades::ImageName, 1), nullptr);
+}
+
+TEST_F(ChartTradesTest, DeletingAMarkedTradeAsksAndSavesTheSymbolsPositions)
+{
+    start();
+    trade("AAA", QDate(2024, 1, 3), TransType::Buy, 100, 10);
+    trade("AAA", QDate(2024, 1, 5), TransType::Sell, 100, 12);
+    Main->DrawTrades();
+    ASSERT_EQ(Main->Trades().Trades().size(), 2u);
+    const QString sellKey = Main->Trades().Trades()[1]->Key;
+    Main->Trades().Click(sellKey);
+    Dialogs.Answer(MsgBox::No);
+    Main->Commands().Trigger("mnuTradesDelete");
+    EXPECT_EQ(Main->Trades().Trades().size(), 2u);
+
+    Main->Trades().Click(sellKey);
+    Main->Commands().Trigger("mnuTradesDelete");
+    EXPECT_EQ(Dialogs.Prompts.last().text, "Are you sure you want to delete the selected trade?");
+    EXPECT_EQ(tips(), QStringList{"Buy 100 @ 10"});
+    EXPECT_EQ(Rows("SELECT \"TransType\" FROM \"Transaction\""), QList<QStringList>{{"0"}});
+    EXPECT_EQ(Rows("SELECT \"Status\", \"Units\" FROM \"Position\""),
+              (QList<QStringList>{{"Open", "100"}}));
+}
+
+TEST_F(ChartTradesTest, ClearAsksForTheSymbolAndNeverClearsAProtectedPortfolio)
+{
+    start(true);
+    trade("AAA", QDate(2024, 1, 3), TransType::Buy, 100, 10);
+    trade("BBB", QDate(2024, 1, 3), TransType::Buy, 100, 10);
+    Main->Commands().Trigger("mnuStdPortfolioClear");
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{"Then current portfolio is protected and cannot be cleared while "
+                          "protected.  To unprotect the portfolio change it's Protected "
+                          "property."});
+    growth->Protected = false;
+    Dialogs.Answer(MsgBox::No);
+    Main->Commands().Trigger("mnuStdPortfolioClear");
+    EXPECT_EQ(Dialogs.Prompts.last().text,
+              "Are you sure you want to delete all transactions for AAA in the current "
+              "portfolio?");
+    EXPECT_EQ(Dialogs.Prompts.last().title, "Clear Portfolio Confirmation");
+    EXPECT_EQ(growth->Transactions.Count(), 2);
+
+    Main->Commands().Trigger("mnuStdPortfolioClear");
+    EXPECT_EQ(Rows("SELECT \"Symbol\" FROM \"Transaction\""), QList<QStringList>{{"BBB"}});
+    Main->Commands().Trigger("mnuStdPortfolioClearAll");
+    EXPECT_EQ(Dialogs.Prompts.last().text,
+              "Are you sure you want to delete all transactions in the current portfolio?");
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"Transaction\""), QList<QStringList>{{"0"}});
+    EXPECT_TRUE(Main->Trades().Trades().empty());
+}
+
+TEST_F(ChartTradesTest, ADoubleClickOnAPositionChartsItsSymbolAndShowsItsFollowItem)
+{
+    start();
+    trade("BBB", QDate(2024, 1, 3), TransType::Buy, 100, 10);
+    Main->Commands().Trigger("mnuStdPortfolioView");
+    PortfolioForm &form = PortfolioForm::Instance();
+    ASSERT_EQ(form.PositionsList->topLevelItemCount(), 1);
+    QTreeWidgetItem *row = form.PositionsList->topLevelItem(0);
+    form.PositionsList->setCurrentItem(row);
+    emit form.PositionsList->itemActivated(row, 1);
+    EXPECT_EQ(Main->Symbol(), "BBB");
+    ASSERT_TRUE(G().FollowList);
+    EXPECT_EQ(Main->CurrentObject(), G().FollowList->Item("BBB").get());
+    form.close();
+}
