@@ -37,7 +37,8 @@ PropertiesForm::PropertiesForm(QWidget *parent)
             [this](const QString &name, const QVariant &oldValue) {
                 m_replaced.append({name, oldValue});
             });
-    resize(320, 360);
+    // Wide enough for a name and its value side by side in a large font too.
+    resize(std::max(320, 40 * fontMetrics().averageCharWidth()), 360);
     RegisterForm(this);
 }
 
