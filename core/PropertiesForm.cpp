@@ -37,8 +37,7 @@ PropertiesForm::PropertiesForm(QWidget *parent)
             [this](const QString &name, const QVariant &oldValue) {
                 m_replaced.append({name, oldValue});
             });
-    // Wide enough for a name and its value side by side in a large font too.
-    resize(std::max(320, 40 * fontMetrics().averageCharWidth()), 360);
+    resize(320, 360);
     RegisterForm(this);
 }
 
@@ -56,6 +55,15 @@ void PropertiesForm::SetSubject(PropertySheetPtr subject)
 {
     m_replaced.clear();
     m_dirtyBefore = subject && subject->Dirty();
+    if (subject) {
+        // Wide enough for the names and their values side by side, in the font shown.
+        ensurePolished();
+        // The grid leaves 125 twips of the window beside it (ComputeLayout).
+        const int wanted = ctlProperties->WidthFor(subject->GetProperties()) +
+                           TwipsToPixelRect(QRectF(0, 0, 125, 0)).width();
+        if (width() < wanted)
+            resize(wanted, height());
+    }
     ctlProperties->SetSubject(std::move(subject));
 }
 

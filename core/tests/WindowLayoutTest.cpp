@@ -122,7 +122,8 @@ TEST_P(CoreWindowLayout, PropertiesAndDefinitions)
     PropertiesForm properties;
     properties.SetSubject(std::make_shared<korvale::testing::ItemsSheet>(
         std::initializer_list<std::shared_ptr<PropertyItem>>{
-            NewPropertyItem("Periods", PropertyType::Number, 14)}));
+            NewPropertyItem("Periods", PropertyType::Number, 14),
+            NewPropertyItem("CommandString", PropertyType::LongText, QString())}));
     EXPECT_EQ(ShownLayoutProblems(properties), QStringList());
     PropertyDefinitionsForm definitions;
     EXPECT_EQ(ShownLayoutProblems(definitions), QStringList());
