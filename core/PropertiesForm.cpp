@@ -55,6 +55,15 @@ void PropertiesForm::SetSubject(PropertySheetPtr subject)
 {
     m_replaced.clear();
     m_dirtyBefore = subject && subject->Dirty();
+    if (subject) {
+        // Wide enough for the names and their values side by side, in the font shown.
+        ensurePolished();
+        // The grid leaves 125 twips of the window beside it (ComputeLayout).
+        const int wanted = ctlProperties->WidthFor(subject->GetProperties()) +
+                           TwipsToPixelRect(QRectF(0, 0, 125, 0)).width();
+        if (width() < wanted)
+            resize(wanted, height());
+    }
     ctlProperties->SetSubject(std::move(subject));
 }
 

@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -77,6 +79,7 @@ PropertyGrid::PropertyGrid(QWidget *parent)
                 if (section != 0 || m_fittingColumns)
                     return;
                 m_propertyWidth = size;
+                m_propertyWidthChosen = true;
                 fitColumns(size);
             });
     Table->viewport()->installEventFilter(this);
@@ -418,7 +421,7 @@ int PropertyColumnWidth(int wanted, int viewportWidth)
 bool PropertyGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Table->viewport() && event->type() == QEvent::Resize)
-        fitColumns(PropertyColumnWidth(m_propertyWidth, Table->viewport()->width()));
+        fitColumns(PropertyColumnWidth(wantedPropertyWidth(), Table->viewport()->width()));
     return QWidget::eventFilter(watched, event);
 }
 
@@ -462,6 +465,35 @@ void PropertyGrid::relabel()
     for (int row = 0; row < m_items.Count(); ++row)
         if (QTableWidgetItem *cell = Table->item(row, 0))
             cell->setText(label(*m_items.Item(row + 1)));
+    fitColumns(PropertyColumnWidth(wantedPropertyWidth(), Table->viewport()->width()));
+}
+
+int PropertyGrid::wantedPropertyWidth() const
+{
+    // Until the person drags the column, it is as wide as its longest name in the font shown.
+    return m_propertyWidthChosen ? m_propertyWidth : std::max(m_propertyWidth, namesWidth(m_items));
+}
+
+int PropertyGrid::namesWidth(const PropertyItems &items) const
+{
+    // The cell's text margin and its grid line on either side.
+    const int margins =
+        2 * (Table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Table) + 2);
+    int widest = 0;
+    for (int row = 1; row <= items.Count(); ++row) {
+        const PropertyItem &item = *items.Item(row);
+        QFont font = Table->font();
+        font.setBold(item.Marked);
+        font.setItalic(item.Marked2);
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(label(item)) + margins);
+    }
+    return widest;
+}
+
+int PropertyGrid::WidthFor(const PropertyItems &items) const
+{
+    return 2 * (namesWidth(items) + Table->frameWidth()) +
+           Table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Table);
 }
 
 } // namespace korvale

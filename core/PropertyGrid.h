@@ -65,6 +65,9 @@ public:
 
     // Room for the footer and every row, so that a window can show them all.
     QSize sizeHint() const override;
+    // The width at which the names of `items` and their values fit side by side, each
+    // column as wide as the longest name.
+    int WidthFor(const PropertyItems &items) const;
 
     // The items shown, and the editor of the item with a name (null when there is none).
     const PropertyItems &Items() const { return m_items; }
@@ -122,6 +125,8 @@ private:
     void relabel();
     // Sets the Property column's width and gives the Value column the rest of the table.
     void fitColumns(int propertyWidth);
+    int wantedPropertyWidth() const;
+    int namesWidth(const PropertyItems &items) const;
 
     PropertySheetPtr m_subject;
     // The object the rows shown belong to: the subject of the last rebuild.
@@ -140,6 +145,7 @@ private:
     // The Property column's width when the table has room for it; in a narrower table it
     // takes half (fitted whenever the table's width changes).
     int m_propertyWidth = 120;
+    bool m_propertyWidthChosen = false;
     bool m_fittingColumns = false;
 };
 

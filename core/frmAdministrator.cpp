@@ -3,6 +3,7 @@
 #include "core/PropertyGrid.h"
 #include "core/TwipRect.h"
 #include "core/User.h"
+#include "core/UserSheet.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 
@@ -92,8 +93,12 @@ frmAdministrator::frmAdministrator(QWidget *parent)
 
     // Design places, or as large as the permissions need at the person's font; the layout
     // moves them as soon as the window has its size.
+    // The grid shows a user's property names whole beside their values.
     const QSize permissionsRoom = PermissionsFrame->minimumSizeHint();
-    const int rightWidth = std::max(pixels(0, 0, 3435, 0).width(), permissionsRoom.width());
+    const int gridRoom =
+        ctlProperties->WidthFor(UserSheet(std::make_shared<User>()).GetProperties());
+    const int rightWidth =
+        std::max({pixels(0, 0, 3435, 0).width(), permissionsRoom.width(), gridRoom});
     VDivider->setGeometry(pixels(6435, 0, 45, 5055));
     RightFrame->setGeometry(VDivider->geometry().right() + 1, 0, rightWidth, VDivider->height());
     PermissionsFrame->setGeometry(

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -77,10 +78,20 @@ void FitWindowToScreen(QWidget *window)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    const QRect available = screen->availableGeometry();
     const QSize border = frame.size() - window->size();
-    const QSize fitted = window->size().boundedTo(screen->availableGeometry().size() - border);
+    const QSize fitted = window->size().boundedTo(available.size() - border);
     if (fitted != window->size())
         window->resize(fitted);
+    // Moved no further than it takes for the whole frame to lie on the free area.
+    const QRect placed(frame.topLeft(), fitted + border);
+    const QPoint inside(
+        std::clamp(placed.left(), available.left(),
+                   std::max(available.left(), available.right() - placed.width() + 1)),
+        std::clamp(placed.top(), available.top(),
+                   std::max(available.top(), available.bottom() - placed.height() + 1)));
+    if (inside != placed.topLeft())
+        window->move(inside);
 }
 
 } // namespace korvale

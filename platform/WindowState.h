@@ -16,8 +16,8 @@ void WriteWindowGeometry(const QWidget *window, PropertyBag &bag);
 void ReadWindowGeometry(QWidget *window, const PropertyBag &bag, bool limitLeft);
 // Makes a window no larger than the available area of the screen it lies on (the primary
 // screen when it lies on none), its frame counted once the window has one; a window that fits
-// keeps its size, and its place is left to the caller. A maximised or full-screen window is
-// left as it is.
+// keeps its size. A window that then sticks out of that area is moved just far enough to lie
+// whole on it. A maximised or full-screen window is left as it is.
 void FitWindowToScreen(QWidget *window);
 // The key under which a window closed maximised says so, with the value MaximizedState.
 inline const QString WindowStateKey = QStringLiteral("WindowState");

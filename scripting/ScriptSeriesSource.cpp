@@ -15,7 +15,9 @@ namespace {
 
 bool isName(const QString &text)
 {
-    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    // Anchored at both ends: "$" alone would let a trailing line break through.
+    static const QRegularExpression name(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
     return name.match(text).hasMatch();
 }
 
@@ -48,6 +50,9 @@ std::shared_ptr<DataSeries> seriesOfValues(const QVariantList &values)
                                     : DataPoint::ExcludedPoint());
     series->Mean = DSAvg(*series);
     series->StdDeviation = DSStdDev(*series);
+    // Plain values carry no origin of their own: they are drawn about their mean, so that a
+    // series of prices lies on its pane rather than many deviations above zero.
+    series->SetOrigin(1);
     return series;
 }
 

@@ -1,5 +1,6 @@
 #include "testing/LayoutCheck.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -132,9 +135,44 @@ void checkGroupTitle(const QGroupBox &group, QStringList &problems)
                         .arg(group.width());
 }
 
+// A list or table: the captions of its top-level rows in every column but the last, which
+// holds free text that may end in an ellipsis. A cell that shows a control is the control's.
+void checkItemView(const QAbstractItemView &view, QStringList &problems)
+{
+    const QAbstractItemModel *model = view.model();
+    if (!model)
+        return;
+    const QModelIndex root = view.rootIndex();
+    const int columns = model->columnCount(root);
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    option.fontMetrics = view.fontMetrics();
+    option.decorationSize = view.iconSize().isValid()
+                                ? view.iconSize()
+                                : QSize(view.style()->pixelMetric(QStyle::PM_SmallIconSize),
+                                        view.style()->pixelMetric(QStyle::PM_SmallIconSize));
+    for (int row = 0; row < model->rowCount(root); ++row)
+        for (int column = 0; column + 1 < columns; ++column) {
+            const QModelIndex index = model->index(row, column, root);
+            const QRect cell = view.visualRect(index);
+            if (cell.isEmpty() || !view.viewport()->rect().intersects(cell) ||
+                view.indexWidget(index) || index.data().toString().isEmpty())
+                continue;
+            const int needed = view.itemDelegateForIndex(index)->sizeHint(option, index).width();
+            if (needed > cell.width())
+                problems << QStringLiteral("%1: \"%2\" needs %3 px, its cell is %4 px wide")
+                                .arg(describe(view), index.data().toString())
+                                .arg(needed)
+                                .arg(cell.width());
+        }
+}
+
 void checkText(const QWidget &widget, QStringList &problems)
 {
-    if (const auto *label = qobject_cast<const QLabel *>(&widget))
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(&widget))
+        checkItemView(*view, problems);
+    else if (const auto *label = qobject_cast<const QLabel *>(&widget))
         checkLabel(*label, problems);
     else if (qobject_cast<const QCheckBox *>(&widget) ||
              qobject_cast<const QRadioButton *>(&widget))

@@ -9,7 +9,8 @@ class QWidget;
 namespace korvale::testing {
 
 // What a person would trip over in a window as it is laid out now: a label, button, check
-// box or group-box caption whose text does not fit; a visible control that lies on another
+// box or group-box caption whose text does not fit, and a caption in a list or table cell
+// (every column but the last); a visible control that lies on another
 // one that does not hold it; and a control cut off by the edge, frame or caption of what
 // holds it. One line a problem, naming the control; empty when all is well.
 // Plain holders (borderless frames and widgets) show nothing of their own, so only what they
@@ -36,14 +37,14 @@ private:
     QFont m_previous;
 };
 
-// The font sizes every window is checked at: the platform's default, 12 and 16 points.
+// The font sizes every window is checked at: the platform's default, 12, 14 and 16 points.
 struct FontSize
 {
     const char *name;
     qreal points;
 };
 inline constexpr FontSize CheckedFontSizes[] = {
-    {"DefaultFont", 0}, {"TwelvePoint", 12}, {"SixteenPoint", 16}};
+    {"DefaultFont", 0}, {"TwelvePoint", 12}, {"FourteenPoint", 14}, {"SixteenPoint", 16}};
 void PrintTo(const FontSize &size, std::ostream *out);
 
 } // namespace korvale::testing

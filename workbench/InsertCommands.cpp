@@ -190,8 +190,10 @@ std::shared_ptr<DataSeries> InsertCommands::insertIndicator(DSFunction &entry,
     const QString code = entry.Name();
     std::shared_ptr<DataSeries> series;
     if (code == QLatin1String("Scripted")) {
+        // The command is typed in a box of many lines: a line break or blank that ends it
+        // is not part of the formula.
         series = view.DSCollection->GetScriptedDataSeries(
-            entry.PropertyValue(QStringLiteral("CommandString")).toString());
+            entry.PropertyValue(QStringLiteral("CommandString")).toString().trimmed());
     } else if (code == QLatin1String("Bollinger Bands")) {
         BollingerBands();
         return nullptr;

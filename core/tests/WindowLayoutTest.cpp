@@ -26,7 +26,7 @@ using korvale::testing::ApplicationFontSize;
 using korvale::testing::FontSize;
 using korvale::testing::ShownLayoutProblems;
 
-// Every window of the core, as a person meets it at the platform's font and at 12 and 16
+// Every window of the core, as a person meets it at the platform's font and at 12, 14 and 16
 // points: no text is cut and no control lies on another.
 class CoreWindowLayout : public korvale::testing::TestApp,
                          public ::testing::WithParamInterface<FontSize>
@@ -122,7 +122,8 @@ TEST_P(CoreWindowLayout, PropertiesAndDefinitions)
     PropertiesForm properties;
     properties.SetSubject(std::make_shared<korvale::testing::ItemsSheet>(
         std::initializer_list<std::shared_ptr<PropertyItem>>{
-            NewPropertyItem("Periods", PropertyType::Number, 14)}));
+            NewPropertyItem("Periods", PropertyType::Number, 14),
+            NewPropertyItem("CommandString", PropertyType::LongText, QString())}));
     EXPECT_EQ(ShownLayoutProblems(properties), QStringList());
     PropertyDefinitionsForm definitions;
     EXPECT_EQ(ShownLayoutProblems(definitions), QStringList());

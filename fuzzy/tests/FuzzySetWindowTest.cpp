@@ -226,8 +226,8 @@ TEST_F(FuzzySetWindow, ThePopupMenuAndHelp)
     EXPECT_EQ(Dialogs.Messages(), QStringList({"Help is not installed."}));
 }
 
-// The editor as a person meets it at the platform's font and at 12 and 16 points: no text is cut
-// and no control lies on another.
+// The editor as a person meets it at the platform's font and at 12, 14 and 16 points: no text is
+// cut and no control lies on another.
 class FuzzySetWindowLayout : public FuzzySetWindow,
                              public ::testing::WithParamInterface<korvale::testing::FontSize>
 {

@@ -675,7 +675,7 @@ TEST_F(TickEdit, RendersOffscreen)
     EXPECT_GE(form->height(), 210);
 }
 
-// The editor as a person meets it at the platform's font and at 12 and 16 points, viewing and
+// The editor as a person meets it at the platform's font and at 12, 14 and 16 points, viewing and
 // editing: no text is cut and no control lies on another.
 class TickEditLayout : public TickEdit,
                        public ::testing::WithParamInterface<korvale::testing::FontSize>

@@ -162,14 +162,14 @@ TEST_F(WindowGeometry, AnyFileReadsAsDamagedOrValid)
 }
 
 // The test screen is 1600 x 1000 pixels: a window larger than it (once with its frame) is
-// made as large as the screen's free area, one that fits keeps its size.
+// made as large as the screen's free area and moved onto it, one that fits keeps its size.
 TEST_F(WindowGeometry, AWindowLargerThanTheScreenIsMadeToFitIt)
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_EQ(available, QRect(0, 0, 1600, 1000));
     window.setGeometry(40, 50, 2000, 900);
     FitWindowToScreen(&window);
-    EXPECT_EQ(window.geometry(), QRect(40, 50, 1600, 900));
+    EXPECT_EQ(window.geometry(), QRect(0, 50, 1600, 900));
 
     window.show();
     QCoreApplication::processEvents();
@@ -181,4 +181,17 @@ TEST_F(WindowGeometry, AWindowLargerThanTheScreenIsMadeToFitIt)
     window.resize(1200, 800);
     FitWindowToScreen(&window);
     EXPECT_EQ(window.size(), QSize(1200, 800));
+}
+
+// A window that fits but whose bottom or right edge lies off the free area is moved up or left
+// just far enough, as a main window of a small screen placed below the top edge.
+TEST_F(WindowGeometry, AWindowThatFitsIsMovedWhollyOntoTheScreen)
+{
+    window.setGeometry(500, 300, 1200, 772);
+    FitWindowToScreen(&window);
+    EXPECT_EQ(window.geometry(), QRect(400, 228, 1200, 772));
+
+    window.setGeometry(30, 40, 1200, 772);
+    FitWindowToScreen(&window);
+    EXPECT_EQ(window.geometry(), QRect(30, 40, 1200, 772));
 }

@@ -65,6 +65,7 @@ TEST_F(ScriptSeries, AnArrayOfNumbersBecomesTheSeriesValues)
     EXPECT_EQ(series->Name(), QStringLiteral("=Closes"));
     EXPECT_DOUBLE_EQ(series->Mean, 7.5 / 3);
     EXPECT_DOUBLE_EQ(series->StdDeviation, 1.5);
+    EXPECT_EQ(series->Origin(), 1);
 
     const auto fromModule = source.Evaluate("Tools", "Closes()");
     ASSERT_TRUE(fromModule);
@@ -104,7 +105,8 @@ TEST_F(ScriptSeries, OnlyNamesAreAcceptedAndNothingElseRuns)
     };
     for (const Case &c :
          {Case{"", "Closes(); calls = 100"}, Case{"", "Closes(1)"}, Case{"", "calls++"},
-          Case{"Tools", "x.Closes"}, Case{"To ols", "Closes"}, Case{"", ""}, Case{"", "1Closes"}}) {
+          Case{"Tools", "x.Closes"}, Case{"To ols", "Closes"}, Case{"", ""}, Case{"", "1Closes"},
+          Case{"", "Closes\n"}, Case{"Tools\n", "Closes"}}) {
         try {
             source.Evaluate(c.module, c.function);
             ADD_FAILURE() << c.function.toStdString();

@@ -105,4 +105,53 @@ TEST_F(InsertMenu, OpeningWithASignalSeriesSelectedDisablesOnlyIndicator)
     EXPECT_TRUE(Main->chart().State.RedrawOn);
 }
 
+// Insert > Indicator > Scripted with "=" module "." function: the script's values become a
+// series on a free pane, drawn about their mean, in either script language. The command was
+// typed in its box of many lines and ends with a line break.
+class ScriptedInsert : public InsertMenu,
+                       public ::testing::WithParamInterface<std::pair<const char *, const char *>>
+{
+};
+
+TEST_P(ScriptedInsert, TheScriptsSeriesGoesOnAFreePane)
+{
+    const auto [language, code] = GetParam();
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Script\" (\"UserId\", \"Name\", \"ScriptText\") "
+                              "VALUES (1, 'Demo', ?)",
+                              {QString::fromLatin1(code)}),
+              0);
+    Globals.Settings.ScriptLanguage = QString::fromLatin1(language);
+    ASSERT_TRUE(StartWithPrices());
+    Globals.DSFunctions->Item("Scripted")->SetProperty("CommandString", "=Demo.Wave\r\n");
+
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdInsertIndicatorScripted"));
+    Settle();
+
+    EXPECT_EQ(Dialogs.Messages(), QStringList());
+    const auto wave = CurrentViewOrNull()->DSCollection->FindByFormula("=Demo.Wave");
+    ASSERT_TRUE(wave);
+    ASSERT_EQ(wave->Count(), 300);
+    EXPECT_EQ(wave->Item(1).Value, 50.0f);
+    EXPECT_EQ(wave->Item(300).Value, 54.0f);
+    EXPECT_DOUBLE_EQ(wave->Mean, 52.0);
+    EXPECT_EQ(wave->Origin(), 1);
+    EXPECT_EQ(wave->ChartName(), "IndicatorChart");
+    EXPECT_EQ(wave->ChartIndex(), 1);
+    EXPECT_TRUE(Main->Explorer().Node("DataSeries.=Demo.Wave"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ScriptedInsert,
+    ::testing::Values(std::pair{"VBScript", "Function Wave()\r\n"
+                                            "  Dim a(299)\r\n"
+                                            "  For i = 0 To 299: a(i) = 50 + i Mod 5: Next\r\n"
+                                            "  Wave = a\r\n"
+                                            "End Function\r\n"},
+                      std::pair{"JScript", "function Wave() {\n"
+                                           "  var a = [];\n"
+                                           "  for (var i = 0; i < 300; i++) a.push(50 + i % 5);\n"
+                                           "  return a;\n"
+                                           "}\n"}),
+    [](const auto &info) { return std::string(info.param.first); });
+
 } // namespace

@@ -17,7 +17,7 @@ using korvale::testing::ShownLayoutProblems;
 
 namespace {
 
-// The library's windows as a person meets them at the platform's font and at 12 and 16
+// The library's windows as a person meets them at the platform's font and at 12, 14 and 16
 // points: no text is cut and no control lies on another.
 class DialogWindowLayout : public ::testing::TestWithParam<FontSize>
 {
