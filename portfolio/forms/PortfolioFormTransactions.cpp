@@ -9,6 +9,7 @@
 #include "market/MarketHost.h"
 #include "platform/DialogService.h"
 #include "platform/FileReader.h"
+#include "platform/ListExport.h"
 #include "platform/ProgramFolder.h"
 #include "platform/VB.h"
 #include "portfolio/forms/TransactionForm.h"
@@ -207,7 +208,7 @@ void PortfolioForm::mnuFileExport_Click()
     const QTreeWidget *list = caption == QLatin1String("Positions")      ? PositionsList
                               : caption == QLatin1String("Transactions") ? TransactionsList
                                                                          : ReportList;
-    WriteListReport(reportOf(*list), path);
+    WriteListExport(path, reportOf(*list).Csv());
 }
 
 } // namespace korvale
