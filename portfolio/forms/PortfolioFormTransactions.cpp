@@ -4,7 +4,6 @@
 
 #include "annotations/FollowListHost.h"
 #include "annotations/ListReport.h"
-#include "annotations/frmReport.h"
 #include "core/Globals.h"
 #include "market/MarketHost.h"
 #include "platform/DialogService.h"
