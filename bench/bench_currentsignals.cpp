@@ -6,10 +6,10 @@
 // Beside it in the same run, its floor "SymbolSwitchesAlone": the same 500 switches of the
 // view's symbol without the strategy, and the return to the chart's symbol. "per_symbol" is
 // the time of one symbol.
-#include "bench/BenchNet.h"
-#include "bench/GeneratedPrices.h"
 #include "annotations/FollowItem.h"
 #include "annotations/FollowList.h"
+#include "bench/BenchNet.h"
+#include "bench/GeneratedPrices.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "market/DSCollection.h"
@@ -87,9 +87,9 @@ void BM_CurrentSignals(benchmark::State &state)
     state.counters["symbols"] = double(G().FollowList->Count());
     state.counters["bars"] = double(G().CurrentPriceSeries->Prices->Count());
     state.counters["signalled"] = double(signalled());
-    state.counters["per_symbol"] = benchmark::Counter(
-        double(SymbolCount),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_symbol"] =
+        benchmark::Counter(double(SymbolCount), benchmark::Counter::kIsIterationInvariantRate |
+                                                    benchmark::Counter::kInvert);
 }
 
 // The floor: the view switched to every followed symbol and back to the chart's, without
@@ -102,9 +102,9 @@ void BM_SymbolSwitchesAlone(benchmark::State &state)
             view.SetCurrentSymbol(entry.value->Symbol);
         g_main->SetSymbol(g_main->Symbol());
     }
-    state.counters["per_symbol"] = benchmark::Counter(
-        double(SymbolCount),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_symbol"] =
+        benchmark::Counter(double(SymbolCount), benchmark::Counter::kIsIterationInvariantRate |
+                                                    benchmark::Counter::kInvert);
 }
 
 } // namespace
@@ -142,7 +142,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (!dialogs.Messages().isEmpty())
-        std::fprintf(stderr, "messages: %s\n", qPrintable(dialogs.Messages().join(QLatin1Char('|'))));
+        std::fprintf(stderr, "messages: %s\n",
+                     qPrintable(dialogs.Messages().join(QLatin1Char('|'))));
     g_main->close();
     return 0;
 }

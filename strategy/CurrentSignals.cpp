@@ -58,8 +58,8 @@ QString CurrentSignalText(float lastSignal)
     return {};
 }
 
-int RefreshCurrentSignals(FollowList &list, bool filterOn, const std::shared_ptr<Strategy> &fallback,
-                          ProgressReport &progress,
+int RefreshCurrentSignals(FollowList &list, bool filterOn,
+                          const std::shared_ptr<Strategy> &fallback, ProgressReport &progress,
                           const std::function<void(FollowItem &item)> &itemDone)
 {
     int written = 0;

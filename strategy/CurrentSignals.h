@@ -27,8 +27,8 @@ QString CurrentSignalText(float lastSignal);
 // reached (its explorer node), and the message panel names its symbol. Esc stops the run
 // before the next item's evaluation. The caller begins and ends the progress, and brings the
 // view back to the chart's symbol. Returns the number of items whose signal was written.
-int RefreshCurrentSignals(FollowList &list, bool filterOn, const std::shared_ptr<Strategy> &fallback,
-                          ProgressReport &progress,
+int RefreshCurrentSignals(FollowList &list, bool filterOn,
+                          const std::shared_ptr<Strategy> &fallback, ProgressReport &progress,
                           const std::function<void(FollowItem &item)> &itemDone);
 
 } // namespace korvale

@@ -56,11 +56,10 @@ frmCase::frmCase(QWidget *owner)
     List->setAllColumnsShowFocus(true);
     List->header()->setStretchLastSection(false);
     frmScroll->setObjectName(QStringLiteral("frmScroll"));
-    const std::pair<QPushButton *, const char *> buttons[] = {
-        {btnMoveFirst, "btnMoveFirst"},
-        {btnMovePrevious, "btnMovePrevious"},
-        {btnMoveNext, "btnMoveNext"},
-        {btnMoveLast, "btnMoveLast"}};
+    const std::pair<QPushButton *, const char *> buttons[] = {{btnMoveFirst, "btnMoveFirst"},
+                                                              {btnMovePrevious, "btnMovePrevious"},
+                                                              {btnMoveNext, "btnMoveNext"},
+                                                              {btnMoveLast, "btnMoveLast"}};
     const char *const tips[] = {"First period", "Previous period", "Next period", "Last period"};
     auto *row = new QHBoxLayout(frmScroll);
     row->setContentsMargins(0, 0, 0, 0);

@@ -91,8 +91,8 @@ protected:
     }
     std::shared_ptr<Portfolio> StoredPortfolio(const char *name)
     {
-        EXPECT_EQ(Db().ExecuteSQL(
-                      "INSERT INTO \"Portfolio\" (\"UserId\", \"Name\") VALUES (1, ?)", {name}),
+        EXPECT_EQ(Db().ExecuteSQL("INSERT INTO \"Portfolio\" (\"UserId\", \"Name\") VALUES (1, ?)",
+                                  {name}),
                   0);
         G().Portfolios->Read();
         Portfolio *found = G().Portfolios->Item(name);
@@ -246,10 +246,10 @@ TEST_F(StrategyCommands, CurrentSignalsWriteTheLastSignalOfEveryFollowedSymbol)
         EXPECT_EQ(item->LastStrategy, "S");
     }
     // The last period's date: 30 and 20 weekdays from 2 January 2024.
-    EXPECT_EQ(Rows("SELECT \"Symbol\", \"LastSignal\", \"LastStrategy\", \"LastSignalDate\" "
-                   "FROM \"FollowItem\" ORDER BY \"Symbol\""),
-              (QList<QStringList>{{"AAA", "Buy", "S", "2024-02-12"},
-                                  {"BBB", "Buy", "S", "2024-01-29"}}));
+    EXPECT_EQ(
+        Rows("SELECT \"Symbol\", \"LastSignal\", \"LastStrategy\", \"LastSignalDate\" "
+             "FROM \"FollowItem\" ORDER BY \"Symbol\""),
+        (QList<QStringList>{{"AAA", "Buy", "S", "2024-02-12"}, {"BBB", "Buy", "S", "2024-01-29"}}));
     EXPECT_EQ(CurrentViewOrNull()->CurrentSymbol(), "AAA");
     EXPECT_EQ(Main->Symbol(), "AAA");
 }
