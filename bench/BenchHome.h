@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 
+#include <QDate>
 #include <QTemporaryDir>
 
 namespace korvale {
@@ -16,6 +17,10 @@ public:
     // Gives the globals every table of the program and opens the database in the folder; false,
     // with the reason printed, when it could not be opened.
     bool OpenDatabase(Globals &globals);
+    // Before the program's globals exist: writes the generated prices of `symbols` followed
+    // symbols of `years` years up to `lastDay` into the folder's database, through globals of
+    // its own; false, with the reason printed, when the database could not be opened.
+    bool GenerateFollowedPrices(int symbols, int years, const QDate &lastDay);
 
 private:
     QTemporaryDir m_folder;

@@ -88,4 +88,17 @@ int GeneratePriceTable(DBConnection &db, int symbols, int years, const QDate &la
     return days;
 }
 
+void FollowGenerated(DBConnection &db, int symbols)
+{
+    DBConnection::Transaction transaction(db);
+    for (int i = 0; i < symbols; ++i) {
+        db.ExecuteSQL(QStringLiteral("INSERT INTO \"Symbol\" (\"Symbol\") VALUES (?)"),
+                      {GeneratedTicker(i)});
+        db.ExecuteSQL(
+            QStringLiteral("INSERT INTO \"FollowItem\" (\"UserId\", \"Symbol\") VALUES (1, ?)"),
+            {GeneratedTicker(i)});
+    }
+    transaction.Commit();
+}
+
 } // namespace korvale

@@ -16,4 +16,8 @@ QString GeneratedTicker(int i);
 // prepared insert. Exits the program when the database refuses. Returns the days per symbol.
 int GeneratePriceTable(DBConnection &db, int symbols, int years, const QDate &lastDay);
 
+// The first `symbols` generated tickers in table Symbol and followed by user 1, in one
+// transaction.
+void FollowGenerated(DBConnection &db, int symbols);
+
 } // namespace korvale

@@ -9,6 +9,7 @@
 // The back-test of one symbol with that strategy over 5,550 bars: every bar evaluated, the
 // trades collected and the symbol's records of a stored portfolio replaced in the database.
 // "trades" counts the transactions of a run.
+#include "bench/BenchNet.h"
 #include "bench/GeneratedHistory.h"
 #include "bench/PseudoRandom.h"
 #include "core/DBConnection.h"
@@ -41,6 +42,7 @@
 #include <cstdlib>
 #include <map>
 #include <new>
+#include <tuple>
 
 // Every heap allocation of the program is counted.
 namespace {
@@ -68,39 +70,6 @@ void operator delete(void *p, std::size_t) noexcept
 using namespace korvale;
 
 namespace {
-
-// The net: Start -RSI DS-> Norm -Level FS-> Low, Mid, High; AND(Low, Mid) -> Weak,
-// OR(Mid, High) -> Strong, AVG(Low, High) -> Mixed; Signal FS(Weak "Sell", Strong "Buy",
-// Mixed "Hold") -> End.
-std::shared_ptr<plxr::Workflow> benchNet(const std::shared_ptr<plxr::Context> &context)
-{
-    testing::Net net(context);
-    const auto start = net.Start();
-    const auto end = net.End();
-    const auto norm = net.Place("Norm");
-    const auto ds = net.Transition("RSI DS", "DataSeries", "RSI");
-    net.In(start, ds);
-    net.Out(ds, norm);
-    const auto level = net.Transition("Level FS", "FuzzySet", "Level");
-    net.In(norm, level);
-    std::map<QString, std::shared_ptr<plxr::Place>> grades;
-    for (const char *grade : {"Low", "Mid", "High"})
-        net.Out(level, grades[grade] = net.Place(grade), grade);
-    const auto signal = net.Transition("Signal FS", "FuzzySet", "Signal");
-    const char *const operators[][4] = {{"FuzzyAND", "Low", "Mid", "Sell"},
-                                        {"FuzzyOR", "Mid", "High", "Buy"},
-                                        {"FuzzyAVG", "Low", "High", "Hold"}};
-    for (const auto &[operation, first, second, predicate] : operators) {
-        const auto op = net.Transition(operation, "FuzzyOperator", operation);
-        net.In(grades[first], op);
-        net.In(grades[second], op);
-        const auto combined = net.Place(QString::fromLatin1(operation) + " Grade");
-        net.Out(op, combined);
-        net.In(combined, signal, predicate);
-    }
-    net.Out(signal, end);
-    return net.Workflow;
-}
 
 // The globals of a run with a view of `bars` generated bars, its data series "RSI" of
 // normalised values, the two fuzzy sets and the strategy "Bench"; with a database, a new file
@@ -136,12 +105,9 @@ public:
 
         RegisterFuzzy(m_globals);
         RegisterStrategies(m_globals);
-        Level = testing::TriangleSet(QStringLiteral("Level"), false,
-                                     {{"Low", -2, -1, 0}, {"Mid", -1, 0, 1}, {"High", 0, 1, 2}});
-        Signal = testing::TriangleSet(QStringLiteral("Signal"), true,
-                                      {{"Sell", -2, -1, 0}, {"Hold", -1, 0, 1}, {"Buy", 0, 1, 2}});
+        std::tie(Level, Signal) = BenchFuzzySets();
         Strategy = CurrentStrategies()->CreateNew(QStringLiteral("Bench"));
-        Strategy->SetWorkflow(benchNet(std::make_shared<plxr::Context>()));
+        Strategy->SetWorkflow(BenchNet(std::make_shared<plxr::Context>()));
         Strategy->SetLoaded(true);
     }
     ~BenchView()

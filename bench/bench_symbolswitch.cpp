@@ -50,19 +50,6 @@ const char *const Formulas[] = {
 
 ReruZuvud *g_main = nullptr;
 
-void followAll(DBConnection &db)
-{
-    DBConnection::Transaction transaction(db);
-    for (int i = 0; i < SymbolCount; ++i) {
-        db.ExecuteSQL(QStringLiteral("INSERT INTO \"Symbol\" (\"Symbol\") VALUES (?)"),
-                      {GeneratedTicker(i)});
-        db.ExecuteSQL(
-            QStringLiteral("INSERT INTO \"FollowItem\" (\"UserId\", \"Symbol\") VALUES (1, ?)"),
-            {GeneratedTicker(i)});
-    }
-    transaction.Commit();
-}
-
 // A saved view of the ten series on three indicator panes, with one overlay.
 std::shared_ptr<View> tenSeriesView()
 {
@@ -340,13 +327,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     BenchHome home;
     TestDialogs dialogs;
-    {
-        Globals generator;
-        if (!home.OpenDatabase(generator))
-            return 1;
-        GeneratePriceTable(*generator.MainConnection, SymbolCount, Years, LastDay);
-        followAll(*generator.MainConnection);
-    }
+    if (!home.GenerateFollowedPrices(SymbolCount, Years, LastDay))
+        return 1;
     Globals globals;
     globals.Tables = ProgramTables();
     g_main = RunStartup();

@@ -16,6 +16,7 @@
 #include "workbench/PriceUpdateCommands.h"
 #include "workbench/QuoteReportCommands.h"
 #include "workbench/ScriptingCommands.h"
+#include "workbench/StrategyCommands.h"
 #include "workbench/StrategyPage.h"
 #include "workbench/ToolWindowCommands.h"
 #include "workbench/TrendLineCommands.h"
@@ -51,6 +52,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterExchangeCommands(window);
     RegisterScriptingCommands(window);
     RegisterStrategyPage(window);
+    RegisterStrategyCommands(window);
 }
 
 } // namespace korvale

@@ -175,6 +175,8 @@ public:
     // free indicator pane), selected; nullptr when none was inserted (InsertCommandsWindow.cpp).
     Q_INVOKABLE QObject *InsertIndicator(QObject *indicator, const QString &chartName,
                                          int chartIndex, bool prompt = false) override;
+    // Plots a strategy dropped on indicator pane `chartIndex` (StrategyCommands.cpp).
+    void InsertStrategy(QObject *strategy, int chartIndex) override;
 
     // Esc asks the long loops over the follow list to stop at their next item.
     bool CancelRequest() const { return m_cancelRequest; }

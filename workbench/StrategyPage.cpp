@@ -128,6 +128,13 @@ bool StrategyPage::SetCurrent(const std::shared_ptr<Strategy> &strategy)
     if (view && strategy && strategy != previous)
         view->SetDirty(true);
     m_current = strategy;
+    QObject::disconnect(m_runWatch);
+    if (strategy)
+        m_runWatch = connect(strategy.get(), &Strategy::RunFinished, this,
+                             [this, raw = strategy.get()](QString &status) {
+                                 if (RunFinished)
+                                     RunFinished(*raw, status);
+                             });
     if (strategy && view)
         view->StrategyId = strategy->RecId;
     if (strategy)

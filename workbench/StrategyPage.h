@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 namespace plxr {
@@ -46,6 +47,9 @@ public:
     // The object the explorer drags, for a drop on the diagram.
     void SetDragObject(QObject *object);
 
+    // Told the end of every signal run of the current strategy ("Normal" or "Aborted").
+    std::function<void(Strategy &strategy, const QString &status)> RunFinished;
+
 private:
     void connectDiagram();
     void openTransition(plxr::Transition &transition);
@@ -56,6 +60,7 @@ private:
     std::unique_ptr<StrategyNetBuilder> m_builder;
     std::unique_ptr<PlexaranInterface> m_adapter;
     std::shared_ptr<Strategy> m_current;
+    QMetaObject::Connection m_runWatch;
 };
 
 // Makes the window's strategy page: its pictures in the diagram, the diagram's events, the

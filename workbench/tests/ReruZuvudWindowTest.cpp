@@ -101,11 +101,10 @@ TEST_F(MainWindow, ItemsWithoutACommandAreDisabled)
     for (const char *offered : {"mnuStdFileExit", "mnuStdHelpAbout", "mnuStdHelpTopics",
                                 "mnuStdAdministerUsers", "mnuStdToolsReportsTechnical"})
         EXPECT_TRUE(commands.Action(offered)->isEnabled()) << offered;
-    for (const char *later :
-         {"mnuStdToolsCurrentSignals", "mnuStdViewEarningsCalendar", "mnuStdStrategyBacktest"})
+    for (const char *later : {"mnuStdViewEarningsCalendar"})
         EXPECT_FALSE(commands.Action(later)->isEnabled()) << later;
     // Its own switch stays on, so that the item comes alive once its command is set.
-    EXPECT_TRUE(commands.Enabled("mnuStdToolsCurrentSignals"));
+    EXPECT_TRUE(commands.Enabled("mnuStdViewEarningsCalendar"));
     EXPECT_FALSE(commands.Enabled("mnuStdStrategyReset")) << "disabled by design";
 }
 

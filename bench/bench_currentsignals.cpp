@@ -1,0 +1,139 @@
+// Tools > Current signals on a database of 500 followed symbols of 5,550 daily bars each: for
+// every symbol the view loads its prices and derives its RSI, the strategy of the bench net
+// (BenchNet.h) runs over every bar, and the follow item's signal is written and its explorer
+// node refreshed, under the modal progress window, offscreen.
+//
+// Beside it in the same run, its floor "SymbolSwitchesAlone": the same 500 switches of the
+// view's symbol without the strategy, and the return to the chart's symbol. "per_symbol" is
+// the time of one symbol.
+#include "annotations/FollowItem.h"
+#include "annotations/FollowList.h"
+#include "bench/BenchHome.h"
+#include "bench/BenchMain.h"
+#include "bench/BenchNet.h"
+#include "bench/GeneratedPrices.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "market/DSCollection.h"
+#include "market/DataSeries.h"
+#include "market/PriceSeries.h"
+#include "market/View.h"
+#include "market/Views.h"
+#include "platform/TestDialogs.h"
+#include "strategy/Strategies.h"
+#include "strategy/StrategyEngine.h"
+#include "workbench/CommandActions.h"
+#include "workbench/MainClientArea.h"
+#include "workbench/ProgramTables.h"
+#include "workbench/ReruZuvud.h"
+#include "workbench/Startup.h"
+#include "workbench/StrategyPage.h"
+#include "workflow/control/Plexaran.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace korvale;
+
+namespace {
+
+constexpr int SymbolCount = 500;
+constexpr int Bars = 5550;
+// Enough weekdays for 5,550 bars of every symbol.
+constexpr int Years = 22;
+const QDate LastDay(2024, 12, 31);
+
+ReruZuvud *g_main = nullptr;
+
+// A saved view of 5,550 bars with the series "RSI" the net reads, the net's fuzzy sets and
+// the strategy "Bench", which becomes the window's.
+void benchView()
+{
+    auto view = std::make_shared<View>();
+    view->SetName(QStringLiteral("Signals"));
+    view->StudyPeriods = Bars;
+    G().Views->Add(view);
+    auto rsi = std::make_shared<DataSeries>();
+    rsi->Formula = QStringLiteral("RSI(?,14,False)");
+    rsi->SetName(QStringLiteral("RSI"));
+    rsi->SetChartName(QStringLiteral("IndicatorChart"));
+    rsi->SetChartIndex(1);
+    rsi->Keep = true;
+    view->DSCollection->Add(rsi);
+    view->Save();
+    g_main->SetView(view);
+    g_main->SetStudyPeriods(Bars);
+    g_main->SetSymbol(GeneratedTicker(0));
+    BenchFuzzySets();
+    const auto strategy = CurrentStrategies()->CreateNew(QStringLiteral("Bench"));
+    strategy->SetWorkflow(BenchNet(g_main->Controls().Plexaran->LibraryContext()));
+    strategy->SetLoaded(true);
+    StrategyPage::Of(*g_main).SetCurrent(strategy);
+}
+
+int signalled()
+{
+    int n = 0;
+    for (const auto &entry : *G().FollowList)
+        n += entry.value->CurrentSignal.isEmpty() ? 0 : 1;
+    return n;
+}
+
+void BM_CurrentSignals(benchmark::State &state)
+{
+    for (auto _ : state)
+        g_main->Commands().Trigger("mnuStdToolsCurrentSignals");
+    state.counters["symbols"] = double(G().FollowList->Count());
+    state.counters["bars"] = double(G().CurrentPriceSeries->Prices->Count());
+    state.counters["signalled"] = double(signalled());
+    state.counters["per_symbol"] =
+        benchmark::Counter(double(SymbolCount), benchmark::Counter::kIsIterationInvariantRate |
+                                                    benchmark::Counter::kInvert);
+}
+
+// The floor: the view switched to every followed symbol and back to the chart's, without
+// the strategy.
+void BM_SymbolSwitchesAlone(benchmark::State &state)
+{
+    View &view = *G().CurrentView;
+    for (auto _ : state) {
+        for (const auto &entry : *G().FollowList)
+            view.SetCurrentSymbol(entry.value->Symbol);
+        g_main->SetSymbol(g_main->Symbol());
+    }
+    state.counters["per_symbol"] =
+        benchmark::Counter(double(SymbolCount), benchmark::Counter::kIsIterationInvariantRate |
+                                                    benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+BENCHMARK(BM_CurrentSignals)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_SymbolSwitchesAlone)->Unit(benchmark::kSecond)->Iterations(2);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchHome home;
+    TestDialogs dialogs;
+    if (!home.GenerateFollowedPrices(SymbolCount, Years, LastDay))
+        return 1;
+    Globals globals;
+    globals.Tables = ProgramTables();
+    g_main = RunStartup();
+    if (!g_main) {
+        std::fprintf(stderr, "the main window did not start\n");
+        return 1;
+    }
+    benchView();
+
+    const int status = RunBenchmarks(argc, argv);
+    if (!dialogs.Messages().isEmpty())
+        std::fprintf(stderr, "messages: %s\n",
+                     qPrintable(dialogs.Messages().join(QLatin1Char('|'))));
+    g_main->close();
+    return status;
+}

@@ -1,0 +1,179 @@
+// Back-tests and current signals of the current strategy over the chart's or every followed
+// symbol.
+#include "workbench/StrategyRuns.h"
+
+#include "annotations/Filter.h"
+#include "annotations/FollowItem.h"
+#include "annotations/FollowList.h"
+#include "chart/Chart.h"
+#include "core/Globals.h"
+#include "core/ObjectPaths.h"
+#include "platform/DialogService.h"
+#include "platform/Error.h"
+#include "portfolio/model/Portfolio.h"
+#include "strategy/CurrentSignals.h"
+#include "strategy/Strategy.h"
+#include "workbench/CommandActions.h"
+#include "workbench/Explorer.h"
+#include "workbench/FollowListProgress.h"
+#include "workbench/MainStatusBar.h"
+#include "workbench/ReruZuvud.h"
+#include "workbench/StatusPanels.h"
+#include "workbench/StrategyPage.h"
+
+namespace korvale {
+
+namespace {
+
+const QString NoStrategy = QStringLiteral("There is no strategy loaded.");
+const QString NoPortfolio = QStringLiteral("There is no portfolio loaded to record trades in.");
+
+bool inRun(const FollowItem &item, bool filterOn)
+{
+    return (!filterOn || item.Filtered) && !item.Exclude;
+}
+
+// The trade markers rebuilt and the portfolio window shown afresh.
+void showTrades(ReruZuvud &window)
+{
+    window.DrawTrades();
+    window.RefreshPortfolioWindow();
+}
+
+// The end of a run over the follow list: drawing on, "Done", the view back on the chart's
+// symbol (every symbol of the run was made the view's).
+void finishRun(ReruZuvud &window, ProgressReport &progress)
+{
+    window.chart().State.RedrawOn = true;
+    progress.End();
+    window.Status().SetPanelText(StatusKeys::Message, QStringLiteral("Done"));
+    window.SetSymbol(window.Symbol());
+}
+
+void backtest(ReruZuvud &window)
+{
+    window.chart().ResetSelections();
+    const QString symbol = window.Symbol();
+    const FollowList *list = G().FollowList.get();
+    if (const auto item = list ? list->Item(symbol) : nullptr; item && item->Exclude) {
+        MsgBoxShow(QStringLiteral("The current symbol is excluded from backtesting.  Change it's "
+                                  "Exclude property to allow testing."));
+        return;
+    }
+    StrategyPage &page = StrategyPage::Of(window);
+    const std::shared_ptr<Strategy> strategy = page.Current();
+    if (!strategy) {
+        MsgBoxShow(NoStrategy);
+        return;
+    }
+    const std::shared_ptr<Portfolio> portfolio = window.Portfolio();
+    if (!portfolio) {
+        MsgBoxShow(NoPortfolio);
+        return;
+    }
+    if (strategy->Dirty())
+        strategy->Save();
+    if (!strategy->Loaded())
+        page.LoadStrategyWorkflow();
+    if ((portfolio->TransactionCount() > 0 || !portfolio->TransactionsLoaded) &&
+        MsgBoxShow(QStringLiteral("Current portfolio will be cleared for symbol ") + symbol +
+                       QLatin1Char('.'),
+                   MsgBox::OKCancel) == MsgBox::Cancel)
+        return;
+    try {
+        const WaitCursor wait;
+        strategy->Backtest(portfolio.get(), symbol);
+        showTrades(window);
+        window.Redraw();
+    } catch (const Error &error) {
+        MsgBoxShow(error.Description);
+    }
+}
+
+void backtestAll(ReruZuvud &window)
+{
+    window.ResetMarkerSelections();
+    const std::shared_ptr<Strategy> strategy = StrategyPage::Of(window).Current();
+    const std::shared_ptr<Portfolio> portfolio = window.Portfolio();
+    if (!strategy) {
+        MsgBoxShow(NoStrategy);
+        return;
+    }
+    if (!portfolio) {
+        MsgBoxShow(NoPortfolio);
+        return;
+    }
+    if (portfolio->Protected) {
+        MsgBoxShow(QStringLiteral(
+            "The current portfolio can't be used for back-testing because it is protected."));
+        return;
+    }
+    if (!strategy->Loaded())
+        StrategyPage::Of(window).LoadStrategyWorkflow();
+    const std::shared_ptr<FollowList> list = G().FollowList;
+    if (!list)
+        return;
+    FollowListProgress progress(window);
+    progress.Begin(list->Count());
+    bool complete = true;
+    try {
+        portfolio->Clear();
+        showTrades(window);
+        window.chart().State.RedrawOn = false;
+        const bool filterOn = GlobalFilter().FilterOn;
+        int n = 0;
+        for (const auto &entry : *list) {
+            const FollowItem &item = *entry.value;
+            if (!inRun(item, filterOn))
+                continue;
+            if (progress.Cancelled())
+                break;
+            progress.SetMessage(QStringLiteral("Back-testing ") + item.Symbol);
+            progress.SetValue(++n);
+            // A back-test that ended early (the person's Cancel, a net that can't be cast)
+            // ends the command with the symbols done so far.
+            if (!strategy->Backtest(portfolio.get(), item.Symbol)) {
+                complete = false;
+                break;
+            }
+        }
+    } catch (const Error &) {
+        complete = false;
+    }
+    if (complete) {
+        portfolio->TransactionsLoaded = true;
+        portfolio->SetDirty(false);
+    }
+    finishRun(window, progress);
+    showTrades(window);
+}
+
+void currentSignals(ReruZuvud &window)
+{
+    const std::shared_ptr<FollowList> list = G().FollowList;
+    if (!list)
+        return;
+    FollowListProgress progress(window);
+    progress.Begin(list->Count());
+    window.chart().State.RedrawOn = false;
+    RefreshCurrentSignals(*list, GlobalFilter().FilterOn, StrategyPage::Of(window).Current(),
+                          progress, [&window](FollowItem &item) {
+                              if (ExplorerItem *node = window.Explorer().Node(GetObjectPath(&item)))
+                                  window.RefreshNode(node);
+                          });
+    finishRun(window, progress);
+}
+
+} // namespace
+
+void RegisterStrategyRuns(ReruZuvud &window)
+{
+    CommandActions &commands = window.Commands();
+    commands.SetCommand(QStringLiteral("mnuStdStrategyBacktest"), [&window] { backtest(window); });
+    commands.SetCommand(QStringLiteral("mnuStdStrategyBacktestAll"),
+                        [&window] { backtestAll(window); });
+    commands.SetCommand(QStringLiteral("mnuStdToolsCurrentSignals"),
+                        [&window] { currentSignals(window); });
+}
+
+} // namespace korvale

@@ -1,0 +1,368 @@
+#include "workbench/tests/MainWindowFixture.h"
+
+#include "annotations/Filter.h"
+#include "annotations/FollowItem.h"
+#include "annotations/FollowList.h"
+#include "chart/Chart.h"
+#include "core/Globals.h"
+#include "core/ObjectPaths.h"
+#include "market/DSCollection.h"
+#include "market/DataSeries.h"
+#include "market/PriceSeries.h"
+#include "market/View.h"
+#include "platform/PropertyBag.h"
+#include "portfolio/model/Portfolio.h"
+#include "portfolio/model/Portfolios.h"
+#include "strategy/CurrentSignals.h"
+#include "strategy/Strategies.h"
+#include "strategy/StrategyEngine.h"
+#include "strategy/frmCase.h"
+#include "strategy/tests/NetBuilder.h"
+#include "workbench/CommandActions.h"
+#include "workbench/Explorer.h"
+#include "workbench/MainClientArea.h"
+#include "workbench/StrategyCommands.h"
+#include "workbench/StrategyPage.h"
+#include "workflow/control/Plexaran.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+// The Strategy menu and Tools > Current signals on the main window: the signal plotted on a
+// pane and reset, the case viewer, the back-tests and the current signals of the follow list.
+
+using namespace korvale;
+
+namespace {
+
+class StrategyCommands : public korvale::testing::MainWindowTest
+{
+protected:
+    // A strategy of the current view whose signal is the bar's close (10 + the bar's number
+    // with the fixture's prices); `failing` reads a data series the view lacks, so that its first
+    // period fails and every run is aborted.
+    std::shared_ptr<Strategy> Make(const QString &name, bool failing = false)
+    {
+        korvale::testing::Net net(Main->Controls().Plexaran->LibraryContext());
+        const auto period = net.Place("Period");
+        net.Pass("BeginCase", net.Start(), period);
+        const auto read = failing ? net.Transition("Missing DS", "DataSeries", "Missing")
+                                  : net.Transition("Chart Price", "PriceSeries", "?");
+        net.In(period, read);
+        const auto value = net.Place("Value");
+        net.Out(read, value, failing ? QString() : QStringLiteral("ClosePrice"));
+        net.Pass("Out", value, net.End());
+        auto strategy = CurrentStrategies()->CreateNew(name);
+        strategy->SetWorkflow(net.Workflow);
+        strategy->SetLoaded(true);
+        return strategy;
+    }
+    std::shared_ptr<Strategy> MakeCurrent(const QString &name, bool failing = false)
+    {
+        auto strategy = Make(name, failing);
+        EXPECT_TRUE(StrategyPage::Of(*Main).SetCurrent(strategy));
+        return strategy;
+    }
+    QList<std::shared_ptr<DataSeries>> SignalSeries()
+    {
+        QList<std::shared_ptr<DataSeries>> found;
+        for (const auto &entry : *CurrentViewOrNull()->DSCollection)
+            if (entry.value->Formula.startsWith(QLatin1Char('@')))
+                found << entry.value;
+        return found;
+    }
+    static std::vector<float> Values(const DataSeries &series)
+    {
+        std::vector<float> values;
+        for (const DataPoint &p : series.DataPoints)
+            values.push_back(p.Value);
+        return values;
+    }
+    // The empty bars the chart's series holds before the first of the symbol's `bars` bars.
+    static int Padding(int bars) { return G().CurrentPriceSeries->Prices->Count() - bars; }
+    std::shared_ptr<FollowItem> Item(const QString &ticker) { return G().FollowList->Item(ticker); }
+    // Esc pressed while the next run starts: it is seen before the first symbol.
+    void PressEscapeSoon()
+    {
+        QCoreApplication::postEvent(Main, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+    }
+    std::shared_ptr<Portfolio> StoredPortfolio(const char *name)
+    {
+        EXPECT_EQ(Db().ExecuteSQL("INSERT INTO \"Portfolio\" (\"UserId\", \"Name\") VALUES (1, ?)",
+                                  {name}),
+                  0);
+        G().Portfolios->Read();
+        Portfolio *found = G().Portfolios->Item(name);
+        return found ? found->shared_from_this() : nullptr;
+    }
+};
+
+std::vector<float> closes(int first, int last)
+{
+    std::vector<float> values;
+    for (int close = first; close <= last; ++close)
+        values.push_back(float(close));
+    return values;
+}
+
+} // namespace
+
+TEST_F(StrategyCommands, ShowSignalPlotsOneSeriesAndResetChartsTakesItAway)
+{
+    Follow(QStringLiteral("IBM"), 30);
+    ASSERT_TRUE(Start());
+    MakeCurrent(QStringLiteral("S"));
+    const int panes = Main->chart().IndicatorChartCount();
+    CommandActions &commands = Main->Commands();
+    EXPECT_FALSE(commands.Enabled("mnuStdStrategyReset"));
+
+    commands.Trigger("mnuStdStrategyShowSignal");
+    commands.Trigger("mnuStdStrategyShowSignal");
+    const auto plotted = SignalSeries();
+    ASSERT_EQ(plotted.size(), 1);
+    const DataSeries &series = *plotted[0];
+    EXPECT_EQ(series.Name(), "Signal(S)");
+    EXPECT_EQ(series.Formula, "@Signal(S)");
+    EXPECT_EQ(series.ChartName(), "IndicatorChart");
+    EXPECT_EQ(series.ChartIndex(), 1) << "the pane the first plot alone used takes the second";
+    EXPECT_EQ(series.StdDeviation, 1);
+    EXPECT_TRUE(series.Keep);
+    EXPECT_TRUE(series.Selected());
+    std::vector<float> expected(std::size_t(Padding(30)), 0.0f);
+    const std::vector<float> bars = closes(11, 40);
+    expected.insert(expected.end(), bars.begin(), bars.end());
+    EXPECT_EQ(Values(series), expected) << "the padding bars before the symbol's first bar give 0";
+    EXPECT_EQ(Main->CurrentSeries(), plotted[0].get());
+    EXPECT_TRUE(Main->Explorer().Node(GetObjectPath(plotted[0].get())));
+    EXPECT_TRUE(commands.Enabled("mnuStdStrategyReset"));
+    EXPECT_TRUE(Dialogs.Messages().isEmpty()) << Dialogs.Messages().join('|').toStdString();
+
+    commands.Trigger("mnuStdStrategyReset");
+    EXPECT_TRUE(SignalSeries().isEmpty());
+    EXPECT_FALSE(Main->Explorer().Node(GetObjectPath(&series)));
+    EXPECT_FALSE(commands.Enabled("mnuStdStrategyReset"));
+    EXPECT_LE(Main->chart().IndicatorChartCount(), panes);
+}
+
+TEST_F(StrategyCommands, ADropPlotsOnItsIndicatorPaneAndThePricePaneRefuses)
+{
+    Follow(QStringLiteral("IBM"), 30);
+    ASSERT_TRUE(Start());
+    const auto strategy = Make(QStringLiteral("S"));
+    Main->chart().InsertChart();
+    Main->chart().InsertChart();
+
+    EXPECT_FALSE(PlotStrategySignal(*Main, *strategy, QStringLiteral("PriceChart"), 0));
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{"Strategy signals can only be plotted on Indicator Charts."});
+    EXPECT_TRUE(SignalSeries().isEmpty());
+
+    Main->InsertStrategy(strategy.get(), 2);
+    const auto plotted = SignalSeries();
+    ASSERT_EQ(plotted.size(), 1);
+    EXPECT_EQ(plotted[0]->ChartIndex(), 2);
+    EXPECT_TRUE(Main->Commands().Enabled("mnuStdStrategyReset"));
+}
+
+TEST_F(StrategyCommands, CommandsWithoutAStrategySayWhy)
+{
+    Follow(QStringLiteral("IBM"), 30);
+    ASSERT_TRUE(Start());
+    for (const char *item : {"mnuStdStrategyShowSignal", "mnuStdStrategyDebug",
+                             "mnuStdStrategyBacktest", "mnuStdStrategyBacktestAll"})
+        Main->Commands().Trigger(item);
+    EXPECT_EQ(Dialogs.Messages(),
+              (QStringList{"No strategy is loaded.", "There is no strategy loaded.",
+                           "There is no strategy loaded.", "There is no strategy loaded."}));
+
+    MakeCurrent(QStringLiteral("S"));
+    Dialogs.Prompts.clear();
+    for (const char *item : {"mnuStdStrategyBacktest", "mnuStdStrategyBacktestAll"})
+        Main->Commands().Trigger(item);
+    EXPECT_EQ(Dialogs.Messages(),
+              (QStringList{"There is no portfolio loaded to record trades in.",
+                           "There is no portfolio loaded to record trades in."}));
+}
+
+TEST_F(StrategyCommands, BacktestRefusesAnExcludedSymbol)
+{
+    Follow(QStringLiteral("IBM"), 30);
+    ASSERT_TRUE(Start());
+    MakeCurrent(QStringLiteral("S"));
+    Main->SetPortfolio(StoredPortfolio("Growth"));
+    Item("IBM")->Exclude = true;
+    Main->Commands().Trigger("mnuStdStrategyBacktest");
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{"The current symbol is excluded from backtesting.  Change it's Exclude "
+                          "property to allow testing."});
+}
+
+TEST_F(StrategyCommands, BacktestAllClearsThePortfolioAndBringsTheChartsSymbolBack)
+{
+    for (const char *ticker : {"AAA", "BBB", "CCC"})
+        Follow(QString::fromLatin1(ticker), 30);
+    ASSERT_TRUE(Start());
+    Main->SetSymbol(QStringLiteral("BBB"));
+    MakeCurrent(QStringLiteral("S"));
+    const auto portfolio = StoredPortfolio("Growth");
+    ASSERT_TRUE(portfolio);
+    Main->SetPortfolio(portfolio);
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Transaction\" (\"PortfolioId\", \"Symbol\") "
+                              "VALUES (?, 'ZZZ')",
+                              {portfolio->RecId}),
+              0);
+
+    Main->Commands().Trigger("mnuStdStrategyBacktestAll");
+    EXPECT_TRUE(Dialogs.Messages().isEmpty()) << Dialogs.Messages().join('|').toStdString();
+    EXPECT_TRUE(Rows("SELECT \"Symbol\" FROM \"Transaction\"").isEmpty());
+    EXPECT_TRUE(portfolio->TransactionsLoaded);
+    EXPECT_EQ(CurrentViewOrNull()->CurrentSymbol(), "BBB");
+    EXPECT_EQ(Main->Symbol(), "BBB");
+
+    // Esc before the first symbol: the portfolio is cleared, no symbol is tested, and the
+    // view comes back to the chart's symbol all the same.
+    PressEscapeSoon();
+    Main->Commands().Trigger("mnuStdStrategyBacktestAll");
+    EXPECT_EQ(CurrentViewOrNull()->CurrentSymbol(), "BBB");
+    EXPECT_EQ(Main->chart().State.RedrawOn, true);
+}
+
+TEST_F(StrategyCommands, CurrentSignalsWriteTheLastSignalOfEveryFollowedSymbol)
+{
+    Follow(QStringLiteral("AAA"), 30);
+    Follow(QStringLiteral("BBB"), 20);
+    ASSERT_TRUE(Start());
+    Main->SetSymbol(QStringLiteral("AAA"));
+    MakeCurrent(QStringLiteral("S"));
+
+    Main->Commands().Trigger("mnuStdToolsCurrentSignals");
+    for (const char *ticker : {"AAA", "BBB"}) {
+        const auto item = Item(QString::fromLatin1(ticker));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->CurrentSignal, "Buy") << ticker;
+        EXPECT_EQ(item->LastStrategy, "S");
+    }
+    // The last period's date: 30 and 20 weekdays from 2 January 2024.
+    EXPECT_EQ(
+        Rows("SELECT \"Symbol\", \"LastSignal\", \"LastStrategy\", \"LastSignalDate\" "
+             "FROM \"FollowItem\" ORDER BY \"Symbol\""),
+        (QList<QStringList>{{"AAA", "Buy", "S", "2024-02-12"}, {"BBB", "Buy", "S", "2024-01-29"}}));
+    EXPECT_EQ(CurrentViewOrNull()->CurrentSymbol(), "AAA");
+    EXPECT_EQ(Main->Symbol(), "AAA");
+}
+
+TEST_F(StrategyCommands, CurrentSignalsKeepWhatAnAbortedRunOrAnEscLeaves)
+{
+    Follow(QStringLiteral("AAA"), 30);
+    Follow(QStringLiteral("BBB"), 30);
+    ASSERT_TRUE(Start());
+    MakeCurrent(QStringLiteral("Broken"), true);
+    for (const char *ticker : {"AAA", "BBB"})
+        Item(QString::fromLatin1(ticker))->CurrentSignal = QStringLiteral("Sell");
+
+    Main->Commands().Trigger("mnuStdToolsCurrentSignals");
+    EXPECT_EQ(Item("AAA")->CurrentSignal, "Sell");
+    EXPECT_EQ(Item("BBB")->CurrentSignal, "Sell");
+    EXPECT_EQ(Rows("SELECT \"LastStrategy\" FROM \"FollowItem\" WHERE \"LastStrategy\" <> ''"),
+              QList<QStringList>{});
+
+    MakeCurrent(QStringLiteral("S"));
+    PressEscapeSoon();
+    Main->Commands().Trigger("mnuStdToolsCurrentSignals");
+    EXPECT_EQ(Item("AAA")->CurrentSignal, "Sell") << "Esc stops before the first evaluation";
+}
+
+TEST_F(StrategyCommands, CurrentSignalsKeepToTheFilterAndThePreferredStrategy)
+{
+    for (const char *ticker : {"AAA", "BBB", "CCC"})
+        Follow(QString::fromLatin1(ticker), 30);
+    ASSERT_TRUE(Start());
+    MakeCurrent(QStringLiteral("S"));
+    Item("AAA")->Filtered = true;
+    Item("CCC")->Filtered = true;
+    Item("CCC")->PrefStrategyId = 4711; // a strategy of another view
+    GlobalFilter().FilterOn = true;
+
+    Main->Commands().Trigger("mnuStdToolsCurrentSignals");
+    GlobalFilter().FilterOn = false;
+    EXPECT_EQ(Item("AAA")->CurrentSignal, "Buy");
+    EXPECT_EQ(Item("BBB")->CurrentSignal, "") << "outside the filter";
+    EXPECT_EQ(Item("CCC")->CurrentSignal, "") << "its strategy is not in this view";
+}
+
+TEST(CurrentSignalText, FollowsTheSignOfTheLastSignal)
+{
+    const std::pair<float, const char *> cases[] = {
+        {0.5f, "Buy"}, {1200, "Buy"}, {-0.001f, "Sell"}, {-999998, "Sell"}, {0, ""}};
+    for (const auto &[signal, text] : cases)
+        EXPECT_EQ(CurrentSignalText(signal), QString::fromLatin1(text)) << signal;
+}
+
+TEST_F(StrategyCommands, TheCaseViewerShowsThePeriodsCaseAndStepsTheChart)
+{
+    Follow(QStringLiteral("IBM"), 30);
+    ASSERT_TRUE(Start());
+    MakeCurrent(QStringLiteral("S"));
+    // The chart's periods begin with the padding bars before the symbol's first bar.
+    const int padding = Padding(30);
+    Main->SetCurrentPeriod(padding + 5);
+    Main->Commands().Trigger("mnuStdStrategyDebug");
+    ASSERT_TRUE(frmCase::Loaded());
+    frmCase &viewer = frmCase::Instance(Main);
+    EXPECT_EQ(viewer.windowTitle(), "Case details for Strategy S");
+    EXPECT_EQ(viewer.DisplayPeriod(), padding + 5);
+    EXPECT_EQ(viewer.MaxPeriods, Main->StudyPeriods());
+    const QString p5 = QString::number(padding + 5);
+    EXPECT_EQ(viewer.Rows(), (QList<QStringList>{{"Row2", "S", "", "Start", p5},
+                                                 {"Row3", "S", "BeginCase", "Period", p5},
+                                                 {"Row4", "S", "Chart Price", "Value", "15"},
+                                                 {"Row5", "S", "Out", "End", "15"}}));
+
+    viewer.btnMoveNext->click();
+    EXPECT_EQ(Main->CurrentPeriod(), padding + 6);
+    EXPECT_EQ(viewer.txtPeriod->text(), QString::number(padding + 6));
+    EXPECT_EQ(viewer.Rows().at(2).at(4), "16");
+    // The chart moving on shows its period; Next steps from the display period.
+    Main->SetCurrentPeriod(padding + 20);
+    EXPECT_EQ(viewer.Rows().at(2).at(4), "30");
+    viewer.btnMoveNext->click();
+    EXPECT_EQ(Main->CurrentPeriod(), padding + 7);
+    viewer.btnMoveLast->click();
+    viewer.btnMoveNext->click();
+    EXPECT_EQ(viewer.DisplayPeriod(), Main->StudyPeriods());
+    EXPECT_EQ(viewer.Rows().at(2).at(4), "40");
+    viewer.btnMoveFirst->click();
+    viewer.btnMovePrevious->click();
+    EXPECT_EQ(viewer.DisplayPeriod(), 1);
+    EXPECT_EQ(Main->CurrentPeriod(), 1);
+
+    // Another strategy with another path through its net: the rows are built anew.
+    viewer.SetStrategy(Make(QStringLiteral("Broken"), true));
+    viewer.SetDisplayPeriod(3);
+    EXPECT_NE(viewer.Rows().size(), 4);
+    EXPECT_EQ(viewer.Rows().at(0).at(1), "Broken");
+}
+
+TEST_F(StrategyCommands, TheCaseViewerKeepsItsColumnWidths)
+{
+    {
+        PropertyBag bag;
+        bag.WriteProperty("Col1Width", 2400);
+        bag.WriteProperty("Col2Width", 0);
+        bag.WriteToProgramFolder("frmCase");
+    }
+    auto *viewer = new frmCase;
+    EXPECT_EQ(viewer->List->columnWidth(0), 160);
+    EXPECT_EQ(viewer->List->columnWidth(1), 80) << "0 reads as 1200 twips";
+    EXPECT_EQ(viewer->List->columnWidth(3), 80);
+    viewer->List->setColumnWidth(2, 100);
+    viewer->close();
+    const PropertyBag saved = PropertyBag::ReadFromProgramFolder("frmCase");
+    EXPECT_EQ(saved.ReadProperty("Col1Width").toFloat(), 2400);
+    EXPECT_EQ(saved.ReadProperty("Col3Width").toFloat(), 1500);
+    EXPECT_EQ(saved.ReadProperty("Col4Width").toFloat(), 1200);
+    EXPECT_TRUE(saved.Contains("Width"));
+}
