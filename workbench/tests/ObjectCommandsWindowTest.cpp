@@ -79,9 +79,9 @@ TEST_F(ObjectCommandsWindow, NewOffersOnlyTheClassesThatCanBeMade)
     ASSERT_TRUE(Start());
     open("mnustdFileNew");
     for (const char *offered :
-         {"mnuStdFileNewSymbol", "mnuStdFileNewView", "mnuStdFileNewFuzzySet", "mnustdFileNewWeblink",
-          "mnuStdFileNewPortfolio", "mnustdFileNewMacro", "mnustdFileNewReport",
-          "mnuStdFileNewStrategy"})
+         {"mnuStdFileNewSymbol", "mnuStdFileNewView", "mnuStdFileNewFuzzySet",
+          "mnustdFileNewWeblink", "mnuStdFileNewPortfolio", "mnustdFileNewMacro",
+          "mnustdFileNewReport", "mnuStdFileNewStrategy"})
         EXPECT_TRUE(enabled(offered)) << offered;
 }
 

@@ -101,8 +101,8 @@ TEST_F(MainWindow, ItemsWithoutACommandAreDisabled)
     for (const char *offered : {"mnuStdFileExit", "mnuStdHelpAbout", "mnuStdHelpTopics",
                                 "mnuStdAdministerUsers", "mnuStdToolsReportsTechnical"})
         EXPECT_TRUE(commands.Action(offered)->isEnabled()) << offered;
-    for (const char *later :
-         {"mnuStdToolsCurrentSignals", "mnuStdEditCopy", "mnuStdPortfolioTrade", "mnuStdStrategyBacktest"})
+    for (const char *later : {"mnuStdToolsCurrentSignals", "mnuStdEditCopy", "mnuStdPortfolioTrade",
+                              "mnuStdStrategyBacktest"})
         EXPECT_FALSE(commands.Action(later)->isEnabled()) << later;
     // Its own switch stays on, so that the item comes alive once its command is set.
     EXPECT_TRUE(commands.Enabled("mnuStdToolsCurrentSignals"));

@@ -23,6 +23,7 @@ PLEXARAN_EXPORT QList<qint32> StoredWorkflowIds(korvale::DBConnection &connectio
 // The sub-workflow links stored on the connection: for each transition with a SubflowId whose
 // workflow and sub-workflow rows both exist, the pair (its WorkflowId, its SubflowId); empty
 // when there are none or the query failed (the failure has been shown).
-PLEXARAN_EXPORT QList<std::pair<qint32, qint32>> StoredSubflowLinks(korvale::DBConnection &connection);
+PLEXARAN_EXPORT QList<std::pair<qint32, qint32>>
+StoredSubflowLinks(korvale::DBConnection &connection);
 
 } // namespace plxr
