@@ -20,12 +20,11 @@ QDateTime readTime(const QVariant &value)
 
 bool stage(DBConnection &db, const NewsItem &item)
 {
-    return db.ExecuteSQL(
-               QStringLiteral("INSERT INTO \"NewsImport\" (\"Symbol\", \"PubDate\", "
-                              "\"PubDateString\", \"Title\", \"Description\", \"Link\", "
-                              "\"Source\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
-               {item.Symbol, StoredNewsTime(item.PubDate), item.PubDateString, item.Title,
-                item.Description, item.Link, item.Source}) == 0;
+    return db.ExecuteSQL(QStringLiteral("INSERT INTO \"NewsImport\" (\"Symbol\", \"PubDate\", "
+                                        "\"PubDateString\", \"Title\", \"Description\", \"Link\", "
+                                        "\"Source\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                         {item.Symbol, StoredNewsTime(item.PubDate), item.PubDateString, item.Title,
+                          item.Description, item.Link, item.Source}) == 0;
 }
 
 } // namespace
@@ -147,9 +146,9 @@ namespace korvale {
 
 QString NewsListDate(const QDateTime &pubDate)
 {
-    return pubDate.isValid() ? pubDate.toString(QStringLiteral("MM/dd/yyyy HH:mm")) +
-                                   QStringLiteral(" GMT")
-                             : QString();
+    return pubDate.isValid()
+               ? pubDate.toString(QStringLiteral("MM/dd/yyyy HH:mm")) + QStringLiteral(" GMT")
+               : QString();
 }
 
 QString NewsClipboardText(const QString &dateText, const QString &title, const QString &summary,

@@ -10,6 +10,7 @@
 #include "platform/VB.h"
 #include "platform/WindowState.h"
 #include "webdata/EarningsDates.h"
+#include "webdata/ListColumns.h"
 #include "webdata/WebServices.h"
 
 #include <QCloseEvent>
@@ -33,6 +34,22 @@ int pixels(int twips)
 QString dateText(const QDate &date)
 {
     return date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+// A row for a follow item that has an earnings date; none for one without.
+void addRow(QTreeWidget *list, const FollowItem &item)
+{
+    QDate date;
+    try {
+        date = item.EarningsDate();
+    } catch (const Error &) {
+        return; // an item without a Symbol record has no date
+    }
+    if (!date.isValid())
+        return;
+    auto *row = new QTreeWidgetItem(QStringList{item.Symbol, item.Name(), dateText(date)});
+    row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    list->addTopLevelItem(row);
 }
 
 } // namespace
@@ -96,23 +113,10 @@ void EarningsCalendar::RefreshList()
     ListView->setColumnWidth(0, pixels(700));
     ListView->setColumnWidth(1, pixels(2200));
     ListView->setColumnWidth(2, pixels(1200));
-    const FollowList *list = G().FollowList.get();
-    if (!list)
-        return;
-    for (const auto &entry : *list) {
-        const FollowItem &item = *entry.value;
-        QDate date;
-        try {
-            date = item.EarningsDate();
-        } catch (const Error &) {
-            continue; // an item without a Symbol record has no date
-        }
-        if (!date.isValid())
-            continue;
-        auto *row = new QTreeWidgetItem(QStringList{item.Symbol, item.Name(), dateText(date)});
-        row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-        ListView->addTopLevelItem(row);
-    }
+    if (const FollowList *list = G().FollowList.get())
+        for (const auto &entry : *list)
+            addRow(ListView, *entry.value);
+    WidenColumnsToFit(ListView, {0, 1, 2});
 }
 
 void EarningsCalendar::Update()

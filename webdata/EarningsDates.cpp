@@ -41,9 +41,10 @@ EarningsPageDate ReadEarningsPage(const QString &page, const QDate &today)
     return result;
 }
 
-void UpdateEarningsDates(SyncHttp &inet, FollowList &list, const QDate &today,
-                         const std::function<void(const QString &symbol)> &progress,
-                         const std::function<void(const QString &symbol, const QDate &date)> &stored)
+void UpdateEarningsDates(
+    SyncHttp &inet, FollowList &list, const QDate &today,
+    const std::function<void(const QString &symbol)> &progress,
+    const std::function<void(const QString &symbol, const QDate &date)> &stored)
 {
     QList<FollowList::ItemPtr> items;
     for (const auto &entry : list)

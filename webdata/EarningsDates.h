@@ -28,8 +28,9 @@ EarningsPageDate ReadEarningsPage(const QString &page, const QDate &today);
 // and stores what each page says on the follow item (saved at once): its date, or no date; a
 // page that did not come or lacks the marker leaves the item as it was. `progress` is told
 // each symbol before its page is read; `stored` each symbol whose date was set or cleared.
-void UpdateEarningsDates(SyncHttp &inet, FollowList &list, const QDate &today,
-                         const std::function<void(const QString &symbol)> &progress,
-                         const std::function<void(const QString &symbol, const QDate &date)> &stored);
+void UpdateEarningsDates(
+    SyncHttp &inet, FollowList &list, const QDate &today,
+    const std::function<void(const QString &symbol)> &progress,
+    const std::function<void(const QString &symbol, const QDate &date)> &stored);
 
 } // namespace korvale

@@ -141,7 +141,8 @@ void NewsFeed::buildMenus()
     });
 
     QMenu *settings = Menu->addMenu(QStringLiteral("&Settings"));
-    mnuSortDate = settings->addAction(QStringLiteral("Sort by &Date"), this, [this] { setSortBy(0); });
+    mnuSortDate =
+        settings->addAction(QStringLiteral("Sort by &Date"), this, [this] { setSortBy(0); });
     mnuSortSymbol =
         settings->addAction(QStringLiteral("Sort by &Symbol"), this, [this] { setSortBy(1); });
     mnuSortDate->setCheckable(true);
@@ -182,8 +183,9 @@ void NewsFeed::buildMenus()
     });
 
     QMenu *help = Menu->addMenu(QStringLiteral("&Help"));
-    mnuHelpTopics = help->addAction(QStringLiteral("&Topics"), this,
-                                    [] { Dialogs().ShowHelpTopic(QStringLiteral("NewsFeed.htm")); });
+    mnuHelpTopics = help->addAction(QStringLiteral("&Topics"), this, [] {
+        Dialogs().ShowHelpTopic(QStringLiteral("NewsFeed.htm"));
+    });
 
     mnuPopup = new QMenu(this);
     mnuPopup->addActions({mnuCopy, mnuSelectAll});
@@ -232,11 +234,11 @@ void NewsFeed::AskInterval()
 {
     if (m_model.TimeInterval == 0)
         m_model.TimeInterval = 60;
-    const std::optional<int> minutes = wholeNumber(
-        Dialogs().InputBox(QStringLiteral("Enter time in minute between news queries."),
-                           QStringLiteral("News Feed Frequency"),
-                           QString::number(m_model.TimeInterval)),
-        QStringLiteral("minutes"));
+    const std::optional<int> minutes =
+        wholeNumber(Dialogs().InputBox(QStringLiteral("Enter time in minute between news queries."),
+                                       QStringLiteral("News Feed Frequency"),
+                                       QString::number(m_model.TimeInterval)),
+                    QStringLiteral("minutes"));
     if (minutes)
         m_model.TimeInterval = *minutes;
 }

@@ -1,12 +1,13 @@
 // The news window's list: its refill from table News and the commands on its rows.
 #include "webdata/NewsFeed.h"
 
+#include "annotations/NewsStore.h"
 #include "annotations/Note.h"
 #include "core/Globals.h"
 #include "market/MarketHost.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
-#include "annotations/NewsStore.h"
+#include "webdata/ListColumns.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -83,11 +84,16 @@ void NewsFeed::RefreshList()
 {
     txtDescription->clear();
     List->clear();
-    static const QStringList headers{
-        QString(),           QStringLiteral("Symbol"),      QStringLiteral("PubDate"),
-        QStringLiteral("Title"),       QStringLiteral("Date"),        QStringLiteral("Description"),
-        QStringLiteral("Link"),        QStringLiteral("RecId"),       QStringLiteral("LastVisited"),
-        QStringLiteral("Source")};
+    static const QStringList headers{QString(),
+                                     QStringLiteral("Symbol"),
+                                     QStringLiteral("PubDate"),
+                                     QStringLiteral("Title"),
+                                     QStringLiteral("Date"),
+                                     QStringLiteral("Description"),
+                                     QStringLiteral("Link"),
+                                     QStringLiteral("RecId"),
+                                     QStringLiteral("LastVisited"),
+                                     QStringLiteral("Source")};
     List->setColumnCount(ColumnCount);
     List->setHeaderLabels(headers);
     List->headerItem()->setTextAlignment(DateColumn, Qt::AlignRight | Qt::AlignVCenter);
@@ -122,6 +128,7 @@ void NewsFeed::RefreshList()
         items << row;
     }
     List->addTopLevelItems(items);
+    WidenColumnsToFit(List, {SymbolColumn, PubDateColumn});
     mnuDelete->setText(ViewDeleted ? QStringLiteral("Un&delete") : QStringLiteral("&Delete"));
     mnuUnreadOnly->setChecked(UnreadOnly);
     mnuDeleted->setChecked(ViewDeleted);

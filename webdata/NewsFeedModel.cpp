@@ -1,9 +1,9 @@
 #include "webdata/NewsFeedModel.h"
 
 #include "annotations/FollowList.h"
+#include "annotations/NewsStore.h"
 #include "core/Globals.h"
 #include "market/MarketHost.h"
-#include "annotations/NewsStore.h"
 #include "webdata/NewsRss.h"
 #include "webdata/WebServices.h"
 
@@ -45,10 +45,10 @@ QString NewsFeedModel::FetchNewsRss(const QString &symbol)
     if (ServiceAddress(WebService::Headlines).isEmpty())
         return {};
     // The symbol is escaped so that no character of it can change the request.
-    m_inet.URL = ServiceUrl(WebService::Headlines,
-                            QStringLiteral("rss/2.0/headline?s=") +
-                                QString::fromLatin1(QUrl::toPercentEncoding(symbol)) +
-                                QStringLiteral("&region=US&lang=en-US"));
+    m_inet.URL =
+        ServiceUrl(WebService::Headlines, QStringLiteral("rss/2.0/headline?s=") +
+                                              QString::fromLatin1(QUrl::toPercentEncoding(symbol)) +
+                                              QStringLiteral("&region=US&lang=en-US"));
     for (int attempt = 1; attempt <= Attempts; ++attempt) {
         if (m_inet.StillExecuting())
             m_inet.Cancel();
@@ -111,8 +111,7 @@ bool NewsFeedModel::ImportNews()
 }
 
 bool NewsFeedModel::AddNews(const QVariant &date, const QString &symbol, const QString &title,
-                            const QString &description, const QString &link,
-                            const QString &source)
+                            const QString &description, const QString &link, const QString &source)
 {
     return AddNewsItem(*G().MainConnection, date, symbol, title, description, link, source);
 }

@@ -171,7 +171,8 @@ std::vector<NewsItem> ParseNewsRss(const QString &reply, const QString &symbol)
         } else if (token == QXmlStreamReader::EndElement) {
             if (capturing >= 0 && depth == captureDepth) {
                 // The end tag is the last "<" before the reader's position.
-                const qint64 end = reply.lastIndexOf(QLatin1Char('<'), reader.characterOffset() - 1);
+                const qint64 end =
+                    reply.lastIndexOf(QLatin1Char('<'), reader.characterOffset() - 1);
                 if (end > captureStart)
                     raw[size_t(capturing)] = reply.mid(captureStart, end - captureStart);
                 seen[size_t(capturing)] = true;

@@ -2,12 +2,12 @@
 
 #include "annotations/FollowList.h"
 #include "annotations/NewsDesk.h"
+#include "annotations/NewsStore.h"
 #include "annotations/Note.h"
 #include "core/Globals.h"
 #include "platform/FormRegistry.h"
 #include "webdata/EarningsCalendar.h"
 #include "webdata/NewsFeed.h"
-#include "annotations/NewsStore.h"
 #include "workbench/CommandActions.h"
 #include "workbench/ObjectHost.h"
 #include "workbench/ReruZuvud.h"
@@ -74,17 +74,11 @@ void showEarningsCalendar(ReruZuvud &window)
 
 } // namespace
 
-QObject *NewsFeedObject(ReruZuvud &window)
-{
-    return newsFeed(window);
-}
-
 void RegisterNewsCommands(ReruZuvud &window)
 {
     static WindowNewsDesk desk;
     G().NewsDesk = &desk;
-    window.Commands().SetCommand(QStringLiteral("mnuStdViewNews"),
-                                 [&window] { showNews(window); });
+    window.Commands().SetCommand(QStringLiteral("mnuStdViewNews"), [&window] { showNews(window); });
     window.Commands().SetCommand(QStringLiteral("mnuStdViewEarningsCalendar"),
                                  [&window] { showEarningsCalendar(window); });
     window.StartupWindows().Register(QStringLiteral("NewsFeed"), [&window] { showNews(window); });

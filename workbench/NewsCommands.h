@@ -1,7 +1,5 @@
 #pragma once
 
-class QObject;
-
 namespace korvale {
 
 class ReruZuvud;
@@ -12,8 +10,5 @@ class ReruZuvud;
 // online, fetches the new symbol's headlines; a workspace that lists the news window opens it
 // at start-up; the breakout scan hands its staged items to the news store.
 void RegisterNewsCommands(ReruZuvud &window);
-
-// The news window as scripts reach it ("NewsFeed"): the loaded one, else a new one, hidden.
-QObject *NewsFeedObject(ReruZuvud &window);
 
 } // namespace korvale

@@ -12,7 +12,6 @@
 #include "scripting/frmScripting.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
-#include "workbench/NewsCommands.h"
 #include "workbench/ObjectHost.h"
 #include "workbench/ReruZuvud.h"
 
@@ -75,9 +74,6 @@ void RegisterScriptingCommands(ReruZuvud &window)
         });
         host.SetNamedObject(QStringLiteral("GridForm"), [shown]() -> QObject * {
             return shown ? listWindow(*shown) : nullptr;
-        });
-        host.SetNamedObject(QStringLiteral("NewsFeed"), [shown]() -> QObject * {
-            return shown ? NewsFeedObject(*shown) : nullptr;
         });
         host.EditText = editInMemo;
         // The set-up closes the settings dialog; its fields are not applied.

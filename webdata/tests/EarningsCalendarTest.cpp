@@ -1,5 +1,5 @@
-#include "platform/FormRegistry.h"
 #include "webdata/EarningsCalendar.h"
+#include "platform/FormRegistry.h"
 #include "webdata/tests/WebDataFixture.h"
 
 #include <QAction>

@@ -28,10 +28,10 @@ protected:
     }
     QDate Stored(const QString &ticker)
     {
-        return ReadStoredDate(Rows("SELECT \"EarningsDate\" FROM \"Symbol\" WHERE \"Symbol\" = ?",
-                                   {ticker})
-                                  .value(0)
-                                  .value(0));
+        return ReadStoredDate(
+            Rows("SELECT \"EarningsDate\" FROM \"Symbol\" WHERE \"Symbol\" = ?", {ticker})
+                .value(0)
+                .value(0));
     }
     void Update()
     {
@@ -90,8 +90,8 @@ TEST_F(EarningsDates, AnUpdateStoresSetsAndClearsDatesAndLeavesSymbolsWithoutAnA
     Update();
     ASSERT_EQ(Server.Requests.size(), 4);
     EXPECT_EQ(Server.Requests[0].Target, "/research/earncal/i/ibm.html");
-    EXPECT_EQ(Updates, (QStringList{"progress ibm", "ibm 2023-12-16", "progress MSFT",
-                                    "MSFT ", "progress ORCL", "progress AAPL"}));
+    EXPECT_EQ(Updates, (QStringList{"progress ibm", "ibm 2023-12-16", "progress MSFT", "MSFT ",
+                                    "progress ORCL", "progress AAPL"}));
     EXPECT_EQ(Stored("ibm"), QDate(2023, 12, 16));
     EXPECT_EQ(Stored("MSFT"), QDate());
     EXPECT_EQ(Stored("ORCL"), QDate(2024, 1, 2));

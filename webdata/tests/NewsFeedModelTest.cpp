@@ -15,8 +15,8 @@ class NewsFeed : public korvale::testing::WebDataTest
 protected:
     NewsFeed()
     {
-        Server.FileFor = korvale::testing::FixtureHttpServer::ByQueryItem(
-            QStringLiteral("s"), QStringLiteral(".xml"));
+        Server.FileFor = korvale::testing::FixtureHttpServer::ByQueryItem(QStringLiteral("s"),
+                                                                          QStringLiteral(".xml"));
         korvale::testing::SetServiceAddress(QStringLiteral("HeadlineService"),
                                             Server.BaseAddress());
         Model.ChartSymbol = [this] { return Chart; };
@@ -27,7 +27,7 @@ protected:
     }
 
     static QByteArray Feed(const QStringList &titles, const QString &date = "Thu, 14 Mar 2024 "
-                                                                             "10:00:00 GMT")
+                                                                            "10:00:00 GMT")
     {
         QString text = QStringLiteral("<rss><channel>");
         for (const QString &title : titles)
@@ -47,8 +47,8 @@ protected:
     {
         ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"News\" (\"Symbol\", \"Title\", \"PubDate\") "
                                   "VALUES ('IBM', ?, ?)",
-                                  {title, StoredNewsTime(QDateTime(
-                                              Fake.Day.addDays(-days), QTime(23, 59, 59)))}),
+                                  {title, StoredNewsTime(QDateTime(Fake.Day.addDays(-days),
+                                                                   QTime(23, 59, 59)))}),
                   0);
     }
 
@@ -87,10 +87,10 @@ TEST_F(NewsFeed, MergingTheSameReplyTwiceAddsNothingAndKeepsReadAndDeletedFlags)
                               "\"Deleted\" = 1 WHERE \"Title\" = 'Other'"),
               0);
     Model.UpdateSymbol("IBM");
-    EXPECT_EQ(News(), (QList<QStringList>{
-                          {"IBM", "Acme & Co. 'beats'", "2024-03-14 10:00:00",
-                           "1899-12-30 00:00:00", "0"},
-                          {"IBM", "Other", "2024-03-14 10:00:00", "2024-03-15 00:00:00", "1"}}));
+    EXPECT_EQ(News(),
+              (QList<QStringList>{
+                  {"IBM", "Acme & Co. 'beats'", "2024-03-14 10:00:00", "1899-12-30 00:00:00", "0"},
+                  {"IBM", "Other", "2024-03-14 10:00:00", "2024-03-15 00:00:00", "1"}}));
     EXPECT_EQ(Rows("SELECT \"Source\", \"PubDateString\" FROM \"News\" WHERE \"Id\" = 1"),
               (QList<QStringList>{{"Yahoo", "Thu, 14 Mar 2024 10:00:00 GMT"}}));
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"NewsImport\""), (QList<QStringList>{{"0"}}));
@@ -113,7 +113,8 @@ TEST_F(NewsFeed, ThePurgeDeletesOnlyItemsOlderThanTheRetention)
     Insert("six days", 6);
     Insert("seven days", 7);
     Insert("eight days", 8);
-    ASSERT_EQ(Db().ExecuteSQL("UPDATE \"News\" SET \"Deleted\" = 1 WHERE \"Title\" = 'eight days'"), 0);
+    ASSERT_EQ(Db().ExecuteSQL("UPDATE \"News\" SET \"Deleted\" = 1 WHERE \"Title\" = 'eight days'"),
+              0);
     int lists = 0;
     QObject::connect(&Model, &NewsFeedModel::ListChanged, [&lists] { ++lists; });
     Model.PurgeOldNews();
@@ -179,7 +180,8 @@ TEST_F(NewsFeed, ATimedPassIsDueOnceTheIntervalHasPassed)
 
 TEST_F(NewsFeed, AddNewsStoresValuesWithQuotesAndBreakoutItemsComeAgain)
 {
-    EXPECT_TRUE(Model.AddNews("3/14/2024 9:30:00 AM", "IBM", "It's \"big\"", "x'); DROP", "", "Me"));
+    EXPECT_TRUE(
+        Model.AddNews("3/14/2024 9:30:00 AM", "IBM", "It's \"big\"", "x'); DROP", "", "Me"));
     EXPECT_TRUE(Model.AddNews(QVariant(), "IBM", "No date"));
     for (int run = 0; run < 2; ++run) {
         ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"NewsImport\" (\"Symbol\", \"PubDate\", \"Title\", "
@@ -188,14 +190,14 @@ TEST_F(NewsFeed, AddNewsStoresValuesWithQuotesAndBreakoutItemsComeAgain)
                   0);
         EXPECT_TRUE(Model.ImportNews());
     }
-    EXPECT_EQ(Rows("SELECT \"PubDate\", \"PubDateString\", \"Title\", \"Description\", \"Source\" "
-                   "FROM \"News\" ORDER BY \"Id\""),
-              (QList<QStringList>{
-                  {"2024-03-14 09:30:00", "3/14/2024 9:30:00 AM", "It's \"big\"", "x'); DROP",
-                   "Me"},
-                  {"<null>", "<null>", "No date", "<null>", "<null>"},
-                  {"2024-03-15 08:00:00", "<null>", "Broke", "<null>", "Korvale"},
-                  {"2024-03-15 08:00:00", "<null>", "Broke", "<null>", "Korvale"}}));
+    EXPECT_EQ(
+        Rows("SELECT \"PubDate\", \"PubDateString\", \"Title\", \"Description\", \"Source\" "
+             "FROM \"News\" ORDER BY \"Id\""),
+        (QList<QStringList>{
+            {"2024-03-14 09:30:00", "3/14/2024 9:30:00 AM", "It's \"big\"", "x'); DROP", "Me"},
+            {"<null>", "<null>", "No date", "<null>", "<null>"},
+            {"2024-03-15 08:00:00", "<null>", "Broke", "<null>", "Korvale"},
+            {"2024-03-15 08:00:00", "<null>", "Broke", "<null>", "Korvale"}}));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
+#include "webdata/NewsFeed.h"
+#include "annotations/NewsStore.h"
 #include "annotations/Note.h"
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
-#include "webdata/NewsFeed.h"
-#include "annotations/NewsStore.h"
 #include "webdata/tests/WebDataFixture.h"
 
 #include <QAction>
@@ -87,11 +87,11 @@ TEST_F(NewsFeedWindow, TheListShowsTheItemsNewestFirstWithTheirReadState)
     EXPECT_EQ(feed->List->headerItem()->text(NewsFeed::PubDateColumn), "PubDate");
     EXPECT_TRUE(feed->List->isColumnHidden(NewsFeed::DateColumn));
     EXPECT_FALSE(feed->List->isColumnHidden(NewsFeed::TitleColumn));
-    EXPECT_EQ(Listed(*feed),
-              (QList<QStringList>{{"IBM", "03/14/2024 10:05 GMT", "Newest", "NewsUnread", "bold"},
-                                  {"MSFT", "03/13/2024 09:00 GMT", "Middle", "KorvaleUnread",
-                                   "bold"},
-                                  {"IBM", "03/12/2024 08:00 GMT", "Oldest", "NewsRead", "plain"}}));
+    EXPECT_EQ(
+        Listed(*feed),
+        (QList<QStringList>{{"IBM", "03/14/2024 10:05 GMT", "Newest", "NewsUnread", "bold"},
+                            {"MSFT", "03/13/2024 09:00 GMT", "Middle", "KorvaleUnread", "bold"},
+                            {"IBM", "03/12/2024 08:00 GMT", "Oldest", "NewsRead", "plain"}}));
     EXPECT_EQ(feed->txtDescription->toPlainText(), "");
     Select(*feed, {0});
     EXPECT_EQ(feed->txtDescription->toPlainText(), "About it");
@@ -200,9 +200,8 @@ TEST_F(NewsFeedWindow, OpenPageMarksReadAndOpensOnlyWebLinks)
     feed->MarkAsRead();
     EXPECT_EQ(Listed(*feed)[1][3], "KorvaleRead");
     EXPECT_EQ(Rows("SELECT \"LastVisited\" FROM \"News\" ORDER BY \"Id\""),
-              (QList<QStringList>{{"2024-03-15 00:00:00"},
-                                  {"2024-03-15 00:00:00"},
-                                  {"2024-03-15 00:00:00"}}));
+              (QList<QStringList>{
+                  {"2024-03-15 00:00:00"}, {"2024-03-15 00:00:00"}, {"2024-03-15 00:00:00"}}));
 }
 
 TEST_F(NewsFeedWindow, MakeNoteSavesANoteOfTheItemAndHandsItToTheChart)

@@ -17,17 +17,16 @@ QString item(const QString &title, const QString &description = QStringLiteral("
              const QString &date = QStringLiteral("Fri, 15 Mar 2024 14:05:33 GMT"))
 {
     return QStringLiteral("<item><title>") + title + QStringLiteral("</title><link>") +
-           QStringLiteral("https://news.example/a?x=1&amp;y=2</link><description>") +
-           description + QStringLiteral("</description><pubDate>") + date +
-           QStringLiteral("</pubDate></item>");
+           QStringLiteral("https://news.example/a?x=1&amp;y=2</link><description>") + description +
+           QStringLiteral("</description><pubDate>") + date + QStringLiteral("</pubDate></item>");
 }
 
 TEST(NewsRss, AnItemIsReadWithTheRepairsAppliedToTitleAndSummaryOnly)
 {
-    const std::vector<NewsItem> items = ParseNewsRss(
-        feed(item(QStringLiteral("Acme &amp; Co. &quot;beats&quot;"),
-                  QStringLiteral("It&apos;s up <![CDATA[x]]> &lt;b&gt;"))),
-        QStringLiteral("ACME"));
+    const std::vector<NewsItem> items =
+        ParseNewsRss(feed(item(QStringLiteral("Acme &amp; Co. &quot;beats&quot;"),
+                               QStringLiteral("It&apos;s up <![CDATA[x]]> &lt;b&gt;"))),
+                     QStringLiteral("ACME"));
     ASSERT_EQ(items.size(), 1u);
     const NewsItem &news = items[0];
     EXPECT_EQ(news.Symbol, "ACME");
@@ -89,9 +88,9 @@ TEST(NewsRss, PublicationDatesAreReadAsRfc822)
 
 TEST(NewsRss, AnItemWithoutAnElementLeavesItEmptyAndAnUnreadableDateStillGivesTheItem)
 {
-    const QString reply = feed(QStringLiteral(
-        "<item><title></title><pubDate>soon</pubDate></item>"
-        "<item><title>B</title><link>l</link><description>d</description></item>"));
+    const QString reply = feed(
+        QStringLiteral("<item><title></title><pubDate>soon</pubDate></item>"
+                       "<item><title>B</title><link>l</link><description>d</description></item>"));
     const std::vector<NewsItem> items = ParseNewsRss(reply, QStringLiteral("X"));
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].Title, "");
