@@ -10,6 +10,7 @@
 #include "workbench/InsertCommandsWindow.h"
 #include "workbench/IntradayChartCommands.h"
 #include "workbench/LinksMenu.h"
+#include "workbench/NewsCommands.h"
 #include "workbench/ObjectCommands.h"
 #include "workbench/PortfolioCommands.h"
 #include "workbench/PriceFileCommands.h"
@@ -38,6 +39,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterPriceUpdateCommands(window);
     RegisterIntradayChartCommands(window);
     RegisterQuoteReportCommands(window);
+    RegisterNewsCommands(window);
     RegisterLinksMenu(window);
     RegisterViewMenu(window);
     RegisterToolWindowCommands(window);

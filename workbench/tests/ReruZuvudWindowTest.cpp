@@ -8,6 +8,7 @@
 #include "platform/CanvasWidget.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
+#include "workbench/MainMenuTable.h"
 #include "workbench/MainStatusBar.h"
 #include "workbench/MainToolbar.h"
 #include "workbench/SplitterBar.h"
@@ -94,17 +95,17 @@ TEST_F(MainWindow, ShowsTheMenuBarTheToolbarTheExplorerAndTheSixPanels)
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }
 
-TEST_F(MainWindow, ItemsWithoutACommandAreDisabled)
+// Every command of the menus is wired: an item without its command would stay greyed out.
+TEST_F(MainWindow, EveryMenuItemHasItsCommand)
 {
     ASSERT_TRUE(Start());
     const CommandActions &commands = Main->Commands();
+    for (const MenuItemDef &def : MainMenuTable())
+        if (def.Kind == MenuItemDef::Item)
+            EXPECT_TRUE(commands.HasCommand(def.Name)) << def.Name.toStdString();
     for (const char *offered : {"mnuStdFileExit", "mnuStdHelpAbout", "mnuStdHelpTopics",
                                 "mnuStdAdministerUsers", "mnuStdToolsReportsTechnical"})
         EXPECT_TRUE(commands.Action(offered)->isEnabled()) << offered;
-    for (const char *later : {"mnuStdViewEarningsCalendar"})
-        EXPECT_FALSE(commands.Action(later)->isEnabled()) << later;
-    // Its own switch stays on, so that the item comes alive once its command is set.
-    EXPECT_TRUE(commands.Enabled("mnuStdViewEarningsCalendar"));
     EXPECT_FALSE(commands.Enabled("mnuStdStrategyReset")) << "disabled by design";
 }
 

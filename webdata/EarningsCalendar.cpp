@@ -1,0 +1,158 @@
+#include "webdata/EarningsCalendar.h"
+
+#include "annotations/FollowList.h"
+#include "core/Globals.h"
+#include "market/MarketHost.h"
+#include "platform/DialogService.h"
+#include "platform/Error.h"
+#include "platform/FormRegistry.h"
+#include "platform/PropertyBag.h"
+#include "platform/VB.h"
+#include "platform/WindowState.h"
+#include "webdata/EarningsDates.h"
+#include "webdata/ListColumns.h"
+#include "webdata/WebServices.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace korvale {
+
+namespace {
+
+const QString WindowName = QStringLiteral("EarningsCalendar");
+constexpr int RequestTimeout = 30000;
+
+int pixels(int twips)
+{
+    return int(vb::TwipsToPixels(float(twips)));
+}
+
+QString dateText(const QDate &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+// A row for a follow item that has an earnings date; none for one without.
+void addRow(QTreeWidget *list, const FollowItem &item)
+{
+    QDate date;
+    try {
+        date = item.EarningsDate();
+    } catch (const Error &) {
+        return; // an item without a Symbol record has no date
+    }
+    if (!date.isValid())
+        return;
+    auto *row = new QTreeWidgetItem(QStringList{item.Symbol, item.Name(), dateText(date)});
+    row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    list->addTopLevelItem(row);
+}
+
+} // namespace
+
+EarningsCalendar::EarningsCalendar(QWidget *owner) : QWidget(owner, Qt::Window)
+{
+    setObjectName(WindowName);
+    setWindowTitle(WindowName);
+    m_inet.TimeoutInterval = RequestTimeout;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Menu = new QMenuBar(this);
+    layout->setMenuBar(Menu);
+    QMenu *file = Menu->addMenu(QStringLiteral("&File"));
+    mnuExit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    mnuUpdate = Menu->addAction(QStringLiteral("&Update"));
+    connect(mnuUpdate, &QAction::triggered, this, &EarningsCalendar::Update);
+
+    ListView = new QTreeWidget(this);
+    ListView->setObjectName(QStringLiteral("ListView"));
+    ListView->setRootIsDecorated(false);
+    ListView->setAllColumnsShowFocus(true);
+    ListView->setUniformRowHeights(true);
+    QFont font = ListView->font();
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    ListView->setFont(font);
+    ListView->header()->setSectionsClickable(true);
+    ListView->header()->setStretchLastSection(false);
+    layout->addWidget(ListView);
+    connect(ListView->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        ListView->setSortingEnabled(false);
+        ListView->sortItems(column, Qt::AscendingOrder);
+    });
+    connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *row) {
+        if (row && SymbolChosen)
+            SymbolChosen(row->text(0));
+    });
+
+    resize(pixels(3930), pixels(4170));
+    RegisterForm(this);
+    ReadWindowGeometry(this, PropertyBag::ReadFromProgramFolder(WindowName), true);
+    RefreshList();
+}
+
+EarningsCalendar::~EarningsCalendar() = default;
+
+EarningsCalendar *EarningsCalendar::Instance(QWidget *owner)
+{
+    if (auto *calendar = qobject_cast<EarningsCalendar *>(FindForm(WindowName)))
+        return calendar;
+    return new EarningsCalendar(owner);
+}
+
+void EarningsCalendar::RefreshList()
+{
+    ListView->clear();
+    ListView->setColumnCount(3);
+    ListView->setHeaderLabels(
+        {QStringLiteral("Symbol"), QStringLiteral("Company"), QStringLiteral("EarningsDate")});
+    ListView->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    ListView->setColumnWidth(0, pixels(700));
+    ListView->setColumnWidth(1, pixels(2200));
+    ListView->setColumnWidth(2, pixels(1200));
+    if (const FollowList *list = G().FollowList.get())
+        for (const auto &entry : *list)
+            addRow(ListView, *entry.value);
+    WidenColumnsToFit(ListView, {0, 1, 2});
+}
+
+void EarningsCalendar::Update()
+{
+    FollowList *list = G().FollowList.get();
+    if (!list || RequireServiceAddress(WebService::EarningsDate).isEmpty())
+        return;
+    {
+        WaitCursor wait;
+        UpdateEarningsDates(
+            m_inet, *list, Host().Today(),
+            [this](const QString &symbol) {
+                setWindowTitle(QStringLiteral("Earnings Calendar: Updating ") + symbol);
+                Dialogs().DoEvents();
+            },
+            [this](const QString &symbol, const QDate &date) {
+                const QList<QTreeWidgetItem *> rows =
+                    ListView->findItems(symbol, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+                if (!rows.isEmpty())
+                    rows.first()->setText(2, dateText(date));
+            });
+    }
+    setWindowTitle(QStringLiteral("Earnings Calendar"));
+    RefreshList();
+}
+
+void EarningsCalendar::closeEvent(QCloseEvent *event)
+{
+    m_inet.Cancel();
+    if (isMinimized() || isMaximized())
+        showNormal();
+    PropertyBag bag;
+    WriteWindowGeometry(this, bag);
+    bag.WriteToProgramFolder(WindowName);
+    event->accept();
+    deleteLater();
+}
+
+} // namespace korvale

@@ -1,0 +1,65 @@
+#include "webdata/EarningsDates.h"
+
+#include "annotations/FollowList.h"
+#include "platform/VB.h"
+#include "webdata/SyncHttp.h"
+#include "webdata/WebServices.h"
+
+#include <QUrl>
+
+namespace korvale {
+
+namespace {
+
+const QString Marker = QStringLiteral("Earnings Calendar for");
+constexpr int KeptDays = 90;
+
+QString escaped(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+} // namespace
+
+QString EarningsPagePath(const QString &symbol)
+{
+    return QStringLiteral("research/earncal/") + escaped(symbol.left(1)) + QLatin1Char('/') +
+           escaped(symbol) + QStringLiteral(".html");
+}
+
+EarningsPageDate ReadEarningsPage(const QString &page, const QDate &today)
+{
+    const qsizetype marker = page.indexOf(Marker);
+    if (marker < 0)
+        return {};
+    const qsizetype start = marker + Marker.size();
+    const qsizetype end = page.indexOf(QLatin1Char('<'), start);
+    const QString text = page.mid(start, end < 0 ? -1 : end - start).trimmed();
+    EarningsPageDate result{.Found = true};
+    if (const auto date = vb::ParseDate(text); date && date->date() >= today.addDays(-KeptDays))
+        result.Date = date->date();
+    return result;
+}
+
+void UpdateEarningsDates(
+    SyncHttp &inet, FollowList &list, const QDate &today,
+    const std::function<void(const QString &symbol)> &progress,
+    const std::function<void(const QString &symbol, const QDate &date)> &stored)
+{
+    QList<FollowList::ItemPtr> items;
+    for (const auto &entry : list)
+        items << entry.value;
+    for (const FollowList::ItemPtr &item : items) {
+        inet.URL = ServiceUrl(WebService::EarningsDate, EarningsPagePath(item->Symbol));
+        const QByteArray reply = inet.OpenURL();
+        progress(item->Symbol);
+        const EarningsPageDate said = ReadEarningsPage(QString::fromUtf8(reply), today);
+        if (!said.Found)
+            continue;
+        item->SetProperty(QStringLiteral("EarningsDate"), said.Date);
+        item->Save();
+        stored(item->Symbol, said.Date);
+    }
+}
+
+} // namespace korvale

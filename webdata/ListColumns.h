@@ -1,0 +1,14 @@
+#pragma once
+
+#include <initializer_list>
+
+class QTreeWidget;
+
+namespace korvale {
+
+// Widens each of `columns` to show its header and every row's text whole when its width
+// falls short of that (a width given in twips is made for the original font); a wider column
+// keeps its width.
+void WidenColumnsToFit(QTreeWidget *list, std::initializer_list<int> columns);
+
+} // namespace korvale

@@ -1,0 +1,131 @@
+#include "webdata/NewsFeedModel.h"
+
+#include "annotations/FollowList.h"
+#include "annotations/NewsStore.h"
+#include "core/Globals.h"
+#include "market/MarketHost.h"
+#include "webdata/NewsRss.h"
+#include "webdata/WebServices.h"
+
+#include <QUrl>
+
+namespace korvale {
+
+namespace {
+
+constexpr int RequestTimeout = 30000;
+constexpr int Attempts = 3;
+const QString Updating = QStringLiteral("News Updating ");
+
+// Holds the busy count up for as long as it lives.
+struct BusyGuard
+{
+    explicit BusyGuard(int &count) : count(count) { ++count; }
+    ~BusyGuard() { --count; }
+    int &count;
+};
+
+} // namespace
+
+NewsFeedModel::NewsFeedModel(QObject *parent) : QObject(parent)
+{
+    m_inet.TimeoutInterval = RequestTimeout;
+    ChartSymbol = [] { return Host().ChartSymbol(); };
+    Now = [] { return QDateTime::currentDateTime(); };
+}
+
+void NewsFeedModel::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    emit CaptionChanged(caption);
+}
+
+QString NewsFeedModel::FetchNewsRss(const QString &symbol)
+{
+    if (ServiceAddress(WebService::Headlines).isEmpty())
+        return {};
+    // The symbol is escaped so that no character of it can change the request.
+    m_inet.URL =
+        ServiceUrl(WebService::Headlines, QStringLiteral("rss/2.0/headline?s=") +
+                                              QString::fromLatin1(QUrl::toPercentEncoding(symbol)) +
+                                              QStringLiteral("&region=US&lang=en-US"));
+    for (int attempt = 1; attempt <= Attempts; ++attempt) {
+        if (m_inet.StillExecuting())
+            m_inet.Cancel();
+        const QByteArray reply = m_inet.OpenURL();
+        if (!m_inet.LastError().isEmpty())
+            return m_inet.HttpStatus() >= 400 ? QString()
+                                              : QStringLiteral("Error ") + m_inet.LastError();
+        const QString text = QString::fromUtf8(reply);
+        if (!text.contains(QLatin1String("errorid:")))
+            return text;
+    }
+    return {};
+}
+
+bool NewsFeedModel::updateOne(const QString &symbol, bool stopAtError)
+{
+    setCaption(Updating + symbol);
+    const QString reply = FetchNewsRss(symbol);
+    if (stopAtError && reply.startsWith(QLatin1String("Error")))
+        return false;
+    DBConnection &db = *G().MainConnection;
+    StageNews(db, ParseNewsRss(reply, symbol));
+    MergeStagedNews(db);
+    return true;
+}
+
+void NewsFeedModel::UpdateSymbol(const QString &symbol)
+{
+    if (Busy())
+        return;
+    BusyGuard busy(m_busy);
+    UpdateAll = false;
+    updateOne(symbol, false);
+    PurgeOldNews();
+}
+
+void NewsFeedModel::UpdateAllNews()
+{
+    if (Busy())
+        return;
+    BusyGuard busy(m_busy);
+    if (UpdateAll) {
+        QStringList symbols;
+        if (const FollowList *list = G().FollowList.get())
+            for (const auto &entry : *list)
+                symbols << entry.value->Symbol;
+        for (const QString &symbol : symbols)
+            if (!updateOne(symbol, true))
+                return;
+    } else if (const QString symbol = ChartSymbol(); !symbol.isEmpty()) {
+        updateOne(symbol, false);
+    }
+    PurgeOldNews();
+    LastUpdate = Now();
+}
+
+bool NewsFeedModel::ImportNews()
+{
+    return MergeStagedNews(*G().MainConnection);
+}
+
+bool NewsFeedModel::AddNews(const QVariant &date, const QString &symbol, const QString &title,
+                            const QString &description, const QString &link, const QString &source)
+{
+    return AddNewsItem(*G().MainConnection, date, symbol, title, description, link, source);
+}
+
+void NewsFeedModel::PurgeOldNews()
+{
+    PurgeNewsBefore(*G().MainConnection, Host().Today().addDays(-Retention));
+    emit ListChanged();
+    setCaption(QStringLiteral("News"));
+}
+
+bool NewsFeedModel::UpdateDue() const
+{
+    return !LastUpdate.isValid() || Now() > LastUpdate.addSecs(qint64(TimeInterval) * 60);
+}
+
+} // namespace korvale

@@ -1,0 +1,203 @@
+#include "webdata/NewsFeedModel.h"
+#include "annotations/NewsStore.h"
+#include "webdata/tests/WebDataFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvale;
+
+namespace {
+
+// The news logic against the headline service at the fixture server, which answers
+// "rss/2.0/headline?s=<symbol>..." with "<symbol>.xml". Today is Friday 15 March 2024.
+class NewsFeed : public korvale::testing::WebDataTest
+{
+protected:
+    NewsFeed()
+    {
+        Server.FileFor = korvale::testing::FixtureHttpServer::ByQueryItem(QStringLiteral("s"),
+                                                                          QStringLiteral(".xml"));
+        korvale::testing::SetServiceAddress(QStringLiteral("HeadlineService"),
+                                            Server.BaseAddress());
+        Model.ChartSymbol = [this] { return Chart; };
+        Model.Retention = 30;
+        Model.Now = [] { return QDateTime(QDate(2024, 3, 15), QTime(12, 0)); };
+        QObject::connect(&Model, &NewsFeedModel::CaptionChanged,
+                         [this](const QString &caption) { Captions << caption; });
+    }
+
+    static QByteArray Feed(const QStringList &titles, const QString &date = "Thu, 14 Mar 2024 "
+                                                                            "10:00:00 GMT")
+    {
+        QString text = QStringLiteral("<rss><channel>");
+        for (const QString &title : titles)
+            text += QStringLiteral("<item><title>%1</title><link>https://n.example/%1</link>"
+                                   "<description>About %1</description><pubDate>%2</pubDate>"
+                                   "</item>")
+                        .arg(title, date);
+        return (text + QStringLiteral("</channel></rss>")).toUtf8();
+    }
+    QList<QStringList> News()
+    {
+        return Rows("SELECT \"Symbol\", \"Title\", \"PubDate\", \"LastVisited\", \"Deleted\" FROM "
+                    "\"News\" ORDER BY \"Id\"");
+    }
+    // An item published `days` before today, stored directly.
+    void Insert(const QString &title, int days)
+    {
+        ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"News\" (\"Symbol\", \"Title\", \"PubDate\") "
+                                  "VALUES ('IBM', ?, ?)",
+                                  {title, StoredNewsTime(QDateTime(Fake.Day.addDays(-days),
+                                                                   QTime(23, 59, 59)))}),
+                  0);
+    }
+
+    NewsFeedModel Model;
+    QString Chart = QStringLiteral("IBM");
+    QStringList Captions;
+};
+
+TEST_F(NewsFeed, TheRequestNamesTheSymbolAndTheFixedQuery)
+{
+    Server.Put("IBM.xml", Feed({"A"}));
+    EXPECT_EQ(Model.FetchNewsRss("IBM"), QString::fromUtf8(Feed({"A"})));
+    ASSERT_EQ(Server.Requests.size(), 1);
+    EXPECT_EQ(Server.Requests[0].Target, "/rss/2.0/headline?s=IBM&region=US&lang=en-US");
+    Model.FetchNewsRss("A&B");
+    EXPECT_EQ(Server.Requests[1].Target, "/rss/2.0/headline?s=A%26B&region=US&lang=en-US");
+}
+
+TEST_F(NewsFeed, ErrorRepliesAreAskedAgainThreeTimesAtMost)
+{
+    Server.Put("IBM.xml", "<html>errorid: 42</html>");
+    EXPECT_EQ(Model.FetchNewsRss("IBM"), "");
+    EXPECT_EQ(Server.Requests.size(), 3);
+    Server.Answer.Status = 503;
+    EXPECT_EQ(Model.FetchNewsRss("IBM"), "");
+    Server.Answer = {};
+    Server.Answer.CutAfter = 3;
+    EXPECT_TRUE(Model.FetchNewsRss("IBM").startsWith("Error "));
+}
+
+TEST_F(NewsFeed, MergingTheSameReplyTwiceAddsNothingAndKeepsReadAndDeletedFlags)
+{
+    Server.Put("IBM.xml", Feed({"Acme &amp; Co. &quot;beats&quot;", "Other"}));
+    Model.UpdateSymbol("IBM");
+    ASSERT_EQ(Db().ExecuteSQL("UPDATE \"News\" SET \"LastVisited\" = '2024-03-15 00:00:00', "
+                              "\"Deleted\" = 1 WHERE \"Title\" = 'Other'"),
+              0);
+    Model.UpdateSymbol("IBM");
+    EXPECT_EQ(News(),
+              (QList<QStringList>{
+                  {"IBM", "Acme & Co. 'beats'", "2024-03-14 10:00:00", "1899-12-30 00:00:00", "0"},
+                  {"IBM", "Other", "2024-03-14 10:00:00", "2024-03-15 00:00:00", "1"}}));
+    EXPECT_EQ(Rows("SELECT \"Source\", \"PubDateString\" FROM \"News\" WHERE \"Id\" = 1"),
+              (QList<QStringList>{{"Yahoo", "Thu, 14 Mar 2024 10:00:00 GMT"}}));
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"NewsImport\""), (QList<QStringList>{{"0"}}));
+    EXPECT_EQ(Captions, (QStringList{"News Updating IBM", "News", "News Updating IBM", "News"}));
+}
+
+TEST_F(NewsFeed, StagedDuplicatesAllGoInAndAnotherSymbolsItemIsNew)
+{
+    Server.Put("IBM.xml", Feed({"Same", "Same"}));
+    Server.Put("MSFT.xml", Feed({"Same"}));
+    Model.UpdateSymbol("IBM");
+    Model.UpdateSymbol("MSFT");
+    EXPECT_EQ(Rows("SELECT \"Symbol\", \"Title\" FROM \"News\" ORDER BY \"Id\""),
+              (QList<QStringList>{{"IBM", "Same"}, {"IBM", "Same"}, {"MSFT", "Same"}}));
+}
+
+TEST_F(NewsFeed, ThePurgeDeletesOnlyItemsOlderThanTheRetention)
+{
+    Model.Retention = 7;
+    Insert("six days", 6);
+    Insert("seven days", 7);
+    Insert("eight days", 8);
+    ASSERT_EQ(Db().ExecuteSQL("UPDATE \"News\" SET \"Deleted\" = 1 WHERE \"Title\" = 'eight days'"),
+              0);
+    int lists = 0;
+    QObject::connect(&Model, &NewsFeedModel::ListChanged, [&lists] { ++lists; });
+    Model.PurgeOldNews();
+    EXPECT_EQ(Rows("SELECT \"Title\" FROM \"News\" ORDER BY \"Id\""),
+              (QList<QStringList>{{"six days"}, {"seven days"}}));
+    EXPECT_EQ(lists, 1);
+    Model.Retention = 0;
+    Model.PurgeOldNews();
+    EXPECT_EQ(Rows("SELECT \"Title\" FROM \"News\""), (QList<QStringList>{}));
+}
+
+TEST_F(NewsFeed, APassOverEveryFollowedSymbolStopsAtAReplyThatDidNotCome)
+{
+    AddSymbol("IBM");
+    AddSymbol("MSFT");
+    AddSymbol("ORCL");
+    Follow("IBM");
+    Follow("MSFT");
+    Follow("ORCL");
+    Server.Put("IBM.xml", Feed({"I"}));
+    Server.Put("ORCL.xml", Feed({"O"}));
+    Server.Generate = [](const korvale::testing::FixtureHttpServer::Request &r) {
+        return r.Query.queryItemValue("s") == "MSFT" ? QByteArray("errorid:") : QByteArray();
+    };
+    Model.UpdateAll = true;
+    Model.UpdateAllNews();
+    EXPECT_EQ(Rows("SELECT \"Symbol\" FROM \"News\" ORDER BY \"Id\""),
+              (QList<QStringList>{{"IBM"}, {"ORCL"}}));
+    EXPECT_EQ(Model.LastUpdate, Model.Now());
+
+    Model.LastUpdate = {};
+    Server.Generate = {};
+    Server.Answer.CutAfter = 2;
+    Captions.clear();
+    Model.UpdateAllNews();
+    EXPECT_FALSE(Model.LastUpdate.isValid());
+    EXPECT_EQ(Captions, QStringList{"News Updating IBM"});
+}
+
+TEST_F(NewsFeed, APassWithoutUpdateAllCoversTheChartsSymbolAndUpdateSymbolClearsIt)
+{
+    Server.Put("IBM.xml", Feed({"I"}));
+    Model.UpdateAll = true;
+    Model.UpdateSymbol("IBM");
+    EXPECT_FALSE(Model.UpdateAll);
+    EXPECT_FALSE(Model.LastUpdate.isValid());
+    Server.Put("IBM.xml", Feed({"J"}));
+    Model.UpdateAllNews();
+    EXPECT_EQ(Rows("SELECT \"Title\" FROM \"News\" ORDER BY \"Id\""),
+              (QList<QStringList>{{"I"}, {"J"}}));
+    EXPECT_EQ(Model.LastUpdate, Model.Now());
+}
+
+TEST_F(NewsFeed, ATimedPassIsDueOnceTheIntervalHasPassed)
+{
+    Model.TimeInterval = 60;
+    EXPECT_TRUE(Model.UpdateDue());
+    Model.LastUpdate = Model.Now().addSecs(-3600);
+    EXPECT_FALSE(Model.UpdateDue());
+    Model.LastUpdate = Model.Now().addSecs(-3601);
+    EXPECT_TRUE(Model.UpdateDue());
+}
+
+TEST_F(NewsFeed, AddNewsStoresValuesWithQuotesAndBreakoutItemsComeAgain)
+{
+    EXPECT_TRUE(
+        Model.AddNews("3/14/2024 9:30:00 AM", "IBM", "It's \"big\"", "x'); DROP", "", "Me"));
+    EXPECT_TRUE(Model.AddNews(QVariant(), "IBM", "No date"));
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"NewsImport\" (\"Symbol\", \"PubDate\", \"Title\", "
+                                  "\"Source\") VALUES ('IBM', '2024-03-15 08:00:00', 'Broke', "
+                                  "'Korvale')"),
+                  0);
+        EXPECT_TRUE(Model.ImportNews());
+    }
+    EXPECT_EQ(
+        Rows("SELECT \"PubDate\", \"PubDateString\", \"Title\", \"Description\", \"Source\" "
+             "FROM \"News\" ORDER BY \"Id\""),
+        (QList<QStringList>{
+            {"2024-03-14 09:30:00", "3/14/2024 9:30:00 AM", "It's \"big\"", "x'); DROP", "Me"},
+            {"<null>", "<null>", "No date", "<null>", "<null>"},
+            {"2024-03-15 08:00:00", "<null>", "Broke", "<null>", "Korvale"},
+            {"2024-03-15 08:00:00", "<null>", "Broke", "<null>", "Korvale"}}));
+}
+
+} // namespace

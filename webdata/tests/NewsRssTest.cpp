@@ -1,0 +1,144 @@
+#include "webdata/NewsRss.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvale;
+
+namespace {
+
+QString feed(const QString &items)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rss version=\"2.0\">"
+                          "<channel><title>Channel &amp; title</title>") +
+           items + QStringLiteral("</channel></rss>");
+}
+
+QString item(const QString &title, const QString &description = QStringLiteral("Summary"),
+             const QString &date = QStringLiteral("Fri, 15 Mar 2024 14:05:33 GMT"))
+{
+    return QStringLiteral("<item><title>") + title + QStringLiteral("</title><link>") +
+           QStringLiteral("https://news.example/a?x=1&amp;y=2</link><description>") + description +
+           QStringLiteral("</description><pubDate>") + date + QStringLiteral("</pubDate></item>");
+}
+
+TEST(NewsRss, AnItemIsReadWithTheRepairsAppliedToTitleAndSummaryOnly)
+{
+    const std::vector<NewsItem> items =
+        ParseNewsRss(feed(item(QStringLiteral("Acme &amp; Co. &quot;beats&quot;"),
+                               QStringLiteral("It&apos;s up <![CDATA[x]]> &lt;b&gt;"))),
+                     QStringLiteral("ACME"));
+    ASSERT_EQ(items.size(), 1u);
+    const NewsItem &news = items[0];
+    EXPECT_EQ(news.Symbol, "ACME");
+    EXPECT_EQ(news.Title, "Acme & Co. 'beats'");
+    EXPECT_EQ(news.Description, "It's up <![CDATA[x]]> &lt;b&gt;");
+    EXPECT_EQ(news.Link, "https://news.example/a?x=1&amp;y=2");
+    EXPECT_EQ(news.PubDateString, "Fri, 15 Mar 2024 14:05:33 GMT");
+    EXPECT_EQ(news.PubDate, QDateTime(QDate(2024, 3, 15), QTime(14, 5, 33)));
+    EXPECT_EQ(news.Source, "Yahoo");
+}
+
+TEST(NewsRss, TheRepairsRunOnceAndInOrder)
+{
+    const struct
+    {
+        QString text, repaired;
+    } cases[] = {
+        {QStringLiteral("&amp;apos;"), QStringLiteral("&apos;")},
+        {QString::fromUtf16(u"It\u00E2\u20AC\u2122s"), QStringLiteral("It's")},
+        {QString::fromUtf16(u"a\u00C2\u00A0b"), QString::fromUtf16(u"a\u00A0b")},
+        {QString::fromUtf16(u"a\u00E2\u20AC\u201Cb\u00E2\u20AC\u201Dc"), QStringLiteral("a b c")},
+        {QString::fromUtf16(u"Acme\u00E2\u201E\u00A2"), QStringLiteral("Acme ")},
+        {QString::fromUtf16(u"\u00E2\u20AC\u0153hi\u00E2\u20AC\u009D"), QStringLiteral("'hi'")},
+        {QString::fromUtf16(u"1\u20AC\u201C2"), QStringLiteral("1-2")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RepairNewsText(c.text), c.repaired) << c.text.toStdString();
+}
+
+TEST(NewsRss, ASummaryOfMoreThan250CharactersIsCut)
+{
+    const QString whole(250, QLatin1Char('a'));
+    const QString longer = whole + QLatin1Char('b');
+    const std::vector<NewsItem> items =
+        ParseNewsRss(feed(item(QStringLiteral("A"), whole) + item(QStringLiteral("B"), longer)),
+                     QStringLiteral("X"));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].Description, whole);
+    EXPECT_EQ(items[1].Description, whole + QStringLiteral("..."));
+}
+
+TEST(NewsRss, PublicationDatesAreReadAsRfc822)
+{
+    const struct
+    {
+        const char *text;
+        QDateTime read;
+    } cases[] = {
+        {"Tue, 5 Mar 2024 09:07:08 GMT", QDateTime(QDate(2024, 3, 5), QTime(9, 7, 8))},
+        {"05 Mar 2024 23:59:59 +0000", QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59))},
+        {"Wed, 06 Mar 24 10:30 EST", QDateTime(QDate(2024, 3, 6), QTime(10, 30))},
+        {"Tue, 31 Feb 2024 09:07:08 GMT", QDateTime()},
+        {"yesterday", QDateTime()},
+        {"", QDateTime()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ParseRfc822Date(QString::fromLatin1(c.text)), c.read) << c.text;
+}
+
+TEST(NewsRss, AnItemWithoutAnElementLeavesItEmptyAndAnUnreadableDateStillGivesTheItem)
+{
+    const QString reply = feed(
+        QStringLiteral("<item><title></title><pubDate>soon</pubDate></item>"
+                       "<item><title>B</title><link>l</link><description>d</description></item>"));
+    const std::vector<NewsItem> items = ParseNewsRss(reply, QStringLiteral("X"));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].Title, "");
+    EXPECT_EQ(items[0].Link, "");
+    EXPECT_EQ(items[0].PubDateString, "soon");
+    EXPECT_FALSE(items[0].PubDate.isValid());
+    EXPECT_EQ(items[1].Title, "B");
+    EXPECT_EQ(items[1].PubDateString, "");
+}
+
+TEST(NewsRss, RepliesWithoutItemsOrCutShortEndTheScanWithTheClosedItems)
+{
+    const QString first = item(QStringLiteral("A"));
+    const struct
+    {
+        QString reply;
+        size_t items;
+    } cases[] = {
+        {QString(), 0},
+        {QStringLiteral("Error 12"), 0},
+        {feed(QString()), 0},
+        {QStringLiteral("<html><body>errorid: 7 &nbsp;</body></html>"), 0},
+        {feed(first).left(feed(first).size() - 10), 1},
+        {feed(first + item(QStringLiteral("B"))).left(feed(first).size() + 30), 1},
+        // An item opened before the last one was closed.
+        {feed(first + QStringLiteral("<item><title>B</title>") + item(QStringLiteral("C"))), 1},
+        // Undeclared entities and bare ampersands do not stop the reader.
+        {feed(item(QStringLiteral("Q&amp;A &nbsp; R&D")) + first), 2},
+    };
+    for (const auto &c : cases) {
+        const std::vector<NewsItem> items = ParseNewsRss(c.reply, QStringLiteral("X"));
+        ASSERT_EQ(items.size(), c.items) << c.reply.toStdString();
+        if (!items.empty()) {
+            EXPECT_EQ(items.back().Title, "A");
+        }
+    }
+    EXPECT_EQ(ParseNewsRss(feed(item(QStringLiteral("Q&amp;A &nbsp; R&D"))), {})[0].Title,
+              "Q&A &nbsp; R&D");
+}
+
+TEST(NewsRss, CarriageReturnsInTheReplyKeepTheTextsWhole)
+{
+    QString reply = feed(item(QStringLiteral("Line one\r\nline two")));
+    reply.replace(QStringLiteral("<item>"), QStringLiteral("\r\n<item>\r\n"));
+    const std::vector<NewsItem> items = ParseNewsRss(reply, QStringLiteral("X"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].Title, "Line one\r\nline two");
+    EXPECT_EQ(items[0].Description, "Summary");
+}
+
+} // namespace
