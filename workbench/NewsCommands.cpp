@@ -77,7 +77,8 @@ void showEarningsCalendar(ReruZuvud &window)
 void RegisterNewsCommands(ReruZuvud &window)
 {
     static WindowNewsDesk desk;
-    G().NewsDesk = &desk;
+    if (Globals *g = GlobalsOrNull())
+        g->NewsDesk = &desk;
     window.Commands().SetCommand(QStringLiteral("mnuStdViewNews"), [&window] { showNews(window); });
     window.Commands().SetCommand(QStringLiteral("mnuStdViewEarningsCalendar"),
                                  [&window] { showEarningsCalendar(window); });

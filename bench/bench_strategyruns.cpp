@@ -1,7 +1,8 @@
-// Tools > Current signals on a database of 500 followed symbols of 5,550 daily bars each: for
-// every symbol the view loads its prices and derives its RSI, the strategy of the bench net
-// (BenchNet.h) runs over every bar, and the follow item's signal is written and its explorer
-// node refreshed, under the modal progress window, offscreen.
+// Tools > Current signals and Strategy > Backtest All on a database of 500 followed symbols of
+// 5,550 daily bars each: for every symbol the view loads its prices and derives its RSI, the
+// strategy of the bench net (BenchNet.h) runs over every bar, and the follow item's signal is
+// written and its explorer node refreshed, or the symbol's trades and positions are stored in
+// the window's portfolio, under the modal progress window, offscreen.
 //
 // Beside it in the same run, its floor "SymbolSwitchesAlone": the same 500 switches of the
 // view's symbol without the strategy, and the return to the chart's symbol. "per_symbol" is
@@ -20,6 +21,7 @@
 #include "market/View.h"
 #include "market/Views.h"
 #include "platform/TestDialogs.h"
+#include "portfolio/model/Portfolio.h"
 #include "strategy/Strategies.h"
 #include "strategy/StrategyEngine.h"
 #include "workbench/CommandActions.h"
@@ -71,6 +73,10 @@ void benchView()
     strategy->SetWorkflow(BenchNet(g_main->Controls().Plexaran->LibraryContext()));
     strategy->SetLoaded(true);
     StrategyPage::Of(*g_main).SetCurrent(strategy);
+    auto portfolio = std::make_shared<Portfolio>();
+    portfolio->SetName(QStringLiteral("Bench"));
+    portfolio->Save();
+    g_main->SetPortfolio(portfolio);
 }
 
 int signalled()
@@ -88,6 +94,18 @@ void BM_CurrentSignals(benchmark::State &state)
     state.counters["symbols"] = double(G().FollowList->Count());
     state.counters["bars"] = double(G().CurrentPriceSeries->Prices->Count());
     state.counters["signalled"] = double(signalled());
+    state.counters["per_symbol"] =
+        benchmark::Counter(double(SymbolCount), benchmark::Counter::kIsIterationInvariantRate |
+                                                    benchmark::Counter::kInvert);
+}
+
+// Every followed symbol back-tested into the window's portfolio, which is cleared first.
+void BM_BacktestAll(benchmark::State &state)
+{
+    for (auto _ : state)
+        g_main->Commands().Trigger("mnuStdStrategyBacktestAll");
+    const std::shared_ptr<Portfolio> portfolio = g_main->Portfolio();
+    state.counters["transactions"] = double(portfolio->Transactions.Count());
     state.counters["per_symbol"] =
         benchmark::Counter(double(SymbolCount), benchmark::Counter::kIsIterationInvariantRate |
                                                     benchmark::Counter::kInvert);
@@ -111,6 +129,7 @@ void BM_SymbolSwitchesAlone(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_CurrentSignals)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_BacktestAll)->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK(BM_SymbolSwitchesAlone)->Unit(benchmark::kSecond)->Iterations(2);
 
 int main(int argc, char **argv)
