@@ -72,7 +72,11 @@ void benchView()
     const auto strategy = CurrentStrategies()->CreateNew(QStringLiteral("Bench"));
     strategy->SetWorkflow(BenchNet(g_main->Controls().Plexaran->LibraryContext()));
     strategy->SetLoaded(true);
+    // The first action counts, so every symbol trades at least once.
+    strategy->IgnoreFirst = false;
     StrategyPage::Of(*g_main).SetCurrent(strategy);
+    // A position is worth 1,000, as in the one-symbol back-test's benchmark.
+    G().Settings.DefaultTransactionAmount = 1000;
     auto portfolio = std::make_shared<Portfolio>();
     portfolio->SetName(QStringLiteral("Bench"));
     portfolio->Save();
