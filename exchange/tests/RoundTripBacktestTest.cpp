@@ -6,8 +6,6 @@
 #include <QTemporaryDir>
 
 using namespace korvale;
-using korvale::testing::Net;
-using korvale::testing::TriangleSet;
 
 namespace {
 
@@ -81,27 +79,7 @@ TEST_F(RoundTripBacktest, AnImportedViewBacktestsToTheSameTransactions)
 {
     // The source: a view with two fuzzy sets, the series and a strategy whose settings differ
     // from a new strategy's, saved with its net.
-    TriangleSet("Level", false,
-                {{"Sell", -2, -1, 0}, {"Hold", -1, 0, 1}, {"Buy", 0, 1, 2}, {"Close", 2, 3, 4}});
-    TriangleSet("Signal", true,
-                {{"Sell", -2, -1, 0}, {"Hold", -1, 0, 1}, {"Buy", 0, 1, 2}, {"Close", 2, 3, 4}});
-    Net net(Library);
-    const auto period = net.Place("Period");
-    net.Pass("BeginCase", net.Start(), period);
-    const auto read = net.Transition("Script DS", "DataSeries", "Script");
-    net.In(period, read);
-    const auto norm = net.Place("Norm");
-    net.Out(read, norm);
-    const auto level = net.Transition("Level FS", "FuzzySet", "Level");
-    net.In(norm, level);
-    const auto signal = net.Transition("Signal FS", "FuzzySet", "Signal");
-    for (const char *predicate : {"Sell", "Hold", "Buy", "Close"}) {
-        const auto grade = net.Place(predicate);
-        net.Out(level, grade, predicate);
-        net.In(grade, signal, predicate);
-    }
-    net.Out(signal, net.End());
-    const auto trader = Make(QStringLiteral("Trader"), net);
+    const auto trader = ScriptTrader();
     trader->IgnoreFirst = false;
     trader->UseCovers = true;
     Inputs();

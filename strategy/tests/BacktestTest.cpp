@@ -7,9 +7,7 @@
 
 using namespace korvale;
 using korvale::testing::FieldsOf;
-using korvale::testing::Net;
 using korvale::testing::PositionFields;
-using korvale::testing::TriangleSet;
 
 namespace {
 
@@ -55,29 +53,7 @@ protected:
     {
         Globals.Settings.DefaultTransactionAmount = 1000;
         Globals.Settings.DefaultTransactionCost = 0;
-        TriangleSet(
-            "Level", false,
-            {{"Sell", -2, -1, 0}, {"Hold", -1, 0, 1}, {"Buy", 0, 1, 2}, {"Close", 2, 3, 4}});
-        TriangleSet(
-            "Signal", true,
-            {{"Sell", -2, -1, 0}, {"Hold", -1, 0, 1}, {"Buy", 0, 1, 2}, {"Close", 2, 3, 4}});
-        Net net(Library);
-        const auto period = net.Place("Period");
-        net.Pass("BeginCase", net.Start(), period);
-        const auto read = net.Transition("Script DS", "DataSeries", "Script");
-        net.In(period, read);
-        const auto norm = net.Place("Norm");
-        net.Out(read, norm);
-        const auto level = net.Transition("Level FS", "FuzzySet", "Level");
-        net.In(norm, level);
-        const auto signal = net.Transition("Signal FS", "FuzzySet", "Signal");
-        for (const char *predicate : {"Sell", "Hold", "Buy", "Close"}) {
-            const auto grade = net.Place(predicate);
-            net.Out(level, grade, predicate);
-            net.In(grade, signal, predicate);
-        }
-        net.Out(signal, net.End());
-        Trader = Make("Trader", net);
+        Trader = ScriptTrader();
         Trader->IgnoreFirst = false;
         Trader->SetTransactionFee(0);
         Folio.SetName("P");

@@ -90,6 +90,34 @@ protected:
         return strategy;
     }
 
+    // The strategy "Trader" that trades by the series "Script": the set "Level" grades its
+    // value into Sell (-1), Hold (0), Buy (1) and Close (3), and the set "Signal" turns the
+    // grades back into that value. Both sets are made here.
+    std::shared_ptr<Strategy> ScriptTrader()
+    {
+        for (const auto &[name, defuzzifier] : {std::pair{"Level", false}, {"Signal", true}})
+            TriangleSet(
+                name, defuzzifier,
+                {{"Sell", -2, -1, 0}, {"Hold", -1, 0, 1}, {"Buy", 0, 1, 2}, {"Close", 2, 3, 4}});
+        Net net(Library);
+        const auto period = net.Place("Period");
+        net.Pass("BeginCase", net.Start(), period);
+        const auto read = net.Transition("Script DS", "DataSeries", "Script");
+        net.In(period, read);
+        const auto norm = net.Place("Norm");
+        net.Out(read, norm);
+        const auto level = net.Transition("Level FS", "FuzzySet", "Level");
+        net.In(norm, level);
+        const auto signal = net.Transition("Signal FS", "FuzzySet", "Signal");
+        for (const char *predicate : {"Sell", "Hold", "Buy", "Close"}) {
+            const auto grade = net.Place(predicate);
+            net.Out(level, grade, predicate);
+            net.In(grade, signal, predicate);
+        }
+        net.Out(signal, net.End());
+        return Make("Trader", net);
+    }
+
     std::shared_ptr<plxr::Context> Library = std::make_shared<plxr::Context>();
 };
 
