@@ -59,27 +59,29 @@ void ImportPriceCSV(ReruZuvud &window)
         return;
     ProgressReport &progress = window.Progress();
     progress.Begin(ProgressSteps);
-    progress.SetMessage(QStringLiteral("Importing ") + QFileInfo(path).fileName());
+    const QString fileName = QFileInfo(path).fileName();
+    progress.SetMessage(QStringLiteral("Importing ") + fileName);
     const PriceImportResult result = ImportPriceCsvFile(
         *G().PriceConnection, path, [&progress](qsizetype done, qsizetype total) {
             progress.SetValue(int(done * ProgressSteps / qMax(total, 1)));
             return !progress.Cancelled();
         });
     // A failed import says why in its message box; the panel does not report it done.
-    progress.SetMessage(result.Ok          ? ImportSummary(result, QFileInfo(path).fileName())
-                        : result.Cancelled ? QStringLiteral("Cancelled")
-                                           : QString());
-    progress.End();
     if (!result.Ok) {
+        progress.SetMessage(result.Cancelled ? QStringLiteral("Cancelled") : QString());
+        progress.End();
         if (!result.Cancelled)
             MsgBoxShow(result.Message, MsgBox::Critical);
         return;
     }
+    const QString summary = ImportSummary(result, fileName);
+    progress.SetMessage(summary);
+    progress.End();
     // The charted symbol shows its new rows at once; the switch clears the message panel, so
     // the summary is said again after it.
     if (result.Tickers.contains(window.Symbol(), Qt::CaseInsensitive)) {
         window.SetSymbol(window.Symbol());
-        window.SetStatusPanel(ImportSummary(result, QFileInfo(path).fileName()));
+        window.SetStatusPanel(summary);
     }
 }
 
