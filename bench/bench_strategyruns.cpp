@@ -7,6 +7,7 @@
 // Beside it in the same run, its floor "SymbolSwitchesAlone": the same 500 switches of the
 // view's symbol without the strategy, and the return to the chart's symbol. "per_symbol" is
 // the time of one symbol.
+#include "annotations/Filter.h"
 #include "annotations/FollowItem.h"
 #include "annotations/FollowList.h"
 #include "bench/BenchHome.h"
@@ -36,6 +37,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
+#include <malloc.h>
+#include <string>
 
 using namespace korvale;
 
@@ -130,11 +134,66 @@ void BM_SymbolSwitchesAlone(benchmark::State &state)
                                                     benchmark::Counter::kInvert);
 }
 
+// The peak resident memory since the last ResetPeakResident, in bytes.
+double peakResident()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) * 1024;
+    return 0;
+}
+
+void resetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double heapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd);
+}
+
+// Backtest All over the first `symbols` followed symbols: the filter passes only those.
+// Returns the run's peak resident memory and the heap in use after it, in bytes.
+std::pair<double, double> backtestFirst(int symbols)
+{
+    Filter &filter = GlobalFilter();
+    int n = 0;
+    for (const auto &entry : *G().FollowList)
+        entry.value->Filtered = n++ < symbols;
+    filter.FilterOn = true;
+    resetPeakResident();
+    g_main->Commands().Trigger("mnuStdStrategyBacktestAll");
+    filter.FilterOn = false;
+    return {peakResident(), heapInUse()};
+}
+
+void BM_BacktestAllMemory(benchmark::State &state)
+{
+    constexpr int Few = 50;
+    constexpr double MB = 1024 * 1024;
+    std::pair<double, double> few;
+    std::pair<double, double> all;
+    for (auto _ : state) {
+        few = backtestFirst(Few);
+        all = backtestFirst(SymbolCount);
+    }
+    state.counters["peak_rss_50"] = few.first / MB;
+    state.counters["peak_rss_500"] = all.first / MB;
+    state.counters["heap_50"] = few.second / MB;
+    state.counters["heap_500"] = all.second / MB;
+    state.counters["heap_per_symbol"] = (all.second - few.second) / (SymbolCount - Few) / 1024;
+    state.counters["transactions"] = double(g_main->Portfolio()->Transactions.Count());
+}
+
 } // namespace
 
 BENCHMARK(BM_CurrentSignals)->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK(BM_BacktestAll)->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK(BM_SymbolSwitchesAlone)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_BacktestAllMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

@@ -191,6 +191,8 @@ public:
     // Evaluates the net for the 1-based period of the current view's price series; see
     // StrategySignal.cpp. Failures show a message and give SignalValues::Failed.
     Q_INVOKABLE float GetSignal(qint32 period);
+    // The same inside a run of periods, which lays each net out once for all of them.
+    float GetSignal(qint32 period, SignalRun &run) { return evaluate(period, run); }
 
     // Evaluates every period of the current price series into a new RunDataSeries and
     // returns it; nullptr when the net can't be cast (after a message) or a period failed.

@@ -20,6 +20,7 @@
 #include "portfolio/model/Portfolio.h"
 #include "portfolio/model/Position.h"
 #include "portfolio/model/Transaction.h"
+#include "strategy/SignalRun.h"
 
 #include <cmath>
 #include <limits>
@@ -103,6 +104,7 @@ private:
     const qint32 m_barInterval;
 
     // The run.
+    SignalRun m_signals;
     std::shared_ptr<Position> m_open;
     Side m_side = Side::None;
     float m_stop = 0;
@@ -136,8 +138,8 @@ bool BacktestRun::Walk()
                            ? ratio(bar.AdjustedClose, bar.ActualClose).value_or(1)
                            : 1;
             m_close = bar.ActualClose * m_factor;
-            float value = m_strategy.GetSignal(i);
-            const qint32 code = m_strategy.SignalCodeText().toInt();
+            float value = m_strategy.GetSignal(i, m_signals);
+            const qint32 code = m_strategy.SignalCode();
             if (code == SignalCodes::Excluded)
                 value = 0;
             if (value == SignalValues::Failed) {
