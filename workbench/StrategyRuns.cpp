@@ -13,6 +13,7 @@
 #include "portfolio/model/Portfolio.h"
 #include "strategy/CurrentSignals.h"
 #include "strategy/Strategy.h"
+#include "workbench/ChartTrades.h"
 #include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/FollowListProgress.h"
@@ -33,9 +34,11 @@ bool inRun(const FollowItem &item, bool filterOn)
     return (!filterOn || item.Filtered) && !item.Exclude;
 }
 
-// The trade markers rebuilt and the portfolio window shown afresh.
+// The trade markers read again and the portfolio window shown afresh: a run replaces the
+// trades the markers stood for.
 void showTrades(ReruZuvud &window)
 {
+    window.Trades().Refresh();
     window.DrawTrades();
     window.RefreshPortfolioWindow();
 }

@@ -18,6 +18,7 @@
 #include "strategy/StrategyEngine.h"
 #include "strategy/frmCase.h"
 #include "strategy/tests/NetBuilder.h"
+#include "workbench/ChartTrades.h"
 #include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
@@ -58,6 +59,38 @@ protected:
         auto strategy = CurrentStrategies()->CreateNew(name);
         strategy->SetWorkflow(net.Workflow);
         strategy->SetLoaded(true);
+        return strategy;
+    }
+    // A current strategy that trades: Sell while the bar's close is below 25, Buy above it.
+    // With the fixture's closes (11 on) a short position opens on the first bar and a Buy
+    // reverses it once the close passes 25.
+    std::shared_ptr<Strategy> MakeTrading(const QString &name)
+    {
+        korvale::testing::Net net(Main->Controls().Plexaran->LibraryContext());
+        const auto read = net.Transition("Chart Price", "PriceSeries", "?");
+        net.In(net.Start(), read);
+        const auto close = net.Place("Close");
+        net.Out(read, close, QStringLiteral("ClosePrice"));
+        // The price arrives as a whole number that the fuzzy set reads in thousandths.
+        const auto level = net.Transition("Level FS", "FuzzySet", "Level");
+        net.In(close, level);
+        const auto signal = net.Transition("Signal FS", "FuzzySet", "Signal");
+        for (const auto &[grade, predicate] :
+             {std::pair{"Low", "Sell"}, std::pair{"High", "Buy"}}) {
+            const auto place = net.Place(QString::fromLatin1(grade));
+            net.Out(level, place, QString::fromLatin1(grade));
+            net.In(place, signal, QString::fromLatin1(predicate));
+        }
+        net.Out(signal, net.End());
+        korvale::testing::TriangleSet(QStringLiteral("Level"), false,
+                                      {{"Low", -1, 0, 0.025f}, {"High", 0.025f, 0.05f, 1}});
+        korvale::testing::TriangleSet(QStringLiteral("Signal"), true,
+                                      {{"Sell", -2, -1, 0}, {"Buy", 0, 1, 2}});
+        auto strategy = CurrentStrategies()->CreateNew(name);
+        strategy->SetWorkflow(net.Workflow);
+        strategy->SetLoaded(true);
+        strategy->IgnoreFirst = false;
+        EXPECT_TRUE(StrategyPage::Of(*Main).SetCurrent(strategy));
         return strategy;
     }
     std::shared_ptr<Strategy> MakeCurrent(const QString &name, bool failing = false)
@@ -198,6 +231,38 @@ TEST_F(StrategyCommands, BacktestRefusesAnExcludedSymbol)
     EXPECT_EQ(Dialogs.Messages(),
               QStringList{"The current symbol is excluded from backtesting.  Change it's Exclude "
                           "property to allow testing."});
+}
+
+// The trade markers follow the back-test: each run's trades replace the last run's on the
+// chart, so that no marker stands for a trade the portfolio no longer holds.
+TEST_F(StrategyCommands, BacktestMarksTheTradesOfTheRunOnTheChart)
+{
+    Follow(QStringLiteral("IBM"), 30);
+    ASSERT_TRUE(Start());
+    const auto strategy = MakeTrading(QStringLiteral("S"));
+    const auto portfolio = StoredPortfolio("Growth");
+    ASSERT_TRUE(portfolio);
+    Main->SetPortfolio(portfolio);
+    Main->chart().State.ViewTrades = true;
+    Main->DrawTrades();
+    const auto marked = [this] {
+        QStringList keys;
+        for (const auto &trade : Main->Trades().Trades())
+            if (Main->Trades().Image(trade->Key))
+                keys << trade->Key + QLatin1Char(' ') + trade->TransDate.toString(Qt::ISODate);
+        return keys;
+    };
+
+    Main->Commands().Trigger("mnuStdStrategyBacktest");
+    EXPECT_EQ(marked(), (QStringList{"Transaction1 2024-01-02", "Transaction2 2024-01-23"}));
+
+    // Each signal must now last three bars: both trades come two bars later.
+    strategy->MinDuration = 2;
+    Dialogs.Answer(MsgBox::OK);
+    Main->Commands().Trigger("mnuStdStrategyBacktest");
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Current portfolio will be cleared for symbol IBM."});
+    ASSERT_EQ(portfolio->Transactions.Count(), 2);
+    EXPECT_EQ(marked(), (QStringList{"Transaction1 2024-01-04", "Transaction2 2024-01-25"}));
 }
 
 TEST_F(StrategyCommands, BacktestAllClearsThePortfolioAndBringsTheChartsSymbolBack)
