@@ -11,6 +11,7 @@
 #include "portfolio/window/PortfolioColumns.h"
 
 #include <QApplication>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
@@ -58,8 +59,8 @@ void BM_OpenWindow(benchmark::State &state)
         form.SetPortfolio(bench);
         form.repaint();
     }
-    state.counters["positions"] = form.PositionsList->topLevelItemCount();
-    state.counters["transactions"] = form.TransactionsList->topLevelItemCount();
+    state.counters["positions"] = form.PositionsList->model()->rowCount();
+    state.counters["transactions"] = form.TransactionsList->model()->rowCount();
 }
 
 void BM_SortPositions(benchmark::State &state)
