@@ -100,7 +100,8 @@ void PortfolioForm::SetAutoFilter(bool on)
 
 void PortfolioForm::ResetFilter()
 {
-    SetUseGlobalFilter(false);
+    // One refresh, with every filter off.
+    m_values.Filters.UseGlobalFilter = false;
     mnuFilterGlobalFilter->setChecked(false);
     SetSymbolFilter({});
     SetMinDateFilter({});

@@ -51,6 +51,7 @@ void PortfolioForm::RefreshTransactionsList()
     if (m_portfolio) {
         const Globals *g = GlobalsOrNull();
         const Filter *global = g ? g->Filter.get() : nullptr;
+        listed->reserve(std::size_t(m_portfolio->Transactions.Count()));
         for (const auto &t : m_portfolio->Transactions)
             if (TransactionListed(*t, m_values.Filters, global)) {
                 keys << t->Key;
@@ -69,12 +70,14 @@ void PortfolioForm::RefreshPositionsList()
     QStringList keys;
     auto listed = std::make_shared<std::vector<Position>>();
     const std::optional<PositionList> positions = FilteredPositions();
-    if (positions)
+    if (positions) {
+        listed->reserve(positions->size());
         for (const auto &p : *positions)
             if (PositionListed(*p, m_values.Filters)) {
                 keys << p->Key;
                 listed->push_back(*p);
             }
+    }
     const QDate today = Host().Today();
     m_positionRows->SetRows(keys, [listed, today](std::size_t row, int column) {
         return PositionCell((*listed)[row], today, column);

@@ -43,15 +43,9 @@ public:
 // Day number, symbol, date, action, price, units, fees, amount, memo, id.
 QStringList row(const char *day, const char *symbol, const char *units, const char *amount)
 {
-    return {QString::fromLatin1(day),
-            QString::fromLatin1(symbol),
-            QStringLiteral("1/2/2024"),
-            QStringLiteral("Buy"),
-            QStringLiteral("10"),
-            QString::fromLatin1(units),
-            QStringLiteral("0"),
-            QString::fromLatin1(amount),
-            QString(),
+    return {QString::fromLatin1(day), QString::fromLatin1(symbol), QStringLiteral("1/2/2024"),
+            QStringLiteral("Buy"),    QStringLiteral("10"),        QString::fromLatin1(units),
+            QStringLiteral("0"),      QString::fromLatin1(amount), QString(),
             QStringLiteral("1")};
 }
 
@@ -95,8 +89,8 @@ TEST(PortfolioListModel, TheSelectedAndCurrentRowsFollowASort)
 {
     ListRows list({row("3", "c", "1", ""), row("1", "a", "2", ""), row("2", "b", "3", "")});
     QItemSelectionModel selection(&list.rows);
-    selection.setCurrentIndex(list.rows.index(0, 1), QItemSelectionModel::ClearAndSelect |
-                                                         QItemSelectionModel::Rows);
+    selection.setCurrentIndex(list.rows.index(0, 1),
+                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     list.rows.sort(1, Qt::AscendingOrder);
     const QModelIndexList selected = selection.selectedRows();
     ASSERT_EQ(selected.size(), 1);

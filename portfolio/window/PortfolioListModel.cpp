@@ -6,8 +6,7 @@
 
 namespace korvale {
 
-PortfolioListModel::PortfolioListModel(const std::vector<PortfolioColumn> &columns,
-                                       QObject *parent)
+PortfolioListModel::PortfolioListModel(const std::vector<PortfolioColumn> &columns, QObject *parent)
     : QAbstractTableModel(parent), m_columns(columns), m_sortTexts(columns.size())
 {
 }
@@ -84,7 +83,8 @@ void PortfolioListModel::sort(int column, Qt::SortOrder order)
     if (order == Qt::AscendingOrder)
         std::stable_sort(sorted.begin(), sorted.end(), less);
     else
-        std::stable_sort(sorted.begin(), sorted.end(), [&less](int a, int b) { return less(b, a); });
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&less](int a, int b) { return less(b, a); });
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // Where each row goes, by its index into m_keys.
