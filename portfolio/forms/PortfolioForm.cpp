@@ -135,16 +135,29 @@ QWidget *PortfolioForm::listPage(QTreeView *list, PortfolioListModel *rows,
     list->setAllColumnsShowFocus(true);
     list->header()->setSectionsClickable(true);
     list->header()->setStretchLastSection(false);
-    // The design widths, widened where a caption needs more at the person's font; the sort
-    // text and the Id are never seen.
-    const QFontMetrics metrics(list->header()->font());
+    // The design widths, widened where a caption, a date or a percentage (an APR of a few
+    // days' holding runs into thousands) needs more at the person's font; the sort text and
+    // the Id are never seen.
+    const QFontMetrics captions(list->header()->font());
+    const QFontMetrics cells(list->font());
+    const auto widest = [&cells](SortKind sort) {
+        switch (sort) {
+        case SortKind::Date:
+            return cells.horizontalAdvance(QStringLiteral("12/28/2024")) + 16;
+        case SortKind::Percent:
+            return cells.horizontalAdvance(QStringLiteral("-9999.9%")) + 16;
+        default:
+            return 0;
+        }
+    };
     for (int c = 0; c < int(columns.size()); ++c) {
         if (columns[c].Width == 0) {
             list->hideColumn(c);
             continue;
         }
-        const int caption = metrics.horizontalAdvance(columns[c].Caption) + 16;
-        list->setColumnWidth(c, std::max(qRound(vb::TwipsToPixels(columns[c].Width)), caption));
+        const int design = qRound(vb::TwipsToPixels(columns[c].Width));
+        const int caption = captions.horizontalAdvance(columns[c].Caption) + 16;
+        list->setColumnWidth(c, std::max({design, caption, widest(columns[c].Sort)}));
     }
     return page;
 }
