@@ -34,7 +34,8 @@ SummaryTable StoredResultsSummary(const std::vector<std::shared_ptr<Position>> &
 {
     const SummaryPrices prices = StoredSummaryPrices();
     const Globals *g = GlobalsOrNull();
-    if (!g || !g->MainConnection)
+    // Only actual prices look up price rows, two for each run of a symbol's positions.
+    if (summaryType != 1 || !g || !g->MainConnection)
         return ResultsSummary(positions, summaryType, symbolFilter, prices, today);
     DBConnection::Transaction reading(*g->MainConnection);
     const SummaryTable table = ResultsSummary(positions, summaryType, symbolFilter, prices, today);
