@@ -288,7 +288,8 @@ void BM_SaveSqlite(benchmark::State &state)
 
 // The statistics table of 10,000 positions (20 of each symbol), in the adjusted prices they
 // hold (0) and in actual prices (1), which looks up the adjusted basis of each symbol's
-// first entry and last exit in the price table. Target: at most 50 ms.
+// first entry and last exit in the price table, all in one read transaction as the portfolio
+// window reads them. Target: at most 50 ms.
 void BM_ResultsSummary(benchmark::State &state)
 {
     const auto portfolio = portfolioOf(PerSymbol);
@@ -298,11 +299,9 @@ void BM_ResultsSummary(benchmark::State &state)
     for (const auto &position : portfolio->Positions)
         if (perSymbol[position->Symbol]++ < 20)
             positions.push_back(position);
-    const SummaryPrices prices = StoredSummaryPrices();
     const auto summaryType = qint32(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            ResultsSummary(positions, summaryType, QString(), prices, LastDay));
+        benchmark::DoNotOptimize(StoredResultsSummary(positions, summaryType, QString(), LastDay));
     state.counters["positions"] = double(positions.size());
 }
 

@@ -1,16 +1,21 @@
 // The portfolio window over a portfolio of 10,000 transactions and 5,000 positions: handing
 // it the portfolio until the window is drawn (at most 300 ms), and sorting the positions and
 // the transactions on a number column (at most 50 ms each), beside the floor of the list
-// control itself: the same rows added to a bare list and sorted on a text column.
+// control itself: the same rows added to a bare list and sorted on a text column. Then the
+// returns by symbol of a stored portfolio of 10,000 positions over 500 symbols with four years
+// of prices each (at most 1 s).
 #include "bench/BenchHome.h"
 #include "bench/BenchMain.h"
+#include "bench/GeneratedPrices.h"
 #include "core/Globals.h"
 #include "platform/TestDialogs.h"
 #include "portfolio/forms/PortfolioForm.h"
+#include "portfolio/forms/PortfolioReports.h"
 #include "portfolio/model/Portfolio.h"
 #include "portfolio/window/PortfolioColumns.h"
 
 #include <QApplication>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
@@ -49,6 +54,43 @@ std::shared_ptr<Portfolio> generatePortfolio()
 
 std::shared_ptr<Portfolio> bench;
 
+constexpr int ReportSymbols = 500;
+constexpr int ReportPerSymbol = 40;
+constexpr int ReportYears = 4;
+const QDate ReportLastDay(2024, 12, 31);
+
+// Each of 500 generated symbols bought and sold in turn on weekdays of its price history:
+// 20,000 transactions, 10,000 closed positions, stored.
+std::shared_ptr<Portfolio> generateReportPortfolio()
+{
+    auto portfolio = std::make_shared<Portfolio>();
+    portfolio->SetName(QStringLiteral("Report"));
+    portfolio->TransactionsLoaded = true;
+    const QDate first = ReportLastDay.addYears(-ReportYears).addDays(10);
+    for (int s = 0; s < ReportSymbols; ++s) {
+        QDate date = first;
+        for (int i = 0; i < ReportPerSymbol; ++i) {
+            date = date.addDays(14 + (s + i) % 7);
+            while (date.dayOfWeek() > 5)
+                date = date.addDays(1);
+            auto t = std::make_shared<Transaction>();
+            t->Symbol = GeneratedTicker(s);
+            t->TransDate = date;
+            t->TransType = i % 2 == 0 ? TransType::Buy : TransType::Sell;
+            t->Units = float(50 + 25 * ((s + i / 2) % 6));
+            t->TransPrice = 10 + float((s * 7 + i * 13) % 90) / 4;
+            t->TransFees = 9.95f;
+            t->TransTotal = t->TransType == TransType::Buy ? -(t->Units * t->TransPrice + 9.95f)
+                                                           : t->Units * t->TransPrice - 9.95f;
+            portfolio->AppendTransaction(t);
+        }
+    }
+    portfolio->RecalcPositions();
+    if (!portfolio->Save())
+        return nullptr;
+    return portfolio;
+}
+
 void BM_OpenWindow(benchmark::State &state)
 {
     PortfolioForm &form = PortfolioForm::Instance();
@@ -58,8 +100,8 @@ void BM_OpenWindow(benchmark::State &state)
         form.SetPortfolio(bench);
         form.repaint();
     }
-    state.counters["positions"] = form.PositionsList->topLevelItemCount();
-    state.counters["transactions"] = form.TransactionsList->topLevelItemCount();
+    state.counters["positions"] = form.PositionsList->model()->rowCount();
+    state.counters["transactions"] = form.TransactionsList->model()->rowCount();
 }
 
 void BM_SortPositions(benchmark::State &state)
@@ -101,12 +143,26 @@ void BM_BareListFillAndSort(benchmark::State &state)
     }
 }
 
+// Report > Return by Symbol over the current portfolio, its positions in the adjusted prices
+// they hold (0) and in actual prices (1).
+void BM_ReturnBySymbol(benchmark::State &state)
+{
+    const std::shared_ptr<Portfolio> portfolio = G().CurrentPortfolio;
+    portfolio->SummaryType = qint32(state.range(0));
+    PortfolioReports &reports = PortfolioReports::Instance();
+    for (auto _ : state)
+        reports.ReturnBySymbol();
+    state.counters["positions"] = portfolio->Positions.Count();
+    state.counters["rows"] = double(reports.Report().Rows().size());
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareListFillAndSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortPositions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortTransactions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReturnBySymbol)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -117,8 +173,14 @@ int main(int argc, char **argv)
     if (!home.OpenDatabase(globals))
         return 1;
     bench = generatePortfolio();
+    GeneratePriceTable(*globals.MainConnection, ReportSymbols, ReportYears, ReportLastDay);
+    globals.CurrentPortfolio = generateReportPortfolio();
+    if (!globals.CurrentPortfolio)
+        return 1;
     const int status = RunBenchmarks(argc, argv);
+    delete &PortfolioReports::Instance();
     delete PortfolioForm::Existing();
+    globals.CurrentPortfolio.reset();
     bench.reset();
     return status;
 }

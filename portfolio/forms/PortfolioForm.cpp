@@ -13,6 +13,7 @@
 #include "portfolio/forms/frmWait.h"
 #include "portfolio/model/Portfolio.h"
 #include "portfolio/window/PortfolioHost.h"
+#include "portfolio/window/PortfolioListModel.h"
 #include "portfolio/window/TransactionSymbols.h"
 
 #include <QCloseEvent>
@@ -22,7 +23,7 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace korvale {
@@ -67,8 +68,10 @@ bool PortfolioForm::Loaded()
 }
 
 PortfolioForm::PortfolioForm(QWidget *parent)
-    : QMainWindow(parent, Qt::Window), TabStrip(new QTabWidget(this)),
-      PositionsList(new QTreeWidget), TransactionsList(new QTreeWidget)
+    : QMainWindow(parent, Qt::Window), TabStrip(new QTabWidget(this)), PositionsList(new QTreeView),
+      TransactionsList(new QTreeView),
+      m_positionRows(new PortfolioListModel(PositionListColumns(), this)),
+      m_transactionRows(new PortfolioListModel(TransactionListColumns(), this))
 {
     setObjectName(WindowName);
     setWindowTitle(QStringLiteral("Portfolio"));
@@ -77,9 +80,9 @@ PortfolioForm::PortfolioForm(QWidget *parent)
     PositionsList->setObjectName(QStringLiteral("PositionsList"));
     TransactionsList->setObjectName(QStringLiteral("TransactionsList"));
     TransactionsList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    frmPositions = listPage(PositionsList, PositionListColumns());
+    frmPositions = listPage(PositionsList, m_positionRows, PositionListColumns());
     frmPositions->setObjectName(QStringLiteral("frmPositions"));
-    frmTransactions = listPage(TransactionsList, TransactionListColumns());
+    frmTransactions = listPage(TransactionsList, m_transactionRows, TransactionListColumns());
     frmTransactions->setObjectName(QStringLiteral("frmTransactions"));
     buildSummaryPage();
     TabStrip->setObjectName(QStringLiteral("TabStrip"));
@@ -97,13 +100,10 @@ PortfolioForm::PortfolioForm(QWidget *parent)
     });
     connect(TransactionsList->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { SetTransactionsSortIdx(qint16(column + 1)); });
-    connect(PositionsList, &QTreeWidget::itemClicked, this, &PortfolioForm::PositionsList_Click);
-    connect(PositionsList, &QTreeWidget::itemActivated, this,
-            &PortfolioForm::PositionsList_DblClick);
-    connect(TransactionsList, &QTreeWidget::itemClicked, this,
-            &PortfolioForm::TransactionsList_Click);
-    connect(TransactionsList, &QTreeWidget::itemActivated, this,
-            &PortfolioForm::mnuEditChange_Click);
+    connect(PositionsList, &QTreeView::clicked, this, &PortfolioForm::PositionsList_Click);
+    connect(PositionsList, &QTreeView::activated, this, &PortfolioForm::PositionsList_DblClick);
+    connect(TransactionsList, &QTreeView::clicked, this, &PortfolioForm::TransactionsList_Click);
+    connect(TransactionsList, &QTreeView::activated, this, &PortfolioForm::mnuEditChange_Click);
     // The right button opens the Edit menu over the list.
     TransactionsList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TransactionsList, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -121,36 +121,43 @@ PortfolioForm::PortfolioForm(QWidget *parent)
         SetProperties(*saved);
 }
 
-QWidget *PortfolioForm::listPage(QTreeWidget *list, const std::vector<PortfolioColumn> &columns)
+QWidget *PortfolioForm::listPage(QTreeView *list, PortfolioListModel *rows,
+                                 const std::vector<PortfolioColumn> &columns)
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list);
+    list->setModel(rows);
     list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
     list->header()->setSectionsClickable(true);
     list->header()->setStretchLastSection(false);
-    list->setColumnCount(int(columns.size()));
-    auto *header = new QTreeWidgetItem;
-    for (int c = 0; c < int(columns.size()); ++c) {
-        header->setText(c, columns[c].Caption);
-        header->setData(c, Qt::UserRole, columns[c].Key);
-        header->setTextAlignment(c, Qt::AlignVCenter |
-                                        (columns[c].RightAligned ? Qt::AlignRight : Qt::AlignLeft));
-    }
-    list->setHeaderItem(header);
-    // The design widths, widened where a caption needs more at the person's font; the sort
-    // text and the Id are never seen.
-    const QFontMetrics metrics(list->header()->font());
+    // The design widths, widened where a caption, a date or a percentage (an APR of a few
+    // days' holding runs into thousands) needs more at the person's font; the sort text and
+    // the Id are never seen.
+    const QFontMetrics captions(list->header()->font());
+    const QFontMetrics cells(list->font());
+    const auto widest = [&cells](SortKind sort) {
+        switch (sort) {
+        case SortKind::Date:
+            return cells.horizontalAdvance(QStringLiteral("12/28/2024")) + 16;
+        case SortKind::Percent:
+            return cells.horizontalAdvance(QStringLiteral("-9999.9%")) + 16;
+        default:
+            return 0;
+        }
+    };
     for (int c = 0; c < int(columns.size()); ++c) {
         if (columns[c].Width == 0) {
             list->hideColumn(c);
             continue;
         }
-        const int caption = metrics.horizontalAdvance(columns[c].Caption) + 16;
-        list->setColumnWidth(c, std::max(qRound(vb::TwipsToPixels(columns[c].Width)), caption));
+        const int design = qRound(vb::TwipsToPixels(columns[c].Width));
+        const int caption = captions.horizontalAdvance(columns[c].Caption) + 16;
+        list->setColumnWidth(c, std::max({design, caption, widest(columns[c].Sort)}));
     }
     return page;
 }
@@ -428,15 +435,14 @@ void PortfolioForm::SetSelectedSymbol(const QString &symbol)
 void PortfolioForm::SetCurrentSymbol(const QString &symbol)
 {
     m_currentSymbol = symbol;
-    const QList<QTreeWidgetItem *> selected = PositionsList->selectedItems();
-    if (selected.isEmpty())
+    if (!PositionsList->selectionModel()->hasSelection())
         return;
     PositionsList->clearSelection();
-    for (int i = 0; i < PositionsList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = PositionsList->topLevelItem(i);
-        if (item->text(1).startsWith(symbol, Qt::CaseInsensitive)) {
-            PositionsList->setCurrentItem(item);
-            PositionsList->scrollToItem(item);
+    for (int i = 0; i < m_positionRows->rowCount(); ++i) {
+        if (m_positionRows->Text(i, 1).startsWith(symbol, Qt::CaseInsensitive)) {
+            const QModelIndex row = m_positionRows->index(i, 1);
+            PositionsList->setCurrentIndex(row);
+            PositionsList->scrollTo(row);
             return;
         }
     }

@@ -15,13 +15,14 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QTabWidget;
+class QTreeView;
 class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace korvale {
 
 class CanvasWidget;
 class Portfolio;
+class PortfolioListModel;
 
 // "Portfolio": the tool window that shows one portfolio, its positions, its transactions and
 // the summary of its results, each on a tab, with menus to filter, recalculate and purge. One
@@ -109,8 +110,10 @@ public:
     QWidget *frmPositions;
     QWidget *frmTransactions;
     QWidget *frmReport;
-    QTreeWidget *PositionsList;
-    QTreeWidget *TransactionsList;
+    // The lists over their rows (PortfolioListModel): the row shown at r has its symbol in
+    // column 1.
+    QTreeView *PositionsList;
+    QTreeView *TransactionsList;
     QTreeWidget *ReportList;
     QFrame *VDivider;
     QLabel *lblHistogram;
@@ -172,7 +175,8 @@ private:
 
     // PortfolioForm.cpp
     void buildMenus();
-    QWidget *listPage(QTreeWidget *list, const std::vector<PortfolioColumn> &columns);
+    QWidget *listPage(QTreeView *list, PortfolioListModel *rows,
+                      const std::vector<PortfolioColumn> &columns);
     void loadState();
     void saveState();
     void TabStrip_Click(int index);
@@ -187,18 +191,15 @@ private:
     };
     void RefreshTransactionsList();
     void RefreshPositionsList();
-    void applySort(QTreeWidget *list, const ListSort &sort);
-    void rebuildSortTexts(QTreeWidget *list, const std::vector<PortfolioColumn> &columns,
-                          int column);
+    void applySort(PortfolioListModel *rows, const ListSort &sort);
     void PositionsList_Click();
     void PositionsList_DblClick();
     void TransactionsList_Click();
-    QString selectedSymbolOf(const QTreeWidget *list) const;
+    QString selectedSymbolOf(const QTreeView *list) const;
 
     // PortfolioFormTransactions.cpp: selects the first row of the transactions list that
-    // `pick` takes (by its position from 0 or its item) and scrolls it into view; none when
-    // there is none.
-    void selectTransactionRow(const std::function<bool(int, QTreeWidgetItem *)> &pick);
+    // `pick` takes (by its position from 0) and scrolls it into view; none when there is none.
+    void selectTransactionRow(const std::function<bool(int)> &pick);
 
     // PortfolioFormSummary.cpp
     void buildSummaryPage();
@@ -208,6 +209,8 @@ private:
     bool divider_MouseEvent(QEvent *event);
 
     std::shared_ptr<korvale::Portfolio> m_portfolio;
+    PortfolioListModel *m_positionRows;
+    PortfolioListModel *m_transactionRows;
     PortfolioFormValues m_values;
     QString m_currentView;
     QString m_selectedSymbol;

@@ -6,10 +6,11 @@
 #include "platform/DialogService.h"
 #include "platform/VB.h"
 #include "portfolio/model/Position.h"
+#include "portfolio/window/PortfolioListModel.h"
 
 #include <QAction>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace korvale {
 
@@ -99,7 +100,8 @@ void PortfolioForm::SetAutoFilter(bool on)
 
 void PortfolioForm::ResetFilter()
 {
-    SetUseGlobalFilter(false);
+    // One refresh, with every filter off.
+    m_values.Filters.UseGlobalFilter = false;
     mnuFilterGlobalFilter->setChecked(false);
     SetSymbolFilter({});
     SetMinDateFilter({});
@@ -109,11 +111,11 @@ void PortfolioForm::ResetFilter()
     RefreshForm();
 }
 
-QString PortfolioForm::selectedSymbolOf(const QTreeWidget *list) const
+QString PortfolioForm::selectedSymbolOf(const QTreeView *list) const
 {
-    const QList<QTreeWidgetItem *> selected = list->selectedItems();
-    const QTreeWidgetItem *row = selected.isEmpty() ? list->currentItem() : selected.first();
-    return row ? row->text(1) : QString();
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    const QModelIndex row = selected.isEmpty() ? list->currentIndex() : selected.first();
+    return row.isValid() ? row.siblingAtColumn(1).data().toString() : QString();
 }
 
 // The symbol Filter > Symbol would take, shown as the item's caption when the menu opens.
@@ -121,8 +123,8 @@ void PortfolioForm::mnuFilter_Opening()
 {
     QString symbol;
     if (TabStrip->currentWidget() == frmPositions)
-        symbol = PositionsList->topLevelItemCount() == 0 ? SelectedSymbol()
-                                                         : selectedSymbolOf(PositionsList);
+        symbol =
+            m_positionRows->rowCount() == 0 ? SelectedSymbol() : selectedSymbolOf(PositionsList);
     else if (TabStrip->currentWidget() == frmTransactions)
         symbol = selectedSymbolOf(TransactionsList);
     mnuFilterSymbol->setText(QStringLiteral("Symbol=") + symbol);
@@ -137,10 +139,10 @@ void PortfolioForm::mnuFilterSymbol_Click()
         SetSymbolFilter({});
     } else {
         mnuFilterSymbol->setChecked(true);
-        const QTreeWidget *list = TabStrip->currentWidget() == frmPositions      ? PositionsList
-                                  : TabStrip->currentWidget() == frmTransactions ? TransactionsList
-                                                                                 : nullptr;
-        if (list && list->topLevelItemCount() > 0)
+        const QTreeView *list = TabStrip->currentWidget() == frmPositions      ? PositionsList
+                                : TabStrip->currentWidget() == frmTransactions ? TransactionsList
+                                                                               : nullptr;
+        if (list && list->model()->rowCount() > 0)
             SetSymbolFilter(selectedSymbolOf(list));
     }
     RefreshForm();

@@ -9,9 +9,10 @@
 #include "platform/DialogService.h"
 #include "portfolio/model/Portfolio.h"
 #include "portfolio/window/PortfolioHost.h"
+#include "portfolio/window/PortfolioListModel.h"
 
 #include <QHeaderView>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace korvale {
 
@@ -23,74 +24,66 @@ bool sortsOnOwnTexts(const PortfolioColumn &column)
     return column.Sort == SortKind::Text;
 }
 
-QTreeWidgetItem *rowItem(const QString &key, const QStringList &cells,
-                         const std::vector<PortfolioColumn> &columns)
+// The row shown first among the selected rows of a list with one selected row at most.
+std::optional<int> selectedRow(const QTreeView *list)
 {
-    auto *item = new QTreeWidgetItem(cells);
-    item->setData(0, Qt::UserRole, key);
-    for (int c = 0; c < int(columns.size()); ++c)
-        if (columns[c].RightAligned)
-            item->setTextAlignment(c, Qt::AlignVCenter | Qt::AlignRight);
-    return item;
-}
-
-QString rowKey(const QTreeWidgetItem *item)
-{
-    return item->data(0, Qt::UserRole).toString();
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first().row();
 }
 
 } // namespace
 
-void PortfolioForm::applySort(QTreeWidget *list, const ListSort &sort)
+void PortfolioForm::applySort(PortfolioListModel *rows, const ListSort &sort)
 {
     if (!sort.Sorted)
         return;
-    list->sortItems(sort.SortKey, sort.Order);
+    rows->sort(sort.SortKey, sort.Order);
 }
 
+// The lists show copies of the transactions and positions as they are at the fill, so that
+// a row made later reads as it would have then.
 void PortfolioForm::RefreshTransactionsList()
 {
-    TransactionsList->clear();
-    if (!m_portfolio)
-        return;
-    const Globals *g = GlobalsOrNull();
-    const Filter *global = g ? g->Filter.get() : nullptr;
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(m_portfolio->Transactions.Count());
-    for (const auto &t : m_portfolio->Transactions)
-        if (TransactionListed(*t, m_values.Filters, global))
-            rows << rowItem(t->Key, TransactionCells(*t), TransactionListColumns());
-    TransactionsList->addTopLevelItems(rows);
-    applySort(TransactionsList, m_transactionsSort);
+    QStringList keys;
+    auto listed = std::make_shared<std::vector<Transaction>>();
+    if (m_portfolio) {
+        const Globals *g = GlobalsOrNull();
+        const Filter *global = g ? g->Filter.get() : nullptr;
+        listed->reserve(std::size_t(m_portfolio->Transactions.Count()));
+        for (const auto &t : m_portfolio->Transactions)
+            if (TransactionListed(*t, m_values.Filters, global)) {
+                keys << t->Key;
+                listed->push_back(*t);
+            }
+    }
+    m_transactionRows->SetRows(keys, [listed](std::size_t row, int column) {
+        return TransactionCell((*listed)[row], column);
+    });
+    if (m_portfolio)
+        applySort(m_transactionRows, m_transactionsSort);
 }
 
 void PortfolioForm::RefreshPositionsList()
 {
-    PositionsList->clear();
+    QStringList keys;
+    auto listed = std::make_shared<std::vector<Position>>();
     const std::optional<PositionList> positions = FilteredPositions();
-    if (!positions)
-        return;
-    const QDate today = Host().Today();
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(int(positions->size()));
-    for (const auto &p : *positions)
-        if (PositionListed(*p, m_values.Filters))
-            rows << rowItem(p->Key, PositionCells(*p, today), PositionListColumns());
-    PositionsList->addTopLevelItems(rows);
-    applySort(PositionsList, m_positionsSort);
-}
-
-// Every row's hidden first text becomes the sort text of its cell in the column; a cell that
-// reads as neither a number nor a date keeps the row's text.
-void PortfolioForm::rebuildSortTexts(QTreeWidget *list, const std::vector<PortfolioColumn> &columns,
-                                     int column)
-{
-    const SortKind kind = columns[std::size_t(column)].Sort;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = list->topLevelItem(i);
-        if (const auto text = SortText(item->text(column), kind))
-            item->setText(0, *text);
+    if (positions) {
+        listed->reserve(positions->size());
+        for (const auto &p : *positions)
+            if (PositionListed(*p, m_values.Filters)) {
+                keys << p->Key;
+                listed->push_back(*p);
+            }
     }
+    const QDate today = Host().Today();
+    m_positionRows->SetRows(keys, [listed, today](std::size_t row, int column) {
+        return PositionCell((*listed)[row], today, column);
+    });
+    if (positions)
+        applySort(m_positionRows, m_positionsSort);
 }
 
 void PortfolioForm::SetPositionsSortIdx(qint16 index)
@@ -110,11 +103,11 @@ void PortfolioForm::SetPositionsSortIdx(qint16 index)
     if (sortsOnOwnTexts(columns[std::size_t(column)])) {
         sort.SortKey = column;
     } else {
-        rebuildSortTexts(PositionsList, columns, column);
+        m_positionRows->WriteSortTexts(column);
         sort.SortKey = 0;
     }
     sort.Sorted = true;
-    applySort(PositionsList, sort);
+    applySort(m_positionRows, sort);
     PositionsList->header()->setSortIndicator(column, sort.Order);
 }
 
@@ -134,29 +127,29 @@ void PortfolioForm::SetTransactionsSortIdx(qint16 index)
         if (sortsOnOwnTexts(columns[std::size_t(column)])) {
             sort.SortKey = column;
         } else {
-            rebuildSortTexts(TransactionsList, columns, column);
+            m_transactionRows->WriteSortTexts(column);
             sort.SortKey = 0;
         }
         sort.Sorted = true;
     }
-    applySort(TransactionsList, sort);
+    applySort(m_transactionRows, sort);
     TransactionsList->header()->setSortIndicator(index - 1, sort.Order);
 }
 
 void PortfolioForm::PositionsList_Click()
 {
-    if (PositionsList->topLevelItemCount() == 0)
+    if (m_positionRows->rowCount() == 0)
         return;
-    const QList<QTreeWidgetItem *> selected = PositionsList->selectedItems();
+    const std::optional<int> selected = selectedRow(PositionsList);
     PortfolioHost &host = PortfolioWindowHost();
-    if (selected.isEmpty()) {
+    if (!selected) {
         SetSelectedSymbol({});
         host.HidePositionMarks();
         return;
     }
-    SetSelectedSymbol(selected.first()->text(1));
+    SetSelectedSymbol(m_positionRows->Text(*selected, 1));
     const auto position =
-        m_portfolio ? m_portfolio->Positions.Find(rowKey(selected.first())) : nullptr;
+        m_portfolio ? m_portfolio->Positions.Find(m_positionRows->Key(*selected)) : nullptr;
     if (!position || position->Symbol != Host().ChartSymbol()) {
         host.HidePositionMarks();
         return;
@@ -168,11 +161,11 @@ void PortfolioForm::PositionsList_Click()
 // does not know; the lists are not refilled meanwhile.
 void PortfolioForm::PositionsList_DblClick()
 {
-    const QList<QTreeWidgetItem *> selected = PositionsList->selectedItems();
-    if (selected.isEmpty())
+    const std::optional<int> selected = selectedRow(PositionsList);
+    if (!selected)
         return;
     m_holdRefresh = true;
-    const QString symbol = selected.first()->text(1);
+    const QString symbol = m_positionRows->Text(*selected, 1);
     FollowListHost &chart = ListHost();
     if (chart.Visible()) {
         const FollowList *followed = GlobalsOrNull() ? G().FollowList.get() : nullptr;
@@ -194,9 +187,9 @@ void PortfolioForm::PositionsList_DblClick()
 
 void PortfolioForm::TransactionsList_Click()
 {
-    const QList<QTreeWidgetItem *> selected = TransactionsList->selectedItems();
+    const QModelIndexList selected = TransactionsList->selectionModel()->selectedRows();
     if (!selected.isEmpty())
-        SetSelectedSymbol(selected.first()->text(1));
+        SetSelectedSymbol(m_transactionRows->Text(selected.first().row(), 1));
 }
 
 } // namespace korvale

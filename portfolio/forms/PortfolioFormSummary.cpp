@@ -97,8 +97,8 @@ void PortfolioForm::RefreshSummaryReport()
 
 SummaryTable PortfolioForm::ResultsSummary(const PositionList &positions) const
 {
-    return korvale::ResultsSummary(positions, m_portfolio ? m_portfolio->SummaryType : 0,
-                                   SymbolFilter(), StoredSummaryPrices(), Host().Today());
+    return StoredResultsSummary(positions, m_portfolio ? m_portfolio->SummaryType : 0,
+                                SymbolFilter(), Host().Today());
 }
 
 // Bars of the returns from -13 to 13 bins, red below a return of 0 and green from it, every

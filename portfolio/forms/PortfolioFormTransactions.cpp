@@ -13,9 +13,11 @@
 #include "platform/VB.h"
 #include "portfolio/forms/TransactionForm.h"
 #include "portfolio/model/Portfolio.h"
+#include "portfolio/window/PortfolioListModel.h"
 #include "portfolio/window/TransactionCsv.h"
 
 #include <QTabWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace korvale {
@@ -36,17 +38,17 @@ void reloadChart()
 }
 
 // The list as the export writes it: every column, hidden ones included, with the texts shown.
-ListReport reportOf(const QTreeWidget &list)
+ListReport reportOf(const QAbstractItemModel &list)
 {
     ListReport report;
-    const QTreeWidgetItem *header = list.headerItem();
-    for (int c = 0; c < list.columnCount(); ++c)
-        report.AddColumn({.Key = header->text(c), .Caption = header->text(c)});
-    for (int r = 0; r < list.topLevelItemCount(); ++r) {
-        const QTreeWidgetItem *item = list.topLevelItem(r);
+    for (int c = 0; c < list.columnCount(); ++c) {
+        const QString caption = list.headerData(c, Qt::Horizontal).toString();
+        report.AddColumn({.Key = caption, .Caption = caption});
+    }
+    for (int r = 0; r < list.rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < list.columnCount(); ++c)
-            cells << item->text(c);
+            cells << list.index(r, c).data().toString();
         report.AddRow(cells);
     }
     return report;
@@ -54,15 +56,15 @@ ListReport reportOf(const QTreeWidget &list)
 
 } // namespace
 
-void PortfolioForm::selectTransactionRow(const std::function<bool(int, QTreeWidgetItem *)> &pick)
+void PortfolioForm::selectTransactionRow(const std::function<bool(int)> &pick)
 {
     TransactionsList->clearSelection();
-    for (int i = 0; i < TransactionsList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = TransactionsList->topLevelItem(i);
-        if (pick(i, item)) {
-            TransactionsList->setCurrentItem(item);
-            item->setSelected(true);
-            TransactionsList->scrollToItem(item);
+    for (int i = 0; i < m_transactionRows->rowCount(); ++i) {
+        if (pick(i)) {
+            const QModelIndex row = m_transactionRows->index(i, 1);
+            TransactionsList->selectionModel()->setCurrentIndex(
+                row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            TransactionsList->scrollTo(row);
             return;
         }
     }
@@ -95,37 +97,35 @@ void PortfolioForm::mnuFileNewTransaction_Click()
     RefreshTransactionsList();
     RefreshPositionsList();
     const QString key = transaction->Key;
-    selectTransactionRow([&key](int, QTreeWidgetItem *item) {
-        return item->data(0, Qt::UserRole).toString() == key;
-    });
+    selectTransactionRow([this, &key](int row) { return m_transactionRows->Key(row) == key; });
     reloadChart();
 }
 
 void PortfolioForm::mnuEditChange_Click()
 {
-    const QList<QTreeWidgetItem *> selected = TransactionsList->selectedItems();
-    if (!m_portfolio || TransactionsList->topLevelItemCount() == 0 || selected.isEmpty())
+    const QItemSelectionModel *selection = TransactionsList->selectionModel();
+    const QModelIndexList selected = selection->selectedRows();
+    if (!m_portfolio || m_transactionRows->rowCount() == 0 || selected.isEmpty())
         return;
-    QTreeWidgetItem *row =
-        TransactionsList->currentItem() && TransactionsList->currentItem()->isSelected()
-            ? TransactionsList->currentItem()
-            : selected.first();
-    const auto transaction = m_portfolio->Transactions.Find(row->data(0, Qt::UserRole).toString());
+    const QModelIndex current = TransactionsList->currentIndex();
+    int place = current.isValid() && selection->isRowSelected(current.row())
+                    ? current.row()
+                    : selected.first().row();
+    const auto transaction = m_portfolio->Transactions.Find(m_transactionRows->Key(place));
     if (!transaction)
         return;
     const QDate date = transaction->TransDate;
     const QString symbol = transaction->Symbol;
-    int place = TransactionsList->indexOfTopLevelItem(row);
     TransactionForm &form = TransactionForm::Instance();
     form.SetTransaction(transaction);
     if (form.ShowModal(this) != Okay)
         return;
     if (transaction->TransDate != date || transaction->Symbol != symbol)
-        place = TransactionsList->topLevelItemCount() - 1;
+        place = m_transactionRows->rowCount() - 1;
     m_portfolio->RecalcPositions();
     RefreshTransactionsList();
     RefreshPositionsList();
-    selectTransactionRow([place](int i, QTreeWidgetItem *) { return i == place; });
+    selectTransactionRow([place](int row) { return row == place; });
 }
 
 void PortfolioForm::mnuEditDelete_Click()
@@ -137,11 +137,11 @@ void PortfolioForm::mnuEditDelete_Click()
         return;
     {
         const WaitCursor wait;
-        for (int i = TransactionsList->topLevelItemCount() - 1; i >= 0; --i) {
-            const QTreeWidgetItem *row = TransactionsList->topLevelItem(i);
-            if (!row->isSelected())
+        const QItemSelectionModel *selection = TransactionsList->selectionModel();
+        for (int i = m_transactionRows->rowCount() - 1; i >= 0; --i) {
+            if (!selection->isRowSelected(i))
                 continue;
-            const QString key = row->data(0, Qt::UserRole).toString();
+            const QString key = m_transactionRows->Key(i);
             const auto transaction = m_portfolio->Transactions.Find(key);
             // A row that can't be deleted stays, with its transaction.
             if (!transaction || !transaction->Delete())
@@ -204,9 +204,10 @@ void PortfolioForm::mnuFileExport_Click()
         ProgramFile(caption + QStringLiteral(".csv")));
     if (path.isEmpty())
         return;
-    const QTreeWidget *list = caption == QLatin1String("Positions")      ? PositionsList
-                              : caption == QLatin1String("Transactions") ? TransactionsList
-                                                                         : ReportList;
+    const QAbstractItemModel *list = caption == QLatin1String("Positions") ? PositionsList->model()
+                                     : caption == QLatin1String("Transactions")
+                                         ? TransactionsList->model()
+                                         : ReportList->model();
     WriteListExport(path, reportOf(*list).Csv());
 }
 

@@ -42,4 +42,11 @@ SummaryTable ResultsSummary(const std::vector<std::shared_ptr<Position>> &positi
                             qint32 summaryType, const QString &symbolFilter,
                             const SummaryPrices &prices, const QDate &today);
 
+// ResultsSummary with the prices of the main database; in actual prices (`summaryType` 1)
+// read in one transaction, so that the price rows of every buy-and-hold run are looked up
+// under one lock of the database.
+SummaryTable StoredResultsSummary(const std::vector<std::shared_ptr<Position>> &positions,
+                                  qint32 summaryType, const QString &symbolFilter,
+                                  const QDate &today);
+
 } // namespace korvale

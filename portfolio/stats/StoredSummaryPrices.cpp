@@ -1,3 +1,4 @@
+#include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "market/PriceQueries.h"
 #include "market/PriceSeries.h"
@@ -25,6 +26,21 @@ SummaryPrices StoredSummaryPrices()
         return series.MaxDrawDown(from);
     };
     return prices;
+}
+
+SummaryTable StoredResultsSummary(const std::vector<std::shared_ptr<Position>> &positions,
+                                  qint32 summaryType, const QString &symbolFilter,
+                                  const QDate &today)
+{
+    const SummaryPrices prices = StoredSummaryPrices();
+    const Globals *g = GlobalsOrNull();
+    // Only actual prices look up price rows, two for each run of a symbol's positions.
+    if (summaryType != 1 || !g || !g->MainConnection)
+        return ResultsSummary(positions, summaryType, symbolFilter, prices, today);
+    DBConnection::Transaction reading(*g->MainConnection);
+    const SummaryTable table = ResultsSummary(positions, summaryType, symbolFilter, prices, today);
+    reading.Commit();
+    return table;
 }
 
 } // namespace korvale

@@ -6,6 +6,7 @@
 #include "portfolio/forms/frmWait.h"
 #include "portfolio/model/Portfolios.h"
 #include "portfolio/tests/PortfolioFixture.h"
+#include "portfolio/window/PortfolioListModel.h"
 #include "testing/TestApp.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace korvale;
@@ -57,11 +59,12 @@ protected:
         ASSERT_TRUE(growth->Save());
     }
 
-    QStringList column(const QTreeWidget *list, int c) const
+    QStringList column(const QTreeView *list, int c) const
     {
         QStringList texts;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            texts << list->topLevelItem(i)->text(c);
+        const QAbstractItemModel *rows = list->model();
+        for (int i = 0; i < rows->rowCount(); ++i)
+            texts << rows->index(i, c).data().toString();
         return texts;
     }
 
@@ -286,9 +289,9 @@ TEST_F(PortfolioFormTest, NewTransactionProposesClosingTheOpenUnitsAndSelectsThe
                    "BY \"Id\""),
               (QList<QStringList>{{"0", "300", "10"}, {"1", "300", "12"}}));
     EXPECT_EQ(column(form.PositionsList, 3), QStringList{"300"});
-    const QList<QTreeWidgetItem *> selected = form.TransactionsList->selectedItems();
+    const QModelIndexList selected = form.TransactionsList->selectionModel()->selectedRows(3);
     ASSERT_EQ(selected.size(), 1);
-    EXPECT_EQ(selected.first()->text(3), "Sell");
+    EXPECT_EQ(selected.first().data().toString(), "Sell");
 }
 
 TEST_F(PortfolioFormTest, DeleteAsksThenRemovesExactlyTheSelectedRows)
@@ -299,14 +302,16 @@ TEST_F(PortfolioFormTest, DeleteAsksThenRemovesExactlyTheSelectedRows)
     PortfolioForm &form = Shown();
     form.SetPortfolio(growth);
     form.TabStrip->setCurrentIndex(1);
-    ASSERT_EQ(form.TransactionsList->topLevelItemCount(), 4);
+    const QAbstractItemModel *rows = form.TransactionsList->model();
+    ASSERT_EQ(rows->rowCount(), 4);
     for (int row : {0, 1, 3})
-        form.TransactionsList->topLevelItem(row)->setSelected(true);
-    const QStringList kept = {form.TransactionsList->topLevelItem(2)->text(1)};
+        form.TransactionsList->selectionModel()->select(
+            rows->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QStringList kept = {rows->index(2, 1).data().toString()};
 
     Dialogs.Answer(MsgBox::No);
     form.mnuEditDelete_Click();
-    EXPECT_EQ(form.TransactionsList->topLevelItemCount(), 4);
+    EXPECT_EQ(rows->rowCount(), 4);
 
     form.mnuEditDelete_Click();
     const TestDialogs::Prompt &asked = Dialogs.Prompts.last();
@@ -380,4 +385,33 @@ TEST_F(PortfolioFormTest, AFaultyImportAddsNothing)
               file + ": Line 3, field 3 (Action): \"Purchase\" is not a transaction type.\n"
                      "No transaction was imported.");
     EXPECT_EQ(growth->Transactions.Count(), 3);
+}
+
+// The lists order text as the person's language does, like the item lists of the widgets
+// library: whatever the machine's language, the two agree.
+TEST(PortfolioListOrder, TextsSortAsAnItemListSortsThem)
+{
+    const QStringList texts = {"b", "B", "a", "A", "é", "e", "10", "9", "", "Z", "a", "-5", "ä"};
+    QTreeWidget items;
+    items.setColumnCount(2);
+    QStringList keys;
+    for (int r = 0; r < texts.size(); ++r) {
+        items.addTopLevelItem(new QTreeWidgetItem({texts[r], QString::number(r)}));
+        keys << QString::number(r);
+    }
+    PortfolioListModel rows(TransactionListColumns());
+    rows.SetRows(keys, [&texts](std::size_t row, int column) {
+        return column == 1 ? texts[qsizetype(row)] : QString();
+    });
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        items.sortItems(0, order);
+        rows.sort(1, order);
+        QStringList expected;
+        QStringList actual;
+        for (int r = 0; r < texts.size(); ++r) {
+            expected << items.topLevelItem(r)->text(1);
+            actual << rows.Key(r);
+        }
+        EXPECT_EQ(actual, expected) << order;
+    }
 }

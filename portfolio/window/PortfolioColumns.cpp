@@ -81,45 +81,95 @@ const std::vector<PortfolioColumn> &TransactionListColumns()
     return columns;
 }
 
-QStringList PositionCells(const Position &p, const QDate &today)
+QString PositionCell(const Position &p, const QDate &today, int column)
 {
-    const bool closed = p.Status == PositionText::Closed;
-    QString gain;
-    QString apr;
-    if (p.Cost != 0) {
-        const float ratio = p.Profit / p.Cost;
-        gain = format(ratio, "#0.0%");
-        apr = format(ratio / float(daysHeld(p, today)) * 365.0f, "#0.0%");
+    // % Gain and APR: the profit on the cost, as is and per year held.
+    const auto gain = [&p]() -> std::optional<float> {
+        if (p.Cost == 0)
+            return std::nullopt;
+        return p.Profit / p.Cost;
+    };
+    switch (column) {
+    case 0:
+        return dayNumber(p.EnterDate);
+    case 1:
+        return p.Symbol;
+    case 2:
+        return p.PositionType;
+    case 3:
+        return vb::CStr(p.Units);
+    case 4:
+        return vb::CStr(p.EnterDate);
+    case 5:
+        return p.Units != 0 ? format(p.Cost / p.Units, "0.00") : QString();
+    case 6:
+        return p.Status == PositionText::Closed ? vb::CStr(p.ExitDate) : QString();
+    case 7:
+        return format(p.ExitPrice, "0.00");
+    case 8:
+        return format(p.Income - p.Fees, "0.00");
+    case 9:
+        return format(p.Profit, "#,##0.00");
+    case 10:
+        if (const auto ratio = gain())
+            return format(*ratio, "#0.0%");
+        return {};
+    case 11:
+        if (const auto ratio = gain())
+            return format(*ratio / float(daysHeld(p, today)) * 365.0f, "#0.0%");
+        return {};
+    case 12:
+        return format(double(p.Units) * p.ExitPrice, "#,##0");
+    case 13:
+        return p.MaxDrawDown != 0 ? format(p.MaxDrawDown, "#0.0%") : QString();
+    default:
+        return {};
     }
-    return {dayNumber(p.EnterDate),
-            p.Symbol,
-            p.PositionType,
-            vb::CStr(p.Units),
-            vb::CStr(p.EnterDate),
-            p.Units != 0 ? format(p.Cost / p.Units, "0.00") : QString(),
-            closed ? vb::CStr(p.ExitDate) : QString(),
-            format(p.ExitPrice, "0.00"),
-            format(p.Income - p.Fees, "0.00"),
-            format(p.Profit, "#,##0.00"),
-            gain,
-            apr,
-            format(double(p.Units) * p.ExitPrice, "#,##0"),
-            p.MaxDrawDown != 0 ? format(p.MaxDrawDown, "#0.0%") : QString()};
 }
 
-QStringList TransactionCells(const Transaction &t)
+QStringList PositionCells(const Position &position, const QDate &today)
+{
+    QStringList cells;
+    for (int c = 0; c < int(PositionListColumns().size()); ++c)
+        cells << PositionCell(position, today, c);
+    return cells;
+}
+
+QString TransactionCell(const Transaction &t, int column)
 {
     const bool units = tradesUnits(t.TransType);
-    return {dayNumber(t.TransDate),
-            t.Symbol,
-            vb::CStr(t.TransDate),
-            TransactionTypeName(t.TransType),
-            units ? vb::CStr(t.TransPrice) : QString(),
-            units ? vb::CStr(t.Units) : QString(),
-            vb::CStr(t.TransFees),
-            format(t.TransTotal, "#,##0.00"),
-            t.Memo,
-            QString::number(t.RecId)};
+    switch (column) {
+    case 0:
+        return dayNumber(t.TransDate);
+    case 1:
+        return t.Symbol;
+    case 2:
+        return vb::CStr(t.TransDate);
+    case 3:
+        return TransactionTypeName(t.TransType);
+    case 4:
+        return units ? vb::CStr(t.TransPrice) : QString();
+    case 5:
+        return units ? vb::CStr(t.Units) : QString();
+    case 6:
+        return vb::CStr(t.TransFees);
+    case 7:
+        return format(t.TransTotal, "#,##0.00");
+    case 8:
+        return t.Memo;
+    case 9:
+        return QString::number(t.RecId);
+    default:
+        return {};
+    }
+}
+
+QStringList TransactionCells(const Transaction &transaction)
+{
+    QStringList cells;
+    for (int c = 0; c < int(TransactionListColumns().size()); ++c)
+        cells << TransactionCell(transaction, c);
+    return cells;
 }
 
 std::optional<QString> SortText(const QString &cell, SortKind kind)

@@ -36,12 +36,16 @@ struct PortfolioColumn
 const std::vector<PortfolioColumn> &PositionListColumns();
 const std::vector<PortfolioColumn> &TransactionListColumns();
 
-// The texts of a position's row, one per column of PositionColumns: the first is the entry
+// The texts of a position's row, one per column of PositionListColumns: the first is the entry
 // date as a day number. Open positions count their days held to `today`. A cell that can't be
-// computed (a price per unit of 0 units, a return on a cost of 0) is empty.
+// computed (a price per unit of 0 units, a return on a cost of 0) is empty. PositionCell is
+// the text of one column alone; empty past the last.
 QStringList PositionCells(const Position &position, const QDate &today);
-// The texts of a transaction's row, one per column of TransactionColumns.
+QString PositionCell(const Position &position, const QDate &today, int column);
+// The texts of a transaction's row, one per column of TransactionListColumns; TransactionCell
+// is the text of one column alone.
 QStringList TransactionCells(const Transaction &transaction);
+QString TransactionCell(const Transaction &transaction, int column);
 
 // The text a cell sorts by when its column does not sort on its own texts: a date as its day
 // number, a number (a percent without its sign) as 1073741823 + 1000 x the value in at least

@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 // The chart window's Portfolio menu and the trades it marks on the price pane.
 
@@ -189,10 +189,10 @@ TEST_F(ChartTradesTest, ADoubleClickOnAPositionChartsItsSymbolAndShowsItsFollowI
     trade("BBB", QDate(2024, 1, 3), TransType::Buy, 100, 10);
     Main->Commands().Trigger("mnuStdPortfolioView");
     PortfolioForm &form = PortfolioForm::Instance();
-    ASSERT_EQ(form.PositionsList->topLevelItemCount(), 1);
-    QTreeWidgetItem *row = form.PositionsList->topLevelItem(0);
-    form.PositionsList->setCurrentItem(row);
-    emit form.PositionsList->itemActivated(row, 1);
+    ASSERT_EQ(form.PositionsList->model()->rowCount(), 1);
+    const QModelIndex row = form.PositionsList->model()->index(0, 1);
+    form.PositionsList->setCurrentIndex(row);
+    emit form.PositionsList->activated(row);
     EXPECT_EQ(Main->Symbol(), "BBB");
     ASSERT_TRUE(G().FollowList);
     EXPECT_EQ(Main->CurrentObject(), G().FollowList->Item("BBB").get());
