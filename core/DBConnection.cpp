@@ -93,6 +93,7 @@ DBConnection::DBConnection()
 
 DBConnection::~DBConnection()
 {
+    finalizeStatements();
     if (QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -118,6 +119,7 @@ bool DBConnection::OpenConnection()
 
 bool DBConnection::TryOpen()
 {
+    finalizeStatements();
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase::database(m_name, false).close();
         QSqlDatabase::removeDatabase(m_name);
@@ -213,8 +215,52 @@ bool DBConnection::IsOpen() const
 
 void DBConnection::Close()
 {
+    finalizeStatements();
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::database(m_name, false).close();
+}
+
+sqlite3_stmt *DBConnection::TakeStatement(const QByteArray &sql)
+{
+    for (auto kept = m_keptStatements.rbegin(); kept != m_keptStatements.rend(); ++kept)
+        if (sql == sqlite3_sql(*kept)) {
+            sqlite3_stmt *statement = *kept;
+            m_keptStatements.erase(std::next(kept).base());
+            return statement;
+        }
+    sqlite3 *connection = NativeSQLite();
+    if (!connection)
+        return nullptr;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v3(connection, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                           &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    return statement;
+}
+
+void DBConnection::KeepStatement(sqlite3_stmt *statement)
+{
+    if (!statement)
+        return;
+    // Reset, a statement holds no lock on the database and no values of its last use.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    constexpr std::size_t KeptStatements = 16;
+    if (m_keptStatements.size() == KeptStatements) {
+        sqlite3_finalize(m_keptStatements.front());
+        m_keptStatements.erase(m_keptStatements.begin());
+    }
+    m_keptStatements.push_back(statement);
+}
+
+void DBConnection::finalizeStatements()
+{
+    // SQLite refuses to close a connection with statements alive.
+    for (sqlite3_stmt *statement : m_keptStatements)
+        sqlite3_finalize(statement);
+    m_keptStatements.clear();
 }
 
 QSqlDatabase DBConnection::Connection() const

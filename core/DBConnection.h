@@ -9,6 +9,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace korvale {
 
@@ -66,6 +67,14 @@ public:
     // SQLite's own connection under an open SQLite database (Qt's driver and the program use
     // the same SQLite library); nullptr for any other.
     sqlite3 *NativeSQLite() const;
+    // SQLite only: a statement of that text prepared on this connection, one given back
+    // earlier when there is one (preparing is much of the cost of a short read); nullptr when
+    // the connection is not an open SQLite one or SQLite refuses the text. Hand it to
+    // KeepStatement when done: the connection finalizes what it keeps before it closes.
+    sqlite3_stmt *TakeStatement(const QByteArray &sql);
+    // Resets the statement, clears its values and keeps it for the next TakeStatement of its
+    // text; the least recently kept beyond a few are finalized.
+    void KeepStatement(sqlite3_stmt *statement);
     // An open SQLite database the program can read but not change (the file is read-only, or
     // its folder is, where SQLite keeps its journal while it writes): the sentence that says
     // so. Empty otherwise, and for a server.
@@ -106,6 +115,7 @@ private:
     // Keeps the description as LastError(); false.
     bool fail(const QString &description);
     void rollback();
+    void finalizeStatements();
 
     QString m_name;
     QString m_lastError;
@@ -113,6 +123,7 @@ private:
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
     std::vector<std::function<void()>> m_undoOnRollback;
+    std::vector<sqlite3_stmt *> m_keptStatements; // oldest first
 };
 
 } // namespace korvale

@@ -7,6 +7,7 @@
 #include "market/FollowedSymbols.h"
 #include "market/MarketHost.h"
 #include "market/PriceRowReader.h"
+#include "market/SqliteStatement.h"
 #include "market/Symbol.h"
 
 #include <algorithm>
@@ -63,10 +64,23 @@ std::vector<QDate> chartDates(const QString &chartSymbol, qint32 studyPeriods)
         params << studyPeriods;
     }
     std::vector<QDate> dates;
-    if (auto query = G().MainConnection->GetRecordset(sql, params))
-        while (query->next())
-            if (const QDate day = ParseIsoDate(query->value(0).toString()); day.isValid())
-                dates.push_back(day);
+    auto keep = [&dates](const QString &text) {
+        if (const QDate day = ParseIsoDate(text); day.isValid())
+            dates.push_back(day);
+    };
+    // SQLite's own interface where it can; Qt's road otherwise, which also reports a failure.
+    DBConnection &db = *G().MainConnection;
+    SqliteStatement statement(db, sql, params);
+    SqliteStatement::Step step = SqliteStatement::Step::Failed;
+    if (statement.Ready())
+        while ((step = statement.Next()) == SqliteStatement::Step::Row)
+            keep(statement.Text(0));
+    if (step == SqliteStatement::Step::Failed) {
+        dates.clear();
+        if (auto query = db.GetRecordset(sql, params))
+            while (query->next())
+                keep(query->value(0).toString());
+    }
     if (studyPeriods > 0)
         std::reverse(dates.begin(), dates.end());
     return dates;

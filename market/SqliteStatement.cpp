@@ -2,33 +2,26 @@
 
 #include <QVariant>
 #include <sqlite3.h>
+#include <utility>
 
 namespace korvale {
 
-SqliteStatement::SqliteStatement(const DBConnection &db, const QString &sql,
-                                 const SqlParams &params)
+SqliteStatement::SqliteStatement(DBConnection &db, const QString &sql, const SqlParams &params)
+    : m_db(db), m_statement(db.TakeStatement(sql.toUtf8()))
 {
-    sqlite3 *connection = db.NativeSQLite();
-    if (!connection)
+    if (!m_statement)
         return;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(connection, text.constData(), int(text.size()), &m_statement, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_finalize(m_statement);
-        m_statement = nullptr;
-        return;
-    }
     for (int i = 0; i < int(params.size()); ++i)
         if (!bind(i + 1, params[i])) {
-            sqlite3_finalize(m_statement);
-            m_statement = nullptr;
+            m_db.KeepStatement(std::exchange(m_statement, nullptr));
             return;
         }
 }
 
+// The connection keeps the statement for the next read of the same text.
 SqliteStatement::~SqliteStatement()
 {
-    sqlite3_finalize(m_statement);
+    m_db.KeepStatement(m_statement);
 }
 
 bool SqliteStatement::bind(int index, const QVariant &value)
@@ -65,6 +58,12 @@ SqliteStatement::Step SqliteStatement::Next()
     default:
         return Step::Failed;
     }
+}
+
+QString SqliteStatement::Text(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column));
 }
 
 } // namespace korvale

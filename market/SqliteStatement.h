@@ -19,7 +19,7 @@ public:
     // null). Not Ready when the connection is not an open SQLite one, a value is of another
     // type, or SQLite refuses the statement: the caller then takes Qt's road, which reports
     // what is wrong as it always does.
-    SqliteStatement(const DBConnection &db, const QString &sql, const SqlParams &params);
+    SqliteStatement(DBConnection &db, const QString &sql, const SqlParams &params);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement &) = delete;
     SqliteStatement &operator=(const SqliteStatement &) = delete;
@@ -34,11 +34,14 @@ public:
     };
     // Moves to the next row.
     Step Next();
+    // The current row's column as text, as SQLite gives it.
+    QString Text(int column) const;
     sqlite3_stmt *Handle() const { return m_statement; }
 
 private:
     bool bind(int index, const QVariant &value);
 
+    DBConnection &m_db;
     sqlite3_stmt *m_statement = nullptr;
 };
 

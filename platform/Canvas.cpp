@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace korvale {
 
@@ -55,26 +56,35 @@ void Canvas::Resize(const QSize &pixels, qreal dotsPerInch)
 {
     finishPainting();
     m_twipsPerPixel = TwipsPerInch / float(dotsPerInch);
+    m_dotsPerInch = dotsPerInch;
     m_texts.clear();
-    if (pixels.isEmpty()) {
+    m_size = pixels.isEmpty() ? QSize(0, 0) : pixels;
+    m_blankColor = BackColor;
+    if (pixels.isEmpty() || m_image.isNull()) {
         m_image = QImage();
         touch();
         return;
     }
-    QImage resized(pixels, QImage::Format_ARGB32_Premultiplied);
-    const int dotsPerMeter = qRound(dotsPerInch / 0.0254);
-    resized.setDotsPerMeterX(dotsPerMeter);
-    resized.setDotsPerMeterY(dotsPerMeter);
-    resized.fill(OleToColor(BackColor));
-    if (!m_image.isNull()) {
-        // The picture there is copied as it stands, not blended over the fill: a copy of
-        // rows, where blending would weigh every pixel.
-        QPainter copy(&resized);
-        copy.setCompositionMode(QPainter::CompositionMode_Source);
-        copy.drawImage(0, 0, m_image);
-    }
-    m_image = resized;
+    const QImage drawn = std::exchange(m_image, QImage());
+    surface();
+    // The picture there is copied as it stands, not blended over the fill: a copy of rows,
+    // where blending would weigh every pixel.
+    QPainter copy(&m_image);
+    copy.setCompositionMode(QPainter::CompositionMode_Source);
+    copy.drawImage(0, 0, drawn);
     touch();
+}
+
+const QImage &Canvas::surface() const
+{
+    if (m_image.isNull() && !m_size.isEmpty()) {
+        m_image = QImage(m_size, QImage::Format_ARGB32_Premultiplied);
+        const int dotsPerMeter = qRound(m_dotsPerInch / 0.0254);
+        m_image.setDotsPerMeterX(dotsPerMeter);
+        m_image.setDotsPerMeterY(dotsPerMeter);
+        m_image.fill(OleToColor(m_blankColor));
+    }
+    return m_image;
 }
 
 // ---- Scale ----
@@ -139,8 +149,8 @@ ScaleMapping Canvas::mapping() const
 {
     const Scale s = scale();
     const qreal nan = std::nan("");
-    return {s.Left, s.Top, s.Width == 0 ? nan : m_image.width() / qreal(s.Width),
-            s.Height == 0 ? nan : m_image.height() / qreal(s.Height)};
+    return {s.Left, s.Top, s.Width == 0 ? nan : m_size.width() / qreal(s.Width),
+            s.Height == 0 ? nan : m_size.height() / qreal(s.Height)};
 }
 
 QPointF Canvas::ToPixel(float x, float y) const
@@ -151,13 +161,13 @@ QPointF Canvas::ToPixel(float x, float y) const
 float Canvas::ScaleX(qreal pixelX) const
 {
     const Scale s = scale();
-    return m_image.width() == 0 ? s.Left : float(s.Left + pixelX * s.Width / m_image.width());
+    return m_size.width() == 0 ? s.Left : float(s.Left + pixelX * s.Width / m_size.width());
 }
 
 float Canvas::ScaleY(qreal pixelY) const
 {
     const Scale s = scale();
-    return m_image.height() == 0 ? s.Top : float(s.Top + pixelY * s.Height / m_image.height());
+    return m_size.height() == 0 ? s.Top : float(s.Top + pixelY * s.Height / m_size.height());
 }
 
 // ---- Text ----
@@ -172,7 +182,7 @@ float Canvas::TextWidth(const QString &text) const
 {
     const QFontMetricsF metrics = FontMetrics(m_font);
     const Scale s = scale();
-    return float(metrics.horizontalAdvance(text) * s.Width / m_image.width());
+    return float(metrics.horizontalAdvance(text) * s.Width / m_size.width());
 }
 
 float Canvas::TextHeight(const QString &text) const
@@ -180,7 +190,7 @@ float Canvas::TextHeight(const QString &text) const
     const QFontMetricsF metrics = FontMetrics(m_font);
     const Scale s = scale();
     const qreal lines = qreal(text.count(QLatin1Char('\n')) + 1);
-    return float(lines * metrics.height() * s.Height / m_image.height());
+    return float(lines * metrics.height() * s.Height / m_size.height());
 }
 
 const QStaticText &Canvas::staticText(const QString &text)
@@ -213,7 +223,7 @@ void Canvas::Print(const QString &text)
 
 QPainter *Canvas::painter()
 {
-    if (m_image.isNull())
+    if (surface().isNull())
         return nullptr;
     if (!m_painter)
         m_painter = std::make_unique<QPainter>(&m_image);
@@ -238,7 +248,12 @@ void Canvas::touch()
 
 void Canvas::Cls()
 {
-    if (QPainter *p = painter()) {
+    // A picture not made yet is made in the colour of this clearing.
+    if (m_image.isNull()) {
+        m_blankColor = BackColor;
+        if (!m_size.isEmpty())
+            touch();
+    } else if (QPainter *p = painter()) {
         p->setCompositionMode(QPainter::CompositionMode_Source);
         p->fillRect(m_image.rect(), OleToColor(BackColor));
         p->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -439,7 +454,7 @@ const QImage &Canvas::Image()
 {
     finishPainting();
     m_changeSignalled = false;
-    return m_image;
+    return surface();
 }
 
 QImage Canvas::Render()

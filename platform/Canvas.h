@@ -73,13 +73,15 @@ public:
 
     // ---- Size ----
     // Gives the canvas a size in pixels at a resolution; what was drawn stays at the top
-    // left, the rest is BackColor.
+    // left, the rest is BackColor. The picture of a canvas nothing was drawn on yet is made
+    // when it is first drawn or shown, so that a window laid out several times before it
+    // appears sizes its canvases for nothing.
     void Resize(const QSize &pixels, qreal dotsPerInch = 96);
-    QSize PixelSize() const { return m_image.size(); }
+    QSize PixelSize() const { return m_size; }
     float TwipsPerPixel() const { return m_twipsPerPixel; }
     // The size in twips.
-    float Width() const { return float(m_image.width()) * m_twipsPerPixel; }
-    float Height() const { return float(m_image.height()) * m_twipsPerPixel; }
+    float Width() const { return float(m_size.width()) * m_twipsPerPixel; }
+    float Height() const { return float(m_size.height()) * m_twipsPerPixel; }
 
     // ---- User scale ----
     float ScaleLeft() const;
@@ -131,7 +133,7 @@ public:
     float TextWidth(const QString &text) const;
     float TextHeight(const QString &text) const;
     // Metrics of a font at the canvas' resolution.
-    QFontMetricsF FontMetrics(const QFont &font) const { return QFontMetricsF(font, &m_image); }
+    QFontMetricsF FontMetrics(const QFont &font) const { return QFontMetricsF(font, &surface()); }
 
     // ---- Batches: many shapes in one call, drawn in their order ----
     void Shapes(const std::vector<CanvasShape> &shapes);
@@ -188,6 +190,9 @@ private:
     };
     Scale scale() const;
     void setUserScale(float Scale::*field, float value);
+    // The retained image, made at the canvas' size when first needed, in the BackColor of the
+    // last resize or clearing before.
+    const QImage &surface() const;
     QPainter *painter();
     void finishPainting();
     void touch();
@@ -198,7 +203,10 @@ private:
     const QStaticText &staticText(const QString &text);
 
     int m_index = 0;
-    QImage m_image;
+    mutable QImage m_image;
+    QSize m_size{0, 0};
+    qreal m_dotsPerInch = 96;
+    quint32 m_blankColor = 0xFFFFFF;
     float m_twipsPerPixel = 15;
     bool m_userScale = false;
     Scale m_scale;

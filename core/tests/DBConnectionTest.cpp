@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSqlRecord>
 #include <QTcpServer>
+#include <sqlite3.h>
 
 using namespace korvale;
 
@@ -350,4 +351,34 @@ TEST_F(Database, AnOdbcStringReachesTheDriverManagerInTheFormQodbcKeeps)
     EXPECT_FALSE(odbc.OpenConnection());
     EXPECT_EQ(Dialogs.Messages(),
               QStringList{"The connection string names no data source or driver."});
+}
+
+TEST_F(Database, AStatementGivenBackIsTakenAgainResetAndIsFinalizedBeforeTheConnectionCloses)
+{
+    ASSERT_TRUE(OpenDatabase());
+    DBConnection &db = *Globals.MainConnection;
+    const QByteArray sql("SELECT \"UserName\" FROM \"User\" WHERE \"Id\" = ?");
+    sqlite3_stmt *first = db.TakeStatement(sql);
+    ASSERT_NE(first, nullptr);
+    sqlite3_bind_int(first, 1, 1);
+    ASSERT_EQ(sqlite3_step(first), SQLITE_ROW);
+    // In use, the statement is not handed out twice: a second reader gets one of its own.
+    sqlite3_stmt *second = db.TakeStatement(sql);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    db.KeepStatement(second);
+    db.KeepStatement(first);
+
+    sqlite3_stmt *again = db.TakeStatement(sql);
+    EXPECT_EQ(again, first);
+    // Reset with its values cleared: it starts from the first row and finds no user Null.
+    EXPECT_EQ(sqlite3_step(again), SQLITE_DONE);
+    db.KeepStatement(again);
+    EXPECT_EQ(db.TakeStatement("SELECT nonsense FROM"), nullptr);
+
+    // The kept statements go before the connection closes: it opens again.
+    db.Close();
+    EXPECT_FALSE(db.IsOpen());
+    ASSERT_TRUE(db.TryOpen());
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM \"User\"").toInt(), 1);
 }

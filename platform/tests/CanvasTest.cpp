@@ -239,4 +239,33 @@ TEST(CanvasSize, AnEmptyCanvasDrawsNothingAndSurvives)
     EXPECT_TRUE(canvas.Render().isNull());
 }
 
+// A canvas laid out several times before anything is drawn on it makes its picture once, at
+// its last size, in the BackColor of its last resize or clearing.
+TEST(CanvasSize, APictureNotDrawnYetIsMadeAtTheLastSizeInTheColourOfTheLastClearing)
+{
+    Canvas canvas(QStringLiteral("Pane"));
+    canvas.BackColor = Red;
+    canvas.Resize(QSize(90, 30), 120);
+    canvas.Resize(QSize(40, 20), 96);
+    canvas.Cls();
+    canvas.BackColor = Blue;
+    EXPECT_EQ(canvas.PixelSize(), QSize(40, 20));
+    EXPECT_FLOAT_EQ(canvas.Width(), 600);
+    const QImage &image = canvas.Image();
+    EXPECT_EQ(image.size(), QSize(40, 20));
+    EXPECT_EQ(image.dotsPerMeterX(), 3780);
+    EXPECT_EQ(korvale::testing::CountOf(image, Red), 40 * 20);
+}
+
+TEST(CanvasSize, DrawingOnAPictureNotMadeYetStartsFromTheFill)
+{
+    Canvas canvas(QStringLiteral("Pane"));
+    canvas.Resize(QSize(30, 10));
+    canvas.BackColor = Blue;
+    canvas.Resize(QSize(20, 10));
+    canvas.FilledBox(0, 0, 150, 150, Red);
+    EXPECT_EQ(korvale::testing::CountOf(canvas.Image(), Red), 11 * 10);
+    EXPECT_EQ(korvale::testing::CountOf(canvas.Image(), Blue), 9 * 10);
+}
+
 } // namespace
