@@ -42,14 +42,18 @@ public:
 
     plxr::WorkCase *get() const
     {
-        return (m_word & ExtrasBit) ? extras()->workCase : reinterpret_cast<plxr::WorkCase *>(m_word);
+        return (m_word & ExtrasBit) ? extras()->workCase
+                                    : reinterpret_cast<plxr::WorkCase *>(m_word);
     }
     plxr::WorkCase *operator->() const { return get(); }
     plxr::WorkCase &operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     operator std::shared_ptr<plxr::WorkCase>() const;
 
-    friend bool operator==(const WorkCaseRef &a, const WorkCaseRef &b) { return a.get() == b.get(); }
+    friend bool operator==(const WorkCaseRef &a, const WorkCaseRef &b)
+    {
+        return a.get() == b.get();
+    }
     friend bool operator==(const WorkCaseRef &a, const std::shared_ptr<plxr::WorkCase> &b)
     {
         return a.get() == b.get();

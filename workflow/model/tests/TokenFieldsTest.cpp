@@ -46,7 +46,8 @@ TEST(TokenFields, EveryTimeReadsBackAsItWasSet)
         Token token;
         token.SetDateCreated(created);
         token.SetDateConsumed(consumed);
-        EXPECT_EQ(token.DateCreated(), created) << created.toString(Qt::ISODateWithMs).toStdString();
+        EXPECT_EQ(token.DateCreated(), created)
+            << created.toString(Qt::ISODateWithMs).toStdString();
         EXPECT_EQ(token.DateConsumed(), consumed)
             << consumed.toString(Qt::ISODateWithMs).toStdString();
 
