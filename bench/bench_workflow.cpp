@@ -9,8 +9,8 @@
 // memory per token the workflow keeps: every token made stays in Workflow::Tokens, the one fed
 // and the five its firings made, until the host clears that collection.
 //
-// Reading and showing, at 200, 1,000 and 5,000 nodes: rows of 25 nodes, places and
-// transitions in turn, each row a chain of arcs, every tenth arc bent once, stored in a
+// Reading and showing, at 200, 1,000 and 5,000 nodes: rows of 25 nodes named "N0000" on,
+// places and transitions in turn, each row a chain of arcs, every tenth arc bent once, stored in a
 // SQLite file. "ReadWorkflow" is PLXRDB::ReadWorkflow of it; "AttachAndPaint" attaches what was
 // read to a diagram control of 1,600 x 1,000 pixels (every object gets its canvas elements and
 // is laid out) and paints the canvas once, what a person waits for when a strategy opens.
@@ -303,7 +303,8 @@ struct StoredNet
             else
                 node = transition = std::make_shared<Transition>(context);
             node->Workflow = net.get();
-            node->SetName(QStringLiteral("N%1").arg(i));
+            // Names of one length at every size: a caption's cost grows with its text.
+            node->SetName(QStringLiteral("N%1").arg(i, 4, 10, QLatin1Char('0')));
             node->SetCaption(node->Name());
             node->SetLeft(600 + column * Spacing);
             node->SetTop(600 + row * Spacing);

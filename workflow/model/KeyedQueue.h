@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "workflow/model/HugePageAllocator.h"
 
 #include <QChar>
 #include <QHash>
@@ -330,7 +331,7 @@ private:
 
     // The items are m_slots from m_head on, oldest first; the index knows an item by its
     // offset plus the number of items given up at the front since the index was built.
-    std::vector<Entry> m_slots;
+    std::vector<Entry, HugePageAllocator<Entry>> m_slots;
     std::size_t m_head = 0;
     mutable quint64 m_dropped = 0;
     mutable std::unique_ptr<QHash<FoldedKey, quint64>> m_index;

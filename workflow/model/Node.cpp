@@ -64,18 +64,13 @@ Node::Node(std::shared_ptr<Context> context, const QString &enabledImageKey,
            const QString &disabledImageKey)
     : EnabledImageKey(enabledImageKey), DisabledImageKey(disabledImageKey),
       m_context(std::move(context)), m_inputPosition(m_context->DefaultInputPosition),
-      m_outputPosition(m_context->DefaultOutputPosition), m_anchor(new NodeAnchor{this, 1})
+      m_outputPosition(m_context->DefaultOutputPosition), m_anchor(NodeAnchor::Make(this))
 {
     if (const Diagram *diagram = m_context->CurrentDiagram) {
         Workflow = diagram->Workflow().get();
         m_top = diagram->CurrentY();
         m_left = diagram->CurrentX();
     }
-}
-
-void NodeAnchor::destroy()
-{
-    delete this;
 }
 
 Node::~Node()

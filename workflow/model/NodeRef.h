@@ -2,19 +2,29 @@
 
 #include "workflow/PlexaranExport.h"
 
+#include <QtGlobal>
+
 namespace plxr {
 
 class Node;
 
 // What a node and the references to it share: the node while it lives, and how many hold
-// the record (the node and each reference). The node clears it when it goes.
+// the record (the node and each reference). The node clears it when it goes. The records of
+// the process stand in one table, so that a reference holds a record's number in 32 bits: a
+// token holds three of them.
 struct PLEXARAN_EXPORT NodeAnchor
 {
     Node *node;
     int holders;
 
+    // A record for the node, held once (by the node).
+    static NodeAnchor *Make(Node *node);
+    // The record of a number Number gave; 0 is no record.
+    static NodeAnchor *At(quint32 number) { return number ? Table + number : nullptr; }
+    quint32 Number() const { return quint32(this - Table); }
+
     void Hold() { ++holders; }
-    // Gives up one hold; the last one deletes the record.
+    // Gives up one hold; the last one gives the record back to the table.
     void Let()
     {
         if (--holders == 0)
@@ -23,6 +33,10 @@ struct PLEXARAN_EXPORT NodeAnchor
 
 private:
     void destroy();
+
+    // The table, reserved whole when the first record is made and filled as records are made;
+    // a record given back is the next one made.
+    static NodeAnchor *Table;
 };
 
 // A reference to a place or transition that reads null once the node is gone, as a QPointer
@@ -32,9 +46,9 @@ template <typename T> class NodeRef
 {
 public:
     NodeRef() = default;
-    NodeRef(T *node) : m_anchor(node ? node->m_anchor : nullptr) { hold(); }
+    NodeRef(T *node) : m_anchor(node ? node->m_anchor->Number() : 0) { hold(); }
     NodeRef(const NodeRef &other) : m_anchor(other.m_anchor) { hold(); }
-    NodeRef(NodeRef &&other) noexcept : m_anchor(other.m_anchor) { other.m_anchor = nullptr; }
+    NodeRef(NodeRef &&other) noexcept : m_anchor(other.m_anchor) { other.m_anchor = 0; }
     ~NodeRef() { let(); }
 
     NodeRef &operator=(const NodeRef &other)
@@ -51,23 +65,26 @@ public:
         if (this != &other) {
             let();
             m_anchor = other.m_anchor;
-            other.m_anchor = nullptr;
+            other.m_anchor = 0;
         }
         return *this;
     }
     NodeRef &operator=(T *node)
     {
-        NodeAnchor *anchor = node ? node->m_anchor : nullptr;
+        const quint32 anchor = node ? node->m_anchor->Number() : 0;
         if (anchor != m_anchor) {
             if (anchor)
-                anchor->Hold();
+                NodeAnchor::At(anchor)->Hold();
             let();
             m_anchor = anchor;
         }
         return *this;
     }
 
-    T *data() const { return m_anchor ? static_cast<T *>(m_anchor->node) : nullptr; }
+    T *data() const
+    {
+        return m_anchor ? static_cast<T *>(NodeAnchor::At(m_anchor)->node) : nullptr;
+    }
     bool isNull() const { return data() == nullptr; }
     operator T *() const { return data(); }
     T *operator->() const { return data(); }
@@ -77,15 +94,16 @@ private:
     void hold()
     {
         if (m_anchor)
-            m_anchor->Hold();
+            NodeAnchor::At(m_anchor)->Hold();
     }
     void let()
     {
         if (m_anchor)
-            m_anchor->Let();
+            NodeAnchor::At(m_anchor)->Let();
     }
 
-    NodeAnchor *m_anchor = nullptr;
+    // The number of the node's record; 0 for none.
+    quint32 m_anchor = 0;
 };
 
 } // namespace plxr

@@ -44,8 +44,8 @@ Columns tokenColumns(const Token &token)
             {"CreateTransitionId", recIdOf(token.CreateTransition)},
             {"DateConsumed", storedDateTime(token.DateConsumed())},
             {"ConsumeTransitionId", recIdOf(token.ConsumeTransition)},
-            {"CreateUserId", token.CreateUserId},
-            {"ConsumeUserId", token.ConsumeUserId},
+            {"CreateUserId", qint32(token.CreateUserId)},
+            {"ConsumeUserId", qint32(token.ConsumeUserId)},
             {"Tag", StoredText(token.Tag())}};
 }
 

@@ -3,14 +3,20 @@
 #include "workflow/model/Place.h"
 #include "workflow/model/Plexaran.h"
 #include "workflow/model/TokenPool.h"
+#include "workflow/model/WorkCase.h"
 
 #include <ctime>
 
 namespace plxr {
 
-struct Token::Extras
+// What a token keeps apart: fields most tokens never set, and a number or a time out of the
+// room the token has for it.
+struct TokenExtras : TokenExtrasHead
 {
     QString keyText;
+    qint64 keyNumber = 0;
+    qint64 created = 0;
+    qint64 consumed = 0;
     QString name;
     QString tag;
     QString hiddenTag;
@@ -19,6 +25,14 @@ struct Token::Extras
     korvale::PropertyItemsPtr customProperties;
 };
 
+// A workflow keeps every token it made: seven words each, beside the word that holds it.
+static_assert(sizeof(Token) == 56);
+
+TokenExtrasHead &headOf(TokenExtras &extras)
+{
+    return extras;
+}
+
 namespace {
 
 QDateTime fromNumber(qint64 msecs)
@@ -26,7 +40,67 @@ QDateTime fromNumber(qint64 msecs)
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
 }
 
+// The range of a time kept in 48 bits.
+constexpr qint64 Bits48 = qint64(1) << 47;
+
 } // namespace
+
+void WorkCaseRef::hold(plxr::WorkCase *workCase, const std::shared_ptr<plxr::WorkCase> &owner)
+{
+    if (workCase->m_tokenHolds.count++ == 0)
+        workCase->m_tokenHolds.self = owner;
+}
+
+void WorkCaseRef::let(plxr::WorkCase *workCase)
+{
+    if (--workCase->m_tokenHolds.count == 0) {
+        // The case may go with its own hold: that leaves the case before it goes.
+        const std::shared_ptr<plxr::WorkCase> last = std::move(workCase->m_tokenHolds.self);
+    }
+}
+
+WorkCaseRef::~WorkCaseRef()
+{
+    *this = nullptr;
+    delete static_cast<TokenExtras *>(extras());
+}
+
+WorkCaseRef &WorkCaseRef::operator=(const std::shared_ptr<plxr::WorkCase> &workCase)
+{
+    plxr::WorkCase *old = get();
+    if (workCase.get() == old)
+        return *this;
+    if (workCase)
+        hold(workCase.get(), workCase);
+    if (TokenExtrasHead *head = extras())
+        head->workCase = workCase.get();
+    else
+        m_word = reinterpret_cast<std::uintptr_t>(workCase.get());
+    if (old)
+        let(old);
+    return *this;
+}
+
+WorkCaseRef::operator std::shared_ptr<plxr::WorkCase>() const
+{
+    const plxr::WorkCase *workCase = get();
+    return workCase ? workCase->m_tokenHolds.self : nullptr;
+}
+
+void WorkCaseRef::setExtras(TokenExtrasHead *head)
+{
+    head->workCase = get();
+    m_word = reinterpret_cast<std::uintptr_t>(head) | ExtrasBit;
+}
+
+TokenExtras &TokenRareFields::Extras()
+{
+    if (TokenExtrasHead *head = WorkCase.extras())
+        return static_cast<TokenExtras &>(*head);
+    auto *made = new TokenExtras;
+    WorkCase.setExtras(made);
+    return *made;
+}
 
 qint64 Token::NowMSecs()
 {
@@ -37,7 +111,10 @@ qint64 Token::NowMSecs()
 
 Token::Token() : Token(NowMSecs()) {}
 
-Token::Token(qint64 createdMSecs) : m_created(createdMSecs) {}
+Token::Token(qint64 createdMSecs)
+{
+    setCreated(createdMSecs);
+}
 
 Token::~Token() = default;
 
@@ -51,19 +128,24 @@ TokenRef Token::Create(TokenPool *pool, qint64 createdMSecs)
     if (!pool)
         return new Token(createdMSecs);
     Token *token = new (pool->Allocate()) Token(createdMSecs);
-    token->m_pooled = true;
+    token->m_flags |= Pooled;
     return token;
 }
 
 void TokenRef::release(TokenCount *count)
 {
     Token *token = static_cast<Token *>(count);
-    if (!token->m_pooled) {
+    if (!(token->m_flags & Token::Pooled)) {
         delete token;
         return;
     }
     token->~Token();
     TokenPool::Deallocate(token);
+}
+
+const TokenExtras *Token::extrasIfAny() const
+{
+    return static_cast<const TokenExtras *>(WorkCase.extras());
 }
 
 const QString &Token::KeyPrefix()
@@ -72,32 +154,47 @@ const QString &Token::KeyPrefix()
     return prefix;
 }
 
+qint64 Token::KeyNumber() const
+{
+    return m_keyNumber >= 0 ? m_keyNumber : extrasIfAny()->keyNumber;
+}
+
+void Token::SetKeyNumber(qint64 number)
+{
+    if (number <= 0) {
+        m_keyNumber = 0;
+    } else if (number <= std::numeric_limits<qint32>::max()) {
+        m_keyNumber = qint32(number);
+    } else {
+        m_keyNumber = -1;
+        extras().keyNumber = number;
+    }
+    if (const TokenExtras *kept = extrasIfAny(); kept && !kept->keyText.isEmpty())
+        extras().keyText.clear();
+}
+
 QString Token::Key() const
 {
-    if (m_keyNumber > 0)
-        return NumberedKey(m_keyNumber);
-    return m_extras ? m_extras->keyText : QString();
+    if (m_keyNumber != 0)
+        return NumberedKey(KeyNumber());
+    const TokenExtras *kept = extrasIfAny();
+    return kept ? kept->keyText : QString();
 }
 
 void Token::SetKey(const QString &key)
 {
     m_keyNumber = 0;
-    if (!key.isEmpty() || m_extras)
+    if (!key.isEmpty() || extrasIfAny())
         extras().keyText = key;
-}
-
-void Token::clearKeyText()
-{
-    m_extras->keyText.clear();
 }
 
 // A numbered key is the prefix in any letter case and the number's digits, as QString::number
 // writes them (no sign, no leading zero): read without writing the key out.
 bool Token::HasKey(const QString &key) const
 {
-    if (m_keyNumber <= 0)
+    if (m_keyNumber == 0)
         return !key.isEmpty() && hasKeyText() &&
-               m_extras->keyText.compare(key, Qt::CaseInsensitive) == 0;
+               extrasIfAny()->keyText.compare(key, Qt::CaseInsensitive) == 0;
     const qsizetype prefix = KeyPrefix().size();
     if (key.size() <= prefix || key.size() > prefix + 19 ||
         QStringView(key).left(prefix).compare(KeyPrefix(), Qt::CaseInsensitive) != 0 ||
@@ -111,73 +208,116 @@ bool Token::HasKey(const QString &key) const
             return false;
         number = number * 10 + (digit - u'0');
     }
-    return number == quint64(m_keyNumber);
+    return number == quint64(KeyNumber());
 }
 
 bool Token::HasSameKey(const Token &other) const
 {
-    if (m_keyNumber > 0 && other.m_keyNumber > 0)
-        return m_keyNumber == other.m_keyNumber;
+    if (m_keyNumber != 0 && other.m_keyNumber != 0)
+        return KeyNumber() == other.KeyNumber();
     return other.HasKey(Key());
 }
 
 QString Token::Name() const
 {
-    return m_extras && !m_extras->name.isEmpty() ? m_extras->name : Key();
+    const TokenExtras *kept = extrasIfAny();
+    return kept && !kept->name.isEmpty() ? kept->name : Key();
 }
 
 void Token::SetName(const QString &name)
 {
-    if (!name.isEmpty() || m_extras)
+    if (!name.isEmpty() || extrasIfAny())
         extras().name = name;
 }
 
 bool Token::hasKeyText() const
 {
-    return m_extras && !m_extras->keyText.isEmpty();
+    const TokenExtras *kept = extrasIfAny();
+    return kept && !kept->keyText.isEmpty();
 }
 
-Token::Extras &Token::extras()
+qint64 Token::created() const
 {
-    if (!m_extras)
-        m_extras = std::make_unique<Extras>();
-    return *m_extras;
+    if (m_flags & CreatedApart)
+        return extrasIfAny()->created;
+    return qint64(m_createdHigh) << 32 | m_createdLow;
+}
+
+// A time in the 48 bits stays here; another, and the null time, go to the extras. DateConsumed
+// is kept as the time after DateCreated: it is set anew.
+void Token::setCreated(qint64 msecs)
+{
+    const qint64 wasConsumed = consumed();
+    if (msecs >= -Bits48 && msecs < Bits48) {
+        m_createdLow = quint32(msecs);
+        m_createdHigh = qint16(msecs >> 32);
+        m_flags &= quint8(~CreatedApart);
+    } else {
+        extras().created = msecs;
+        m_flags |= CreatedApart;
+    }
+    SetDateConsumedMSecs(wasConsumed);
+}
+
+qint64 Token::consumed() const
+{
+    if (m_flags & ConsumedApart)
+        return extrasIfAny()->consumed;
+    return m_consumedAfter == NotConsumed ? NoDate : created() + m_consumedAfter;
+}
+
+void Token::SetDateConsumedMSecs(qint64 msecs)
+{
+    qint64 after = 0;
+    if (msecs == NoDate) {
+        m_consumedAfter = NotConsumed;
+        m_flags &= quint8(~ConsumedApart);
+    } else if (!(m_flags & CreatedApart) && !__builtin_sub_overflow(msecs, created(), &after) &&
+               after > NotConsumed && after <= std::numeric_limits<qint32>::max()) {
+        m_consumedAfter = qint32(after);
+        m_flags &= quint8(~ConsumedApart);
+    } else {
+        extras().consumed = msecs;
+        m_flags |= ConsumedApart;
+    }
 }
 
 QDateTime Token::DateCreated() const
 {
-    return m_created == NoDate ? QDateTime() : fromNumber(m_created);
+    const qint64 msecs = created();
+    return msecs == NoDate ? QDateTime() : fromNumber(msecs);
 }
 
 void Token::SetDateCreated(const QDateTime &date)
 {
-    m_created = date.isValid() ? date.toMSecsSinceEpoch() : NoDate;
+    setCreated(date.isValid() ? date.toMSecsSinceEpoch() : NoDate);
 }
 
 QDateTime Token::DateConsumed() const
 {
-    return m_consumed == NoDate ? QDateTime() : fromNumber(m_consumed);
+    const qint64 msecs = consumed();
+    return msecs == NoDate ? QDateTime() : fromNumber(msecs);
 }
 
 void Token::SetDateConsumed(const QDateTime &date)
 {
-    m_consumed = date.isValid() ? date.toMSecsSinceEpoch() : NoDate;
+    SetDateConsumedMSecs(date.isValid() ? date.toMSecsSinceEpoch() : NoDate);
 }
 
 QString Token::Tag() const
 {
-    return m_extras ? m_extras->tag : QString();
+    return extrasIfAny() ? extrasIfAny()->tag : QString();
 }
 
 void Token::SetTag(const QString &text)
 {
-    if (!text.isEmpty() || m_extras)
+    if (!text.isEmpty() || extrasIfAny())
         extras().tag = text;
 }
 
 QString Token::HiddenTag() const
 {
-    return m_extras ? m_extras->hiddenTag : QString();
+    return extrasIfAny() ? extrasIfAny()->hiddenTag : QString();
 }
 
 void Token::SetHiddenTag(const QString &text)
@@ -187,7 +327,7 @@ void Token::SetHiddenTag(const QString &text)
 
 QVariant Token::NominalValue() const
 {
-    return m_extras ? m_extras->nominalValue : QVariant();
+    return extrasIfAny() ? extrasIfAny()->nominalValue : QVariant();
 }
 
 void Token::SetNominalValue(const QVariant &value)
@@ -197,7 +337,7 @@ void Token::SetNominalValue(const QVariant &value)
 
 std::shared_ptr<QObject> Token::Object() const
 {
-    return m_extras ? m_extras->object : nullptr;
+    return extrasIfAny() ? extrasIfAny()->object : nullptr;
 }
 
 void Token::SetObject(std::shared_ptr<QObject> object)
@@ -207,17 +347,17 @@ void Token::SetObject(std::shared_ptr<QObject> object)
 
 korvale::PropertyItemsPtr Token::CustomProperties()
 {
-    if (m_emptyCustomProperties) {
-        m_emptyCustomProperties = false;
+    if (m_flags & EmptyCustomProperties) {
+        m_flags &= quint8(~EmptyCustomProperties);
         extras().customProperties = std::make_shared<korvale::PropertyItems>();
     }
-    return m_extras ? m_extras->customProperties : nullptr;
+    return extrasIfAny() ? extrasIfAny()->customProperties : nullptr;
 }
 
 void Token::SetCustomProperties(korvale::PropertyItemsPtr properties)
 {
-    m_emptyCustomProperties = false;
-    if (properties || m_extras)
+    m_flags &= quint8(~EmptyCustomProperties);
+    if (properties || extrasIfAny())
         extras().customProperties = std::move(properties);
 }
 
@@ -250,7 +390,10 @@ QVariant Token::SetProperty(const QString &pstrPropName, const QVariant &pvarVal
 
 void Token::SetCaseEnabled(bool enabled)
 {
-    m_caseEnabled = enabled;
+    if (enabled)
+        m_flags |= CaseEnabledFlag;
+    else
+        m_flags &= quint8(~CaseEnabledFlag);
     if (!enabled)
         return;
     Require(Place).SetCaseEnabled(true);

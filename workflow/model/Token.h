@@ -6,6 +6,7 @@
 #include "workflow/model/Forward.h"
 #include "workflow/model/NodeRef.h"
 #include "workflow/model/Object.h"
+#include "workflow/model/TokenFields.h"
 #include "workflow/model/TokenRef.h"
 
 #include <QDateTime>
@@ -18,8 +19,10 @@ namespace plxr {
 
 // A token: one piece of work in a place, possibly of a work case. A workflow keeps every
 // token it made (Workflow::Tokens), consumed ones included, so a token is small: what most
-// tokens never use lives apart and costs nothing until set. Held by TokenRef.
-class PLEXARAN_EXPORT Token final : public Object, public TokenCount
+// tokens never use (a work case aside) lives apart and costs nothing until set, and the rest
+// is packed in the smallest room that holds every value it can take: a number or a time out of
+// that room moves apart too. Held by TokenRef.
+class PLEXARAN_EXPORT Token final : public Object, public TokenRareFields, public TokenCount
 {
 public:
     // A new token, DateCreated now; its memory comes from the pool when one is given (a
@@ -42,19 +45,14 @@ public:
     QString Key() const;
     void SetKey(const QString &key);
     // Keys the token as "Token" and the number (a positive number).
-    void SetKeyNumber(qint64 number)
-    {
-        m_keyNumber = number;
-        if (m_extras)
-            clearKeyText();
-    }
+    void SetKeyNumber(qint64 number);
     // The prefix of a numbered key, and the key of a number.
     static const QString &KeyPrefix();
     static QString NumberedKey(qint64 number) { return KeyPrefix() + QString::number(number); }
     // The number of a key set by SetKeyNumber, else 0.
-    qint64 KeyNumber() const { return m_keyNumber; }
+    qint64 KeyNumber() const;
     // Whether the token has a key at all.
-    bool HasKey() const { return m_keyNumber > 0 || hasKeyText(); }
+    bool HasKey() const { return m_keyNumber != 0 || hasKeyText(); }
     // Whether the token's key is the text, compared without letter case as keys are.
     bool HasKey(const QString &key) const;
     // Whether both tokens have the same key (compared so).
@@ -64,38 +62,20 @@ public:
     void SetName(const QString &name);
     // First, beside the reference count, so that the two share a word of the token.
     qint32 RecId = 0;
-    std::shared_ptr<plxr::WorkCase> WorkCase;
     // The place that holds the token, or held it last.
     NodeRef<plxr::Place> Place;
     // The transition whose firing made the token; none for a token that starts a case.
     NodeRef<Transition> CreateTransition;
     NodeRef<Transition> ConsumeTransition;
-    qint32 CreateUserId = 0;
-    qint32 ConsumeUserId = 0;
     TokenStatusConstant Status = qzQueued;
 
-private:
-    // Behind CaseEnabled; here, beside Status, so that the two share a word of the token.
-    bool m_caseEnabled = false;
-
-public:
-    // Set by SetProperty.
-    bool Dirty = false;
-
-private:
-    // Beside the public flags, so that they share a word of the token.
-    bool m_emptyCustomProperties = false;
-    // Whether the memory came from a workflow's token pool.
-    bool m_pooled = false;
-
-public:
     // Times in UTC, to a few milliseconds; DateConsumed is null until a transition consumes the
     // token. Kept as numbers: a firing stamps two of them.
     QDateTime DateCreated() const;
     void SetDateCreated(const QDateTime &date);
     QDateTime DateConsumed() const;
     void SetDateConsumed(const QDateTime &date);
-    void SetDateConsumedMSecs(qint64 msecs) { m_consumed = msecs; }
+    void SetDateConsumedMSecs(qint64 msecs);
 
     // Copied from a token that leaves for a sub-workflow to its start token, and from a
     // finished sub-workflow token to the tokens it produces.
@@ -117,9 +97,9 @@ public:
     // Gives the token a new empty collection of custom properties, made when first asked for.
     void SetEmptyCustomProperties()
     {
-        if (m_extras)
+        if (WorkCase.extras())
             SetCustomProperties(nullptr);
-        m_emptyCustomProperties = true;
+        m_flags |= EmptyCustomProperties;
     }
 
     // The custom properties as a variant (korvale::ItemsToVariant).
@@ -131,23 +111,46 @@ public:
     // failure in a message box and stays as it was. Returns an empty value.
     QVariant SetProperty(const QString &pstrPropName, const QVariant &pvarValue);
 
-    bool CaseEnabled() const { return m_caseEnabled; }
+    bool CaseEnabled() const { return m_flags & CaseEnabledFlag; }
     // A token that becomes case-enabled makes its place case-enabled (the object-not-set Error
     // without a place); False leaves the place as it is.
     void SetCaseEnabled(bool enabled);
 
 private:
-    struct Extras;
-    Extras &extras();
+    TokenExtras &extras() { return Extras(); }
+    const TokenExtras *extrasIfAny() const;
     bool hasKeyText() const;
-    void clearKeyText();
+    qint64 created() const;
+    void setCreated(qint64 msecs);
+    qint64 consumed() const;
 
     static constexpr qint64 NoDate = std::numeric_limits<qint64>::min();
-    // A key given as text and the name live in the extras.
-    qint64 m_keyNumber = 0;
-    qint64 m_created;
-    qint64 m_consumed = NoDate;
-    std::unique_ptr<Extras> m_extras;
+    enum Flag : quint8
+    {
+        CaseEnabledFlag = 1,
+        EmptyCustomProperties = 2,
+        // The memory came from a workflow's token pool.
+        Pooled = 4,
+        // The times kept in the extras: one out of the room here, or null.
+        CreatedApart = 8,
+        ConsumedApart = 16,
+    };
+    // DateCreated in milliseconds, in 48 bits: its low and its high part.
+    quint32 m_createdLow = 0;
+    qint16 m_createdHigh = 0;
+
+public:
+    // Set by SetProperty. Here, beside the flags, so that they share a word with the time.
+    bool Dirty = false;
+
+private:
+    quint8 m_flags = 0;
+    // The key's number: 0 for none (a key given as text and the name live in the extras), -1
+    // for a number kept in the extras.
+    qint32 m_keyNumber = 0;
+    // DateConsumed less DateCreated, in milliseconds; NotConsumed while null.
+    static constexpr qint32 NotConsumed = std::numeric_limits<qint32>::min();
+    qint32 m_consumedAfter = NotConsumed;
 
     friend class TokenRef;
 };

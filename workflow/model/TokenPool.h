@@ -43,6 +43,8 @@ private:
     ~TokenPool();
 
     void addChunk();
+    // A new region of chunks; the first ones are one chunk each.
+    void *newRegion();
     void free(void *block);
 
     struct FreeBlock
@@ -54,7 +56,9 @@ private:
     FreeBlock *m_free = nullptr;
     char *m_next = nullptr;
     char *m_end = nullptr;
-    std::vector<void *> m_chunks;
+    // The regions the chunks are cut from, and the end of the last one.
+    std::vector<void *> m_regions;
+    char *m_regionEnd = nullptr;
     std::size_t m_inUse = 0;
     bool m_owned = true;
 };

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <memory>
 
 namespace plxr {
 
@@ -28,6 +29,20 @@ public:
     korvale::PropertyItemsPtr UserProperties;
 
     QString Class() const override { return QStringLiteral("PLXR.WorkCase.1"); }
+
+private:
+    friend class WorkCaseRef;
+    // Tokens hold their case through WorkCaseRef, a pointer wide: while any does, the case
+    // holds itself. A copy of the case is held by no token.
+    struct TokenHolds
+    {
+        int count = 0;
+        std::shared_ptr<WorkCase> self;
+        TokenHolds() = default;
+        TokenHolds(const TokenHolds &) {}
+        TokenHolds &operator=(const TokenHolds &) { return *this; }
+    };
+    TokenHolds m_tokenHolds;
 };
 
 } // namespace plxr
