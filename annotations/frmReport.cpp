@@ -4,6 +4,7 @@
 #include "annotations/FollowListHost.h"
 #include "core/Globals.h"
 #include "platform/FormRegistry.h"
+#include "platform/ListColumns.h"
 #include "platform/ListExport.h"
 #include "platform/PropertyBag.h"
 #include "platform/VB.h"
@@ -16,8 +17,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTreeWidget>
-
-#include <algorithm>
 
 namespace korvale {
 
@@ -58,8 +57,8 @@ void FillReportList(QTreeWidget &list, const ListReport &report)
     // The widths are the report's; a column whose caption or texts need more in this font
     // gets what they need, so that no date or caption is cut short.
     for (int c = 0; c < columns.size(); ++c) {
-        list.resizeColumnToContents(c);
-        list.setColumnWidth(c, std::max(pixels(columns[c].Width), list.columnWidth(c)));
+        list.setColumnWidth(c, pixels(columns[c].Width));
+        WidenColumnToFit(list, c);
     }
     list.header()->setSortIndicatorShown(report.SortColumn().has_value());
     if (report.SortColumn())

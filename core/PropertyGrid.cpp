@@ -415,7 +415,7 @@ void PropertyGrid::focusInEvent(QFocusEvent *event)
 
 int PropertyColumnWidth(int wanted, int viewportWidth)
 {
-    return std::max(0, std::min(wanted, viewportWidth / 2));
+    return std::max(0, std::min(wanted, viewportWidth - viewportWidth / 3));
 }
 
 bool PropertyGrid::eventFilter(QObject *watched, QEvent *event)

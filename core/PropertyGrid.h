@@ -143,14 +143,15 @@ private:
     int m_busy = 0;
     bool m_rebuildPending = false;
     // The Property column's width when the table has room for it; in a narrower table it
-    // takes half (fitted whenever the table's width changes).
+    // takes two thirds (fitted whenever the table's width changes).
     int m_propertyWidth = 120;
     bool m_propertyWidthChosen = false;
     bool m_fittingColumns = false;
 };
 
 // The Property column's width in a table `viewportWidth` wide: the wanted width, but never
-// more than half, so that the Value column beside it is never the narrower one.
+// more than two thirds, so that a narrow pane shows its names whole and still a third of the
+// table for the values beside them.
 int PropertyColumnWidth(int wanted, int viewportWidth);
 
 } // namespace korvale

@@ -9,13 +9,15 @@
 
 namespace korvale {
 
-// Layouts are computed in twips; widgets are placed in pixels.
+// Layouts are computed in twips; widgets are placed in pixels. The edges are rounded, not the
+// size, so that two controls that meet in twips meet in pixels, neither overlapping nor
+// leaving a gap.
 inline QRect TwipsToPixelRect(const QRectF &twips)
 {
-    return QRect(qRound(vb::TwipsToPixels(float(twips.left()))),
-                 qRound(vb::TwipsToPixels(float(twips.top()))),
-                 qRound(vb::TwipsToPixels(float(twips.width()))),
-                 qRound(vb::TwipsToPixels(float(twips.height()))));
+    const int left = qRound(vb::TwipsToPixels(float(twips.left())));
+    const int top = qRound(vb::TwipsToPixels(float(twips.top())));
+    return QRect(left, top, qRound(vb::TwipsToPixels(float(twips.right()))) - left,
+                 qRound(vb::TwipsToPixels(float(twips.bottom()))) - top);
 }
 
 inline QRectF PixelsToTwipRect(const QRect &pixels)

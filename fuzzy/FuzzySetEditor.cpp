@@ -64,6 +64,11 @@ FuzzySetEditorLayout LayOutFuzzySetEditor(float width, float height)
     return layout;
 }
 
+float FuzzySetEditorHeight(float controlHeight)
+{
+    return (controlHeight - Margin) / (1 - HistogramShare);
+}
+
 FuzzySetEditor::FuzzySetEditor(FuzzySetControl &control, QObject *parent)
     : QObject(parent), m_control(control)
 {

@@ -26,6 +26,8 @@ struct FuzzySetEditorLayout
     bool Complete = false;
 };
 FuzzySetEditorLayout LayOutFuzzySetEditor(float width, float height);
+// The inner height that gives the control `controlHeight` twips in that layout.
+float FuzzySetEditorHeight(float controlHeight);
 
 // The fuzzy-set editor without its window: edits one fuzzy set of the current view in a
 // FuzzySetControl over the histogram of one data series' normalised values, and carries out

@@ -1,6 +1,7 @@
 #include "fuzzy/frmFuzzySet.h"
 
 #include "core/FormSupport.h"
+#include "fuzzy/FuzzySetControlLayout.h"
 #include "fuzzy/ctlFuzzySet.h"
 #include "platform/CanvasWidget.h"
 #include "platform/FormRegistry.h"
@@ -8,6 +9,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <cmath>
 
 namespace korvale {
 
@@ -16,6 +18,8 @@ namespace {
 // The size at which the window opens and the smallest at which all of it shows, in pixels.
 constexpr QSize OpeningSize(640, 480);
 constexpr QSize SmallestSize(360, 280);
+// The plot's height in the smallest window, whatever the font.
+constexpr int SmallestPlotHeight = 120;
 
 } // namespace
 
@@ -48,8 +52,8 @@ frmFuzzySet::frmFuzzySet(QWidget *owner)
     });
     connect(&m_editor, &FuzzySetEditor::CloseRequested, this, &QWidget::close);
 
-    setMinimumSize(SmallestSize);
-    resize(OpeningSize);
+    fitSmallestSize();
+    resize(OpeningSize.expandedTo(minimumSize()));
     FuzzyControl->setFocus();
     RegisterForm(this);
 }
@@ -137,6 +141,23 @@ void frmFuzzySet::layOut()
     Histogram->setGeometry(control.PixelRect(m_editor.HistogramRect()));
     lblDataSeriesName->move(Histogram->geometry().topLeft() + QPoint(4, 2));
     lblDataSeriesName->raise();
+}
+
+void frmFuzzySet::fitSmallestSize()
+{
+    namespace S = FuzzySetControlSizes;
+    const float twips = FuzzyControl->TwipsPerPixel();
+    const float control = float(SmallestPlotHeight) * twips + S::SliderBarHeight +
+                          FuzzyControl->RowHeight() + S::BottomGap;
+    const int inner = int(std::ceil(FuzzySetEditorHeight(control) / twips));
+    setMinimumSize(SmallestSize.expandedTo(QSize(0, inner + menuBar()->sizeHint().height())));
+}
+
+void frmFuzzySet::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitSmallestSize();
 }
 
 bool frmFuzzySet::eventFilter(QObject *watched, QEvent *event)

@@ -61,12 +61,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();
     void fillOpenAndView();
     void layOut();
+    // The smallest size keeps the plot usable: it grows with the font, as the row of controls
+    // under the plot does.
+    void fitSmallestSize();
 
     FuzzySetEditor m_editor;
 };

@@ -4,15 +4,19 @@
 #include "core/PropertyGrid.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
+#include "platform/ListColumns.h"
 #include "platform/VB.h"
 #include "scripting/MacroSchedules.h"
 #include "scripting/Scheduler.h"
 #include "scripting/ScriptHost.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace korvale {
 
@@ -20,11 +24,12 @@ namespace {
 
 constexpr int KeyRole = Qt::UserRole;
 
-QRect twips(int left, int top, int width, int height)
+int pixels(int twips)
 {
-    const auto px = [](int t) { return int(t / vb::TwipsPerPixel + 0.5f); };
-    return {px(left), px(top), px(width), px(height)};
+    return int(float(twips) / vb::TwipsPerPixel + 0.5f);
 }
+
+constexpr int DesignGridWidth = 3135;
 
 struct Column
 {
@@ -68,23 +73,35 @@ frmScheduler::frmScheduler(QWidget *owner)
     setObjectName(QStringLiteral("Scheduler"));
     setWindowTitle(QStringLiteral("Scheduler"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(twips(0, 0, 12345, 4545).size());
-
-    ScheduleList->setGeometry(twips(60, 120, 8955, 3855));
-    ctlProperties->setGeometry(twips(9120, 180, 3135, 3855));
+    // The list and the grid side by side over the row of buttons, at their design sizes at
+    // least; a larger font widens the buttons and the window grows to hold them.
+    ScheduleList->setMinimumSize(QSize(pixels(8955), pixels(3855)));
+    ctlProperties->setMinimumSize(QSize(pixels(DesignGridWidth), pixels(3855)));
+    auto *top = new QHBoxLayout;
+    top->addWidget(ScheduleList, 1);
+    top->addWidget(ctlProperties);
+    auto *bottom = new QHBoxLayout;
     const struct
     {
         QPushButton *Button;
-        QRect Place;
-    } buttons[] = {
-        {cmdNew, twips(60, 4080, 1000, 375)},       {cmdDelete, twips(1140, 4080, 1000, 375)},
-        {cmdSave, twips(2220, 4080, 1035, 375)},    {cmdTimer, twips(3780, 4080, 1000, 375)},
-        {cmdNextRun, twips(4860, 4080, 1215, 375)}, {cmdRunNow, twips(6120, 4080, 1215, 375)},
-        {cmdHide, twips(9480, 4080, 1155, 375)},    {cmdClose, twips(10740, 4080, 1000, 375)}};
+        int Width;
+    } buttons[] = {{cmdNew, 1000},     {cmdDelete, 1000}, {cmdSave, 1035}, {cmdTimer, 1000},
+                   {cmdNextRun, 1215}, {cmdRunNow, 1215}, {cmdHide, 1155}, {cmdClose, 1000}};
     for (const auto &b : buttons) {
-        b.Button->setGeometry(b.Place);
+        b.Button->setMinimumSize(pixels(b.Width), pixels(375));
         b.Button->setAutoDefault(true);
+        bottom->addWidget(b.Button);
+        // The timer's buttons stand apart from the list's, and Hide and Close at the right.
+        if (b.Button == cmdSave)
+            bottom->addSpacing(pixels(525));
+        else if (b.Button == cmdRunNow)
+            bottom->addStretch(1);
     }
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(pixels(60), pixels(120), pixels(60), pixels(60));
+    rows->addLayout(top, 1);
+    rows->addLayout(bottom);
+    resize(QSize(pixels(12345), pixels(4545)).expandedTo(minimumSizeHint()));
     ScheduleList->setRootIsDecorated(false);
     ScheduleList->setAllColumnsShowFocus(true);
     ScheduleList->setUniformRowHeights(true);
@@ -143,7 +160,7 @@ void frmScheduler::FillScheduleList()
         captions << QString::fromLatin1(column.Caption);
     ScheduleList->setHeaderLabels(captions);
     for (int i = 0; i < int(std::size(Columns)); ++i)
-        ScheduleList->setColumnWidth(i, int(Columns[i].Width / vb::TwipsPerPixel + 0.5f));
+        ScheduleList->setColumnWidth(i, pixels(Columns[i].Width));
     for (const auto &entry : m_logic->Schedules()) {
         auto *row = new QTreeWidgetItem(ScheduleList);
         row->setData(0, KeyRole, entry.value->Key());
@@ -155,6 +172,9 @@ void frmScheduler::FillScheduleList()
     m_filling = false;
     for (const auto &entry : m_logic->Schedules())
         UpdateRow(entry.value->Key());
+    // The design's widths cut the captions and times short in a larger font.
+    for (int i = 0; i + 1 < int(std::size(Columns)); ++i)
+        WidenColumnToFit(*ScheduleList, i);
     showSelected();
 }
 
@@ -187,6 +207,9 @@ void frmScheduler::showSelected()
 {
     const auto &schedule = m_logic->Selected();
     ctlProperties->SetSubject(schedule);
+    // Wide enough for the names beside their values in the font shown.
+    ctlProperties->setMinimumWidth(
+        std::max(pixels(DesignGridWidth), ctlProperties->WidthFor(ctlProperties->Items())));
     if (!schedule)
         return;
     if (QTreeWidgetItem *row = rowOf(schedule->Key())) {

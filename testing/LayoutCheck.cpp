@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
@@ -133,6 +134,25 @@ void checkGroupTitle(const QGroupBox &group, QStringList &problems)
                         .arg(describe(group))
                         .arg(label.right() + 1)
                         .arg(group.width());
+}
+
+// A window lies whole on the free area of its screen, frame and all.
+void checkOnScreen(const QWidget &window, QStringList &problems)
+{
+    const QScreen *screen = window.screen();
+    if (!screen)
+        return;
+    const QRect frame = window.frameGeometry();
+    const QRect available = screen->availableGeometry();
+    if (!available.contains(frame))
+        problems << QStringLiteral("%1 at %2,%3 %4 lies off the screen's free area %5,%6 %7")
+                        .arg(describe(window))
+                        .arg(frame.x())
+                        .arg(frame.y())
+                        .arg(sizeText(frame.size()))
+                        .arg(available.x())
+                        .arg(available.y())
+                        .arg(sizeText(available.size()));
 }
 
 // A list or table: the captions of its top-level rows in every column but the last, which
@@ -305,6 +325,8 @@ private:
 QStringList LayoutProblems(const QWidget &window)
 {
     Walk walk(window);
+    if (window.isWindow())
+        checkOnScreen(window, walk.Problems);
     walk.Visit(window, window.contentsRect());
     walk.FindOverlaps();
     return walk.Problems;

@@ -8,14 +8,14 @@ class QWidget;
 
 namespace korvale::testing {
 
-// What a person would trip over in a window as it is laid out now: a label, button, check
-// box or group-box caption whose text does not fit, and a caption in a list or table cell
-// (every column but the last); a visible control that lies on another
-// one that does not hold it; and a control cut off by the edge, frame or caption of what
-// holds it. One line a problem, naming the control; empty when all is well.
-// Plain holders (borderless frames and widgets) show nothing of their own, so only what they
-// hold is checked; a picture filling its parent is a background, and a label that lets the
-// mouse through is a caption written onto what lies under it. The inner parts of
+// What a person would trip over in a window as it is laid out now: a window that does not lie
+// whole on its screen's free area; a label, button, check box or group-box caption whose text
+// does not fit, and a caption in a list or table cell (every column but the last); a visible
+// control that lies on another one that does not hold it; and a control cut off by the edge,
+// frame or caption of what holds it. One line a problem, naming the control; empty when all
+// is well. Plain holders (borderless frames and widgets) show nothing of their own, so only
+// what they hold is checked; a picture filling its parent is a background, and a label that
+// lets the mouse through is a caption written onto what lies under it. The inner parts of
 // composite controls (scroll areas, lists, spin and combo boxes, tab bars) are Qt's own and
 // are not checked; the current page of a tab widget and the content of a scroll area are.
 QStringList LayoutProblems(const QWidget &window);

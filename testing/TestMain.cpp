@@ -6,10 +6,23 @@ namespace {
 
 // The screen of the offscreen platform: a desktop's 1600 x 1000 pixels at 96 dpi, so a window
 // meets the room it would have on a person's screen (the platform's own screen is smaller than
-// the main window's design size).
-constexpr char ScreenConfig[] =
-    R"({"screens": [{"name": "Desktop", "x": 0, "y": 0, "width": 1600, "height": 1000,
-                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+// the main window's design size). KORVALE_TEST_SCREEN ("1280x800") gives another size: the
+// layout checks run again on a small laptop's screen that way (cmake/KorvaleTests.cmake).
+QByteArray screenConfig()
+{
+    int width = 1600;
+    int height = 1000;
+    const QList<QByteArray> size = qgetenv("KORVALE_TEST_SCREEN").split('x');
+    if (size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0) {
+        width = size[0].toInt();
+        height = size[1].toInt();
+    }
+    return QStringLiteral(R"({"screens": [{"name": "Desktop", "x": 0, "y": 0, "width": %1,)"
+                          R"( "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+        .arg(width)
+        .arg(height)
+        .toUtf8();
+}
 
 } // namespace
 
@@ -19,8 +32,9 @@ int main(int argc, char **argv)
 {
     QTemporaryFile config;
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray screen = screenConfig();
     if ((platform.isEmpty() || platform == "offscreen") && config.open() &&
-        config.write(ScreenConfig) == qint64(sizeof(ScreenConfig) - 1) && config.flush())
+        config.write(screen) == screen.size() && config.flush())
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
     else if (platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");

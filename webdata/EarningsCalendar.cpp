@@ -6,11 +6,11 @@
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/FormRegistry.h"
+#include "platform/ListColumns.h"
 #include "platform/PropertyBag.h"
 #include "platform/VB.h"
 #include "platform/WindowState.h"
 #include "webdata/EarningsDates.h"
-#include "webdata/ListColumns.h"
 #include "webdata/WebServices.h"
 
 #include <QCloseEvent>
@@ -116,7 +116,8 @@ void EarningsCalendar::RefreshList()
     if (const FollowList *list = G().FollowList.get())
         for (const auto &entry : *list)
             addRow(ListView, *entry.value);
-    WidenColumnsToFit(ListView, {0, 1, 2});
+    for (const int column : {0, 1, 2})
+        WidenColumnToFit(*ListView, column);
 }
 
 void EarningsCalendar::Update()

@@ -6,8 +6,8 @@
 #include "core/Globals.h"
 #include "market/MarketHost.h"
 #include "platform/DialogService.h"
+#include "platform/ListColumns.h"
 #include "platform/VB.h"
-#include "webdata/ListColumns.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -128,7 +128,8 @@ void NewsFeed::RefreshList()
         items << row;
     }
     List->addTopLevelItems(items);
-    WidenColumnsToFit(List, {SymbolColumn, PubDateColumn});
+    for (const int column : {SymbolColumn, PubDateColumn})
+        WidenColumnToFit(*List, column);
     mnuDelete->setText(ViewDeleted ? QStringLiteral("Un&delete") : QStringLiteral("&Delete"));
     mnuUnreadOnly->setChecked(UnreadOnly);
     mnuDeleted->setChecked(ViewDeleted);

@@ -2,6 +2,7 @@
 
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
+#include "platform/ListColumns.h"
 #include "platform/PropertyBag.h"
 #include "platform/VB.h"
 #include "platform/WindowState.h"
@@ -143,6 +144,8 @@ void YahooReport::fill()
             line->setTextAlignment(i, alignmentOf(report->ReportItems.Item(i)->ColumnAlignment));
         List->addTopLevelItem(line);
     }
+    // The symbols' column has a width of its own, not the report's: it grows with the font.
+    WidenColumnToFit(*List, 0);
     if (m_sortColumn >= 0 && m_sortColumn < List->columnCount())
         List->sortItems(m_sortColumn, Qt::AscendingOrder);
     show();

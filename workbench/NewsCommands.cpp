@@ -8,6 +8,7 @@
 #include "platform/FormRegistry.h"
 #include "webdata/EarningsCalendar.h"
 #include "webdata/NewsFeed.h"
+#include "webdata/NewsFeedScript.h"
 #include "workbench/CommandActions.h"
 #include "workbench/ObjectHost.h"
 #include "workbench/ReruZuvud.h"
@@ -91,6 +92,13 @@ void RegisterNewsCommands(ReruZuvud &window)
         if (online)
             feed->UpdateSymbol(ticker);
     };
+}
+
+QObject *NewsFeedForScripts(ReruZuvud &window)
+{
+    if (auto *script = window.findChild<NewsFeedScript *>(QString(), Qt::FindDirectChildrenOnly))
+        return script;
+    return new NewsFeedScript([&window] { return newsFeed(window); }, &window);
 }
 
 } // namespace korvale

@@ -1,5 +1,7 @@
 #pragma once
 
+class QObject;
+
 namespace korvale {
 
 class ReruZuvud;
@@ -10,5 +12,8 @@ class ReruZuvud;
 // online, fetches the new symbol's headlines; a workspace that lists the news window opens it
 // at start-up; the breakout scan hands its staged items to the news store.
 void RegisterNewsCommands(ReruZuvud &window);
+// The news window as scripts reach it ("NewsFeed"): a stand-in, owned by `window`, that loads
+// the window hidden when a script first uses it.
+QObject *NewsFeedForScripts(ReruZuvud &window);
 
 } // namespace korvale

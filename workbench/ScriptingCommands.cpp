@@ -12,6 +12,7 @@
 #include "scripting/frmScripting.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
+#include "workbench/NewsCommands.h"
 #include "workbench/ObjectHost.h"
 #include "workbench/ReruZuvud.h"
 
@@ -74,6 +75,9 @@ void RegisterScriptingCommands(ReruZuvud &window)
         });
         host.SetNamedObject(QStringLiteral("GridForm"), [shown]() -> QObject * {
             return shown ? listWindow(*shown) : nullptr;
+        });
+        host.SetNamedObject(QStringLiteral("NewsFeed"), [shown]() -> QObject * {
+            return shown ? NewsFeedForScripts(*shown) : nullptr;
         });
         host.EditText = editInMemo;
         // The set-up closes the settings dialog; its fields are not applied.

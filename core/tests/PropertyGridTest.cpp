@@ -784,13 +784,13 @@ TEST_F(PropertyGridKeyboard, TheGridAsksForRoomForEveryRow)
     EXPECT_EQ(grid->Table->verticalScrollBar()->maximum(), 0);
 }
 
-TEST(PropertyColumnWidth, TakesTheWantedWidthOrHalfTheTable)
+TEST(PropertyColumnWidth, TakesTheWantedWidthOrTwoThirdsOfTheTable)
 {
     const struct
     {
         int Wanted, Viewport, Expected;
-    } cases[] = {{120, 400, 120}, {120, 240, 120}, {120, 200, 100},
-                 {120, 150, 75},  {60, 150, 60},   {120, 0, 0}};
+    } cases[] = {{120, 400, 120}, {120, 180, 120}, {120, 150, 100}, {120, 151, 101},
+                 {120, 90, 60},   {60, 150, 60},   {120, 0, 0}};
     for (const auto &c : cases)
         EXPECT_EQ(PropertyColumnWidth(c.Wanted, c.Viewport), c.Expected)
             << c.Wanted << " in " << c.Viewport;
@@ -798,11 +798,11 @@ TEST(PropertyColumnWidth, TakesTheWantedWidthOrHalfTheTable)
 
 TEST_F(PropertyGridTest, ANarrowGridKeepsTheValuesInViewBesideTheNames)
 {
-    grid.resize(180, 420);
+    grid.resize(150, 420);
     grid.show();
     QCoreApplication::processEvents();
     const int viewport = grid.Table->viewport()->width();
-    EXPECT_EQ(grid.Table->columnWidth(0), viewport / 2);
+    EXPECT_EQ(grid.Table->columnWidth(0), viewport - viewport / 3);
     EXPECT_EQ(grid.Table->columnWidth(0) + grid.Table->columnWidth(1), viewport);
     EXPECT_EQ(grid.Table->horizontalScrollBar()->maximum(), 0);
 
@@ -816,9 +816,10 @@ TEST_F(PropertyGridTest, TheNamesKeepTheWidthThePersonDragsThemTo)
     grid.show();
     QCoreApplication::processEvents();
     grid.Table->horizontalHeader()->resizeSection(0, 90);
-    grid.resize(150, 420);
+    grid.resize(110, 420);
     QCoreApplication::processEvents();
-    EXPECT_EQ(grid.Table->columnWidth(0), grid.Table->viewport()->width() / 2);
+    const int viewport = grid.Table->viewport()->width();
+    EXPECT_EQ(grid.Table->columnWidth(0), viewport - viewport / 3);
     grid.resize(400, 420);
     QCoreApplication::processEvents();
     EXPECT_EQ(grid.Table->columnWidth(0), 90);

@@ -241,6 +241,18 @@ TEST_P(FuzzySetWindowLayout, Shown)
     EXPECT_EQ(korvale::testing::ShownLayoutProblems(*Window), QStringList());
 }
 
+// However large the font, the window can't be made so small that the plot is too low to use.
+TEST_P(FuzzySetWindowLayout, TheSmallestWindowKeepsAUsablePlot)
+{
+    Open();
+    Window->show();
+    Window->resize(1, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(Window->size(), Window->minimumSize());
+    EXPECT_GE(Control().pbxFunctions->height(), 120);
+    EXPECT_EQ(korvale::testing::LayoutProblems(*Window), QStringList());
+}
+
 INSTANTIATE_TEST_SUITE_P(Fonts, FuzzySetWindowLayout,
                          ::testing::ValuesIn(korvale::testing::CheckedFontSizes),
                          korvale::testing::CaseName());

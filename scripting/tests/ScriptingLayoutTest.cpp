@@ -1,4 +1,6 @@
 #include "scripting/GridForm.h"
+#include "scripting/MacroSchedules.h"
+#include "scripting/frmScheduler.h"
 #include "scripting/frmScriptSearch.h"
 #include "scripting/frmScripting.h"
 #include "scripting/tests/ScriptingFixture.h"
@@ -7,6 +9,7 @@
 
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace korvale::testing {
 namespace {
@@ -38,6 +41,18 @@ TEST_P(ScriptingWindowLayout, ListWindow)
     list.List->setColumnCount(2);
     list.List->addTopLevelItem(new QTreeWidgetItem(QStringList{"XYZ", "1"}));
     EXPECT_EQ(ShownLayoutProblems(list), QStringList());
+}
+
+TEST_P(ScriptingWindowLayout, SchedulerWithASchedule)
+{
+    MacroSchedules stored;
+    const auto schedule = stored.Add();
+    schedule->MacroName = "Daily";
+    schedule->Interval = 15;
+    schedule->Scheduled = true;
+    schedule->Save();
+    const std::unique_ptr<frmScheduler> scheduler(frmScheduler::Instance(nullptr));
+    EXPECT_EQ(ShownLayoutProblems(*scheduler), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, ScriptingWindowLayout, ::testing::ValuesIn(CheckedFontSizes),

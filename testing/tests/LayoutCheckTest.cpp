@@ -97,6 +97,18 @@ TEST_F(Placed, HiddenControlsAndCaptionsOnAPictureAreLeftAlone)
     EXPECT_EQ(LayoutProblems(window), QStringList());
 }
 
+// The test programs' screen is 1600 x 1000 (KORVALE_TEST_SCREEN is not set for this test).
+TEST_F(Placed, AWindowPastTheScreensFreeAreaIsNamed)
+{
+    window.setGeometry(100, 50, 1400, 900);
+    EXPECT_EQ(ShownLayoutProblems(window), QStringList());
+    window.setGeometry(300, 50, 1400, 900);
+    // The place named is the frame's: the offscreen platform draws a frame of 2 pixels.
+    EXPECT_EQ(LayoutProblems(window),
+              QStringList("QWidget at 298,48 1404x904 lies off the screen's free area 0,0 "
+                          "1600x1000"));
+}
+
 TEST(ApplicationFontSize, SetsThePointSizeForItsLifeAndRestoresTheFont)
 {
     const QFont before = QApplication::font();

@@ -1,5 +1,7 @@
 #include "webdata/EarningsCalendar.h"
 #include "platform/FormRegistry.h"
+#include "testing/CaseName.h"
+#include "testing/LayoutCheck.h"
 #include "webdata/tests/WebDataFixture.h"
 
 #include <QAction>
@@ -74,6 +76,23 @@ TEST_F(EarningsCalendarWindow, WithoutAServiceAddressUpdateSaysWhichKeyToSet)
     Dialogs.Prompts.clear();
     EXPECT_TRUE(Server.Requests.isEmpty());
 }
+
+// The window as a person meets it at the platform's font and at 12, 14 and 16 points.
+class EarningsCalendarLayout : public EarningsCalendarWindow,
+                               public ::testing::WithParamInterface<FontSize>
+{
+protected:
+    ApplicationFontSize font{GetParam().points};
+};
+
+TEST_P(EarningsCalendarLayout, Shown)
+{
+    auto *calendar = new EarningsCalendar;
+    EXPECT_EQ(ShownLayoutProblems(*calendar), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, EarningsCalendarLayout, ::testing::ValuesIn(CheckedFontSizes),
+                         CaseName());
 
 } // namespace
 } // namespace korvale::testing

@@ -1,6 +1,8 @@
 #include "webdata/IntradayChart.h"
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
+#include "testing/CaseName.h"
+#include "testing/LayoutCheck.h"
 #include "webdata/tests/WebDataFixture.h"
 
 #include <QAction>
@@ -104,6 +106,25 @@ TEST_F(IntradayChartTest, ClosingKeepsTheBarsShownForTheNextTime)
     IntradayChart again;
     EXPECT_EQ(again.Model().DisplayPeriods, 40);
 }
+
+// The chart as a person meets it at the platform's font and at 12, 14 and 16 points.
+class IntradayChartLayout : public IntradayChartTest, public ::testing::WithParamInterface<FontSize>
+{
+protected:
+    ApplicationFontSize font{GetParam().points};
+};
+
+TEST_P(IntradayChartLayout, WithItsBars)
+{
+    IntradayChart chart;
+    chart.MainSymbol = [] { return QStringLiteral("XYZ"); };
+    chart.show();
+    fetch(chart);
+    EXPECT_EQ(ShownLayoutProblems(chart), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, IntradayChartLayout, ::testing::ValuesIn(CheckedFontSizes),
+                         CaseName());
 
 } // namespace
 } // namespace korvale::testing

@@ -3,6 +3,8 @@
 #include "annotations/Note.h"
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
+#include "testing/CaseName.h"
+#include "testing/LayoutCheck.h"
 #include "webdata/tests/WebDataFixture.h"
 
 #include <QAction>
@@ -252,6 +254,22 @@ TEST_F(NewsFeedWindow, TheFeedsSettingsAndPlaceAreSavedAndTheFeedStartsStopped)
     EXPECT_FALSE(again->AutoFilter);
     EXPECT_FALSE(again->Model().UpdateAll);
 }
+
+// The window as a person meets it at the platform's font and at 12, 14 and 16 points: the
+// symbols, dates and headers whole, nothing cut or on top of another control.
+class NewsFeedLayout : public NewsFeedWindow, public ::testing::WithParamInterface<FontSize>
+{
+protected:
+    ApplicationFontSize font{GetParam().points};
+};
+
+TEST_P(NewsFeedLayout, Shown)
+{
+    NewsFeed *feed = Open();
+    EXPECT_EQ(ShownLayoutProblems(*feed), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, NewsFeedLayout, ::testing::ValuesIn(CheckedFontSizes), CaseName());
 
 } // namespace
 } // namespace korvale::testing

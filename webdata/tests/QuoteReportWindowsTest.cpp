@@ -1,6 +1,8 @@
 #include "platform/FormRegistry.h"
 #include "platform/ProgramFolder.h"
 #include "platform/PropertyBag.h"
+#include "testing/CaseName.h"
+#include "testing/LayoutCheck.h"
 #include "webdata/QuoteReports.h"
 #include "webdata/YahooReport.h"
 #include "webdata/frmReportConfigurator.h"
@@ -162,6 +164,33 @@ TEST_F(QuoteReportWindows, TheConfiguratorAddsMovesAndAsksToSaveOnClosing)
               (QList<QStringList>{
                   {"Last", "0.00", "1"}, {"Change", "0.00", "2"}, {"Vol", "#,##0", "1"}}));
 }
+
+// The report and its configurator as a person meets them at the platform's font and at 12, 14
+// and 16 points.
+class QuoteReportLayout : public QuoteReportWindows, public ::testing::WithParamInterface<FontSize>
+{
+protected:
+    ApplicationFontSize font{GetParam().points};
+};
+
+TEST_P(QuoteReportLayout, TheFilledReport)
+{
+    auto *window = YahooReport::Instance();
+    window->Model().ReportKey = QStringLiteral("Quotes");
+    window->Update();
+    EXPECT_EQ(ShownLayoutProblems(*window), QStringList());
+}
+
+TEST_P(QuoteReportLayout, TheConfiguratorWithAColumnChosen)
+{
+    frmReportConfigurator configurator;
+    configurator.SetReport(CurrentReports()->Find(QStringLiteral("Quotes")));
+    configurator.lbxSelected->setCurrentRow(0);
+    EXPECT_EQ(ShownLayoutProblems(configurator), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, QuoteReportLayout, ::testing::ValuesIn(CheckedFontSizes),
+                         CaseName());
 
 } // namespace
 } // namespace korvale::testing

@@ -5,6 +5,7 @@
 #include "scripting/ScriptEngine.h"
 #include "scripting/ScriptHost.h"
 #include "scripting/frmScripting.h"
+#include "webdata/NewsFeed.h"
 #include "workbench/CommandActions.h"
 
 #include <QAction>
@@ -62,4 +63,35 @@ TEST_F(ScriptingWindows, TheListWindowFollowsTheSymbolAndShowsARowsSymbol)
     EXPECT_EQ(list->CurrentSymbol(), QStringLiteral("IBM"));
     ASSERT_EQ(list->List->selectedItems().size(), 1);
     EXPECT_EQ(list->List->selectedItems().first()->text(0), QStringLiteral("IBM"));
+}
+
+// The engine is handed its named objects at every start; the news window, which fetches at
+// every symbol switch once loaded, is loaded only when a script first uses it, and hidden.
+TEST_F(ScriptingWindows, TheNewsWindowLoadsAtAScriptsFirstUseOfIt)
+{
+    ASSERT_TRUE(Start());
+    ScriptHost *host = ScriptHost::Current();
+    ASSERT_TRUE(host->SetupScriptControl());
+    ScriptEngine &engine = *host->Engine();
+    EXPECT_EQ(FindForm("NewsFeed"), nullptr);
+    EXPECT_EQ(engine.Eval("TypeName(NewsFeed)").toString(), QStringLiteral("NewsFeedScript"));
+    EXPECT_EQ(FindForm("NewsFeed"), nullptr);
+
+    EXPECT_EQ(engine.Eval("NewsFeed.AutoFilter").toBool(), true);
+    auto *feed = qobject_cast<NewsFeed *>(FindForm("NewsFeed"));
+    ASSERT_NE(feed, nullptr);
+    EXPECT_FALSE(feed->isVisible());
+
+    // Fields and members reach the same window, through the name or bare.
+    engine.ExecuteStatement("NewsFeed.SortBy = 1");
+    engine.ExecuteStatement("UpdateAll = True");
+    engine.ExecuteStatement("StartFeed");
+    EXPECT_EQ(feed->SortBy, 1);
+    EXPECT_TRUE(feed->Model().UpdateAll);
+    EXPECT_TRUE(feed->FeedRunning());
+    EXPECT_EQ(engine.Eval("SortBy").toInt(), 1);
+    // A new engine start finds the window loaded and keeps it.
+    ASSERT_TRUE(host->SetupScriptControl());
+    EXPECT_EQ(FindForm("NewsFeed"), feed);
+    EXPECT_EQ(host->Engine()->Eval("NewsFeed.SortBy").toInt(), 1);
 }
