@@ -26,6 +26,21 @@ namespace {
 constexpr int SymbolCount = 100;
 constexpr int PerSymbol = 100;
 
+// The i-th trade of symbol number s: buys and sells in turn, of varied units and prices.
+void appendTrade(Portfolio &portfolio, const QString &ticker, const QDate &date, int s, int i)
+{
+    auto t = std::make_shared<Transaction>();
+    t->Symbol = ticker;
+    t->TransDate = date;
+    t->TransType = i % 2 == 0 ? TransType::Buy : TransType::Sell;
+    t->Units = float(50 + 25 * ((s + i / 2) % 6));
+    t->TransPrice = 10 + float((s * 7 + i * 13) % 90) / 4;
+    t->TransFees = 9.95f;
+    t->TransTotal = t->TransType == TransType::Buy ? -(t->Units * t->TransPrice + 9.95f)
+                                                   : t->Units * t->TransPrice - 9.95f;
+    portfolio.AppendTransaction(t);
+}
+
 // Each symbol bought and sold in turn: 10,000 transactions, 5,000 closed positions.
 std::shared_ptr<Portfolio> generatePortfolio()
 {
@@ -36,16 +51,8 @@ std::shared_ptr<Portfolio> generatePortfolio()
         QDate date(2015, 1, 5);
         for (int i = 0; i < PerSymbol; ++i) {
             date = date.addDays(3 + (s + i) % 5);
-            auto t = std::make_shared<Transaction>();
-            t->Symbol = QStringLiteral("S%1").arg(s, 3, 10, QLatin1Char('0'));
-            t->TransDate = date;
-            t->TransType = i % 2 == 0 ? TransType::Buy : TransType::Sell;
-            t->Units = float(50 + 25 * ((s + i / 2) % 6));
-            t->TransPrice = 10 + float((s * 7 + i * 13) % 90) / 4;
-            t->TransFees = 9.95f;
-            t->TransTotal = t->TransType == TransType::Buy ? -(t->Units * t->TransPrice + 9.95f)
-                                                           : t->Units * t->TransPrice - 9.95f;
-            portfolio->AppendTransaction(t);
+            appendTrade(*portfolio, QStringLiteral("S%1").arg(s, 3, 10, QLatin1Char('0')), date, s,
+                        i);
         }
     }
     portfolio->RecalcPositions();
@@ -73,16 +80,7 @@ std::shared_ptr<Portfolio> generateReportPortfolio()
             date = date.addDays(14 + (s + i) % 7);
             while (date.dayOfWeek() > 5)
                 date = date.addDays(1);
-            auto t = std::make_shared<Transaction>();
-            t->Symbol = GeneratedTicker(s);
-            t->TransDate = date;
-            t->TransType = i % 2 == 0 ? TransType::Buy : TransType::Sell;
-            t->Units = float(50 + 25 * ((s + i / 2) % 6));
-            t->TransPrice = 10 + float((s * 7 + i * 13) % 90) / 4;
-            t->TransFees = 9.95f;
-            t->TransTotal = t->TransType == TransType::Buy ? -(t->Units * t->TransPrice + 9.95f)
-                                                           : t->Units * t->TransPrice - 9.95f;
-            portfolio->AppendTransaction(t);
+            appendTrade(*portfolio, GeneratedTicker(s), date, s, i);
         }
     }
     portfolio->RecalcPositions();

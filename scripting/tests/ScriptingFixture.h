@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Globals.h"
+#include "scripting/MacroSchedules.h"
 #include "scripting/Macros.h"
 #include "scripting/ScriptEngine.h"
 #include "scripting/ScriptHost.h"
@@ -68,5 +69,16 @@ protected:
     Recorder recorder;
     std::shared_ptr<ScriptHost> host = std::make_shared<ScriptHost>();
 };
+
+// Stores one scheduled macro, "Daily" every 15 minutes, for the scheduler window to read.
+inline void StoreDailySchedule()
+{
+    MacroSchedules stored;
+    const auto schedule = stored.Add();
+    schedule->MacroName = "Daily";
+    schedule->Interval = 15;
+    schedule->Scheduled = true;
+    schedule->Save();
+}
 
 } // namespace korvale::testing

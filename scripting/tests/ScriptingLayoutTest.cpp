@@ -45,12 +45,7 @@ TEST_P(ScriptingWindowLayout, ListWindow)
 
 TEST_P(ScriptingWindowLayout, SchedulerWithASchedule)
 {
-    MacroSchedules stored;
-    const auto schedule = stored.Add();
-    schedule->MacroName = "Daily";
-    schedule->Interval = 15;
-    schedule->Scheduled = true;
-    schedule->Save();
+    StoreDailySchedule();
     const std::unique_ptr<frmScheduler> scheduler(frmScheduler::Instance(nullptr));
     EXPECT_EQ(ShownLayoutProblems(*scheduler), QStringList());
 }

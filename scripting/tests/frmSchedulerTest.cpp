@@ -19,12 +19,7 @@ class SchedulerWindow : public ScriptingApp
 protected:
     SchedulerWindow()
     {
-        MacroSchedules stored;
-        const auto schedule = stored.Add();
-        schedule->MacroName = "Daily";
-        schedule->Interval = 15;
-        schedule->Scheduled = true;
-        schedule->Save();
+        StoreDailySchedule();
         // The window reads the stored schedules when it is made.
         form = frmScheduler::Instance(nullptr);
     }
