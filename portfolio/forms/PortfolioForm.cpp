@@ -135,9 +135,9 @@ QWidget *PortfolioForm::listPage(QTreeView *list, PortfolioListModel *rows,
     list->setAllColumnsShowFocus(true);
     list->header()->setSectionsClickable(true);
     list->header()->setStretchLastSection(false);
-    // The design widths, widened where a caption, a date or a percentage (an APR of a few
-    // days' holding runs into thousands) needs more at the person's font; the sort text and
-    // the Id are never seen.
+    // The design widths, widened where a caption, a date, an amount or a percentage (an APR of a
+    // few days' holding runs into thousands) needs more at the person's font; the sort text and the
+    // Id are never seen.
     const QFontMetrics captions(list->header()->font());
     const QFontMetrics cells(list->font());
     const auto widest = [&cells](SortKind sort) {
@@ -146,6 +146,8 @@ QWidget *PortfolioForm::listPage(QTreeView *list, PortfolioListModel *rows,
             return cells.horizontalAdvance(QStringLiteral("12/28/2024")) + 16;
         case SortKind::Percent:
             return cells.horizontalAdvance(QStringLiteral("-9999.9%")) + 16;
+        case SortKind::Number:
+            return cells.horizontalAdvance(QStringLiteral("-99,999.99")) + 16;
         default:
             return 0;
         }

@@ -8,6 +8,7 @@
 #include "platform/CanvasWidget.h"
 #include "platform/Colors.h"
 #include "platform/DialogService.h"
+#include "platform/ListColumns.h"
 #include "portfolio/model/Portfolio.h"
 #include "portfolio/stats/ReturnsHistogram.h"
 
@@ -89,9 +90,11 @@ void PortfolioForm::RefreshSummaryReport()
     }
     ReportList->addTopLevelItems(rows);
     ReportList->resizeColumnToContents(0);
-    for (int c = 1; c < int(table.size()); ++c)
+    for (int c = 1; c < int(table.size()); ++c) {
         ReportList->setColumnWidth(
             c, std::max(qRound(vb::TwipsToPixels(900)), ReportList->header()->sectionSizeHint(c)));
+        WidenColumnToFit(*ReportList, c);
+    }
     RefreshHistogram(positions);
 }
 

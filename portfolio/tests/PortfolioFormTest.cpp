@@ -7,6 +7,8 @@
 #include "portfolio/model/Portfolios.h"
 #include "portfolio/tests/PortfolioFixture.h"
 #include "portfolio/window/PortfolioListModel.h"
+#include "testing/CaseName.h"
+#include "testing/LayoutCheck.h"
 #include "testing/TestApp.h"
 
 #include <QAction>
@@ -415,3 +417,31 @@ TEST(PortfolioListOrder, TextsSortAsAnItemListSortsThem)
         EXPECT_EQ(actual, expected) << order;
     }
 }
+
+namespace {
+
+// The window as a person meets it at each checked font: with the portfolio's rows on every
+// tab, no text is cut and no control lies on another.
+class PortfolioFormLayout : public PortfolioFormTest,
+                            public ::testing::WithParamInterface<korvale::testing::FontSize>
+{
+protected:
+    korvale::testing::ApplicationFontSize font{GetParam().points};
+};
+
+TEST_P(PortfolioFormLayout, EachTabWithItsRows)
+{
+    trades();
+    PortfolioForm &form = Shown();
+    form.SetPortfolio(growth);
+    for (int tab = 0; tab < form.TabStrip->count(); ++tab) {
+        form.TabStrip->setCurrentIndex(tab);
+        EXPECT_EQ(korvale::testing::ShownLayoutProblems(form), QStringList()) << tab;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, PortfolioFormLayout,
+                         ::testing::ValuesIn(korvale::testing::CheckedFontSizes),
+                         korvale::testing::CaseName());
+
+} // namespace
