@@ -3,6 +3,7 @@
 #include "platform/TestDialogs.h"
 #include "platform/VB.h"
 #include "portfolio/forms/TransactionForm.h"
+#include "portfolio/forms/frmProgress.h"
 #include "portfolio/forms/frmWait.h"
 #include "portfolio/model/Portfolios.h"
 #include "portfolio/tests/PortfolioFixture.h"
@@ -438,6 +439,20 @@ TEST_P(PortfolioFormLayout, EachTabWithItsRows)
         form.TabStrip->setCurrentIndex(tab);
         EXPECT_EQ(korvale::testing::ShownLayoutProblems(form), QStringList()) << tab;
     }
+}
+
+TEST_P(PortfolioFormLayout, TransactionWaitAndProgressWindows)
+{
+    auto t = MakeTransaction("AAA", QDate(2024, 3, 4), TransType::Buy, 250, 12.34f, 9.99f);
+    t->PortfolioId = growth->RecId;
+    TransactionForm &entry = TransactionForm::Instance();
+    entry.SetTransaction(t);
+    EXPECT_EQ(korvale::testing::ShownLayoutProblems(entry), QStringList());
+    delete TransactionForm::Existing();
+    frmWait wait;
+    EXPECT_EQ(korvale::testing::ShownLayoutProblems(wait), QStringList());
+    frmProgress progress;
+    EXPECT_EQ(korvale::testing::ShownLayoutProblems(progress), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, PortfolioFormLayout,
