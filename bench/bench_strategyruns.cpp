@@ -10,9 +10,9 @@
 #include "annotations/Filter.h"
 #include "annotations/FollowItem.h"
 #include "annotations/FollowList.h"
-#include "bench/BenchHome.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchNet.h"
+#include "bench/BenchProgram.h"
 #include "bench/GeneratedPrices.h"
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -21,22 +21,17 @@
 #include "market/PriceSeries.h"
 #include "market/View.h"
 #include "market/Views.h"
-#include "platform/TestDialogs.h"
 #include "portfolio/model/Portfolio.h"
 #include "strategy/Strategies.h"
 #include "strategy/StrategyEngine.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
-#include "workbench/ProgramTables.h"
 #include "workbench/ReruZuvud.h"
-#include "workbench/Startup.h"
 #include "workbench/StrategyPage.h"
 #include "workflow/control/Plexaran.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <fstream>
 #include <malloc.h>
 #include <string>
@@ -197,25 +192,8 @@ BENCHMARK(BM_BacktestAllMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    BenchHome home;
-    TestDialogs dialogs;
-    if (!home.GenerateFollowedPrices(SymbolCount, Years, LastDay))
-        return 1;
-    Globals globals;
-    globals.Tables = ProgramTables();
-    g_main = RunStartup();
-    if (!g_main) {
-        std::fprintf(stderr, "the main window did not start\n");
-        return 1;
-    }
-    benchView();
-
-    const int status = RunBenchmarks(argc, argv);
-    if (!dialogs.Messages().isEmpty())
-        std::fprintf(stderr, "messages: %s\n",
-                     qPrintable(dialogs.Messages().join(QLatin1Char('|'))));
-    g_main->close();
-    return status;
+    return RunProgramBenchmarks(argc, argv, SymbolCount, Years, LastDay, [](ReruZuvud &main) {
+        g_main = &main;
+        benchView();
+    });
 }

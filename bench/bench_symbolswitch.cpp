@@ -7,8 +7,8 @@
 // the symbol's newest rows and the overlay's rows of those days read through SQLite's own
 // interface, the ten series computed by plain loops, and the page drawn by QPainter alone
 // at the window's pane sizes (FloorPage).
-#include "bench/BenchHome.h"
 #include "bench/BenchMain.h"
+#include "bench/BenchProgram.h"
 #include "bench/FloorPage.h"
 #include "bench/GeneratedPrices.h"
 #include "bench/SideBySide.h"
@@ -20,20 +20,15 @@
 #include "market/View.h"
 #include "market/Views.h"
 #include "platform/DialogService.h"
-#include "platform/TestDialogs.h"
-#include "workbench/ProgramTables.h"
 #include "workbench/ReruZuvud.h"
-#include "workbench/Startup.h"
 
 #include "chart/Chart.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 using namespace korvale;
 
@@ -323,22 +318,8 @@ BENCHMARK(BM_SwitchAgainstFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    BenchHome home;
-    TestDialogs dialogs;
-    if (!home.GenerateFollowedPrices(SymbolCount, Years, LastDay))
-        return 1;
-    Globals globals;
-    globals.Tables = ProgramTables();
-    g_main = RunStartup();
-    if (!g_main) {
-        std::fprintf(stderr, "the main window did not start\n");
-        return 1;
-    }
-    g_main->SetView(tenSeriesView());
-
-    const int status = RunBenchmarks(argc, argv);
-    g_main->close();
-    return status;
+    return RunProgramBenchmarks(argc, argv, SymbolCount, Years, LastDay, [](ReruZuvud &main) {
+        g_main = &main;
+        g_main->SetView(tenSeriesView());
+    });
 }
