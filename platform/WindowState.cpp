@@ -39,6 +39,15 @@ std::optional<int> pixelsOf(const PropertyBag &bag, const char *key)
 
 } // namespace
 
+void SaveWindowGeometry(QWidget *window, const QString &windowName)
+{
+    if (window->isMinimized() || window->isMaximized())
+        window->showNormal();
+    PropertyBag bag;
+    WriteWindowGeometry(window, bag);
+    bag.WriteToProgramFolder(windowName);
+}
+
 void ReadWindowGeometry(QWidget *window, const PropertyBag &bag, bool limitLeft)
 {
     QPoint place = window->pos();

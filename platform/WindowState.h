@@ -9,6 +9,10 @@ namespace korvale {
 // The common keys of a window-state file: Left, Width, Top and Height in twips; Left and Top
 // place the window's frame, Width and Height size its contents.
 void WriteWindowGeometry(const QWidget *window, PropertyBag &bag);
+// Brings a minimised or maximised window back to its normal size, then writes its geometry
+// alone to the window-state file `windowName` in the program folder: what a window that keeps
+// nothing but its place does as it closes.
+void SaveWindowGeometry(QWidget *window, const QString &windowName);
 // Applies the keys that hold a finite number of sensible size (a width or height of at least
 // one pixel); the others are passed over. A tool window whose Left lies beyond the screen width
 // less 1000 twips is put at the left edge (limitLeft); the main window is not. A window whose

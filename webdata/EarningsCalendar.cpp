@@ -147,11 +147,7 @@ void EarningsCalendar::Update()
 void EarningsCalendar::closeEvent(QCloseEvent *event)
 {
     m_inet.Cancel();
-    if (isMinimized() || isMaximized())
-        showNormal();
-    PropertyBag bag;
-    WriteWindowGeometry(this, bag);
-    bag.WriteToProgramFolder(WindowName);
+    SaveWindowGeometry(this, WindowName);
     event->accept();
     deleteLater();
 }

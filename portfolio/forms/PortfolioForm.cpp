@@ -325,11 +325,7 @@ void PortfolioForm::loadState()
 
 void PortfolioForm::saveState()
 {
-    if (isMinimized() || isMaximized())
-        showNormal();
-    PropertyBag bag;
-    WriteWindowGeometry(this, bag);
-    bag.WriteToProgramFolder(WindowName);
+    SaveWindowGeometry(this, WindowName);
     if (m_portfolio) {
         if (m_portfolio->Dirty())
             m_portfolio->Save(false);

@@ -82,13 +82,8 @@ PortfolioReports::PortfolioReports(QWidget *owner)
 
 void PortfolioReports::closeEvent(QCloseEvent *event)
 {
-    if (isVisible()) {
-        if (isMinimized() || isMaximized())
-            showNormal();
-        PropertyBag bag;
-        WriteWindowGeometry(this, bag);
-        bag.WriteToProgramFolder(WindowName);
-    }
+    if (isVisible())
+        SaveWindowGeometry(this, WindowName);
     event->accept();
 }
 
