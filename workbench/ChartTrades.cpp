@@ -8,6 +8,7 @@
 #include "portfolio/forms/PortfolioForm.h"
 #include "portfolio/forms/TransactionForm.h"
 #include "portfolio/model/Portfolio.h"
+#include "portfolio/model/TransactionObject.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainMenuBar.h"
 #include "workbench/ReruZuvud.h"
@@ -137,6 +138,7 @@ void ChartTrades::Click(const QString &key)
         return;
     m_window.chart().ResetSelections();
     SetSelectedTrade(trade);
+    m_window.SetCurrentObject(std::make_shared<TransactionObject>(trade));
     redrawPane();
 }
 
@@ -179,27 +181,34 @@ void ChartTrades::EditSelected()
 
 void ChartTrades::DeleteSelected()
 {
-    const std::shared_ptr<Transaction> trade = m_selected;
-    const std::shared_ptr<Portfolio> portfolio = m_window.Portfolio();
-    if (!trade || !portfolio)
+    if (!m_selected || !m_window.Portfolio())
         return;
     if (MsgBoxShow(QStringLiteral("Are you sure you want to delete the selected trade?"),
                    MsgBox::YesNo | MsgBox::Question,
                    QStringLiteral("Confirm Deletion")) != MsgBox::Yes)
+        return;
+    Delete(m_selected);
+}
+
+// The portfolio may have read its transactions again since the trade was marked: its place
+// there is the one with the trade's key and row, and the markers are made anew.
+void ChartTrades::Delete(std::shared_ptr<Transaction> trade)
+{
+    const std::shared_ptr<Portfolio> portfolio = m_window.Portfolio();
+    if (!trade || !portfolio)
         return;
     const WaitCursor wait;
     m_window.chart().ResetSelections();
     SetSelectedTrade(nullptr);
     if (!trade->Delete())
         return;
-    std::erase(m_trades, trade);
-    if (const int place = portfolio->Transactions.IndexOf(trade->Key); place > 0)
+    const int place = portfolio->Transactions.IndexOf(trade->Key);
+    if (place > 0 && portfolio->Transactions.Item(place)->RecId == trade->RecId)
         portfolio->Transactions.Remove(place);
-    if (Canvas *pane = m_window.chart().PriceChart())
-        pane->RemoveItem(ImageName, m_images.take(trade->Key));
     portfolio->RecalcPositions(trade->Symbol);
     portfolio->SavePositions(trade->Symbol);
     portfolio->SetDirty(true);
+    Refresh();
     redrawPane();
     if (PortfolioForm::Loaded())
         PortfolioForm::Instance().RefreshForm();

@@ -14,10 +14,11 @@ class TradeMarker;
 
 // The trades of the current portfolio on the chart window's price pane: a marker for each Buy
 // and Sell of the symbol shown within the loaded prices, while View > Trades is on. A click
-// selects a trade, a double click (or Edit on the right button's menu) changes it in the
-// transaction entry window, Delete removes it from the portfolio after asking. The markers
-// are read again when the symbol or the portfolio changes and after every change of a trade,
-// and placed again on every drawing of the price pane.
+// selects a trade and makes it the window's current object, a double click (or Edit on the
+// right button's menu) changes it in the transaction entry window, Delete removes it from
+// the portfolio after asking. The markers are read again when the symbol or the portfolio
+// changes and after every change of a trade, and placed again on every drawing of the price
+// pane.
 class ChartTrades
 {
 public:
@@ -43,9 +44,12 @@ public:
     void MouseDown(const QString &key, int button);
     // Changes the selected trade in the entry window; the markers follow when it was posted.
     void EditSelected();
-    // Asks, then deletes the selected trade: its row, its place in the portfolio, its
-    // marker; the symbol's positions are rebuilt and saved.
+    // Asks, then deletes the selected trade.
     void DeleteSelected();
+    // Deletes a trade without asking: its row, its place in the portfolio, its marker; the
+    // symbol's positions are rebuilt and saved. Taken by value: the selection it may come
+    // from is cleared on the way.
+    void Delete(std::shared_ptr<Transaction> trade);
 
     TradeMarker *Image(const QString &key) const;
 

@@ -44,6 +44,8 @@ public:
     virtual void ReanchorTrendlines() {}
     // The notes' own Delete: asks, then deletes the note selected on the chart.
     virtual void DeleteSelectedNote() {}
+    // Deletes the trade a click on its marker made current, without asking.
+    virtual void DeleteTrade(QObject &trade) {}
 
     // ---- The current view ----
     // Makes a view the current one: the window's view switch.

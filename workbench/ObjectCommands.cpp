@@ -11,9 +11,11 @@
 #include "market/View.h"
 #include "market/frmTickEdit.h"
 #include "platform/DialogService.h"
+#include "portfolio/model/TransactionObject.h"
 #include "scripting/HostObject.h"
 #include "strategy/Strategies.h"
 #include "strategy/StrategyEngine.h"
+#include "workbench/ChartTrades.h"
 #include "workbench/CommandActions.h"
 #include "workbench/EditCommands.h"
 #include "workbench/Explorer.h"
@@ -180,6 +182,12 @@ void MainObjectHost::ShowFuzzySetEditor(const std::shared_ptr<FuzzySet> &set, Da
 void MainObjectHost::DeleteSelectedNote()
 {
     m_window.DeleteSelectedNote();
+}
+
+void MainObjectHost::DeleteTrade(QObject &trade)
+{
+    if (auto *object = qobject_cast<TransactionObject *>(&trade))
+        m_window.Trades().Delete(object->Item());
 }
 
 MainObjectHost &MainObjectHost::Of(ReruZuvud &window)

@@ -51,6 +51,7 @@ public:
     void RemoveTrendline(const QString &key) override;
     void ReanchorTrendlines() override;
     void DeleteSelectedNote() override;
+    void DeleteTrade(QObject &trade) override;
 
 private:
     ReruZuvud &m_window;

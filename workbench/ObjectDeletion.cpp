@@ -100,6 +100,14 @@ void ObjectDeletion::DeleteObject(QObject *object, bool noPrompt)
             m_host.DeleteDataSeries(*series);
         return;
     }
+    // A trade leaves its portfolio with its row, and the symbol's positions are rebuilt from
+    // the trades left.
+    if (bare == QLatin1String("Transaction")) {
+        m_host.DeleteTrade(*object);
+        m_host.SetCurrentObject(nullptr);
+        m_host.ClearChartSelections();
+        return;
+    }
     object->setProperty("Dirty", false);
     if (!deleteRows(object, bare))
         return;
@@ -172,6 +180,10 @@ bool ObjectDeletion::prepare(QObject *object, const QString &bareClass)
                                                       : portfolios.Item(1);
             m_host.SetPortfolio(next ? next->shared_from_this() : nullptr);
         }
+    } else if (bareClass == QLatin1String("Transaction")) {
+        // The trade's portfolio is made the chart's again, which says it is loaded.
+        if (const std::shared_ptr<Portfolio> portfolio = m_host.CurrentPortfolio())
+            m_host.OpenObject(portfolio.get());
     } else if (bareClass == QLatin1String("FuzzySet")) {
         const auto *set = qobject_cast<FuzzySet *>(object);
         if (set && FuzzySetUsage(*set) &&

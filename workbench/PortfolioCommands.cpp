@@ -142,6 +142,10 @@ void RegisterPortfolioCommands(ReruZuvud &window)
             view->SetDirty(true);
         MsgBoxShow(portfolio->Name() + QStringLiteral(" is loaded."));
     });
+    // Opening a trade made current on the chart edits it, as a double click on its marker.
+    window.Objects().SetOpener(QStringLiteral("Transaction"), [&window](QObject &object) {
+        window.Trades().DblClick(object.property("Key").toString());
+    });
     for (const char *key : {"mnuStdPortfolioView", "Portfolio"})
         window.Commands().SetCommand(QString::fromLatin1(key),
                                      [&window] { viewPortfolio(window); });

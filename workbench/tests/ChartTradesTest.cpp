@@ -2,6 +2,7 @@
 
 #include "annotations/FollowList.h"
 #include "core/Globals.h"
+#include "core/PropertyGrid.h"
 #include "market/PriceSeries.h"
 #include "platform/Canvas.h"
 #include "portfolio/TradeMarks.h"
@@ -11,6 +12,9 @@
 #include "portfolio/model/Portfolios.h"
 #include "workbench/ChartTrades.h"
 #include "workbench/CommandActions.h"
+#include "workbench/MainClientArea.h"
+#include "workbench/MainStatusBar.h"
+#include "workbench/ObjectHost.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -149,6 +153,60 @@ TEST_F(ChartTradesTest, DeletingAMarkedTradeAsksAndSavesTheSymbolsPositions)
     Main->Trades().Click(sellKey);
     Main->Commands().Trigger("mnuTradesDelete");
     EXPECT_EQ(Dialogs.Prompts.last().text, "Are you sure you want to delete the selected trade?");
+    EXPECT_EQ(tips(), QStringList{"Buy 100 @ 10"});
+    EXPECT_EQ(Rows("SELECT \"TransType\" FROM \"Transaction\""), QList<QStringList>{{"0"}});
+    EXPECT_EQ(Rows("SELECT \"Status\", \"Units\" FROM \"Position\""),
+              (QList<QStringList>{{"Open", "100"}}));
+}
+
+// A click makes the trade the window's current object: named in the status bar, shown in the
+// grid, what Open edits, and what Edit > Delete removes, from its portfolio too.
+TEST_F(ChartTradesTest, AClickedTradeIsCurrentOpensInTheEntryWindowAndLeavesThePortfolioOnDelete)
+{
+    start();
+    trade("AAA", QDate(2024, 1, 3), TransType::Buy, 100, 10);
+    trade("AAA", QDate(2024, 1, 5), TransType::Sell, 100, 12);
+    Main->DrawTrades();
+    ASSERT_EQ(Main->Trades().Trades().size(), 2u);
+    const QString sellKey = Main->Trades().Trades()[1]->Key;
+    Main->Controls().ctlProperties->show();
+    Main->Trades().Click(sellKey);
+
+    QObject *current = Main->CurrentObject();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->property("Class").toString(), "KRLA.Transaction.1");
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), sellKey);
+    QStringList rows;
+    for (const auto &entry : Main->Controls().ctlProperties->Items())
+        rows << entry.key + "=" + entry.value->Value.toString() +
+                    (entry.value->ReadOnly ? " (read-only)" : "");
+    EXPECT_EQ(rows, QStringList({"Symbol=AAA (read-only)", "TransDate=2024-01-05 (read-only)",
+                                 "TransType=Sell (read-only)", "Units=100 (read-only)",
+                                 "TransPrice=12 (read-only)", "TransFees=0 (read-only)",
+                                 "TransTotal=0 (read-only)", "TransCategory= (read-only)",
+                                 "Memo= (read-only)"}));
+
+    // Open edits it in the entry window, as a double click on its marker; the markers are
+    // made anew after.
+    QString edited;
+    QTimer::singleShot(0, [&edited] {
+        TransactionForm &form = TransactionForm::Instance();
+        edited = form.cboTransactionType->currentText() + " " + form.tbxUnits->text();
+        form.btnCancel->click();
+    });
+    Main->Objects().OpenObject(current);
+    EXPECT_EQ(edited, "Sell 100");
+
+    Dialogs.Answer(MsgBox::Cancel);
+    Main->Commands().Trigger("mnuStdEditDelete");
+    EXPECT_EQ(Dialogs.Prompts.last().text,
+              "Are you sure you want to delete Transaction " + sellKey + "?");
+    EXPECT_EQ(growth->Transactions.Count(), 2);
+
+    Main->Commands().Trigger("mnuStdEditDelete");
+    EXPECT_EQ(Dialogs.Messages().last(), "Growth is loaded.");
+    EXPECT_EQ(Main->CurrentObject(), nullptr);
+    EXPECT_EQ(growth->Transactions.Count(), 1);
     EXPECT_EQ(tips(), QStringList{"Buy 100 @ 10"});
     EXPECT_EQ(Rows("SELECT \"TransType\" FROM \"Transaction\""), QList<QStringList>{{"0"}});
     EXPECT_EQ(Rows("SELECT \"Status\", \"Units\" FROM \"Position\""),
