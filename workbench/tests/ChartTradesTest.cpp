@@ -65,6 +65,18 @@ protected:
         ASSERT_TRUE(growth->Save());
     }
 
+    // A buy of AAA and its sale, marked; the sale's key.
+    QString markBuyAndSell()
+    {
+        start();
+        trade("AAA", QDate(2024, 1, 3), TransType::Buy, 100, 10);
+        trade("AAA", QDate(2024, 1, 5), TransType::Sell, 100, 12);
+        Main->DrawTrades();
+        const auto &marked = Main->Trades().Trades();
+        EXPECT_EQ(marked.size(), 2u);
+        return marked.size() == 2 ? marked[1]->Key : QString();
+    }
+
     QStringList tips() const
     {
         QStringList all;
@@ -139,12 +151,7 @@ TEST_F(ChartTradesTest, OnlyBuysAndSellsOfTheChartsSymbolAreMarked)
 
 TEST_F(ChartTradesTest, DeletingAMarkedTradeAsksAndSavesTheSymbolsPositions)
 {
-    start();
-    trade("AAA", QDate(2024, 1, 3), TransType::Buy, 100, 10);
-    trade("AAA", QDate(2024, 1, 5), TransType::Sell, 100, 12);
-    Main->DrawTrades();
-    ASSERT_EQ(Main->Trades().Trades().size(), 2u);
-    const QString sellKey = Main->Trades().Trades()[1]->Key;
+    const QString sellKey = markBuyAndSell();
     Main->Trades().Click(sellKey);
     Dialogs.Answer(MsgBox::No);
     Main->Commands().Trigger("mnuTradesDelete");
@@ -163,12 +170,7 @@ TEST_F(ChartTradesTest, DeletingAMarkedTradeAsksAndSavesTheSymbolsPositions)
 // grid, what Open edits, and what Edit > Delete removes, from its portfolio too.
 TEST_F(ChartTradesTest, AClickedTradeIsCurrentOpensInTheEntryWindowAndLeavesThePortfolioOnDelete)
 {
-    start();
-    trade("AAA", QDate(2024, 1, 3), TransType::Buy, 100, 10);
-    trade("AAA", QDate(2024, 1, 5), TransType::Sell, 100, 12);
-    Main->DrawTrades();
-    ASSERT_EQ(Main->Trades().Trades().size(), 2u);
-    const QString sellKey = Main->Trades().Trades()[1]->Key;
+    const QString sellKey = markBuyAndSell();
     Main->Controls().ctlProperties->show();
     Main->Trades().Click(sellKey);
 
