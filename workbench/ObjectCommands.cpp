@@ -3,6 +3,7 @@
 
 #include "annotations/TrendLine.h"
 #include "chart/ChartData.h"
+#include "core/Global.h"
 #include "core/Globals.h"
 #include "fuzzy/frmFuzzySet.h"
 #include "market/DSCollection.h"
@@ -15,6 +16,7 @@
 #include "scripting/HostObject.h"
 #include "strategy/Strategies.h"
 #include "strategy/StrategyEngine.h"
+#include "strategy/StrategySaveAs.h"
 #include "workbench/ChartTrades.h"
 #include "workbench/CommandActions.h"
 #include "workbench/EditCommands.h"
@@ -27,8 +29,10 @@
 #include "workbench/ObjectMembers.h"
 #include "workbench/PriceUpdateCommands.h"
 #include "workbench/ReruZuvud.h"
+#include "workbench/StrategyPage.h"
 #include "workflow/control/Plexaran.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
 
@@ -162,6 +166,71 @@ QString MainObjectHost::StrategyUsing(const QString &className, const QString &n
 {
     const Strategies *strategies = CurrentStrategies();
     return strategies ? strategies->Using(className, name) : QString();
+}
+
+QString MainObjectHost::StrategyName() const
+{
+    const std::shared_ptr<Strategy> &current = StrategyPage::Of(m_window).Current();
+    return current ? current->Name() : QString();
+}
+
+QStringList MainObjectHost::StrategyNames() const
+{
+    QStringList names;
+    if (const Strategies *strategies = CurrentStrategies())
+        for (const auto &entry : *strategies)
+            names << entry.value->Name();
+    return names;
+}
+
+void MainObjectHost::SetStrategyByName(const QString &name)
+{
+    std::shared_ptr<Strategy> strategy;
+    if (const Strategies *strategies = CurrentStrategies())
+        strategy = FindItemByName(*strategies, name);
+    StrategyPage::Of(m_window).SetCurrent(strategy);
+}
+
+// The copy takes the source's place as the view's strategy; the source keeps what was
+// stored of it.
+void MainObjectHost::SaveStrategyAs()
+{
+    StrategyPage &page = StrategyPage::Of(m_window);
+    Strategies *strategies = CurrentStrategies();
+    const std::shared_ptr<Strategy> source = page.Current();
+    if (!strategies || !source)
+        return;
+    const QString name =
+        Dialogs()
+            .InputBox(QStringLiteral("Save Strategy as:"), QStringLiteral("Save As"),
+                      NewUniqueName(*strategies, QStringLiteral("Strategy")))
+            .value_or(QString());
+    if (name.isEmpty())
+        return;
+    const WaitCursor wait;
+    Dialogs().DoEvents();
+    const std::shared_ptr<Strategy> copy = korvale::SaveStrategyAs(name, *source);
+    if (!copy)
+        return;
+    Explorer &explorer = m_window.Explorer();
+    explorer.AddNode(GetObjectPath(strategies), copy);
+    explorer.SelectTreeViewNode(GetObjectPath(copy.get()));
+    page.SetCurrent(copy);
+    if (View *view = CurrentViewOrNull())
+        view->SetDirty(true);
+}
+
+// Edit > Delete acts on the diagram's selection while the diagram has the focus.
+bool MainObjectHost::DeleteDiagramSelection()
+{
+    plxr::Plexaran &diagram = *m_window.Controls().Plexaran;
+    const QWidget *focus = QApplication::focusWidget();
+    if (!focus || (focus != &diagram && !diagram.isAncestorOf(focus)))
+        return false;
+    if (!diagram.Selection() || diagram.Selection()->Count() == 0)
+        return false;
+    diagram.Delete();
+    return true;
 }
 
 // The editor is modal for the main window: the command goes on once it has closed.

@@ -45,6 +45,11 @@ public:
     bool ImportPriceHistory(const QString &ticker) override;
     void ShowFuzzySetEditor(const std::shared_ptr<FuzzySet> &set, DataSeries *series) override;
     QString StrategyUsing(const QString &className, const QString &name) const override;
+    QString StrategyName() const override;
+    QStringList StrategyNames() const override;
+    void SetStrategyByName(const QString &name) override;
+    void SaveStrategyAs() override;
+    bool DeleteDiagramSelection() override;
     // The chart's series removal, selection and trend lines (ReruZuvudChartInput.cpp).
     bool DeleteDataSeries(DataSeries &series) override;
     void ClearChartSelections() override;

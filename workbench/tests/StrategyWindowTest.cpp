@@ -16,7 +16,9 @@
 #include "workflow/model/Transition.h"
 #include "workflow/model/Workflow.h"
 
+#include <QApplication>
 #include <QTabBar>
+#include <QTreeWidget>
 
 // The strategy page of the main window: a new strategy, its net built from a drop, saved with
 // the view, and the offer to save a changed strategy before another takes its place.
@@ -105,4 +107,62 @@ TEST_F(StrategyWindow, CancelKeepsAChangedStrategyAndNoDropsItsChanges)
     EXPECT_FALSE(first->Dirty());
     EXPECT_FALSE(Bold(first));
     EXPECT_TRUE(Bold(second));
+}
+
+// File > Save As on the page copies the strategy and makes the copy current; Edit > Delete
+// takes the diagram's selection while the diagram has the focus, and the strategy itself
+// otherwise, which gives its place to the one left.
+TEST_F(StrategyWindow, SaveAsCopiesTheStrategyAndDeleteTakesTheSelectionOrTheStrategy)
+{
+    Follow(QStringLiteral("IBM"), 30);
+    ASSERT_TRUE(Start());
+    Main->show();
+    Main->Commands().Trigger("mnuStdFileNewStrategy");
+    const std::shared_ptr<Strategy> first = Page().Current();
+    ASSERT_TRUE(first);
+    const std::shared_ptr<DataSeries> rsi = InsertRsi();
+    ASSERT_TRUE(rsi);
+    emit Diagram().ObjectDragDrop(rsi, 1, 0, 3000, 2000);
+    ASSERT_TRUE(first->Save());
+
+    Dialogs.Answer(QStringLiteral("Copy"));
+    Main->Commands().Trigger("mnuStdFileSaveAs");
+    ASSERT_FALSE(Dialogs.Prompts.isEmpty());
+    EXPECT_EQ(Dialogs.Prompts.last().text, "Save Strategy as:");
+    EXPECT_EQ(Dialogs.Prompts.last().title, "Save As");
+    EXPECT_EQ(Dialogs.Prompts.last().defaultText, "Strategy1");
+    const std::shared_ptr<Strategy> copy = Page().Current();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Name(), QStringLiteral("Copy"));
+    EXPECT_TRUE(Bold(copy));
+    EXPECT_FALSE(Bold(first));
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Strategy), QStringLiteral("Copy"));
+    EXPECT_EQ(Diagram().Workflow(), copy->Workflow());
+    EXPECT_EQ(Rows("SELECT \"Name\" FROM \"Strategy\" ORDER BY \"Id\""),
+              (QList<QStringList>{{"Strategy"}, {"Copy"}}));
+    const QString dataSeriesTransitions =
+        QStringLiteral("SELECT COUNT(*) FROM \"Transition\" WHERE \"WorkflowId\" = %1 AND "
+                       "\"ObjectClassName\" = 'DataSeries'");
+    EXPECT_EQ(Rows(dataSeriesTransitions.arg(copy->WorkflowId)), QList<QStringList>{{"1"}});
+
+    // The diagram has the focus and a selection: only the selection goes.
+    Main->SetCurrentObject(copy);
+    QApplication::setActiveWindow(Main);
+    Diagram().setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &Diagram());
+    Diagram().SelectAll();
+    const int messages = int(Dialogs.Prompts.size());
+    Main->Commands().Trigger("mnuStdEditDelete");
+    EXPECT_EQ(Dialogs.Prompts.size(), messages);
+    EXPECT_EQ(copy->Workflow()->Transitions.Count(), 0);
+    EXPECT_EQ(CurrentStrategies()->Count(), 2);
+
+    // Otherwise the current object goes: the deleted strategy gives way to the first.
+    copy->SetDirty(false);
+    Main->Controls().TreeView->setFocus();
+    Main->Commands().Trigger("mnuStdEditDelete");
+    EXPECT_EQ(Dialogs.Prompts.last().text, "Are you sure you want to delete Strategy Copy?");
+    EXPECT_EQ(Page().Current(), first);
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Strategy), QStringLiteral("Strategy"));
+    EXPECT_EQ(Rows("SELECT \"Name\" FROM \"Strategy\""), QList<QStringList>{{"Strategy"}});
 }
