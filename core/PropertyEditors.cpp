@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QWheelEvent>
 
@@ -154,7 +155,12 @@ TextPropertyEditor::TextPropertyEditor(std::shared_ptr<PropertyItem> item, QWidg
 void TextPropertyEditor::ShowValue(const QVariant &value)
 {
     m_shown = value;
-    Edit->setText(Display(value));
+    // The next object mostly has the same text: a line left as a new text would leave it is
+    // not laid out again.
+    if (const QString text = Display(value); text != Edit->text() || Edit->isModified() ||
+                                             Edit->isUndoAvailable() || Edit->isRedoAvailable() ||
+                                             Edit->hasSelectedText())
+        Edit->setText(text);
     Edit->setCursorPosition(0);
 }
 
@@ -252,7 +258,10 @@ void LongTextPropertyEditor::ShowValue(const QVariant &value)
         Edit->setPlainText(text);
     } else {
         Edit->document()->clearUndoRedoStacks();
-        Edit->moveCursor(QTextCursor::Start);
+        const QTextCursor cursor = Edit->textCursor();
+        if (cursor.position() != 0 || cursor.hasSelection() ||
+            Edit->verticalScrollBar()->value() != 0 || Edit->horizontalScrollBar()->value() != 0)
+            Edit->moveCursor(QTextCursor::Start);
     }
     m_showing = false;
 }

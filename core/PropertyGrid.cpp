@@ -482,12 +482,28 @@ int PropertyGrid::namesWidth(const PropertyItems &items) const
     int widest = 0;
     for (int row = 1; row <= items.Count(); ++row) {
         const PropertyItem &item = *items.Item(row);
-        QFont font = Table->font();
-        font.setBold(item.Marked);
-        font.setItalic(item.Marked2);
-        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(label(item)) + margins);
+        widest = std::max(widest, nameWidth(label(item), item.Marked, item.Marked2) + margins);
     }
     return widest;
+}
+
+// The grid shows the same few names object after object: each is measured once in the font
+// shown, until that font changes.
+int PropertyGrid::nameWidth(const QString &name, bool bold, bool italic) const
+{
+    if (m_measuredFont != Table->font()) {
+        m_measuredFont = Table->font();
+        m_nameWidths.clear();
+    }
+    const QString key = name + QChar(u'0' + (bold ? 1 : 0) + (italic ? 2 : 0));
+    if (const auto known = m_nameWidths.constFind(key); known != m_nameWidths.constEnd())
+        return known.value();
+    QFont font = m_measuredFont;
+    font.setBold(bold);
+    font.setItalic(italic);
+    const int width = QFontMetrics(font).horizontalAdvance(name);
+    m_nameWidths.insert(key, width);
+    return width;
 }
 
 int PropertyGrid::WidthFor(const PropertyItems &items) const

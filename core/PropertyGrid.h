@@ -2,6 +2,8 @@
 
 #include "core/PropertySheet.h"
 
+#include <QFont>
+#include <QHash>
 #include <QWidget>
 
 class QAction;
@@ -127,6 +129,7 @@ private:
     void fitColumns(int propertyWidth);
     int wantedPropertyWidth() const;
     int namesWidth(const PropertyItems &items) const;
+    int nameWidth(const QString &name, bool bold, bool italic) const;
 
     PropertySheetPtr m_subject;
     // The object the rows shown belong to: the subject of the last rebuild.
@@ -147,6 +150,9 @@ private:
     int m_propertyWidth = 120;
     bool m_propertyWidthChosen = false;
     bool m_fittingColumns = false;
+    // The widths of the names measured, by name and look, in the font they were measured in.
+    mutable QFont m_measuredFont;
+    mutable QHash<QString, int> m_nameWidths;
 };
 
 // The Property column's width in a table `viewportWidth` wide: the wanted width, but never

@@ -34,8 +34,15 @@ const QString DragMimeType = QStringLiteral("application/x-korvale-object-path")
 
 } // namespace
 
-ExplorerItem::ExplorerItem(const ExplorerNode &node) : m_key(node.Key), m_object(node.Object)
+ExplorerItem::ExplorerItem(const ExplorerNode &node)
 {
+    Show(node);
+}
+
+void ExplorerItem::Show(const ExplorerNode &node)
+{
+    m_key = node.Key;
+    m_object = node.Object;
     setText(0, node.Text);
     setIcon(0, ExplorerIcon(node.ImageKey));
     setForeground(0, OleToColor(quint32(node.Color)));
@@ -178,9 +185,17 @@ void Explorer::RefreshFolder(const QString &folderKey)
         const ExplorerFolder folder = BuildExplorerFolder(def, marks());
         if (folder.Node.Key != folderKey)
             continue;
-        qDeleteAll(folderItem->takeChildren());
-        for (const ExplorerNode &node : folder.Children)
-            folderItem->addChild(new ExplorerItem(node));
+        // The nodes there are show the folder's objects in place: rows taken out of the tree
+        // would have it lay out every node again, hundreds of followed symbols included.
+        const int count = int(folder.Children.size());
+        while (folderItem->childCount() > count)
+            delete folderItem->takeChild(folderItem->childCount() - 1);
+        for (int i = 0; i < count; ++i) {
+            if (i < folderItem->childCount())
+                static_cast<ExplorerItem *>(folderItem->child(i))->Show(folder.Children[i]);
+            else
+                folderItem->addChild(new ExplorerItem(folder.Children[i]));
+        }
     }
 }
 
@@ -190,12 +205,15 @@ void Explorer::SetNodeText(const QString &key, const QString &text)
         node->setText(0, text);
 }
 
+// The folders first: a folder's key is not looked for among hundreds of followed symbols.
 ExplorerItem *Explorer::Node(const QString &key) const
 {
-    for (int i = 0; i < m_tree.topLevelItemCount(); ++i) {
-        auto *folder = static_cast<ExplorerItem *>(m_tree.topLevelItem(i));
-        if (folder->Key() == key)
+    for (int i = 0; i < m_tree.topLevelItemCount(); ++i)
+        if (auto *folder = static_cast<ExplorerItem *>(m_tree.topLevelItem(i));
+            folder->Key() == key)
             return folder;
+    for (int i = 0; i < m_tree.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *folder = m_tree.topLevelItem(i);
         for (int j = 0; j < folder->childCount(); ++j) {
             auto *child = static_cast<ExplorerItem *>(folder->child(j));
             if (child->Key() == key)

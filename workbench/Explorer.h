@@ -19,6 +19,8 @@ class ExplorerItem : public QTreeWidgetItem
 {
 public:
     explicit ExplorerItem(const ExplorerNode &node);
+    // Stands for another node: its key, object and look.
+    void Show(const ExplorerNode &node);
     const QString &Key() const { return m_key; }
     // The node's object. A symbol that loads derives the view's data series again, as new
     // objects: a series node stands for the series its key names in the current view.

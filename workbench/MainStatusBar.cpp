@@ -57,7 +57,8 @@ QLabel *MainStatusBar::Panel(int index) const
 
 void MainStatusBar::SetPanelText(const QString &key, const QString &text)
 {
-    if (QLabel *panel = Panel(key)) {
+    // The panels are placed by their texts: the same text again leaves them where they are.
+    if (QLabel *panel = Panel(key); panel && panel->text() != text) {
         panel->setText(text);
         placePanels();
     }

@@ -120,7 +120,8 @@ void ObjectHost::SetCurrentObject(std::shared_ptr<QObject> object)
         status.SetPanelText(StatusKeys::Message, name == QLatin1String("ReruZuvud")
                                                      ? QStringLiteral("PriceChart")
                                                      : name);
-        if (!isPaneName(name) && m_grid.isVisible())
+        // The same object again shows its current values; another one is shown below.
+        if (object == m_current && !isPaneName(name) && m_grid.isVisible())
             m_grid.SetSubject(sheetOf(object));
     }
     if (object != m_current) {
