@@ -5,6 +5,8 @@
 // counter is the time per bar (a figure like 4.2n is 4.2 ns); each calculator should cost
 // the same per bar at both lengths, and the "faults" counter (page faults per recompute)
 // shows whether a call gives memory back to the system only to fault it in again.
+// "first_round" is the time of the view's first derivation over the mean of the recomputes
+// that follow (1.0: as fast), and "first_faults" the page faults of that first derivation.
 #include "bench/BenchMain.h"
 #include "bench/GeneratedHistory.h"
 #include "core/Globals.h"
@@ -19,6 +21,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <sys/resource.h>
@@ -98,9 +101,29 @@ std::map<int, std::shared_ptr<PriceSeries>> &histories()
     return all;
 }
 
+// The minor page faults of the process so far.
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// What the view's first derivation took.
+struct FirstRound
+{
+    double seconds;
+    long faults;
+};
+
 // Makes the view show the history of `bars` bars, with the volume series a view holds and
 // the indicators' formulas as its saved series, then derives them once.
-void showView(int bars, const std::vector<Indicator> &indicators)
+FirstRound showView(int bars, const std::vector<Indicator> &indicators)
 {
     Globals &g = G();
     auto &prices = histories()[bars];
@@ -123,7 +146,10 @@ void showView(int bars, const std::vector<Indicator> &indicators)
     auto volume = prices->GetVolumeSeries();
     volume->Keep = true;
     series.Add(volume);
+    const long faultsBefore = pageFaults();
+    const auto start = std::chrono::steady_clock::now();
     series.Compile();
+    return {secondsSince(start), pageFaults() - faultsBefore};
 }
 
 // One recompute of the view, as when its symbol changes: the volume series comes last and
@@ -137,26 +163,22 @@ void recompute()
     series.Compile();
 }
 
-// The minor page faults of the process so far.
-long pageFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-
 void run(benchmark::State &state, int bars, const std::vector<Indicator> *indicators)
 {
-    showView(bars, *indicators);
+    const FirstRound first = showView(bars, *indicators);
     if (G().CurrentView->DSCollection->Count() != int(indicators->size()) + 1) {
         state.SkipWithError("an indicator was not derived");
         return;
     }
     const long faultsBefore = pageFaults();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         recompute();
+    const double later = secondsSince(start) / double(state.iterations());
     state.counters["faults"] =
         benchmark::Counter(double(pageFaults() - faultsBefore), benchmark::Counter::kAvgIterations);
+    state.counters["first_round"] = first.seconds / later;
+    state.counters["first_faults"] = double(first.faults);
     state.counters["per_bar"] = benchmark::Counter(
         double(bars), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

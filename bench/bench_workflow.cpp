@@ -44,7 +44,7 @@
 #include <deque>
 #include <fstream>
 #include <map>
-#include <numeric>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace plxr;
@@ -153,8 +153,39 @@ void BM_AutomaticChainWithoutHistory(benchmark::State &state)
 // both times, work case, status, user ids), all records in one vector, a place a queue of
 // record numbers, and a transition fires while its input place holds one. "bytes_per_token"
 // is the growth of the resident memory in the first round per token kept; "first_round" the
-// time of the first round over the mean of the later ones (1.0: as fast).
+// time of the first round over the mean of the later ones (1.0: as fast), "first_ms" and
+// "later_ms" those times. "first_faults" and "later_faults" are the page faults of the first
+// round and of a later one (a later round runs on memory the first faulted in: none), and
+// "first_kernel_ms" and "later_kernel_ms" the time the system spent for the process in them:
+// in the first round mostly zeroing the fresh memory the tokens take, which on a virtual
+// machine costs as much again whenever the host has to back it anew.
 constexpr int Rounds = 5;
+
+// What the system did for the process so far.
+struct SystemUsage
+{
+    long faults;
+    double kernelSeconds;
+
+    static SystemUsage Now()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return {usage.ru_minflt,
+                double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6};
+    }
+    SystemUsage operator-(const SystemUsage &before) const
+    {
+        return {faults - before.faults, kernelSeconds - before.kernelSeconds};
+    }
+};
+
+// A round's time and what the system did in it.
+struct Round
+{
+    double seconds;
+    SystemUsage usage;
+};
 
 struct FloorToken
 {
@@ -210,11 +241,12 @@ void runRounds(benchmark::State &state, const Feed &feed, const Kept &kept, cons
     for (auto _ : state) {
         state.PauseTiming();
         auto net = std::make_unique<Net>();
-        std::vector<double> seconds;
+        std::vector<Round> rounds;
         long grown = 0;
         state.ResumeTiming();
         for (int round = 0; round < Rounds; ++round) {
             const long before = residentBytes();
+            const SystemUsage usageBefore = SystemUsage::Now();
             const auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < Fed; ++i)
                 feed(*net);
@@ -223,18 +255,32 @@ void runRounds(benchmark::State &state, const Feed &feed, const Kept &kept, cons
             if (kept(*net) != Fed * (Steps + 1))
                 state.SkipWithError("the chain did not keep every token");
             clear(*net);
-            seconds.push_back(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            const auto seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            rounds.push_back({seconds, SystemUsage::Now() - usageBefore});
         }
         state.PauseTiming();
         net.reset();
         state.ResumeTiming();
-        const double later =
-            std::accumulate(seconds.begin() + 1, seconds.end(), 0.0) / (Rounds - 1);
+        const auto meanOfLater = [&](auto of) {
+            double sum = 0;
+            for (auto r = rounds.begin() + 1; r != rounds.end(); ++r)
+                sum += double(of(*r));
+            return sum / (Rounds - 1);
+        };
+        const Round &first = rounds.front();
+        const double later = meanOfLater([](const Round &r) { return r.seconds; });
         state.counters["firings_per_s"] =
             benchmark::Counter(double(Fed) * Steps * Rounds, benchmark::Counter::kIsRate);
         state.counters["bytes_per_token"] = double(grown) / (Fed * (Steps + 1));
-        state.counters["first_round"] = seconds.front() / later;
+        state.counters["first_round"] = first.seconds / later;
+        state.counters["first_ms"] = first.seconds * 1e3;
+        state.counters["later_ms"] = later * 1e3;
+        state.counters["first_faults"] = double(first.usage.faults);
+        state.counters["later_faults"] = meanOfLater([](const Round &r) { return r.usage.faults; });
+        state.counters["first_kernel_ms"] = first.usage.kernelSeconds * 1e3;
+        state.counters["later_kernel_ms"] =
+            meanOfLater([](const Round &r) { return r.usage.kernelSeconds; }) * 1e3;
     }
 }
 

@@ -9,9 +9,16 @@ namespace plxr {
 class Node;
 
 // What a node and the references to it share: the node while it lives, and how many hold
-// the record (the node and each reference). The node clears it when it goes. The records of
-// the process stand in one table, so that a reference holds a record's number in 32 bits: a
-// token holds three of them.
+// the record (the node and each reference). The node clears it when it goes, so a reference
+// then reads null; the record itself stays until its last holder lets it go.
+//
+// Why a table: every token refers to its place and to the transitions that made and consumed
+// it, and a workflow keeps millions of tokens. A pointer to the record would take 8 bytes a
+// reference; the records of the whole process stand instead in one table, and a reference
+// holds a record's number in it, 4 bytes, which keeps a token at seven words. The table is
+// address space reserved once and never moved or given back, so a number stays good for the
+// life of the process and following one is an addition, without a lock; only making and
+// giving back a record lock the table. Record 0 is never handed out: number 0 is no node.
 struct PLEXARAN_EXPORT NodeAnchor
 {
     Node *node;

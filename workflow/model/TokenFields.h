@@ -9,6 +9,14 @@
 #include <memory>
 #include <type_traits>
 
+// Three fields of Token that read and assign like plain members (token->WorkCase = someCase,
+// token->CreateUserId = 7, qint32 id = token->ConsumeUserId) but take one word between them.
+// A workflow keeps every token it ever made, millions in a back-test, and almost none of them
+// has a work case or a user id: one pointer-sized word holds either the work case or, once any
+// rarer field is set, a pointer to the token's extras (a block of its own that keeps the work
+// case, both user ids and the rest of what Token keeps apart). The user ids are empty members
+// that find that word through the struct that holds them; see TokenUserId.
+
 namespace plxr {
 
 struct TokenExtras;
@@ -78,9 +86,16 @@ private:
     std::uintptr_t m_word = 0;
 };
 
-// Token::CreateUserId and ConsumeUserId: numbers most tokens leave at 0, kept in the token's
-// extras and read and set like a qint32 field. A field of its token alone: it is neither
-// copied nor moved by itself.
+// Token::CreateUserId (Which 0) and ConsumeUserId (Which 1): numbers most tokens leave at 0,
+// read and set like a qint32 field but stored in the token's extras. A TokenUserId holds no
+// data at all: it is an empty member marked [[no_unique_address]], so it takes no byte of the
+// token. To read or set its number it needs the word beside it, TokenRareFields::WorkCase, and
+// finds it the way a member finds the struct that contains it: its own address less its
+// offset in TokenRareFields (offsetof, valid because that struct is standard layout, which
+// fields() asserts) is the address of that TokenRareFields. Reading a token without extras
+// gives 0 and allocates nothing; setting 0 there changes nothing; setting another number makes
+// the extras. A field of its token alone: it is never copied or moved by itself, and assigning
+// one user id from another copies the number.
 template <int Which> class TokenUserId
 {
 public:
@@ -92,15 +107,18 @@ public:
     inline TokenUserId &operator=(qint32 id);
 
 private:
+    // Where the number is kept: in the token's extras, or null while the token has none.
     inline qint32 *stored() const;
+    // The TokenRareFields this member is part of.
     inline struct TokenRareFields &fields() const;
 };
 
 // The head of the whole extras.
 PLEXARAN_EXPORT TokenExtrasHead &headOf(TokenExtras &extras);
 
-// The fields of a token that take no room of their own beside its work case. A base of Token,
-// laid out as a plain struct so that a user id finds the work case beside it.
+// The fields of a token that take no room of their own beside its work case: one word in all.
+// A base of Token, kept standard layout (no virtual functions, its data members all public) so that
+// offsetof is defined for it and a user id can go from its own address to the work case word.
 struct PLEXARAN_EXPORT TokenRareFields
 {
     WorkCaseRef WorkCase;
@@ -114,6 +132,7 @@ private:
     TokenExtras &Extras();
 };
 
+// This member's address less its offset in TokenRareFields: the struct's own address.
 template <int Which> TokenRareFields &TokenUserId<Which>::fields() const
 {
     static_assert(std::is_standard_layout_v<TokenRareFields>);
