@@ -6,7 +6,7 @@ instead of a page here and there in all of them.
 
 Run it after start-up changes much (new windows made at start, code moved between folders):
     bench/startup_order.py [build folder, default build]
-then rebuild. It starts build/bench/startup_program once to make a home, then once under
+then build: the programs and libraries that start-up runs relink. It starts build/bench/startup_program once to make a home, then once under
 valgrind's callgrind (apt install valgrind), and keeps the functions that ran in the program
 and in the libraries of the build folder. A stale list still links: names it lacks are
 placed anywhere."""
