@@ -14,7 +14,10 @@ namespace korvale {
 
 // Ends the process the moment a top-level widget of the class named is first mapped (its
 // window exposed): prints the monotonic clock then, in nanoseconds, and the resident memory
-// in kB, and leaves without tearing anything down. bench_startup reads the line.
+// in kB (VmRSS: what is resident then, not the peak), and leaves without tearing anything
+// down. bench_startup reads the line. With KORVALE_STARTUP_SMAPS set to a file name, the
+// process's /proc/self/smaps of that moment is copied there first, to see which mapping (a
+// library, the heap, a font) holds the memory.
 class MappedProbe : public QObject
 {
 public:
@@ -48,6 +51,12 @@ private:
             for (const QByteArray &line : status.readAll().split('\n'))
                 if (line.startsWith("VmRSS:"))
                     resident = line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (qEnvironmentVariableIsSet("KORVALE_STARTUP_SMAPS")) {
+            QFile in(QStringLiteral("/proc/self/smaps"));
+            QFile out(qEnvironmentVariable("KORVALE_STARTUP_SMAPS"));
+            if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+                out.write(in.readAll());
+        }
         std::printf("%lld %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
                     resident);
         std::fflush(stdout);

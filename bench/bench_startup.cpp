@@ -6,8 +6,10 @@
 // Each launch is timed from just before the process is spawned to the moment its main window
 // is exposed (read from the process itself, on the same monotonic clock); "cpu" is the
 // processor time the process used until then (it ends at that moment), and "mb" its resident
-// memory then. The "ratio_" counters are the program's figures over the floor's, summed over
-// the launches of the run: the two meet the same load.
+// memory then: VmRSS of /proc/self/status read at that moment by the same probe in both
+// programs (MappedProbe), so the current resident set, shared library and font pages
+// included, not the peak. The "ratio_" counters are the program's figures over the floor's, summed
+// over the launches of the run: the two meet the same load.
 #include "bench/BenchMain.h"
 
 #include <QByteArray>

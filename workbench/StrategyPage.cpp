@@ -56,12 +56,17 @@ void loadPlexaranPictures(plxr::Plexaran &diagram)
     plxr::Pictures &list = *diagram.ImageList();
     for (const QString &kind : kinds) {
         const QIcon icon = ExplorerIcon(kind);
-        QIcon disabled;
-        disabled.addPixmap(icon.pixmap(size, QIcon::Disabled));
-        for (const auto &[key, picture] : {std::pair{kind + QStringLiteral("Disabled"), disabled},
-                                           std::pair{kind + QStringLiteral("Enabled"), icon}})
-            if (!list.Contains(key))
-                list.Add(key, picture, size);
+        // The disabled look is drawn when a diagram first shows it.
+        const QString disabled = kind + QStringLiteral("Disabled");
+        if (!list.Contains(disabled))
+            list.AddMade(disabled, [icon, size] {
+                QIcon look;
+                look.addPixmap(icon.pixmap(size, QIcon::Disabled));
+                return plxr::Pictures::Picture{look, size};
+            });
+        const QString enabled = kind + QStringLiteral("Enabled");
+        if (!list.Contains(enabled))
+            list.Add(enabled, icon, size);
     }
 }
 

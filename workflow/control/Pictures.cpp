@@ -8,24 +8,45 @@ namespace plxr {
 
 void Pictures::Add(const QString &key, const QIcon &icon, const QSize &size)
 {
-    if (!m_pictures.contains(key))
+    if (!Contains(key))
         m_keys.append(key);
+    m_toMake.remove(key);
     m_pictures.insert(key, Picture{icon, size});
 }
 
 void Pictures::AddFile(const QString &key, const QString &file, const QStringList &sharperFiles)
 {
-    QIcon icon;
-    const QSize size = QImageReader(file).size();
-    icon.addFile(file, size);
-    for (const QString &sharper : sharperFiles)
-        icon.addFile(sharper, QImageReader(sharper).size());
-    Add(key, icon, size);
+    AddMade(key, [file, sharperFiles] {
+        QIcon icon;
+        const QSize size = QImageReader(file).size();
+        icon.addFile(file, size);
+        for (const QString &sharper : sharperFiles)
+            icon.addFile(sharper, QImageReader(sharper).size());
+        return Picture{icon, size};
+    });
+}
+
+void Pictures::AddMade(const QString &key, std::function<Picture()> make)
+{
+    if (!Contains(key))
+        m_keys.append(key);
+    m_pictures.remove(key);
+    m_toMake.insert(key, std::move(make));
 }
 
 bool Pictures::Contains(const QString &key) const
 {
-    return m_pictures.contains(key);
+    return m_pictures.contains(key) || m_toMake.contains(key);
+}
+
+Pictures::Picture Pictures::Item(const QString &key) const
+{
+    const auto pending = m_toMake.constFind(key);
+    if (pending == m_toMake.cend())
+        return m_pictures.value(key);
+    const std::function<Picture()> make = *pending;
+    m_toMake.erase(pending);
+    return *m_pictures.insert(key, make());
 }
 
 std::shared_ptr<Pictures> Pictures::Library()

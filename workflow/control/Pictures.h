@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QSize>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -18,7 +19,8 @@ namespace plxr {
 // they were added. Each picture has its size on the canvas in pixels (15 twips each) and may
 // carry sharper versions in larger sizes, which screens of more device pixels a pixel get,
 // so that nodes stay crisp at any screen scale. Hosts add their own pictures and may share one
-// list between controls.
+// list between controls. A picture added from files, or from a function, is made the first time
+// it is asked for: a diagram that is never drawn reads no picture.
 class PLEXARAN_EXPORT Pictures final : public PictureList
 {
 public:
@@ -34,12 +36,14 @@ public:
     void Add(const QString &key, const QIcon &icon, const QSize &size);
     // Adds a picture file in its own size, with the sharper versions given.
     void AddFile(const QString &key, const QString &file, const QStringList &sharperFiles = {});
+    // Adds the picture the function makes, under the key, or replaces the one there.
+    void AddMade(const QString &key, std::function<Picture()> make);
 
     bool Contains(const QString &key) const override;
     // The keys in the order added.
     QStringList Keys() const { return m_keys; }
     // The picture under the key; an empty one for a key the list lacks.
-    Picture Item(const QString &key) const { return m_pictures.value(key); }
+    Picture Item(const QString &key) const;
 
     // The library's own pictures (PlexaranImageKeys, in their order), each with its sharper
     // versions: a new control's PlexaranImages.
@@ -51,7 +55,9 @@ public:
 
 private:
     QStringList m_keys;
-    QHash<QString, Picture> m_pictures;
+    // The pictures made so far, and those still to be made when first asked for.
+    mutable QHash<QString, Picture> m_pictures;
+    mutable QHash<QString, std::function<Picture()>> m_toMake;
 };
 
 } // namespace plxr
