@@ -32,14 +32,15 @@ public:
     // Adds the picture under the key, or replaces the one there; the icon's largest versions
     // serve the densest screens.
     void Add(const QString &key, const QIcon &icon, const QSize &size);
-    // Adds a picture file in its own size, with the sharper versions given.
+    // Adds a picture file in its own size, with the sharper versions given. The files are read
+    // when the picture is first asked for: a control shows few of the library's pictures.
     void AddFile(const QString &key, const QString &file, const QStringList &sharperFiles = {});
 
     bool Contains(const QString &key) const override;
     // The keys in the order added.
     QStringList Keys() const { return m_keys; }
     // The picture under the key; an empty one for a key the list lacks.
-    Picture Item(const QString &key) const { return m_pictures.value(key); }
+    Picture Item(const QString &key) const;
 
     // The library's own pictures (PlexaranImageKeys, in their order), each with its sharper
     // versions: a new control's PlexaranImages.
@@ -50,8 +51,16 @@ public:
     static QPixmap Pixmap(const Picture &picture, qreal devicePixelRatio);
 
 private:
+    struct Files
+    {
+        QString File;
+        QStringList SharperFiles;
+    };
+
     QStringList m_keys;
-    QHash<QString, Picture> m_pictures;
+    // Read pictures, and the files of those not read yet; a key is in one of the two.
+    mutable QHash<QString, Picture> m_pictures;
+    mutable QHash<QString, Files> m_unread;
 };
 
 } // namespace plxr
