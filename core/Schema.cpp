@@ -70,11 +70,6 @@ QStringList checkedColumns(const TableDef &table, const QStringList &columns)
     return columns;
 }
 
-bool tableExists(DBConnection &connection, const QString &name)
-{
-    return connection.Connection().tables().contains(name, Qt::CaseInsensitive);
-}
-
 } // namespace
 
 bool TableDef::HasColumn(const QString &column) const
@@ -137,11 +132,14 @@ QStringList CreateStatements(const DBConnection &connection, const TableDef &tab
 
 bool EnsureTables(DBConnection &connection, const QList<TableDef> &tables)
 {
+    // The database's tables, listed once: a listing is a query of its own.
+    const QStringList existing = connection.Connection().tables();
     QList<const TableDef *> missing;
     for (const TableDef &t : tables)
-        if (!tableExists(connection, t.name))
+        if (!existing.contains(t.name, Qt::CaseInsensitive))
             missing << &t;
-    const bool needVersion = !tableExists(connection, QStringLiteral("SchemaVersion"));
+    const bool needVersion =
+        !existing.contains(QStringLiteral("SchemaVersion"), Qt::CaseInsensitive);
     if (missing.isEmpty() && !needVersion)
         return true;
 

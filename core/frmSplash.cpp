@@ -20,10 +20,15 @@ QPixmap startupPicture()
     gradient.setColorAt(1, QColor(0x32, 0x4A, 0x5F));
     p.fillRect(picture.rect(), gradient);
     p.setPen(QColor(0xCC, 0xD6, 0xDD));
+    // The texts' letters are all in the font: without merging, loading it doesn't look for
+    // fallback fonts as well.
     QFont title(QStringLiteral("Liberation Sans"), 28, QFont::Bold);
+    title.setStyleStrategy(QFont::NoFontMerging);
     p.setFont(title);
     p.drawText(QRect(0, 70, picture.width(), 60), Qt::AlignHCenter, QStringLiteral("Korvale"));
-    p.setFont(QFont(QStringLiteral("Liberation Sans"), 11));
+    QFont subtitle(QStringLiteral("Liberation Sans"), 11);
+    subtitle.setStyleStrategy(QFont::NoFontMerging);
+    p.setFont(subtitle);
     p.drawText(QRect(0, 125, picture.width(), 30), Qt::AlignHCenter,
                QStringLiteral("Technical analysis workbench"));
     return picture;

@@ -6,6 +6,8 @@
 #include <QJSEngine>
 #include <QJSValueIterator>
 #include <QSet>
+#include <memory>
+#include <vector>
 
 namespace korvale {
 
@@ -35,6 +37,27 @@ const QString MembersHelper = QStringLiteral("(function (scope, object, names) {
                                              "  });"
                                              "})");
 
+// Publishes an object made on first use under its name, with its named members global when
+// there are any: the first read of any of them makes the object, through the maker.
+const QString LazyHelper = QStringLiteral(
+    "(function (scope, name, maker, names) {"
+    "  var made = false, object = null;"
+    "  function get() { if (!made) { object = maker.make(); made = true; } return object; }"
+    "  Object.defineProperty(scope, name, {"
+    "    get: get,"
+    "    set: function (v) {"
+    "      Object.defineProperty(scope, name, {"
+    "        value: v, writable: true, enumerable: true, configurable: true });"
+    "    },"
+    "    enumerable: true, configurable: true });"
+    "  names.forEach(function (n) {"
+    "    Object.defineProperty(scope, n, {"
+    "      get: function () { return get()[n]; },"
+    "      set: function (v) { get()[n] = v; },"
+    "      configurable: true });"
+    "  });"
+    "})");
+
 QString lineOf(const QString &code, int line)
 {
     const QStringList lines = code.split(QLatin1Char('\n'));
@@ -45,6 +68,31 @@ QString lineOf(const QString &code, int line)
         text.chop(1);
     return text;
 }
+
+} // namespace
+
+// Gives a script the object of a name published to be made on first use; the program keeps
+// owning it.
+class NamedObjectMaker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit NamedObjectMaker(ScriptEngine::NamedObject named) : m_named(std::move(named)) {}
+
+    Q_INVOKABLE QObject *make() const
+    {
+        QObject *object = m_named.Object();
+        if (object)
+            QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+        return object;
+    }
+
+private:
+    ScriptEngine::NamedObject m_named;
+};
+
+namespace {
 
 class JScriptModule final : public ScriptModule
 {
@@ -59,6 +107,7 @@ public:
         m_eval = m_js.evaluate(EvalHelper);
         m_run = m_js.evaluate(RunHelper);
         m_members = m_js.evaluate(MembersHelper);
+        m_lazy = m_js.evaluate(LazyHelper);
     }
 
     void AddCode(const QString &code) override { evaluate(code); }
@@ -89,28 +138,47 @@ public:
 
     void Publish(const ScriptEngine::NamedObject &named)
     {
-        if (!named.Object)
+        if (named.Lazy()) {
+            publishLazy(named);
+            return;
+        }
+        QObject *object = named.Object();
+        if (!object)
             return;
         // The program owns its objects; the script engine must never delete them.
-        QJSEngine::setObjectOwnership(named.Object, QJSEngine::CppOwnership);
-        const QJSValue wrapper = m_js.newQObject(named.Object);
+        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+        const QJSValue wrapper = m_js.newQObject(object);
         m_js.globalObject().setProperty(named.Name, wrapper);
         m_hidden.insert(named.Name);
-        if (!named.AddMembers)
-            return;
-        const QStringList members = HostClass::Of(named.Object->metaObject()).MemberNames();
-        QJSValue names = m_js.newArray(uint(members.size()));
-        for (int i = 0; i < members.size(); ++i) {
-            names.setProperty(quint32(i), members[i]);
-            m_hidden.insert(members[i]);
-        }
-        m_members.call({m_js.globalObject(), wrapper, names});
+        if (named.AddMembers)
+            m_members.call({m_js.globalObject(), wrapper, memberNames(named)});
     }
 
     // A program object's failure, thrown in the script that called it.
     void Throw(const Error &error) { m_js.throwError(error.Description); }
 
 private:
+    void publishLazy(const ScriptEngine::NamedObject &named)
+    {
+        auto &maker = m_makers.emplace_back(std::make_unique<NamedObjectMaker>(named));
+        QJSEngine::setObjectOwnership(maker.get(), QJSEngine::CppOwnership);
+        m_hidden.insert(named.Name);
+        m_lazy.call({m_js.globalObject(), named.Name, m_js.newQObject(maker.get()),
+                     named.AddMembers ? memberNames(named) : m_js.newArray()});
+    }
+
+    // The names of the object's members as a script array; they are not the module's own.
+    QJSValue memberNames(const ScriptEngine::NamedObject &named)
+    {
+        const QStringList members = HostClass::Of(named.Class()).MemberNames();
+        QJSValue names = m_js.newArray(uint(members.size()));
+        for (int i = 0; i < members.size(); ++i) {
+            names.setProperty(quint32(i), members[i]);
+            m_hidden.insert(members[i]);
+        }
+        return names;
+    }
+
     QJSValue evaluate(const QString &code)
     {
         ScriptEngine::RunningScope running(engine(), this);
@@ -142,6 +210,8 @@ private:
     QJSValue m_eval;
     QJSValue m_run;
     QJSValue m_members;
+    QJSValue m_lazy;
+    std::vector<std::unique_ptr<NamedObjectMaker>> m_makers;
     // Names of the global scope that are not the module's own procedures: the language's
     // built-ins and the published objects and members.
     QSet<QString> m_hidden;
@@ -171,3 +241,5 @@ void JScriptEngine::publish(ScriptModule &module, const NamedObject &object)
 }
 
 } // namespace korvale
+
+#include "JScriptEngine.moc"

@@ -1,5 +1,6 @@
 #include "scripting/ScriptEngine.h"
 
+#include "platform/Check.h"
 #include "platform/Error.h"
 #include "scripting/JScriptEngine.h"
 #include "scripting/vbscript/VBScriptEngine.h"
@@ -39,12 +40,46 @@ void ScriptEngine::Reset()
     start();
 }
 
+ScriptEngine::NamedObject::NamedObject(const QString &name, QObject *object, bool addMembers)
+    : Name(name), AddMembers(addMembers), m_class(object ? object->metaObject() : nullptr),
+      m_made(std::make_shared<Made>(Made{{}, object, true}))
+{
+}
+
+ScriptEngine::NamedObject::NamedObject(const QString &name, const QMetaObject &objectClass,
+                                       std::function<QObject *()> source, bool addMembers)
+    : Name(name), AddMembers(addMembers), m_class(&objectClass),
+      m_made(std::make_shared<Made>(Made{std::move(source), nullptr, false}))
+{
+}
+
+QObject *ScriptEngine::NamedObject::Object() const
+{
+    if (!m_made->Asked) {
+        m_made->Asked = true;
+        QObject *object = m_made->Source();
+        if (KORVALE_CHECK(!object || object->metaObject()->inherits(m_class)))
+            m_made->Object = object;
+    }
+    return m_made->Object;
+}
+
 void ScriptEngine::AddObject(const QString &name, QObject *object, bool addMembers)
 {
-    for (const NamedObject &named : m_namedObjects)
-        if (named.Name == name)
+    addObject(NamedObject(name, object, addMembers));
+}
+
+void ScriptEngine::AddObject(const QString &name, const QMetaObject &objectClass,
+                             std::function<QObject *()> source, bool addMembers)
+{
+    addObject(NamedObject(name, objectClass, std::move(source), addMembers));
+}
+
+void ScriptEngine::addObject(const NamedObject &named)
+{
+    for (const NamedObject &other : m_namedObjects)
+        if (other.Name == named.Name)
             raiseNameTaken();
-    const NamedObject named{name, object, addMembers};
     m_namedObjects.append(named);
     for (const auto &entry : m_modules)
         publish(*entry.value, named);

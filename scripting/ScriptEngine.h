@@ -102,6 +102,10 @@ public:
     // addMembers its properties and methods are also reachable without the name in front.
     // The engine never takes ownership of the object.
     void AddObject(const QString &name, QObject *object, bool addMembers = false);
+    // Publishes an object of that class which `source` makes when a script first uses the
+    // name or one of its members made global, and not before.
+    void AddObject(const QString &name, const QMetaObject &objectClass,
+                   std::function<QObject *()> source, bool addMembers = false);
 
     // Adds a module; a name already taken raises the keyed collection's error.
     ScriptModule &AddModule(const QString &name);
@@ -165,11 +169,35 @@ public:
         RunningScope *m_outer;
     };
 
-    struct NamedObject
+    // A program object published under a name: one given, or one its source makes when a
+    // script first uses it (a window the program loads only then). Its class is known from the
+    // start, so that its members can be made global before it exists. Copies share the object.
+    class NamedObject
     {
+    public:
+        NamedObject(const QString &name, QObject *object, bool addMembers);
+        NamedObject(const QString &name, const QMetaObject &objectClass,
+                    std::function<QObject *()> source, bool addMembers);
+
         QString Name;
-        QPointer<QObject> Object;
         bool AddMembers = false;
+        // The object's class; nullptr for a null object given.
+        const QMetaObject *Class() const { return m_class; }
+        // Whether the source makes the object on first use.
+        bool Lazy() const { return bool(m_made->Source); }
+        // The object, made by the source on the first call; nullptr when the source gave none
+        // or the object was deleted.
+        QObject *Object() const;
+
+    private:
+        struct Made
+        {
+            std::function<QObject *()> Source;
+            QPointer<QObject> Object;
+            bool Asked = false;
+        };
+        const QMetaObject *m_class = nullptr;
+        std::shared_ptr<Made> m_made;
     };
     const QList<NamedObject> &NamedObjects() const { return m_namedObjects; }
 
@@ -188,6 +216,7 @@ protected:
     virtual void publish(ScriptModule &module, const NamedObject &object) = 0;
     // Reset drops whatever the back end keeps beside the modules.
     virtual void clear() {}
+    void addObject(const NamedObject &named);
     // Hands a program object's failure to the script running in `context`; by default it is
     // raised as it is, for the back end's host calls to catch.
     virtual void raiseInScript(const korvale::Error &error, void *context);

@@ -139,7 +139,15 @@ void ScriptHost::SetNamedObject(const QString &name, std::function<QObject *()> 
 {
     const qsizetype at = NamedObjectNames().indexOf(name);
     if (KORVALE_CHECK(at >= 0))
-        m_sources[at] = std::move(source);
+        m_sources[at] = {std::move(source), nullptr};
+}
+
+void ScriptHost::SetNamedObject(const QString &name, const QMetaObject &objectClass,
+                                std::function<QObject *()> source)
+{
+    const qsizetype at = NamedObjectNames().indexOf(name);
+    if (KORVALE_CHECK(at >= 0))
+        m_sources[at] = {std::move(source), &objectClass};
 }
 
 void ScriptHost::adoptEngine(std::shared_ptr<ScriptEngine> engine)
@@ -154,9 +162,15 @@ void ScriptHost::adoptEngine(std::shared_ptr<ScriptEngine> engine)
 void ScriptHost::addNamedObjects()
 {
     const QStringList &names = NamedObjectNames();
-    for (qsizetype i = 0; i < names.size(); ++i)
-        if (QObject *object = m_sources[i] ? m_sources[i]() : nullptr)
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const Source &source = m_sources[i];
+        if (!source.Make)
+            continue;
+        if (source.MadeOnFirstUse)
+            m_engine->AddObject(names[i], *source.MadeOnFirstUse, source.Make, true);
+        else if (QObject *object = source.Make())
             m_engine->AddObject(names[i], object, true);
+    }
 }
 
 bool ScriptHost::SetupScriptControl()

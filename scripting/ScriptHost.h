@@ -52,9 +52,13 @@ public:
 
     // The names the engine gets its objects under, in the order it gets them.
     static const QStringList &NamedObjectNames();
-    // Where the object of a name comes from (a window's single instance, made when asked for,
-    // not shown). A name without a source, or whose source gives nothing, is passed over.
+    // Where the object of a name comes from, asked at every set-up. A name without a source,
+    // or whose source gives nothing, is passed over.
     void SetNamedObject(const QString &name, std::function<QObject *()> source);
+    // The same for an object of that class which the source makes (a window's single instance,
+    // loaded and not shown): asked only when a script first uses the name or one of its members.
+    void SetNamedObject(const QString &name, const QMetaObject &objectClass,
+                        std::function<QObject *()> source);
 
     // "Application": one for the whole run, so that its Contents outlive every reset.
     ScriptApplication &Application() { return m_application; }
@@ -90,7 +94,12 @@ private:
     std::shared_ptr<korvale::Macros> m_macros;
     std::shared_ptr<MacroSchedules> m_schedules;
     std::shared_ptr<ScriptEngine> m_engine;
-    QList<std::function<QObject *()>> m_sources; // by the position of the name
+    struct Source
+    {
+        std::function<QObject *()> Make;
+        const QMetaObject *MadeOnFirstUse = nullptr; // the class of an object made then
+    };
+    QList<Source> m_sources; // by the position of the name
     bool m_inPulse = false;
 };
 

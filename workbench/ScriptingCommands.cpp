@@ -69,13 +69,15 @@ void RegisterScriptingCommands(ReruZuvud &window)
     // The host is made by the start-up, after this window: it gets these when it registers.
     ScriptHost::SetWindowLayer([shown = QPointer<ReruZuvud>(&window)](ScriptHost &host) {
         host.SetNamedObject(QStringLiteral("ReruZuvud"), [shown] { return shown.data(); });
-        host.SetNamedObject(QStringLiteral("MemoForm"), [] { return MemoForm::Instance(); });
-        host.SetNamedObject(QStringLiteral("ScriptForm"), [shown]() -> QObject * {
-            return shown ? scriptEditor(*shown) : nullptr;
-        });
-        host.SetNamedObject(QStringLiteral("GridForm"), [shown]() -> QObject * {
-            return shown ? listWindow(*shown) : nullptr;
-        });
+        // The windows are loaded when a script first uses them.
+        host.SetNamedObject(QStringLiteral("MemoForm"), MemoForm::staticMetaObject,
+                            [] { return MemoForm::Instance(); });
+        host.SetNamedObject(
+            QStringLiteral("ScriptForm"), frmScripting::staticMetaObject,
+            [shown]() -> QObject * { return shown ? scriptEditor(*shown) : nullptr; });
+        host.SetNamedObject(
+            QStringLiteral("GridForm"), GridForm::staticMetaObject,
+            [shown]() -> QObject * { return shown ? listWindow(*shown) : nullptr; });
         host.SetNamedObject(QStringLiteral("NewsFeed"), [shown]() -> QObject * {
             return shown ? NewsFeedForScripts(*shown) : nullptr;
         });

@@ -1,7 +1,6 @@
 #include "workbench/Startup.h"
 
 #include "core/DBConnection.h"
-#include "core/Database.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/User.h"
@@ -84,9 +83,10 @@ ReruZuvud *RunStartup()
     auto splash = std::make_unique<frmSplash>();
     splash->show();
     splash->SetMessage(QStringLiteral("Initializing database connections"));
-    // A database the settings could not be read from has said why once; it is not tried again.
+    // The settings load opened the database with its tables, and the program goes on with that
+    // connection; one that could not be opened has said why once, and is not tried again.
     const bool settingsRead = G().MainConnection && G().MainConnection->IsOpen();
-    if (!settingsRead || !OpenDatabase()) {
+    if (!settingsRead) {
         MsgBoxShow(QStringLiteral("Unable to make a database connection."),
                    MsgBox::OKOnly | MsgBox::Critical, QStringLiteral("Startup Failure"));
         return nullptr;

@@ -39,6 +39,37 @@ TEST_P(ScriptSetup, GivesTheEngineOfTheLanguageWithTheNamedObjectsInOrder)
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }
 
+// An object published to be made on first use (a window) is made when a script first names it
+// or one of its members, once for every module of the engine, and never by a set-up.
+TEST_P(ScriptSetup, AnObjectMadeOnFirstUseIsMadeWhenAScriptFirstUsesIt)
+{
+    int made = 0;
+    Host().SetNamedObject(QStringLiteral("Views"), Recorder::staticMetaObject, [&]() -> QObject * {
+        ++made;
+        return &recorder;
+    });
+    ASSERT_TRUE(Host().SetupScriptControl());
+    EXPECT_EQ(namesOf(Engine()), (QStringList{"Application", "Views"}));
+    EXPECT_EQ(Engine().Eval("1+2").toInt(), 3);
+    EXPECT_EQ(made, 0);
+
+    // A member made global reaches the object, made then.
+    Engine().ExecuteStatement(vb() ? "Record \"bare\"" : "Record('bare')");
+    EXPECT_EQ(made, 1);
+    ScriptModule &other = Engine().AddModule("Other");
+    other.ExecuteStatement(vb() ? "Views.Record \"named\"" : "Views.Record('named')");
+    EXPECT_EQ(other.Eval("Count").toInt(), 2);
+    EXPECT_EQ(recorder.Calls, (QStringList{"bare", "named"}));
+    EXPECT_EQ(made, 1);
+
+    // The next set-up asks the source again, when a script uses the name.
+    ASSERT_TRUE(Host().SetupScriptControl());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(Engine().Eval("Views.Count").toInt(), 2);
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+}
+
 TEST_P(ScriptSetup, ContentsOfApplicationOutliveSetupAndLoading)
 {
     ASSERT_TRUE(Host().SetupScriptControl());

@@ -35,7 +35,7 @@ Binding LookupName(const ModuleScope &module, const QString &lower)
         return binding;
     // Built-in functions come before the members of named objects made global: a window's
     // Left or Width must not hide the string function Left.
-    const NamedItem *named = module.Rt.FindNamed(lower);
+    const std::optional<NamedItem> named = module.Rt.FindNamed(lower);
     if (lower == QLatin1String("err")) {
         binding.What = Binding::Kind::Named;
         binding.Constant = Value::Object(&module.Rt.Err);

@@ -43,22 +43,36 @@ QString Source::Line(int line) const
     return Lines[line - 1];
 }
 
-void Runtime::AddNamed(const QString &name, QObject *object, bool addMembers)
+void Runtime::AddNamed(const ScriptEngine::NamedObject &object)
 {
-    m_named.insert(name.toLower(), NamedItem{Value::Object(object), {}});
-    if (!addMembers || !object)
+    const auto entry = [&object](const QString &member) {
+        NamedEntry named{object, member, std::nullopt};
+        if (!object.Lazy())
+            named.Object = Value::Object(object.Object());
+        return named;
+    };
+    m_named.insert(object.Name.toLower(), entry({}));
+    if (!object.AddMembers)
         return;
-    for (const QString &member : HostClass::Of(object->metaObject()).MemberNames()) {
+    for (const QString &member : HostClass::Of(object.Class()).MemberNames()) {
         const QString key = member.toLower();
         if (!m_named.contains(key))
-            m_named.insert(key, NamedItem{Value::Object(object), member});
+            m_named.insert(key, entry(member));
     }
 }
 
-const NamedItem *Runtime::FindNamed(const QString &lowerName) const
+std::optional<NamedItem> Runtime::FindNamed(const QString &lowerName) const
 {
     const auto it = m_named.constFind(lowerName);
-    return it == m_named.cend() ? nullptr : &*it;
+    if (it == m_named.cend())
+        return std::nullopt;
+    if (!it->Object) {
+        QObject *object = it->Source.Object();
+        if (!object)
+            return std::nullopt;
+        it->Object = Value::Object(object);
+    }
+    return NamedItem{*it->Object, it->Member};
 }
 
 Value Runtime::Call(const Procedure &procedure, Value *locals, Value **refs, ClassInstance *me)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scripting/ScriptEngine.h"
 #include "scripting/vbscript/ErrObject.h"
 #include "scripting/vbscript/Limits.h"
 #include "scripting/vbscript/Nodes.h"
@@ -7,10 +8,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <functional>
-
-namespace korvale {
-class ScriptEngine;
-}
+#include <optional>
 
 namespace korvale::vbscript {
 
@@ -39,9 +37,10 @@ public:
     ScriptEngine &Engine() const { return m_engine; }
 
     // The named objects, added in order; a member name already taken keeps its first owner.
-    void AddNamed(const QString &name, QObject *object, bool addMembers);
+    // One made on first use is made when code that names it, or a member of it, compiles.
+    void AddNamed(const ScriptEngine::NamedObject &object);
     void ClearNamed() { m_named.clear(); }
-    const NamedItem *FindNamed(const QString &lowerName) const;
+    std::optional<NamedItem> FindNamed(const QString &lowerName) const;
 
     // Calls a procedure with arguments already bound (Slots and Refs prepared by the caller),
     // for an object when it is one of a class.
@@ -115,7 +114,14 @@ private:
     void checkStack() const;
 
     ScriptEngine &m_engine;
-    QHash<QString, NamedItem> m_named;
+    struct NamedEntry
+    {
+        ScriptEngine::NamedObject Source;
+        QString Member;
+        // The object as scripts hold it: at once for one given, on first use for one made.
+        mutable std::optional<Value> Object;
+    };
+    QHash<QString, NamedEntry> m_named;
     std::function<void()> m_pulse;
     Limits m_limits;
     QElapsedTimer m_clock;      // since the outermost operation began

@@ -177,8 +177,8 @@ std::unique_ptr<ScriptModule> VBScriptEngine::newModule(const QString &name)
 
 void VBScriptEngine::publish(ScriptModule &, const NamedObject &object)
 {
-    if (object.Object)
-        m_runtime->AddNamed(object.Name, object.Object, object.AddMembers);
+    if (object.Class())
+        m_runtime->AddNamed(object);
 }
 
 void VBScriptEngine::clear()

@@ -42,6 +42,31 @@ TEST_F(ScriptingWindows, ToolsScriptingOpensTheEditorAndScriptsReachTheWindowsBy
     EXPECT_EQ(editor->ImmediateText(), QStringLiteral("42\r\n"));
 }
 
+// The windows scripts reach by name are loaded, hidden, when a script first uses them: the
+// start-up, which sets the engine up, loads none of them.
+TEST_F(ScriptingWindows, TheWindowsScriptsNameLoadAtAScriptsFirstUseOfThem)
+{
+    ASSERT_TRUE(Start());
+    ScriptEngine &engine = *ScriptHost::Current()->Engine();
+    for (const char *name : {"frmScripting", "GridForm", "MemoForm"})
+        EXPECT_EQ(FindForm(name), nullptr) << name;
+
+    EXPECT_EQ(engine.Eval("TypeName(GridForm)").toString(), QStringLiteral("GridForm"));
+    auto *list = qobject_cast<GridForm *>(FindForm("GridForm"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(FindForm("frmScripting"), nullptr);
+
+    // A member of the editor made global loads the editor.
+    engine.ExecuteStatement("DebugPrint 7");
+    auto *editor = qobject_cast<frmScripting *>(FindForm("frmScripting"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(editor->ImmediateText(), QStringLiteral("7\r\n"));
+    EXPECT_EQ(engine.Eval("TypeName(MemoForm)").toString(), QStringLiteral("MemoForm"));
+    EXPECT_NE(FindForm("MemoForm"), nullptr);
+}
+
 TEST_F(ScriptingWindows, TheListWindowFollowsTheSymbolAndShowsARowsSymbol)
 {
     Follow("IBM", 30);
