@@ -15,12 +15,6 @@ bool NoteMarker::TakesPointer() const
     return true;
 }
 
-void NoteMarker::SetBorder(bool border)
-{
-    m_border = border;
-    changed();
-}
-
 // A pale yellow sheet with its top-right corner folded down.
 void NoteMarker::Paint(QPainter &painter) const
 {
@@ -36,12 +30,8 @@ void NoteMarker::Paint(QPainter &painter) const
     painter.drawPolygon(sheet);
     painter.drawLine(QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold));
     painter.drawLine(QPointF(r.right() - fold, r.top() + fold), QPointF(r.right(), r.top() + fold));
-    if (m_border) {
-        painter.setPen(QPen(Qt::black, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(r.adjusted(-2, -2, 2, 2));
-    }
     painter.restore();
+    paintBorder(painter);
 }
 
 } // namespace korvale

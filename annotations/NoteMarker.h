@@ -6,7 +6,7 @@ namespace korvale {
 
 // The marker of a note on the price pane: a small sheet of paper carrying the note's key in
 // Tag and its text as the tooltip. It takes its own presses, clicks and double clicks. The
-// selected note's marker has a single-line border.
+// selected note's marker has the border.
 class NoteMarker : public SquareItem
 {
 public:
@@ -15,13 +15,8 @@ public:
     NoteMarker(Canvas *canvas, const QString &name, int index);
 
     bool TakesPointer() const override;
-    bool Border() const { return m_border; }
-    void SetBorder(bool border);
 
     void Paint(QPainter &painter) const override;
-
-private:
-    bool m_border = false;
 };
 
 } // namespace korvale

@@ -132,6 +132,24 @@ bool SquareItem::HitTest(const QPointF &pixel) const
     return Bounds().contains(pixel);
 }
 
+void SquareItem::SetBorder(bool border)
+{
+    m_border = border;
+    changed();
+}
+
+void SquareItem::paintBorder(QPainter &painter) const
+{
+    if (!m_border)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(Bounds().adjusted(-2, -2, 2, 2));
+    painter.restore();
+}
+
 LineHandle::LineHandle(Canvas *canvas, const QString &name, int index)
     : SquareItem(canvas, name, index, SizeTwips)
 {

@@ -28,7 +28,8 @@ StyledLine *AddLineControl(Canvas &pane);
 
 // A square of a fixed size in twips over a canvas. Its place is given in the canvas' scale
 // by its left and top edges, and Width and Height are its size in scale units as magnitudes
-// (so on a canvas whose values grow upwards the bottom edge is Top - Height).
+// (so on a canvas whose values grow upwards the bottom edge is Top - Height). A marker of a
+// selected object shows Border: a single black line just outside the square.
 class SquareItem : public CanvasItem
 {
 public:
@@ -47,11 +48,19 @@ public:
 
     bool HitTest(const QPointF &pixel) const override;
 
+    bool Border() const { return m_border; }
+    void SetBorder(bool border);
+
+protected:
+    // Draws the border line when Border is set; a marker's Paint calls it last.
+    void paintBorder(QPainter &painter) const;
+
 private:
     qreal pixelSize() const;
 
     float m_sizeTwips;
     QPointF m_topLeft;
+    bool m_border = false;
 };
 
 // A small filled square on one end of the selected trend line, which the person drags to

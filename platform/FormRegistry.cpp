@@ -50,12 +50,16 @@ void UnloadFormsExcept(QObject *keep)
         QObject *form = *it;
         if (form == keep)
             continue;
-        // close() is a slot of every window; a window made to be deleted on close is gone
-        // afterwards, any other leaves the registry here.
+        // close() is a slot of every window; a window made to be deleted on close goes by
+        // itself. One kept for its next display only hid: it leaves the registry and is
+        // deleted once control is back in the event loop, so that a caller still using it
+        // in this call is not left with a dangling window.
         QPointer<QObject> guard(form);
         QMetaObject::invokeMethod(form, "close", Qt::DirectConnection);
-        if (guard)
+        if (guard) {
             forms().removeAll(form);
+            form->deleteLater();
+        }
     }
 }
 

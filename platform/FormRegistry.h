@@ -13,7 +13,8 @@ void RegisterForm(QObject *form);
 bool IsFormLoaded(const QString &name);
 QObject *FindForm(const QString &name);
 QList<QObject *> LoadedForms();
-// Closes every loaded window but `keep`, newest first; each saves its own state as it closes.
+// Unloads every loaded window but `keep`, newest first: each closes, saving its own state as it
+// does, and is deleted (a window that only hides on close, once the event loop runs again).
 void UnloadFormsExcept(QObject *keep);
 
 } // namespace korvale

@@ -80,12 +80,6 @@ TradeMarker::TradeMarker(Canvas *canvas, const QString &name, int index)
 {
 }
 
-void TradeMarker::SetBorder(bool border)
-{
-    m_border = border;
-    changed();
-}
-
 void TradeMarker::Paint(QPainter &painter) const
 {
     if (!Placed())
@@ -99,13 +93,8 @@ void TradeMarker::Paint(QPainter &painter) const
     painter.setPen(QPen(Sell ? QColor(128, 0, 0) : QColor(0, 96, 0), 1));
     painter.setBrush(Sell ? QColor(220, 40, 40) : QColor(40, 170, 40));
     painter.drawPolygon(arrow);
-    if (m_border) {
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(Qt::black, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(r.adjusted(-2, -2, 2, 2));
-    }
     painter.restore();
+    paintBorder(painter);
 }
 
 } // namespace korvale

@@ -53,7 +53,7 @@ Place PlaceOf(const Transaction &trade, const PriceSeries &series, qint32 barInt
 
 // The marker of a Buy (a green arrow pointing up) or a Sell (a red arrow pointing down) on
 // the price pane, carrying the transaction's key in Tag and TipText as its tooltip. The
-// selected trade's marker has a single-line border.
+// selected trade's marker has the border.
 class TradeMarker : public SquareItem
 {
 public:
@@ -63,13 +63,8 @@ public:
 
     bool TakesPointer() const override { return true; }
     bool Sell = false;
-    bool Border() const { return m_border; }
-    void SetBorder(bool border);
 
     void Paint(QPainter &painter) const override;
-
-private:
-    bool m_border = false;
 };
 
 } // namespace korvale

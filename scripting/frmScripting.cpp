@@ -369,8 +369,12 @@ void frmScripting::toggleImmediateWindow()
 
 void frmScripting::dragDivider(QEvent *event)
 {
-    auto *mouse = static_cast<QMouseEvent *>(event);
-    switch (event->type()) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease)
+        return; // the divider gets other events too (polish, paint): no mouse event to read
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (type) {
     case QEvent::MouseButtonPress:
         m_dragging = mouse->button() == Qt::LeftButton;
         if (m_dragging) {

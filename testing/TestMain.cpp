@@ -1,3 +1,5 @@
+#include "platform/FormRegistry.h"
+
 #include <QApplication>
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
@@ -40,5 +42,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // The windows that tests loaded through their single instance and left hidden are unloaded
+    // as the program unloads them when it ends, and deleted before the application goes.
+    korvale::UnloadFormsExcept(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
 }

@@ -88,6 +88,19 @@ TEST_F(MainWindowClose, AVisibleToolWindowAsksToSaveTheWorkspace)
     }
 }
 
+TEST_F(MainWindowClose, AWindowKeptHiddenForItsNextDisplayIsDeletedAtTheEnd)
+{
+    QPointer<ReruZuvud> main = start();
+    QPointer<QWidget> selector = new QWidget; // loaded, used and hidden, not deleted on close
+    selector->setObjectName(QStringLiteral("frmSelector"));
+    RegisterForm(selector);
+    main->close();
+    processDeletes();
+    EXPECT_TRUE(main.isNull());
+    EXPECT_TRUE(selector.isNull());
+    EXPECT_TRUE(LoadedForms().isEmpty());
+}
+
 TEST_F(MainWindowClose, CancelKeepsTheProgramRunningAndTheOldWorkspace)
 {
     PropertyBag previous;
