@@ -1,7 +1,6 @@
 #include "testing/TestHome.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/ReruZuvud.h"
-#include "workflow/control/DiagramCanvas.h"
 #include "workflow/control/Plexaran.h"
 
 #include <QTabBar>
@@ -26,7 +25,7 @@ TEST_F(StrategyPage, TheStrategyTabShowsAnEmptyDiagramAndChartsTakesItAway)
     tabs->setCurrentIndex(1);
     EXPECT_TRUE(diagram->isVisible());
     EXPECT_EQ(diagram->Workflow(), nullptr);
-    EXPECT_EQ(diagram->ChartArea()->BackColor(), 0xFFFFFF);
+    EXPECT_EQ(diagram->BackColor(), 0xFFFFFF);
     EXPECT_GT(diagram->width(), 500);
 
     tabs->setCurrentIndex(0);
