@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
+#include "scripting/HostObject.h"
 #include "strategy/StrategyEngine.h"
 #include "workflow/model/Transition.h"
 #include "workflow/model/Workflow.h"
@@ -42,6 +43,13 @@ Strategies::Ptr Strategies::Item(int position) const
 Strategies::Ptr Strategies::Item(const QString &key) const
 {
     return m_items.Find(key).value_or(nullptr);
+}
+
+QObject *Strategies::Item(const QVariant &positionOrKey) const
+{
+    if (positionOrKey.typeId() == QMetaType::QString)
+        return ProgramOwned(Item(positionOrKey.toString()).get());
+    return ProgramOwned(Item(positionOrKey.toInt()).get());
 }
 
 Strategies::Ptr Strategies::z_ItemNamed(const QString &name) const

@@ -40,6 +40,10 @@ public:
     // titled "Strategies") or under the key (silently); nullptr when there is none.
     Ptr Item(int position) const;
     Ptr Item(const QString &key) const;
+    Ptr Item(const char *key) const { return Item(QString::fromUtf8(key)); }
+    // The same for scripts and the object commands, which reach the collection by its
+    // published members: a position from 1, or a key.
+    Q_INVOKABLE QObject *Item(const QVariant &positionOrKey) const;
     int Count() const { return m_items.Count(); }
     // Raises the collection's Error for a missing position or key. Nothing is deleted.
     void Remove(int position) { m_items.Remove(position); }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <memory>
 
 class QObject;
@@ -93,8 +92,6 @@ public:
     }
     // The current strategy's name; empty when there is none.
     virtual QString StrategyName() const { return {}; }
-    // The names of the current view's strategies, in the view's order.
-    virtual QStringList StrategyNames() const { return {}; }
     // Makes the current view's strategy of that name current (none for an empty name).
     virtual void SetStrategyByName(const QString &name) {}
     // File > Save As on the strategy page: the copy of the current strategy.

@@ -174,15 +174,6 @@ QString MainObjectHost::StrategyName() const
     return current ? current->Name() : QString();
 }
 
-QStringList MainObjectHost::StrategyNames() const
-{
-    QStringList names;
-    if (const Strategies *strategies = CurrentStrategies())
-        for (const auto &entry : *strategies)
-            names << entry.value->Name();
-    return names;
-}
-
 void MainObjectHost::SetStrategyByName(const QString &name)
 {
     std::shared_ptr<Strategy> strategy;

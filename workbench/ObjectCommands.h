@@ -46,7 +46,6 @@ public:
     void ShowFuzzySetEditor(const std::shared_ptr<FuzzySet> &set, DataSeries *series) override;
     QString StrategyUsing(const QString &className, const QString &name) const override;
     QString StrategyName() const override;
-    QStringList StrategyNames() const override;
     void SetStrategyByName(const QString &name) override;
     void SaveStrategyAs() override;
     bool DeleteDiagramSelection() override;

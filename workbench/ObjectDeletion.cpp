@@ -144,7 +144,7 @@ bool ObjectDeletion::prepare(QObject *object, const QString &bareClass)
             return false;
         if (m_host.StrategyName() == name) {
             object->setProperty("Dirty", false);
-            const QStringList names = m_host.StrategyNames();
+            const QStringList names = PublishedNames(RegisteredCollection(bareClass));
             const int position = int(names.indexOf(name)) + 1;
             if (names.size() == 1)
                 m_host.SetStrategyByName({});
