@@ -16,7 +16,6 @@
 #include "scripting/HostObject.h"
 #include "strategy/Strategies.h"
 #include "strategy/StrategyEngine.h"
-#include "strategy/StrategySaveAs.h"
 #include "workbench/ChartTrades.h"
 #include "workbench/CommandActions.h"
 #include "workbench/EditCommands.h"
@@ -182,33 +181,9 @@ void MainObjectHost::SetStrategyByName(const QString &name)
     StrategyPage::Of(m_window).SetCurrent(strategy);
 }
 
-// The copy takes the source's place as the view's strategy; the source keeps what was
-// stored of it.
 void MainObjectHost::SaveStrategyAs()
 {
-    StrategyPage &page = StrategyPage::Of(m_window);
-    Strategies *strategies = CurrentStrategies();
-    const std::shared_ptr<Strategy> source = page.Current();
-    if (!strategies || !source)
-        return;
-    const QString name =
-        Dialogs()
-            .InputBox(QStringLiteral("Save Strategy as:"), QStringLiteral("Save As"),
-                      NewUniqueName(*strategies, QStringLiteral("Strategy")))
-            .value_or(QString());
-    if (name.isEmpty())
-        return;
-    const WaitCursor wait;
-    Dialogs().DoEvents();
-    const std::shared_ptr<Strategy> copy = korvale::SaveStrategyAs(name, *source);
-    if (!copy)
-        return;
-    Explorer &explorer = m_window.Explorer();
-    explorer.AddNode(GetObjectPath(strategies), copy);
-    explorer.SelectTreeViewNode(GetObjectPath(copy.get()));
-    page.SetCurrent(copy);
-    if (View *view = CurrentViewOrNull())
-        view->SetDirty(true);
+    StrategyPage::Of(m_window).SaveCurrentAs();
 }
 
 // Edit > Delete acts on the diagram's selection while the diagram has the focus.

@@ -2,6 +2,7 @@
 #include "workbench/StrategyPage.h"
 
 #include "core/DBConnection.h"
+#include "core/Global.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "core/PropertyGrid.h"
@@ -16,6 +17,7 @@
 #include "strategy/Strategies.h"
 #include "strategy/StrategyEngine.h"
 #include "strategy/StrategyNetBuilder.h"
+#include "strategy/StrategySaveAs.h"
 #include "strategy/SubPlexaraner.h"
 #include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
@@ -194,12 +196,40 @@ void StrategyPage::NewStrategy()
     const std::shared_ptr<Strategy> strategy = m_builder->NewStrategy(*strategies, view->RecId);
     // Stored at once, so that the view that makes it current can name it by its id.
     strategy->Save();
-    Explorer &explorer = m_window.Explorer();
-    explorer.AddNode(GetObjectPath(strategies), strategy);
-    explorer.SelectTreeViewNode(GetObjectPath(strategy.get()));
+    addNode(*strategies, strategy);
     m_window.SetCurrentObject(strategy);
     SetCurrent(strategy);
     m_window.Controls().TabStrip->setCurrentIndex(1);
+}
+
+void StrategyPage::SaveCurrentAs()
+{
+    const Strategies *strategies = CurrentStrategies();
+    const std::shared_ptr<Strategy> source = m_current;
+    if (!strategies || !source)
+        return;
+    const QString name =
+        Dialogs()
+            .InputBox(QStringLiteral("Save Strategy as:"), QStringLiteral("Save As"),
+                      NewUniqueName(*strategies, QStringLiteral("Strategy")))
+            .value_or(QString());
+    if (name.isEmpty())
+        return;
+    const WaitCursor wait;
+    Dialogs().DoEvents();
+    const std::shared_ptr<Strategy> copy = SaveStrategyAs(name, *source);
+    if (!copy)
+        return;
+    addNode(*strategies, copy);
+    // The view takes the copy as its strategy and is marked changed by the switch.
+    SetCurrent(copy);
+}
+
+void StrategyPage::addNode(const Strategies &strategies, const std::shared_ptr<Strategy> &strategy)
+{
+    Explorer &explorer = m_window.Explorer();
+    explorer.AddNode(GetObjectPath(&strategies), strategy);
+    explorer.SelectTreeViewNode(GetObjectPath(strategy.get()));
 }
 
 void StrategyPage::SetDragObject(QObject *object)

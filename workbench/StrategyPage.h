@@ -13,6 +13,7 @@ namespace korvale {
 class PlexaranInterface;
 class ReruZuvud;
 class Strategy;
+class Strategies;
 class StrategyNetBuilder;
 class View;
 
@@ -44,6 +45,9 @@ public:
     // File > New > Strategy: a new strategy of the current view with its skeleton net,
     // current, loaded, stored and shown on the strategy page, selected in the explorer.
     void NewStrategy();
+    // File > Save As on the page: the current strategy copied under a name the person gives,
+    // the copy current and selected in the explorer; the source keeps what was stored of it.
+    void SaveCurrentAs();
     // The object the explorer drags, for a drop on the diagram.
     void SetDragObject(QObject *object);
 
@@ -55,6 +59,8 @@ private:
     void openTransition(plxr::Transition &transition);
     void selectFeedingSeries(const plxr::Transition &transition, View &view);
     void markNode(const std::shared_ptr<Strategy> &strategy, bool bold);
+    // A strategy added to the view's strategies gets its explorer node, selected.
+    void addNode(const Strategies &strategies, const std::shared_ptr<Strategy> &strategy);
 
     ReruZuvud &m_window;
     std::unique_ptr<StrategyNetBuilder> m_builder;
