@@ -3,6 +3,7 @@
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
+#include "core/ScriptOwnership.h"
 #include "market/DataPointObject.h"
 #include "market/MarketHost.h"
 #include "market/PriceSeries.h"
@@ -10,8 +11,6 @@
 #include "market/View.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
-
-#include <QJSEngine>
 
 namespace korvale {
 
@@ -182,7 +181,7 @@ bool currentPricesAvailable()
 QObject *DSCollection::CreateDataPoint() const
 {
     auto *point = new DataPointObject;
-    QJSEngine::setObjectOwnership(point, QJSEngine::JavaScriptOwnership);
+    SetScriptOwned(point);
     return point;
 }
 

@@ -1,5 +1,6 @@
 #include "scripting/GridForm.h"
 
+#include "core/ScriptOwnership.h"
 #include "platform/Error.h"
 #include "platform/FormRegistry.h"
 #include "platform/ListExport.h"
@@ -10,7 +11,6 @@
 
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QJSEngine>
 #include <QMenuBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -41,7 +41,7 @@ GridListItem::GridListItem(QTreeWidgetItem *row) : m_row(row)
 {
     if (auto *known = dynamic_cast<GridRow *>(row))
         m_alive = known->Alive;
-    QJSEngine::setObjectOwnership(this, QJSEngine::JavaScriptOwnership);
+    SetScriptOwned(this);
 }
 
 QTreeWidgetItem *GridListItem::row() const

@@ -1,7 +1,6 @@
 #include "scripting/HostObject.h"
 
 #include <QHash>
-#include <QJSEngine>
 #include <QMetaObject>
 #include <QMutex>
 #include <algorithm>
@@ -82,17 +81,10 @@ QStringList HostClass::MemberNames() const
     return names;
 }
 
-bool IsScriptOwned(const QObject *object)
-{
-    return object && !object->parent() &&
-           QJSEngine::objectOwnership(const_cast<QObject *>(object)) ==
-               QJSEngine::JavaScriptOwnership;
-}
-
 QObject *ProgramOwned(QObject *object)
 {
     if (object && !IsScriptOwned(object))
-        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+        SetScriptOwned(object, false);
     return object;
 }
 

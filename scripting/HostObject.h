@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ScriptOwnership.h"
+
 #include <QList>
 #include <QMetaMethod>
 #include <QString>
@@ -19,8 +21,8 @@ namespace korvale {
 // argument: scripts enumerate it as Item(1) to Item(Count).
 //
 // An object that a method returns without a parent stays the program's, unless the program
-// marked it with QJSEngine::setObjectOwnership(object, QJSEngine::JavaScriptOwnership): then
-// it belongs to the scripts, which delete it when they drop it.
+// marked it with SetScriptOwned (core/ScriptOwnership.h): then it belongs to the scripts, which
+// delete it when they drop it.
 class HostClass
 {
 public:
@@ -54,8 +56,6 @@ private:
     const Member *m_item = nullptr;
 };
 
-// Whether the scripts own an object a method handed them (see HostClass).
-bool IsScriptOwned(const QObject *object);
 // What a method returns of the program's own objects (a collection's item): marked as the
 // program's, since JScript would otherwise take a parentless object it gets from a method
 // for its own and delete it once it drops it. An object the scripts own stays theirs.

@@ -1,62 +1,16 @@
 #include "scripting/JScriptEngine.h"
 
+#include "core/ScriptOwnership.h"
 #include "platform/Error.h"
 #include "scripting/HostObject.h"
+#include "scripting/JScriptRuntime.h"
 
-#include <QJSEngine>
-#include <QJSValueIterator>
-#include <QSet>
-#include <memory>
-#include <vector>
+#include <QFileInfo>
+#include <dlfcn.h>
 
 namespace korvale {
 
 namespace {
-
-// Every piece of user code runs inside one of these, so that whatever it throws (an Error
-// object or any other value) comes back as a value instead of vanishing into the engine.
-const QString EvalHelper = QStringLiteral("(function (code) {"
-                                          "  try { return { ok: true, value: (0, eval)(code) }; }"
-                                          "  catch (e) { return { ok: false, error: e }; }"
-                                          "})");
-const QString RunHelper = QStringLiteral(
-    "(function (scope, name, args) {"
-    "  try {"
-    "    var procedure = scope[name];"
-    "    if (typeof procedure !== 'function') throw new ReferenceError(name + ' is not defined');"
-    "    return { ok: true, value: procedure.apply(scope, args) };"
-    "  } catch (e) { return { ok: false, error: e }; }"
-    "})");
-// Makes each named member of an object reachable as a global name, read and written through.
-const QString MembersHelper = QStringLiteral("(function (scope, object, names) {"
-                                             "  names.forEach(function (n) {"
-                                             "    Object.defineProperty(scope, n, {"
-                                             "      get: function () { return object[n]; },"
-                                             "      set: function (v) { object[n] = v; },"
-                                             "      configurable: true });"
-                                             "  });"
-                                             "})");
-
-// Publishes an object made on first use under its name, with its named members global when
-// there are any: the first read of any of them makes the object, through the maker.
-const QString LazyHelper = QStringLiteral(
-    "(function (scope, name, maker, names) {"
-    "  var made = false, object = null;"
-    "  function get() { if (!made) { object = maker.make(); made = true; } return object; }"
-    "  Object.defineProperty(scope, name, {"
-    "    get: get,"
-    "    set: function (v) {"
-    "      Object.defineProperty(scope, name, {"
-    "        value: v, writable: true, enumerable: true, configurable: true });"
-    "    },"
-    "    enumerable: true, configurable: true });"
-    "  names.forEach(function (n) {"
-    "    Object.defineProperty(scope, n, {"
-    "      get: function () { return get()[n]; },"
-    "      set: function (v) { get()[n] = v; },"
-    "      configurable: true });"
-    "  });"
-    "})");
 
 QString lineOf(const QString &code, int line)
 {
@@ -69,169 +23,151 @@ QString lineOf(const QString &code, int line)
     return text;
 }
 
-} // namespace
-
-// Gives a script the object of a name published to be made on first use; the program keeps
-// owning it.
-class NamedObjectMaker : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit NamedObjectMaker(ScriptEngine::NamedObject named) : m_named(std::move(named)) {}
-
-    Q_INVOKABLE QObject *make() const
-    {
-        QObject *object = m_named.Object();
-        if (object)
-            QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-        return object;
-    }
-
-private:
-    ScriptEngine::NamedObject m_named;
-};
-
-namespace {
-
+// A module of the JScript engine. Its context in the runtime is made when the module's code
+// first runs, which loads the runtime: until then the engine costs nothing.
 class JScriptModule final : public ScriptModule
 {
 public:
-    JScriptModule(ScriptEngine &engine, const QString &name) : ScriptModule(engine, name)
+    JScriptModule(ScriptEngine &engine, const QString &name,
+                  const JScriptEngine::RuntimeSource &source)
+        : ScriptModule(engine, name), m_source(source)
     {
-        QJSValueIterator it(m_js.globalObject());
-        while (it.hasNext()) {
-            it.next();
-            m_hidden.insert(it.name());
-        }
-        m_eval = m_js.evaluate(EvalHelper);
-        m_run = m_js.evaluate(RunHelper);
-        m_members = m_js.evaluate(MembersHelper);
-        m_lazy = m_js.evaluate(LazyHelper);
     }
 
-    void AddCode(const QString &code) override { evaluate(code); }
-    void ExecuteStatement(const QString &statement) override { evaluate(statement); }
-    QVariant Eval(const QString &expression) override { return evaluate(expression).toVariant(); }
+    void AddCode(const QString &code) override { evaluate(code, false); }
+    void ExecuteStatement(const QString &statement) override { evaluate(statement, false); }
+    QVariant Eval(const QString &expression) override { return evaluate(expression, true); }
 
     QVariant Run(const QString &procedure, const QVariantList &arguments) override
     {
-        QJSValue args = m_js.newArray(uint(arguments.size()));
-        for (int i = 0; i < arguments.size(); ++i)
-            args.setProperty(quint32(i), m_js.toScriptValue(arguments[i]));
+        jscript::Context &js = context();
         ScriptEngine::RunningScope running(engine(), this);
-        return outcome(m_run.call({m_js.globalObject(), procedure, args}), {}).toVariant();
+        return outcome(js.Call(procedure, arguments), {});
     }
 
     QList<ScriptProcedure> Procedures() const override
     {
         QList<ScriptProcedure> procedures;
-        QJSValueIterator it(m_js.globalObject());
-        while (it.hasNext()) {
-            it.next();
-            if (m_hidden.contains(it.name()) || !it.value().isCallable())
-                continue;
-            procedures.append({it.name(), it.value().property(QStringLiteral("length")).toInt()});
-        }
+        if (m_context)
+            for (const jscript::Procedure &procedure : m_context->Procedures())
+                procedures.append({procedure.Name, procedure.NumArgs});
         return procedures;
     }
 
     void Publish(const ScriptEngine::NamedObject &named)
     {
-        if (named.Lazy()) {
-            publishLazy(named);
-            return;
-        }
-        QObject *object = named.Object();
-        if (!object)
-            return;
-        // The program owns its objects; the script engine must never delete them.
-        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-        const QJSValue wrapper = m_js.newQObject(object);
-        m_js.globalObject().setProperty(named.Name, wrapper);
-        m_hidden.insert(named.Name);
-        if (named.AddMembers)
-            m_members.call({m_js.globalObject(), wrapper, memberNames(named)});
+        if (m_context)
+            publish(named);
     }
 
     // A program object's failure, thrown in the script that called it.
-    void Throw(const Error &error) { m_js.throwError(error.Description); }
+    void Throw(const Error &error) { m_context->Throw(error.Description); }
 
 private:
-    void publishLazy(const ScriptEngine::NamedObject &named)
+    jscript::Context &context()
     {
-        auto &maker = m_makers.emplace_back(std::make_unique<NamedObjectMaker>(named));
-        QJSEngine::setObjectOwnership(maker.get(), QJSEngine::CppOwnership);
-        m_hidden.insert(named.Name);
-        m_lazy.call({m_js.globalObject(), named.Name, m_js.newQObject(maker.get()),
-                     named.AddMembers ? memberNames(named) : m_js.newArray()});
+        if (m_context)
+            return *m_context;
+        QString failure;
+        jscript::Runtime *runtime = m_source(failure);
+        if (!runtime)
+            fail({ErrorNumber::InvalidProcedureCall,
+                  QStringLiteral("The JScript engine can't be loaded (%1). Choose VBScript as "
+                                 "the script language in the settings, or install the program "
+                                 "again.")
+                      .arg(failure)});
+        m_context = runtime->NewContext();
+        for (const ScriptEngine::NamedObject &named : engine().NamedObjects())
+            publish(named);
+        return *m_context;
     }
 
-    // The names of the object's members as a script array; they are not the module's own.
-    QJSValue memberNames(const ScriptEngine::NamedObject &named)
+    void publish(const ScriptEngine::NamedObject &named)
     {
-        const QStringList members = HostClass::Of(named.Class()).MemberNames();
-        QJSValue names = m_js.newArray(uint(members.size()));
-        for (int i = 0; i < members.size(); ++i) {
-            names.setProperty(quint32(i), members[i]);
-            m_hidden.insert(members[i]);
-        }
-        return names;
+        const QStringList members =
+            named.AddMembers ? HostClass::Of(named.Class()).MemberNames() : QStringList();
+        if (named.Lazy())
+            m_context->PublishMade(
+                named.Name, [named] { return named.Object(); }, members);
+        else if (QObject *object = named.Object())
+            m_context->Publish(named.Name, object, members);
     }
 
-    QJSValue evaluate(const QString &code)
+    QVariant evaluate(const QString &code, bool wantValue)
     {
+        jscript::Context &js = context();
         ScriptEngine::RunningScope running(engine(), this);
-        return outcome(m_eval.call({code}), code);
+        return outcome(js.Evaluate(code, wantValue), code);
     }
 
-    // The value of a helper's result, or the failure it reports raised.
-    QJSValue outcome(const QJSValue &result, const QString &code)
+    // The value of code that ran, or its failure raised.
+    QVariant outcome(const jscript::Outcome &outcome, const QString &code)
     {
-        if (result.property(QStringLiteral("ok")).toBool())
-            return result.property(QStringLiteral("value"));
-        const QJSValue thrown = result.property(QStringLiteral("error"));
+        if (outcome.Ok)
+            return outcome.Value;
         ScriptError error;
-        if (thrown.isError()) {
-            error.Number = thrown.errorType() == QJSValue::SyntaxError
-                               ? ErrorNumber::SyntaxError
-                               : ErrorNumber::UncaughtException;
-            error.Description = thrown.property(QStringLiteral("message")).toString();
-            error.Line = thrown.property(QStringLiteral("lineNumber")).toInt();
-            error.Text = lineOf(code, error.Line);
-        } else {
-            error.Number = ErrorNumber::UncaughtException;
-            error.Description = thrown.toString();
-        }
+        error.Number =
+            outcome.SyntaxError ? ErrorNumber::SyntaxError : ErrorNumber::UncaughtException;
+        error.Description = outcome.Message;
+        error.Line = outcome.Line;
+        error.Text = lineOf(code, outcome.Line);
         fail(error);
     }
 
-    QJSEngine m_js;
-    QJSValue m_eval;
-    QJSValue m_run;
-    QJSValue m_members;
-    QJSValue m_lazy;
-    std::vector<std::unique_ptr<NamedObjectMaker>> m_makers;
-    // Names of the global scope that are not the module's own procedures: the language's
-    // built-ins and the published objects and members.
-    QSet<QString> m_hidden;
+    const JScriptEngine::RuntimeSource &m_source;
+    std::unique_ptr<jscript::Context> m_context;
 };
 
 } // namespace
+
+jscript::Runtime *JScriptEngine::LoadRuntime(const QStringList &files, QString &failure)
+{
+    for (const QString &file : files) {
+        void *module = dlopen(file.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            failure = QString::fromLocal8Bit(dlerror());
+            continue;
+        }
+        const auto entry = reinterpret_cast<jscript::Entry>(dlsym(module, jscript::EntryPoint));
+        if (jscript::Runtime *runtime = entry ? entry(jscript::InterfaceVersion) : nullptr)
+            return runtime;
+        failure =
+            QStringLiteral("%1 is not a JScript module of this version of the program").arg(file);
+        dlclose(module);
+    }
+    return nullptr;
+}
+
+jscript::Runtime *JScriptEngine::ProgramRuntime(QString &failure)
+{
+    static QString why;
+    static jscript::Runtime *const runtime = [] {
+        const QString beside = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
+                               QLatin1Char('/') + QLatin1String(jscript::ModuleFile);
+        jscript::Runtime *loaded = LoadRuntime({beside, QLatin1String(jscript::ModuleFile)}, why);
+        if (loaded)
+            SetScriptOwnershipListener([](QObject *object, bool scriptOwned) {
+                runtime->SetScriptOwned(object, scriptOwned);
+            });
+        return loaded;
+    }();
+    failure = why;
+    return runtime;
+}
 
 void JScriptEngine::raiseInScript(const korvale::Error &error, void *context)
 {
     static_cast<JScriptModule *>(context)->Throw(error);
 }
 
-JScriptEngine::JScriptEngine()
+JScriptEngine::JScriptEngine(RuntimeSource source) : m_source(std::move(source))
 {
     start();
 }
 
 std::unique_ptr<ScriptModule> JScriptEngine::newModule(const QString &name)
 {
-    return std::make_unique<JScriptModule>(*this, name);
+    return std::make_unique<JScriptModule>(*this, name, m_source);
 }
 
 void JScriptEngine::publish(ScriptModule &module, const NamedObject &object)
@@ -241,5 +177,3 @@ void JScriptEngine::publish(ScriptModule &module, const NamedObject &object)
 }
 
 } // namespace korvale
-
-#include "JScriptEngine.moc"

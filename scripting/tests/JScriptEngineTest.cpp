@@ -1,6 +1,10 @@
+#include "scripting/JScriptEngine.h"
+#include "core/ScriptOwnership.h"
 #include "platform/Error.h"
-#include "scripting/ScriptEngine.h"
+#include "scripting/HostObject.h"
 
+#include <QJSEngine>
+#include <QPointer>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -29,6 +33,25 @@ public:
             ResetFailure = e.Description;
         }
     }
+};
+
+// Hands scripts objects: new ones of their own, or one the program keeps.
+class Shelf : public QObject
+{
+    Q_OBJECT
+
+public:
+    QObject Kept;
+    QList<QPointer<QObject>> Given;
+
+    Q_INVOKABLE QObject *Take()
+    {
+        auto *object = new QObject;
+        SetScriptOwned(object);
+        Given.append(object);
+        return object;
+    }
+    Q_INVOKABLE QObject *Lend() { return ProgramOwned(&Kept); }
 };
 
 class JScript : public ::testing::Test
@@ -165,3 +188,87 @@ TEST_F(JScript, ResetDropsEverythingButIsRefusedWhileAScriptRuns)
 }
 
 #include "JScriptEngineTest.moc"
+
+TEST_F(JScript, ObjectsHandedToScriptsAreOwnedAsTheProgramMarkedThem)
+{
+    Shelf shelf;
+    engine->AddObject("Shelf", &shelf);
+    engine->ExecuteStatement("var taken = Shelf.Take(), lent = Shelf.Lend();");
+    ASSERT_EQ(shelf.Given.size(), 1);
+    EXPECT_EQ(QJSEngine::objectOwnership(shelf.Given[0]), QJSEngine::JavaScriptOwnership);
+    // Left to itself, Qt's engine takes a parentless object that a method returns for its own.
+    EXPECT_EQ(QJSEngine::objectOwnership(&shelf.Kept), QJSEngine::CppOwnership);
+    // Once the engine is loaded it hears of each mark, whichever way the object then goes.
+    QObject later;
+    SetScriptOwned(&later);
+    EXPECT_EQ(QJSEngine::objectOwnership(&later), QJSEngine::JavaScriptOwnership);
+    SetScriptOwned(&later, false);
+    EXPECT_EQ(QJSEngine::objectOwnership(&later), QJSEngine::CppOwnership);
+
+    // The scripts' objects go with their engine; the program's stay.
+    engine.reset();
+    EXPECT_TRUE(shelf.Given[0].isNull());
+    EXPECT_EQ(shelf.Kept.parent(), nullptr);
+}
+
+TEST(JScriptRuntime, IsLoadedWhenAModuleFirstRunsCode)
+{
+    int asked = 0;
+    JScriptEngine engine([&asked](QString &failure) {
+        ++asked;
+        return JScriptEngine::ProgramRuntime(failure);
+    });
+    Counter counter;
+    engine.AddObject("Counter", &counter, true);
+    engine.AddModule("Later");
+    EXPECT_TRUE(engine.Procedures().isEmpty());
+    EXPECT_EQ(asked, 0);
+    engine.ExecuteStatement("Add(2)");
+    engine.Module("Later").ExecuteStatement("Counter.Add(3)");
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(counter.Total, 5);
+}
+
+TEST(JScriptRuntime, AModuleThatCantBeLoadedGivesTheReason)
+{
+    QString failure;
+    EXPECT_EQ(JScriptEngine::LoadRuntime({"/no/such/libkorvale_jscript.so"}, failure), nullptr);
+    EXPECT_EQ(failure, QStringLiteral("/no/such/libkorvale_jscript.so: cannot open shared object "
+                                      "file: No such file or directory"));
+    EXPECT_EQ(JScriptEngine::LoadRuntime({"libm.so.6"}, failure), nullptr);
+    EXPECT_EQ(failure, QStringLiteral("libm.so.6 is not a JScript module of this version of the "
+                                      "program"));
+    EXPECT_NE(JScriptEngine::LoadRuntime(
+                  {"/no/such/libkorvale_jscript.so", "libkorvale_jscript.so"}, failure),
+              nullptr);
+}
+
+TEST(JScriptRuntime, WithoutItEveryScriptFailsWithAClearMessage)
+{
+    JScriptEngine engine([](QString &failure) -> jscript::Runtime * {
+        failure = QStringLiteral("libkorvale_jscript.so: cannot open shared object file");
+        return nullptr;
+    });
+    Counter counter;
+    engine.AddObject("Counter", &counter);
+    QSignalSpy announced(&engine, &ScriptEngine::ErrorRaised);
+    const QString message = QStringLiteral(
+        "The JScript engine can't be loaded (libkorvale_jscript.so: cannot open shared object "
+        "file). Choose VBScript as the script language in the settings, or install the program "
+        "again.");
+    const std::function<void()> uses[] = {[&] { engine.AddCode("var a = 1;"); },
+                                          [&] { engine.Eval("1 + 1"); },
+                                          [&] { engine.Run("Main"); }};
+    for (const auto &use : uses) {
+        try {
+            use();
+            ADD_FAILURE() << "a script ran without its engine";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.Number, ErrorNumber::InvalidProcedureCall);
+            EXPECT_EQ(e.Description, message);
+        }
+    }
+    EXPECT_EQ(engine.Error().Description, message);
+    EXPECT_EQ(announced.count(), 3);
+    EXPECT_TRUE(engine.Procedures().isEmpty());
+}

@@ -1,10 +1,9 @@
 #include "scripting/vbscript/RegExp.h"
 
+#include "core/ScriptOwnership.h"
 #include "scripting/vbscript/Limits.h"
 #include "scripting/vbscript/Runtime.h"
 #include "scripting/vbscript/VBErrors.h"
-
-#include <QJSEngine>
 
 namespace korvale::vbscript {
 
@@ -27,7 +26,7 @@ constexpr int MatchesPerLook = 1024;
 // Hands an object to the scripts, which delete it with their last reference.
 QObject *scriptOwned(QObject *object)
 {
-    QJSEngine::setObjectOwnership(object, QJSEngine::JavaScriptOwnership);
+    SetScriptOwned(object);
     return object;
 }
 

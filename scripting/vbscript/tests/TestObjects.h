@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/ScriptOwnership.h"
 #include "platform/Error.h"
 
-#include <QJSEngine>
 #include <QObject>
 #include <QVariant>
 #include <stdexcept>
@@ -76,7 +76,7 @@ public:
         ++Made;
         ++Alive;
         connect(counter, &QObject::destroyed, this, [this] { --Alive; });
-        QJSEngine::setObjectOwnership(counter, QJSEngine::JavaScriptOwnership);
+        SetScriptOwned(counter);
         return counter;
     }
     Q_INVOKABLE int Sum(QObject *counter) const
