@@ -11,6 +11,7 @@
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/PropertyBag.h"
+#include "workbench/MainClientArea.h"
 #include "workbench/ProgramTables.h"
 #include "workbench/ReruZuvud.h"
 
@@ -125,6 +126,7 @@ ReruZuvud *RunStartup()
     G().CurrentUser = LoadUser(G().CurrentUserId);
     splash->hide();
     main->show();
+    main->Controls().Plexaran.MakeAfterFirstFrame(*main->windowHandle());
     return main.release();
 }
 
