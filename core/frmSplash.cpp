@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPixmap>
 
 // The picture lives in a static library: its resource is registered when first read.
@@ -17,15 +19,23 @@ namespace {
 
 // The start-up picture, 480 x 270: a band shading down from #1B2A41 to #324A5F with the
 // program's name (Liberation Sans 28 pt bold, top at 70) and "Technical analysis workbench"
-// (11 pt, top at 125) centred in #CCD6DD. It is shipped drawn: drawing its texts at start-up
-// would load two fonts that nothing else shows. The reader is told the format, so that it
-// doesn't load every image plugin to ask which one reads it.
+// (11 pt, top at 125) centred in #CCD6DD. The texts come drawn, as the part of the picture
+// they cover: drawing them at start-up would load two fonts that nothing else shows. Their
+// reader is told the format, so that it doesn't load every image plugin to ask which one
+// reads it.
 QPixmap startupPicture()
 {
+    QPixmap picture(480, 270);
+    QPainter p(&picture);
+    QLinearGradient gradient(0, 0, 0, picture.height());
+    gradient.setColorAt(0, QColor(0x1B, 0x2A, 0x41));
+    gradient.setColorAt(1, QColor(0x32, 0x4A, 0x5F));
+    p.fillRect(picture.rect(), gradient);
     initSplashPicture();
-    QImageReader reader(QStringLiteral(":/korvale/splash.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    QImageReader texts(QStringLiteral(":/korvale/splash-texts.png"), "png");
+    texts.setAutoDetectImageFormat(false);
+    p.drawImage(QPoint(141, 77), texts.read());
+    return picture;
 }
 
 // The labels' light text straight on the picture.

@@ -11,6 +11,7 @@
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/PropertyBag.h"
+#include "workbench/DeferredIconStyle.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/ProgramTables.h"
 #include "workbench/ReruZuvud.h"
@@ -77,6 +78,7 @@ void ReadStartupBag()
 
 ReruZuvud *RunStartup()
 {
+    UseDeferredIconStyle();
     G().Tables = ProgramTables();
     ReadStartupBag();
     LoadSettings();
