@@ -59,10 +59,9 @@ qint32 LazyPlexaran::BackColor() const
 
 void LazyPlexaran::SetBackColor(qint32 color)
 {
-    if (m_diagram)
-        m_diagram->SetBackColor(color);
-    else
+    if (!m_diagram)
         m_backColor = color;
+    WhenMade([color](plxr::Plexaran &diagram) { diagram.SetBackColor(color); });
 }
 
 plxr::Plexaran &LazyPlexaran::made() const
@@ -72,8 +71,6 @@ plxr::Plexaran &LazyPlexaran::made() const
     m_diagram = new plxr::Plexaran(m_parent);
     for (const auto &step : std::exchange(m_steps, {}))
         step(*m_diagram);
-    if (m_backColor)
-        m_diagram->SetBackColor(*m_backColor);
     return *m_diagram;
 }
 

@@ -12,8 +12,7 @@ namespace korvale {
 
 // The strategy page's diagram, made the first time something reaches it (the page's first
 // display, a command on the diagram), so that a start-up on the chart page doesn't build it.
-// It dereferences like the pointer it stands for; IfMade looks without making. The background
-// colour a setting gives before then is kept for it.
+// It dereferences like the pointer it stands for; IfMade looks without making.
 class LazyPlexaran
 {
 public:
@@ -31,8 +30,11 @@ public:
     // waiting for it (and on first use when that comes earlier).
     void MakeAfterFirstFrame(QWindow &window);
     // Runs step on the diagram as it is made, in the order given; at once when it has been.
+    // What is done to the diagram before it is made is such a step, so that it meets what it
+    // would have met.
     void WhenMade(std::function<void(plxr::Plexaran &)> step);
 
+    // The background colour set before the diagram is made reads back without making it.
     qint32 BackColor() const;
     void SetBackColor(qint32 color);
 

@@ -132,12 +132,15 @@ bool StrategyPage::SetCurrent(const std::shared_ptr<Strategy> &strategy)
         }
         markNode(previous, false);
     }
-    // A diagram not made yet shows nothing to take away.
-    if (plxr::Plexaran *diagram = m_window.Controls().Plexaran.IfMade()) {
-        if (!strategy)
-            diagram->SetWorkflow(nullptr);
-        else if (previous && strategy != previous && diagram->Workflow() == previous->Workflow())
-            diagram->SetWorkflow(nullptr);
+    // The diagram shows no net (a grey page) without a strategy, and lets go of the one it
+    // shows when that strategy leaves; one not made yet shows none and is emptied as it is made.
+    LazyPlexaran &diagram = m_window.Controls().Plexaran;
+    const plxr::Plexaran *made = diagram.IfMade();
+    const std::shared_ptr<plxr::Workflow> shown = made ? made->Workflow() : nullptr;
+    if (!strategy || (previous && strategy != previous && shown == previous->Workflow())) {
+        if (made || !m_emptyingQueued)
+            diagram.WhenMade([](plxr::Plexaran &net) { net.SetWorkflow(nullptr); });
+        m_emptyingQueued = !made;
     }
     View *view = CurrentViewOrNull();
     if (view && strategy && strategy != previous)

@@ -72,6 +72,8 @@ private:
     std::unique_ptr<PlexaranInterface> m_adapter;
     std::shared_ptr<Strategy> m_current;
     QMetaObject::Connection m_runWatch;
+    // An emptying waits for the diagram to be made.
+    bool m_emptyingQueued = false;
 };
 
 // Makes the window's strategy page: its pictures in the diagram, the diagram's events, the
