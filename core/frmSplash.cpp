@@ -1,16 +1,28 @@
 #include "core/frmSplash.h"
 
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 
+// The picture lives in a static library: its resource is registered when first read.
+static void initSplashPicture()
+{
+    Q_INIT_RESOURCE(frmSplash);
+}
+
 namespace korvale {
 
 namespace {
 
-// The start-up picture: a dark band with the program's name, drawn rather than shipped.
+// The start-up picture, 480 x 270: a band shading down from #1B2A41 to #324A5F with the
+// program's name (Liberation Sans 28 pt bold, top at 70) and "Technical analysis workbench"
+// (11 pt, top at 125) centred in #CCD6DD. The texts come drawn, as the part of the picture
+// they cover: drawing them at start-up would load two fonts that nothing else shows. Their
+// reader is told the format, so that it doesn't load every image plugin to ask which one
+// reads it.
 QPixmap startupPicture()
 {
     QPixmap picture(480, 270);
@@ -19,19 +31,19 @@ QPixmap startupPicture()
     gradient.setColorAt(0, QColor(0x1B, 0x2A, 0x41));
     gradient.setColorAt(1, QColor(0x32, 0x4A, 0x5F));
     p.fillRect(picture.rect(), gradient);
-    p.setPen(QColor(0xCC, 0xD6, 0xDD));
-    // The texts' letters are all in the font: without merging, loading it doesn't look for
-    // fallback fonts as well.
-    QFont title(QStringLiteral("Liberation Sans"), 28, QFont::Bold);
-    title.setStyleStrategy(QFont::NoFontMerging);
-    p.setFont(title);
-    p.drawText(QRect(0, 70, picture.width(), 60), Qt::AlignHCenter, QStringLiteral("Korvale"));
-    QFont subtitle(QStringLiteral("Liberation Sans"), 11);
-    subtitle.setStyleStrategy(QFont::NoFontMerging);
-    p.setFont(subtitle);
-    p.drawText(QRect(0, 125, picture.width(), 30), Qt::AlignHCenter,
-               QStringLiteral("Technical analysis workbench"));
+    initSplashPicture();
+    QImageReader texts(QStringLiteral(":/korvale/splash-texts.png"), "png");
+    texts.setAutoDetectImageFormat(false);
+    p.drawImage(QPoint(141, 77), texts.read());
     return picture;
+}
+
+// The labels' light text straight on the picture.
+void lightOnPicture(QLabel &label)
+{
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, QColor(0xCC, 0xD6, 0xDD));
+    label.setPalette(palette);
 }
 
 } // namespace
@@ -43,16 +55,15 @@ frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen)
     Background = new QLabel(this);
     Background->setPixmap(startupPicture());
     Background->adjustSize();
-    const QString labelStyle = QStringLiteral("color: #CCD6DD; background: transparent;");
     lblVersion =
         new QLabel(QStringLiteral("Version %1").arg(QCoreApplication::applicationVersion()), this);
-    lblVersion->setStyleSheet(labelStyle);
+    lightOnPicture(*lblVersion);
     lblVersion->adjustSize();
     lblCopyright = new QLabel(QStringLiteral("Copyright (c) the Korvale developers"), this);
-    lblCopyright->setStyleSheet(labelStyle);
+    lightOnPicture(*lblCopyright);
     lblCopyright->setAlignment(Qt::AlignHCenter);
     lblMessage = new QLabel(this);
-    lblMessage->setStyleSheet(labelStyle);
+    lightOnPicture(*lblMessage);
     lblMessage->setAlignment(Qt::AlignHCenter);
     layoutControls();
 }

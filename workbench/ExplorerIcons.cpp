@@ -1,5 +1,7 @@
 #include "workbench/ExplorerIcons.h"
 
+#include "workbench/DeferredIcon.h"
+
 #include <QFile>
 #include <QFontMetrics>
 #include <QHash>
@@ -23,7 +25,8 @@ QIcon ExplorerIcon(const QString &imageKey)
     if (found != icons.constEnd())
         return found.value();
     const QString path = QStringLiteral(":/korvale/explorer/") + imageKey + QStringLiteral(".svg");
-    const QIcon icon = QFile::exists(path) ? QIcon(path) : QIcon();
+    // Read when a node first shows it: most kinds are on nodes the first window doesn't show.
+    const QIcon icon = QFile::exists(path) ? DeferredIcon([path] { return QIcon(path); }) : QIcon();
     icons.insert(imageKey, icon);
     return icon;
 }

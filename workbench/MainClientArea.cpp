@@ -32,8 +32,8 @@ QFrame *crosshairFrame(const QString &name, QWidget *parent)
 
 MainClientArea::MainClientArea(Chart &chart, CommandActions &actions, QWidget *parent)
     : QWidget(parent), ToolbarMain(new MainToolbar(actions, this)),
-      ChartPage(new ChartWidget(chart, this)), Plexaran(new plxr::Plexaran(this)),
-      HScroll(new ctlHScroll(this)), TabStrip(new QTabBar(this)),
+      ChartPage(new ChartWidget(chart, this)), Plexaran(this), HScroll(new ctlHScroll(this)),
+      TabStrip(new QTabBar(this)),
       VDivider(new SplitterBar(Qt::Vertical, QStringLiteral("VDivider"), this)),
       HRDivider(new SplitterBar(Qt::Horizontal, QStringLiteral("HRDivider"), this)),
       TreeView(new QTreeWidget(this)), ctlProperties(new PropertyGrid(this)),
@@ -42,8 +42,14 @@ MainClientArea::MainClientArea(Chart &chart, CommandActions &actions, QWidget *p
 {
     setObjectName(QStringLiteral("ReruZuvudClient"));
     HScroll->setObjectName(QStringLiteral("HScroll"));
-    Plexaran->setObjectName(QStringLiteral("Plexaran"));
-    Plexaran->hide();
+    // Made on the chart column like the panes it covers, and reached by the keyboard where
+    // they are.
+    Plexaran.WhenMade([this](plxr::Plexaran &diagram) {
+        diagram.setObjectName(QStringLiteral("Plexaran"));
+        diagram.hide();
+        diagram.setGeometry(TwipsToPixelRect(Geometry.Plexaran));
+        QWidget::setTabOrder(HScroll->previousInFocusChain(), &diagram);
+    });
 
     TabStrip->setObjectName(QStringLiteral("TabStrip"));
     TabStrip->setShape(QTabBar::RoundedSouth);
@@ -127,7 +133,9 @@ void MainClientArea::Apply()
         m_hDividers[i]->setGeometry(TwipsToPixelRect(g.HDivider[i]));
         m_hDividers[i]->raise();
     }
-    Plexaran->setGeometry(TwipsToPixelRect(g.Plexaran));
+    plxr::Plexaran *diagram = Plexaran.IfMade();
+    if (diagram)
+        diagram->setGeometry(TwipsToPixelRect(g.Plexaran));
     HScroll->setGeometry(TwipsToPixelRect(g.HScroll));
     TabStrip->setGeometry(TwipsToPixelRect(g.TabStrip));
     VDivider->setGeometry(TwipsToPixelRect(g.VDivider));
@@ -136,8 +144,8 @@ void MainClientArea::Apply()
     ctlProperties->setGeometry(TwipsToPixelRect(g.ctlProperties));
     Hcrosshair->setGeometry(TwipsToPixelRect(g.Hcrosshair));
     Vcrosshair->setGeometry(TwipsToPixelRect(g.Vcrosshair));
-    if (Plexaran->isVisibleTo(this))
-        Plexaran->raise();
+    if (diagram && diagram->isVisibleTo(this))
+        diagram->raise();
 }
 
 void MainClientArea::resizeEvent(QResizeEvent *event)

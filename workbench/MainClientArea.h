@@ -1,7 +1,7 @@
 #pragma once
 
+#include "workbench/LazyPlexaran.h"
 #include "workbench/MainLayout.h"
-#include "workflow/control/Plexaran.h"
 
 #include <QWidget>
 #include <vector>
@@ -32,8 +32,8 @@ public:
     MainToolbar *ToolbarMain;
     // The chart page: the panes, placed between the dividers.
     ChartWidget *ChartPage;
-    // The strategy page's diagram, over the panes and the scroll bar.
-    plxr::Plexaran *Plexaran;
+    // The strategy page's diagram, over the panes and the scroll bar, made on first use.
+    LazyPlexaran Plexaran;
     ctlHScroll *HScroll;
     QTabBar *TabStrip;
     SplitterBar *VDivider;

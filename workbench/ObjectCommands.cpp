@@ -189,13 +189,13 @@ void MainObjectHost::SaveStrategyAs()
 // Edit > Delete acts on the diagram's selection while the diagram has the focus.
 bool MainObjectHost::DeleteDiagramSelection()
 {
-    plxr::Plexaran &diagram = *m_window.Controls().Plexaran;
+    plxr::Plexaran *diagram = m_window.Controls().Plexaran.IfMade();
     const QWidget *focus = QApplication::focusWidget();
-    if (!focus || (focus != &diagram && !diagram.isAncestorOf(focus)))
+    if (!diagram || !focus || (focus != diagram && !diagram->isAncestorOf(focus)))
         return false;
-    if (!diagram.Selection() || diagram.Selection()->Count() == 0)
+    if (!diagram->Selection() || diagram->Selection()->Count() == 0)
         return false;
-    diagram.Delete();
+    diagram->Delete();
     return true;
 }
 
@@ -259,10 +259,12 @@ EditMenuInputs editMenuInputs(ReruZuvud &window, const ObjectCommandHost &host)
         in.CurrentObjectIsMainSeries = object == G().CurrentPriceSeries.get();
         in.CurrentObjectDirty = object->property("Dirty").toBool();
     }
-    const plxr::Plexaran &diagram = *window.Controls().Plexaran;
-    in.DiagramSelection = diagram.Selection() ? diagram.Selection()->Count() : 0;
-    in.DiagramWorkflow = diagram.Workflow() != nullptr;
-    in.DiagramClipboard = diagram.Clipboard() ? diagram.Clipboard()->Count() : 0;
+    // A diagram not made yet has nothing selected, shown or copied.
+    if (const plxr::Plexaran *diagram = window.Controls().Plexaran.IfMade()) {
+        in.DiagramSelection = diagram->Selection() ? diagram->Selection()->Count() : 0;
+        in.DiagramWorkflow = diagram->Workflow() != nullptr;
+        in.DiagramClipboard = diagram->Clipboard() ? diagram->Clipboard()->Count() : 0;
+    }
     return in;
 }
 

@@ -53,7 +53,8 @@ void ReruZuvud::SetChartView(int page)
         for (int i = 1; i < c.HDividerCount(); ++i)
             c.HDivider(i)->show();
         c.HScroll->show();
-        c.Plexaran->hide();
+        if (plxr::Plexaran *diagram = c.Plexaran.IfMade())
+            diagram->hide();
         // The keys that move the chart reach it at once.
         Canvas *current = m_chart.CurrentChart() ? m_chart.CurrentChart() : m_chart.PriceChart();
         if (QWidget *pane = c.ChartPage->PaneWidget(current))

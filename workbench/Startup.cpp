@@ -11,6 +11,8 @@
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/PropertyBag.h"
+#include "workbench/DeferredIconStyle.h"
+#include "workbench/MainClientArea.h"
 #include "workbench/ProgramTables.h"
 #include "workbench/ReruZuvud.h"
 
@@ -76,6 +78,7 @@ void ReadStartupBag()
 
 ReruZuvud *RunStartup()
 {
+    UseDeferredIconStyle();
     G().Tables = ProgramTables();
     ReadStartupBag();
     LoadSettings();
@@ -125,6 +128,7 @@ ReruZuvud *RunStartup()
     G().CurrentUser = LoadUser(G().CurrentUserId);
     splash->hide();
     main->show();
+    main->Controls().Plexaran.MakeAfterFirstFrame(*main->windowHandle());
     return main.release();
 }
 

@@ -75,16 +75,25 @@ void loadPlexaranPictures(plxr::Plexaran &diagram)
 } // namespace
 
 StrategyPage::StrategyPage(ReruZuvud &window)
-    : QObject(&window), m_window(window),
-      m_builder(std::make_unique<StrategyNetBuilder>(diagramOf(window))),
-      m_adapter(std::make_unique<PlexaranInterface>())
+    : QObject(&window), m_window(window), m_adapter(std::make_unique<PlexaranInterface>())
 {
     setObjectName(QStringLiteral("StrategyPage"));
-    m_builder->CurrentStrategy = [this] { return m_current.get(); };
     m_adapter->NetChanged = [this] {
         if (m_current && m_current->Workflow())
             m_current->Workflow()->SetDirty(true);
     };
+    window.Controls().Plexaran.WhenMade([this](plxr::Plexaran &diagram) {
+        makeBuilder(diagram);
+        connectDiagram(diagram);
+    });
+}
+
+StrategyPage::~StrategyPage() = default;
+
+void StrategyPage::makeBuilder(plxr::Plexaran &diagram)
+{
+    m_builder = std::make_unique<StrategyNetBuilder>(diagram);
+    m_builder->CurrentStrategy = [this] { return m_current.get(); };
     m_builder->ChartPriceSeries = [] {
         const Globals *g = GlobalsOrNull();
         return g ? static_cast<QObject *>(g->CurrentPriceSeries.get()) : nullptr;
@@ -96,10 +105,7 @@ StrategyPage::StrategyPage(ReruZuvud &window)
             return QList<SubflowLink>();
         return SubflowLinks(*g->MainConnection, *strategies);
     };
-    connectDiagram();
 }
-
-StrategyPage::~StrategyPage() = default;
 
 StrategyPage &StrategyPage::Of(ReruZuvud &window)
 {
@@ -126,11 +132,16 @@ bool StrategyPage::SetCurrent(const std::shared_ptr<Strategy> &strategy)
         }
         markNode(previous, false);
     }
-    plxr::Plexaran &diagram = diagramOf(m_window);
-    if (!strategy)
-        diagram.SetWorkflow(nullptr);
-    else if (previous && strategy != previous && diagram.Workflow() == previous->Workflow())
-        diagram.SetWorkflow(nullptr);
+    // The diagram shows no net (a grey page) without a strategy, and lets go of the one it
+    // shows when that strategy leaves; one not made yet shows none and is emptied as it is made.
+    LazyPlexaran &diagram = m_window.Controls().Plexaran;
+    const plxr::Plexaran *made = diagram.IfMade();
+    const std::shared_ptr<plxr::Workflow> shown = made ? made->Workflow() : nullptr;
+    if (!strategy || (previous && strategy != previous && shown == previous->Workflow())) {
+        if (made || !m_emptyingQueued)
+            diagram.WhenMade([](plxr::Plexaran &net) { net.SetWorkflow(nullptr); });
+        m_emptyingQueued = !made;
+    }
     View *view = CurrentViewOrNull();
     if (view && strategy && strategy != previous)
         view->SetDirty(true);
@@ -193,7 +204,7 @@ void StrategyPage::NewStrategy()
     if (previous)
         markNode(previous, false);
     m_current = nullptr;
-    const std::shared_ptr<Strategy> strategy = m_builder->NewStrategy(*strategies, view->RecId);
+    const std::shared_ptr<Strategy> strategy = builder().NewStrategy(*strategies, view->RecId);
     // Stored at once, so that the view that makes it current can name it by its id.
     strategy->Save();
     addNode(*strategies, strategy);
@@ -242,9 +253,14 @@ void StrategyPage::SetDragObject(QObject *object)
     diagramOf(m_window).SetDragObject(dragged);
 }
 
-void StrategyPage::connectDiagram()
+StrategyNetBuilder &StrategyPage::builder()
 {
-    plxr::Plexaran &diagram = diagramOf(m_window);
+    diagramOf(m_window);
+    return *m_builder;
+}
+
+void StrategyPage::connectDiagram(plxr::Plexaran &diagram)
+{
     connect(&diagram, &plxr::Plexaran::ObjectDragDrop, this,
             [this, &diagram](const std::shared_ptr<QObject> &object, int, int, float x, float y) {
                 m_builder->Drop(object, x, y);
@@ -340,10 +356,11 @@ void StrategyPage::markNode(const std::shared_ptr<Strategy> &strategy, bool bold
 void RegisterStrategyPage(ReruZuvud &window)
 {
     StrategyPage &page = StrategyPage::Of(window);
-    plxr::Plexaran &diagram = diagramOf(window);
-    loadPlexaranPictures(diagram);
-    if (const Globals *g = GlobalsOrNull())
-        diagram.PLXRDB()->SetConnection(g->MainConnection);
+    window.Controls().Plexaran.WhenMade([](plxr::Plexaran &diagram) {
+        loadPlexaranPictures(diagram);
+        if (const Globals *g = GlobalsOrNull())
+            diagram.PLXRDB()->SetConnection(g->MainConnection);
+    });
     window.Receivers().SetStrategy = [&page](View &view) { page.SetCurrentOfView(view); };
     window.Commands().SetCommand(QStringLiteral("mnuStdFileNewStrategy"),
                                  [&page] { page.NewStrategy(); });
@@ -351,9 +368,11 @@ void RegisterStrategyPage(ReruZuvud &window)
     commands.SetCommand(QStringLiteral("mnuStdStrategyView"),
                         [&window] { window.Controls().TabStrip->setCurrentIndex(1); });
     // The Edit menu offers these only on the strategy page (EditMenuEnabling).
-    commands.SetCommand(QStringLiteral("mnuStdEditCopy"), [&diagram] { diagram.Copy(); });
-    commands.SetCommand(QStringLiteral("mnuStdEditPaste"), [&diagram] { diagram.Paste(); });
-    commands.SetCommand(QStringLiteral("mnuStdEditSelectAll"), [&diagram] { diagram.SelectAll(); });
+    commands.SetCommand(QStringLiteral("mnuStdEditCopy"), [&window] { diagramOf(window).Copy(); });
+    commands.SetCommand(QStringLiteral("mnuStdEditPaste"),
+                        [&window] { diagramOf(window).Paste(); });
+    commands.SetCommand(QStringLiteral("mnuStdEditSelectAll"),
+                        [&window] { diagramOf(window).SelectAll(); });
     window.Objects().SetOpener(QStringLiteral("Strategy"), [&page, &window](QObject &object) {
         auto *strategy = qobject_cast<Strategy *>(&object);
         const Strategies *strategies = CurrentStrategies();

@@ -5,8 +5,9 @@
 #include <memory>
 
 namespace plxr {
+class Plexaran;
 class Transition;
-}
+} // namespace plxr
 
 namespace korvale {
 
@@ -55,7 +56,11 @@ public:
     std::function<void(Strategy &strategy, const QString &status)> RunFinished;
 
 private:
-    void connectDiagram();
+    // The net builder and the diagram's events, once the diagram is made.
+    void makeBuilder(plxr::Plexaran &diagram);
+    void connectDiagram(plxr::Plexaran &diagram);
+    // The builder, making the diagram when it isn't yet.
+    StrategyNetBuilder &builder();
     void openTransition(plxr::Transition &transition);
     void selectFeedingSeries(const plxr::Transition &transition, View &view);
     void markNode(const std::shared_ptr<Strategy> &strategy, bool bold);
@@ -63,10 +68,12 @@ private:
     void addNode(const Strategies &strategies, const std::shared_ptr<Strategy> &strategy);
 
     ReruZuvud &m_window;
-    std::unique_ptr<StrategyNetBuilder> m_builder;
+    std::unique_ptr<StrategyNetBuilder> m_builder; // made with the diagram
     std::unique_ptr<PlexaranInterface> m_adapter;
     std::shared_ptr<Strategy> m_current;
     QMetaObject::Connection m_runWatch;
+    // An emptying waits for the diagram to be made.
+    bool m_emptyingQueued = false;
 };
 
 // Makes the window's strategy page: its pictures in the diagram, the diagram's events, the

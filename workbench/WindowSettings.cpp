@@ -90,11 +90,11 @@ const PropertyTable<WindowSettings> &WindowSettings::Properties() const
                  .Type = PropertyType::Color,
                  .Help = QStringLiteral("Plexaran's background color."),
                  .Get = [=](WindowSettings &s) -> QVariant {
-                     return window(s).m_client->Plexaran->BackColor();
+                     return window(s).m_client->Plexaran.BackColor();
                  },
                  .Set =
                      [=](WindowSettings &s, const QVariant &value) {
-                         window(s).m_client->Plexaran->SetBackColor(vb::CLng(value));
+                         window(s).m_client->Plexaran.SetBackColor(vb::CLng(value));
                      },
                  .Marked2 = true},
              Row{.Name = QStringLiteral("LineColor"),
