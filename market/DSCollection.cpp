@@ -7,6 +7,7 @@
 #include "market/MarketHost.h"
 #include "market/PriceSeries.h"
 #include "market/SeriesSources.h"
+#include "market/SparePoints.h"
 #include "market/View.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
@@ -281,6 +282,19 @@ void DSCollection::compileSignals(const KeyedCollection<Series> &old)
     }
 }
 
+namespace {
+// The old series' points are never read again: every series but a script's is derived anew.
+// Their storage goes back before the new series are derived, so that those reuse it, and the
+// heap neither grows past the old series nor gives pages back to the system between two
+// recomputes. A script may still hold the series it returned, so its points stay.
+void giveBackDerivedPoints(const KeyedCollection<DSCollection::Series> &old)
+{
+    for (const auto &entry : old)
+        if (!entry.value->Formula.startsWith(QLatin1Char('=')))
+            KeepSparePoints(entry.value->DataPoints);
+}
+} // namespace
+
 void DSCollection::Compile()
 {
     KeyedCollection<Series> old;
@@ -293,6 +307,7 @@ void DSCollection::Compile()
         Add(old.Item(last));
         old.Remove(last);
     }
+    giveBackDerivedPoints(old);
     try {
         compileScripted(old);
         compileIndicators(old);
