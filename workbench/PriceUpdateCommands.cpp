@@ -7,6 +7,7 @@
 #include "portfolio/model/Portfolio.h"
 #include "webdata/ImportForm.h"
 #include "webdata/WebServices.h"
+#include "workbench/CachedServiceAddress.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainStatusBar.h"
 #include "workbench/QuoteReportCommands.h"
@@ -179,21 +180,23 @@ void RegisterPriceUpdateCommands(ReruZuvud &window)
     // Asked only of a quote service the person named; the window is loaded for it unseen. The
     // switch names its symbol in the status bar when it ends, so what the request has to say
     // is shown after that.
-    window.Receivers().UpdateIntradayPrice = [&window](const QString &ticker) {
-        if (ServiceAddress(WebService::Quotes).isEmpty())
-            return;
-        DataManagement &logic = dataManagementWindow(window)->Logic();
-        logic.MainStatus = [&window](const QString &text) {
-            QMetaObject::invokeMethod(
-                &window,
-                [guard = QPointer<ReruZuvud>(&window), text] {
-                    if (guard)
-                        guard->SetStatusPanel(text);
-                },
-                Qt::QueuedConnection);
+    window.Receivers().UpdateIntradayPrice =
+        [&window,
+         quotes = CachedServiceAddress(WebService::Quotes)](const QString &ticker) mutable {
+            if (quotes.Get().isEmpty())
+                return;
+            DataManagement &logic = dataManagementWindow(window)->Logic();
+            logic.MainStatus = [&window](const QString &text) {
+                QMetaObject::invokeMethod(
+                    &window,
+                    [guard = QPointer<ReruZuvud>(&window), text] {
+                        if (guard)
+                            guard->SetStatusPanel(text);
+                    },
+                    Qt::QueuedConnection);
+            };
+            logic.UpdateIntradayPrice(ticker);
         };
-        logic.UpdateIntradayPrice(ticker);
-    };
 }
 
 } // namespace korvale
