@@ -14,21 +14,25 @@ constexpr auto ClockStep = std::chrono::milliseconds(100);
 
 } // namespace
 
-CachedServiceAddress::Stamp CachedServiceAddress::stampOf(const QString &path)
+CachedServiceAddress::CachedServiceAddress(WebService service)
+    : m_service(service), m_file(ProgramConfigFile().toStdString())
 {
-    Stamp stamp{path};
+}
+
+CachedServiceAddress::Stamp CachedServiceAddress::stamp() const
+{
+    Stamp stamp;
     std::error_code error;
-    const std::filesystem::path file(path.toStdString());
-    stamp.size = std::filesystem::file_size(file, error);
+    stamp.size = std::filesystem::file_size(m_file, error);
     stamp.exists = !error;
     if (stamp.exists)
-        stamp.changed = std::filesystem::last_write_time(file, error);
+        stamp.changed = std::filesystem::last_write_time(m_file, error);
     return stamp;
 }
 
 QString CachedServiceAddress::Get()
 {
-    const Stamp now = stampOf(ProgramConfigFile());
+    const Stamp now = stamp();
     if (m_read && *m_read == now)
         return m_address;
     m_address = ServiceAddress(m_service);
