@@ -284,9 +284,9 @@ void DSCollection::compileSignals(const KeyedCollection<Series> &old)
 
 namespace {
 // The old series' points are never read again: every series but a script's is derived anew.
-// Their storage goes back before the new series are derived, so that those reuse it, and the
-// heap neither grows past the old series nor gives pages back to the system between two
-// recomputes. A script may still hold the series it returned, so its points stay.
+// Their storage is handed on (SparePoints.h) before the new series are derived, so that those
+// take it over instead of growing the heap past the old ones; no page goes back to the system
+// between two recomputes. A script may still hold the series it returned, so its points stay.
 void giveBackDerivedPoints(const KeyedCollection<DSCollection::Series> &old)
 {
     for (const auto &entry : old)
