@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <QProgressBar>
+#include <memory>
 
 namespace korvale {
 
@@ -180,23 +181,22 @@ void RegisterPriceUpdateCommands(ReruZuvud &window)
     // Asked only of a quote service the person named; the window is loaded for it unseen. The
     // switch names its symbol in the status bar when it ends, so what the request has to say
     // is shown after that.
-    window.Receivers().UpdateIntradayPrice =
-        [&window,
-         quotes = CachedServiceAddress(WebService::Quotes)](const QString &ticker) mutable {
-            if (quotes.Get().isEmpty())
-                return;
-            DataManagement &logic = dataManagementWindow(window)->Logic();
-            logic.MainStatus = [&window](const QString &text) {
-                QMetaObject::invokeMethod(
-                    &window,
-                    [guard = QPointer<ReruZuvud>(&window), text] {
-                        if (guard)
-                            guard->SetStatusPanel(text);
-                    },
-                    Qt::QueuedConnection);
-            };
-            logic.UpdateIntradayPrice(ticker);
+    auto quotes = std::make_shared<CachedServiceAddress>(WebService::Quotes);
+    window.Receivers().UpdateIntradayPrice = [&window, quotes](const QString &ticker) {
+        if (quotes->Get().isEmpty())
+            return;
+        DataManagement &logic = dataManagementWindow(window)->Logic();
+        logic.MainStatus = [&window](const QString &text) {
+            QMetaObject::invokeMethod(
+                &window,
+                [guard = QPointer<ReruZuvud>(&window), text] {
+                    if (guard)
+                        guard->SetStatusPanel(text);
+                },
+                Qt::QueuedConnection);
         };
+        logic.UpdateIntradayPrice(ticker);
+    };
 }
 
 } // namespace korvale
