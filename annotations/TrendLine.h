@@ -7,10 +7,10 @@
 #include <QDate>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
-
-class QSqlQuery;
 
 namespace korvale {
 
@@ -226,9 +226,11 @@ public:
     // Deletes the row of a saved line and clears Dirty; the line itself stays as it is.
     // False, with the reason shown, when the row could not be deleted.
     Q_INVOKABLE bool Delete();
+    // The value of a column of the current row, by its position in StoredColumns().
+    using StoredColumn = std::function<QVariant(int)>;
     // Fills the line from a row of StoredColumns(); false, with nothing changed, when the row
     // lacks an end.
-    bool ReadStored(const QSqlQuery &row);
+    bool ReadStored(const StoredColumn &column);
     // The columns ReadStored takes, in its order.
     static QString StoredColumns();
 

@@ -8,6 +8,7 @@
 #include "core/StoredDate.h"
 #include "market/MarketHost.h"
 #include "market/PriceSeries.h"
+#include "market/SqliteStatement.h"
 #include "platform/Canvas.h"
 #include "platform/DialogService.h"
 
@@ -80,9 +81,8 @@ QString TrendLine::StoredColumns()
     return columns.join(QStringLiteral(", "));
 }
 
-bool TrendLine::ReadStored(const QSqlQuery &row)
+bool TrendLine::ReadStored(const StoredColumn &column)
 {
-    const auto column = [&row](Column c) { return row.value(int(c)); };
     for (Column end : {X1DateColumn, Y1Column, X2DateColumn, Y2Column})
         if (column(end).isNull())
             return false;
@@ -119,7 +119,7 @@ bool TrendLine::Read()
                                                 {RecId});
     if (!row || !row->next())
         return false;
-    if (!ReadStored(*row)) {
+    if (!ReadStored([&row](int c) { return row->value(c); })) {
         logEndless(RecId);
         return false;
     }
@@ -238,24 +238,51 @@ bool TrendLine::Delete()
     return deleted;
 }
 
+namespace {
+
+// Adds the line of the current row to `lines`; a row without an end is logged and left out.
+void addStoredLine(TrendLines &lines, const TrendLine::StoredColumn &column)
+{
+    auto line = std::make_shared<TrendLine>();
+    if (!line->ReadStored(column)) {
+        logEndless(column(IdColumn));
+        return;
+    }
+    line->SetKey(NextKey(lines, QStringLiteral("Trendline")));
+    lines.Add(line, line->Key());
+}
+
+} // namespace
+
+// Read on every symbol switch: through SQLite's own interface, the statement prepared once and
+// kept by the connection; through Qt's SQL layer where that cannot run (another database, or
+// a failed step, which Qt's road then reports).
 std::shared_ptr<TrendLines> FollowItem::ReadTrendlines()
 {
-    Trendlines = std::make_shared<TrendLines>();
-    auto rows = G().MainConnection->GetRecordset(
+    static const QString sql =
         QStringLiteral("SELECT ") + TrendLine::StoredColumns() +
-            QStringLiteral(" FROM \"TrendLine\" WHERE \"FollowItemId\" = ? ORDER BY \"Id\""),
-        {RecId});
+        QStringLiteral(" FROM \"TrendLine\" WHERE \"FollowItemId\" = ? ORDER BY \"Id\"");
+    DBConnection &db = *G().MainConnection;
+    {
+        SqliteStatement statement(db, sql, {RecId});
+        if (statement.Ready()) {
+            auto lines = std::make_shared<TrendLines>();
+            const auto column = [&statement](int c) { return statement.Value(c); };
+            SqliteStatement::Step step;
+            while ((step = statement.Next()) == SqliteStatement::Step::Row)
+                addStoredLine(*lines, column);
+            if (step == SqliteStatement::Step::Done) {
+                Trendlines = std::move(lines);
+                return Trendlines;
+            }
+        }
+    }
+    Trendlines = std::make_shared<TrendLines>();
+    auto rows = db.GetRecordset(sql, {RecId});
     if (!rows)
         return Trendlines;
-    while (rows->next()) {
-        auto line = std::make_shared<TrendLine>();
-        if (!line->ReadStored(*rows)) {
-            logEndless(rows->value(IdColumn));
-            continue;
-        }
-        line->SetKey(NextKey(*Trendlines, QStringLiteral("Trendline")));
-        Trendlines->Add(line, line->Key());
-    }
+    while (rows->next())
+        addStoredLine(*Trendlines, [&rows](int c) { return rows->value(c); });
     return Trendlines;
 }
 

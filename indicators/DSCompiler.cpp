@@ -12,6 +12,9 @@
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 
+#include <QHash>
+#include <memory>
+
 namespace korvale {
 
 namespace {
@@ -81,30 +84,124 @@ ResolvedSource resolveSeriesArgument(const QString &text, const View &view)
     return {series != nullptr, series};
 }
 
+// A call without nested calls, as its text gives it.
+struct InnermostCall
+{
+    QString source; // the series it reads; empty ends the whole compile, silently
+    QStringList arguments;
+    bool callsFunction = false; // false: the call's series is its source
+    QString name;
+    QString key; // the formula key of the call as its calculator writes it
+};
+
+// A call that encloses others: its series arguments name the series of the deeper level.
+struct EnclosingCall
+{
+    QString name;
+    QStringList arguments;
+};
+
+// What a formula's text says to do: its innermost calls, then its enclosing calls level by
+// level outwards. Only the prices differ from one compile of a formula to the next.
+struct CompiledFormula
+{
+    std::vector<InnermostCall> innermost;
+    std::vector<std::vector<EnclosingCall>> enclosing;
+};
+
+InnermostCall innermostCall(const QString &callText)
+{
+    InnermostCall call;
+    const QString trimmed = callText.trimmed();
+    if (trimmed.startsWith(QLatin1Char('=')) || trimmed.startsWith(QLatin1Char('@'))) {
+        call.source = trimmed;
+        call.arguments = QStringList{QString(), trimmed};
+    } else {
+        call.arguments = callArguments(callText);
+        call.source = splitFirstArgument(callText);
+    }
+    const qsizetype open = callText.indexOf(QLatin1Char('('));
+    // A scripted call's series is its source: its text is never run as a command.
+    call.callsFunction = open >= 0 && !callText.startsWith(QLatin1Char('='));
+    if (call.callsFunction) {
+        call.name = callText.left(open);
+        call.key = buildCallText(call.name, call.arguments);
+    }
+    return call;
+}
+
+CompiledFormula compiledFormula(const ParseTable &table)
+{
+    // The rows of each depth, in row order.
+    std::vector<std::vector<std::size_t>> levels;
+    for (std::size_t row = 1; row < table.size(); ++row) {
+        const auto depth = std::size_t(table[row].Depth);
+        if (levels.size() < depth)
+            levels.resize(depth);
+        levels[depth - 1].push_back(row);
+    }
+    CompiledFormula compiled;
+    for (const std::size_t row : levels.back())
+        compiled.innermost.push_back(innermostCall(table[row].CallText));
+    for (auto level = levels.rbegin() + 1; level != levels.rend(); ++level) {
+        std::vector<EnclosingCall> &calls = compiled.enclosing.emplace_back();
+        for (const std::size_t row : *level) {
+            const QString &callText = table[row].CallText;
+            calls.push_back(
+                {callText.left(callText.indexOf(QLatin1Char('('))), callArguments(callText)});
+        }
+    }
+    return compiled;
+}
+
+// Formulas compiled so far. A view's formulas are compiled again on every symbol switch, and
+// scripts may compile many formulas of their own: beyond this many, the store starts afresh.
+constexpr qsizetype KeptFormulas = 512;
+
+QHash<QString, std::shared_ptr<const CompiledFormula>> &keptFormulas()
+{
+    static QHash<QString, std::shared_ptr<const CompiledFormula>> kept;
+    return kept;
+}
+
+// The compiled formula, or nullptr for one whose parentheses don't balance (silently) or whose
+// calls nest too deep (with a message).
+std::shared_ptr<const CompiledFormula> compile(const QString &formula)
+{
+    auto &kept = keptFormulas();
+    if (const auto found = kept.constFind(formula); found != kept.constEnd())
+        return found.value();
+    DSCompiler::ParseFailure failure = DSCompiler::ParseFailure::Unbalanced;
+    const std::optional<ParseTable> table = DSCompiler::Parse(formula, &failure);
+    if (!table) {
+        if (failure == DSCompiler::ParseFailure::TooDeep)
+            MsgBoxShow(
+                QStringLiteral("The formula %1 nests its calls more than %2 deep.")
+                    .arg(formula.size() > 80 ? formula.left(77) + QStringLiteral("...") : formula)
+                    .arg(DSCompiler::MaxNesting));
+        return nullptr;
+    }
+    if (kept.size() >= KeptFormulas)
+        kept.clear();
+    auto compiled = std::make_shared<const CompiledFormula>(compiledFormula(*table));
+    kept.insert(formula, compiled);
+    return compiled;
+}
+
 // One call without nested calls: makes sure its source is in the view, then takes its series
 // from the view or has it computed. nullopt ends the whole compile: an empty source (silently)
 // or one the view can't supply (reported).
-std::optional<std::shared_ptr<DataSeries>> compileInnermostCall(const QString &callText,
-                                                                const QString &formula,
-                                                                const View &view,
-                                                                DSFunctions &functions)
+std::optional<std::shared_ptr<DataSeries>> runInnermostCall(const InnermostCall &call,
+                                                            const QString &formula,
+                                                            const View &view,
+                                                            DSFunctions &functions)
 {
     DSCollection &collection = *view.DSCollection;
-    const QString trimmed = callText.trimmed();
-    QStringList arguments;
-    QString source;
-    if (trimmed.startsWith(QLatin1Char('=')) || trimmed.startsWith(QLatin1Char('@'))) {
-        source = trimmed;
-        arguments = QStringList{QString(), trimmed};
-    } else {
-        arguments = callArguments(callText);
-        source = splitFirstArgument(callText);
-    }
-    if (source.isEmpty())
+    if (call.source.isEmpty())
         return std::nullopt;
     std::shared_ptr<DataSeries> result;
-    if (!collection.SeriesExists(source)) {
-        const ResolvedSource resolved = resolveSeriesArgument(source, view);
+    if (!collection.SeriesExists(call.source)) {
+        const ResolvedSource resolved = resolveSeriesArgument(call.source, view);
         if (!resolved.found) {
             MsgBoxShow(
                 QStringLiteral("The base series in the formula ") + formula +
@@ -118,14 +215,11 @@ std::optional<std::shared_ptr<DataSeries>> compileInnermostCall(const QString &c
             collection.Add(resolved.series);
         }
     }
-    const qsizetype open = callText.indexOf(QLatin1Char('('));
-    // A scripted call's series is its source: its text is never run as a command.
-    if (open < 0 || callText.startsWith(QLatin1Char('=')))
+    if (!call.callsFunction)
         return result;
-    const QString name = callText.left(open);
-    if (auto existing = FindSeriesByFormula(collection, buildCallText(name, arguments)))
+    if (auto existing = FindSeriesByFormula(collection, call.key))
         return existing;
-    result = functions.GetSeries(name, arguments);
+    result = functions.GetSeries(call.name, call.arguments);
     if (result)
         result->Keep = false;
     return result;
@@ -192,48 +286,29 @@ QStringList DSCompiler::RootSymbols(const ParseTable &table)
 
 std::shared_ptr<DataSeries> DSCompiler::Compile(const QString &formula)
 {
-    ParseFailure failure = ParseFailure::Unbalanced;
-    const std::optional<ParseTable> table = Parse(formula, &failure);
-    if (!table) {
-        if (failure == ParseFailure::TooDeep)
-            MsgBoxShow(
-                QStringLiteral("The formula %1 nests its calls more than %2 deep.")
-                    .arg(formula.size() > 80 ? formula.left(77) + QStringLiteral("...") : formula)
-                    .arg(MaxNesting));
+    // Held here: a calculator that compiles its own inputs may start the store afresh.
+    const std::shared_ptr<const CompiledFormula> compiled = compile(formula);
+    if (!compiled)
         return nullptr;
-    }
     const View *view = CurrentViewOrNull();
     DSFunctions *functions = G().DSFunctions.get();
     if (!view || !functions)
         raiseObjectNotSet();
-    // The rows of each depth, in row order.
-    std::vector<std::vector<std::size_t>> levels;
-    for (std::size_t row = 1; row < table->size(); ++row) {
-        const auto depth = std::size_t((*table)[row].Depth);
-        if (levels.size() < depth)
-            levels.resize(depth);
-        levels[depth - 1].push_back(row);
-    }
 
     // The innermost calls: sources resolved in the view, results reused when present.
     std::vector<std::shared_ptr<DataSeries>> results;
-    for (const std::size_t row : levels.back()) {
-        const auto result =
-            compileInnermostCall((*table)[row].CallText, formula, *view, *functions);
+    for (const InnermostCall &call : compiled->innermost) {
+        const auto result = runInnermostCall(call, formula, *view, *functions);
         if (!result)
             return nullptr;
         results.push_back(*result);
     }
 
-    // The enclosing calls, level by level outwards; their series arguments name the series
-    // that the deeper level has just produced or found.
-    for (auto level = levels.rbegin() + 1; level != levels.rend(); ++level) {
+    // The enclosing calls, level by level outwards.
+    for (const std::vector<EnclosingCall> &level : compiled->enclosing) {
         results.clear();
-        for (const std::size_t row : *level) {
-            const QString &callText = (*table)[row].CallText;
-            const QString name = callText.left(callText.indexOf(QLatin1Char('(')));
-            results.push_back(functions->GetSeries(name, callArguments(callText)));
-        }
+        for (const EnclosingCall &call : level)
+            results.push_back(functions->GetSeries(call.name, call.arguments));
     }
 
     std::shared_ptr<DataSeries> result = results.empty() ? nullptr : results.back();

@@ -29,8 +29,9 @@ using ParseTable = std::vector<FormulaCall>;
 // the current view. The innermost calls get their sources resolved in the view (added when
 // missing) and reuse a series whose formula the view already holds; every other call is
 // computed by the catalogue's GetSeries, which registers new results. Formulas compare by
-// exact text. The compiler keeps no state between calls, so a calculator that compiles its
-// own inputs may do so while an outer Compile runs.
+// exact text. What a formula's text says is worked out once and kept for its next compile
+// (a view compiles its formulas again on every symbol switch); nothing else is kept between
+// calls, so a calculator that compiles its own inputs may do so while an outer Compile runs.
 class DSCompiler final : public FormulaCompiler
 {
 public:

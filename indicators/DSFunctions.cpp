@@ -19,6 +19,19 @@ namespace {
 
 const QString ClassName = QStringLiteral("DSFunction");
 
+// FormulaConversions of a row of IndicatorTable(), worked out once for every row: each
+// formula's calls ask for theirs on every compile.
+const std::vector<Conversion> &conversionsOf(const IndicatorDescriptor &row)
+{
+    static const std::vector<std::vector<Conversion>> all = [] {
+        std::vector<std::vector<Conversion>> rows;
+        for (const IndicatorDescriptor &r : IndicatorTable())
+            rows.push_back(FormulaConversions(r));
+        return rows;
+    }();
+    return all[std::size_t(&row - IndicatorTable().data())];
+}
+
 } // namespace
 
 DSFunctions::DSFunctions()
@@ -42,7 +55,7 @@ SeriesPtr DSFunctions::GetSeries(const QString &code, const QStringList &parm)
         MsgBoxShow(QStringLiteral("Can't find a calculation for ") + code, MsgBox::Exclamation);
         return nullptr;
     }
-    SeriesPtr result = row->calculator(parm, FormulaConversions(*row));
+    SeriesPtr result = row->calculator(parm, conversionsOf(*row));
     const View *view = CurrentViewOrNull();
     if (result && view && !view->DSCollection->SeriesExists(result->Formula))
         view->DSCollection->Add(result);

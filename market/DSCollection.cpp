@@ -8,6 +8,7 @@
 #include "market/MarketHost.h"
 #include "market/PriceSeries.h"
 #include "market/SeriesSources.h"
+#include "market/SparePoints.h"
 #include "market/View.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
@@ -280,6 +281,19 @@ void DSCollection::compileSignals(const KeyedCollection<Series> &old)
     }
 }
 
+namespace {
+// The old series' points are never read again: every series but a script's is derived anew.
+// Their storage is handed on (SparePoints.h) before the new series are derived, so that those
+// take it over instead of growing the heap past the old ones; no page goes back to the system
+// between two recomputes. A script may still hold the series it returned, so its points stay.
+void giveBackDerivedPoints(const KeyedCollection<DSCollection::Series> &old)
+{
+    for (const auto &entry : old)
+        if (!entry.value->Formula.startsWith(QLatin1Char('=')))
+            KeepSparePoints(entry.value->DataPoints);
+}
+} // namespace
+
 void DSCollection::Compile()
 {
     KeyedCollection<Series> old;
@@ -292,6 +306,7 @@ void DSCollection::Compile()
         Add(old.Item(last));
         old.Remove(last);
     }
+    giveBackDerivedPoints(old);
     try {
         compileScripted(old);
         compileIndicators(old);

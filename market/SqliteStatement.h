@@ -36,6 +36,9 @@ public:
     Step Next();
     // The current row's column as text, as SQLite gives it.
     QString Text(int column) const;
+    // The current row's column as Qt's SQLite driver gives it: null, a whole number
+    // (qint64), a number (double), text or bytes, after the column's stored type.
+    QVariant Value(int column) const;
     sqlite3_stmt *Handle() const { return m_statement; }
 
 private:

@@ -20,6 +20,17 @@ protected:
                       "4, 2, 1, 0, 1, ?)",
                       {followItemId, name, chartName, y1, color, tag});
     }
+
+    // The item's only line as each road reads it: by its Id, and with the item's lines.
+    std::vector<std::shared_ptr<TrendLine>> ReadBothWays(FollowItem &item, qint64 id)
+    {
+        auto byId = std::make_shared<TrendLine>();
+        byId->RecId = qint32(id);
+        EXPECT_TRUE(byId->Read());
+        const auto lines = item.ReadTrendlines();
+        EXPECT_EQ(lines->Count(), 1);
+        return {byId, lines->Item(1)};
+    }
 };
 
 TEST_F(TrendLineStore, SavingANewLineInsertsItsRowUnderItsFollowItem)
@@ -203,41 +214,42 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TrendLineStore, ReadFillsTheLineFromItsRow)
 {
     const auto item = List().AddItem(QStringLiteral("AAA"));
-    TrendLine line;
-    line.RecId = qint32(InsertLine(item->RecId, "Rim", "VolumeChart", 12.25));
-    ASSERT_TRUE(line.Read());
-    EXPECT_EQ(line.FollowItemId, item->RecId);
-    EXPECT_EQ(line.Name(), QStringLiteral("Rim"));
-    EXPECT_EQ(line.ChartName, QStringLiteral("VolumeChart"));
-    EXPECT_EQ(line.ChartIndex, 2);
-    EXPECT_EQ(line.X1Date(), QDate(2024, 1, 3));
-    EXPECT_EQ(line.Y1(), 12.25f);
-    EXPECT_EQ(line.X2Date(), QDate(2024, 1, 9));
-    EXPECT_EQ(line.Y2(), 14.5f);
-    EXPECT_EQ(line.LineType(), LineTypeCode::Support);
-    EXPECT_EQ(line.TrendTerm, TrendTermCode::Long);
-    EXPECT_EQ(line.TradeSetup(), TradeSetupCode::Target);
-    EXPECT_EQ(line.Color(), 77); // the stored colour, not the target's red
-    EXPECT_EQ(line.LineStyle(), LineStyleCode::DashDot);
-    EXPECT_EQ(line.LineWeight(), 2);
-    EXPECT_TRUE(line.AutoFit);
-    EXPECT_FALSE(line.AutoExtend);
-    EXPECT_TRUE(line.Active);
-    EXPECT_EQ(line.Tag, QStringLiteral("t"));
-    EXPECT_EQ(line.X1(), 0.0f);
-    EXPECT_FALSE(line.Dirty());
+    const qint64 id = InsertLine(item->RecId, "Rim", "VolumeChart", 12.25);
+    for (const auto &line : ReadBothWays(*item, id)) {
+        EXPECT_EQ(line->RecId, id);
+        EXPECT_EQ(line->FollowItemId, item->RecId);
+        EXPECT_EQ(line->Name(), QStringLiteral("Rim"));
+        EXPECT_EQ(line->ChartName, QStringLiteral("VolumeChart"));
+        EXPECT_EQ(line->ChartIndex, 2);
+        EXPECT_EQ(line->X1Date(), QDate(2024, 1, 3));
+        EXPECT_EQ(line->Y1(), 12.25f);
+        EXPECT_EQ(line->X2Date(), QDate(2024, 1, 9));
+        EXPECT_EQ(line->Y2(), 14.5f);
+        EXPECT_EQ(line->LineType(), LineTypeCode::Support);
+        EXPECT_EQ(line->TrendTerm, TrendTermCode::Long);
+        EXPECT_EQ(line->TradeSetup(), TradeSetupCode::Target);
+        EXPECT_EQ(line->Color(), 77); // the stored colour, not the target's red
+        EXPECT_EQ(line->LineStyle(), LineStyleCode::DashDot);
+        EXPECT_EQ(line->LineWeight(), 2);
+        EXPECT_TRUE(line->AutoFit);
+        EXPECT_FALSE(line->AutoExtend);
+        EXPECT_TRUE(line->Active);
+        EXPECT_EQ(line->Tag, QStringLiteral("t"));
+        EXPECT_EQ(line->X1(), 0.0f);
+        EXPECT_FALSE(line->Dirty());
+    }
 }
 
 TEST_F(TrendLineStore, ReadGivesDefaultsForNullSettings)
 {
     const auto item = List().AddItem(QStringLiteral("AAA"));
-    TrendLine line;
-    line.RecId = qint32(InsertLine(item->RecId, {}, {}, 12.25, {}, {}));
-    ASSERT_TRUE(line.Read());
-    EXPECT_EQ(line.ChartName, QStringLiteral("PriceChart"));
-    EXPECT_EQ(line.Tag, QString());
-    EXPECT_EQ(line.Name(), QString());
-    EXPECT_EQ(line.Color(), 255); // the target's red stays without a stored colour
+    const qint64 id = InsertLine(item->RecId, {}, {}, 12.25, {}, {});
+    for (const auto &line : ReadBothWays(*item, id)) {
+        EXPECT_EQ(line->ChartName, QStringLiteral("PriceChart"));
+        EXPECT_EQ(line->Tag, QString());
+        EXPECT_EQ(line->Name(), QString());
+        EXPECT_EQ(line->Color(), 255); // the target's red stays without a stored colour
+    }
 }
 
 TEST_F(TrendLineStore, ReadOfARowWithoutAnEndChangesNothing)

@@ -230,3 +230,32 @@ TEST_F(Compiler, ConversionAndMissingArgumentErrorsReachTheCaller)
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
     EXPECT_EQ(Formulas(), QStringList({"A", "B"}));
 }
+
+// A view compiles its formulas again for every symbol: the same text on new values gives the
+// new values' results, and what a formula reports it reports each time.
+TEST_F(Compiler, AFormulaCompiledAgainWorksOnTheValuesOfTheTime)
+{
+    const QString formula = QStringLiteral("MOPR(MOPR(A,B,1),B,0)");
+    ASSERT_TRUE(compile(formula));
+    for (const char *formula : {"A", "B", "MOPR(A,B,1)", "MOPR(MOPR(A,B,1),B,0)"})
+        Series().Remove(QString::fromLatin1(formula));
+    AddSeries("A", {1, 2, 3});
+    AddSeries("B", {10, 20, 40}, {2});
+    const auto again = compile(formula);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Values(*again), QStringList({"1", "x", "3"}));
+    EXPECT_EQ(Values(*Series().Item("MOPR(A,B,1)")), QStringList({"11", "x", "43"}));
+
+    for (int round = 1; round <= 2; ++round) {
+        Dialogs.Prompts.clear();
+        EXPECT_EQ(compile("MOPR(XYZ,B,0)"), nullptr);
+        EXPECT_EQ(compile(nestedFormula(200)), nullptr);
+        EXPECT_EQ(Dialogs.Messages().size(), 2) << round;
+        try {
+            compile("KLB(A,20,x,1)");
+            ADD_FAILURE() << round;
+        } catch (const Error &e) {
+            EXPECT_EQ(e.Number, ErrorNumber::TypeMismatch) << round;
+        }
+    }
+}
