@@ -6,6 +6,34 @@
 
 namespace plxr {
 
+FiringQueue::Hold::~Hold()
+{
+    // Let go after the queue is done with: the objects may take the queue with them. The
+    // workflow goes first, then the transition.
+    Frame &frame = m_queue.m_frames.back();
+    const std::shared_ptr<Transition> transition = std::move(frame.heldTransition);
+    const std::shared_ptr<Workflow> workflow = std::move(frame.heldWorkflow);
+    m_queue.m_frames.pop_back();
+    m_queue.m_held = std::min(m_queue.m_held, m_queue.m_frames.size());
+}
+
+void FiringQueue::HoldFiring()
+{
+    for (; m_held < m_frames.size(); ++m_held) {
+        Frame &frame = m_frames[m_held];
+        if (frame.transition)
+            frame.heldTransition = frame.transition->weak_from_this().lock();
+        if (frame.workflow)
+            frame.heldWorkflow = frame.workflow->weak_from_this().lock();
+    }
+}
+
+void FiringQueue::ShowMessage(const QString &text)
+{
+    HoldFiring();
+    plxr::ShowMessage(text);
+}
+
 void FiringQueue::FireAutomatic(Transition *transition)
 {
     submit(Request{transition, nullptr});

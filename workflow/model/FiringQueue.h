@@ -3,6 +3,7 @@
 #include "workflow/PlexaranExport.h"
 #include "workflow/model/Forward.h"
 
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,32 @@ public:
         FiringQueue &m_queue;
     };
 
+    // Keeps a transition while it fires, and the workflow a host call or a firing runs in: a
+    // host that receives a signal of the firing may delete the transition or close the
+    // workflow, whose places and arcs the firing goes on using. Taking hold of an object costs
+    // atomic operations, and most firings call out to no one: the objects are held only from
+    // the first HoldFiring on, and let go when the hold ends.
+    class Hold
+    {
+    public:
+        Hold(FiringQueue &queue, Transition *transition, Workflow *workflow) : m_queue(queue)
+        {
+            m_queue.m_frames.push_back(Frame{transition, workflow, nullptr, nullptr});
+        }
+        ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        FiringQueue &m_queue;
+    };
+
+    // Takes hold of what every Hold in force keeps. Called before the library calls out to the
+    // host while something may be firing: a signal raised, a dialog, an action or a message.
+    void HoldFiring();
+    // A message box (plxr::ShowMessage) shown while something may be firing.
+    void ShowMessage(const QString &text);
+
 private:
     struct Request
     {
@@ -71,6 +98,16 @@ private:
     int m_depth = 0; // firings in progress
     int m_count = 0; // firings run from the queue in this action
     bool m_stopped = false;
+    // What the Holds in force keep, innermost last; HoldFiring took hold of the first m_held.
+    struct Frame
+    {
+        Transition *transition;
+        Workflow *workflow;
+        std::shared_ptr<Transition> heldTransition;
+        std::shared_ptr<Workflow> heldWorkflow;
+    };
+    std::vector<Frame> m_frames;
+    std::size_t m_held = 0;
 };
 
 } // namespace plxr

@@ -32,8 +32,7 @@ void Place::showTokenCount()
 // workflow, with its places, stays until the token is in.
 void Place::AddToken(const TokenRef &pobjToken)
 {
-    const std::shared_ptr<plxr::Workflow> owner =
-        Workflow ? Workflow->weak_from_this().lock() : nullptr;
+    const FiringQueue::Hold hold(m_context->Firings(), nullptr, Workflow);
     addToken(pobjToken, m_context->CaseTracking());
 }
 
@@ -62,8 +61,10 @@ void Place::addToken(const TokenRef &pobjToken, bool tracking)
         transition.SetEnabled(true);
     }
 
-    if (workflow->m_tokenAddedConnections.Any())
+    if (workflow->m_tokenAddedConnections.Any()) {
+        m_context->Firings().HoldFiring();
         emit workflow->TokenAdded(this, pobjToken);
+    }
     if (workflow->EndPlace().get() == this)
         finishCase(pobjToken);
 }
@@ -76,8 +77,10 @@ void Place::finishCase(const TokenRef &token)
     // A workflow taking the token may end at another place from now on.
     for (std::size_t i = 0; i < m_endOf.size(); ++i)
         m_endOf[i]->endPlaceCaseFinished(token);
-    if (m_caseFinishedConnections.Any())
+    if (m_caseFinishedConnections.Any()) {
+        m_context->Firings().HoldFiring();
         emit CaseFinished(token);
+    }
 }
 
 // Every input place of the transition holds a token that qualifies: any token while case

@@ -59,17 +59,15 @@ void WorkCaseRef::let(plxr::WorkCase *workCase)
     }
 }
 
-WorkCaseRef::~WorkCaseRef()
+void WorkCaseRef::release()
 {
     *this = nullptr;
     delete static_cast<TokenExtras *>(extras());
 }
 
-WorkCaseRef &WorkCaseRef::operator=(const std::shared_ptr<plxr::WorkCase> &workCase)
+void WorkCaseRef::assign(const std::shared_ptr<plxr::WorkCase> &workCase)
 {
     plxr::WorkCase *old = get();
-    if (workCase.get() == old)
-        return *this;
     if (workCase)
         hold(workCase.get(), workCase);
     if (TokenExtrasHead *head = extras())
@@ -78,7 +76,6 @@ WorkCaseRef &WorkCaseRef::operator=(const std::shared_ptr<plxr::WorkCase> &workC
         m_word = reinterpret_cast<std::uintptr_t>(workCase.get());
     if (old)
         let(old);
-    return *this;
 }
 
 WorkCaseRef::operator std::shared_ptr<plxr::WorkCase>() const
@@ -111,9 +108,11 @@ qint64 Token::NowMSecs()
 
 Token::Token() : Token(NowMSecs()) {}
 
+// A new token has no consumed time to keep in step with the created one.
 Token::Token(qint64 createdMSecs)
 {
-    setCreated(createdMSecs);
+    if (!keepCreatedHere(createdMSecs))
+        setCreated(createdMSecs);
 }
 
 Token::~Token() = default;
@@ -243,16 +242,22 @@ qint64 Token::created() const
     return qint64(m_createdHigh) << 32 | m_createdLow;
 }
 
+bool Token::keepCreatedHere(qint64 msecs)
+{
+    if (msecs < -Bits48 || msecs >= Bits48)
+        return false;
+    m_createdLow = quint32(msecs);
+    m_createdHigh = qint16(msecs >> 32);
+    m_flags &= quint8(~CreatedApart);
+    return true;
+}
+
 // A time in the 48 bits stays here; another, and the null time, go to the extras. DateConsumed
 // is kept as the time after DateCreated: it is set anew.
 void Token::setCreated(qint64 msecs)
 {
     const qint64 wasConsumed = consumed();
-    if (msecs >= -Bits48 && msecs < Bits48) {
-        m_createdLow = quint32(msecs);
-        m_createdHigh = qint16(msecs >> 32);
-        m_flags &= quint8(~CreatedApart);
-    } else {
+    if (!keepCreatedHere(msecs)) {
         extras().created = msecs;
         m_flags |= CreatedApart;
     }

@@ -122,6 +122,8 @@ private:
     bool hasKeyText() const;
     qint64 created() const;
     void setCreated(qint64 msecs);
+    // Keeps the time in the token's own 48 bits; false for one out of their range.
+    bool keepCreatedHere(qint64 msecs);
     qint64 consumed() const;
 
     static constexpr qint64 NoDate = std::numeric_limits<qint64>::min();

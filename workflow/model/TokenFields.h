@@ -43,9 +43,20 @@ public:
     {
         return *this = std::shared_ptr<plxr::WorkCase>(other);
     }
-    ~WorkCaseRef();
+    // A token without a case or extras, as most are, has nothing to let go.
+    ~WorkCaseRef()
+    {
+        if (m_word)
+            release();
+    }
 
-    WorkCaseRef &operator=(const std::shared_ptr<plxr::WorkCase> &workCase);
+    // Setting the case the token has already, mostly none on none, changes nothing.
+    WorkCaseRef &operator=(const std::shared_ptr<plxr::WorkCase> &workCase)
+    {
+        if (workCase.get() != get())
+            assign(workCase);
+        return *this;
+    }
     WorkCaseRef &operator=(std::nullptr_t) { return *this = std::shared_ptr<plxr::WorkCase>(); }
 
     plxr::WorkCase *get() const
@@ -79,6 +90,8 @@ public:
 private:
     static constexpr std::uintptr_t ExtrasBit = 1;
 
+    void release();
+    void assign(const std::shared_ptr<plxr::WorkCase> &workCase);
     static void hold(plxr::WorkCase *workCase, const std::shared_ptr<plxr::WorkCase> &owner);
     static void let(plxr::WorkCase *workCase);
 

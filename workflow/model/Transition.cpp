@@ -141,7 +141,7 @@ void Transition::subflowCaseFinished(const TokenRef &finished)
         }
         m_context->Firings().FireNext(own.shared_from_this());
     } catch (const korvale::Error &e) {
-        ShowMessage(e.Description);
+        m_context->Firings().ShowMessage(e.Description);
     }
 }
 

@@ -59,10 +59,13 @@ void Transition::Fire(const std::shared_ptr<WorkCase> &pobjWorkcase)
 {
     // A host that receives a signal of the firing may delete the transition or close its
     // workflow: both, with the places and arcs the workflow owns, stay until the firing is done.
-    const std::shared_ptr<Transition> self = weak_from_this().lock();
-    const std::shared_ptr<plxr::Workflow> owner =
-        Workflow ? Workflow->weak_from_this().lock() : nullptr;
-    FiringQueue::Firing firing(m_context->Firings());
+    // A firing that asks the person, runs an action, starts a sub-workflow or draws calls out
+    // from the start; a plain one only when it raises a signal.
+    FiringQueue &queue = m_context->Firings();
+    const FiringQueue::Hold hold(queue, this, Workflow);
+    if (m_visible || m_object || m_outputType != plxBroadcast || m_triggerType == plxUser)
+        queue.HoldFiring();
+    FiringQueue::Firing firing(queue);
     std::shared_ptr<WorkCase> chosen = pobjWorkcase;
     Tokens consumption;
     const bool tracking = m_context->CaseTracking();
@@ -211,7 +214,8 @@ bool Transition::placeOutput(FiringState &firing)
         return placed;
     case plxProgrammed:
         if (Action.isEmpty()) {
-            ShowMessage(QStringLiteral("Programmed output must be performed by a Action."));
+            m_context->Firings().ShowMessage(
+                QStringLiteral("Programmed output must be performed by a Action."));
             return false;
         }
         attempt(tracking, [&] {

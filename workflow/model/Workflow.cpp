@@ -319,6 +319,8 @@ void Workflow::z_StartCase(const std::shared_ptr<WorkCase> &pobjCase)
 
 void Workflow::FireNext(Transition *pobjTransition)
 {
+    if (m_context->CurrentUseMode == plxStepTest)
+        m_context->Firings().HoldFiring();
     if (m_context->CurrentUseMode == plxStepTest && !m_context->Dialogs().ConfirmFireNext()) {
         if (Diagram *diagram = m_context->CurrentDiagram)
             diagram->SetUseMode(plxDesign);
@@ -338,7 +340,7 @@ void Workflow::FireNext(Transition *pobjTransition)
         transition->Fire();
     } catch (const korvale::Error &e) {
         if (!IsNotFoundError(e))
-            ShowMessage(e.Description);
+            m_context->Firings().ShowMessage(e.Description);
     }
 }
 
@@ -354,10 +356,12 @@ void Workflow::endPlaceCaseFinished(const TokenRef &token)
         }
         if (SubflowTransition)
             finishInParent(*SubflowTransition, token);
-        else if (m_caseFinishedConnections.Any())
+        else if (m_caseFinishedConnections.Any()) {
+            m_context->Firings().HoldFiring();
             emit CaseFinished(token);
+        }
     } catch (const korvale::Error &e) {
-        ShowMessage(e.Description);
+        m_context->Firings().ShowMessage(e.Description);
     }
 }
 

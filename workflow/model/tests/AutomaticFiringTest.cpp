@@ -220,3 +220,40 @@ TEST(AutomaticFiring, ATransitionWhoseWorkflowGoesWhileItFiresOutlivesTheFiring)
         EXPECT_EQ(q->Tokens().Count(), 1);
     }
 }
+
+// The same from either signal of a finished case, raised when the firing's output reaches the
+// workflow's end place.
+TEST(AutomaticFiring, ATransitionWhoseWorkflowGoesAtAFinishedCaseOutlivesTheFiring)
+{
+    for (const bool placeSignal : {false, true}) {
+        SCOPED_TRACE(placeSignal);
+        TestNet net;
+        const auto p = net.AddPlace(QStringLiteral("P"));
+        const auto end = net.AddPlace(QStringLiteral("End"));
+        std::weak_ptr<Transition> fired = net.AddTransition(QStringLiteral("T"), plxAutomatic);
+        net.Connect({p}, fired.lock(), {end});
+        net.workflow->SetEndPlace(end);
+        int inputWhenGone = -1;
+        QObject::connect(fired.lock().get(), &QObject::destroyed,
+                         [&] { inputWhenGone = p->Tokens().Count(); });
+        int finished = 0;
+        const auto close = [&] {
+            ++finished;
+            net.context->CurrentWorkflow = nullptr;
+            net.workflow.reset();
+        };
+        if (placeSignal)
+            QObject::connect(end.get(), &Place::CaseFinished, close);
+        else
+            QObject::connect(net.workflow.get(), &Workflow::CaseFinished, close);
+        const TokenRef input = net.Put(p);
+
+        EXPECT_EQ(finished, 1);
+        EXPECT_TRUE(fired.expired());
+        EXPECT_EQ(inputWhenGone, 0);
+        EXPECT_TRUE(p->Tokens().IsEmpty());
+        EXPECT_TRUE(input->DateConsumed().isValid());
+        EXPECT_TRUE(end->Tokens().IsEmpty());
+        EXPECT_TRUE(net.messages.Prompts.isEmpty());
+    }
+}
