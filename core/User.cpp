@@ -5,14 +5,13 @@
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
+#include "core/Pbkdf2.h"
 #include "core/PropertyTable.h"
 #include "core/StoredRow.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/VB.h"
 
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 
@@ -80,8 +79,7 @@ constexpr int HashBytes = 32;
 
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
-                                              iterations, HashBytes);
+    return DeriveKeyPbkdf2Sha256(password.toUtf8(), salt, iterations, HashBytes);
 }
 
 QString hashPassword(const QString &password)

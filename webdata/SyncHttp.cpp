@@ -3,11 +3,10 @@
 #include "platform/DialogService.h"
 
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
+#include <dlfcn.h>
 #include <iterator>
 
 namespace korvale {
@@ -41,19 +40,46 @@ QString SyncHttp::TimeoutTitle()
     return QStringLiteral("Page request time-out");
 }
 
-SyncHttp::SyncHttp(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this)) {}
-
-SyncHttp::~SyncHttp()
+http::Runtime *SyncHttp::LoadRuntime(const QStringList &files, QString &failure)
 {
-    if (m_reply)
-        m_reply->abort();
+    for (const QString &file : files) {
+        void *module = dlopen(file.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            failure = QString::fromLocal8Bit(dlerror());
+            continue;
+        }
+        const auto entry = reinterpret_cast<http::Entry>(dlsym(module, http::EntryPoint));
+        if (http::Runtime *runtime = entry ? entry(http::InterfaceVersion) : nullptr)
+            return runtime;
+        failure =
+            QStringLiteral("%1 is not an HTTP module of this version of the program").arg(file);
+        dlclose(module);
+    }
+    return nullptr;
 }
+
+http::Runtime *SyncHttp::programRuntime(QString &failure)
+{
+    static QString why;
+    static http::Runtime *const runtime = [] {
+        const QString beside = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
+                               QLatin1Char('/') + QLatin1String(http::ModuleFile);
+        return LoadRuntime({beside, QLatin1String(http::ModuleFile)}, why);
+    }();
+    failure = why;
+    return runtime;
+}
+
+SyncHttp::SyncHttp(QObject *parent) : QObject(parent) {}
+
+// The running request, if any, is abandoned before its client goes.
+SyncHttp::~SyncHttp() = default;
 
 QByteArray SyncHttp::OpenURL()
 {
     // A request started from inside the wait of another (a timer, a script) is refused: the
     // running one keeps its reply.
-    if (m_reply)
+    if (m_request)
         return {};
     m_data.clear();
     m_error.clear();
@@ -64,27 +90,20 @@ QByteArray SyncHttp::OpenURL()
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        m_error = QStringLiteral("\"%1\" is not a web address.").arg(URL);
-        emit StateChanged(Error);
+        failBeforeStart(QStringLiteral("\"%1\" is not a web address.").arg(URL));
         return {};
     }
+    if (!m_client) {
+        QString why;
+        http::Runtime *runtime = programRuntime(why);
+        if (!runtime) {
+            failBeforeStart(QStringLiteral("Web requests are not available: %1").arg(why));
+            return {};
+        }
+        m_client = runtime->NewClient();
+    }
 
-    m_reply = m_network->get(QNetworkRequest(url));
-    QNetworkReply *reply = m_reply;
-    connect(reply, &QNetworkReply::socketStartedConnecting, this,
-            [this] { emit StateChanged(Connecting); });
-    connect(reply, &QNetworkReply::requestSent, this, [this] { emit StateChanged(RequestSent); });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
-        emit StateChanged(ReceivingResponse);
-        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > MaxReplySize)
-            finish(QStringLiteral("The reply is larger than %1 MB.").arg(MaxReplySize >> 20));
-    });
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        m_data += reply->readAll();
-        if (m_data.size() > MaxReplySize)
-            finish(QStringLiteral("The reply is larger than %1 MB.").arg(MaxReplySize >> 20));
-    });
-    connect(reply, &QNetworkReply::finished, this, [this] { finish(); });
+    m_request = m_client->Get(url, *this);
 
     QTimer timeout;
     timeout.setSingleShot(true);
@@ -111,35 +130,68 @@ QByteArray SyncHttp::OpenURL()
 
 void SyncHttp::Cancel()
 {
-    if (!m_reply)
+    if (!m_request)
         return;
     m_cancelled = true;
     finish(QStringLiteral("The request was cancelled."));
 }
 
+void SyncHttp::failBeforeStart(const QString &error)
+{
+    m_error = error;
+    emit StateChanged(Error);
+}
+
+void SyncHttp::StartedConnecting()
+{
+    emit StateChanged(Connecting);
+}
+
+void SyncHttp::SentRequest()
+{
+    emit StateChanged(RequestSent);
+}
+
+void SyncHttp::HeadersReceived(qint64 contentLength)
+{
+    emit StateChanged(ReceivingResponse);
+    if (contentLength > MaxReplySize)
+        finish(QStringLiteral("The reply is larger than %1 MB.").arg(MaxReplySize >> 20));
+}
+
+void SyncHttp::DataReceived(const QByteArray &data)
+{
+    m_data += data;
+    if (m_data.size() > MaxReplySize)
+        finish(QStringLiteral("The reply is larger than %1 MB.").arg(MaxReplySize >> 20));
+}
+
+void SyncHttp::Finished()
+{
+    finish();
+}
+
 // Ends the running request: with `error`, or with what the finished reply says.
 void SyncHttp::finish(const QString &error)
 {
-    QNetworkReply *reply = m_reply;
-    if (!reply)
+    if (!m_request)
         return;
-    m_reply = nullptr;
-    reply->disconnect(this);
-    m_status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    m_error = error;
-    if (m_error.isEmpty()) {
-        m_data += reply->readAll();
-        if (m_status >= 400)
-            m_error =
-                QStringLiteral("The server answered %1 %2.")
-                    .arg(m_status)
-                    .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
-        else if (reply->error() != QNetworkReply::NoError)
-            m_error = reply->errorString();
+    {
+        // Taken out first, so that nothing from here sees it running; it is abandoned at the
+        // end of this block, before the new state is told.
+        const std::unique_ptr<http::Request> request = std::move(m_request);
+        m_status = request->Status();
+        m_error = error;
+        if (m_error.isEmpty()) {
+            m_data += request->ReadRest();
+            if (m_status >= 400)
+                m_error = QStringLiteral("The server answered %1 %2.")
+                              .arg(m_status)
+                              .arg(request->ReasonPhrase());
+            else
+                m_error = request->Failure();
+        }
     }
-    if (reply->isRunning())
-        reply->abort();
-    reply->deleteLater();
     m_done = true;
     if (m_error.isEmpty()) {
         emit StateChanged(ResponseReceived);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "webdata/HttpTransport.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-
-class QNetworkAccessManager;
-class QNetworkReply;
+#include <QStringList>
 
 namespace korvale {
 
@@ -14,13 +14,14 @@ namespace korvale {
 // person's input held back (it is delivered once the request is over), so the window stays
 // drawn, timers fire and the reply arrives, but no command can start meanwhile; a second
 // OpenURL of the same client while one runs is refused. Each window that makes requests owns
-// one client.
+// one client. The requests go through libkorvale_http.so (webdata/HttpTransport.h), loaded with
+// the first request; when it can't be loaded, every request fails with the reason.
 //
 // A failed request (no connection, an error status, a reply cut short, one larger than
 // MaxReplySize, a cancelled one) gives an empty reply, with Error() saying why. With a
 // TimeoutInterval the person is asked, each time it passes with the reply still coming,
 // whether to keep waiting; No cancels the request.
-class SyncHttp : public QObject
+class SyncHttp : public QObject, private http::Listener
 {
     Q_OBJECT
 public:
@@ -53,7 +54,7 @@ public:
     // Requests URL and waits for the whole reply; empty when the request failed.
     QByteArray OpenURL();
     // True while a request runs.
-    bool StillExecuting() const { return m_reply != nullptr; }
+    bool StillExecuting() const { return m_request != nullptr; }
     // Abandons the running request: OpenURL returns an empty reply.
     void Cancel();
 
@@ -68,15 +69,29 @@ public:
     static QString TimeoutPrompt();
     static QString TimeoutTitle();
 
+    // Loads the HTTP module from the first of files that loads; nullptr, with the reason in
+    // failure, when none does.
+    static http::Runtime *LoadRuntime(const QStringList &files, QString &failure);
+
 signals:
     void StateChanged(int state);
 
 private:
-    void finish(const QString &error = {});
-    void askToKeepWaiting();
+    // The module's runtime, loaded once for the process: beside the program, else on its
+    // library path.
+    static http::Runtime *programRuntime(QString &failure);
 
-    QNetworkAccessManager *m_network;
-    QNetworkReply *m_reply = nullptr;
+    void StartedConnecting() override;
+    void SentRequest() override;
+    void HeadersReceived(qint64 contentLength) override;
+    void DataReceived(const QByteArray &data) override;
+    void Finished() override;
+
+    void finish(const QString &error = {});
+    void failBeforeStart(const QString &error);
+
+    std::unique_ptr<http::Client> m_client;
+    std::unique_ptr<http::Request> m_request;
     QByteArray m_data;
     QString m_error;
     int m_status = 0;

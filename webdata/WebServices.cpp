@@ -5,7 +5,6 @@
 #include "platform/SystemState.h"
 
 #include <QDir>
-#include <QHostAddress>
 #include <QSettings>
 #include <QUrl>
 
@@ -96,13 +95,34 @@ QString RequireServiceAddress(WebService service)
     return address;
 }
 
+namespace {
+
+// Whether a host of a QUrl is this machine's loopback: "localhost", 127.0.0.0/8, ::1, or
+// 127.0.0.0/8 mapped into IPv6. QUrl gives address hosts in their canonical form (dotted
+// IPv4, compressed lower-case IPv6).
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+        host == QLatin1String("::1"))
+        return true;
+    const QLatin1String mapped("::ffff:");
+    const QStringList parts =
+        (host.startsWith(mapped) ? host.mid(mapped.size()) : host).split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    for (const QString &part : parts) {
+        bool number = false;
+        if (part.toUInt(&number) > 255 || !number)
+            return false;
+    }
+    return parts[0] == QLatin1String("127");
+}
+
+} // namespace
+
 bool ServiceReachable(WebService service)
 {
-    const QString host = QUrl(ServiceAddress(service)).host();
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-        QHostAddress(host).isLoopback())
-        return true;
-    return IsInternetConnected();
+    return isLoopbackHost(QUrl(ServiceAddress(service)).host()) || IsInternetConnected();
 }
 
 } // namespace korvale

@@ -300,3 +300,16 @@ TEST_F(Users, ChangingThePasswordOfAMissingUserFails)
               QStringList{"The password was not changed: there is no user with the Id 9."});
     EXPECT_EQ(storedPassword(1), QString());
 }
+
+TEST_F(Users, AStoredHashStillVerifies)
+{
+    // Written by an earlier version of the program for the password "Geheim-42".
+    ASSERT_EQ(
+        Db().ExecuteSQL("UPDATE \"User\" SET \"PassWord\" = ? WHERE \"Id\" = 1",
+                        {QStringLiteral("pbkdf2-sha256$100000$00112233445566778899aabbccddeeff$"
+                                        "cfda1941da8ac81840369b082772117a8322a60474abc7436830"
+                                        "b30bc0191bc2")}),
+        0);
+    EXPECT_TRUE(VerifyPassword("Administrator", "Geheim-42"));
+    EXPECT_FALSE(VerifyPassword("Administrator", "geheim-42"));
+}

@@ -1,4 +1,5 @@
 #include "webdata/HistoryUrls.h"
+#include "platform/SystemState.h"
 #include "testing/TestHome.h"
 #include "webdata/WebServices.h"
 #include "webdata/tests/ServiceAddresses.h"
@@ -69,4 +70,21 @@ TEST_F(HistoryUrls, AServiceWithoutAddressIsNamedByItsKey)
               QStringList{"The address of the quote service is not set.  Give it as QuoteService "
                           "in the [Services] group of " +
                           QDir::toNativeSeparators(ProgramConfigFile()) + " and try again."});
+}
+
+TEST_F(HistoryUrls, AServiceOnThisMachineIsReachableWithoutARouteOut)
+{
+    const bool routeOut = IsInternetConnected();
+    const std::pair<const char *, bool> cases[] = {
+        {"http://localhost:8080/", true},       {"http://LocalHost/", true},
+        {"http://127.0.0.1:5000/", true},       {"http://127.12.0.9/", true},
+        {"http://[::1]:8080/", true},           {"http://[0:0:0:0:0:0:0:1]/", true},
+        {"http://[::ffff:127.0.0.1]/", true},   {"http://128.0.0.1/", routeOut},
+        {"http://127.example.test/", routeOut}, {"http://[::2]/", routeOut},
+        {"http://history.test/", routeOut},
+    };
+    for (const auto &[address, reachable] : cases) {
+        SetServiceAddress("HistoryService", address);
+        EXPECT_EQ(ServiceReachable(WebService::History), reachable) << address;
+    }
 }

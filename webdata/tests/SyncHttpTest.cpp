@@ -120,3 +120,15 @@ TEST_F(SyncHttpTest, ARequestStartedWhileOneRunsIsRefused)
     EXPECT_EQ(nested, "");
     EXPECT_EQ(Server.Requests.size(), 1);
 }
+
+TEST(SyncHttpModule, LoadsFromTheFirstFileThatIsTheModuleAndSaysWhyNot)
+{
+    QString failure;
+    EXPECT_EQ(SyncHttp::LoadRuntime({"/nonexistent/libkorvale_http.so"}, failure), nullptr);
+    EXPECT_EQ(failure, "/nonexistent/libkorvale_http.so: cannot open shared object file: No such "
+                       "file or directory");
+    EXPECT_EQ(SyncHttp::LoadRuntime({"libm.so.6"}, failure), nullptr);
+    EXPECT_EQ(failure, "libm.so.6 is not an HTTP module of this version of the program");
+    EXPECT_NE(SyncHttp::LoadRuntime({"/nonexistent/libkorvale_http.so", http::ModuleFile}, failure),
+              nullptr);
+}
