@@ -61,3 +61,17 @@ function(korvale_moc_follows_lists)
         target_sources(${target} PRIVATE ${header})
     endforeach()
 endfunction()
+
+# A module of the program's own (platform/ProgramModule.h), loaded when its feature is first
+# used so that a start that never uses it never loads the Qt library it wraps: it links that
+# library and nothing of ours, and lies beside the shared libraries. Whatever links USER may
+# load it, so USER's programs are built with it.
+function(korvale_add_module name)
+    cmake_parse_arguments(MODULE "" "USER" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} MODULE ${MODULE_SOURCES})
+    target_link_libraries(${name} PRIVATE ${MODULE_LIBS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
+        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    add_dependencies(${MODULE_USER} ${name})
+endfunction()

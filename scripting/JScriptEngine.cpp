@@ -1,12 +1,10 @@
 #include "scripting/JScriptEngine.h"
 
+#include "core/ProgramModule.h"
 #include "core/ScriptOwnership.h"
 #include "platform/Error.h"
 #include "scripting/HostObject.h"
 #include "scripting/JScriptRuntime.h"
-
-#include <QFileInfo>
-#include <dlfcn.h>
 
 namespace korvale {
 
@@ -122,29 +120,15 @@ private:
 
 jscript::Runtime *JScriptEngine::LoadRuntime(const QStringList &files, QString &failure)
 {
-    for (const QString &file : files) {
-        void *module = dlopen(file.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
-            failure = QString::fromLocal8Bit(dlerror());
-            continue;
-        }
-        const auto entry = reinterpret_cast<jscript::Entry>(dlsym(module, jscript::EntryPoint));
-        if (jscript::Runtime *runtime = entry ? entry(jscript::InterfaceVersion) : nullptr)
-            return runtime;
-        failure =
-            QStringLiteral("%1 is not a JScript module of this version of the program").arg(file);
-        dlclose(module);
-    }
-    return nullptr;
+    return LoadProgramModule<jscript::Entry>(files, jscript::EntryPoint, jscript::InterfaceVersion,
+                                             QStringLiteral("a JScript"), failure);
 }
 
 jscript::Runtime *JScriptEngine::ProgramRuntime(QString &failure)
 {
     static QString why;
     static jscript::Runtime *const runtime = [] {
-        const QString beside = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
-                               QLatin1Char('/') + QLatin1String(jscript::ModuleFile);
-        jscript::Runtime *loaded = LoadRuntime({beside, QLatin1String(jscript::ModuleFile)}, why);
+        jscript::Runtime *loaded = LoadRuntime(ProgramModuleFiles(jscript::ModuleFile), why);
         if (loaded)
             SetScriptOwnershipListener([](QObject *object, bool scriptOwned) {
                 runtime->SetScriptOwned(object, scriptOwned);

@@ -1,12 +1,11 @@
 #include "webdata/SyncHttp.h"
 
+#include "core/ProgramModule.h"
 #include "platform/DialogService.h"
 
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
-#include <dlfcn.h>
 #include <iterator>
 
 namespace korvale {
@@ -42,29 +41,15 @@ QString SyncHttp::TimeoutTitle()
 
 http::Runtime *SyncHttp::LoadRuntime(const QStringList &files, QString &failure)
 {
-    for (const QString &file : files) {
-        void *module = dlopen(file.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
-            failure = QString::fromLocal8Bit(dlerror());
-            continue;
-        }
-        const auto entry = reinterpret_cast<http::Entry>(dlsym(module, http::EntryPoint));
-        if (http::Runtime *runtime = entry ? entry(http::InterfaceVersion) : nullptr)
-            return runtime;
-        failure =
-            QStringLiteral("%1 is not an HTTP module of this version of the program").arg(file);
-        dlclose(module);
-    }
-    return nullptr;
+    return LoadProgramModule<http::Entry>(files, http::EntryPoint, http::InterfaceVersion,
+                                          QStringLiteral("an HTTP"), failure);
 }
 
 http::Runtime *SyncHttp::programRuntime(QString &failure)
 {
     static QString why;
     static http::Runtime *const runtime = [] {
-        const QString beside = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
-                               QLatin1Char('/') + QLatin1String(http::ModuleFile);
-        return LoadRuntime({beside, QLatin1String(http::ModuleFile)}, why);
+        return LoadRuntime(ProgramModuleFiles(http::ModuleFile), why);
     }();
     failure = why;
     return runtime;
