@@ -23,8 +23,8 @@ bool OpenProgramModule(const QStringList &files, const char *entryPoint, const Q
         }
         if (void *entry = dlsym(module, entryPoint); entry && accept(entry))
             return true;
-        failure = QStringLiteral("%1 is not %2 module of this version of the program")
-                      .arg(file, kind);
+        failure =
+            QStringLiteral("%1 is not %2 module of this version of the program").arg(file, kind);
         dlclose(module);
     }
     return false;
