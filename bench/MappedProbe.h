@@ -17,7 +17,8 @@ namespace korvale {
 // in kB (VmRSS: what is resident then, not the peak), and leaves without tearing anything
 // down. bench_startup reads the line. With KORVALE_STARTUP_SMAPS set to a file name, the
 // process's /proc/self/smaps of that moment is copied there first, to see which mapping (a
-// library, the heap, a font) holds the memory.
+// library, the heap, a font) holds the memory. With KORVALE_STARTUP_AT=painted the moment is
+// later: once the window has handled that exposure, so has painted its first frame.
 class MappedProbe : public QObject
 {
 public:
@@ -35,8 +36,13 @@ protected:
         if (!window || !window->isExposed())
             return false;
         for (QWidget *widget : QApplication::topLevelWidgets())
-            if (widget->windowHandle() == window && widget->inherits(m_className))
+            if (widget->windowHandle() == window && widget->inherits(m_className)) {
+                if (qgetenv("KORVALE_STARTUP_AT") == "painted") {
+                    qApp->removeEventFilter(this);
+                    QCoreApplication::sendEvent(window, event);
+                }
                 report();
+            }
         return false;
     }
 

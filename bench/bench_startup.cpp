@@ -9,7 +9,9 @@
 // memory then: VmRSS of /proc/self/status read at that moment by the same probe in both
 // programs (MappedProbe), so the current resident set, shared library and font pages
 // included, not the peak. The "ratio_" counters are the program's figures over the floor's, summed
-// over the launches of the run: the two meet the same load.
+// over the launches of the run: the two meet the same load. The argument says which moment ends
+// a launch: 0 the window's first exposure (mapped), 1 its first frame painted, when the person
+// sees its content.
 #include "bench/BenchMain.h"
 
 #include <QByteArray>
@@ -94,6 +96,7 @@ void BM_StartupAgainstBare(benchmark::State &state)
     double bareCpu = 0;
     double programMb = 0;
     double bareMb = 0;
+    qputenv("KORVALE_STARTUP_AT", state.range(0) == 1 ? "painted" : "mapped");
     for (auto _ : state) {
         const auto first = launch("startup_program");
         const auto floor = launch("startup_bare");
@@ -123,7 +126,13 @@ void BM_StartupAgainstBare(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_StartupAgainstBare)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupAgainstBare)
+    ->ArgName("painted")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
