@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QSettings>
 #include <QUrl>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
 
 namespace korvale {
 
@@ -42,6 +46,54 @@ const ServiceRow &row(WebService service)
 
 const QString Group = QStringLiteral("Services/");
 
+// The state of a file, to tell whether it changed: whether it exists, its size and its time
+// of change.
+struct FileStamp
+{
+    bool exists = false;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type changed;
+    bool operator==(const FileStamp &) const = default;
+};
+
+FileStamp stampOf(const std::filesystem::path &file)
+{
+    FileStamp stamp;
+    std::error_code error;
+    stamp.size = std::filesystem::file_size(file, error);
+    stamp.exists = !error;
+    if (stamp.exists)
+        stamp.changed = std::filesystem::last_write_time(file, error);
+    return stamp;
+}
+
+// The file system stamps a change with a clock that steps a few milliseconds at a time: a
+// change this close to a read may carry the same time as the file that was read.
+constexpr auto ClockStep = std::chrono::milliseconds(100);
+
+// The addresses of the [Services] group, in the order of Services, read again only after the
+// configuration file changed: the symbol switch asks for the quote service's on every switch.
+const QStringList &addresses()
+{
+    static std::filesystem::path readFile;
+    static std::optional<FileStamp> readStamp; // of readFile as it was when it was read
+    static QStringList read;
+    const QString config = ProgramConfigFile();
+    const std::filesystem::path file = config.toStdString();
+    const FileStamp now = stampOf(file);
+    if (readStamp && readFile == file && *readStamp == now)
+        return read;
+    QSettings settings(config, QSettings::IniFormat);
+    read.clear();
+    for (const ServiceRow &r : Services)
+        read << settings.value(Group + QString::fromLatin1(r.key)).toString().trimmed();
+    readFile = file;
+    const bool settled =
+        !now.exists || std::filesystem::file_time_type::clock::now() - now.changed > ClockStep;
+    readStamp = settled ? std::optional<FileStamp>(now) : std::nullopt;
+    return read;
+}
+
 } // namespace
 
 QString ServiceKey(WebService service)
@@ -51,10 +103,7 @@ QString ServiceKey(WebService service)
 
 QString ServiceAddress(WebService service)
 {
-    return QSettings(ProgramConfigFile(), QSettings::IniFormat)
-        .value(Group + ServiceKey(service))
-        .toString()
-        .trimmed();
+    return addresses().at(&row(service) - Services);
 }
 
 QString ServiceUrl(WebService service, const QString &tail)

@@ -7,7 +7,6 @@
 #include "portfolio/model/Portfolio.h"
 #include "webdata/ImportForm.h"
 #include "webdata/WebServices.h"
-#include "workbench/CachedServiceAddress.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainStatusBar.h"
 #include "workbench/QuoteReportCommands.h"
@@ -15,7 +14,6 @@
 
 #include <QPointer>
 #include <QProgressBar>
-#include <memory>
 
 namespace korvale {
 
@@ -181,9 +179,8 @@ void RegisterPriceUpdateCommands(ReruZuvud &window)
     // Asked only of a quote service the person named; the window is loaded for it unseen. The
     // switch names its symbol in the status bar when it ends, so what the request has to say
     // is shown after that.
-    auto quotes = std::make_shared<CachedServiceAddress>(WebService::Quotes);
-    window.Receivers().UpdateIntradayPrice = [&window, quotes](const QString &ticker) {
-        if (quotes->Get().isEmpty())
+    window.Receivers().UpdateIntradayPrice = [&window](const QString &ticker) {
+        if (ServiceAddress(WebService::Quotes).isEmpty())
             return;
         DataManagement &logic = dataManagementWindow(window)->Logic();
         logic.MainStatus = [&window](const QString &text) {

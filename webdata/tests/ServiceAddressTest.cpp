@@ -1,4 +1,4 @@
-#include "workbench/CachedServiceAddress.h"
+#include "webdata/WebServices.h"
 
 #include "core/Database.h"
 #include "webdata/tests/ServiceAddresses.h"
@@ -10,7 +10,7 @@
 namespace korvale::testing {
 namespace {
 
-class CachedServiceAddressTest : public ::testing::Test
+class ServiceAddressTest : public ::testing::Test
 {
 protected:
     void TearDown() override { QFile::remove(ProgramConfigFile()); }
@@ -26,40 +26,38 @@ protected:
         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
 };
 
-TEST_F(CachedServiceAddressTest, TheFileIsReadAgainOnlyWhenItChanged)
+TEST_F(ServiceAddressTest, TheFileIsReadAgainOnlyWhenItChanged)
 {
-    CachedServiceAddress quotes(WebService::Quotes);
     QFile::remove(ProgramConfigFile());
-    EXPECT_EQ(quotes.Get(), QString());
+    EXPECT_EQ(ServiceAddress(WebService::Quotes), QString());
 
     SetServiceAddress(QStringLiteral("QuoteService"), QStringLiteral("http://a.test"));
     SetChanged(0);
-    EXPECT_EQ(quotes.Get(), QStringLiteral("http://a.test"));
+    EXPECT_EQ(ServiceAddress(WebService::Quotes), QStringLiteral("http://a.test"));
 
     // Same size, same time of change: the address read before stands.
     SetServiceAddress(QStringLiteral("QuoteService"), QStringLiteral("http://b.test"));
     SetChanged(0);
-    EXPECT_EQ(quotes.Get(), QStringLiteral("http://a.test"));
+    EXPECT_EQ(ServiceAddress(WebService::Quotes), QStringLiteral("http://a.test"));
 
     SetChanged(1);
-    EXPECT_EQ(quotes.Get(), QStringLiteral("http://b.test"));
+    EXPECT_EQ(ServiceAddress(WebService::Quotes), QStringLiteral("http://b.test"));
 
     SetServiceAddress(QStringLiteral("QuoteService"), QStringLiteral(" http://c.test/q "));
     SetChanged(1);
-    EXPECT_EQ(quotes.Get(), QStringLiteral("http://c.test/q"));
+    EXPECT_EQ(ServiceAddress(WebService::Quotes), QStringLiteral("http://c.test/q"));
 
     QFile::remove(ProgramConfigFile());
-    EXPECT_EQ(quotes.Get(), QString());
+    EXPECT_EQ(ServiceAddress(WebService::Quotes), QString());
 }
 
 // A file changed just now may be changed again within one step of the file system's clock:
 // each read then looks at the file again.
-TEST_F(CachedServiceAddressTest, ChangesInQuickSuccessionAreAllSeen)
+TEST_F(ServiceAddressTest, ChangesInQuickSuccessionAreAllSeen)
 {
-    CachedServiceAddress quotes(WebService::Quotes);
     for (const char *address : {"http://a.test", "http://b.test", "http://c.test"}) {
         SetServiceAddress(QStringLiteral("QuoteService"), QString::fromLatin1(address));
-        EXPECT_EQ(quotes.Get(), QString::fromLatin1(address));
+        EXPECT_EQ(ServiceAddress(WebService::Quotes), QString::fromLatin1(address));
     }
 }
 
