@@ -16,7 +16,7 @@ public:
     void SetMessage(const QString &text);
     QString Message() const;
 
-    QLabel *Background;
+    QWidget *Background;
     QLabel *lblMessage;
     QLabel *lblVersion;
     QLabel *lblCopyright;

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -129,6 +130,26 @@ TEST(ProgramIcon, IsDrawnAtEverySize)
         // The dark blue of the background fills the middle of the left edge.
         EXPECT_EQ(image.pixelColor(size / 8, size / 2).name(), "#1b2a41") << size;
     }
+}
+
+// The pictures read for the window system are the ones Qt draws from the SVG at those sizes. A
+// picture that differs (the SVG was changed) is saved as Qt draws it, to be copied to platform/.
+TEST(ProgramIcon, GivesTheWindowSystemTheSvgsOwnPictures)
+{
+    const QIcon icon = ProgramIcon();
+    const QIcon svg(QStringLiteral(":/korvale/korvale.svg"));
+    for (const int size : {16, 32, 64, 128}) {
+        const QImage drawn = svg.pixmap(size).toImage();
+        const bool same = icon.pixmap(size).toImage() == drawn;
+        const QString name = QStringLiteral("ProgramIcon-%1.png").arg(size);
+        if (!same)
+            drawn.convertToFormat(QImage::Format_ARGB32).save(name);
+        EXPECT_TRUE(same) << name.toStdString() << " differs from the SVG: see "
+                          << QDir::current().filePath(name).toStdString();
+    }
+    // As the SVG's engine: a scalable picture, no size of its own.
+    EXPECT_TRUE(icon.availableSizes().isEmpty());
+    EXPECT_EQ(icon.actualSize(QSize(48, 48)), QSize(48, 48));
 }
 
 // The window a question was asked from has the keyboard back afterwards, in the control that had
