@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 #include "platform/Check.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
 
@@ -70,6 +71,22 @@ QStringList checkedColumns(const TableDef &table, const QStringList &columns)
     return columns;
 }
 
+// The database's tables. SQLite's come from its catalogue: Qt's listing adds the temporary
+// database's, which opens that database (and its page cache) for nothing.
+QStringList tableNames(DBConnection &connection)
+{
+    if (!connection.IsSQLite())
+        return connection.Connection().tables();
+    QStringList names;
+    QSqlQuery rows(connection.Connection());
+    rows.setForwardOnly(true);
+    if (rows.exec(
+            QStringLiteral("SELECT \"name\" FROM \"sqlite_master\" WHERE \"type\" = 'table'")))
+        while (rows.next())
+            names << rows.value(0).toString();
+    return names;
+}
+
 } // namespace
 
 bool TableDef::HasColumn(const QString &column) const
@@ -133,7 +150,7 @@ QStringList CreateStatements(const DBConnection &connection, const TableDef &tab
 bool EnsureTables(DBConnection &connection, const QList<TableDef> &tables)
 {
     // The database's tables, listed once: a listing is a query of its own.
-    const QStringList existing = connection.Connection().tables();
+    const QStringList existing = tableNames(connection);
     QList<const TableDef *> missing;
     for (const TableDef &t : tables)
         if (!existing.contains(t.name, Qt::CaseInsensitive))
