@@ -1,6 +1,7 @@
 #include "workbench/MainToolbar.h"
 
 #include "workbench/CommandActions.h"
+#include "workbench/DeferredIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -90,7 +91,7 @@ void drawIcon(QPainter &p, const QString &key)
 }
 
 // The button's picture in the colour of the toolbar's text; the disabled form comes from the
-// style.
+// style. It is drawn when the button is first painted, after the window has appeared.
 QIcon buttonIcon(const QString &key, const QColor &ink)
 {
     QPixmap pixmap(IconSize, IconSize);
@@ -118,7 +119,8 @@ MainToolbar::MainToolbar(CommandActions &actions, QWidget *parent) : QToolBar(pa
             addSeparator();
             continue;
         }
-        QAction *action = addAction(buttonIcon(key, ink), QString::fromLatin1(button.ToolTip));
+        QAction *action = addAction(DeferredIcon([key, ink] { return buttonIcon(key, ink); }),
+                                    QString::fromLatin1(button.ToolTip));
         action->setToolTip(QString::fromLatin1(button.ToolTip));
         actions.Add(key, action, true);
     }
