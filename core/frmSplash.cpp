@@ -114,6 +114,8 @@ frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Welcome"));
+    // The picture covers the window: its background is never seen, and not painted.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     Background = new SplashPicture(this);
     lblVersion =
         new QLabel(QStringLiteral("Version %1").arg(QCoreApplication::applicationVersion()), this);
