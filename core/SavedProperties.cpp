@@ -5,17 +5,70 @@
 #include "core/StoredRow.h"
 #include "platform/VB.h"
 
+#include <sqlite3.h>
+
 namespace korvale {
+
+namespace {
+
+constexpr char selectItems[] =
+    "SELECT \"PropertyName\", \"DataType\", \"Value\" FROM \"SavedProperty\" "
+    "WHERE \"ClassName\" = ? AND \"ObjectKey\" = ? AND \"UserId\" = ?";
+
+void addItem(PropertyItems &items, QString name, int dataType, QString value)
+{
+    if (items.Contains(name))
+        return;
+    auto item = std::make_shared<PropertyItem>();
+    item->Name = std::move(name);
+    item->DataType = dataType;
+    item->Value = std::move(value);
+    items.Add(item, item->Name);
+}
+
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+}
+
+// On SQLite the statement is prepared once and kept by the connection: the start-up reads the
+// items of every data-series function, one after another. Nullopt when the connection is not
+// SQLite or the read failed: Qt's road then reads, and reports what is wrong.
+std::optional<PropertyItems> readKept(DBConnection &db, const QString &className,
+                                      const QString &objectKey, qint32 userId)
+{
+    sqlite3_stmt *statement = db.TakeStatement(QByteArray(selectItems));
+    if (!statement)
+        return std::nullopt;
+    const QByteArray classText = className.toUtf8();
+    const QByteArray keyText = objectKey.toUtf8();
+    sqlite3_bind_text(statement, 1, classText.constData(), int(classText.size()), SQLITE_STATIC);
+    sqlite3_bind_text(statement, 2, keyText.constData(), int(keyText.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(statement, 3, userId);
+    PropertyItems items;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+        addItem(items, columnText(statement, 0), sqlite3_column_int(statement, 1),
+                columnText(statement, 2));
+    db.KeepStatement(statement);
+    if (step != SQLITE_DONE)
+        return std::nullopt;
+    return items;
+}
+
+} // namespace
 
 std::optional<PropertyItems> LoadSavedProperties(const QString &className, const QString &objectKey)
 {
     Globals &g = G();
     if (!g.MainConnection)
         return std::nullopt;
-    auto rows = g.MainConnection->GetRecordset(
-        QStringLiteral("SELECT \"PropertyName\", \"DataType\", \"Value\" FROM \"SavedProperty\" "
-                       "WHERE \"ClassName\" = ? AND \"ObjectKey\" = ? AND \"UserId\" = ?"),
-        {className, objectKey, g.CurrentUserId});
+    if (std::optional<PropertyItems> items =
+            readKept(*g.MainConnection, className, objectKey, g.CurrentUserId))
+        return items;
+    auto rows = g.MainConnection->GetRecordset(QString::fromLatin1(selectItems),
+                                               {className, objectKey, g.CurrentUserId});
     if (!rows) {
         if (g.SavedPropertiesUnreadable)
             g.SavedPropertiesUnreadable();
@@ -23,14 +76,9 @@ std::optional<PropertyItems> LoadSavedProperties(const QString &className, const
     }
     PropertyItems items;
     const StoredRow row(*rows);
-    while (rows->next()) {
-        auto item = std::make_shared<PropertyItem>();
-        item->Name = row[QStringLiteral("PropertyName")].toString();
-        item->DataType = row[QStringLiteral("DataType")].toInt();
-        item->Value = row[QStringLiteral("Value")].toString();
-        if (!items.Contains(item->Name))
-            items.Add(item, item->Name);
-    }
+    while (rows->next())
+        addItem(items, row[QStringLiteral("PropertyName")].toString(),
+                row[QStringLiteral("DataType")].toInt(), row[QStringLiteral("Value")].toString());
     return items;
 }
 

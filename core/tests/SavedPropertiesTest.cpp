@@ -86,3 +86,29 @@ TEST_F(SavedProperties, AFailedSaveKeepsEveryStoredRow)
     EXPECT_FALSE(SaveSavedProperties("C", "K", items));
     EXPECT_EQ(stored(), (QList<QStringList>{{"1", "C", "K", "A", "1", "1"}}));
 }
+
+// Read again, an object's items are the same (the statement is kept between reads), its class
+// matches without case, and a value stored as a number reads as its text. A table that can't
+// be read gives nullopt and says so once, through the hook.
+TEST_F(SavedProperties, ReadsAgainAlikeAndReportsAnUnreadableTable)
+{
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"SavedProperty\" VALUES (1, 'DSFunction', 'SMA', "
+                              "'Periods', 1, 20), (1, 'DSFunction', 'SMA', 'Name', 8, NULL)"),
+              0);
+    for (const char *className : {"DSFunction", "dsfunction", "DSFunction"}) {
+        const auto items = LoadSavedProperties(className, "SMA");
+        ASSERT_TRUE(items.has_value()) << className;
+        ASSERT_EQ(items->Count(), 2) << className;
+        EXPECT_EQ(items->Item("Periods")->Value, QVariant(QStringLiteral("20"))) << className;
+        EXPECT_EQ(items->Item("Periods")->DataType, 1) << className;
+        EXPECT_EQ(items->Item("Name")->Value, QVariant(QString())) << className;
+        EXPECT_EQ(items->Item("Name")->DataType, 8) << className;
+    }
+
+    int unreadable = 0;
+    G().SavedPropertiesUnreadable = [&unreadable] { ++unreadable; };
+    ASSERT_EQ(Db().ExecuteSQL("DROP TABLE \"SavedProperty\""), 0);
+    EXPECT_FALSE(LoadSavedProperties("DSFunction", "SMA").has_value());
+    G().SavedPropertiesUnreadable = nullptr;
+    EXPECT_EQ(unreadable, 1);
+}
