@@ -2,7 +2,6 @@
 
 #include "workflow/PlexaranExport.h"
 #include "workflow/model/NodeRef.h"
-#include "workflow/model/Plexaran.h"
 
 #include <QtGlobal>
 #include <atomic>
@@ -10,6 +9,9 @@
 #include <vector>
 
 namespace plxr {
+
+// The library's own object-not-set Error (Plexaran.h).
+[[noreturn]] void ThrowObjectNotSet();
 
 // Counts the changes to how the nodes of nets are joined: an arc added to or taken from a
 // node's arcs or a workflow's (ArcCollection), an arc's end set (ArcEnd), a node gone. What a

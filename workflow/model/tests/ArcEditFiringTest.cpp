@@ -7,20 +7,24 @@ using namespace plxr::testing;
 
 namespace {
 
-// P0 -> A -> P1 with an automatic A, which has fired once: its token rests in P1.
-struct FiredChain
+// The places P, Q and R and an automatic transition A, not joined yet.
+struct Unjoined
 {
     TestNet net;
-    std::shared_ptr<Place> p0 = net.AddPlace(QStringLiteral("P0"));
-    std::shared_ptr<Place> p1 = net.AddPlace(QStringLiteral("P1"));
-    std::shared_ptr<Place> p2 = net.AddPlace(QStringLiteral("P2"));
+    std::shared_ptr<Place> p = net.AddPlace(QStringLiteral("P"));
+    std::shared_ptr<Place> q = net.AddPlace(QStringLiteral("Q"));
+    std::shared_ptr<Place> r = net.AddPlace(QStringLiteral("R"));
     std::shared_ptr<Transition> a = net.AddTransition(QStringLiteral("A"), plxAutomatic);
+};
 
+// P -> A -> Q, which has fired once: its token rests in Q. R stands apart.
+struct FiredChain : Unjoined
+{
     FiredChain()
     {
-        net.Connect({p0}, a, {p1});
-        net.Put(p0);
-        EXPECT_EQ(KeysIn(*p1), QStringList{"Token2"});
+        net.Connect({p}, a, {q});
+        net.Put(p);
+        EXPECT_EQ(KeysIn(*q), QStringList{"Token2"});
     }
 
     Arc &ArcOf(ArcCollection &arcs) { return *arcs.Item(1); }
@@ -43,29 +47,29 @@ void Unlink(Workflow &workflow, Arc &arc, bool in)
 TEST(ArcEditFiring, AnOutputArcPointedAtAnotherPlaceSendsTheNextTokenThere)
 {
     FiredChain chain;
-    chain.ArcOf(chain.a->OutArcs).Place = chain.p2.get();
+    chain.ArcOf(chain.a->OutArcs).Place = chain.r.get();
 
-    chain.net.Put(chain.p0);
+    chain.net.Put(chain.p);
 
-    EXPECT_EQ(KeysIn(*chain.p1), QStringList{"Token2"});
-    EXPECT_EQ(KeysIn(*chain.p2), QStringList{"Token4"});
-    EXPECT_TRUE(chain.p0->Tokens().IsEmpty());
+    EXPECT_EQ(KeysIn(*chain.q), QStringList{"Token2"});
+    EXPECT_EQ(KeysIn(*chain.r), QStringList{"Token4"});
+    EXPECT_TRUE(chain.p->Tokens().IsEmpty());
 }
 
 TEST(ArcEditFiring, AnInputArcPointedAtAnotherPlaceTakesFromThatPlace)
 {
     FiredChain chain;
-    chain.ArcOf(chain.a->InArcs).Place = chain.p2.get();
-    chain.p0->OutArcs.Remove(1);
+    chain.ArcOf(chain.a->InArcs).Place = chain.r.get();
+    chain.p->OutArcs.Remove(1);
 
-    chain.net.Put(chain.p0); // no longer an input of A
-    EXPECT_EQ(KeysIn(*chain.p0), QStringList{"Token3"});
-    chain.p2->OutArcs.Add(chain.a->InArcs.Item(1), chain.a->InArcs.KeyAt(1));
-    chain.net.Put(chain.p2);
+    chain.net.Put(chain.p); // no longer an input of A
+    EXPECT_EQ(KeysIn(*chain.p), QStringList{"Token3"});
+    chain.r->OutArcs.Add(chain.a->InArcs.Item(1), chain.a->InArcs.KeyAt(1));
+    chain.net.Put(chain.r);
 
-    EXPECT_EQ(KeysIn(*chain.p0), QStringList{"Token3"});
-    EXPECT_TRUE(chain.p2->Tokens().IsEmpty());
-    EXPECT_EQ(KeysIn(*chain.p1), (QStringList{"Token2", "Token5"}));
+    EXPECT_EQ(KeysIn(*chain.p), QStringList{"Token3"});
+    EXPECT_TRUE(chain.r->Tokens().IsEmpty());
+    EXPECT_EQ(KeysIn(*chain.q), (QStringList{"Token2", "Token5"}));
     EXPECT_EQ(chain.net.workflow->Tokens.Item(QStringLiteral("Token4"))->ConsumeTransition.data(),
               chain.a.get());
 }
@@ -73,63 +77,55 @@ TEST(ArcEditFiring, AnInputArcPointedAtAnotherPlaceTakesFromThatPlace)
 TEST(ArcEditFiring, AnOutputArcAddedGetsATokenOfItsOwn)
 {
     FiredChain chain;
-    chain.net.workflow->CreateArc(chain.p2.get(), chain.a.get(), plxOutArc);
+    chain.net.workflow->CreateArc(chain.r.get(), chain.a.get(), plxOutArc);
 
-    chain.net.Put(chain.p0);
+    chain.net.Put(chain.p);
 
-    EXPECT_EQ(KeysIn(*chain.p1), (QStringList{"Token2", "Token4"}));
-    EXPECT_EQ(KeysIn(*chain.p2), QStringList{"Token5"});
+    EXPECT_EQ(KeysIn(*chain.q), (QStringList{"Token2", "Token4"}));
+    EXPECT_EQ(KeysIn(*chain.r), QStringList{"Token5"});
 }
 
 TEST(ArcEditFiring, AnInputArcAddedMakesTheTransitionWaitForBothPlaces)
 {
     FiredChain chain;
-    chain.net.workflow->CreateArc(chain.p2.get(), chain.a.get(), plxInArc);
+    chain.net.workflow->CreateArc(chain.r.get(), chain.a.get(), plxInArc);
 
-    chain.net.Put(chain.p0);
+    chain.net.Put(chain.p);
     EXPECT_FALSE(chain.a->Enabled());
-    EXPECT_EQ(KeysIn(*chain.p0), QStringList{"Token3"});
-    chain.net.Put(chain.p2);
+    EXPECT_EQ(KeysIn(*chain.p), QStringList{"Token3"});
+    chain.net.Put(chain.r);
 
-    EXPECT_TRUE(chain.p0->Tokens().IsEmpty());
-    EXPECT_TRUE(chain.p2->Tokens().IsEmpty());
-    EXPECT_EQ(KeysIn(*chain.p1), (QStringList{"Token2", "Token5"}));
+    EXPECT_TRUE(chain.p->Tokens().IsEmpty());
+    EXPECT_TRUE(chain.r->Tokens().IsEmpty());
+    EXPECT_EQ(KeysIn(*chain.q), (QStringList{"Token2", "Token5"}));
 }
 
 TEST(ArcEditFiring, AnInputArcRemovedLeavesTheOtherInputToDecide)
 {
-    TestNet net;
-    const auto p = net.AddPlace(QStringLiteral("P"));
-    const auto q = net.AddPlace(QStringLiteral("Q"));
-    const auto out = net.AddPlace(QStringLiteral("Out"));
-    const auto a = net.AddTransition(QStringLiteral("A"), plxAutomatic);
-    net.Connect({p, q}, a, {out});
-    net.Put(p);
-    net.Put(q);
-    ASSERT_EQ(KeysIn(*out), QStringList{"Token3"});
+    Unjoined n;
+    n.net.Connect({n.p, n.q}, n.a, {n.r});
+    n.net.Put(n.p);
+    n.net.Put(n.q);
+    ASSERT_EQ(KeysIn(*n.r), QStringList{"Token3"});
 
-    Unlink(*net.workflow, *a->InArcs.Item(2), true);
-    net.Put(p);
+    Unlink(*n.net.workflow, *n.a->InArcs.Item(2), true);
+    n.net.Put(n.p);
 
-    EXPECT_TRUE(p->Tokens().IsEmpty());
-    EXPECT_EQ(KeysIn(*out), (QStringList{"Token3", "Token5"}));
+    EXPECT_TRUE(n.p->Tokens().IsEmpty());
+    EXPECT_EQ(KeysIn(*n.r), (QStringList{"Token3", "Token5"}));
 }
 
 TEST(ArcEditFiring, AnOutputArcRemovedMakesNoTokenThere)
 {
-    TestNet net;
-    const auto p = net.AddPlace(QStringLiteral("P"));
-    const auto left = net.AddPlace(QStringLiteral("Left"));
-    const auto right = net.AddPlace(QStringLiteral("Right"));
-    const auto a = net.AddTransition(QStringLiteral("A"), plxAutomatic);
-    net.Connect({p}, a, {left, right});
-    net.Put(p);
+    Unjoined n;
+    n.net.Connect({n.p}, n.a, {n.q, n.r});
+    n.net.Put(n.p);
 
-    Unlink(*net.workflow, *a->OutArcs.Item(1), false);
-    net.Put(p);
+    Unlink(*n.net.workflow, *n.a->OutArcs.Item(1), false);
+    n.net.Put(n.p);
 
-    EXPECT_EQ(KeysIn(*left), QStringList{"Token2"});
-    EXPECT_EQ(KeysIn(*right), (QStringList{"Token3", "Token5"}));
+    EXPECT_EQ(KeysIn(*n.q), QStringList{"Token2"});
+    EXPECT_EQ(KeysIn(*n.r), (QStringList{"Token3", "Token5"}));
 }
 
 TEST(ArcEditFiring, ADeletedTransitionNoLongerTakesFromItsPlace)
@@ -140,9 +136,9 @@ TEST(ArcEditFiring, ADeletedTransitionNoLongerTakesFromItsPlace)
     chain.net.workflow->Transitions.Remove(chain.a->Key);
     chain.a.reset();
 
-    chain.net.Put(chain.p0);
+    chain.net.Put(chain.p);
 
-    EXPECT_EQ(KeysIn(*chain.p0), QStringList{"Token3"});
+    EXPECT_EQ(KeysIn(*chain.p), QStringList{"Token3"});
     EXPECT_TRUE(Queued(*chain.net.workflow).isEmpty());
 }
 
@@ -154,7 +150,7 @@ TEST(ArcEditFiring, ATransitionGoneUnderItsArcsRaisesObjectNotSet)
     chain.net.workflow->Transitions.Remove(chain.a->Key);
     chain.a.reset();
 
-    EXPECT_EQ(ErrorNumberOf([&] { chain.net.Put(chain.p0); }), 91);
+    EXPECT_EQ(ErrorNumberOf([&] { chain.net.Put(chain.p); }), 91);
 }
 
 TEST(ArcEditFiring, AnOutputArcWithoutPlaceFailsTheFiringBeforeItConsumes)
@@ -162,7 +158,7 @@ TEST(ArcEditFiring, AnOutputArcWithoutPlaceFailsTheFiringBeforeItConsumes)
     FiredChain chain;
     chain.ArcOf(chain.a->OutArcs).Place = nullptr;
 
-    EXPECT_EQ(ErrorNumberOf([&] { chain.net.Put(chain.p0); }), 91);
-    EXPECT_EQ(KeysIn(*chain.p0), QStringList{"Token3"});
-    EXPECT_EQ(KeysIn(*chain.p1), QStringList{"Token2"});
+    EXPECT_EQ(ErrorNumberOf([&] { chain.net.Put(chain.p); }), 91);
+    EXPECT_EQ(KeysIn(*chain.p), QStringList{"Token3"});
+    EXPECT_EQ(KeysIn(*chain.q), QStringList{"Token2"});
 }
