@@ -5,6 +5,7 @@
 #include "workflow/model/Canvas.h"
 #include "workflow/model/Enumerations.h"
 #include "workflow/model/Forward.h"
+#include "workflow/model/NetShape.h"
 #include "workflow/model/NodeRef.h"
 #include "workflow/model/Object.h"
 
@@ -59,8 +60,8 @@ public:
     std::unique_ptr<CanvasLabel> WeightLabel;
     // Kept and saved for the host; no behaviour here.
     bool StdPath = false;
-    NodeRef<plxr::Transition> Transition;
-    NodeRef<plxr::Place> Place;
+    ArcEnd<plxr::Transition> Transition;
+    ArcEnd<plxr::Place> Place;
     ArcDirectionConstant ArcDirection = ArcDirectionConstant(0);
     qint32 RecId = 0;
 

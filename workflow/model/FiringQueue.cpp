@@ -6,7 +6,7 @@
 
 namespace plxr {
 
-FiringQueue::Hold::~Hold()
+void FiringQueue::Hold::letGo()
 {
     // Let go after the queue is done with: the objects may take the queue with them. The
     // workflow goes first, then the transition.

@@ -60,11 +60,20 @@ public:
         {
             m_queue.m_frames.push_back(Frame{transition, workflow, nullptr, nullptr});
         }
-        ~Hold();
+        // Most holds took hold of nothing: they only leave.
+        ~Hold()
+        {
+            if (m_queue.m_held < m_queue.m_frames.size())
+                m_queue.m_frames.pop_back();
+            else
+                letGo();
+        }
         Hold(const Hold &) = delete;
         Hold &operator=(const Hold &) = delete;
 
     private:
+        void letGo();
+
         FiringQueue &m_queue;
     };
 

@@ -1,5 +1,7 @@
 #include "workflow/model/Node.h"
 
+#include "workflow/model/NetShape.h"
+
 #include "workflow/model/Arc.h"
 #include "workflow/model/Context.h"
 #include "workflow/model/Conversions.h"
@@ -73,8 +75,12 @@ Node::Node(std::shared_ptr<Context> context, const QString &enabledImageKey,
     }
 }
 
+std::atomic<quint64> NetShape::s_changes{0};
+
+// The arcs that end at a node going end nowhere from now on.
 Node::~Node()
 {
+    NetShape::Changed();
     m_anchor->node = nullptr;
     m_anchor->Let();
 }

@@ -18,6 +18,27 @@ Place::Place(std::shared_ptr<Context> context)
 
 Place::~Place() = default;
 
+void Place::SetCaseEnabled(bool enabled)
+{
+    m_caseEnabled = enabled;
+    if (Image)
+        ShowPicture(*Image, m_context->CurrentImageList,
+                    enabled ? EnabledImageKey : DisabledImageKey);
+}
+
+// Defined here, beside the enabling that calls it for the tokens of every input place at every
+// token added, so that it is compiled into that loop.
+void Token::SetCaseEnabled(bool enabled)
+{
+    if (enabled)
+        m_flags |= CaseEnabledFlag;
+    else
+        m_flags &= quint8(~CaseEnabledFlag);
+    if (!enabled)
+        return;
+    Require(Place).SetCaseEnabled(true);
+}
+
 // A shown place shows its count, but not while the diagram runs.
 void Place::showTokenCount()
 {
@@ -50,16 +71,16 @@ void Place::addToken(const TokenRef &pobjToken, bool tracking)
         pobjToken->Place = this;
     SetTokenCount(float(m_tokens.Count()));
 
-    for (const auto &out : OutArcs) {
-        Transition &transition = Require(out.value->Transition);
+    m_downstream.ForEach(OutArcs, &Arc::Transition, [&](Transition &transition) {
         if (!completes(transition, addedCase, tracking))
-            continue;
-        for (const auto &in : transition.InArcs)
-            for (const auto &held : Require(in.value->Place).Tokens())
+            return;
+        transition.m_inputs.ForEach(transition.InArcs, &Arc::Place, [&](Place &place) {
+            for (const auto &held : place.Tokens())
                 if (held.value->WorkCase.get() == addedCase)
                     held.value->SetCaseEnabled(true);
+        });
         transition.SetEnabled(true);
-    }
+    });
 
     if (workflow->m_tokenAddedConnections.Any()) {
         m_context->Firings().HoldFiring();
@@ -85,10 +106,10 @@ void Place::finishCase(const TokenRef &token)
 
 // Every input place of the transition holds a token that qualifies: any token while case
 // tracking is off, else a token of no case or of the case just added.
-bool Place::completes(const Transition &transition, const WorkCase *addedCase, bool tracking) const
+bool Place::completes(Transition &transition, const WorkCase *addedCase, bool tracking)
 {
-    for (const auto &in : transition.InArcs) {
-        const TokenCollection &tokens = Require(in.value->Place).Tokens();
+    for (const Place *place : transition.m_inputs.Current(transition.InArcs, &Arc::Place).Nodes()) {
+        const TokenCollection &tokens = Require(place).Tokens();
         const auto qualifies = [&](const auto &held) {
             const WorkCase *workCase = held.value->WorkCase.get();
             return !workCase || workCase == addedCase;
@@ -114,17 +135,15 @@ void Place::removeToken(const TokenRef &pobjToken, bool tracking)
     if (m_visible)
         Draw();
 
-    for (const auto &out : OutArcs) {
-        Transition &transition = Require(out.value->Transition);
+    m_downstream.ForEach(OutArcs, &Arc::Transition, [&](Transition &transition) {
         transition.SetEnabled(inputsQualify(transition, tracking));
-    }
+    });
 }
 
 bool Place::inputsQualify(Transition &transition, bool tracking)
 {
-    int qualifying = 0;
-    for (const auto &in : transition.InArcs) {
-        Place &place = Require(in.value->Place);
+    std::size_t qualifying = 0;
+    transition.m_inputs.ForEach(transition.InArcs, &Arc::Place, [&](Place &place) {
         bool qualifies = false;
         if (tracking) {
             for (const auto &held : place.Tokens())
@@ -137,8 +156,8 @@ bool Place::inputsQualify(Transition &transition, bool tracking)
             qualifies = !place.Tokens().IsEmpty();
         }
         qualifying += qualifies ? 1 : 0;
-    }
-    return qualifying == transition.InArcs.Count();
+    });
+    return qualifying == transition.m_inputs.Nodes().size();
 }
 
 void Place::connectNotify(const QMetaMethod &signal)
@@ -149,14 +168,6 @@ void Place::connectNotify(const QMetaMethod &signal)
 void Place::disconnectNotify(const QMetaMethod &signal)
 {
     m_caseFinishedConnections.Disconnected(signal);
-}
-
-void Place::SetCaseEnabled(bool enabled)
-{
-    m_caseEnabled = enabled;
-    if (Image)
-        ShowPicture(*Image, m_context->CurrentImageList,
-                    enabled ? EnabledImageKey : DisabledImageKey);
 }
 
 void Place::Draw()

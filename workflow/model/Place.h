@@ -3,6 +3,7 @@
 #include "core/PropertyItem.h"
 #include "workflow/PlexaranExport.h"
 #include "workflow/model/Enumerations.h"
+#include "workflow/model/NetShape.h"
 #include "workflow/model/Node.h"
 #include "workflow/model/SignalConnections.h"
 
@@ -109,7 +110,7 @@ private:
     void addToken(const TokenRef &pobjToken, bool tracking);
     void removeToken(const TokenRef &pobjToken, bool tracking);
 
-    bool completes(const Transition &transition, const WorkCase *addedCase, bool tracking) const;
+    static bool completes(Transition &transition, const WorkCase *addedCase, bool tracking);
     // Every input place of the transition qualifies: with case tracking while one of its tokens
     // is case-enabled (and the place shows so), without while it holds a token.
     static bool inputsQualify(Transition &transition, bool tracking);
@@ -119,6 +120,8 @@ private:
     void drawCount();
 
     TokenCollection m_tokens;
+    // The transitions of the output arcs.
+    ArcEnds<Transition> m_downstream;
     // The workflows whose EndPlace the place is (Workflow::SetEndPlace keeps the list).
     friend class plxr::Workflow;
     std::vector<plxr::Workflow *> m_endOf;

@@ -393,15 +393,4 @@ QVariant Token::SetProperty(const QString &pstrPropName, const QVariant &pvarVal
     return {};
 }
 
-void Token::SetCaseEnabled(bool enabled)
-{
-    if (enabled)
-        m_flags |= CaseEnabledFlag;
-    else
-        m_flags &= quint8(~CaseEnabledFlag);
-    if (!enabled)
-        return;
-    Require(Place).SetCaseEnabled(true);
-}
-
 } // namespace plxr

@@ -2,6 +2,7 @@
 
 #include "workflow/PlexaranExport.h"
 #include "workflow/model/Enumerations.h"
+#include "workflow/model/NetShape.h"
 #include "workflow/model/Node.h"
 
 #include <QVarLengthArray>
@@ -150,6 +151,8 @@ private:
         std::optional<qint64> m_time;
     };
 
+    static constexpr std::size_t MostPlainInputs = 4;
+    bool firePlainly(const std::shared_ptr<WorkCase> &chosen);
     void selectByPosition(Tokens &consumption) const;
     bool selectByCase(std::shared_ptr<WorkCase> &chosen, Tokens &consumption) const;
     std::shared_ptr<plxr::Workflow> embeddedWorkflow() const;
@@ -157,13 +160,18 @@ private:
                       FiringState &firing);
     bool placeOutput(FiringState &firing);
     bool selectOutput(FiringState &firing);
-    void produce(const Arc &arc, FiringState &firing);
+    void produce(plxr::Place *place, FiringState &firing);
     plxr::Workflow &workflow() const;
     void consume(const Tokens &consumption, FiringState &firing);
     void setSubflow(const std::shared_ptr<plxr::Workflow> &subflow);
     void subflowCaseFinished(const TokenRef &finished);
 
     void drawRoles();
+
+    // The places of the input arcs and of the output arcs.
+    friend class Place;
+    mutable ArcEnds<plxr::Place> m_inputs;
+    mutable ArcEnds<plxr::Place> m_outputs;
 
     TriggerTypes m_triggerType = plxUser;
     OutputTypes m_outputType = plxBroadcast;

@@ -11,6 +11,8 @@
 #include "workflow/model/WorkCase.h"
 #include "workflow/model/Workflow.h"
 
+#include <array>
+
 namespace plxr {
 
 namespace {
@@ -63,12 +65,16 @@ void Transition::Fire(const std::shared_ptr<WorkCase> &pobjWorkcase)
     // from the start; a plain one only when it raises a signal.
     FiringQueue &queue = m_context->Firings();
     const FiringQueue::Hold hold(queue, this, Workflow);
-    if (m_visible || m_object || m_outputType != plxBroadcast || m_triggerType == plxUser)
+    const bool plain =
+        !m_visible && !m_object && m_outputType == plxBroadcast && m_triggerType != plxUser;
+    if (!plain)
         queue.HoldFiring();
     FiringQueue::Firing firing(queue);
+    const bool tracking = m_context->CaseTracking();
+    if (plain && !tracking && firePlainly(pobjWorkcase))
+        return;
     std::shared_ptr<WorkCase> chosen = pobjWorkcase;
     Tokens consumption;
-    const bool tracking = m_context->CaseTracking();
     if (!tracking)
         selectByPosition(consumption);
     else if (!selectByCase(chosen, consumption))
@@ -91,16 +97,59 @@ void Transition::Fire(const std::shared_ptr<WorkCase> &pobjWorkcase)
         consume(consumption, state);
 }
 
+// The firing the steps below make of a plain one (selectByPosition, placeOutput, consume),
+// without their general means: the inputs are picked straight from the places, and the time
+// is read before the output is made, since nothing asks the person first. False, before
+// anything changes, for a net the plain way does not cover, which the steps then fire: an
+// input place gone or empty, one whose selection type takes no token, more inputs than
+// MostPlainInputs, two inputs of the same key, no output arc.
+bool Transition::firePlainly(const std::shared_ptr<WorkCase> &chosen)
+{
+    const std::vector<plxr::Place *> &inputs = m_inputs.Current(InArcs, &Arc::Place).Nodes();
+    if (inputs.size() > MostPlainInputs || OutArcs.IsEmpty())
+        return false;
+    std::array<TokenRef, MostPlainInputs> taken;
+    std::size_t count = 0;
+    for (const plxr::Place *place : inputs) {
+        if (!place || place->Tokens().IsEmpty())
+            return false;
+        const TokenCollection &tokens = place->Tokens();
+        if (place->SelectionType == plxSelectionTypeFIFO)
+            taken[count] = tokens.begin()->value;
+        else if (place->SelectionType == plxSelectionTypeLIFO)
+            taken[count] = (tokens.end() - 1)->value;
+        else
+            return false;
+        for (std::size_t i = 0; i < count; ++i)
+            if (taken[i]->HasSameKey(*taken[count]))
+                return false;
+        ++count;
+    }
+
+    plxr::Workflow &own = workflow();
+    const qint64 now = Token::NowMSecs();
+    for (std::size_t i = 0; i < m_outputs.Current(OutArcs, &Arc::Place).Nodes().size(); ++i) {
+        plxr::Place *place = m_outputs.Nodes()[i];
+        place->addToken(own.createToken(place, this, chosen, now), false);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        Token &token = *taken[i];
+        token.ConsumeTransition = this;
+        Require(token.Place).removeToken(taken[i], false);
+        token.SetDateConsumedMSecs(now);
+    }
+    return true;
+}
+
 void Transition::selectByPosition(Tokens &consumption) const
 {
-    for (const auto &in : InArcs) {
-        const Place &place = Require(in.value->Place);
+    m_inputs.ForEach(InArcs, &Arc::Place, [&](const Place &place) {
         const TokenCollection &tokens = place.Tokens();
         if (place.SelectionType == plxSelectionTypeFIFO)
             select(consumption, tokens.Item(1));
         else if (place.SelectionType == plxSelectionTypeLIFO)
             select(consumption, tokens.Item(tokens.Count()));
-    }
+    });
 }
 
 // Chooses the case from the candidates (the cases that have a token in every input place,
@@ -109,8 +158,9 @@ void Transition::selectByPosition(Tokens &consumption) const
 bool Transition::selectByCase(std::shared_ptr<WorkCase> &chosen, Tokens &consumption) const
 {
     std::vector<const Place *> places;
-    for (const auto &in : InArcs)
-        attempt(true, [&] { places.push_back(&Require(in.value->Place)); });
+    for (const Place *place : m_inputs.Current(InArcs, &Arc::Place).Nodes())
+        if (place)
+            places.push_back(place);
     const Place *fewest = nullptr;
     for (const auto &place : places)
         if (!fewest || place->Tokens().Count() < fewest->Tokens().Count())
@@ -227,9 +277,10 @@ bool Transition::placeOutput(FiringState &firing)
         });
         return placed;
     default:
-        for (const auto &out : OutArcs)
+        // Each token made may reach a host that edits the net: the places are read anew then.
+        for (std::size_t i = 0; i < m_outputs.Current(OutArcs, &Arc::Place).Nodes().size(); ++i)
             attempt(tracking, [&] {
-                produce(*out.value, firing);
+                produce(m_outputs.Nodes()[i], firing);
                 placed = true;
             });
         return placed;
@@ -263,16 +314,15 @@ bool Transition::selectOutput(FiringState &firing)
         const QString guard = out.value->Guard();
         if ((*entry == other && guard.isEmpty()) || *entry == guard)
             attempt(tracking, [&] {
-                produce(*out.value, firing);
+                produce(out.value->Place, firing);
                 placed = true;
             });
     }
     return placed;
 }
 
-void Transition::produce(const Arc &arc, FiringState &firing)
+void Transition::produce(plxr::Place *place, FiringState &firing)
 {
-    plxr::Place *place = arc.Place;
     const auto token = workflow().createToken(place, this, firing.Chosen, firing.TimeMSecs());
     place->addToken(token, firing.Tracking);
 }

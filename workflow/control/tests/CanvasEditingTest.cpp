@@ -116,6 +116,30 @@ TEST_F(CanvasEditingTest, CopyAndPasteMakeNewNodesAndArcsAtTheLastPress)
     EXPECT_TRUE(net->Places.Contains(QStringLiteral("Place1"))) << "the copied objects stay";
 }
 
+// The arcs a paste makes carry tokens at once, in a net that has fired before.
+TEST_F(CanvasEditingTest, APastedChainFiresIntoItsOwnPlace)
+{
+    t1->SetTriggerType(plxAutomatic);
+    p1->AddToken(net->CreateToken(p1.get()));
+    ASSERT_EQ(p2->Tokens().Count(), 1);
+    for (const Node *node : std::initializer_list<const Node *>{p1.get(), t1.get(), p2.get()})
+        control->SetCurrentControl(static_cast<ImageElement *>(node->Image.get()));
+    control->Copy();
+    control->Paste();
+    const auto transition = net->Transitions.Item(QStringLiteral("Transition3"));
+    ASSERT_EQ(transition->InArcs.Count(), 1);
+    ASSERT_EQ(transition->OutArcs.Count(), 1);
+    Place &input = *transition->InArcs.Item(1)->Place;
+    Place &output = *transition->OutArcs.Item(1)->Place;
+
+    input.AddToken(net->CreateToken(&input));
+
+    EXPECT_TRUE(input.Tokens().IsEmpty());
+    EXPECT_EQ(output.Tokens().Count(), 1);
+    EXPECT_EQ(p2->Tokens().Count(), 1);
+    EXPECT_NE(&output, p2.get());
+}
+
 TEST_F(CanvasEditingTest, AnArcDrawnWithTheMouseIsReportedOnce)
 {
     const auto inserted = Record(*control, &Plexaran::ArcInserted);
