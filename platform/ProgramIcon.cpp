@@ -1,9 +1,8 @@
 #include "platform/ProgramIcon.h"
 
-#include <QGuiApplication>
-#include <QIconEngine>
+#include "platform/PixmapIconEngine.h"
+
 #include <QImageReader>
-#include <QPainter>
 
 #include <array>
 #include <optional>
@@ -27,7 +26,7 @@ QPixmap readDrawn(int size)
 // given (korvale.svg drawn by Qt at each, kept as PNG files) are read, any other request is
 // handed to the SVG icon, made at the first one. A window thus gets its icon before Qt has
 // loaded its SVG support, which waits until a picture of another size is wanted.
-class ProgramIconEngine : public QIconEngine
+class ProgramIconEngine : public PixmapIconEngine
 {
 public:
     // Sizes in device pixels: the SVG icon is asked at a ratio of 1, which hands them on to its
@@ -42,20 +41,6 @@ public:
                     return m_drawn[i];
                 }
         return svg().pixmap(size, 1.0, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal) override
-    {
-        return pixmap(size, mode, state);
-    }
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return pixmap(size, mode, state).size();
-    }
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        const QPaintDevice *device = painter->device();
-        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
-        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
     }
     // A scalable picture: no size of its own, as the SVG engine says.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {}; }

@@ -1,8 +1,6 @@
 #include "workbench/DeferredIcon.h"
 
-#include <QGuiApplication>
-#include <QIconEngine>
-#include <QPainter>
+#include "platform/PixmapIconEngine.h"
 
 #include <optional>
 
@@ -12,7 +10,7 @@ namespace {
 
 // Hands every request to the icon make gives, made at the first one. A copy (an icon being
 // changed detaches) keeps the icon made so far, or makes its own.
-class DeferredIconEngine : public QIconEngine
+class DeferredIconEngine : public PixmapIconEngine
 {
 public:
     DeferredIconEngine(std::function<QIcon()> make, std::optional<QIcon> icon)
@@ -25,20 +23,6 @@ public:
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
         return icon().pixmap(size, 1.0, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal) override
-    {
-        return pixmap(size, mode, state);
-    }
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return pixmap(size, mode, state).size();
-    }
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        const QPaintDevice *device = painter->device();
-        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
-        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
     }
     void addPixmap(const QPixmap &pixmap, QIcon::Mode mode, QIcon::State state) override
     {
