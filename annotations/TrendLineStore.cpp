@@ -5,10 +5,10 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/SqliteStatement.h"
 #include "core/StoredDate.h"
 #include "market/MarketHost.h"
 #include "market/PriceSeries.h"
-#include "market/SqliteStatement.h"
 #include "platform/Canvas.h"
 #include "platform/DialogService.h"
 

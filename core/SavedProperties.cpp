@@ -2,10 +2,9 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/SqliteStatement.h"
 #include "core/StoredRow.h"
 #include "platform/VB.h"
-
-#include <sqlite3.h>
 
 namespace korvale {
 
@@ -26,33 +25,20 @@ void addItem(PropertyItems &items, QString name, int dataType, QString value)
     items.Add(item, item->Name);
 }
 
-QString columnText(sqlite3_stmt *statement, int column)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-    return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
-}
-
 // On SQLite the statement is prepared once and kept by the connection: the start-up reads the
 // items of every data-series function, one after another. Nullopt when the connection is not
 // SQLite or the read failed: Qt's road then reads, and reports what is wrong.
 std::optional<PropertyItems> readKept(DBConnection &db, const QString &className,
                                       const QString &objectKey, qint32 userId)
 {
-    sqlite3_stmt *statement = db.TakeStatement(QByteArray(selectItems));
-    if (!statement)
+    SqliteStatement statement(db, QString::fromLatin1(selectItems), {className, objectKey, userId});
+    if (!statement.Ready())
         return std::nullopt;
-    const QByteArray classText = className.toUtf8();
-    const QByteArray keyText = objectKey.toUtf8();
-    sqlite3_bind_text(statement, 1, classText.constData(), int(classText.size()), SQLITE_STATIC);
-    sqlite3_bind_text(statement, 2, keyText.constData(), int(keyText.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(statement, 3, userId);
     PropertyItems items;
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
-        addItem(items, columnText(statement, 0), sqlite3_column_int(statement, 1),
-                columnText(statement, 2));
-    db.KeepStatement(statement);
-    if (step != SQLITE_DONE)
+    SqliteStatement::Step step;
+    while ((step = statement.Next()) == SqliteStatement::Step::Row)
+        addItem(items, statement.Text(0), statement.Value(1).toInt(), statement.Text(2));
+    if (step != SqliteStatement::Step::Done)
         return std::nullopt;
     return items;
 }

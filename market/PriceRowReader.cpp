@@ -1,8 +1,8 @@
 #include "market/PriceRowReader.h"
 
+#include "core/SqliteStatement.h"
 #include "core/StoredDate.h"
 #include "core/VisibleText.h"
-#include "market/SqliteStatement.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
 #include "platform/VBConvert.h"

@@ -2,12 +2,12 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/SqliteStatement.h"
 #include "core/StoredDate.h"
 #include "core/StoredRow.h"
 #include "market/FollowedSymbols.h"
 #include "market/MarketHost.h"
 #include "market/PriceRowReader.h"
-#include "market/SqliteStatement.h"
 #include "market/Symbol.h"
 
 #include <algorithm>

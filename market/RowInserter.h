@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/DBConnection.h"
-#include "market/SqliteStatement.h"
+#include "core/SqliteStatement.h"
 
 #include <QByteArrayView>
 #include <QString>

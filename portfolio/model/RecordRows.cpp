@@ -1,9 +1,9 @@
 #include "portfolio/model/RecordRows.h"
 
 #include "core/Globals.h"
+#include "core/SqliteStatement.h"
 #include "core/StoredDate.h"
 #include "market/PriceQueries.h"
-#include "market/SqliteStatement.h"
 #include "platform/Check.h"
 #include "platform/DialogService.h"
 #include "portfolio/PortfolioTables.h"

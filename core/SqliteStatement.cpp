@@ -1,4 +1,4 @@
-#include "market/SqliteStatement.h"
+#include "core/SqliteStatement.h"
 
 #include <QVariant>
 #include <sqlite3.h>
