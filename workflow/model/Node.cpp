@@ -1,12 +1,11 @@
 #include "workflow/model/Node.h"
 
-#include "workflow/model/NetShape.h"
-
 #include "workflow/model/Arc.h"
 #include "workflow/model/Context.h"
 #include "workflow/model/Conversions.h"
 #include "workflow/model/Diagram.h"
 #include "workflow/model/Enumerations.h"
+#include "workflow/model/NetShape.h"
 #include "workflow/model/PLXRGlobal.h"
 #include "workflow/model/Plexaran.h"
 #include "workflow/model/Workflow.h"

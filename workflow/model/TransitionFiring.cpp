@@ -128,10 +128,9 @@ bool Transition::firePlainly(const std::shared_ptr<WorkCase> &chosen)
 
     plxr::Workflow &own = workflow();
     const qint64 now = Token::NowMSecs();
-    for (std::size_t i = 0; i < m_outputs.Current(OutArcs, &Arc::Place).Nodes().size(); ++i) {
-        plxr::Place *place = m_outputs.Nodes()[i];
-        place->addToken(own.createToken(place, this, chosen, now), false);
-    }
+    m_outputs.ForEach(OutArcs, &Arc::Place, [&](plxr::Place &place) {
+        place.addToken(own.createToken(&place, this, chosen, now), false);
+    });
     for (std::size_t i = 0; i < count; ++i) {
         Token &token = *taken[i];
         token.ConsumeTransition = this;

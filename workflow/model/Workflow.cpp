@@ -319,14 +319,15 @@ void Workflow::z_StartCase(const std::shared_ptr<WorkCase> &pobjCase)
 
 void Workflow::FireNext(Transition *pobjTransition)
 {
-    if (m_context->CurrentUseMode == plxStepTest)
+    if (m_context->CurrentUseMode == plxStepTest) {
         m_context->Firings().HoldFiring();
-    if (m_context->CurrentUseMode == plxStepTest && !m_context->Dialogs().ConfirmFireNext()) {
-        if (Diagram *diagram = m_context->CurrentDiagram)
-            diagram->SetUseMode(plxDesign);
-        else
-            m_context->CurrentUseMode = plxDesign;
-        return;
+        if (!m_context->Dialogs().ConfirmFireNext()) {
+            if (Diagram *diagram = m_context->CurrentDiagram)
+                diagram->SetUseMode(plxDesign);
+            else
+                m_context->CurrentUseMode = plxDesign;
+            return;
+        }
     }
     try {
         Transition *transition = pobjTransition;
