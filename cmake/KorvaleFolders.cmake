@@ -62,7 +62,7 @@ function(korvale_moc_follows_lists)
     endforeach()
 endfunction()
 
-# A module of the program's own (platform/ProgramModule.h), loaded when its feature is first
+# A module of the program's own (core/ProgramModule.h), loaded when its feature is first
 # used so that a start that never uses it never loads the Qt library it wraps: it links that
 # library and nothing of ours, and lies beside the shared libraries. Whatever links USER may
 # load it, so USER's programs are built with it.

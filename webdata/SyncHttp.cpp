@@ -121,6 +121,11 @@ void SyncHttp::Cancel()
     finish(QStringLiteral("The request was cancelled."));
 }
 
+void SyncHttp::finishTooLarge()
+{
+    finish(QStringLiteral("The reply is larger than %1 MB.").arg(MaxReplySize >> 20));
+}
+
 void SyncHttp::failBeforeStart(const QString &error)
 {
     m_error = error;
@@ -141,14 +146,14 @@ void SyncHttp::HeadersReceived(qint64 contentLength)
 {
     emit StateChanged(ReceivingResponse);
     if (contentLength > MaxReplySize)
-        finish(QStringLiteral("The reply is larger than %1 MB.").arg(MaxReplySize >> 20));
+        finishTooLarge();
 }
 
 void SyncHttp::DataReceived(const QByteArray &data)
 {
     m_data += data;
     if (m_data.size() > MaxReplySize)
-        finish(QStringLiteral("The reply is larger than %1 MB.").arg(MaxReplySize >> 20));
+        finishTooLarge();
 }
 
 void SyncHttp::Finished()

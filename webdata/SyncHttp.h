@@ -88,6 +88,8 @@ private:
     void Finished() override;
 
     void finish(const QString &error = {});
+    // Ends the request as one whose reply is larger than MaxReplySize.
+    void finishTooLarge();
     void failBeforeStart(const QString &error);
 
     std::unique_ptr<http::Client> m_client;
