@@ -8,10 +8,10 @@
 // processor time the process used until then (it ends at that moment), and "mb" its resident
 // memory then: VmRSS of /proc/self/status read at that moment by the same probe in both
 // programs (MappedProbe), so the current resident set, shared library and font pages
-// included, not the peak. The "ratio_" counters are the program's figures over the floor's, summed
-// over the launches of the run: the two meet the same load. The argument says which moment ends
-// a launch: 0 the window's first exposure (mapped), 1 its first frame painted, when the person
-// sees its content.
+// included, not the peak. The "ratio_" counters are the program's figures over the floor's,
+// summed over the launches of the run, in which the two take turns at starting first: they
+// meet the same load. The argument says which moment ends a launch: 0 the window's first
+// exposure (mapped), 1 its first frame painted, when the person sees its content.
 #include "bench/BenchMain.h"
 
 #include <QByteArray>
@@ -97,9 +97,20 @@ void BM_StartupAgainstBare(benchmark::State &state)
     double programMb = 0;
     double bareMb = 0;
     qputenv("KORVALE_STARTUP_AT", state.range(0) == 1 ? "painted" : "mapped");
+    bool programFirst = true;
     for (auto _ : state) {
-        const auto first = launch("startup_program");
-        const auto floor = launch("startup_bare");
+        // The two take turns at going first: a launch right after the other finds the
+        // libraries they share freshly used, whichever it is.
+        std::optional<Launch> first;
+        std::optional<Launch> floor;
+        if (programFirst) {
+            first = launch("startup_program");
+            floor = launch("startup_bare");
+        } else {
+            floor = launch("startup_bare");
+            first = launch("startup_program");
+        }
+        programFirst = !programFirst;
         if (!first || !floor) {
             state.SkipWithError("a program did not map its window");
             return;
