@@ -15,6 +15,8 @@ class NewsFeed;
 class NewsFeedScript : public QObject
 {
     Q_OBJECT
+    // What TypeName gives for it: the window's class.
+    Q_CLASSINFO("TypeName", "NewsFeed")
     Q_PROPERTY(int InetState READ inetState WRITE setInetState)
     Q_PROPERTY(bool AutoFilter READ autoFilter WRITE setAutoFilter)
     Q_PROPERTY(int SortBy READ sortBy WRITE setSortBy)

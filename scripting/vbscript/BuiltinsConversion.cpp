@@ -3,6 +3,8 @@
 #include "scripting/vbscript/ClassDef.h"
 #include "scripting/vbscript/Convert.h"
 
+#include <QMetaClassInfo>
+
 // Conversions (CStr, CInt ...) and the tests of a value's subtype.
 namespace korvale::vbscript {
 
@@ -114,8 +116,12 @@ Value TypeName(Runtime &, const Value *args, int)
         return Value::String(QStringLiteral("Nothing"));
     if (const ClassInstance *instance = ClassInstance::Of(object))
         return Value::String(instance->Class().Name);
-    // The class name without its namespace.
-    const QString name = QString::fromLatin1(object->metaObject()->className());
+    // An object that stands in for another gives that one's name; any other its class name
+    // without its namespace.
+    const QMetaObject *meta = object->metaObject();
+    if (const int info = meta->indexOfClassInfo("TypeName"); info >= 0)
+        return Value::String(QString::fromLatin1(meta->classInfo(info).value()));
+    const QString name = QString::fromLatin1(meta->className());
     return Value::String(name.mid(name.lastIndexOf(QLatin1Char(':')) + 1));
 }
 

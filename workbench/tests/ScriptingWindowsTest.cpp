@@ -99,7 +99,7 @@ TEST_F(ScriptingWindows, TheNewsWindowLoadsAtAScriptsFirstUseOfIt)
     ASSERT_TRUE(host->SetupScriptControl());
     ScriptEngine &engine = *host->Engine();
     EXPECT_EQ(FindForm("NewsFeed"), nullptr);
-    EXPECT_EQ(engine.Eval("TypeName(NewsFeed)").toString(), QStringLiteral("NewsFeedScript"));
+    EXPECT_EQ(engine.Eval("TypeName(NewsFeed)").toString(), QStringLiteral("NewsFeed"));
     EXPECT_EQ(FindForm("NewsFeed"), nullptr);
 
     EXPECT_EQ(engine.Eval("NewsFeed.AutoFilter").toBool(), true);
