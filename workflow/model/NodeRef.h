@@ -53,7 +53,7 @@ template <typename T> class NodeRef
 {
 public:
     NodeRef() = default;
-    NodeRef(T *node) : m_anchor(node ? node->m_anchor->Number() : 0) { hold(); }
+    NodeRef(T *node) : m_anchor(holdRecord(node)) {}
     NodeRef(const NodeRef &other) : m_anchor(other.m_anchor) { hold(); }
     NodeRef(NodeRef &&other) noexcept : m_anchor(other.m_anchor) { other.m_anchor = 0; }
     ~NodeRef() { let(); }
@@ -81,7 +81,7 @@ public:
         const quint32 anchor = node ? node->m_anchor->Number() : 0;
         if (anchor != m_anchor) {
             if (anchor)
-                NodeAnchor::At(anchor)->Hold();
+                node->m_anchor->Hold();
             let();
             m_anchor = anchor;
         }
@@ -98,6 +98,15 @@ public:
     T &operator*() const { return *data(); }
 
 private:
+    // Holds the record of a node at hand straight, without finding it again by its number;
+    // that number, 0 for no node.
+    static quint32 holdRecord(T *node)
+    {
+        if (!node)
+            return 0;
+        node->m_anchor->Hold();
+        return node->m_anchor->Number();
+    }
     void hold()
     {
         if (m_anchor)
