@@ -48,7 +48,7 @@ public:
     // Adds at the end without looking for the key: for a key the caller knows to be new.
     void AddUnique(T value)
     {
-        m_slots.push_back(Entry{std::move(value)});
+        m_slots.emplace_back(std::move(value));
         if (m_index && isKeyed(m_slots.back().value))
             m_index->insert(FoldedKey{m_slots.back().key()}, m_dropped + size() - 1);
         ++m_revision;
@@ -280,7 +280,7 @@ private:
     // The index holds an item under the key it had when indexed. An item not found there under
     // its key now (unkeyed, or its Key changed since) may still be there under another: the
     // index starts anew rather than keep an entry that would point at nothing.
-    void unindex(std::size_t offset)
+    [[gnu::noinline]] void unindex(std::size_t offset)
     {
         const auto it = m_index->constFind(FoldedKey{at(offset).key()});
         if (it != m_index->cend() && it.value() == m_dropped + offset)
@@ -290,31 +290,37 @@ private:
     }
 
     // A queue mostly gives up its oldest or its newest item: that takes no more than a few
-    // steps, and its last item empties the vector.
+    // steps, and its last item empties the vector and drops the index. The rarer work is done
+    // out of line, so that the few steps stay few.
     void erase(std::size_t offset)
     {
-        if (m_index)
-            unindex(offset);
         if (size() == 1) {
             m_slots.clear();
             m_head = 0;
-            m_index.reset();
-        } else if (offset == 0) {
-            m_slots[m_head] = Entry{};
-            ++m_head;
-            ++m_dropped;
-            compactIfHalfDropped();
-        } else if (offset + 1 == size()) {
-            m_slots.pop_back();
-            compactIfHalfDropped();
+            if (m_index)
+                dropIndex();
         } else {
-            eraseInside(offset);
+            if (m_index)
+                unindex(offset);
+            if (offset == 0) {
+                m_slots[m_head] = Entry{};
+                ++m_head;
+                ++m_dropped;
+                compactIfHalfDropped();
+            } else if (offset + 1 == size()) {
+                m_slots.pop_back();
+                compactIfHalfDropped();
+            } else {
+                eraseInside(offset);
+            }
         }
         ++m_revision;
     }
 
+    [[gnu::noinline]] void dropIndex() { m_index.reset(); }
+
     // The items behind move up a place: the index counts them where they were.
-    void eraseInside(std::size_t offset)
+    [[gnu::noinline]] void eraseInside(std::size_t offset)
     {
         m_slots.erase(m_slots.begin() + std::ptrdiff_t(m_head + offset));
         m_index.reset();
@@ -323,10 +329,13 @@ private:
 
     void compactIfHalfDropped()
     {
-        if (m_head >= 32 && m_head * 2 >= m_slots.size()) {
-            m_slots.erase(m_slots.begin(), m_slots.begin() + std::ptrdiff_t(m_head));
-            m_head = 0;
-        }
+        if (m_head >= 32 && m_head * 2 >= m_slots.size())
+            compact();
+    }
+    [[gnu::noinline]] void compact()
+    {
+        m_slots.erase(m_slots.begin(), m_slots.begin() + std::ptrdiff_t(m_head));
+        m_head = 0;
     }
 
     // The items are m_slots from m_head on, oldest first; the index knows an item by its
