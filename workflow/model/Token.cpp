@@ -158,7 +158,7 @@ qint64 Token::KeyNumber() const
     return m_keyNumber >= 0 ? m_keyNumber : extrasIfAny()->keyNumber;
 }
 
-void Token::SetKeyNumber(qint64 number)
+void Token::setKeyNumber(qint64 number)
 {
     if (number <= 0) {
         m_keyNumber = 0;

@@ -44,8 +44,15 @@ public:
     // a token, and most are never looked up or shown by key.
     QString Key() const;
     void SetKey(const QString &key);
-    // Keys the token as "Token" and the number (a positive number).
-    void SetKeyNumber(qint64 number);
+    // Keys the token as "Token" and the number (a positive number). A firing keys each token it
+    // makes: a number of 32 bits for a token without extras is set here at once.
+    void SetKeyNumber(qint64 number)
+    {
+        if (number > 0 && number <= std::numeric_limits<qint32>::max() && !WorkCase.extras())
+            m_keyNumber = qint32(number);
+        else
+            setKeyNumber(number);
+    }
     // The prefix of a numbered key, and the key of a number.
     static const QString &KeyPrefix();
     static QString NumberedKey(qint64 number) { return KeyPrefix() + QString::number(number); }
@@ -119,6 +126,7 @@ public:
 private:
     TokenExtras &extras() { return Extras(); }
     const TokenExtras *extrasIfAny() const;
+    void setKeyNumber(qint64 number);
     bool hasKeyText() const;
     qint64 created() const;
     void setCreated(qint64 msecs);
