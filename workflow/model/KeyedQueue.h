@@ -49,8 +49,8 @@ public:
     void AddUnique(T value)
     {
         m_slots.emplace_back(std::move(value));
-        if (m_index && isKeyed(m_slots.back().value))
-            m_index->insert(FoldedKey{m_slots.back().key()}, m_dropped + size() - 1);
+        if (m_index)
+            indexLast();
         ++m_revision;
     }
 
@@ -201,9 +201,10 @@ private:
 
     // The entry of the item that matches. Keys are unique, and a queue is mostly asked for its
     // oldest or its newest item: those two are tried first, then the index in a larger queue
-    // (by the key's text), else every item.
+    // (by the key's text), else every item. Out of line, like the other work on the index:
+    // the adding and removing that a firing does stay a few steps.
     template <typename Match, typename KeyText>
-    const Entry *findBy(const Match &matches, const KeyText &keyText) const
+    [[gnu::noinline]] const Entry *findBy(const Match &matches, const KeyText &keyText) const
     {
         if (IsEmpty())
             return nullptr;
@@ -277,6 +278,13 @@ private:
     const Entry &at(std::size_t offset) const { return m_slots[m_head + offset]; }
     std::size_t offsetOf(const Entry *e) const { return std::size_t(e - &at(0)); }
 
+    // The item added last joins the index under its key, if it has one.
+    [[gnu::noinline]] void indexLast()
+    {
+        if (isKeyed(m_slots.back().value))
+            m_index->insert(FoldedKey{m_slots.back().key()}, m_dropped + size() - 1);
+    }
+
     // The index holds an item under the key it had when indexed. An item not found there under
     // its key now (unkeyed, or its Key changed since) may still be there under another: the
     // index starts anew rather than keep an entry that would point at nothing.
@@ -291,7 +299,7 @@ private:
 
     // A queue mostly gives up its oldest or its newest item: that takes no more than a few
     // steps, and its last item empties the vector and drops the index. The rarer work is done
-    // out of line, so that the few steps stay few.
+    // out of line.
     void erase(std::size_t offset)
     {
         if (size() == 1) {
