@@ -82,7 +82,20 @@ public:
     void SetDateCreated(const QDateTime &date);
     QDateTime DateConsumed() const;
     void SetDateConsumed(const QDateTime &date);
-    void SetDateConsumedMSecs(qint64 msecs);
+    // A firing stamps each token it consumes: a time up to 32 bits of milliseconds after a
+    // created time kept in the token is kept beside it here; the null time and any other go
+    // through setConsumedApart.
+    void SetDateConsumedMSecs(qint64 msecs)
+    {
+        qint64 after = 0;
+        if (!(m_flags & CreatedApart) && !__builtin_sub_overflow(msecs, createdHere(), &after) &&
+            after > NotConsumed && after <= std::numeric_limits<qint32>::max()) {
+            m_consumedAfter = qint32(after);
+            m_flags &= quint8(~ConsumedApart);
+        } else {
+            setConsumedApart(msecs);
+        }
+    }
 
     // Copied from a token that leaves for a sub-workflow to its start token, and from a
     // finished sub-workflow token to the tokens it produces.
@@ -129,10 +142,14 @@ private:
     void setKeyNumber(qint64 number);
     bool hasKeyText() const;
     qint64 created() const;
+    // The created time kept in the token's own 48 bits (while not CreatedApart).
+    qint64 createdHere() const { return qint64(m_createdHigh) << 32 | m_createdLow; }
     void setCreated(qint64 msecs);
     // Keeps the time in the token's own 48 bits; false for one out of their range.
     bool keepCreatedHere(qint64 msecs);
     qint64 consumed() const;
+    // SetDateConsumedMSecs for null, or a time it cannot keep beside the created one.
+    void setConsumedApart(qint64 msecs);
 
     static constexpr qint64 NoDate = std::numeric_limits<qint64>::min();
     enum Flag : quint8
