@@ -23,12 +23,15 @@ struct PLEXARAN_EXPORT NodeAnchor
 {
     Node *node;
     int holders;
+    // The record's own number, kept in what would be padding: a reference made from a node
+    // (every token a firing makes) reads it instead of working it out from the table.
+    quint32 number;
 
     // A record for the node, held once (by the node).
     static NodeAnchor *Make(Node *node);
     // The record of a number Number gave; 0 is no record.
     static NodeAnchor *At(quint32 number) { return number ? Table + number : nullptr; }
-    quint32 Number() const { return quint32(this - Table); }
+    quint32 Number() const { return number; }
 
     void Hold() { ++holders; }
     // Gives up one hold; the last one gives the record back to the table.
