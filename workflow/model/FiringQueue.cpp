@@ -36,20 +36,21 @@ void FiringQueue::ShowMessage(const QString &text)
 
 void FiringQueue::FireAutomatic(Transition *transition)
 {
-    submit(Request{transition, nullptr});
+    submit(transition, nullptr);
 }
 
 void FiringQueue::FireNext(const std::shared_ptr<Workflow> &workflow)
 {
-    submit(Request{nullptr, workflow});
+    submit(nullptr, workflow);
 }
 
-void FiringQueue::submit(Request request)
+// The request is made in its place in the queue.
+template <typename... Target> void FiringQueue::submit(Target &&...target)
 {
     beginActionIfIdle();
     if (m_stopped)
         return;
-    m_pending.push_back(std::move(request));
+    m_pending.emplace_back(std::forward<Target>(target)...);
     if (!m_running)
         run();
 }
@@ -68,27 +69,37 @@ void FiringQueue::run()
         }
     } done{*this};
     m_running = true;
+    // An automatic firing whose transition went or was disabled meanwhile, or a FireNext with
+    // nothing left to fire, has nothing to do. What a firing needs of its request is taken
+    // before it runs: the requests it makes may move the queue.
     while (m_next < m_pending.size()) {
-        const Request request = std::move(m_pending[m_next++]);
-        Transition *transition = request.transition;
-        // An automatic firing whose transition went or was disabled meanwhile, or a FireNext with
-        // nothing left to fire, has nothing to do.
-        if (request.workflow ? request.workflow->FiringStack.IsEmpty()
-                             : !transition || !transition->Enabled())
-            continue;
-        if (m_count >= Limit) {
-            m_stopped = true;
-            ShowMessage(QStringLiteral("Firing stopped after %1 firings in a row: the workflow may "
-                                       "hold a cycle of automatic transitions.")
-                            .arg(Limit));
-            return;
-        }
-        ++m_count;
-        if (request.workflow)
-            request.workflow->FireNext();
-        else
+        Request &request = m_pending[m_next++];
+        if (request.workflow) {
+            // Held until its firing is done, and not beyond.
+            const std::shared_ptr<Workflow> workflow = std::move(request.workflow);
+            if (workflow->FiringStack.IsEmpty())
+                continue;
+            if (!countFiring())
+                return;
+            workflow->FireNext();
+        } else {
+            // The reference stays in the queue until the action ends: only its node is read.
+            Transition *transition = request.transition;
+            if (!transition || !transition->Enabled())
+                continue;
+            if (!countFiring())
+                return;
             transition->Fire();
+        }
     }
+}
+
+void FiringQueue::stop()
+{
+    m_stopped = true;
+    ShowMessage(QStringLiteral("Firing stopped after %1 firings in a row: the workflow may "
+                               "hold a cycle of automatic transitions.")
+                    .arg(Limit));
 }
 
 } // namespace plxr

@@ -58,7 +58,7 @@ public:
     public:
         Hold(FiringQueue &queue, Transition *transition, Workflow *workflow) : m_queue(queue)
         {
-            m_queue.m_frames.push_back(Frame{transition, workflow, nullptr, nullptr});
+            m_queue.m_frames.emplace_back(transition, workflow);
         }
         // Most holds took hold of nothing: they only leave.
         ~Hold()
@@ -97,8 +97,20 @@ private:
             m_stopped = false;
         }
     }
-    void submit(Request request);
+    template <typename... Target> void submit(Target &&...target);
     void run();
+    // Counts a firing of the action; false, with a message, once the action ran Limit of them.
+    bool countFiring()
+    {
+        if (m_count >= Limit) {
+            stop();
+            return false;
+        }
+        ++m_count;
+        return true;
+    }
+    // Ends the action's firings from the queue, with the message.
+    void stop();
 
     // The requests of the running action, in order; those before m_next have run.
     std::vector<Request> m_pending;

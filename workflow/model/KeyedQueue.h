@@ -48,9 +48,9 @@ public:
     // Adds at the end without looking for the key: for a key the caller knows to be new.
     void AddUnique(T value)
     {
-        m_slots.push_back(Entry{std::move(value)});
-        if (m_index && isKeyed(m_slots.back().value))
-            m_index->insert(FoldedKey{m_slots.back().key()}, m_dropped + size() - 1);
+        m_slots.emplace_back(std::move(value));
+        if (m_index)
+            indexLast();
         ++m_revision;
     }
 
@@ -201,9 +201,10 @@ private:
 
     // The entry of the item that matches. Keys are unique, and a queue is mostly asked for its
     // oldest or its newest item: those two are tried first, then the index in a larger queue
-    // (by the key's text), else every item.
+    // (by the key's text), else every item. Out of line, like the other work on the index:
+    // the adding and removing that a firing does stay a few steps.
     template <typename Match, typename KeyText>
-    const Entry *findBy(const Match &matches, const KeyText &keyText) const
+    [[gnu::noinline]] const Entry *findBy(const Match &matches, const KeyText &keyText) const
     {
         if (IsEmpty())
             return nullptr;
@@ -277,10 +278,17 @@ private:
     const Entry &at(std::size_t offset) const { return m_slots[m_head + offset]; }
     std::size_t offsetOf(const Entry *e) const { return std::size_t(e - &at(0)); }
 
+    // The item added last joins the index under its key, if it has one.
+    [[gnu::noinline]] void indexLast()
+    {
+        if (isKeyed(m_slots.back().value))
+            m_index->insert(FoldedKey{m_slots.back().key()}, m_dropped + size() - 1);
+    }
+
     // The index holds an item under the key it had when indexed. An item not found there under
     // its key now (unkeyed, or its Key changed since) may still be there under another: the
     // index starts anew rather than keep an entry that would point at nothing.
-    void unindex(std::size_t offset)
+    [[gnu::noinline]] void unindex(std::size_t offset)
     {
         const auto it = m_index->constFind(FoldedKey{at(offset).key()});
         if (it != m_index->cend() && it.value() == m_dropped + offset)
@@ -290,31 +298,37 @@ private:
     }
 
     // A queue mostly gives up its oldest or its newest item: that takes no more than a few
-    // steps, and its last item empties the vector.
+    // steps, and its last item empties the vector and drops the index. The rarer work is done
+    // out of line.
     void erase(std::size_t offset)
     {
-        if (m_index)
-            unindex(offset);
         if (size() == 1) {
             m_slots.clear();
             m_head = 0;
-            m_index.reset();
-        } else if (offset == 0) {
-            m_slots[m_head] = Entry{};
-            ++m_head;
-            ++m_dropped;
-            compactIfHalfDropped();
-        } else if (offset + 1 == size()) {
-            m_slots.pop_back();
-            compactIfHalfDropped();
+            if (m_index)
+                dropIndex();
         } else {
-            eraseInside(offset);
+            if (m_index)
+                unindex(offset);
+            if (offset == 0) {
+                m_slots[m_head] = Entry{};
+                ++m_head;
+                ++m_dropped;
+                compactIfHalfDropped();
+            } else if (offset + 1 == size()) {
+                m_slots.pop_back();
+                compactIfHalfDropped();
+            } else {
+                eraseInside(offset);
+            }
         }
         ++m_revision;
     }
 
+    [[gnu::noinline]] void dropIndex() { m_index.reset(); }
+
     // The items behind move up a place: the index counts them where they were.
-    void eraseInside(std::size_t offset)
+    [[gnu::noinline]] void eraseInside(std::size_t offset)
     {
         m_slots.erase(m_slots.begin() + std::ptrdiff_t(m_head + offset));
         m_index.reset();
@@ -323,10 +337,13 @@ private:
 
     void compactIfHalfDropped()
     {
-        if (m_head >= 32 && m_head * 2 >= m_slots.size()) {
-            m_slots.erase(m_slots.begin(), m_slots.begin() + std::ptrdiff_t(m_head));
-            m_head = 0;
-        }
+        if (m_head >= 32 && m_head * 2 >= m_slots.size())
+            compact();
+    }
+    [[gnu::noinline]] void compact()
+    {
+        m_slots.erase(m_slots.begin(), m_slots.begin() + std::ptrdiff_t(m_head));
+        m_head = 0;
     }
 
     // The items are m_slots from m_head on, oldest first; the index knows an item by its

@@ -47,6 +47,7 @@ NodeAnchor *NodeAnchor::Make(Node *node)
     }
     anchor->node = node;
     anchor->holders = 1;
+    anchor->number = quint32(anchor - Table);
     return anchor;
 }
 

@@ -23,12 +23,15 @@ struct PLEXARAN_EXPORT NodeAnchor
 {
     Node *node;
     int holders;
+    // The record's own number, kept in what would be padding: a reference made from a node
+    // (every token a firing makes) reads it instead of working it out from the table.
+    quint32 number;
 
     // A record for the node, held once (by the node).
     static NodeAnchor *Make(Node *node);
     // The record of a number Number gave; 0 is no record.
     static NodeAnchor *At(quint32 number) { return number ? Table + number : nullptr; }
-    quint32 Number() const { return quint32(this - Table); }
+    quint32 Number() const { return number; }
 
     void Hold() { ++holders; }
     // Gives up one hold; the last one gives the record back to the table.
@@ -53,7 +56,7 @@ template <typename T> class NodeRef
 {
 public:
     NodeRef() = default;
-    NodeRef(T *node) : m_anchor(node ? node->m_anchor->Number() : 0) { hold(); }
+    NodeRef(T *node) : m_anchor(holdRecord(node)) {}
     NodeRef(const NodeRef &other) : m_anchor(other.m_anchor) { hold(); }
     NodeRef(NodeRef &&other) noexcept : m_anchor(other.m_anchor) { other.m_anchor = 0; }
     ~NodeRef() { let(); }
@@ -81,7 +84,7 @@ public:
         const quint32 anchor = node ? node->m_anchor->Number() : 0;
         if (anchor != m_anchor) {
             if (anchor)
-                NodeAnchor::At(anchor)->Hold();
+                node->m_anchor->Hold();
             let();
             m_anchor = anchor;
         }
@@ -98,6 +101,15 @@ public:
     T &operator*() const { return *data(); }
 
 private:
+    // Holds the record of a node at hand straight, without finding it again by its number;
+    // that number, 0 for no node.
+    static quint32 holdRecord(T *node)
+    {
+        if (!node)
+            return 0;
+        node->m_anchor->Hold();
+        return node->m_anchor->Number();
+    }
     void hold()
     {
         if (m_anchor)

@@ -142,19 +142,28 @@ void Place::removeToken(const TokenRef &pobjToken, bool tracking)
 
 bool Place::inputsQualify(Transition &transition, bool tracking)
 {
+    if (tracking)
+        return caseInputsQualify(transition);
+    // Without case tracking the places are only read, which calls out to no one: the list is
+    // gone through as it stands. Every place is reached, so that one gone raises the Error
+    // wherever it stands.
+    bool qualifies = true;
+    for (const Place *place : transition.m_inputs.Current(transition.InArcs, &Arc::Place).Nodes())
+        qualifies = !Require(place).Tokens().IsEmpty() && qualifies;
+    return qualifies;
+}
+
+bool Place::caseInputsQualify(Transition &transition)
+{
     std::size_t qualifying = 0;
     transition.m_inputs.ForEach(transition.InArcs, &Arc::Place, [&](Place &place) {
         bool qualifies = false;
-        if (tracking) {
-            for (const auto &held : place.Tokens())
-                if (held.value->CaseEnabled()) {
-                    qualifies = true;
-                    break;
-                }
-            place.SetCaseEnabled(qualifies);
-        } else {
-            qualifies = !place.Tokens().IsEmpty();
-        }
+        for (const auto &held : place.Tokens())
+            if (held.value->CaseEnabled()) {
+                qualifies = true;
+                break;
+            }
+        place.SetCaseEnabled(qualifies);
         qualifying += qualifies ? 1 : 0;
     });
     return qualifying == transition.m_inputs.Nodes().size();

@@ -114,6 +114,8 @@ private:
     // Every input place of the transition qualifies: with case tracking while one of its tokens
     // is case-enabled (and the place shows so), without while it holds a token.
     static bool inputsQualify(Transition &transition, bool tracking);
+    // The same with case tracking: out of line, so that the check without it stays a few steps.
+    [[gnu::noinline]] static bool caseInputsQualify(Transition &transition);
 
     void finishCase(const TokenRef &token);
     void showTokenCount();

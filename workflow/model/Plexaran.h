@@ -23,9 +23,18 @@ korvale::Error ObjectNotSetError();
 // Small enough to be inlined on the firing path, the throwing kept out of line.
 template <typename Pointer> auto &Require(const Pointer &pointer)
 {
-    if (!pointer)
-        ThrowObjectNotSet();
-    return *pointer;
+    // A guarded pointer (QPointer, NodeRef) is read once: each read asks whether the object
+    // still lives.
+    if constexpr (requires { pointer.data(); }) {
+        auto *object = pointer.data();
+        if (!object)
+            ThrowObjectNotSet();
+        return *object;
+    } else {
+        if (!pointer)
+            ThrowObjectNotSet();
+        return *pointer;
+    }
 }
 // The runtime's error for a value that should be an object and is not: number 424.
 korvale::Error ObjectRequiredError();

@@ -158,7 +158,7 @@ qint64 Token::KeyNumber() const
     return m_keyNumber >= 0 ? m_keyNumber : extrasIfAny()->keyNumber;
 }
 
-void Token::SetKeyNumber(qint64 number)
+void Token::setKeyNumber(qint64 number)
 {
     if (number <= 0) {
         m_keyNumber = 0;
@@ -239,7 +239,7 @@ qint64 Token::created() const
 {
     if (m_flags & CreatedApart)
         return extrasIfAny()->created;
-    return qint64(m_createdHigh) << 32 | m_createdLow;
+    return createdHere();
 }
 
 bool Token::keepCreatedHere(qint64 msecs)
@@ -271,15 +271,10 @@ qint64 Token::consumed() const
     return m_consumedAfter == NotConsumed ? NoDate : created() + m_consumedAfter;
 }
 
-void Token::SetDateConsumedMSecs(qint64 msecs)
+void Token::setConsumedApart(qint64 msecs)
 {
-    qint64 after = 0;
     if (msecs == NoDate) {
         m_consumedAfter = NotConsumed;
-        m_flags &= quint8(~ConsumedApart);
-    } else if (!(m_flags & CreatedApart) && !__builtin_sub_overflow(msecs, created(), &after) &&
-               after > NotConsumed && after <= std::numeric_limits<qint32>::max()) {
-        m_consumedAfter = qint32(after);
         m_flags &= quint8(~ConsumedApart);
     } else {
         extras().consumed = msecs;

@@ -44,8 +44,15 @@ public:
     // a token, and most are never looked up or shown by key.
     QString Key() const;
     void SetKey(const QString &key);
-    // Keys the token as "Token" and the number (a positive number).
-    void SetKeyNumber(qint64 number);
+    // Keys the token as "Token" and the number (a positive number). A firing keys each token it
+    // makes: a number of 32 bits for a token without extras is set here at once.
+    void SetKeyNumber(qint64 number)
+    {
+        if (number > 0 && number <= std::numeric_limits<qint32>::max() && !WorkCase.extras())
+            m_keyNumber = qint32(number);
+        else
+            setKeyNumber(number);
+    }
     // The prefix of a numbered key, and the key of a number.
     static const QString &KeyPrefix();
     static QString NumberedKey(qint64 number) { return KeyPrefix() + QString::number(number); }
@@ -75,7 +82,20 @@ public:
     void SetDateCreated(const QDateTime &date);
     QDateTime DateConsumed() const;
     void SetDateConsumed(const QDateTime &date);
-    void SetDateConsumedMSecs(qint64 msecs);
+    // A firing stamps each token it consumes: a time up to 32 bits of milliseconds after a
+    // created time kept in the token is kept beside it here; the null time and any other go
+    // through setConsumedApart.
+    void SetDateConsumedMSecs(qint64 msecs)
+    {
+        qint64 after = 0;
+        if (!(m_flags & CreatedApart) && !__builtin_sub_overflow(msecs, createdHere(), &after) &&
+            after > NotConsumed && after <= std::numeric_limits<qint32>::max()) {
+            m_consumedAfter = qint32(after);
+            m_flags &= quint8(~ConsumedApart);
+        } else {
+            setConsumedApart(msecs);
+        }
+    }
 
     // Copied from a token that leaves for a sub-workflow to its start token, and from a
     // finished sub-workflow token to the tokens it produces.
@@ -119,12 +139,17 @@ public:
 private:
     TokenExtras &extras() { return Extras(); }
     const TokenExtras *extrasIfAny() const;
+    void setKeyNumber(qint64 number);
     bool hasKeyText() const;
     qint64 created() const;
+    // The created time kept in the token's own 48 bits (while not CreatedApart).
+    qint64 createdHere() const { return qint64(m_createdHigh) << 32 | m_createdLow; }
     void setCreated(qint64 msecs);
     // Keeps the time in the token's own 48 bits; false for one out of their range.
     bool keepCreatedHere(qint64 msecs);
     qint64 consumed() const;
+    // SetDateConsumedMSecs for null, or a time it cannot keep beside the created one.
+    void setConsumedApart(qint64 msecs);
 
     static constexpr qint64 NoDate = std::numeric_limits<qint64>::min();
     enum Flag : quint8

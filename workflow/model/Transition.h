@@ -153,6 +153,9 @@ private:
 
     static constexpr std::size_t MostPlainInputs = 4;
     bool firePlainly(const std::shared_ptr<WorkCase> &chosen);
+    // The firing by its steps, below: out of line, so that a plain firing does not set up what
+    // they need.
+    [[gnu::noinline]] void fireInSteps(const std::shared_ptr<WorkCase> &chosen, bool tracking);
     void selectByPosition(Tokens &consumption) const;
     bool selectByCase(std::shared_ptr<WorkCase> &chosen, Tokens &consumption) const;
     std::shared_ptr<plxr::Workflow> embeddedWorkflow() const;

@@ -73,6 +73,11 @@ void Transition::Fire(const std::shared_ptr<WorkCase> &pobjWorkcase)
     const bool tracking = m_context->CaseTracking();
     if (plain && !tracking && firePlainly(pobjWorkcase))
         return;
+    fireInSteps(pobjWorkcase, tracking);
+}
+
+void Transition::fireInSteps(const std::shared_ptr<WorkCase> &pobjWorkcase, bool tracking)
+{
     std::shared_ptr<WorkCase> chosen = pobjWorkcase;
     Tokens consumption;
     if (!tracking)
