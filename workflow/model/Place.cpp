@@ -30,12 +30,11 @@ void Place::SetCaseEnabled(bool enabled)
 // token added, so that it is compiled into that loop.
 void Token::SetCaseEnabled(bool enabled)
 {
-    if (enabled)
-        m_flags |= CaseEnabledFlag;
-    else
+    if (!enabled) {
         m_flags &= quint8(~CaseEnabledFlag);
-    if (!enabled)
         return;
+    }
+    m_flags |= CaseEnabledFlag;
     Require(Place).SetCaseEnabled(true);
 }
 
