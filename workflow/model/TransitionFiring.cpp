@@ -282,6 +282,8 @@ bool Transition::placeOutput(FiringState &firing)
         return placed;
     default:
         // Each token made may reach a host that edits the net: the places are read anew then.
+        // Not ArcEnds::ForEach, which raises for a place gone before the step is attempted: here
+        // that failure belongs to the step, which case tracking skips.
         for (std::size_t i = 0; i < m_outputs.Current(OutArcs, &Arc::Place).Nodes().size(); ++i)
             attempt(tracking, [&] {
                 produce(m_outputs.Nodes()[i], firing);
