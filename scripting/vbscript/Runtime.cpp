@@ -43,29 +43,42 @@ QString Source::Line(int line) const
     return Lines[line - 1];
 }
 
+Runtime::NamedEntry Runtime::NamedEntry::Of(const ScriptEngine::NamedObject &object,
+                                            const QString &member)
+{
+    NamedEntry named{object, member, std::nullopt};
+    if (!object.Lazy())
+        named.Object = Value::Object(object.Object());
+    return named;
+}
+
 void Runtime::AddNamed(const ScriptEngine::NamedObject &object)
 {
-    const auto entry = [&object](const QString &member) {
-        NamedEntry named{object, member, std::nullopt};
-        if (!object.Lazy())
-            named.Object = Value::Object(object.Object());
-        return named;
-    };
-    m_named.insert(object.Name.toLower(), entry({}));
-    if (!object.AddMembers)
-        return;
-    for (const QString &member : HostClass::Of(object.Class()).MemberNames()) {
-        const QString key = member.toLower();
-        if (!m_named.contains(key))
-            m_named.insert(key, entry(member));
-    }
+    m_named.insert(object.Name.toLower(), NamedEntry::Of(object, {}));
+    if (object.AddMembers && object.Class())
+        m_memberOwners.append(object);
+}
+
+void Runtime::ClearNamed()
+{
+    m_named.clear();
+    m_memberOwners.clear();
 }
 
 std::optional<NamedItem> Runtime::FindNamed(const QString &lowerName) const
 {
-    const auto it = m_named.constFind(lowerName);
-    if (it == m_named.cend())
-        return std::nullopt;
+    auto it = m_named.constFind(lowerName);
+    if (it == m_named.cend()) {
+        // A member of an object that adds its members: the first such object that has it. Its
+        // class is described only now, so that adding the objects costs nothing at start-up.
+        for (const ScriptEngine::NamedObject &owner : m_memberOwners)
+            if (const HostClass::Member *member = HostClass::Of(owner.Class()).Find(lowerName)) {
+                it = m_named.insert(lowerName, NamedEntry::Of(owner, member->Name));
+                break;
+            }
+        if (it == m_named.cend())
+            return std::nullopt;
+    }
     if (!it->Object) {
         QObject *object = it->Source.Object();
         if (!object)

@@ -36,10 +36,11 @@ public:
 
     ScriptEngine &Engine() const { return m_engine; }
 
-    // The named objects, added in order; a member name already taken keeps its first owner.
-    // One made on first use is made when code that names it, or a member of it, compiles.
+    // The named objects, added in order; a name wins over a member of the same name, and a
+    // member name keeps its first owner. One made on first use is made when code that names
+    // it, or a member of it, compiles.
     void AddNamed(const ScriptEngine::NamedObject &object);
-    void ClearNamed() { m_named.clear(); }
+    void ClearNamed();
     std::optional<NamedItem> FindNamed(const QString &lowerName) const;
 
     // Calls a procedure with arguments already bound (Slots and Refs prepared by the caller),
@@ -120,8 +121,13 @@ private:
         QString Member;
         // The object as scripts hold it: at once for one given, on first use for one made.
         mutable std::optional<Value> Object;
+
+        static NamedEntry Of(const ScriptEngine::NamedObject &object, const QString &member);
     };
-    QHash<QString, NamedEntry> m_named;
+    // By lower-case name: the objects, and each member of an object in m_memberOwners once
+    // it has been looked up.
+    mutable QHash<QString, NamedEntry> m_named;
+    QList<ScriptEngine::NamedObject> m_memberOwners;
     std::function<void()> m_pulse;
     Limits m_limits;
     QElapsedTimer m_clock;      // since the outermost operation began

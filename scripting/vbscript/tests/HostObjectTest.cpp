@@ -155,6 +155,23 @@ TEST_F(HostObjects, BuiltInFunctionsComeBeforeGlobalMembers)
               QStringLiteral("a300120"));
 }
 
+TEST_F(HostObjects, AMemberKeepsItsFirstOwnerAndANameWinsOverAMember)
+{
+    Window first;
+    Window second;
+    second.Width = 500;
+    Window named;
+    named.Left = 7;
+    engine->AddObject("First", &first, true);
+    engine->AddObject("Second", &second, true);
+    EXPECT_EQ(engine->Eval("Width & \" \" & Second.Width").toString(), QStringLiteral("300 500"));
+
+    auto other = CreateScriptEngine("VBScript");
+    other->AddObject("First", &first, true);
+    other->AddObject("Width", &named, false);
+    EXPECT_EQ(other->Eval("Width.Left").toInt(), 7);
+}
+
 TEST_F(HostObjects, ErrsDefaultMemberIsItsNumber)
 {
     engine->ExecuteStatement("On Error Resume Next\nx = 1 / 0\nIf Err Then r = Err + 0");
