@@ -124,7 +124,9 @@ void ReruZuvud::enterView(const std::shared_ptr<View> &view)
             SetSymbol(m_symbolText);
     });
     step([&] {
-        RefreshTreeView();
+        // While the window starts, the tree is built once, when the symbol is loaded too.
+        if (!m_initializing)
+            RefreshTreeView();
         tree.show();
     });
     step([&] { m_status->SetPanelText(StatusKeys::View, view->Name()); });
