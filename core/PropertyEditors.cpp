@@ -166,13 +166,32 @@ void TextPropertyEditor::ShowValue(const QVariant &value)
 
 void TextPropertyEditor::Commit()
 {
+    take();
+}
+
+bool TextPropertyEditor::take()
+{
     if (m_committing || Item()->ReadOnly || Edit->text() == Display(m_shown))
-        return;
+        return true;
     const QScopedValueRollback committing(m_committing, true);
-    if (const auto value = Convert(Edit->text()))
+    const auto value = Convert(Edit->text());
+    if (value)
         Report(*value);
+    // The grid shows what it took: a value it refused leaves the one shown before.
+    const bool taken = value && SamePropertyValue(*value, m_shown);
     // What the grid took, or the value kept when the text was wrong or meant the same.
     ShowValue(m_shown);
+    return taken;
+}
+
+bool TextPropertyEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Edit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !take())
+            return true;
+    }
+    return PropertyEditor::eventFilter(watched, event);
 }
 
 bool TextPropertyEditor::Revert()

@@ -73,7 +73,8 @@ private:
     std::shared_ptr<PropertyItem> m_item;
 };
 
-// One line of text (type 0).
+// One line of text (type 0). Enter takes the line and goes on to the window (a dialog's
+// default button) only when the line was taken: after a refusal the person stays in the row.
 class TextPropertyEditor : public PropertyEditor
 {
     Q_OBJECT
@@ -89,6 +90,11 @@ protected:
     // The value a text stands for; nullopt when it is not one (a message has been shown).
     virtual std::optional<QVariant> Convert(const QString &text) const;
     virtual QString Display(const QVariant &value) const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Takes what was typed; false when the text or its value was refused.
+    bool take();
 };
 
 // A number (types 1 and 2, and choices without options): whole numbers stay whole.

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace korvale;
 
@@ -81,6 +82,28 @@ TEST_F(PropertiesFormTest, OkayGoesOnWithTheEditedSubject)
 {
     editPeriods("21");
     form.btnOkay->click();
+    EXPECT_EQ(form.Action, "Okay");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(subject->Value("Periods").toInt(), 21);
+}
+
+TEST_F(PropertiesFormTest, EnterOnATextThatIsNoNumberKeepsTheDialogOpen)
+{
+    QApplication::setActiveWindow(&form);
+    auto *editor = qobject_cast<NumberPropertyEditor *>(form.ctlProperties->Editor("Periods"));
+    ASSERT_NE(editor, nullptr);
+    editor->Edit->setFocus();
+    editor->Edit->selectAll();
+    QTest::keyClicks(editor->Edit, "abc");
+    QTest::keyClick(editor->Edit, Qt::Key_Return);
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Type mismatch"});
+    EXPECT_EQ(form.Action, "");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(editor->Edit->text(), "14");
+
+    editor->Edit->selectAll();
+    QTest::keyClicks(editor->Edit, "21");
+    QTest::keyClick(editor->Edit, Qt::Key_Return);
     EXPECT_EQ(form.Action, "Okay");
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(subject->Value("Periods").toInt(), 21);
