@@ -128,9 +128,10 @@ void MultiUser_frmLogOn::buildLoginFrame()
 void MultiUser_frmLogOn::buildProfileFrame()
 {
     ctlProperties = new PropertyGrid(ProfileFrame);
+    // Made in the order they stand, left to right, which is the order Tab takes them in.
+    cmdChangePassword = button("Change Password", "Change password", ProfileFrame);
     cmdSave = button("Save", "Save changes", ProfileFrame);
     cmdCancel = button("Cancel", "Cancel changes", ProfileFrame);
-    cmdChangePassword = button("Change Password", "Change password", ProfileFrame);
     auto *column = new QVBoxLayout(ProfileFrame);
     column->addWidget(ctlProperties, 1);
     column->addLayout(buttonRow({cmdChangePassword, cmdSave, cmdCancel}));

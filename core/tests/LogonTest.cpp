@@ -296,6 +296,24 @@ TEST_F(Logon, TheProfileOffersSaveAsThePersonTypesAndTabLeadsToTheNextRow)
     EXPECT_EQ(Globals.CurrentUser->LastName, "");
 }
 
+TEST_F(Logon, TabLeavesTheProfileRowsForTheButtonsFromLeftToRight)
+{
+    window.chkChangeProfile->setChecked(true);
+    submit("dave", "dave-pass");
+    QApplication::setActiveWindow(&window);
+    window.ctlProperties->Editor("PhoneNumber")->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), "5"); // Save is offered
+    QList<QWidget *> order;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget();
+    }
+    // Round again into the grid, at the row left.
+    const QList<QWidget *> expected{window.cmdChangePassword, window.cmdSave, window.cmdCancel,
+                                    window.ctlProperties->Editor("PhoneNumber")->focusProxy()};
+    EXPECT_EQ(order, expected);
+}
+
 TEST_F(Logon, TheProfileShowsEveryRowOfTheUser)
 {
     window.chkChangeProfile->setChecked(true);
