@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -300,6 +301,23 @@ void MultiUser_frmLogOn::cmdConfirm_Click()
     txtNewPassword->clear();
     txtRepeatPassword->clear();
     showFrame(ProfileFrame, QStringLiteral("User Profile"));
+}
+
+// Esc is the Cancel of the frame shown: the profile's drops the edits, the password's goes
+// back to the profile; in the login frame it gives up the logon (reject).
+void MultiUser_frmLogOn::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (ProfileFrame->isVisible()) {
+            cmdCancel->click();
+            return;
+        }
+        if (PasswordFrame->isVisible()) {
+            cmdCancelPasswordChange->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 // Esc and the close box act as the login frame's Cancel while that frame is up.

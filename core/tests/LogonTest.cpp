@@ -210,6 +210,30 @@ TEST_F(Logon, CancelInTheProfileDiscardsTheEdits)
               QVariant("First"));
 }
 
+TEST_F(Logon, EscIsTheCancelOfTheFrameShown)
+{
+    window.chkChangeProfile->setChecked(true);
+    submit("dave", "dave-pass");
+    QApplication::setActiveWindow(&window);
+    const auto edited = Globals.CurrentUser;
+    editProfile("FirstName", "Changed");
+    window.cmdChangePassword->click();
+    QTest::keyClick(window.txtNewPassword, Qt::Key_Escape);
+    EXPECT_EQ(visibleFrame(), window.ProfileFrame);
+    EXPECT_EQ(window.windowTitle(), "User Profile");
+
+    window.cmdSave->setFocus();
+    QTest::keyClick(window.cmdSave, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(visibleFrame(), window.LoginFrame);
+    EXPECT_EQ(window.windowTitle(), "Login");
+    EXPECT_EQ(window.Action, "Admit");
+    EXPECT_EQ(Globals.CurrentUser->FirstName, "First");
+    edited->Release();
+    EXPECT_EQ(Db().Scalar("SELECT \"FirstName\" FROM \"User\" WHERE \"Id\" = ?", {dave->RecId}),
+              QVariant("First"));
+}
+
 TEST_F(Logon, APasswordChangeNeedsSixCharactersTypedTwice)
 {
     window.chkChangeProfile->setChecked(true);
