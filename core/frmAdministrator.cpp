@@ -129,25 +129,26 @@ frmAdministrator::frmAdministrator(QWidget *parent)
 
 void frmAdministrator::buildMenus()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
-    QMenu *newMenu = file->addMenu(QStringLiteral("New"));
+    // The menus and their entries carry a keyboard letter, so that they can be reached with Alt.
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu *newMenu = file->addMenu(QStringLiteral("&New"));
     mnuFileNewUser =
-        newMenu->addAction(QStringLiteral("User"), this, &frmAdministrator::AddNewUser);
+        newMenu->addAction(QStringLiteral("&User"), this, &frmAdministrator::AddNewUser);
     file->addSeparator();
-    mnuFileSave = file->addAction(QStringLiteral("Save"), this, [this] { m_users.SaveUsers(); });
+    mnuFileSave = file->addAction(QStringLiteral("&Save"), this, [this] { m_users.SaveUsers(); });
     file->addSeparator();
-    mnuFileExit = file->addAction(QStringLiteral("Exit"), this, &QWidget::close);
+    mnuFileExit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
 
-    QMenu *edit = menuBar()->addMenu(QStringLiteral("Edit"));
-    mnuEditDelete = edit->addAction(QStringLiteral("Delete"), this, &frmAdministrator::DeleteUser);
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEditDelete = edit->addAction(QStringLiteral("&Delete"), this, &frmAdministrator::DeleteUser);
     edit->addSeparator();
-    mnuEditResetPassword = edit->addAction(QStringLiteral("Reset Password"), this, [this] {
+    mnuEditResetPassword = edit->addAction(QStringLiteral("&Reset Password"), this, [this] {
         if (m_selectedUser)
             ResetPassword(*m_selectedUser);
     });
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
-    mnuHelpTopics = help->addAction(QStringLiteral("Topics"));
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelpTopics = help->addAction(QStringLiteral("&Topics"));
 }
 
 void frmAdministrator::SetSelectedUser(std::shared_ptr<User> user)

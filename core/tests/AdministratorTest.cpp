@@ -13,11 +13,14 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
 using namespace korvale;
 
@@ -486,6 +489,25 @@ TEST_F(Administration, AtItsSmallestEverythingShowsAndTheDividerKeepsThePermissi
     }
     EXPECT_GT(form->VDivider->x(), 439);
     EXPECT_EQ(korvale::testing::LayoutProblems(*form), QStringList());
+}
+
+TEST_F(Administration, EveryMenuAndEntryHasAKeyboardLetter)
+{
+    open();
+    QStringList captions;
+    const std::function<void(const QList<QAction *> &)> read =
+        [&](const QList<QAction *> &actions) {
+            for (const QAction *action : actions) {
+                if (action->isSeparator())
+                    continue;
+                captions << action->text();
+                if (action->menu())
+                    read(action->menu()->actions());
+            }
+        };
+    read(form->menuBar()->actions());
+    EXPECT_EQ(captions, (QStringList{"&File", "&New", "&User", "&Save", "E&xit", "&Edit", "&Delete",
+                                     "&Reset Password", "&Help", "&Topics"}));
 }
 
 TEST_F(Administration, RendersOffscreen)
