@@ -182,6 +182,7 @@ void MultiUser_frmLogOn::Activate()
         ProfileFrame->hide();
         PasswordFrame->hide();
         fitToFrame();
+        chooseDefaultButton();
     } else {
         showFrame(PasswordFrame, QStringLiteral("Change Password"));
         if (G().CurrentUser)
@@ -197,6 +198,17 @@ void MultiUser_frmLogOn::showFrame(QFrame *frame, const QString &caption)
         f->setVisible(f == frame);
     setWindowTitle(caption);
     fitToFrame();
+    chooseDefaultButton();
+}
+
+// Submit, or Enter where it stands in Submit's place, and Confirm; the profile has none, as
+// Enter there takes the value typed into the grid.
+void MultiUser_frmLogOn::chooseDefaultButton()
+{
+    if (PasswordFrame->isVisibleTo(this))
+        cmdConfirm->setDefault(true);
+    else if (LoginFrame->isVisibleTo(this))
+        (cmdSubmit->isVisibleTo(LoginFrame) ? cmdSubmit : cmdEnter)->setDefault(true);
 }
 
 bool MultiUser_frmLogOn::eventFilter(QObject *watched, QEvent *event)

@@ -62,6 +62,8 @@ private:
     void Activate();
     // Gives the window the size of the frame shown.
     void fitToFrame();
+    // Makes the main button of the frame shown the one Enter presses.
+    void chooseDefaultButton();
     // Shows one of the three frames under its caption.
     void showFrame(QFrame *frame, const QString &caption);
     void cmdSubmit_Click();

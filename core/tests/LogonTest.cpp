@@ -234,6 +234,28 @@ TEST_F(Logon, EscIsTheCancelOfTheFrameShown)
               QVariant("First"));
 }
 
+TEST_F(Logon, EnterConfirmsTheNewPasswordAndThenEntersTheProgram)
+{
+    window.chkChangeProfile->setChecked(true);
+    submit("dave", "dave-pass");
+    QApplication::setActiveWindow(&window);
+    window.cmdChangePassword->click();
+    window.txtNewPassword->setText("sixsix");
+    window.txtRepeatPassword->setFocus();
+    window.txtRepeatPassword->clear();
+    QTest::keyClicks(window.txtRepeatPassword, "sixsix");
+    QTest::keyClick(window.txtRepeatPassword, Qt::Key_Return);
+    EXPECT_NE(VerifyPassword("dave", "sixsix"), nullptr);
+    EXPECT_EQ(visibleFrame(), window.ProfileFrame);
+
+    window.cmdCancel->click();
+    ASSERT_EQ(visibleFrame(), window.LoginFrame);
+    window.chkChangeProfile->setFocus();
+    QTest::keyClick(window.chkChangeProfile, Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.Action, "Admit");
+}
+
 TEST_F(Logon, APasswordChangeNeedsSixCharactersTypedTwice)
 {
     window.chkChangeProfile->setChecked(true);
