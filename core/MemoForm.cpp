@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -162,6 +163,17 @@ void MemoForm::closeEvent(QCloseEvent *event)
 {
     unload();
     QDialog::closeEvent(event);
+}
+
+// Esc is the key of the cancel button (whatever its caption): it leaves the window as that
+// button does, where the dialog's own Esc would only hide it.
+void MemoForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        btnCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void MemoForm::resizeEvent(QResizeEvent *event)

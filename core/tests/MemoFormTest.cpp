@@ -126,6 +126,22 @@ TEST_F(MemoFormTest, CancelKeepsTheCallersTextAndUnloadsTheControls)
     EXPECT_TRUE(form.LinkEnabled); // members keep their values
 }
 
+TEST_F(MemoFormTest, EscLeavesAsTheCancelButtonDoes)
+{
+    fill("Breakout", true, "https://example.com/chart");
+    QApplication::setActiveWindow(&form);
+    form.TextBox->setFocus();
+    QTest::keyClicks(form.TextBox, "Not a ");
+    QTest::keyClick(form.TextBox, Qt::Key_Escape);
+    EXPECT_EQ(form.Action(), "Cancel");
+    EXPECT_EQ(form.Text(), "Breakout");
+    EXPECT_FALSE(form.Dirty);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.TextBox->toPlainText(), "");
+    EXPECT_EQ(form.txtLink->text(), "");
+    EXPECT_EQ(form.btnCancel->text(), "Close");
+}
+
 TEST_F(MemoFormTest, TheCloseBoxUnloadsWithoutAnAction)
 {
     fill("Breakout");
