@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -225,6 +226,7 @@ QWidget *frmSettings::buildConnectionFrame()
         auto *label = new QLabel(QString::fromLatin1(r.label));
         label->setBuddy(r.box);
         r.box->setTabChangesFocus(true);
+        r.box->installEventFilter(this);
         r.box->setMinimumHeight(2 * r.box->fontMetrics().lineSpacing() + 8);
         grid->addWidget(label, row, 0);
         grid->addWidget(r.box, row + 1, 0);
@@ -279,6 +281,20 @@ bool frmSettings::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate)
         Activate();
     return QDialog::event(event);
+}
+
+// A connection string is one line, only wrapped to be read whole: Enter in its box confirms
+// the dialog, as in every other box, instead of breaking the string in two.
+bool frmSettings::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && qobject_cast<QPlainTextEdit *>(watched)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            cmdOkay->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmSettings::Load()

@@ -189,6 +189,20 @@ TEST_F(SettingsForm, OkayTakesTheEditsAndSavesThem)
     EXPECT_EQ(storedRows(), SettingRows(s));
 }
 
+TEST_F(SettingsForm, EnterInAConnectionStringBoxConfirmsWithoutBreakingTheString)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.TabStrip->setCurrentIndex(1);
+    form.WFConnectionString->setFocus();
+    form.WFConnectionString->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form.WFConnectionString, "UID=ann;");
+    QTest::keyClick(form.WFConnectionString, Qt::Key_Return);
+    EXPECT_EQ(Globals.Settings.WFConnectionString, "DSN=Workflow;UID=ann;");
+    EXPECT_EQ(form.WFConnectionString->toPlainText(), "DSN=Workflow;UID=ann;");
+    EXPECT_FALSE(form.isVisible());
+}
+
 TEST_F(SettingsForm, ABoxThatDoesNotConvertKeepsTheDialogOpenAndTheSettingsAsTheyWere)
 {
     const struct
