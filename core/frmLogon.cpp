@@ -199,6 +199,12 @@ void MultiUser_frmLogOn::showFrame(QFrame *frame, const QString &caption)
     setWindowTitle(caption);
     fitToFrame();
     chooseDefaultButton();
+    // The person types on in the frame shown, whose first box takes the focus: the button
+    // that led here has just been hidden with its frame.
+    if (frame == ProfileFrame)
+        ctlProperties->setFocus();
+    else if (frame == PasswordFrame)
+        txtNewPassword->setFocus();
 }
 
 // Submit, or Enter where it stands in Submit's place, and Confirm; the profile has none, as

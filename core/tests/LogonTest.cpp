@@ -256,6 +256,23 @@ TEST_F(Logon, EnterConfirmsTheNewPasswordAndThenEntersTheProgram)
     EXPECT_EQ(window.Action, "Admit");
 }
 
+TEST_F(Logon, TheFrameShownTakesTheTypingInItsFirstBox)
+{
+    QApplication::setActiveWindow(&window);
+    window.chkChangeProfile->setChecked(true);
+    window.txtUserName->setText("dave");
+    window.txtPassword->setText("dave-pass");
+    window.cmdSubmit->setFocus();
+    QTest::keyClick(window.cmdSubmit, Qt::Key_Space);
+    ASSERT_EQ(visibleFrame(), window.ProfileFrame);
+    EXPECT_EQ(QApplication::focusWidget(), window.ctlProperties->Editor("UserName")->focusProxy());
+
+    window.cmdChangePassword->setFocus();
+    QTest::keyClick(window.cmdChangePassword, Qt::Key_Space);
+    ASSERT_EQ(visibleFrame(), window.PasswordFrame);
+    EXPECT_EQ(QApplication::focusWidget(), window.txtNewPassword);
+}
+
 TEST_F(Logon, APasswordChangeNeedsSixCharactersTypedTwice)
 {
     window.chkChangeProfile->setChecked(true);
