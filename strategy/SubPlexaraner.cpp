@@ -4,6 +4,7 @@
 #include "workflow/model/Context.h"
 #include "workflow/model/Workflow.h"
 
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace korvale {
@@ -20,6 +21,9 @@ SubPlexaraner::SubPlexaraner(plxr::Plexaran &main, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_diagram);
     resize(main.size() * 3 / 4);
+    // The diagram's canvas takes every key it is given, Esc included.
+    if (QWidget *canvas = m_diagram->findChild<QWidget *>(QStringLiteral("ctlChartArea")))
+        canvas->installEventFilter(this);
 }
 
 SubPlexaraner::~SubPlexaraner()
@@ -41,6 +45,18 @@ void SubPlexaraner::ShowWorkflow(const std::shared_ptr<plxr::Workflow> &workflow
         workflow->CaseTracking = outer->CaseTracking;
         workflow->KeepHistory = outer->KeepHistory;
     }
+}
+
+bool SubPlexaraner::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !m_diagram->ArcDrawing() &&
+        !m_diagram->CurrentControl() &&
+        (!m_diagram->Selection() || m_diagram->Selection()->IsEmpty())) {
+        reject();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace korvale

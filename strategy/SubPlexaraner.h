@@ -14,7 +14,8 @@ namespace korvale {
 // the strategy page, which keeps showing the parent strategy. Its diagram shares the main
 // diagram's library context and pictures, runs in the main diagram's use mode and takes the
 // main net's case tracking and history keeping; when the viewer closes, the main diagram is
-// its context's diagram again.
+// its context's diagram again. Esc ends what the diagram has under way (an arc being drawn, a
+// selection); with nothing under way it closes the viewer, which has no button of its own.
 class SubPlexaraner final : public QDialog
 {
     Q_OBJECT
@@ -25,6 +26,9 @@ public:
     plxr::Plexaran &Plexaran() const { return *m_diagram; }
     // Shows the net (the object itself, not a copy) as the main diagram would run it.
     void ShowWorkflow(const std::shared_ptr<plxr::Workflow> &workflow);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     plxr::Plexaran &m_main;

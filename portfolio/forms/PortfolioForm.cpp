@@ -297,8 +297,10 @@ void PortfolioForm::SetProperty(const QString &name, const QVariant &value)
 
 void PortfolioForm::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())
+    if (!event->spontaneous() && !m_opened) {
+        m_opened = true;
         loadState();
+    }
     QMainWindow::showEvent(event);
 }
 
@@ -339,6 +341,7 @@ void PortfolioForm::closeEvent(QCloseEvent *event)
     // A window that is not open has nothing to keep (the program's shutdown closes it too).
     if (isVisible())
         saveState();
+    m_opened = false;
     event->accept();
 }
 

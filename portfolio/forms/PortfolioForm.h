@@ -218,6 +218,9 @@ private:
     ListSort m_positionsSort;
     ListSort m_transactionsSort;
     bool m_holdRefresh = false;
+    // Opened and not closed since: showing the window again after it was only hidden (the
+    // portfolio report hides it while it works) is no opening.
+    bool m_opened = false;
     float m_dividerLeft = DividerDesignLeft;
     bool m_dragging = false;
 };

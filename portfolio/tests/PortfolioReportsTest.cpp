@@ -7,8 +7,12 @@
 #include "testing/TestApp.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
+#include <QTabWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace korvale;
@@ -101,6 +105,21 @@ TEST_F(PortfolioReportsTest, ReturnsByPortfolioListEveryPortfolioAndShowTheChart
     EXPECT_EQ(reports.Report().Rows()[1], (QStringList{"Empty", "", "", "", "", "", "", "", ""}));
     EXPECT_EQ(PortfolioForm::Instance().Portfolio(), growth);
     EXPECT_FALSE(PortfolioForm::Loaded());
+}
+
+TEST_F(PortfolioReportsTest, AfterReturnsByPortfolioTheWindowShowsWhatItShowedBefore)
+{
+    PortfolioForm &form = PortfolioForm::Instance();
+    form.show();
+    form.SetPortfolio(growth);
+    form.TabStrip->setCurrentIndex(2);
+    const Qt::SortOrder order = form.PositionsList->header()->sortIndicatorOrder();
+    PortfolioReports::Instance().ReturnByPortfolio();
+    EXPECT_TRUE(PortfolioForm::Loaded());
+    EXPECT_EQ(form.TabStrip->currentIndex(), 2);
+    EXPECT_EQ(form.CurrentView(), "Summary");
+    EXPECT_TRUE(form.mnuEdit->isEnabled());
+    EXPECT_EQ(form.PositionsList->header()->sortIndicatorOrder(), order);
 }
 
 TEST_F(PortfolioReportsTest, UnsavedChangesAreKeptWhenThePersonSaysSo)

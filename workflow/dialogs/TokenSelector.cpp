@@ -78,6 +78,10 @@ TokenSelector::TokenSelector(QWidget *parent)
     ctlProperties->SetDialogStyle(true);
     korvale::ArrangeButtonRow(Footer, 0, {btnOkay, btnCancel});
     btnOkay->setDefault(true);
+    // Tab goes through the window as it reads: the filters, the list, the grid, the buttons.
+    setTabOrder(picRefresh, lvwTokens);
+    setTabOrder(lvwTokens, ctlProperties);
+    setTabOrder(ctlProperties, btnOkay);
 
     const auto pixels = [](double l, double t, double w, double h) {
         return korvale::TwipsToPixelRect(QRectF(l, t, w, h));

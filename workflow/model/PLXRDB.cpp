@@ -208,10 +208,11 @@ void loadPlaces(korvale::DBConnection &db, const std::shared_ptr<Context> &conte
         auto place = std::make_shared<Place>(context);
         place->Key = numbered("Place", ++n);
         place->RecId = ToLong(value("Id"));
-        // A name that is free is taken without comparing it with every place.
+        // A name that is free is taken without comparing it with every place. A place is
+        // made in the workflow its diagram shows, which is another one when a sub-workflow
+        // is read: only the workflow read counts.
         const QString name = ToText(value("Name"));
-        if (names.contains(name))
-            place->Workflow = &workflow;
+        place->Workflow = names.contains(name) ? &workflow : nullptr;
         place->SetName(name);
         place->Workflow = &workflow;
         names.insert(place->Name());

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace plxr;
@@ -326,6 +327,34 @@ TEST(TokenSelector, TheCustomPropertiesEntryShowsAndHidesTheGrid)
     EXPECT_TRUE(selector->ctlProperties->isVisible());
     EXPECT_LT(selector->lvwTokens->width(), hiddenWidth);
     selector->hide();
+}
+
+// The grid, empty without a token, passes the focus on.
+TEST(TokenSelector, TabGoesThroughTheFiltersTheListAndTheButtons)
+{
+    TokenSelector window;
+    window.SetShowCustomProperties(true);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const QHash<const QWidget *, QString> names{{window.cboView, "cboView"},
+                                                {window.cboTransition, "cboTransition"},
+                                                {window.cboPlace, "cboPlace"},
+                                                {window.cboCase, "cboCase"},
+                                                {window.picRefresh, "picRefresh"},
+                                                {window.lvwTokens, "lvwTokens"},
+                                                {window.ctlProperties, "ctlProperties"},
+                                                {window.btnOkay, "btnOkay"},
+                                                {window.btnCancel, "btnCancel"}};
+    window.cboView->setFocus();
+    QStringList chain;
+    for (int i = 0; i < 10; ++i) {
+        QWidget *focused = QApplication::focusWidget();
+        chain << names.value(focused, focused ? focused->metaObject()->className() : "none");
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(chain,
+              (QStringList{"cboView", "cboTransition", "cboPlace", "cboCase", "picRefresh",
+                           "lvwTokens", "btnOkay", "btnCancel", "cboView", "cboTransition"}));
 }
 
 TEST(OutputForm, EveryBoxAndButtonLiesInsideTheWindow)

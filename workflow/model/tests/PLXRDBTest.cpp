@@ -137,6 +137,18 @@ TEST_P(WorkflowStore, ANewWorkflowInAnEmptyTableGetsId1AndAGuid)
     EXPECT_TRUE(Net.messages.Messages().isEmpty());
 }
 
+TEST_P(WorkflowStore, AWorkflowReadWhileTheDiagramShowsAnotherKeepsItsPlaceNames)
+{
+    ASSERT_EQ(Store->SaveWorkFlow(*Net.workflow), 0);
+    // The diagram still shows the net whose places have the same names.
+    const auto back = Store->ReadWorkflow(Net.workflow->RecId);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(Net.messages.Messages(), QStringList());
+    EXPECT_EQ(back->Places.Item(1)->Name(), QStringLiteral("Start"));
+    EXPECT_EQ(back->Places.Item(2)->Name(), QStringLiteral("O'Hara"));
+    EXPECT_EQ(back->StartPlace->Name(), QStringLiteral("Start"));
+}
+
 TEST_P(WorkflowStore, ARoundTripGivesBackKeysValuesAndGeometry)
 {
     ASSERT_EQ(Store->SaveWorkFlow(*Net.workflow), 0)
