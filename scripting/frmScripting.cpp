@@ -693,12 +693,17 @@ void frmScripting::OpenSearch(bool replacing)
     }
 }
 
-void frmScripting::ToolsReset()
+void frmScripting::reloadEngine()
 {
     if (ScriptHost *host = ScriptHost::Current()) {
         host->SetupScriptControl();
         host->Modules()->LoadScripts();
     }
+}
+
+void frmScripting::ToolsReset()
+{
+    reloadEngine();
     RefreshForm();
 }
 

@@ -122,6 +122,21 @@ TEST_F(ScriptEditor, CommandLinePrintsRunsAndChecksProcedures)
         << editor->ImmediateText().toStdString();
 }
 
+TEST_F(ScriptEditor, ACommandThatRanStaysInTheCommandBox)
+{
+    editor->cboCommand->setEditText(QStringLiteral("?Twice(4)"));
+    editor->Execute();
+    EXPECT_EQ(editor->ImmediateText(), QStringLiteral("8\r\n"));
+    EXPECT_EQ(editor->cboCommand->currentText(), QStringLiteral("?Twice(4)"));
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+
+    // A failing command runs Tools > Reset, which empties the box.
+    editor->cboCommand->setEditText(QStringLiteral("?1.5"));
+    editor->Execute();
+    EXPECT_EQ(Dialogs.Prompts.size(), 1);
+    EXPECT_EQ(editor->cboCommand->currentText(), QString());
+}
+
 TEST_F(ScriptEditor, DebugPrintCutsAfterTheSelectionAndShowsAQuarterHigh)
 {
     editor->DebugPrint(QStringLiteral("one"));
