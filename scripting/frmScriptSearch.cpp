@@ -32,11 +32,10 @@ frmScriptSearch::frmScriptSearch(QWidget *owner)
     layout->addWidget(tbxReplacementText, 3, 0);
     layout->setColumnMinimumWidth(0, fontMetrics().averageCharWidth() * 40);
     int row = 0;
-    for (QPushButton *button : {cmdFindNext, cmdReplace, cmdReplaceAll, cmdCancel}) {
-        button->setAutoDefault(false);
+    for (QPushButton *button : {cmdFindNext, cmdReplace, cmdReplaceAll, cmdCancel})
         layout->addWidget(button, row++, 1);
-    }
     layout->setRowStretch(4, 1);
+    // Enter presses the button that has the focus, and Find Next from the text boxes.
     cmdFindNext->setDefault(true);
 
     connect(tbxSearchText, &QLineEdit::textEdited, this, [this] { cmdFindNext->setEnabled(true); });

@@ -102,6 +102,9 @@ frmScripting::frmScripting(QWidget *owner)
     HDivider->setCursor(Qt::SizeVerCursor);
     HDivider->setAutoFillBackground(true);
     txtImmediate = codeBox(m_client, "txtImmediate");
+    // The immediate window shows printed values: Tab goes on to the next control. The code
+    // box keeps Tab for indenting; Ctrl+Tab and Ctrl+Shift+Tab leave it (the event filter).
+    txtImmediate->setTabChangesFocus(true);
     frmCommand = new QGroupBox(QStringLiteral("Command"), m_client);
     frmCommand->setObjectName(QStringLiteral("frmCommand"));
     btnExecute = new QPushButton(QStringLiteral("Execute"), frmCommand);
@@ -412,7 +415,11 @@ bool frmScripting::eventFilter(QObject *watched, QEvent *event)
     if (watched == HDivider)
         dragDivider(event);
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto *press = static_cast<QKeyEvent *>(event);
+        const int key = press->key();
+        if (watched == txtScript && (key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+            press->modifiers().testFlag(Qt::ControlModifier))
+            return focusNextPrevChild(key == Qt::Key_Tab);
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (enter || (key >= Qt::Key_Left && key <= Qt::Key_Down))
             cboProcedure->setEditText(FindProcedureAtCaret(CodeText(), CodeCaret(), [this] {
@@ -693,12 +700,17 @@ void frmScripting::OpenSearch(bool replacing)
     }
 }
 
-void frmScripting::ToolsReset()
+void frmScripting::reloadEngine()
 {
     if (ScriptHost *host = ScriptHost::Current()) {
         host->SetupScriptControl();
         host->Modules()->LoadScripts();
     }
+}
+
+void frmScripting::ToolsReset()
+{
+    reloadEngine();
     RefreshForm();
 }
 

@@ -138,6 +138,8 @@ private:
     void FillCommandHistory();
     void dragDivider(QEvent *event);
     ScriptEngine *engine() const;
+    // The engine set up again with every module loaded into it; the lists stay as they are.
+    void reloadEngine();
     Scripts *modules() const;
     // Saves a module; a failure is shown with its description and gives false.
     bool saveModule(Script &script);

@@ -6,8 +6,6 @@
 #include "scripting/CodeNavigation.h"
 #include "scripting/Script.h"
 #include "scripting/ScriptEngine.h"
-#include "scripting/ScriptHost.h"
-#include "scripting/Scripts.h"
 #include "scripting/frmScripting.h"
 
 #include <QComboBox>
@@ -37,10 +35,7 @@ void frmScripting::Execute()
         }
         if (answer == MsgBox::Yes) {
             m_current->SetScriptText(CodeText());
-            if (ScriptHost *host = ScriptHost::Current()) {
-                host->SetupScriptControl();
-                host->Modules()->LoadScripts();
-            }
+            reloadEngine();
         }
     }
     ExecuteCommand(command);
@@ -97,7 +92,8 @@ bool frmScripting::ExecuteCommand(const QString &command)
             }
             return false;
         }
-        ToolsReset();
+        // Every command runs on freshly loaded modules; the command stays in its box.
+        reloadEngine();
         running = engine();
         if (!running)
             throw Error(ErrorNumber::ObjectRequired);

@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -80,6 +81,8 @@ frmReportConfigurator::frmReportConfigurator(QWidget *owner) : QDialog(owner)
     grid->addWidget(frmDefinition, 0, 2);
     grid->addWidget(frOptions, 1, 2);
     grid->addLayout(provider, 2, 0, 1, 3);
+    for (QPushButton *button : {cmdAdd, cmdRemove, cmdMoveUp, cmdMoveDown})
+        button->setAutoDefault(false);
 
     connect(cmdAdd, &QPushButton::clicked, this, &frmReportConfigurator::add);
     connect(lbxAvailable, &QListWidget::itemDoubleClicked, this, &frmReportConfigurator::add);
@@ -138,6 +141,20 @@ void frmReportConfigurator::showChosen()
     frOptions->setEnabled(item != nullptr);
     tbxFormat->setText(item ? item->Format : QString());
     cboAlignment->setCurrentIndex(item ? std::clamp(item->ColumnAlignment, 0, 2) : 0);
+}
+
+// The window has no default button: Enter presses the button that has the focus, adds the
+// field in the catalogue (as a double click does) and does nothing elsewhere, so that Enter
+// in the format box only confirms the format.
+void frmReportConfigurator::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter)
+        return QDialog::keyPressEvent(event);
+    if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
+        button->click();
+    else if (focusWidget() == lbxAvailable)
+        add();
 }
 
 void frmReportConfigurator::done(int result)

@@ -44,6 +44,7 @@ public:
     QAction *mnuEditUndo;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void done(int result) override;
 
 private:

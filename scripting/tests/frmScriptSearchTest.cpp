@@ -2,9 +2,11 @@
 #include "platform/DialogService.h"
 #include "testing/TestApp.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace korvale;
@@ -136,4 +138,31 @@ TEST_F(ScriptSearch, AnEmptiedSearchBoxDisablesTheButtons)
     emit dialog.tbxSearchText->editingFinished();
     EXPECT_FALSE(searchable());
     EXPECT_EQ(dialog.SearchText(), QString());
+}
+
+TEST_F(ScriptSearch, EnterPressesTheFocusedButtonAndFindNextFromTheTextBoxes)
+{
+    open(QStringLiteral("a b a"), 0, 0, QStringLiteral("a"));
+    dialog.SetReplacementText(QStringLiteral("c"));
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.tbxSearchText->setFocus();
+    QTest::keyClick(dialog.tbxSearchText, Qt::Key_Return);
+    EXPECT_EQ(selection(), std::make_pair(0, 1));
+
+    dialog.cmdReplace->setFocus();
+    QTest::keyClick(dialog.cmdReplace, Qt::Key_Return);
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("c b a"));
+    EXPECT_EQ(selection(), std::make_pair(4, 1));
+
+    // Back in a text box, Enter finds again rather than replacing.
+    dialog.tbxReplacementText->setFocus();
+    QTest::keyClick(dialog.tbxReplacementText, Qt::Key_Return);
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("c b a"));
+    EXPECT_EQ(selection(), std::make_pair(4, 1));
+
+    dialog.cmdCancel->setFocus();
+    QTest::keyClick(dialog.cmdCancel, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }

@@ -2,11 +2,14 @@
 #include "scripting/frmScriptSearch.h"
 #include "scripting/tests/ScriptingFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace korvale;
@@ -120,6 +123,54 @@ TEST_F(ScriptEditor, CommandLinePrintsRunsAndChecksProcedures)
     editor->DebugPrint(QStringLiteral("x"));
     EXPECT_TRUE(editor->ImmediateText().endsWith(QStringLiteral("8\r\n x\r\n")))
         << editor->ImmediateText().toStdString();
+}
+
+TEST_F(ScriptEditor, ACommandThatRanStaysInTheCommandBox)
+{
+    editor->cboCommand->setEditText(QStringLiteral("?Twice(4)"));
+    editor->Execute();
+    EXPECT_EQ(editor->ImmediateText(), QStringLiteral("8\r\n"));
+    EXPECT_EQ(editor->cboCommand->currentText(), QStringLiteral("?Twice(4)"));
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+
+    // A failing command runs Tools > Reset, which empties the box.
+    editor->cboCommand->setEditText(QStringLiteral("?1.5"));
+    editor->Execute();
+    EXPECT_EQ(Dialogs.Prompts.size(), 1);
+    EXPECT_EQ(editor->cboCommand->currentText(), QString());
+}
+
+TEST_F(ScriptEditor, TabReachesEveryControlAndCtrlTabLeavesTheCodeBox)
+{
+    editor->DebugShow();
+    QApplication::setActiveWindow(editor);
+    editor->cboModule->setFocus();
+    const QList<QWidget *> controls{editor->cboModule,    editor->cboProcedure, editor->txtScript,
+                                    editor->txtImmediate, editor->cboCommand,   editor->btnExecute};
+    const auto focused = [&] {
+        for (QWidget *control : controls)
+            if (control->hasFocus())
+                return control->objectName();
+        return QString();
+    };
+    QStringList chain{focused()};
+    for (int i = 0; i < 6; ++i) {
+        QWidget *at = QApplication::focusWidget();
+        QTest::keyClick(at, Qt::Key_Tab,
+                        at == editor->txtScript ? Qt::ControlModifier : Qt::NoModifier);
+        chain << focused();
+    }
+    EXPECT_EQ(chain, (QStringList{"cboModule", "cboProcedure", "txtScript", "txtImmediate",
+                                  "cboCommand", "btnExecute", "cboModule"}));
+
+    // Tab in the code box indents; Ctrl+Shift+Tab goes back to the procedure list.
+    editor->txtScript->setFocus();
+    const QString code = editor->CodeText();
+    QTest::keyClick(editor->txtScript, Qt::Key_Tab);
+    EXPECT_EQ(editor->CodeText().size(), code.size() + 1);
+    EXPECT_EQ(focused(), QStringLiteral("txtScript"));
+    QTest::keyClick(editor->txtScript, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(focused(), QStringLiteral("cboProcedure"));
 }
 
 TEST_F(ScriptEditor, DebugPrintCutsAfterTheSelectionAndShowsAQuarterHigh)

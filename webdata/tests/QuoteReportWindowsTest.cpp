@@ -9,6 +9,7 @@
 #include "webdata/tests/WebDataFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -163,6 +164,32 @@ TEST_F(QuoteReportWindows, TheConfiguratorAddsMovesAndAsksToSaveOnClosing)
                    "\"OrderIdx\""),
               (QList<QStringList>{
                   {"Last", "0.00", "1"}, {"Change", "0.00", "2"}, {"Vol", "#,##0", "1"}}));
+}
+
+TEST_F(QuoteReportWindows, EnterInTheConfiguratorPressesNoButtonButTheFocusedOne)
+{
+    frmReportConfigurator configurator;
+    configurator.SetReport(CurrentReports()->Find(QStringLiteral("Quotes")));
+    configurator.show();
+    QApplication::setActiveWindow(&configurator);
+    configurator.lbxSelected->setCurrentRow(1);
+    configurator.tbxFormat->setFocus();
+    configurator.tbxFormat->setText(QStringLiteral("0.0"));
+    QTest::keyClick(configurator.tbxFormat, Qt::Key_Return);
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+    EXPECT_EQ(configurator.Logic().Columns(), (QStringList{"Last", "Vol"}));
+    EXPECT_EQ(configurator.Logic().Chosen()->Format, QStringLiteral("0.0"));
+
+    // In the catalogue Enter adds the field, as a double click does.
+    configurator.lbxAvailable->setCurrentItem(
+        configurator.lbxAvailable->findItems("Change", Qt::MatchExactly).first());
+    configurator.lbxAvailable->setFocus();
+    QTest::keyClick(configurator.lbxAvailable, Qt::Key_Return);
+    EXPECT_EQ(configurator.Logic().Columns(), (QStringList{"Last", "Vol", "Change"}));
+
+    configurator.cmdRemove->setFocus();
+    QTest::keyClick(configurator.cmdRemove, Qt::Key_Return);
+    EXPECT_EQ(configurator.Logic().Columns(), (QStringList{"Last", "Vol"}));
 }
 
 // The report and its configurator as a person meets them at the platform's font and at 12, 14
