@@ -360,6 +360,11 @@ void RegisterStrategyPage(ReruZuvud &window)
         loadPlexaranPictures(diagram);
         if (const Globals *g = GlobalsOrNull())
             diagram.PLXRDB()->SetConnection(g->MainConnection);
+        // A strategy is drawn with the diagram's own popup menus; its nodes take no dropped
+        // objects, and nets are tried out by back-testing, not by the diagram's Test command.
+        diagram.SetContentsEnabled(false);
+        diagram.SetEnablePopups(true);
+        diagram.SetRestrictTesting(true);
     });
     window.Receivers().SetStrategy = [&page](View &view) { page.SetCurrentOfView(view); };
     window.Commands().SetCommand(QStringLiteral("mnuStdFileNewStrategy"),

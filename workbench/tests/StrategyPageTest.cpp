@@ -31,3 +31,15 @@ TEST_F(StrategyPage, TheStrategyTabShowsAnEmptyDiagramAndChartsTakesItAway)
     tabs->setCurrentIndex(0);
     EXPECT_FALSE(diagram->isVisible());
 }
+
+// A strategy is drawn with the diagram's own popups; its nodes take no drops and the Test
+// command is hidden.
+TEST_F(StrategyPage, TheDiagramOpensItsOwnPopupsTakesNoDropsAndHidesTest)
+{
+    ReruZuvud main;
+    main.Controls().TabStrip->setCurrentIndex(1);
+    const plxr::Plexaran *diagram = main.Controls().Plexaran;
+    EXPECT_TRUE(diagram->EnablePopups());
+    EXPECT_TRUE(diagram->RestrictTesting());
+    EXPECT_FALSE(diagram->ContentsEnabled());
+}
