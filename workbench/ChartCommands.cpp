@@ -79,8 +79,7 @@ void RegisterChartCommands(ReruZuvud &window)
         {PointerKey, [&chart] { selectPointer(chart); }},
         {CrosshairsKey, [&chart] { selectCrosshairs(chart); }},
         {LineKey, [&chart] { selectLine(chart); }},
-        {QStringLiteral("Note"),
-         [&commands] { commands.Trigger(QStringLiteral("mnuStdInsertNote")); }},
+        {QStringLiteral("Note"), [&commands] { commands.Run(QStringLiteral("mnuStdInsertNote")); }},
         {QStringLiteral("Macro"), [&chart] { runToolbarMacro(chart.State); }},
     };
     for (const auto &[key, command] : buttons)

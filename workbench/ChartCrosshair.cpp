@@ -10,6 +10,7 @@
 #include "market/PriceBars.h"
 #include "market/PriceSeries.h"
 #include "platform/CanvasWidget.h"
+#include "platform/RuntimeKeys.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainMenuBar.h"
@@ -46,6 +47,8 @@ ChartCrosshair::ChartCrosshair(ReruZuvud &window)
     m_yBox->setFixedWidth(m_yBox->fontMetrics().horizontalAdvance(QStringLiteral("-0.000E-00")) +
                           12);
     m_yBox->hide();
+    // The box's own editing menu would stand where the crosshair menu belongs.
+    m_yBox->setContextMenuPolicy(Qt::NoContextMenu);
     m_yBox->installEventFilter(this);
     window.Controls().ChartPage->installEventFilter(this);
     connect(&window.chart(), &Chart::ToolChanged, this, &ChartCrosshair::toolChanged);
@@ -111,6 +114,18 @@ bool ChartCrosshair::eventFilter(QObject *watched, QEvent *event)
                 keyDown(key->key(), key->modifiers());
                 return true;
             }
+            if (IsPopupMenuKey(key->key(), key->modifiers())) {
+                MainClientArea &controls = m_window.Controls();
+                popup(controls.mapToGlobal(
+                    QPoint(controls.Vcrosshair->x(), controls.Hcrosshair->y())));
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::RightButton) {
+                popup(mouse->globalPosition().toPoint());
+                return true;
+            }
         }
         return false;
     }
@@ -134,7 +149,7 @@ bool ChartCrosshair::eventFilter(QObject *watched, QEvent *event)
 void ChartCrosshair::press(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
-        m_window.Menus().Popup(QStringLiteral("mnuCrosshair"), event->globalPosition().toPoint());
+        popup(event->globalPosition().toPoint());
         return;
     }
     const QPoint at =
@@ -161,6 +176,11 @@ void ChartCrosshair::press(QMouseEvent *event)
             break;
         }
     }
+}
+
+void ChartCrosshair::popup(const QPoint &globalPosition)
+{
+    m_window.Menus().Popup(QStringLiteral("mnuCrosshair"), globalPosition);
 }
 
 void ChartCrosshair::move(QMouseEvent *event)

@@ -18,8 +18,8 @@ class ReruZuvud;
 // value under the horizontal one into YBox ("0.000E-00") and makes the period under the
 // vertical one current, and a right press opens the crosshair menu. YBox keeps the focus
 // after a drag; its arrow keys move the lines by five periods (one with a modifier key) and
-// a hundredth of the window's height (a five-hundredth). Positions are in pixels of the
-// window's client area.
+// a hundredth of the window's height (a five-hundredth), and its menu key opens the
+// crosshair menu at the crossing. Positions are in pixels of the window's client area.
 class ChartCrosshair : public QObject
 {
     Q_OBJECT
@@ -45,6 +45,7 @@ private:
     void press(QMouseEvent *event);
     void move(QMouseEvent *event);
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    void popup(const QPoint &globalPosition);
     void placeYBox(int y);
 
     ReruZuvud &m_window;

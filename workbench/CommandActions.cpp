@@ -80,6 +80,15 @@ bool CommandActions::Trigger(const QString &name)
     return true;
 }
 
+bool CommandActions::Run(const QString &name)
+{
+    Entry *item = entry(name);
+    if (!item || !item->Command)
+        return false;
+    item->Command();
+    return true;
+}
+
 void CommandActions::SetEnabled(const QString &name, bool enabled)
 {
     if (Entry *item = entry(name)) {

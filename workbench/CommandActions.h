@@ -30,6 +30,9 @@ public:
     bool HasCommand(const QString &name) const;
     // Runs the command as a click does, when the item is enabled; false when it did not run.
     bool Trigger(const QString &name);
+    // Runs the command for a key or another item that stands for it, whatever Enabled the
+    // item's menu set when it last opened; false when no command is set.
+    bool Run(const QString &name);
 
     // The item's own Enabled; the action is enabled when this is on and, for a command
     // item, a command is set.

@@ -367,7 +367,7 @@ void Explorer::keyDown(int key)
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         m_window.OpenObject(m_window.CurrentObject());
     else if (key == Qt::Key_Delete)
-        m_window.Commands().Trigger(QStringLiteral("mnuStdEditDelete"));
+        m_window.Commands().Run(QStringLiteral("mnuStdEditDelete"));
 }
 
 bool Explorer::mayDrag() const

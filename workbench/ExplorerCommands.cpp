@@ -116,7 +116,7 @@ void RegisterExplorerCommands(ReruZuvud &window)
     });
     c.SetCommand(item("Open"), [&window] { window.OpenObject(window.CurrentObject()); });
     c.SetCommand(item("Delete"),
-                 [&window] { window.Commands().Trigger(QStringLiteral("mnuStdEditDelete")); });
+                 [&window] { window.Commands().Run(QStringLiteral("mnuStdEditDelete")); });
     c.SetCommand(item("Edit"), [&window] { edit(window); });
     c.SetCommand(item("Properties"), [&window] {
         PropertyGrid &grid = *window.Controls().ctlProperties;

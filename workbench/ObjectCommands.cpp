@@ -255,7 +255,7 @@ EditMenuInputs editMenuInputs(ReruZuvud &window, const ObjectCommandHost &host)
     }
     if (QObject *object = host.CurrentObject()) {
         in.HasCurrentObject = true;
-        in.CurrentObjectName = TextMember(object, "Name");
+        in.CurrentObjectName = ObjectName(object);
         in.CurrentObjectIsMainSeries = object == G().CurrentPriceSeries.get();
         in.CurrentObjectDirty = object->property("Dirty").toBool();
     }

@@ -19,6 +19,7 @@
 #include "workbench/ExplorerModel.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainStatusBar.h"
+#include "workbench/ObjectMembers.h"
 #include "workbench/ReruZuvud.h"
 
 #include <QMetaObject>
@@ -57,12 +58,6 @@ void markViewChanged()
 {
     if (View *view = CurrentViewOrNull())
         view->SetDirty(true);
-}
-
-QString nameOf(const QObject &object)
-{
-    const QVariant name = object.property("Name");
-    return name.isValid() ? name.toString() : object.objectName();
 }
 
 } // namespace
@@ -116,7 +111,7 @@ void ObjectHost::SetCurrentObject(std::shared_ptr<QObject> object)
     if (!object) {
         status.SetPanelText(StatusKeys::Message, QString());
     } else {
-        const QString name = nameOf(*object);
+        const QString name = ObjectName(object.get());
         status.SetPanelText(StatusKeys::Message, name == QLatin1String("ReruZuvud")
                                                      ? QStringLiteral("PriceChart")
                                                      : name);
@@ -249,7 +244,7 @@ void ObjectHost::SaveObject(QObject *object)
         bareClass == QLatin1String("DSFunction"))
         return;
     if (!save(*object, "Save"))
-        MsgBoxShow(QStringLiteral("An error was encountered saving ") + nameOf(*object) +
+        MsgBoxShow(QStringLiteral("An error was encountered saving ") + ObjectName(object) +
                        QStringLiteral(".  The operation has been aborted."),
                    MsgBox::Critical);
 }
@@ -286,7 +281,7 @@ void ObjectHost::ctlProperties_ApplyObject(const PropertySheetPtr &subject)
         save(*object, "SaveDef");
         break;
     case ApplyAction::RenameNode:
-        renameNode(*object, nameOf(*object));
+        renameNode(*object, ObjectName(object));
         break;
     case ApplyAction::Ask:
         if (MsgBoxShow(QStringLiteral("Do you want to save the changes made to ") +
@@ -295,7 +290,7 @@ void ObjectHost::ctlProperties_ApplyObject(const PropertySheetPtr &subject)
                        QStringLiteral("Properties")) == MsgBox::Yes &&
             save(*object, "Save")) {
             subject->SetDirty(false);
-            renameNode(*object, nameOf(*object));
+            renameNode(*object, ObjectName(object));
         }
         break;
     }

@@ -39,6 +39,14 @@ QString TextMember(const QObject *object, const char *name)
     return object ? object->property(name).toString() : QString();
 }
 
+QString ObjectName(const QObject *object)
+{
+    if (!object)
+        return QString();
+    const QVariant name = object->property("Name");
+    return name.isValid() ? name.toString() : object->objectName();
+}
+
 bool HasMember(const QObject *object, const char *name, int argumentCount)
 {
     return findMethod(object, name, argumentCount).has_value();

@@ -16,6 +16,9 @@ namespace korvale {
 QString BareClass(const QObject *object);
 // A text property ("Name", "Key", "Caption", "ImageKey"); empty when the object has none.
 QString TextMember(const QObject *object, const char *name);
+// The object's Name; the main window and a pane, which have none, answer their object names
+// ("ReruZuvud", "PriceChart").
+QString ObjectName(const QObject *object);
 // Calls the object's invokable member of that name with the arguments; nothing when the
 // object publishes no such member. A member that returns nothing gives an empty value.
 std::optional<QVariant> CallMember(QObject *object, const char *name,

@@ -182,6 +182,32 @@ TEST_F(ChartPointer, AShiftDragMovesTheSelectedSeriesToAnotherPane)
     EXPECT_TRUE(chart.AcceptsDrops(*chart.PriceChart()));
 }
 
+// In the crosshair mode the read-out box has the focus: the menu key opens the crosshair's
+// menu at the crossing, the right button on the box opens it at the pointer, as on the panes.
+TEST_F(ChartPointer, TheMenuKeyInTheCrosshairModeOpensTheCrosshairMenu)
+{
+    ASSERT_TRUE(Main->Commands().Trigger(QStringLiteral("mnuStdToolsCrosshair")));
+    MainClientArea &c = Main->Controls();
+    const QRect price = paneWidget(Main->chart().PriceChart())->geometry();
+    QTest::mouseClick(c.ChartPage, Qt::LeftButton, {}, price.center());
+    QLineEdit *yBox = ChartCrosshair::Of(*Main).YBox();
+    QMenu *menu = Main->Menus().Menu(QStringLiteral("mnuCrosshair"));
+    const QPoint crossing = c.mapToGlobal(QPoint(c.Vcrosshair->x(), c.Hcrosshair->y()));
+    for (const auto &[key, modifiers] :
+         {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        QTest::keyClick(yBox, key, modifiers);
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(menu->pos(), crossing);
+        menu->hide();
+    }
+    const QPoint inBox(4, yBox->height() / 2);
+    QTest::mouseClick(yBox, Qt::RightButton, {}, inBox);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), yBox->mapToGlobal(inBox));
+    menu->hide();
+}
+
 TEST_F(ChartPointer, TheCrosshairFollowsTheLeftButton)
 {
     Chart &chart = Main->chart();

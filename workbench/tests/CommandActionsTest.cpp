@@ -43,6 +43,19 @@ TEST_F(CommandActionsTest, AnItemIsEnabledOnlyWithACommandAndItsOwnEnabled)
     EXPECT_EQ(about->objectName(), QStringLiteral("mnuStdHelpAbout"));
 }
 
+// A key that stands for an item runs its command also while the item's menu, when it last
+// opened, disabled the item; an item without a command still runs nothing.
+TEST_F(CommandActionsTest, RunIgnoresTheEnabledTheMenuSetButNeedsACommand)
+{
+    EXPECT_FALSE(actions.Run("mnuStdHelpAbout"));
+    int runs = 0;
+    actions.SetCommand("mnuStdHelpAbout", [&runs] { ++runs; });
+    actions.SetEnabled("mnuStdHelpAbout", false);
+    EXPECT_TRUE(actions.Run("mnuStdHelpAbout"));
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(actions.Run("mnuNothing"));
+}
+
 TEST_F(CommandActionsTest, ACheckMarkChangesOnlyWhenTheCommandSetsIt)
 {
     QList<bool> seen;

@@ -395,6 +395,35 @@ TEST_F(Explorer_, ThePopupOffersANewFollowItemOnlyToAUserWhoMayAddSymbols)
     }
 }
 
+// The Delete key and the popup's Delete delete the selected object whatever Edit > Delete
+// offered when the Edit menu last opened (then with nothing current).
+TEST_F(Explorer_, TheDeleteKeyAndThePopupDeleteWhatTheEditMenuLastRefused)
+{
+    Follow("IBM", 5);
+    Follow("AAPL", 5);
+    ASSERT_TRUE(Start());
+    CommandActions &c = Main->Commands();
+    Main->SetCurrentObject(nullptr);
+    emit Main->Menus().Menu("mnuStdEdit")->aboutToShow();
+    ASSERT_FALSE(c.Enabled("mnuStdEditDelete"));
+
+    QTreeWidget &tree = *Main->Controls().TreeView;
+    tree.setCurrentItem(Main->Explorer().Node("FollowItem.AAPL"));
+    Dialogs.Answer(MsgBox::Cancel);
+    QTest::keyClick(&tree, Qt::Key_Delete);
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList({"Are you sure you want to delete FollowItem AAPL?"}));
+    EXPECT_NE(G().FollowList->GetItem("AAPL"), nullptr);
+
+    emit Main->Menus().Menu("mnuExplorerPopup")->aboutToShow();
+    ASSERT_TRUE(c.Trigger("mnuExplorerPopupDelete"));
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList({"Are you sure you want to delete FollowItem AAPL?",
+                           "Are you sure you want to delete FollowItem AAPL?"}));
+    EXPECT_EQ(G().FollowList->GetItem("AAPL"), nullptr);
+    EXPECT_EQ(Main->Explorer().Node("FollowItem.AAPL"), nullptr);
+}
+
 TEST_F(Explorer_, TheMenuKeyAndShiftF10OpenThePopupUnderTheSelectedNode)
 {
     Follow("IBM", 5);

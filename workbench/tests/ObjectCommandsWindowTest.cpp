@@ -74,6 +74,21 @@ TEST_F(ObjectCommandsWindow, TheEditMenuOffersRemoveOnAnIndicatorPaneAndRemoveAs
     EXPECT_FALSE(enabled("mnuStdEditRemove"));
 }
 
+// A click on an empty spot of the price pane puts the window's own settings in the grid:
+// nothing there can be deleted, so Delete is not offered; a follow item can be.
+TEST_F(ObjectCommandsWindow, TheEditMenuOffersNoDeleteForTheWindowsOwnSettings)
+{
+    Follow("IBM", 30);
+    ASSERT_TRUE(Start());
+    Main->MakeWindowCurrent();
+    open("mnuStdEdit");
+    EXPECT_FALSE(enabled("mnuStdEditDelete"));
+
+    Main->SetCurrentObject(G().FollowList->GetItem("IBM"));
+    open("mnuStdEdit");
+    EXPECT_TRUE(enabled("mnuStdEditDelete"));
+}
+
 TEST_F(ObjectCommandsWindow, NewOffersOnlyTheClassesThatCanBeMade)
 {
     ASSERT_TRUE(Start());

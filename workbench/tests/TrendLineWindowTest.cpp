@@ -329,6 +329,23 @@ TEST_F(TrendLineWindow, InsertNoteStoresItAndMarksItsBarAndASecondOnTheDayIsRefu
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"Note\""), (QList<QStringList>{{"1"}}));
 }
 
+// The Note tool is Insert > Note: it inserts also after the Insert menu last opened on the
+// strategy page, which offers no note.
+TEST_F(TrendLineWindow, TheNoteToolInsertsANoteAfterTheInsertMenuOpenedOnTheStrategyPage)
+{
+    StartWithLine();
+    ASSERT_TRUE(Run("mnuStdViewNotes"));
+    Main->SetChartView(1);
+    emit Main->Menus().Menu("mnuStdInsert")->aboutToShow();
+    ASSERT_FALSE(Main->Commands().Enabled("mnuStdInsertNote"));
+    Main->SetChartView(0);
+    Main->SetCurrentPeriod(PeriodOf(QDate(2024, 1, 4)));
+    AnswerMemo(QStringLiteral("Earnings beat"));
+    ASSERT_TRUE(Run("Note"));
+    EXPECT_EQ(Rows("SELECT \"NoteDate\", \"Note\" FROM \"Note\""),
+              (QList<QStringList>{{"2024-01-04", "Earnings beat"}}));
+}
+
 TEST_F(TrendLineWindow, ANoteRedatedInTheGridMovesItsMarkerToTheBarOfItsNewDate)
 {
     StartWithSelectedNote();
