@@ -64,6 +64,19 @@ protected:
         form.show();
     }
 
+    // The window left as its cancel button leaves it, after fill("Breakout", true, ...):
+    // the caller's text kept, the controls unloaded.
+    void expectCancelled()
+    {
+        EXPECT_EQ(form.Action(), "Cancel");
+        EXPECT_EQ(form.Text(), "Breakout");
+        EXPECT_FALSE(form.Dirty);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.TextBox->toPlainText(), "");
+        EXPECT_EQ(form.txtLink->text(), "");
+        EXPECT_EQ(form.btnCancel->text(), "Close");
+    }
+
     MemoForm form;
 };
 
@@ -116,13 +129,7 @@ TEST_F(MemoFormTest, CancelKeepsTheCallersTextAndUnloadsTheControls)
     fill("Breakout", true, "https://example.com/chart");
     form.TextBox->setPlainText("Breakdown");
     form.btnCancel->click();
-    EXPECT_EQ(form.Action(), "Cancel");
-    EXPECT_EQ(form.Text(), "Breakout");
-    EXPECT_FALSE(form.Dirty);
-    EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.TextBox->toPlainText(), "");
-    EXPECT_EQ(form.txtLink->text(), "");
-    EXPECT_EQ(form.btnCancel->text(), "Close");
+    expectCancelled();
     EXPECT_TRUE(form.LinkEnabled); // members keep their values
 }
 
@@ -133,13 +140,7 @@ TEST_F(MemoFormTest, EscLeavesAsTheCancelButtonDoes)
     form.TextBox->setFocus();
     QTest::keyClicks(form.TextBox, "Not a ");
     QTest::keyClick(form.TextBox, Qt::Key_Escape);
-    EXPECT_EQ(form.Action(), "Cancel");
-    EXPECT_EQ(form.Text(), "Breakout");
-    EXPECT_FALSE(form.Dirty);
-    EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.TextBox->toPlainText(), "");
-    EXPECT_EQ(form.txtLink->text(), "");
-    EXPECT_EQ(form.btnCancel->text(), "Close");
+    expectCancelled();
 }
 
 TEST_F(MemoFormTest, TheCloseBoxUnloadsWithoutAnAction)
