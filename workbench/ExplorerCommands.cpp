@@ -94,10 +94,14 @@ void edit(ReruZuvud &window)
 {
     QObject *object = window.CurrentObject();
     const QString bareClass = BareClassOf(object);
-    if (bareClass == QLatin1String("FuzzySet"))
+    if (bareClass == QLatin1String("FuzzySet")) {
         window.OpenObject(object);
-    else
-        window.Objects().EditObject(object);
+        return;
+    }
+    window.Objects().EditObject(object);
+    // The grid shows the edited macro anew.
+    if (bareClass == QLatin1String("Macro"))
+        window.SetCurrentObject(window.Objects().SharedCurrentObject());
 }
 
 } // namespace

@@ -88,6 +88,11 @@ void RegisterScriptingCommands(ReruZuvud &window)
                 QMetaObject::invokeMethod(settings, "close", Qt::DirectConnection);
         };
     });
+    // Edit on a macro: its command in the memo editor.
+    window.Objects().SetEditor(QStringLiteral("Macro"), [](QObject &object) {
+        if (auto *macro = qobject_cast<Macro *>(&object))
+            macro->Edit();
+    });
     window.Receivers().MacroNames = [] {
         QStringList names;
         const ScriptHost *host = ScriptHost::Current();

@@ -378,7 +378,8 @@ void RegisterStrategyPage(ReruZuvud &window)
                         [&window] { diagramOf(window).Paste(); });
     commands.SetCommand(QStringLiteral("mnuStdEditSelectAll"),
                         [&window] { diagramOf(window).SelectAll(); });
-    window.Objects().SetOpener(QStringLiteral("Strategy"), [&page, &window](QObject &object) {
+    // Opening a strategy and editing it both load it and show it on the strategy page.
+    const auto load = [&page, &window](QObject &object) {
         auto *strategy = qobject_cast<Strategy *>(&object);
         const Strategies *strategies = CurrentStrategies();
         if (!strategy || !strategies)
@@ -387,7 +388,9 @@ void RegisterStrategyPage(ReruZuvud &window)
             return;
         window.Controls().TabStrip->setCurrentIndex(1);
         page.LoadStrategyWorkflow();
-    });
+    };
+    window.Objects().SetOpener(QStringLiteral("Strategy"), load);
+    window.Objects().SetEditor(QStringLiteral("Strategy"), load);
 }
 
 } // namespace korvale

@@ -5,6 +5,7 @@
 #include "chart/Chart.h"
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/MemoForm.h"
 #include "core/PropertyEditors.h"
 #include "core/PropertyGrid.h"
 #include "core/Settings.h"
@@ -17,6 +18,9 @@
 #include "market/Views.h"
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
+#include "scripting/Macros.h"
+#include "scripting/ScriptHost.h"
+#include "strategy/Strategy.h"
 #include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/ExplorerIcons.h"
@@ -24,12 +28,17 @@
 #include "workbench/MainMenuBar.h"
 #include "workbench/MainStatusBar.h"
 #include "workbench/ObjectHost.h"
+#include "workbench/StrategyPage.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 // The explorer tree, the current object and the grid's host in the started main window.
@@ -422,6 +431,40 @@ TEST_F(Explorer_, TheDeleteKeyAndThePopupDeleteWhatTheEditMenuLastRefused)
                            "Are you sure you want to delete FollowItem AAPL?"}));
     EXPECT_EQ(G().FollowList->GetItem("AAPL"), nullptr);
     EXPECT_EQ(Main->Explorer().Node("FollowItem.AAPL"), nullptr);
+}
+
+// The popup's Edit on a macro edits its command in the memo window, and the grid shows the
+// macro anew; on a strategy it loads the strategy onto the strategy page.
+TEST_F(Explorer_, EditOpensAMacrosCommandInTheMemoWindowAndAStrategyOnItsPage)
+{
+    ASSERT_TRUE(Start());
+    CommandActions &c = Main->Commands();
+    Dialogs.Answer(QStringLiteral("Daily"));
+    ASSERT_TRUE(c.Trigger("mnustdFileNewMacro"));
+    const auto macro = ScriptHost::Current()->MacroList()->Item("Daily");
+    ASSERT_TRUE(macro);
+    Main->SetCurrentObject(macro);
+    QTimer::singleShot(0, [] {
+        MemoForm *memo = MemoForm::Instance();
+        memo->TextBox->setPlainText(QStringLiteral("MsgBox 1"));
+        memo->btnOk->click();
+    });
+    emit Main->Menus().Menu("mnuExplorerPopup")->aboutToShow();
+    ASSERT_TRUE(c.Enabled("mnuExplorerPopupEdit"));
+    ASSERT_TRUE(c.Trigger("mnuExplorerPopupEdit"));
+    EXPECT_EQ(macro->Command, QStringLiteral("MsgBox 1"));
+    EXPECT_EQ(dynamic_cast<QObject *>(Main->Controls().ctlProperties->Subject().get()),
+              macro.get());
+
+    ASSERT_TRUE(c.Trigger("mnuStdFileNewStrategy"));
+    const std::shared_ptr<Strategy> strategy = StrategyPage::Of(*Main).Current();
+    ASSERT_TRUE(strategy);
+    Main->Controls().TabStrip->setCurrentIndex(0);
+    Main->SetCurrentObject(strategy);
+    emit Main->Menus().Menu("mnuExplorerPopup")->aboutToShow();
+    ASSERT_TRUE(c.Trigger("mnuExplorerPopupEdit"));
+    EXPECT_EQ(Main->Controls().TabStrip->currentIndex(), 1);
+    EXPECT_EQ(StrategyPage::Of(*Main).Current(), strategy);
 }
 
 TEST_F(Explorer_, TheMenuKeyAndShiftF10OpenThePopupUnderTheSelectedNode)
