@@ -1,5 +1,6 @@
 #include "workbench/PriceFileCommands.h"
 
+#include "annotations/FollowList.h"
 #include "annotations/ProgressReport.h"
 #include "core/DBConnection.h"
 #include "core/Globals.h"
@@ -7,6 +8,7 @@
 #include "market/PriceCsv.h"
 #include "market/PriceSeries.h"
 #include "market/SeriesCsv.h"
+#include "market/Symbol.h"
 #include "platform/DialogService.h"
 #include "workbench/CommandActions.h"
 #include "workbench/ReruZuvud.h"
@@ -74,6 +76,12 @@ void ImportPriceCSV(ReruZuvud &window)
             MsgBoxShow(result.Message, MsgBox::Critical);
         return;
     }
+    // A followed symbol whose rows came in takes its newest bar as its last price, at which
+    // the portfolios and the reports value it.
+    if (const FollowList *follow = G().FollowList.get())
+        for (const QString &ticker : result.Tickers)
+            if (const auto symbol = follow->GetSymbol(ticker); symbol && symbol->UpdateLastPrice())
+                symbol->Save();
     const QString summary = ImportSummary(result, fileName);
     progress.SetMessage(summary);
     progress.End();

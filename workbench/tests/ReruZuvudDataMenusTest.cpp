@@ -1,5 +1,9 @@
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "annotations/FollowList.h"
+#include "core/Globals.h"
+#include "market/PriceSeries.h"
+#include "market/Symbol.h"
 #include "market/WebLinks.h"
 #include "workbench/CommandActions.h"
 #include "workbench/LinksMenu.h"
@@ -92,6 +96,25 @@ TEST_F(MainWindowDataMenus, ImportOfTheChartedSymbolShowsItsNewBars)
               "Stored 10000 rows of 1 symbol (IBM) from good.csv, none skipped");
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"Price\" WHERE \"Symbol\" = 'IBM'")[0][0], "10005");
     EXPECT_EQ(G().CurrentPriceSeries->Prices->Bars().back().PeriodDate, lastBar.addDays(500));
+}
+
+// An imported bar newer than a followed symbol's last one becomes its last price, in the
+// symbol and in its stored row.
+TEST_F(MainWindowDataMenus, ImportGivesAFollowedSymbolItsNewestBarAsLastPrice)
+{
+    Follow("IBM", 5);
+    Follow("MSFT", 5);
+    Start();
+    Dialogs.Answer(WriteFile("msft.csv", "MSFT,1/9/2024,900,7,8,6,7.25,7.5\r\n"));
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileImport"));
+    const auto msft = G().FollowList->GetSymbol("MSFT");
+    ASSERT_TRUE(msft);
+    EXPECT_EQ(msft->LastClose, 7.25f);
+    EXPECT_EQ(msft->LastAdjustedClose, 7.5f);
+    EXPECT_EQ(msft->LastPeriodDate(), QDate(2024, 1, 9));
+    EXPECT_EQ(
+        Rows("SELECT \"LastClose\", \"LastVolume\" FROM \"Symbol\" WHERE \"Symbol\" = 'MSFT'"),
+        (QList<QStringList>{{"7.25", "900"}}));
 }
 
 TEST_F(MainWindowDataMenus, EscStopsTheImportWithNothingStored)
