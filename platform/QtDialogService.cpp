@@ -87,6 +87,25 @@ void keepTitleRoom(QMessageBox &box)
                       grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// The text with an invisible break point in every 40 characters of a run without a blank (a
+// path, an address): the box wraps only at blanks, and would cut off a run wider than itself.
+QString breakableText(const QString &text)
+{
+    constexpr int LongestRun = 40;
+    QString shown;
+    shown.reserve(text.size() + text.size() / LongestRun);
+    int run = 0;
+    for (const QChar c : text) {
+        shown += c;
+        run = c.isSpace() ? 0 : run + 1;
+        if (run == LongestRun) {
+            shown += QChar(0x200B);
+            run = 0;
+        }
+    }
+    return shown;
+}
+
 } // namespace
 
 int TitleFitWidth(const QString &title, const QFont &font)
@@ -119,7 +138,7 @@ int QtDialogService::MessageBox(const QString &text, int style, const QString &t
     const AskingScope asking;
     QMessageBox box(parentWindow());
     box.setWindowTitle(titleOrProgram(title));
-    box.setText(text);
+    box.setText(breakableText(text));
     box.setIcon(MessageIcon(style));
     struct Button
     {

@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QImage>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -179,4 +181,29 @@ TEST(QtDialogService, TheWindowAskedFromHasTheKeyboardBackAfterTheAnswer)
     EXPECT_EQ(QApplication::activeWindow(), &tool);
     EXPECT_EQ(QApplication::focusWidget(), second);
     EXPECT_NE(QApplication::focusWidget(), first);
+}
+
+// A message with a word longer than the box can be wide (a long path) is broken inside the
+// word, so that none of it is cut off at the box's edge.
+TEST(QtDialogService, AWordWiderThanTheBoxIsBrokenNotCutOff)
+{
+    QtDialogService dialogs;
+    const QString path = QStringLiteral("/home/trader/") + QString(300, QLatin1Char('x'));
+    int labelWidth = 0;
+    int neededWidth = 0;
+    int boxWidth = 0;
+    int screenWidth = 0;
+    whenShown<QMessageBox>([&](QMessageBox &box) {
+        const auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        labelWidth = label->width();
+        neededWidth = label->minimumSizeHint().width();
+        boxWidth = box.width();
+        screenWidth = box.screen()->availableGeometry().width();
+        box.button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(dialogs.MessageBox(QStringLiteral("Can't open ") + path, MsgBox::Critical, {}),
+              MsgBox::OK);
+    EXPECT_LE(neededWidth, labelWidth);
+    EXPECT_LT(boxWidth, screenWidth);
 }
