@@ -5,7 +5,6 @@
 #include "chart/Chart.h"
 #include "core/Database.h"
 #include "core/Globals.h"
-#include "core/MemoForm.h"
 #include "core/PropertyEditors.h"
 #include "core/PropertyGrid.h"
 #include "core/Settings.h"
@@ -32,13 +31,10 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 // The explorer tree, the current object and the grid's host in the started main window.
@@ -444,11 +440,7 @@ TEST_F(Explorer_, EditOpensAMacrosCommandInTheMemoWindowAndAStrategyOnItsPage)
     const auto macro = ScriptHost::Current()->MacroList()->Item("Daily");
     ASSERT_TRUE(macro);
     Main->SetCurrentObject(macro);
-    QTimer::singleShot(0, [] {
-        MemoForm *memo = MemoForm::Instance();
-        memo->TextBox->setPlainText(QStringLiteral("MsgBox 1"));
-        memo->btnOk->click();
-    });
+    AnswerMemo(QStringLiteral("MsgBox 1"));
     emit Main->Menus().Menu("mnuExplorerPopup")->aboutToShow();
     ASSERT_TRUE(c.Enabled("mnuExplorerPopupEdit"));
     ASSERT_TRUE(c.Trigger("mnuExplorerPopupEdit"));

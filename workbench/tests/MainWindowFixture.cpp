@@ -1,6 +1,7 @@
 #include "workbench/tests/MainWindowFixture.h"
 
 #include "core/Globals.h"
+#include "core/MemoForm.h"
 #include "core/frmLogon.h"
 #include "indicators/DSFunctions.h"
 #include "market/DSCollection.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -53,6 +55,15 @@ void MainWindowTest::Settle()
     QCoreApplication::processEvents();
     if (Main && Main->chart().RedrawPending())
         Main->chart().RedrawTimer_Timer();
+}
+
+void MainWindowTest::AnswerMemo(const QString &text)
+{
+    QTimer::singleShot(0, [text] {
+        MemoForm *memo = MemoForm::Instance();
+        memo->TextBox->setPlainText(text);
+        memo->btnOk->click();
+    });
 }
 
 void MainWindowTest::Close()

@@ -25,6 +25,8 @@ protected:
     std::shared_ptr<DataSeries> InsertRsi();
     // Lets the window's events run and the deferred redraw fire now.
     void Settle();
+    // Answers the memo window with a text and OK once it is up.
+    static void AnswerMemo(const QString &text);
     // Closes the window (it is then deleted).
     void Close();
 

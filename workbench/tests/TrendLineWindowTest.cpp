@@ -68,16 +68,6 @@ protected:
 
     bool Run(const char *command) { return Main->Commands().Trigger(QString::fromLatin1(command)); }
 
-    // Answers the memo window with a text and OK once it is up.
-    static void AnswerMemo(const QString &text)
-    {
-        QTimer::singleShot(0, [text] {
-            MemoForm *memo = MemoForm::Instance();
-            memo->TextBox->setPlainText(text);
-            memo->btnOk->click();
-        });
-    }
-
     // What the grid's editor of the property shows.
     QString Shown(const char *name) const
     {
