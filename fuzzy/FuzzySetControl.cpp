@@ -5,7 +5,11 @@
 #include "platform/CanvasItems.h"
 #include "platform/VBConvert.h"
 
+#include <QFontMetricsF>
+#include <QImage>
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace korvale {
 
@@ -48,6 +52,25 @@ float toSingle(const QVariant &value)
     if (!number)
         throw Error(ErrorNumber::TypeMismatch, vb::ConversionError(value));
     return *number;
+}
+
+// The grade strip's width at `twipsPerPixel` for labels in `font`: the design width, or more
+// when the widest label with its margin, gap and tick doesn't fit there, so that no label is
+// cut at the window's edge or runs into its tick.
+float gradeStripWidth(const QFont &font, float twipsPerPixel)
+{
+    namespace S = FuzzySetControlSizes;
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    const int dotsPerMeter = qRound(1440.0 / twipsPerPixel / 0.0254);
+    probe.setDotsPerMeterX(dotsPerMeter);
+    probe.setDotsPerMeterY(dotsPerMeter);
+    const QFontMetricsF metrics(font, &probe);
+    qreal widest = 0;
+    for (const GradeLabel &label : GradeLabels)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(label.Text)));
+    const float needed = float(std::ceil(widest)) * twipsPerPixel + S::GradeLabelMargin +
+                         S::GradeLabelGap + S::GradeTickLength;
+    return std::max(S::ScaleStripWidth, needed);
 }
 
 } // namespace
@@ -154,7 +177,8 @@ QRect FuzzySetControl::PixelRect(const QRectF &twips) const
 void FuzzySetControl::Resize(float width, float height, float rowHeight, float twipsPerPixel)
 {
     m_twipsPerPixel = twipsPerPixel;
-    m_layout = LayOutFuzzySetControl(width, height, rowHeight);
+    m_layout = LayOutFuzzySetControl(width, height, rowHeight,
+                                     gradeStripWidth(VScale.Font(), twipsPerPixel));
     if (!m_layout.Complete)
         return;
     const qreal dotsPerInch = 1440.0 / twipsPerPixel;
@@ -215,12 +239,16 @@ void FuzzySetControl::DrawGradeGrid()
     VScale.SetScaleHeight(GradeHeight);
     VScale.Cls();
     VScale.ForeColor = 0;
+    namespace S = FuzzySetControlSizes;
     const float width = VScale.ScaleWidth();
+    const float tickLeft = width - S::GradeTickLength;
     for (std::size_t i = 0; i < GradeLabels.size(); ++i) {
         const GradeLabel &label = GradeLabels[i];
         const QString text = QString::fromLatin1(label.Text);
-        VScale.Line(0.8f * width, label.Grade, width, label.Grade);
-        VScale.CurrentX = VScale.ScaleLeft();
+        VScale.Line(tickLeft, label.Grade, width, label.Grade);
+        // Each label ends a gap before its tick, as numbers on an axis do.
+        VScale.CurrentX =
+            std::max(VScale.ScaleLeft(), tickLeft - S::GradeLabelGap - VScale.TextWidth(text));
         VScale.CurrentY = label.Grade - VScale.TextHeight(QStringLiteral("A")) / 2;
         VScale.Print(text);
         m_grid[i].Y1 = m_grid[i].Y2 = label.Grade;

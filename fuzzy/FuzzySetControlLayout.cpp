@@ -4,7 +4,8 @@
 
 namespace korvale {
 
-FuzzySetControlLayout LayOutFuzzySetControl(float width, float height, float rowHeight)
+FuzzySetControlLayout LayOutFuzzySetControl(float width, float height, float rowHeight,
+                                            float stripWidth)
 {
     namespace S = FuzzySetControlSizes;
     FuzzySetControlLayout layout;
@@ -12,14 +13,14 @@ FuzzySetControlLayout LayOutFuzzySetControl(float width, float height, float row
     const float barTop = controlsTop - S::SliderBarHeight;
     layout.Controls = QRectF(0, controlsTop, 0, rowHeight);
     layout.SliderBar = QRectF(0, barTop, 0, S::SliderBarHeight);
-    const float boxWidth = width - S::ScaleStripWidth;
+    const float boxWidth = width - stripWidth;
     if (barTop < 0 || boxWidth < 0)
         return layout;
 
-    layout.Functions = QRectF(S::ScaleStripWidth, 0, boxWidth, barTop);
-    layout.ScaleStrip = QRectF(0, 0, S::ScaleStripWidth, barTop);
-    layout.SliderBar = QRectF(S::ScaleStripWidth, barTop, boxWidth, S::SliderBarHeight);
-    layout.Controls = QRectF(S::ScaleStripWidth, controlsTop, boxWidth, rowHeight);
+    layout.Functions = QRectF(stripWidth, 0, boxWidth, barTop);
+    layout.ScaleStrip = QRectF(0, 0, stripWidth, barTop);
+    layout.SliderBar = QRectF(stripWidth, barTop, boxWidth, S::SliderBarHeight);
+    layout.Controls = QRectF(stripWidth, controlsTop, boxWidth, rowHeight);
     const float grow = std::max(0.0f, rowHeight - S::ControlsHeight);
     layout.Predicate = S::Predicate.adjusted(0, 0, 0, grow);
     layout.ColorButton = S::ColorButton.adjusted(0, 0, 0, grow);

@@ -6,7 +6,12 @@ namespace korvale {
 
 // The fixed sizes of the fuzzy-set control's parts, in twips.
 namespace FuzzySetControlSizes {
-constexpr float ScaleStripWidth = 375; // the grade strip left of the function box
+constexpr float ScaleStripWidth = 375; // the grade strip left of the function box, at least
+// The grade strip's parts across: a label ends a gap before its tick, which runs to the box; a
+// margin stays left of the widest label.
+constexpr float GradeTickLength = 75;
+constexpr float GradeLabelGap = 30;
+constexpr float GradeLabelMargin = 30;
 constexpr float SliderBarHeight = 465;
 constexpr float ControlsHeight = 465; // the bottom row at the design font
 constexpr float BottomGap = 200;      // free under the bottom row
@@ -41,8 +46,11 @@ struct FuzzySetControlLayout
 
 // The layout of a control of `width` by `height` twips. `rowHeight` is the bottom row's
 // height (the design height, or more when the font needs it); the predicate box, the button
-// and the read-out grow with it by the same amount.
-FuzzySetControlLayout LayOutFuzzySetControl(float width, float height,
-                                            float rowHeight = FuzzySetControlSizes::ControlsHeight);
+// and the read-out grow with it by the same amount. `stripWidth` is the grade strip's width
+// (the design width, or more when its labels need it); the box starts right of it.
+FuzzySetControlLayout
+LayOutFuzzySetControl(float width, float height,
+                      float rowHeight = FuzzySetControlSizes::ControlsHeight,
+                      float stripWidth = FuzzySetControlSizes::ScaleStripWidth);
 
 } // namespace korvale

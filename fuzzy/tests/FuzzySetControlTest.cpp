@@ -357,3 +357,38 @@ TEST(FuzzySetControlColors, NamesAndCodesOfTheEightColours)
     EXPECT_EQ(FuzzySetControl::ColorName(1), "");
     EXPECT_EQ(OleToColor(quint32(FuzzySetControl::ColorCode("Red"))), QColor(255, 0, 0));
 }
+
+// Every grade label lies whole in the strip: clear of the window's edge on the left and a gap
+// short of its tick on the right, at the design font and at one too wide for the design strip,
+// which then widens and moves the box to the right.
+TEST_F(FuzzyControlTest, GradeLabelsLieWholeLeftOfTheirTicks)
+{
+    struct FontCase
+    {
+        qreal points;
+        int stripPixels;
+    };
+    for (const FontCase c : {FontCase{8.25, 25}, FontCase{16, 39}}) {
+        QFont font = Control.VScale.Font();
+        font.setPointSizeF(c.points);
+        Control.VScale.SetFont(font);
+        Control.Resize(9375, 4000);
+        Control.Redraw();
+        const QImage strip = Control.VScale.Image();
+        ASSERT_EQ(strip.width(), c.stripPixels) << c.points;
+        EXPECT_EQ(Control.FunctionBoxLeft(), float(c.stripPixels * 15)) << c.points;
+        const QColor blank = strip.pixelColor(0, strip.height() - 1);
+        const int tickLeft = strip.width() - 5;
+        int left = strip.width(), right = -1;
+        for (int y = 0; y < strip.height(); ++y)
+            for (int x = 0; x < tickLeft; ++x)
+                if (strip.pixelColor(x, y) != blank) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_GE(left, 2) << c.points;
+        EXPECT_LT(right, tickLeft - 2) << c.points;
+        // The widest labels start at the margin, give or take their first glyph's bearing.
+        EXPECT_LE(left, 5) << c.points;
+    }
+}
