@@ -83,6 +83,11 @@ QString DayNumberText(double dayNumber)
     return vb::CStr(vb::DayNumberToDateTime(dayNumber));
 }
 
+QString LastRunText(double lastRun)
+{
+    return lastRun == 0 ? QString() : DayNumberText(lastRun);
+}
+
 QDateTime MacroSchedule::TimeStartingValue() const
 {
     return vb::DayNumberToDateTime(TimeStarting);
@@ -167,14 +172,11 @@ const PropertyTable<MacroSchedule> &MacroSchedule::Properties() const
                  dateRow(QStringLiteral("TimeEnding"),
                          QStringLiteral("Time of the day to stop running macro."),
                          &MacroSchedule::TimeEnding),
-                 [] {
-                     PropertyRow<MacroSchedule> lastRun =
-                         dateRow(QStringLiteral("LastRun"),
-                                 QStringLiteral("When the macro was last executed."),
-                                 &MacroSchedule::LastRun);
-                     lastRun.ReadOnly = true;
-                     return lastRun;
-                 }()},
+                 {.Name = QStringLiteral("LastRun"),
+                  .Type = PropertyType::Date,
+                  .Help = QStringLiteral("When the macro was last executed."),
+                  .Get = [](MacroSchedule &s) -> QVariant { return LastRunText(s.LastRun); },
+                  .ReadOnly = true}},
         .ShowErrors = MsgBox::OKOnly};
     return table;
 }

@@ -80,5 +80,8 @@ void ReadStoredSchedule(const StoredRow &row, MacroSchedule &schedule);
 double ToDayNumber(const QVariant &value);
 // The text of a day number in the general date-time format: a time alone without a date.
 QString DayNumberText(double dayNumber);
+// The text of a schedule's LastRun: empty for a schedule that never ran, rather than the
+// midnight that day 0 would read as.
+QString LastRunText(double lastRun);
 
 } // namespace korvale

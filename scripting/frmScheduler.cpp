@@ -199,7 +199,7 @@ void frmScheduler::UpdateRow(const QString &key)
     row->setText(3, schedule->IntervalUnit);
     row->setText(4, DayNumberText(schedule->TimeStarting));
     row->setText(5, DayNumberText(schedule->TimeEnding));
-    row->setText(6, DayNumberText(schedule->LastRun));
+    row->setText(6, LastRunText(schedule->LastRun));
     m_filling = filling;
 }
 

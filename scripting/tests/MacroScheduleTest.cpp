@@ -100,6 +100,12 @@ TEST_F(Schedules, ANewScheduleHasTheDefaults)
     EXPECT_EQ(schedule->Class(), "KRLA.MacroSchedule.1");
 }
 
+TEST(MacroScheduleText, ALastRunOfDayZeroIsNeverAndShowsEmpty)
+{
+    EXPECT_EQ(LastRunText(0), "");
+    EXPECT_EQ(LastRunText(45376.5), "3/25/2024 12:00:00 PM");
+}
+
 TEST_F(Schedules, SavedSchedulesReadBackKeyedInRowOrder)
 {
     MacroSchedules schedules;

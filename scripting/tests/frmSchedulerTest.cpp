@@ -44,6 +44,11 @@ TEST_F(SchedulerWindow, ListsTheStoredSchedulesAndSelectsTheFirst)
     EXPECT_EQ(row->text(3), "Minutes");
     EXPECT_EQ(row->text(4), "12:00:00 AM");
     EXPECT_EQ(row->text(5), "11:59:00 PM");
+    // A schedule that never ran shows no last run, in its row and in the grid.
+    EXPECT_EQ(row->text(6), "");
+    auto *lastRun = qobject_cast<TextPropertyEditor *>(form->ctlProperties->Editor("LastRun"));
+    ASSERT_NE(lastRun, nullptr);
+    EXPECT_EQ(lastRun->Edit->text(), "");
     EXPECT_EQ(form->ScheduleList->headerItem()->text(3), "IntUnits");
     EXPECT_EQ(form->ctlProperties->Subject().get(), form->Logic().Selected().get());
     EXPECT_EQ(form->Logic().Selected()->Key(), "Schd1");
