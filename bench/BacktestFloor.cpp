@@ -41,9 +41,8 @@ void BacktestFloor(const std::vector<Price> &bars, const FloorRules &rules, Floo
     const int n = int(bars.size());
     for (int i = 1; i <= n; ++i) {
         const Price &bar = bars[std::size_t(i - 1)];
-        const float factor = bar.ActualClose != 0 ? float(double(bar.AdjustedClose) /
-                                                          double(bar.ActualClose))
-                                                  : 1;
+        const float factor =
+            bar.ActualClose != 0 ? float(double(bar.AdjustedClose) / double(bar.ActualClose)) : 1;
         close = bar.ActualClose * factor;
         if (i >= 2) {
             const float change = bar.ClosePrice - bars[std::size_t(i - 2)].ClosePrice;
