@@ -53,7 +53,7 @@ qint32 whole(float value)
 // scale always was.
 qint32 thousandths(float value)
 {
-    return vb::CLng(double(value * 1000.0f));
+    return whole(value * 1000.0f);
 }
 
 // A result kept as a Single: a value beyond its range (or none, after 0 / 0) is the Overflow
