@@ -9,9 +9,16 @@
 // The back-test of one symbol with that strategy over 5,550 bars: every bar evaluated, the
 // trades collected and the symbol's records of a stored portfolio replaced in the database.
 // "trades" counts the transactions of a run.
+//
+// Beside a floor in one run (SideBySide): the back-test of the zones strategy (BenchNet.h) over
+// the RSI (14) of 5,550 generated bars into a stored portfolio, and the same rules as a plain
+// loop (BacktestFloor.h). The benchmark fails unless both give the same trades: dates, sides,
+// units, prices and profit, exactly.
+#include "bench/BacktestFloor.h"
 #include "bench/BenchNet.h"
 #include "bench/GeneratedHistory.h"
 #include "bench/PseudoRandom.h"
+#include "bench/SideBySide.h"
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "core/Selection.h"
@@ -20,13 +27,17 @@
 #include "fuzzy/FuzzyOperators.h"
 #include "fuzzy/FuzzySet.h"
 #include "fuzzy/FuzzySets.h"
+#include "indicators/IndicatorFunctions.h"
 #include "market/ComputingContext.h"
 #include "market/DSCollection.h"
 #include "market/DataSeries.h"
 #include "market/PSCollection.h"
+#include "market/PriceBars.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
 #include "portfolio/model/Portfolio.h"
+#include "portfolio/model/Position.h"
+#include "portfolio/model/Transaction.h"
 #include "strategy/Strategies.h"
 #include "strategy/Strategy.h"
 #include "strategy/StrategyEngine.h"
@@ -73,9 +84,9 @@ using namespace korvale;
 
 namespace {
 
-// The globals of a run with a view of `bars` generated bars, its data series "RSI" of
-// normalised values, the two fuzzy sets and the strategy "Bench"; with a database, a new file
-// with the tables of strategies and portfolios.
+// The globals of a run with a view of `bars` generated bars, its data series "RSI", the two fuzzy
+// sets and the strategy "Bench"; with a database, a new file with the tables of strategies and
+// portfolios.
 class BenchView
 {
 public:
@@ -84,7 +95,14 @@ public:
         None,
         Database
     };
-    explicit BenchView(int bars, Storage storage = Storage::None)
+    // The values of the series "RSI": normalised pseudo-random values, or the relative
+    // strength (14) of the generated prices.
+    enum class Rsi
+    {
+        Random,
+        OfPrices
+    };
+    explicit BenchView(int bars, Storage storage = Storage::None, Rsi values = Rsi::Random)
     {
         if (storage == Storage::Database)
             openDatabase();
@@ -95,13 +113,20 @@ public:
         view.PSCollection->ChartSeries = chart;
         m_globals.Selected().SetPriceSeries(chart);
 
-        auto rsi = std::make_shared<DataSeries>();
+        std::shared_ptr<DataSeries> rsi;
+        if (values == Rsi::OfPrices) {
+            const ComputingContext context(m_globals.Selected().View());
+            const ComputingScope scope(context);
+            rsi = CalcRSI(QStringLiteral("?"), 14, false);
+        } else {
+            rsi = std::make_shared<DataSeries>();
+            rsi->Formula = QStringLiteral("RSI(?,14,False)");
+            rsi->StdDeviation = 1;
+            PseudoRandom random;
+            for (int i = 0; i < bars; ++i)
+                rsi->Add(DataPoint::Included(float(random.Next() * 5 - 2.5)));
+        }
         rsi->SetName(QStringLiteral("RSI"));
-        rsi->Formula = QStringLiteral("RSI(?,14,False)");
-        rsi->StdDeviation = 1;
-        PseudoRandom random;
-        for (int i = 0; i < bars; ++i)
-            rsi->Add(DataPoint::Included(float(random.Next() * 5 - 2.5)));
         view.DSCollection->Add(rsi);
         Values = rsi;
 
@@ -230,8 +255,76 @@ void BM_Backtest(benchmark::State &state)
         double(bars), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The zones strategy's rules for the floor, from the sets the net reads.
+FloorRules zonesRules(const FuzzySet &zones, const FuzzySet &signal, float amount)
+{
+    FloorRules rules;
+    rules.BuyZone = zones.Functions.Item(QStringLiteral("Buy")).get();
+    rules.SellZone = zones.Functions.Item(QStringLiteral("Sell")).get();
+    rules.BuySignal = signal.Functions.Item(QStringLiteral("Buy")).get();
+    rules.SellSignal = signal.Functions.Item(QStringLiteral("Sell")).get();
+    rules.SignalBuyFirst = signal.Functions.Item(1).get() == rules.BuySignal;
+    rules.Amount = amount;
+    return rules;
+}
+
+// The first difference between the portfolio's trades and profit and the floor's, or empty.
+std::string differenceFrom(const Portfolio &portfolio, const FloorRun &floor)
+{
+    if (portfolio.Transactions.Count() != int(floor.Trades.size()))
+        return "the floor made " + std::to_string(floor.Trades.size()) + " trades, the back-test " +
+               std::to_string(portfolio.Transactions.Count());
+    for (int i = 1; i <= portfolio.Transactions.Count(); ++i) {
+        const Transaction &t = *portfolio.Transactions.Item(i);
+        const FloorTrade ours{t.TransDate, t.TransType == TransType::Buy, t.Units, t.TransPrice};
+        if (!(ours == floor.Trades[std::size_t(i - 1)]))
+            return "trade " + std::to_string(i) + " differs from the floor's";
+    }
+    double profit = 0;
+    for (const auto &position : portfolio.Positions)
+        profit += position->Profit;
+    if (profit != floor.Profit)
+        return "the profit " + std::to_string(profit) + " differs from the floor's " +
+               std::to_string(floor.Profit);
+    return {};
+}
+
+// One back-test of the zones strategy over the RSI (14) of 5,550 generated bars into a stored
+// portfolio, with a new strategy's settings, beside its floor (BacktestFloor): the same rules
+// as a plain loop over the bars. Both must give the same trades, to the last digit.
+void BM_BacktestBesideFloor(benchmark::State &state)
+{
+    const int bars = int(state.range(0));
+    BenchView view(bars, BenchView::Storage::Database, BenchView::Rsi::OfPrices);
+    const ComputingContext context(Current().View());
+    const auto [zones, signal] = ZonesFuzzySets();
+    const auto strategy = CurrentStrategies()->CreateNew(QStringLiteral("Zones"));
+    strategy->SetWorkflow(ZonesNet(std::make_shared<plxr::Context>(), QStringLiteral("RSI")));
+    strategy->SetLoaded(true);
+    Portfolio portfolio;
+    portfolio.SetName(QStringLiteral("Zones"));
+    if (!portfolio.Save())
+        state.SkipWithError("the portfolio could not be stored");
+    BacktestOptions options;
+    options.Amount = 1000;
+    const FloorRules rules = zonesRules(*zones, *signal, options.Amount);
+    const std::vector<Price> &prices = context.Prices()->Prices->Bars();
+    FloorRun floor;
+    SideBySide(
+        state,
+        [&] {
+            if (!strategy->Backtest(context, portfolio, options).Stored())
+                state.SkipWithError("the back-test failed");
+        },
+        [&] { BacktestFloor(prices, rules, floor); });
+    if (const std::string difference = differenceFrom(portfolio, floor); !difference.empty())
+        state.SkipWithError(difference.c_str());
+    state.counters["trades"] = double(floor.Trades.size());
+}
+
 } // namespace
 
+BENCHMARK(BM_BacktestBesideFloor)->Arg(5550)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Backtest)->Arg(5550)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetSignalSeries)->Arg(5550)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectFloor)->Arg(5550)->Arg(100000)->Unit(benchmark::kMillisecond);

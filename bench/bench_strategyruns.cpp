@@ -14,6 +14,7 @@
 #include "bench/BenchNet.h"
 #include "bench/BenchProgram.h"
 #include "bench/GeneratedPrices.h"
+#include "core/DBConnection.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/Selection.h"
@@ -34,8 +35,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <malloc.h>
+#include <map>
+#include <optional>
 #include <string>
 
 using namespace korvale;
@@ -183,8 +189,115 @@ void BM_BacktestAllMemory(benchmark::State &state)
     state.counters["transactions"] = double(g_main->Portfolio()->Transactions.Count());
 }
 
+// A wall and a processor time, in seconds.
+struct Took
+{
+    double Wall = 0;
+    double Cpu = 0;
+
+    Took &operator+=(const Took &other)
+    {
+        Wall += other.Wall;
+        Cpu += other.Cpu;
+        return *this;
+    }
+};
+
+// The times a call takes.
+template <typename Call> Took timed(Call call)
+{
+    const auto cpuNow = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    };
+    const auto wall = std::chrono::steady_clock::now();
+    const double cpu = cpuNow();
+    call();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(),
+            cpuNow() - cpu};
+}
+
+// The parts of Backtest All over the first `symbols` followed symbols, each measured alone:
+// every symbol's series computed for it (its prices loaded), and its back-test into a
+// portfolio that holds no other symbol's records (emptied, untimed, after each).
+Took partsOf(int symbols, Portfolio &scratch)
+{
+    const std::shared_ptr<const View> view = Current().View();
+    const std::shared_ptr<Strategy> strategy = StrategyPage::Of(*g_main).Current();
+    BacktestOptions options;
+    options.Amount = G().Settings.DefaultTransactionAmount;
+    Took took;
+    int n = 0;
+    for (const auto &entry : *G().FollowList) {
+        if (n++ == symbols)
+            break;
+        std::optional<ComputingContext> context;
+        took += timed(
+            [&] { context.emplace(ComputingContext::ForSymbol(*view, entry.value->Symbol)); });
+        took += timed([&] {
+            if (!strategy->Backtest(*context, scratch, options).Stored())
+                std::fprintf(stderr, "the back-test of %s was not stored\n",
+                             qPrintable(entry.value->Symbol));
+        });
+        scratch.Clear();
+    }
+    return took;
+}
+
+// Backtest All beside the sum of its parts (partsOf), over the first 50 and over all 500
+// symbols: "ratio_wall_N" and "ratio_cpu_N" are Backtest All's times over its parts', and
+// "ms_per_symbol_N" Backtest All's wall time per symbol. With "sync_off" (the argument 1) the
+// main database runs with PRAGMA synchronous = OFF for the measure only, so that the share of
+// the wall time that waits for the disk at each symbol's commit shows beside a run with the
+// product's own setting.
+void BM_BacktestAllBesideParts(benchmark::State &state)
+{
+    const bool syncOff = state.range(0) == 1;
+    DBConnection &db = *G().MainConnection;
+    if (syncOff)
+        db.ExecuteSQL(QStringLiteral("PRAGMA synchronous = OFF"));
+    Portfolio scratch;
+    scratch.SetName(QStringLiteral("Parts %1").arg(state.range(0)));
+    scratch.Save();
+    scratch.TransactionsLoaded = true;
+    // A brief run only shows that the benchmark runs: a few symbols.
+    const std::array<int, 2> counts =
+        BriefRun() ? std::array<int, 2>{5, 10} : std::array<int, 2>{50, SymbolCount};
+    std::map<int, std::pair<Took, Took>> sums;
+    for (auto _ : state)
+        for (const int symbols : counts) {
+            Filter &filter = GlobalFilter();
+            int n = 0;
+            for (const auto &entry : *G().FollowList)
+                entry.value->Filtered = n++ < symbols;
+            filter.FilterOn = true;
+            sums[symbols].first +=
+                timed([] { g_main->Commands().Trigger("mnuStdStrategyBacktestAll"); });
+            filter.FilterOn = false;
+            sums[symbols].second += partsOf(symbols, scratch);
+        }
+    if (syncOff)
+        db.ExecuteSQL(QStringLiteral("PRAGMA synchronous = FULL"));
+    const double runs = double(state.iterations());
+    for (const auto &[symbols, took] : sums) {
+        const std::string n = std::to_string(symbols);
+        state.counters["ratio_wall_" + n] = took.first.Wall / took.second.Wall;
+        state.counters["ratio_cpu_" + n] = took.first.Cpu / took.second.Cpu;
+        state.counters["ms_per_symbol_" + n] = took.first.Wall / runs / symbols * 1000;
+        state.counters["parts_ms_per_symbol_" + n] = took.second.Wall / runs / symbols * 1000;
+    }
+    state.counters["transactions"] = double(g_main->Portfolio()->Transactions.Count());
+}
+
 } // namespace
 
+BENCHMARK(BM_BacktestAllBesideParts)
+    ->ArgName("sync_off")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(Rounds(2));
 BENCHMARK(BM_CurrentSignals)->Unit(benchmark::kSecond)->Iterations(Rounds(2));
 BENCHMARK(BM_BacktestAll)->Unit(benchmark::kSecond)->Iterations(Rounds(2));
 BENCHMARK(BM_ContextsAlone)->Unit(benchmark::kSecond)->Iterations(Rounds(2));

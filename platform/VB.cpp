@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,29 @@ double roundHalfEven(double value)
     if (fraction < 0.5)
         return whole;
     return std::fmod(whole, 2.0) == 0 ? whole : whole + 1;
+}
+
+// Round to no digits, as roundHalfEven does, without its branches on the fraction: the
+// default rounding mode (which the program never changes) rounds halves to even. A zero keeps
+// roundHalfEven's sign: positive unless the value is -0. A value too large to have a fraction
+// (or not finite) stays as it is.
+double roundWhole(double value)
+{
+    if (!(std::fabs(value) < FirstWholeOnly))
+        return value;
+    const double rounded = std::nearbyint(value);
+    return rounded != 0 || value == 0 ? rounded : 0.0;
+}
+
+// 10 to the power of `digits` (0 or more). The powers up to 10^22 are exact doubles, read from
+// a table; a larger one is rounded as std::pow rounds it.
+double powerOfTen(int digits)
+{
+    static constexpr double Exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int Count = int(std::size(Exact));
+    return digits < Count ? Exact[digits] : std::pow(10.0, digits);
 }
 
 // ---- Decimal text to double ----
@@ -419,7 +443,9 @@ double Round(double value, int digits)
         throw Error(ErrorNumber::InvalidProcedureCall);
     // The runtime scales the binary value and rounds the product, so 2.345 (just below the
     // half) still rounds as a half: 2.345 * 100 is exactly 234.5 as a double.
-    const double scale = std::pow(10.0, digits);
+    if (digits == 0)
+        return roundWhole(value);
+    const double scale = powerOfTen(digits);
     const double scaled = value * scale;
     if (!std::isfinite(scaled) || std::fabs(scaled) >= FirstWholeOnly)
         return value;
@@ -428,7 +454,7 @@ double Round(double value, int digits)
 
 qint16 CInt(double value)
 {
-    const double rounded = Round(value);
+    const double rounded = roundWhole(value);
     if (!(rounded >= -32768.0 && rounded <= 32767.0)) // NaN fails too
         raiseOverflow();
     return qint16(rounded);
@@ -436,7 +462,7 @@ qint16 CInt(double value)
 
 qint32 CLng(double value)
 {
-    const double rounded = Round(value);
+    const double rounded = roundWhole(value);
     if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
         raiseOverflow();
     return qint32(rounded);

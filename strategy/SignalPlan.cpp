@@ -43,6 +43,20 @@ BarValue barValueOf(const QString &guard)
     return BarValue::Running;
 }
 
+Operation operationOf(const QString &name)
+{
+    static const std::pair<const char *, Operation> names[] = {
+        {"FuzzyAND", Operation::And},
+        {"FuzzyOR", Operation::Or},
+        {"FuzzyNOT", Operation::Not},
+        {"FuzzyAVG", Operation::Avg},
+    };
+    for (const auto &[text, operation] : names)
+        if (name == QLatin1String(text))
+            return operation;
+    return Operation::None;
+}
+
 // The price series a price transition reads. The chart's own series is named by its key "?",
 // by its name (its symbol when the net was built), or by the caption "Chart Price" that the
 // builder gives the transition of the chart's series: such a transition follows the chart to
@@ -79,6 +93,7 @@ bool bindObject(SignalStep &step, const View &view)
             step.Set && step.Set->Defuzzifier() ? StepKind::Defuzzifier : StepKind::Fuzzifier;
     } else if (cls == QLatin1String("FuzzyOperator")) {
         step.Kind = StepKind::FuzzyOperator;
+        step.Operation = operationOf(name);
         if (const FuzzyLogic *logic = CurrentFuzzyLogic())
             step.Operator = logic->Operators->Item(name);
     } else if (cls == QLatin1String("PriceSeries")) {

@@ -47,6 +47,17 @@ enum class BarValue
     Running // any other guard: the running value
 };
 
+// What an operator transition computes, told by its ObjectName ("FuzzyAND", "FuzzyOR",
+// "FuzzyNOT", "FuzzyAVG"; None for any other name).
+enum class Operation
+{
+    None,
+    And,
+    Or,
+    Not,
+    Avg
+};
+
 // An arc out of a transition with the place it writes.
 struct StepOutput
 {
@@ -79,6 +90,7 @@ struct SignalStep
     std::shared_ptr<korvale::DataSeries> Series;
     std::shared_ptr<FuzzySet> Set;
     std::shared_ptr<korvale::FuzzyOperator> Operator;
+    korvale::Operation Operation = korvale::Operation::None;
     std::shared_ptr<korvale::PriceSeries> Prices;
     std::shared_ptr<Strategy> SubStrategy;
     QString Macro;

@@ -40,6 +40,12 @@ namespace {
 // 32-bit range.
 qint32 whole(float value)
 {
+    // The places hold whole numbers as a rule: such a value passes as it is, unrounded.
+    if (value >= -2147483648.0f && value < 2147483648.0f) {
+        const auto integer = qint32(value);
+        if (float(integer) == value)
+            return integer;
+    }
     return vb::CLng(double(value));
 }
 
@@ -47,7 +53,7 @@ qint32 whole(float value)
 // scale always was.
 qint32 thousandths(float value)
 {
-    return vb::CLng(double(value * 1000.0f));
+    return whole(value * 1000.0f);
 }
 
 // A result kept as a Single: a value beyond its range (or none, after 0 / 0) is the Overflow
@@ -260,18 +266,23 @@ Strategy::Flow Strategy::fuzzyOperator(SignalStep &step, Evaluation &e)
     for (std::size_t i = 0; i < step.Inputs.size(); ++i)
         step.Values[i] = step.Inputs[i]->TokenValue / 1000.0f;
     const FuzzyOperator &op = *step.Operator;
-    const QString &operation = step.Transition->ObjectName;
     double result = 0;
-    if (operation == QLatin1String("FuzzyAND"))
+    switch (step.Operation) {
+    case Operation::And:
         result = op.FuzzyAND(step.Values, step.Weights);
-    else if (operation == QLatin1String("FuzzyOR"))
+        break;
+    case Operation::Or:
         result = op.FuzzyOR(step.Values, step.Weights);
-    else if (operation == QLatin1String("FuzzyNOT"))
+        break;
+    case Operation::Not:
         result = op.FuzzyNOT(step.Values, step.Weights);
-    else if (operation == QLatin1String("FuzzyAVG"))
+        break;
+    case Operation::Avg:
         result = op.FuzzyAVG(step.Values, step.Weights);
-    else
+        break;
+    case Operation::None:
         throw Error(ErrorNumber::NoSuchMember);
+    }
     e.Running = single(result);
     writeAll(step, thousandths(e.Running));
     return Flow::Next;

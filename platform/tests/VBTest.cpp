@@ -4,8 +4,11 @@
 #include "platform/VBConvert.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 namespace vb = korvale::vb;
 
@@ -89,6 +92,62 @@ TEST(VB, DayNumbersRoundToTheSecondAndStayInTheRuntimesRange)
     }
     EXPECT_EQ(vb::DayNumberToDate(45296.9999999), QDate(2024, 1, 5)); // the whole part only
     EXPECT_FALSE(vb::DayNumberToDate(2958466).isValid());
+}
+
+// Rounding with a table of powers of ten gives, bit for bit, what scaling by std::pow(10, digits)
+// gave, for every number of digits and for values of every kind: halves and near-halves
+// (above and below), negatives, tiny and huge values, signed zeros, infinities and NaN.
+TEST(VB, RoundIsBitIdenticalToScalingByPow)
+{
+    const auto byPow = [](double value, int digits) {
+        const double scale = std::pow(10.0, digits);
+        const double scaled = value * scale;
+        if (!std::isfinite(scaled) || std::fabs(scaled) >= 4503599627370496.0)
+            return value;
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        const double rounded = fraction > 0.5               ? whole + 1
+                               : fraction < 0.5             ? whole
+                               : std::fmod(whole, 2.0) == 0 ? whole
+                                                            : whole + 1;
+        return rounded / scale;
+    };
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::max(),
+                                  -std::numeric_limits<double>::max(),
+                                  4503599627370496.0,
+                                  4503599627370495.5,
+                                  2147483647.5,
+                                  -2147483648.5};
+    // Halves at every scale and their neighbours, of both signs.
+    for (int units = 0; units < 2000; ++units)
+        for (int digits = 0; digits <= 12; ++digits) {
+            const double half = (units + 0.5) / std::pow(10.0, digits);
+            for (const double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)})
+                values.insert(values.end(), {v, -v});
+        }
+    // Values spread over many magnitudes.
+    std::uint64_t seed = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i) {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        const double mantissa = double(seed >> 11) / double(1ull << 53);
+        const double v = std::ldexp(mantissa, int(seed % 120) - 60);
+        values.insert(values.end(), {v, -v});
+    }
+    for (int digits = 0; digits <= 30; ++digits)
+        for (const double v : values) {
+            const double ours = vb::Round(v, digits);
+            const double reference = byPow(v, digits);
+            ASSERT_EQ(std::memcmp(&ours, &reference, sizeof ours), 0)
+                << v << " to " << digits << ": " << ours << " instead of " << reference;
+        }
 }
 
 TEST(VB, RoundCIntAndCLngRoundHalfToEven)
