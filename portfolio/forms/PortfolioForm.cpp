@@ -10,11 +10,11 @@
 #include "platform/PropertyBag.h"
 #include "platform/VBConvert.h"
 #include "platform/WindowState.h"
+#include "portfolio/formlogic/PortfolioHost.h"
+#include "portfolio/formlogic/PortfolioListModel.h"
+#include "portfolio/formlogic/TransactionSymbols.h"
 #include "portfolio/forms/frmWait.h"
 #include "portfolio/model/Portfolio.h"
-#include "portfolio/window/PortfolioHost.h"
-#include "portfolio/window/PortfolioListModel.h"
-#include "portfolio/window/TransactionSymbols.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>

@@ -12,12 +12,12 @@
 #include "platform/ProgramFolder.h"
 #include "platform/PropertyBag.h"
 #include "platform/WindowState.h"
+#include "portfolio/formlogic/PortfolioHost.h"
+#include "portfolio/formlogic/ReturnReports.h"
+#include "portfolio/formlogic/TransactionSymbols.h"
 #include "portfolio/forms/PortfolioForm.h"
 #include "portfolio/forms/frmProgress.h"
 #include "portfolio/model/Portfolios.h"
-#include "portfolio/window/PortfolioHost.h"
-#include "portfolio/window/ReturnReports.h"
-#include "portfolio/window/TransactionSymbols.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>

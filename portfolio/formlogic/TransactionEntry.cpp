@@ -1,4 +1,4 @@
-#include "portfolio/window/TransactionEntry.h"
+#include "portfolio/formlogic/TransactionEntry.h"
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"

@@ -1,4 +1,4 @@
-#include "portfolio/window/TransactionSymbols.h"
+#include "portfolio/formlogic/TransactionSymbols.h"
 
 #include "core/DBConnection.h"
 #include "market/PriceQueries.h"
