@@ -1,5 +1,6 @@
 #include "core/SqliteStatement.h"
 
+#include "platform/Check.h"
 #include "platform/WellFormedText.h"
 
 #include <QVariant>
@@ -60,6 +61,17 @@ SqliteStatement::Step SqliteStatement::Next()
     default:
         return Step::Failed;
     }
+}
+
+int SqliteStatement::ColumnIndex(const QString &name) const
+{
+    const QByteArray wanted = name.toUtf8();
+    const int count = sqlite3_column_count(m_statement);
+    for (int c = 0; c < count; ++c)
+        if (wanted == sqlite3_column_name(m_statement, c))
+            return c;
+    KORVALE_CHECK_X(false, qPrintable(name));
+    return -1;
 }
 
 QString SqliteStatement::Text(int column) const
