@@ -3,6 +3,7 @@
 #include "platform/Check.h"
 #include "platform/WellFormedText.h"
 
+#include <QAnyStringView>
 #include <QVariant>
 #include <sqlite3.h>
 #include <utility>
@@ -65,10 +66,9 @@ SqliteStatement::Step SqliteStatement::Next()
 
 int SqliteStatement::ColumnIndex(const QString &name) const
 {
-    const QByteArray wanted = name.toUtf8();
     const int count = sqlite3_column_count(m_statement);
     for (int c = 0; c < count; ++c)
-        if (wanted == sqlite3_column_name(m_statement, c))
+        if (QAnyStringView::equal(name, QUtf8StringView(sqlite3_column_name(m_statement, c))))
             return c;
     KORVALE_CHECK_X(false, qPrintable(name));
     return -1;

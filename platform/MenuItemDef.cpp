@@ -46,8 +46,7 @@ MenuItemDef list(const char *name, const char *parent, const char *caption)
 
 MenuItemDef shared(const char *name, const char *parent)
 {
-    return {QString::fromLatin1(name), QString::fromLatin1(parent), QString(),
-            MenuItemDef::Shared};
+    return {QString::fromLatin1(name), QString::fromLatin1(parent), QString(), MenuItemDef::Shared};
 }
 
 } // namespace korvale::menus

@@ -19,9 +19,8 @@ QStringList shown(const QMenu *menu)
         entries << (action->isSeparator()
                         ? QStringLiteral("-")
                         : action->text() + (action->isCheckable() ? "[x]" : "") +
-                              (action->shortcut().isEmpty()
-                                   ? QString()
-                                   : " " + action->shortcut().toString()));
+                              (action->shortcut().isEmpty() ? QString()
+                                                            : " " + action->shortcut().toString()));
     return entries;
 }
 
@@ -83,9 +82,8 @@ TEST(MenuBuilder, AnEntryBeforeItsMenuIsLeftOut)
 {
     QWidget window;
     QMenuBar bar(&window);
-    const BuiltMenus built =
-        BuildMenus({item("mnuEarly", "mnuLate", "Early"), menu("mnuLate", "", "Late")}, &bar,
-                   &window);
+    const BuiltMenus built = BuildMenus(
+        {item("mnuEarly", "mnuLate", "Early"), menu("mnuLate", "", "Late")}, &bar, &window);
     EXPECT_FALSE(built.Actions.contains("mnuEarly"));
     EXPECT_TRUE(built.Menu("mnuLate")->actions().isEmpty());
 }
