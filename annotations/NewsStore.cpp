@@ -1,6 +1,7 @@
 #include "annotations/NewsStore.h"
 
 #include "core/DBConnection.h"
+#include "core/StoredRow.h"
 #include "platform/VB.h"
 
 #include <QSqlQuery>
@@ -112,16 +113,17 @@ std::vector<NewsRow> ReadNews(DBConnection &db, const NewsFilter &filter)
     if (!query)
         return rows;
     const QString unread = UnreadStamp();
+    const StoredRow stored(*query);
     while (query->next()) {
         NewsRow row;
-        row.Id = query->value(0).toLongLong();
-        row.Symbol = query->value(1).toString();
-        row.PubDate = readTime(query->value(2));
-        row.Title = query->value(3).toString();
-        row.Description = query->value(4).toString();
-        row.Link = query->value(5).toString();
-        row.LastVisitedText = query->value(6).toString();
-        row.Source = query->value(7).toString();
+        row.Id = stored["Id"].toLongLong();
+        row.Symbol = stored["Symbol"].toString();
+        row.PubDate = readTime(stored["PubDate"]);
+        row.Title = stored["Title"].toString();
+        row.Description = stored["Description"].toString();
+        row.Link = stored["Link"].toString();
+        row.LastVisitedText = stored["LastVisited"].toString();
+        row.Source = stored["Source"].toString();
         row.Unread = row.LastVisitedText == unread;
         rows.push_back(std::move(row));
     }

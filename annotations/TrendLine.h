@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +18,7 @@ class CanvasItem;
 class FollowItem;
 class LineHandle;
 class PriceSeries;
+class StoredRow;
 class StyledLine;
 
 // Codes of a trend line, as stored.
@@ -226,12 +226,10 @@ public:
     // Deletes the row of a saved line and clears Dirty; the line itself stays as it is.
     // False, with the reason shown, when the row could not be deleted.
     Q_INVOKABLE bool Delete();
-    // The value of a column of the current row, by its position in StoredColumns().
-    using StoredColumn = std::function<QVariant(int)>;
     // Fills the line from a row of StoredColumns(); false, with nothing changed, when the row
     // lacks an end.
-    bool ReadStored(const StoredColumn &column);
-    // The columns ReadStored takes, in its order.
+    bool ReadStored(const StoredRow &row);
+    // The columns ReadStored takes.
     static QString StoredColumns();
 
     // ---- Statistics on the application's current price series ----

@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/SqliteStatement.h"
 #include "core/StoredDate.h"
+#include "core/StoredRow.h"
 #include "market/MarketHost.h"
 #include "market/PriceSeries.h"
 #include "platform/Canvas.h"
@@ -22,31 +23,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(trendLineLog, "korvale.annotations.trendline")
 
-// The row's columns in the order StoredColumns() gives them.
-enum Column
-{
-    IdColumn,
-    FollowItemIdColumn,
-    NameColumn,
-    ChartNameColumn,
-    ChartIndexColumn,
-    X1DateColumn,
-    Y1Column,
-    X2DateColumn,
-    Y2Column,
-    LineTypeColumn,
-    TrendTermColumn,
-    TradeSetupColumn,
-    ColorColumn,
-    StyleColumn,
-    LineWeightColumn,
-    AutoFitColumn,
-    AutoExtendColumn,
-    ActiveColumn,
-    TagColumn
-};
-
-// What Save writes, from Name on, in the order of Column.
+// What Save writes: the row's columns from Name on.
 const QStringList &settingColumns()
 {
     static const QStringList columns = {
@@ -81,33 +58,33 @@ QString TrendLine::StoredColumns()
     return columns.join(QStringLiteral(", "));
 }
 
-bool TrendLine::ReadStored(const StoredColumn &column)
+bool TrendLine::ReadStored(const StoredRow &row)
 {
-    for (Column end : {X1DateColumn, Y1Column, X2DateColumn, Y2Column})
-        if (column(end).isNull())
+    for (const char *end : {"X1Date", "Y1", "X2Date", "Y2"})
+        if (row[QLatin1String(end)].isNull())
             return false;
-    RecId = column(IdColumn).toInt();
-    FollowItemId = column(FollowItemIdColumn).toInt();
-    m_name = column(NameColumn).toString();
-    const QVariant chartName = column(ChartNameColumn);
+    RecId = row[QStringLiteral("Id")].toInt();
+    FollowItemId = row[QStringLiteral("FollowItemId")].toInt();
+    m_name = row[QStringLiteral("Name")].toString();
+    const QVariant chartName = row[QStringLiteral("ChartName")];
     ChartName = chartName.isNull() ? ChartNames::Price : chartName.toString();
-    ChartIndex = qint16(column(ChartIndexColumn).toInt());
-    SetY1(column(Y1Column).toFloat());
-    SetY2(column(Y2Column).toFloat());
-    m_x1Date = ReadStoredDate(column(X1DateColumn));
-    m_x2Date = ReadStoredDate(column(X2DateColumn));
-    m_lineType = column(LineTypeColumn).toInt();
-    TrendTerm = column(TrendTermColumn).toInt();
-    SetTradeSetup(column(TradeSetupColumn).toInt());
+    ChartIndex = qint16(row[QStringLiteral("ChartIndex")].toInt());
+    SetY1(row[QStringLiteral("Y1")].toFloat());
+    SetY2(row[QStringLiteral("Y2")].toFloat());
+    m_x1Date = ReadStoredDate(row[QStringLiteral("X1Date")]);
+    m_x2Date = ReadStoredDate(row[QStringLiteral("X2Date")]);
+    m_lineType = row[QStringLiteral("LineType")].toInt();
+    TrendTerm = row[QStringLiteral("TrendTerm")].toInt();
+    SetTradeSetup(row[QStringLiteral("TradeSetup")].toInt());
     // The stored colour wins over the one the set-up gives; without one the set-up's stays.
-    if (const QVariant color = column(ColorColumn); !color.isNull())
+    if (const QVariant color = row[QStringLiteral("Color")]; !color.isNull())
         m_color = color.toInt();
-    m_lineStyle = qint16(column(StyleColumn).toInt());
-    m_lineWeight = qint16(column(LineWeightColumn).toInt());
-    AutoFit = column(AutoFitColumn).toBool();
-    AutoExtend = column(AutoExtendColumn).toBool();
-    Active = column(ActiveColumn).toBool();
-    Tag = column(TagColumn).toString();
+    m_lineStyle = qint16(row[QStringLiteral("Style")].toInt());
+    m_lineWeight = qint16(row[QStringLiteral("LineWeight")].toInt());
+    AutoFit = row[QStringLiteral("AutoFit")].toBool();
+    AutoExtend = row[QStringLiteral("AutoExtend")].toBool();
+    Active = row[QStringLiteral("Active")].toBool();
+    Tag = row[QStringLiteral("Tag")].toString();
     return true;
 }
 
@@ -119,7 +96,7 @@ bool TrendLine::Read()
                                                 {RecId});
     if (!row || !row->next())
         return false;
-    if (!ReadStored([&row](int c) { return row->value(c); })) {
+    if (!ReadStored(StoredRow(*row))) {
         logEndless(RecId);
         return false;
     }
@@ -241,11 +218,11 @@ bool TrendLine::Delete()
 namespace {
 
 // Adds the line of the current row to `lines`; a row without an end is logged and left out.
-void addStoredLine(TrendLines &lines, const TrendLine::StoredColumn &column)
+void addStoredLine(TrendLines &lines, const StoredRow &row)
 {
     auto line = std::make_shared<TrendLine>();
-    if (!line->ReadStored(column)) {
-        logEndless(column(IdColumn));
+    if (!line->ReadStored(row)) {
+        logEndless(row[QStringLiteral("Id")]);
         return;
     }
     line->SetKey(NextKey(lines, QStringLiteral("Trendline")));
@@ -267,10 +244,10 @@ std::shared_ptr<TrendLines> FollowItem::ReadTrendlines()
         SqliteStatement statement(db, sql, {RecId});
         if (statement.Ready()) {
             auto lines = std::make_shared<TrendLines>();
-            const auto column = [&statement](int c) { return statement.Value(c); };
+            const StoredRow row(statement);
             SqliteStatement::Step step;
             while ((step = statement.Next()) == SqliteStatement::Step::Row)
-                addStoredLine(*lines, column);
+                addStoredLine(*lines, row);
             if (step == SqliteStatement::Step::Done) {
                 Trendlines = std::move(lines);
                 return Trendlines;
@@ -281,8 +258,9 @@ std::shared_ptr<TrendLines> FollowItem::ReadTrendlines()
     auto rows = db.GetRecordset(sql, {RecId});
     if (!rows)
         return Trendlines;
+    const StoredRow row(*rows);
     while (rows->next())
-        addStoredLine(*Trendlines, [&rows](int c) { return rows->value(c); });
+        addStoredLine(*Trendlines, row);
     return Trendlines;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/FormRegistry.h"
 #include "platform/ListColumns.h"
 #include "platform/ListExport.h"
+#include "platform/MenuBuilder.h"
 #include "platform/PropertyBag.h"
 #include "platform/VB.h"
 #include "platform/WindowState.h"
@@ -71,9 +72,14 @@ frmReport::frmReport(QWidget *parent) : QMainWindow(parent), List(new QTreeWidge
     setWindowTitle(QStringLiteral("List Form"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The menu and its entries carry a keyboard letter, so that they can be reached with Alt.
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFileExport = file->addAction(QStringLiteral("&Export"), this, &frmReport::Export);
-    mnuFileExit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::hide);
+    using namespace menus;
+    const BuiltMenus built =
+        BuildMenus({menu("mnuFile", "", "&File"),
+                    item("mnuFileExport", "mnuFile", "&Export", [this] { Export(); }),
+                    item("mnuFileExit", "mnuFile", "E&xit", [this] { hide(); })},
+                   menuBar(), this);
+    mnuFileExport = built.Action(QStringLiteral("mnuFileExport"));
+    mnuFileExit = built.Action(QStringLiteral("mnuFileExit"));
 
     List->setObjectName(QStringLiteral("List"));
     List->setRootIsDecorated(false);

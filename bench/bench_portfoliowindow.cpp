@@ -9,10 +9,10 @@
 #include "bench/GeneratedPrices.h"
 #include "core/Globals.h"
 #include "platform/TestDialogs.h"
+#include "portfolio/formlogic/PortfolioColumns.h"
 #include "portfolio/forms/PortfolioForm.h"
 #include "portfolio/forms/PortfolioReports.h"
 #include "portfolio/model/Portfolio.h"
-#include "portfolio/window/PortfolioColumns.h"
 
 #include <QApplication>
 #include <QTreeView>

@@ -7,8 +7,8 @@
 // transaction is (InsertTransaction), the way the import went before.
 #include "bench/BenchMain.h"
 #include "bench/PseudoRandom.h"
+#include "portfolio/formlogic/TransactionCsv.h"
 #include "portfolio/model/Portfolio.h"
-#include "portfolio/window/TransactionCsv.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

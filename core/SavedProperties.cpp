@@ -34,10 +34,14 @@ std::optional<PropertyItems> readKept(DBConnection &db, const QString &className
     SqliteStatement statement(db, QString::fromLatin1(selectItems), {className, objectKey, userId});
     if (!statement.Ready())
         return std::nullopt;
+    const int name = statement.ColumnIndex(QStringLiteral("PropertyName"));
+    const int dataType = statement.ColumnIndex(QStringLiteral("DataType"));
+    const int value = statement.ColumnIndex(QStringLiteral("Value"));
     PropertyItems items;
     SqliteStatement::Step step;
     while ((step = statement.Next()) == SqliteStatement::Step::Row)
-        addItem(items, statement.Text(0), statement.Value(1).toInt(), statement.Text(2));
+        addItem(items, statement.Text(name), statement.Value(dataType).toInt(),
+                statement.Text(value));
     if (step != SqliteStatement::Step::Done)
         return std::nullopt;
     return items;

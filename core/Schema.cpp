@@ -1,6 +1,7 @@
 #include "core/Schema.h"
 
 #include "core/DBConnection.h"
+#include "core/StoredRow.h"
 #include "platform/Check.h"
 
 #include <QSqlQuery>
@@ -81,9 +82,11 @@ QStringList tableNames(DBConnection &connection)
     QSqlQuery rows(connection.Connection());
     rows.setForwardOnly(true);
     if (rows.exec(
-            QStringLiteral("SELECT \"name\" FROM \"sqlite_master\" WHERE \"type\" = 'table'")))
+            QStringLiteral("SELECT \"name\" FROM \"sqlite_master\" WHERE \"type\" = 'table'"))) {
+        const StoredRow row(rows);
         while (rows.next())
-            names << rows.value(0).toString();
+            names << row[QStringLiteral("name")].toString();
+    }
     return names;
 }
 

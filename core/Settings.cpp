@@ -207,7 +207,7 @@ QString GetSettingValue(const QString &name)
         QStringLiteral("SELECT \"Value\" FROM \"Setting\" WHERE \"Name\" = ?"), {name});
     if (!rows || !rows->next())
         return {};
-    return rows->value(0).toString();
+    return StoredRow(*rows)[QStringLiteral("Value")].toString();
 }
 
 } // namespace korvale

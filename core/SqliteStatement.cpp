@@ -1,7 +1,9 @@
 #include "core/SqliteStatement.h"
 
+#include "platform/Check.h"
 #include "platform/WellFormedText.h"
 
+#include <QAnyStringView>
 #include <QVariant>
 #include <sqlite3.h>
 #include <utility>
@@ -60,6 +62,16 @@ SqliteStatement::Step SqliteStatement::Next()
     default:
         return Step::Failed;
     }
+}
+
+int SqliteStatement::ColumnIndex(const QString &name) const
+{
+    const int count = sqlite3_column_count(m_statement);
+    for (int c = 0; c < count; ++c)
+        if (QAnyStringView::equal(name, QUtf8StringView(sqlite3_column_name(m_statement, c))))
+            return c;
+    KORVALE_CHECK_X(false, qPrintable(name));
+    return -1;
 }
 
 QString SqliteStatement::Text(int column) const

@@ -34,6 +34,9 @@ public:
     };
     // Moves to the next row.
     Step Next();
+    // The position of the result column of that name, -1 when the statement has none (a
+    // failed check). Looked up once, before the rows are read: the reads go by position.
+    int ColumnIndex(const QString &name) const;
     // The current row's column as text, as SQLite gives it.
     QString Text(int column) const;
     // The current row's column as Qt's SQLite driver gives it: null, a whole number

@@ -1,5 +1,6 @@
 #include "core/StoredRow.h"
 
+#include "core/SqliteStatement.h"
 #include "platform/Check.h"
 
 #include <QSqlQuery>
@@ -8,18 +9,29 @@
 namespace korvale {
 
 StoredRow::StoredRow(const QSqlQuery &query, QString prefix)
-    : m_query(query), m_prefix(std::move(prefix))
+    : m_query(&query), m_prefix(std::move(prefix))
 {
+}
+
+StoredRow::StoredRow(const SqliteStatement &statement) : m_statement(&statement) {}
+
+int StoredRow::position(const QString &column) const
+{
+    if (m_statement)
+        return m_statement->ColumnIndex(m_prefix + column);
+    const int at = m_query->record().indexOf(m_prefix + column);
+    KORVALE_CHECK_X(at >= 0, qPrintable(m_prefix + column));
+    return at;
 }
 
 QVariant StoredRow::operator[](const QString &column) const
 {
     auto it = m_positions.constFind(column);
     if (it == m_positions.constEnd())
-        it = m_positions.insert(column, m_query.record().indexOf(m_prefix + column));
-    if (!KORVALE_CHECK_X(*it >= 0, qPrintable(m_prefix + column)))
+        it = m_positions.insert(column, position(column));
+    if (*it < 0)
         return {};
-    return m_query.value(*it);
+    return m_statement ? m_statement->Value(*it) : m_query->value(*it);
 }
 
 } // namespace korvale

@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/StoredRow.h"
 #include "core/User.h"
 #include "core/UserSheet.h"
 #include "platform/DialogService.h"
@@ -22,8 +23,9 @@ bool UserAdministration::Load()
     if (!rows)
         return false;
     QList<qint32> ids;
+    const StoredRow row(*rows);
     while (rows->next())
-        ids << rows->value(0).toInt();
+        ids << row[QStringLiteral("Id")].toInt();
     for (const qint32 id : ids)
         if (auto user = LoadUser(id))
             m_users.Add(user, user->Key);

@@ -201,7 +201,7 @@ QString ReadUserPropertyValue(qint64 propertyId, qint64 objectId)
                                  {propertyId, objectId});
     if (!rows || !rows->next())
         return {};
-    return rows->value(0).toString();
+    return StoredRow(*rows)[QStringLiteral("Value")].toString();
 }
 
 QList<StoredUserPropertyValue> ReadStoredUserPropertyValues(const QString &className)

@@ -6,6 +6,7 @@
 #include "core/UserSheet.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
+#include "platform/MenuBuilder.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -130,25 +131,36 @@ frmAdministrator::frmAdministrator(QWidget *parent)
 void frmAdministrator::buildMenus()
 {
     // The menus and their entries carry a keyboard letter, so that they can be reached with Alt.
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    QMenu *newMenu = file->addMenu(QStringLiteral("&New"));
-    mnuFileNewUser =
-        newMenu->addAction(QStringLiteral("&User"), this, &frmAdministrator::AddNewUser);
-    file->addSeparator();
-    mnuFileSave = file->addAction(QStringLiteral("&Save"), this, [this] { m_users.SaveUsers(); });
-    file->addSeparator();
-    mnuFileExit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    using namespace menus;
+    const BuiltMenus built = BuildMenus(
+        {
+            menu("mnuFile", "", "&File"),
+            menu("mnuFileNew", "mnuFile", "&New"),
+            item("mnuFileNewUser", "mnuFileNew", "&User", [this] { AddNewUser(); }),
+            separator("mnuFileSep1", "mnuFile"),
+            item("mnuFileSave", "mnuFile", "&Save", [this] { m_users.SaveUsers(); }),
+            separator("mnuFileSep2", "mnuFile"),
+            item("mnuFileExit", "mnuFile", "E&xit", [this] { close(); }),
 
-    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    mnuEditDelete = edit->addAction(QStringLiteral("&Delete"), this, &frmAdministrator::DeleteUser);
-    edit->addSeparator();
-    mnuEditResetPassword = edit->addAction(QStringLiteral("&Reset Password"), this, [this] {
-        if (m_selectedUser)
-            ResetPassword(*m_selectedUser);
-    });
+            menu("mnuEdit", "", "&Edit"),
+            item("mnuEditDelete", "mnuEdit", "&Delete", [this] { DeleteUser(); }),
+            separator("mnuEditSep1", "mnuEdit"),
+            item("mnuEditResetPassword", "mnuEdit", "&Reset Password",
+                 [this] {
+                     if (m_selectedUser)
+                         ResetPassword(*m_selectedUser);
+                 }),
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnuHelpTopics = help->addAction(QStringLiteral("&Topics"));
+            menu("mnuHelp", "", "&Help"),
+            item("mnuHelpTopics", "mnuHelp", "&Topics"),
+        },
+        menuBar(), this);
+    mnuFileNewUser = built.Action(QStringLiteral("mnuFileNewUser"));
+    mnuFileSave = built.Action(QStringLiteral("mnuFileSave"));
+    mnuFileExit = built.Action(QStringLiteral("mnuFileExit"));
+    mnuEditDelete = built.Action(QStringLiteral("mnuEditDelete"));
+    mnuEditResetPassword = built.Action(QStringLiteral("mnuEditResetPassword"));
+    mnuHelpTopics = built.Action(QStringLiteral("mnuHelpTopics"));
 }
 
 void frmAdministrator::SetSelectedUser(std::shared_ptr<User> user)

@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Global.h"
+#include "core/StoredRow.h"
 #include "exchange/ExchangeTables.h"
 
 namespace korvale {
@@ -31,9 +32,10 @@ std::optional<ViewName> UniqueViewName(DBConnection &db, const QString &name, qi
         return std::nullopt;
     QStringList names;
     QStringList usersNames;
+    const StoredRow row(*rows);
     while (rows->next()) {
-        names << rows->value(0).toString();
-        if (rows->value(1).toInt() == userId)
+        names << row["Name"].toString();
+        if (row["UserId"].toInt() == userId)
             usersNames << names.last().toLower();
     }
     ViewName result{names.isEmpty() ? name : NewUniqueName(names, name), !names.isEmpty()};

@@ -2,6 +2,7 @@
 
 #include "platform/CanvasWidget.h"
 #include "platform/Colors.h"
+#include "platform/MenuBuilder.h"
 
 #include <QCursor>
 #include <QFocusEvent>
@@ -35,7 +36,7 @@ ctlFuzzySet::ctlFuzzySet(QWidget *parent)
       VScale(new CanvasWidget(&m_control.VScale, this)),
       HSliderBar(new CanvasWidget(&m_control.HSliderBar, this)), grpControls(new QFrame(this)),
       tbxPredicate(new QLineEdit(grpControls)), EclipseButton(new QPushButton(grpControls)),
-      lblDisplayValue(new QLabel(grpControls)), mnuPopup(new QMenu(this))
+      lblDisplayValue(new QLabel(grpControls))
 {
     setObjectName(QStringLiteral("ctlFuzzySet"));
     tbxPredicate->setObjectName(QStringLiteral("tbxPredicate"));
@@ -79,24 +80,30 @@ ctlFuzzySet::ctlFuzzySet(QWidget *parent)
 
 void ctlFuzzySet::buildPopup()
 {
-    QMenu *add = mnuPopup->addMenu(QStringLiteral("New"));
-    const auto insert = [this, add](const char *caption, qint32 style) {
-        QAction *action = add->addAction(QString::fromLatin1(caption));
-        connect(action, &QAction::triggered, this,
-                [this, style] { m_control.InsertFunction(style); });
-        return action;
+    using namespace menus;
+    const auto insert = [this](const char *name, const char *caption, qint32 style) {
+        return item(name, "mnuPopupNew", caption,
+                    [this, style] { m_control.InsertFunction(style); });
     };
-    mnuPopupNewLeftShoulder = insert("Left Shoulder", FuncStyle::LeftShoulder);
-    mnuPopupNewTriangle = insert("Triangle", FuncStyle::Triangle);
-    mnuPopupNewTrapezoid = insert("Trapezoid", FuncStyle::Trapezoid);
-    mnuPopupNewRightShoulder = insert("Right Shoulder", FuncStyle::RightShoulder);
-    mnuPopup->addSeparator();
-    mnuPopupDelete = mnuPopup->addAction(QStringLiteral("Delete"));
-    connect(mnuPopupDelete, &QAction::triggered, this,
-            [this] { m_control.DeleteSelectedFunction(); });
-    mnuPopup->addSeparator();
-    mnuPopupClear = mnuPopup->addAction(QStringLiteral("Clear"));
-    connect(mnuPopupClear, &QAction::triggered, this, [this] { m_control.ClearVectors(); });
+    const BuiltMenus built = BuildMenus(
+        {popup("mnuPopup", ""), menu("mnuPopupNew", "mnuPopup", "New"),
+         insert("mnuPopupNewLeftShoulder", "Left Shoulder", FuncStyle::LeftShoulder),
+         insert("mnuPopupNewTriangle", "Triangle", FuncStyle::Triangle),
+         insert("mnuPopupNewTrapezoid", "Trapezoid", FuncStyle::Trapezoid),
+         insert("mnuPopupNewRightShoulder", "Right Shoulder", FuncStyle::RightShoulder),
+         separator("mnuPopupSep1", "mnuPopup"),
+         item("mnuPopupDelete", "mnuPopup", "Delete",
+              [this] { m_control.DeleteSelectedFunction(); }),
+         separator("mnuPopupSep2", "mnuPopup"),
+         item("mnuPopupClear", "mnuPopup", "Clear", [this] { m_control.ClearVectors(); })},
+        nullptr, this);
+    mnuPopup = built.Menu(QStringLiteral("mnuPopup"));
+    mnuPopupNewLeftShoulder = built.Action(QStringLiteral("mnuPopupNewLeftShoulder"));
+    mnuPopupNewTriangle = built.Action(QStringLiteral("mnuPopupNewTriangle"));
+    mnuPopupNewTrapezoid = built.Action(QStringLiteral("mnuPopupNewTrapezoid"));
+    mnuPopupNewRightShoulder = built.Action(QStringLiteral("mnuPopupNewRightShoulder"));
+    mnuPopupDelete = built.Action(QStringLiteral("mnuPopupDelete"));
+    mnuPopupClear = built.Action(QStringLiteral("mnuPopupClear"));
 }
 
 float ctlFuzzySet::TwipsPerPixel() const

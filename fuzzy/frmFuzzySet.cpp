@@ -5,6 +5,7 @@
 #include "fuzzy/ctlFuzzySet.h"
 #include "platform/CanvasWidget.h"
 #include "platform/FormRegistry.h"
+#include "platform/MenuBuilder.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -65,51 +66,68 @@ frmFuzzySet *frmFuzzySet::Instance(QWidget *owner)
 
 void frmFuzzySet::buildMenus()
 {
-    const auto item = [this](QMenu *menu, const QString &caption, auto slot) {
-        QAction *action = menu->addAction(caption);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
+    using namespace menus;
+    const auto insert = [this](const char *name, const char *caption, qint32 style) {
+        return item(name, "mnuInsert", caption, [this, style] { m_editor.InsertFunction(style); });
     };
+    QList<MenuItemDef> table = {
+        menu("mnuFile", "", "&File"),
+        menu("mnuFileOpen", "mnuFile", "Open"),
+        separator("mnuFileSep1", "mnuFile"),
+        item("mnuFileSave", "mnuFile", "Save", [this] { m_editor.Save(); }),
+        item("mnuFileSaveAs", "mnuFile", "Save as ...", [this] { m_editor.SaveAs(); }),
+        separator("mnuFileSep2", "mnuFile"),
+        item("mnuFileCancel", "mnuFile", "Cancel", [this] { m_editor.Cancel(); }),
+        separator("mnuFileSep3", "mnuFile"),
+        item("mnuFileExit", "mnuFile", "Exit", [this] { close(); }),
 
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFileOpen = mnuFile->addMenu(QStringLiteral("Open"));
-    mnuFile->addSeparator();
-    mnuFileSave = item(mnuFile, "Save", [this] { m_editor.Save(); });
-    mnuFileSaveAs = item(mnuFile, "Save as ...", [this] { m_editor.SaveAs(); });
-    mnuFile->addSeparator();
-    mnuFileCancel = item(mnuFile, "Cancel", [this] { m_editor.Cancel(); });
-    mnuFile->addSeparator();
-    mnuFileExit = item(mnuFile, "Exit", [this] { close(); });
+        menu("mnuEdit", "", "&Edit"),
+        item("mnuEditDelete", "mnuEdit", "Delete", [this] { m_editor.DeleteFunction(); }),
+        separator("mnuEditSep1", "mnuEdit"),
+        item("mnuEditClear", "mnuEdit", "Clear", [this] { m_editor.Clear(); }),
+
+        menu("mnuView", "", "&View"),
+
+        menu("mnuInsert", "", "&Insert"),
+        insert("mnuInsertLeftSholder", "Left Shoulder", FuncStyle::LeftShoulder),
+        insert("mnuInsertRightShoulder", "Right Shoulder", FuncStyle::RightShoulder),
+        insert("mnuInsertTrapezoid", "Trapezoid", FuncStyle::Trapezoid),
+        insert("mnuInsertTriangle", "Triangle", FuncStyle::Triangle),
+        separator("mnuInsertSep1", "mnuInsert"),
+        menu("mnuInsertFullSet", "mnuInsert", "Full Set ..."),
+    };
+    for (const int functions : {2, 3, 5}) {
+        MenuItemDef set = item("", "mnuInsertFullSet", "",
+                               [this, functions] { m_editor.InsertFullSet(functions); });
+        set.Name = QStringLiteral("mnuInsertFullSet%1").arg(functions);
+        set.Caption = QStringLiteral("%1-Function").arg(functions);
+        table << set;
+    }
+    table << item("mnuHelp", "", "&Help",
+                  [] { Dialogs().ShowHelpTopic(QStringLiteral("FuzzyLogicFundamentals.htm")); });
+    const BuiltMenus built = BuildMenus(table, menuBar(), this);
+    mnuFile = built.Menu(QStringLiteral("mnuFile"));
+    mnuFileOpen = built.Menu(QStringLiteral("mnuFileOpen"));
+    mnuFileSave = built.Action(QStringLiteral("mnuFileSave"));
+    mnuFileSaveAs = built.Action(QStringLiteral("mnuFileSaveAs"));
+    mnuFileCancel = built.Action(QStringLiteral("mnuFileCancel"));
+    mnuFileExit = built.Action(QStringLiteral("mnuFileExit"));
+    mnuEdit = built.Menu(QStringLiteral("mnuEdit"));
+    mnuEditDelete = built.Action(QStringLiteral("mnuEditDelete"));
+    mnuEditClear = built.Action(QStringLiteral("mnuEditClear"));
+    mnuView = built.Menu(QStringLiteral("mnuView"));
+    mnuInsert = built.Menu(QStringLiteral("mnuInsert"));
+    mnuInsertLeftSholder = built.Action(QStringLiteral("mnuInsertLeftSholder"));
+    mnuInsertRightShoulder = built.Action(QStringLiteral("mnuInsertRightShoulder"));
+    mnuInsertTrapezoid = built.Action(QStringLiteral("mnuInsertTrapezoid"));
+    mnuInsertTriangle = built.Action(QStringLiteral("mnuInsertTriangle"));
+    mnuInsertFullSet = built.Menu(QStringLiteral("mnuInsertFullSet"));
+    mnuHelp = built.Action(QStringLiteral("mnuHelp"));
     connect(mnuFile, &QMenu::aboutToShow, this, [this] {
         mnuFileSaveAs->setEnabled(m_editor.SaveAsEnabled());
         mnuFileSave->setEnabled(m_editor.SaveEnabled());
         mnuFileCancel->setEnabled(true);
     });
-
-    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    mnuEditDelete = item(mnuEdit, "Delete", [this] { m_editor.DeleteFunction(); });
-    mnuEdit->addSeparator();
-    mnuEditClear = item(mnuEdit, "Clear", [this] { m_editor.Clear(); });
-
-    mnuView = menuBar()->addMenu(QStringLiteral("&View"));
-
-    mnuInsert = menuBar()->addMenu(QStringLiteral("&Insert"));
-    const auto insert = [this, &item](const QString &caption, qint32 style) {
-        return item(mnuInsert, caption, [this, style] { m_editor.InsertFunction(style); });
-    };
-    mnuInsertLeftSholder = insert("Left Shoulder", FuncStyle::LeftShoulder);
-    mnuInsertRightShoulder = insert("Right Shoulder", FuncStyle::RightShoulder);
-    mnuInsertTrapezoid = insert("Trapezoid", FuncStyle::Trapezoid);
-    mnuInsertTriangle = insert("Triangle", FuncStyle::Triangle);
-    mnuInsert->addSeparator();
-    mnuInsertFullSet = mnuInsert->addMenu(QStringLiteral("Full Set ..."));
-    for (const int functions : {2, 3, 5})
-        item(mnuInsertFullSet, QStringLiteral("%1-Function").arg(functions),
-             [this, functions] { m_editor.InsertFullSet(functions); });
-
-    mnuHelp = menuBar()->addAction(QStringLiteral("&Help"));
-    connect(mnuHelp, &QAction::triggered, this,
-            [] { Dialogs().ShowHelpTopic(QStringLiteral("FuzzyLogicFundamentals.htm")); });
 }
 
 void frmFuzzySet::fillOpenAndView()

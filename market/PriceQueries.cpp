@@ -1,6 +1,7 @@
 #include "market/PriceQueries.h"
 
 #include "core/StoredDate.h"
+#include "core/StoredRow.h"
 
 namespace korvale {
 
@@ -14,8 +15,9 @@ std::optional<StoredPriceDay> NewestStoredPrice(DBConnection &db, const QString 
         return std::nullopt;
     StoredPriceDay day;
     if (query->next()) {
-        day.Date = ReadStoredDate(query->value(0));
-        day.AdjustedClose = query->value(1).toFloat();
+        const StoredRow row(*query);
+        day.Date = ReadStoredDate(row["Date"]);
+        day.AdjustedClose = row["AdjustedClose"].toFloat();
     }
     return day;
 }
@@ -99,7 +101,8 @@ std::optional<StoredCloses> ClosesOnOrBefore(DBConnection &db, const QString &ti
         {ticker, StoredDate(day)});
     if (!query || !query->next())
         return std::nullopt;
-    return StoredCloses{query->value(0).toFloat(), query->value(1).toFloat()};
+    const StoredRow row(*query);
+    return StoredCloses{row["ClosePrice"].toFloat(), row["AdjustedClose"].toFloat()};
 }
 
 } // namespace korvale

@@ -3,11 +3,14 @@
 #include "core/SqliteStatement.h"
 #include "core/StoredDate.h"
 #include "core/VisibleText.h"
+#include "platform/Check.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
 #include "platform/VBConvert.h"
 
+#include <QSqlRecord>
 #include <QVariant>
+#include <array>
 #include <limits>
 #include <sqlite3.h>
 
@@ -15,6 +18,7 @@ namespace korvale {
 
 namespace {
 
+// The values a row gives, each read from the column of its name in columnNames.
 enum Column
 {
     DateColumn,
@@ -26,6 +30,32 @@ enum Column
     Adjusted,
     AttributesColumn
 };
+
+constexpr const char *columnNames[] = {"Date",       "OpenPrice", "HighPrice",     "LowPrice",
+                                       "ClosePrice", "Volume",    "AdjustedClose", "Attributes"};
+
+// Where each value of Column lies in a query's select list, looked up by name once before its
+// rows are read; -1 for one not read (Attributes when not asked for).
+using Positions = std::array<int, AttributesColumn + 1>;
+
+template <typename IndexOf> Positions positions(bool withAttributes, IndexOf indexOf)
+{
+    Positions at;
+    at.fill(-1);
+    for (int c = 0; c < (withAttributes ? AttributesColumn + 1 : AttributesColumn); ++c)
+        at[c] = indexOf(QString::fromLatin1(columnNames[c]));
+    return at;
+}
+
+Positions queryPositions(const QSqlQuery &query, bool withAttributes)
+{
+    const QSqlRecord record = query.record();
+    return positions(withAttributes, [&record](const QString &name) {
+        const int at = record.indexOf(name);
+        KORVALE_CHECK_X(at >= 0, qPrintable(name));
+        return at;
+    });
+}
 
 bool number(const QVariant &value, double &out)
 {
@@ -40,16 +70,19 @@ bool number(const QVariant &value, double &out)
 class QueryColumns
 {
 public:
-    explicit QueryColumns(const QSqlQuery &query) : m_query(query) {}
+    QueryColumns(const QSqlQuery &query, const Positions &at) : m_query(query), m_at(at) {}
 
-    QDate Date(int c) const { return ParseIsoDate(m_query.value(c).toString()); }
-    QString Text(int c) const { return m_query.value(c).toString(); }
-    bool IsNull(int c) const { return m_query.value(c).isNull(); }
-    bool Number(int c, double &out) const { return number(m_query.value(c), out); }
-    qint32 Integer(int c) const { return m_query.value(c).toInt(); }
+    QDate Date(int c) const { return ParseIsoDate(value(c).toString()); }
+    QString Text(int c) const { return value(c).toString(); }
+    bool IsNull(int c) const { return value(c).isNull(); }
+    bool Number(int c, double &out) const { return number(value(c), out); }
+    qint32 Integer(int c) const { return value(c).toInt(); }
 
 private:
+    QVariant value(int c) const { return m_query.value(m_at[c]); }
+
     const QSqlQuery &m_query;
+    const Positions &m_at;
 };
 
 // The columns of a SQLite statement's current row, as Qt's SQLite driver gives them:
@@ -60,10 +93,11 @@ private:
 class StatementColumns
 {
 public:
-    StatementColumns(sqlite3_stmt *statement, int count)
+    StatementColumns(sqlite3_stmt *statement, const Positions &at)
     {
-        for (int c = 0; c < count; ++c)
-            m_values[c] = sqlite3_column_value(statement, c);
+        for (int c = 0; c <= AttributesColumn; ++c)
+            if (at[c] >= 0)
+                m_values[c] = sqlite3_column_value(statement, at[c]);
     }
 
     QDate Date(int c) const
@@ -185,7 +219,7 @@ template <typename Columns> bool PriceRowReader::read(const Columns &columns, Pr
 
 bool PriceRowReader::Read(const QSqlQuery &query, PriceRow &row)
 {
-    return read(QueryColumns(query), row);
+    return read(QueryColumns(query, queryPositions(query, m_withAttributes)), row);
 }
 
 bool PriceRowReader::ReadAll(DBConnection &db, const QString &sql, const SqlParams &params,
@@ -196,8 +230,9 @@ bool PriceRowReader::ReadAll(DBConnection &db, const QString &sql, const SqlPara
     auto query = db.GetRecordset(sql, params);
     if (!query)
         return false;
+    const Positions at = queryPositions(*query, m_withAttributes);
     for (PriceRow row; query->next();) {
-        const QueryColumns columns(*query);
+        const QueryColumns columns(*query, at);
         if ((!take || take(columns.Date(DateColumn))) && read(columns, row))
             rows.push_back(row);
     }
@@ -215,10 +250,12 @@ bool PriceRowReader::readNative(DBConnection &db, const QString &sql, const SqlP
     // road runs the query again and reports what went wrong.
     PriceRowReader attempt = *this;
     std::vector<PriceRow> read;
-    const int columns = m_withAttributes ? AttributesColumn + 1 : AttributesColumn;
+    const Positions at = positions(m_withAttributes, [&statement](const QString &name) {
+        return statement.ColumnIndex(name);
+    });
     SqliteStatement::Step step;
     for (PriceRow row; (step = statement.Next()) == SqliteStatement::Step::Row;) {
-        const StatementColumns values(statement.Handle(), columns);
+        const StatementColumns values(statement.Handle(), at);
         if ((!take || take(values.Date(DateColumn))) && attempt.read(values, row))
             read.push_back(row);
     }

@@ -27,17 +27,18 @@ struct PriceRow
     qint32 Attributes = 0;
 };
 
-// Reads the price rows of one symbol from a query whose columns are, in this order, Date,
-// OpenPrice, HighPrice, LowPrice, ClosePrice, Volume, AdjustedClose and, when asked for,
-// Attributes. A row whose date can't be read, that lacks a value or holds one that is not a
-// number, or whose close is 0 (the close divides) is skipped and noted, so that a load goes
-// on with the good rows and reports the bad ones once.
+// Reads the price rows of one symbol from a query that selects the columns Date, OpenPrice,
+// HighPrice, LowPrice, ClosePrice, Volume, AdjustedClose and, when asked for, Attributes, in
+// any order: each is read by its name, looked up once for a query. A row whose date can't be read,
+// that lacks a value or holds one that is not a number, or whose close is 0 (the close divides) is
+// skipped and noted, so that a load goes on with the good rows and reports the bad ones once.
 class PriceRowReader
 {
 public:
     PriceRowReader(QString symbol, bool withAttributes);
 
-    // Fills the row from the query's current row; false when the row is skipped.
+    // Fills the row from the query's current row; false when the row is skipped. The columns
+    // are looked up on each call: for a query of a row or two (ReadAll reads many).
     bool Read(const QSqlQuery &query, PriceRow &row);
     // Notes a row that the caller skips for a reason of its own.
     void Skip(const QDate &date, const QString &reason);

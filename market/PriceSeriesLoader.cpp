@@ -72,14 +72,18 @@ std::vector<QDate> chartDates(const QString &chartSymbol, qint32 studyPeriods)
     DBConnection &db = *G().MainConnection;
     SqliteStatement statement(db, sql, params);
     SqliteStatement::Step step = SqliteStatement::Step::Failed;
-    if (statement.Ready())
+    if (statement.Ready()) {
+        const int date = statement.ColumnIndex(QStringLiteral("Date"));
         while ((step = statement.Next()) == SqliteStatement::Step::Row)
-            keep(statement.Text(0));
+            keep(statement.Text(date));
+    }
     if (step == SqliteStatement::Step::Failed) {
         dates.clear();
-        if (auto query = db.GetRecordset(sql, params))
+        if (auto query = db.GetRecordset(sql, params)) {
+            const StoredRow row(*query);
             while (query->next())
-                keep(query->value(0).toString());
+                keep(row[QStringLiteral("Date")].toString());
+        }
     }
     if (studyPeriods > 0)
         std::reverse(dates.begin(), dates.end());
@@ -168,7 +172,8 @@ void PriceSeries::appendQuote(PriceBars &bars, int counter)
     auto query = G().MainConnection->GetRecordset(
         QStringLiteral("SELECT \"Date\", \"OpenPrice\", \"HighPrice\", \"LowPrice\", "
                        "\"ClosePrice\", \"Volume\", "
-                       "\"ClosePrice\", \"Symbol\", \"Time\", \"Change\", \"ChangePercent\", "
+                       "\"ClosePrice\" AS \"AdjustedClose\", \"Symbol\", \"Time\", \"Change\", "
+                       "\"ChangePercent\", "
                        "\"PreviousClose\" "
                        "FROM \"IntradayPrice\" WHERE \"Symbol\" = ? AND \"Date\" > ? ORDER BY "
                        "\"Date\" DESC LIMIT 1"),

@@ -1,6 +1,7 @@
 #include "portfolio/OpenPositionPrices.h"
 
 #include "core/DBConnection.h"
+#include "core/StoredRow.h"
 #include "portfolio/model/Position.h"
 
 namespace korvale {
@@ -14,14 +15,15 @@ bool PriceOpenPositionsOfSymbol(DBConnection &connection, const QString &symbol,
     if (!query)
         return false;
     std::vector<Position> open;
+    const StoredRow row(*query);
     while (query->next()) {
         Position &position = open.emplace_back();
-        position.RecId = query->value(0).toInt();
-        position.PositionType = query->value(1).toString();
-        position.Units = query->value(2).toFloat();
-        position.Cost = query->value(3).toFloat();
-        position.Fees = query->value(4).toFloat();
-        position.Income = query->value(5).toFloat();
+        position.RecId = row["Id"].toInt();
+        position.PositionType = row["PositionType"].toString();
+        position.Units = row["Units"].toFloat();
+        position.Cost = row["Cost"].toFloat();
+        position.Fees = row["Fees"].toFloat();
+        position.Income = row["Income"].toFloat();
     }
     query.reset();
     for (Position &position : open) {

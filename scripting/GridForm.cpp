@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/FormRegistry.h"
 #include "platform/ListExport.h"
+#include "platform/MenuBuilder.h"
 #include "platform/PropertyBag.h"
 #include "platform/VB.h"
 #include "platform/WindowState.h"
@@ -206,12 +207,11 @@ GridForm::GridForm(QWidget *owner)
     setAttribute(Qt::WA_DeleteOnClose);
     resize(int(6000 / vb::TwipsPerPixel), int(4500 / vb::TwipsPerPixel));
     auto *menu = new QMenuBar(this);
-    QMenu *file = menu->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    QAction *exportList = file->addAction(QStringLiteral("&Export"), this, &GridForm::Export);
-    exportList->setObjectName(QStringLiteral("mnuFileExport"));
-    QAction *exit = file->addAction(QStringLiteral("E&xit"), this, &GridForm::hide);
-    exit->setObjectName(QStringLiteral("mnuFileExit"));
+    using namespace menus;
+    BuildMenus({korvale::menus::menu("mnuFile", "", "&File"),
+                item("mnuFileExport", "mnuFile", "&Export", [this] { Export(); }),
+                item("mnuFileExit", "mnuFile", "E&xit", [this] { hide(); })},
+               menu, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setMenuBar(menu);

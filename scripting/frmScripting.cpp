@@ -7,6 +7,7 @@
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/FormRegistry.h"
+#include "platform/MenuBuilder.h"
 #include "platform/PropertyBag.h"
 #include "platform/VB.h"
 #include "platform/VBConvert.h"
@@ -181,107 +182,113 @@ QLabel *frmScripting::StatusPanel(const QString &key) const
     return statusBar()->findChild<QLabel *>(key);
 }
 
-QAction *frmScripting::addItem(QMenu *menu, const char *name, const QString &caption,
-                               std::function<void()> run)
-{
-    QAction *item = menu->addAction(caption);
-    item->setObjectName(QLatin1String(name));
-    connect(item, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    return item;
-}
-
 void frmScripting::buildMenus()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    QMenu *fileNew = file->addMenu(QStringLiteral("&New"));
-    addItem(fileNew, "mnuFileNewModule", QStringLiteral("&Module"), [this] { NewModule(); });
-    fileNew->addSeparator();
-    addItem(fileNew, "mnuFileNewFunction", QStringLiteral("&Function"),
-            [this] { NewProcedure(QStringLiteral("Function")); });
-    addItem(fileNew, "mnuFileNewSubRoutine", QStringLiteral("&Subroutine"),
-            [this] { NewProcedure(QStringLiteral("Sub")); });
-    file->addSeparator();
-    addItem(file, "mnuFileImport", QStringLiteral("&Import"), [this] {
-        ImportModuleFile();
-        Action = QStringLiteral("Refresh");
-    });
-    addItem(file, "mnuFileExport", QStringLiteral("&Export"), [this] { ExportModuleFile(); });
-    file->addSeparator();
-    addItem(file, "mnuFileRemove", QStringLiteral("Re&move"), [this] {
-        RemoveModule(ModuleText());
-        if (Scripts *all = modules())
-            all->LoadScripts();
-    });
-    file->addSeparator();
-    addItem(file, "mnuFileRename", QStringLiteral("&Rename"), [this] { Rename(); });
-    addItem(file, "mnuFileSave", QStringLiteral("&Save"), [this] { Save(); });
-    addItem(file, "mnuFileSaveAs", QStringLiteral("Save &As ..."), [this] { SaveAs(); });
-    file->addSeparator();
-    addItem(file, "mnuFileExit", QStringLiteral("E&xit"), [this] { hide(); });
+    using namespace menus;
+    const BuiltMenus built = BuildMenus(
+        {
+            menu("mnuFile", "", "&File"),
+            menu("mnuFileNew", "mnuFile", "&New"),
+            item("mnuFileNewModule", "mnuFileNew", "&Module", [this] { NewModule(); }),
+            separator("mnuFileNewSep1", "mnuFileNew"),
+            item("mnuFileNewFunction", "mnuFileNew", "&Function",
+                 [this] { NewProcedure(QStringLiteral("Function")); }),
+            item("mnuFileNewSubRoutine", "mnuFileNew", "&Subroutine",
+                 [this] { NewProcedure(QStringLiteral("Sub")); }),
+            separator("mnuFileSep1", "mnuFile"),
+            item("mnuFileImport", "mnuFile", "&Import",
+                 [this] {
+                     ImportModuleFile();
+                     Action = QStringLiteral("Refresh");
+                 }),
+            item("mnuFileExport", "mnuFile", "&Export", [this] { ExportModuleFile(); }),
+            separator("mnuFileSep2", "mnuFile"),
+            item("mnuFileRemove", "mnuFile", "Re&move",
+                 [this] {
+                     RemoveModule(ModuleText());
+                     if (Scripts *all = modules())
+                         all->LoadScripts();
+                 }),
+            separator("mnuFileSep3", "mnuFile"),
+            item("mnuFileRename", "mnuFile", "&Rename", [this] { Rename(); }),
+            item("mnuFileSave", "mnuFile", "&Save", [this] { Save(); }),
+            item("mnuFileSaveAs", "mnuFile", "Save &As ...", [this] { SaveAs(); }),
+            separator("mnuFileSep4", "mnuFile"),
+            item("mnuFileExit", "mnuFile", "E&xit", [this] { hide(); }),
 
-    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    addItem(mnuEdit, "mnuEditUndo", QStringLiteral("&Undo"), [this] {
-        SetCodeText(m_current->ScriptText());
-        m_current->SetDirty(false);
-    });
-    mnuEdit->addSeparator();
-    addItem(mnuEdit, "mnuEditCut", QStringLiteral("Cu&t"), [this] {
-        if (auto *box = qobject_cast<QPlainTextEdit *>(focusWidget()))
-            box->cut();
-        else if (auto *line = qobject_cast<QLineEdit *>(focusWidget()))
-            line->cut();
-    });
-    addItem(mnuEdit, "mnuEditCopy", QStringLiteral("&Copy"), [this] {
-        if (auto *box = qobject_cast<QPlainTextEdit *>(focusWidget()))
-            box->copy();
-        else if (auto *line = qobject_cast<QLineEdit *>(focusWidget()))
-            line->copy();
-    });
-    addItem(mnuEdit, "mnuEditPaste", QStringLiteral("&Paste"), [this] {
-        if (auto *box = qobject_cast<QPlainTextEdit *>(focusWidget()))
-            box->insertPlainText(QApplication::clipboard()->text());
-        else if (auto *line = qobject_cast<QLineEdit *>(focusWidget()))
-            line->insert(QApplication::clipboard()->text());
-    });
-    addItem(mnuEdit, "mnuEditDelete", QStringLiteral("&Delete"), [this] {
-        if (focusWidget() == txtScript)
-            txtScript->textCursor().removeSelectedText();
-    });
-    addItem(mnuEdit, "mnuEditSelectAll", QStringLiteral("Select &All"), [this] {
-        if (focusWidget() == txtScript)
-            txtScript->selectAll();
-    });
-    mnuEdit->addSeparator();
-    addItem(mnuEdit, "mnuEditFind", QStringLiteral("&Find"), [this] { OpenSearch(false); });
-    addItem(mnuEdit, "mnuEditReplace", QStringLiteral("&Replace"), [this] { OpenSearch(true); });
-    mnuEdit->addSeparator();
-    addItem(mnuEdit, "mnuEditTab", QStringLiteral("Ta&b"), [this] {
-        const auto answer = Dialogs().InputBox(QStringLiteral("Tab spacing:"), Title);
-        bool whole = false;
-        const int characters = answer ? answer->trimmed().toInt(&whole) : 0;
-        if (whole && characters >= 0)
-            SetTabSpacing(4 * characters);
-    });
+            menu("mnuEdit", "", "&Edit"),
+            item("mnuEditUndo", "mnuEdit", "&Undo",
+                 [this] {
+                     SetCodeText(m_current->ScriptText());
+                     m_current->SetDirty(false);
+                 }),
+            separator("mnuEditSep1", "mnuEdit"),
+            item("mnuEditCut", "mnuEdit", "Cu&t",
+                 [this] {
+                     if (auto *box = qobject_cast<QPlainTextEdit *>(focusWidget()))
+                         box->cut();
+                     else if (auto *line = qobject_cast<QLineEdit *>(focusWidget()))
+                         line->cut();
+                 }),
+            item("mnuEditCopy", "mnuEdit", "&Copy",
+                 [this] {
+                     if (auto *box = qobject_cast<QPlainTextEdit *>(focusWidget()))
+                         box->copy();
+                     else if (auto *line = qobject_cast<QLineEdit *>(focusWidget()))
+                         line->copy();
+                 }),
+            item("mnuEditPaste", "mnuEdit", "&Paste",
+                 [this] {
+                     if (auto *box = qobject_cast<QPlainTextEdit *>(focusWidget()))
+                         box->insertPlainText(QApplication::clipboard()->text());
+                     else if (auto *line = qobject_cast<QLineEdit *>(focusWidget()))
+                         line->insert(QApplication::clipboard()->text());
+                 }),
+            item("mnuEditDelete", "mnuEdit", "&Delete",
+                 [this] {
+                     if (focusWidget() == txtScript)
+                         txtScript->textCursor().removeSelectedText();
+                 }),
+            item("mnuEditSelectAll", "mnuEdit", "Select &All",
+                 [this] {
+                     if (focusWidget() == txtScript)
+                         txtScript->selectAll();
+                 }),
+            separator("mnuEditSep2", "mnuEdit"),
+            item("mnuEditFind", "mnuEdit", "&Find", [this] { OpenSearch(false); }),
+            item("mnuEditReplace", "mnuEdit", "&Replace", [this] { OpenSearch(true); }),
+            separator("mnuEditSep3", "mnuEdit"),
+            item("mnuEditTab", "mnuEdit", "Ta&b",
+                 [this] {
+                     const auto answer = Dialogs().InputBox(QStringLiteral("Tab spacing:"), Title);
+                     bool whole = false;
+                     const int characters = answer ? answer->trimmed().toInt(&whole) : 0;
+                     if (whole && characters >= 0)
+                         SetTabSpacing(4 * characters);
+                 }),
+
+            menu("mnuView", "", "&View"),
+            checkItem("mnuViewCommandLine", "mnuView", "&Command Line",
+                      [this] { toggleCommandLine(); }),
+            checkItem("mnuViewImmediateWindow", "mnuView", "&Debug Window",
+                      [this] { toggleImmediateWindow(); }),
+            separator("mnuViewSep1", "mnuView"),
+            item("mnuViewRefresh", "mnuView", "&Refresh", [this] { RefreshForm(); }),
+
+            menu("mnuTools", "", "&Tools"),
+            item("mnuToolsReset", "mnuTools", "&Reset", [this] { ToolsReset(); }),
+
+            menu("mnuHelp", "", "&Help"),
+            item("mnuHelpReference", "mnuHelp", "&Reference",
+                 [] { Dialogs().ShowHelpTopic(QStringLiteral("ObjectReference.htm")); }),
+            item("mnuHelpTopics", "mnuHelp", "&Topics",
+                 [] { Dialogs().ShowHelpTopic(QStringLiteral("WorkingWithScripts.htm")); }),
+        },
+        menuBar(), this);
+    mnuEdit = built.Menu(QStringLiteral("mnuEdit"));
     connect(mnuEdit, &QMenu::aboutToShow, this, &frmScripting::updateEditMenu);
-
-    QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
-    m_commandLineItem = addItem(view, "mnuViewCommandLine", QStringLiteral("&Command Line"),
-                                [this] { toggleCommandLine(); });
-    m_commandLineItem->setCheckable(true);
-    m_debugWindowItem = addItem(view, "mnuViewImmediateWindow", QStringLiteral("&Debug Window"),
-                                [this] { toggleImmediateWindow(); });
-    m_debugWindowItem->setCheckable(true);
-    view->addSeparator();
-    addItem(view, "mnuViewRefresh", QStringLiteral("&Refresh"), [this] { RefreshForm(); });
-
-    QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    addItem(tools, "mnuToolsReset", QStringLiteral("&Reset"), [this] { ToolsReset(); });
-
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    addItem(help, "mnuHelpReference", QStringLiteral("&Reference"),
-            [] { Dialogs().ShowHelpTopic(QStringLiteral("ObjectReference.htm")); });
-    addItem(help, "mnuHelpTopics", QStringLiteral("&Topics"),
-            [] { Dialogs().ShowHelpTopic(QStringLiteral("WorkingWithScripts.htm")); });
+    m_commandLineItem = built.Action(QStringLiteral("mnuViewCommandLine"));
+    m_debugWindowItem = built.Action(QStringLiteral("mnuViewImmediateWindow"));
 }
 
 void frmScripting::load()

@@ -131,8 +131,6 @@ protected:
 
 private:
     void buildMenus();
-    QAction *addItem(QMenu *menu, const char *name, const QString &caption,
-                     std::function<void()> run);
     void load();
     void layoutControls();
     void updateEditMenu();

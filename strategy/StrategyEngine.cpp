@@ -3,6 +3,7 @@
 #include "annotations/StrategyCatalog.h"
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/StoredRow.h"
 #include "market/ComputingContext.h"
 #include "market/DataSeries.h"
 #include "market/View.h"
@@ -63,8 +64,9 @@ bool StrategyEngine::Delete(View &view, DBConnection &connection)
             {view.RecId});
         if (!rows)
             return false;
+        const StoredRow row(*rows);
         while (rows->next())
-            nets << rows->value(0).toInt();
+            nets << row[QStringLiteral("WorkflowId")].toInt();
     }
     for (const qint32 net : nets)
         if (NetStore().DeleteWorkflow(net) != 0)

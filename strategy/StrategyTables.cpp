@@ -1,6 +1,7 @@
 #include "strategy/StrategyTables.h"
 
 #include "core/DBConnection.h"
+#include "core/StoredRow.h"
 
 namespace korvale {
 
@@ -46,8 +47,9 @@ std::optional<QList<qint32>> StrategyWorkflowIds(DBConnection &db)
     if (!rows)
         return std::nullopt;
     QList<qint32> ids;
+    const StoredRow row(*rows);
     while (rows->next())
-        ids << rows->value(0).toInt();
+        ids << row[QStringLiteral("WorkflowId")].toInt();
     return ids;
 }
 

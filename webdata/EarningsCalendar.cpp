@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/FormRegistry.h"
 #include "platform/ListColumns.h"
+#include "platform/MenuBuilder.h"
 #include "platform/PropertyBag.h"
 #include "platform/VB.h"
 #include "platform/WindowState.h"
@@ -64,10 +65,13 @@ EarningsCalendar::EarningsCalendar(QWidget *owner) : QWidget(owner, Qt::Window)
     layout->setContentsMargins(0, 0, 0, 0);
     Menu = new QMenuBar(this);
     layout->setMenuBar(Menu);
-    QMenu *file = Menu->addMenu(QStringLiteral("&File"));
-    mnuExit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
-    mnuUpdate = Menu->addAction(QStringLiteral("&Update"));
-    connect(mnuUpdate, &QAction::triggered, this, &EarningsCalendar::Update);
+    using namespace menus;
+    const BuiltMenus built = BuildMenus({menu("mnuFile", "", "&File"),
+                                         item("mnuExit", "mnuFile", "E&xit", [this] { close(); }),
+                                         item("mnuUpdate", "", "&Update", [this] { Update(); })},
+                                        Menu, this);
+    mnuExit = built.Action(QStringLiteral("mnuExit"));
+    mnuUpdate = built.Action(QStringLiteral("mnuUpdate"));
 
     ListView = new QTreeWidget(this);
     ListView->setObjectName(QStringLiteral("ListView"));

@@ -1,6 +1,7 @@
 #include "webdata/IntradayChart.h"
 
 #include "platform/FormRegistry.h"
+#include "platform/MenuBuilder.h"
 #include "platform/PropertyBag.h"
 #include "platform/VB.h"
 #include "platform/WindowState.h"
@@ -73,15 +74,21 @@ IntradayChart::IntradayChart(QWidget *owner) : QWidget(owner, Qt::Window)
     layout->addWidget(VolumeChart, 1);
     layout->addWidget(HScroll);
 
-    mnuPopup = new QMenu(this);
-    mnuPopupZoomIn =
-        mnuPopup->addAction(QStringLiteral("Zoom &In"), &m_model, &IntradayChartModel::ZoomIn);
-    mnuPopupZoomOut =
-        mnuPopup->addAction(QStringLiteral("Zoom &Out"), &m_model, &IntradayChartModel::ZoomOut);
-    mnuPopup->addSeparator();
-    mnuPopupRefresh = mnuPopup->addAction(QStringLiteral("&Refresh"), this, &IntradayChart::Update);
-    mnuPopup->addSeparator();
-    mnuPopupExit = mnuPopup->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    using namespace menus;
+    const BuiltMenus built =
+        BuildMenus({popup("mnuPopup", ""),
+                    item("mnuPopupZoomIn", "mnuPopup", "Zoom &In", [this] { m_model.ZoomIn(); }),
+                    item("mnuPopupZoomOut", "mnuPopup", "Zoom &Out", [this] { m_model.ZoomOut(); }),
+                    separator("mnuPopupSep1", "mnuPopup"),
+                    item("mnuPopupRefresh", "mnuPopup", "&Refresh", [this] { Update(); }),
+                    separator("mnuPopupSep2", "mnuPopup"),
+                    item("mnuPopupExit", "mnuPopup", "E&xit", [this] { close(); })},
+                   nullptr, this);
+    mnuPopup = built.Menu(QStringLiteral("mnuPopup"));
+    mnuPopupZoomIn = built.Action(QStringLiteral("mnuPopupZoomIn"));
+    mnuPopupZoomOut = built.Action(QStringLiteral("mnuPopupZoomOut"));
+    mnuPopupRefresh = built.Action(QStringLiteral("mnuPopupRefresh"));
+    mnuPopupExit = built.Action(QStringLiteral("mnuPopupExit"));
     connect(PriceChart, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { mnuPopup->popup(PriceChart->mapToGlobal(at)); });
 

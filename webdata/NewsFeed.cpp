@@ -3,6 +3,7 @@
 #include "market/MarketHost.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
+#include "platform/MenuBuilder.h"
 #include "platform/PropertyBag.h"
 #include "platform/VB.h"
 #include "platform/WindowState.h"
@@ -108,96 +109,122 @@ void NewsFeed::buildList()
 
 void NewsFeed::buildMenus()
 {
-    QMenu *file = Menu->addMenu(QStringLiteral("&File"));
-    mnuOpenPage = file->addAction(QStringLiteral("&Open page"), this, &NewsFeed::OpenPage);
-    mnuLoadChart = file->addAction(QStringLiteral("&Load Chart"), this, &NewsFeed::LoadChart);
-    file->addSeparator();
-    mnuExit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    using namespace menus;
+    MenuItemDef copy = item("mnuCopy", "mnuEdit", "&Copy", [this] { Copy(); });
+    copy.StandardShortcut = QKeySequence::Copy;
+    MenuItemDef selectAll =
+        item("mnuSelectAll", "mnuEdit", "Select &All", [this] { List->selectAll(); });
+    selectAll.StandardShortcut = QKeySequence::SelectAll;
+    const BuiltMenus built = BuildMenus(
+        {
+            menu("mnuFile", "", "&File"),
+            item("mnuOpenPage", "mnuFile", "&Open page", [this] { OpenPage(); }),
+            item("mnuLoadChart", "mnuFile", "&Load Chart", [this] { LoadChart(); }),
+            separator("mnuFileSep1", "mnuFile"),
+            item("mnuExit", "mnuFile", "E&xit", [this] { close(); }),
 
-    QMenu *edit = Menu->addMenu(QStringLiteral("&Edit"));
-    mnuCopy = edit->addAction(QStringLiteral("&Copy"), this, &NewsFeed::Copy);
-    mnuCopy->setShortcut(QKeySequence::Copy);
-    mnuSelectAll = edit->addAction(QStringLiteral("Select &All"), List, &QTreeWidget::selectAll);
-    mnuSelectAll->setShortcut(QKeySequence::SelectAll);
-    edit->addSeparator();
-    mnuDelete = edit->addAction(QStringLiteral("&Delete"), this, &NewsFeed::DeleteSelected);
-    edit->addSeparator();
-    mnuMarkRead = edit->addAction(QStringLiteral("&Mark as read"), this, &NewsFeed::MarkAsRead);
-    edit->addSeparator();
-    mnuMakeNote = edit->addAction(QStringLiteral("Make &Note"), this, &NewsFeed::MakeNote);
+            menu("mnuEdit", "", "&Edit"),
+            copy,
+            selectAll,
+            separator("mnuEditSep1", "mnuEdit"),
+            item("mnuDelete", "mnuEdit", "&Delete", [this] { DeleteSelected(); }),
+            separator("mnuEditSep2", "mnuEdit"),
+            item("mnuMarkRead", "mnuEdit", "&Mark as read", [this] { MarkAsRead(); }),
+            separator("mnuEditSep3", "mnuEdit"),
+            item("mnuMakeNote", "mnuEdit", "Make &Note", [this] { MakeNote(); }),
 
-    QMenu *view = Menu->addMenu(QStringLiteral("&View"));
-    mnuUnreadOnly = view->addAction(QStringLiteral("&Unread only"));
-    mnuUnreadOnly->setCheckable(true);
-    connect(mnuUnreadOnly, &QAction::triggered, this, [this](bool on) {
-        UnreadOnly = on;
-        RefreshList();
-    });
-    view->addSeparator();
-    mnuDeleted = view->addAction(QStringLiteral("&Deleted"));
-    mnuDeleted->setCheckable(true);
-    connect(mnuDeleted, &QAction::triggered, this, [this](bool on) {
-        ViewDeleted = on;
-        RefreshList();
-    });
+            menu("mnuView", "", "&View"),
+            checkItem("mnuUnreadOnly", "mnuView", "&Unread only",
+                      [this] {
+                          UnreadOnly = mnuUnreadOnly->isChecked();
+                          RefreshList();
+                      }),
+            separator("mnuViewSep1", "mnuView"),
+            checkItem("mnuDeleted", "mnuView", "&Deleted",
+                      [this] {
+                          ViewDeleted = mnuDeleted->isChecked();
+                          RefreshList();
+                      }),
 
-    QMenu *settings = Menu->addMenu(QStringLiteral("&Settings"));
-    mnuSortDate =
-        settings->addAction(QStringLiteral("Sort by &Date"), this, [this] { setSortBy(0); });
-    mnuSortSymbol =
-        settings->addAction(QStringLiteral("Sort by &Symbol"), this, [this] { setSortBy(1); });
-    mnuSortDate->setCheckable(true);
-    mnuSortSymbol->setCheckable(true);
-    settings->addSeparator();
-    mnuInterval = settings->addAction(QStringLiteral("&Interval"), this, &NewsFeed::AskInterval);
-    settings->addSeparator();
-    mnuRetention = settings->addAction(QStringLiteral("&Retention"), this, &NewsFeed::AskRetention);
-    settings->addSeparator();
-    mnuAutoFilter = settings->addAction(QStringLiteral("&AutoFilter"));
-    mnuAutoFilter->setCheckable(true);
-    connect(mnuAutoFilter, &QAction::triggered, this, [this](bool on) {
-        AutoFilter = on;
-        RefreshList();
-    });
+            menu("mnuSettings", "", "&Settings"),
+            checkItem("mnuSortDate", "mnuSettings", "Sort by &Date", [this] { setSortBy(0); }),
+            checkItem("mnuSortSymbol", "mnuSettings", "Sort by &Symbol", [this] { setSortBy(1); }),
+            separator("mnuSettingsSep1", "mnuSettings"),
+            item("mnuInterval", "mnuSettings", "&Interval", [this] { AskInterval(); }),
+            separator("mnuSettingsSep2", "mnuSettings"),
+            item("mnuRetention", "mnuSettings", "&Retention", [this] { AskRetention(); }),
+            separator("mnuSettingsSep3", "mnuSettings"),
+            checkItem("mnuAutoFilter", "mnuSettings", "&AutoFilter",
+                      [this] {
+                          AutoFilter = mnuAutoFilter->isChecked();
+                          RefreshList();
+                      }),
 
-    mnuUpdate = Menu->addMenu(QStringLiteral("&Update"));
-    mnuUpdateSymbol = mnuUpdate->addAction(QStringLiteral("Update Symbol"), this, [this] {
-        if (!RequireServiceAddress(WebService::Headlines).isEmpty())
-            m_model.UpdateSymbol(m_model.ChartSymbol());
-    });
-    mnuUpdateAllNow = mnuUpdate->addAction(QStringLiteral("Update &All Now"), this, [this] {
-        if (RequireServiceAddress(WebService::Headlines).isEmpty())
-            return;
-        m_model.UpdateAll = true;
-        m_model.UpdateAllNews();
-    });
-    mnuUpdate->addSeparator();
-    mnuFeed = mnuUpdate->addAction(QStringLiteral("Start Feed"), this, [this] {
-        m_model.UpdateAll = !FeedRunning();
-        if (m_model.UpdateAll)
-            StartFeed();
-        else
-            StopFeed();
-    });
+            menu("mnuUpdate", "", "&Update"),
+            item("mnuUpdateSymbol", "mnuUpdate", "Update Symbol",
+                 [this] {
+                     if (!RequireServiceAddress(WebService::Headlines).isEmpty())
+                         m_model.UpdateSymbol(m_model.ChartSymbol());
+                 }),
+            item("mnuUpdateAllNow", "mnuUpdate", "Update &All Now",
+                 [this] {
+                     if (RequireServiceAddress(WebService::Headlines).isEmpty())
+                         return;
+                     m_model.UpdateAll = true;
+                     m_model.UpdateAllNews();
+                 }),
+            separator("mnuUpdateSep1", "mnuUpdate"),
+            item("mnuFeed", "mnuUpdate", "Start Feed",
+                 [this] {
+                     m_model.UpdateAll = !FeedRunning();
+                     if (m_model.UpdateAll)
+                         StartFeed();
+                     else
+                         StopFeed();
+                 }),
+
+            menu("mnuHelp", "", "&Help"),
+            item("mnuHelpTopics", "mnuHelp", "&Topics",
+                 [] { Dialogs().ShowHelpTopic(QStringLiteral("NewsFeed.htm")); }),
+
+            popup("mnuPopup", ""),
+            shared("mnuCopy", "mnuPopup"),
+            shared("mnuSelectAll", "mnuPopup"),
+            separator("mnuPopupSep1", "mnuPopup"),
+            shared("mnuDelete", "mnuPopup"),
+            separator("mnuPopupSep2", "mnuPopup"),
+            shared("mnuMarkRead", "mnuPopup"),
+            separator("mnuPopupSep3", "mnuPopup"),
+            shared("mnuMakeNote", "mnuPopup"),
+            separator("mnuPopupSep4", "mnuPopup"),
+            shared("mnuOpenPage", "mnuPopup"),
+            shared("mnuLoadChart", "mnuPopup"),
+        },
+        Menu, this);
+    mnuOpenPage = built.Action(QStringLiteral("mnuOpenPage"));
+    mnuLoadChart = built.Action(QStringLiteral("mnuLoadChart"));
+    mnuExit = built.Action(QStringLiteral("mnuExit"));
+    mnuCopy = built.Action(QStringLiteral("mnuCopy"));
+    mnuSelectAll = built.Action(QStringLiteral("mnuSelectAll"));
+    mnuDelete = built.Action(QStringLiteral("mnuDelete"));
+    mnuMarkRead = built.Action(QStringLiteral("mnuMarkRead"));
+    mnuMakeNote = built.Action(QStringLiteral("mnuMakeNote"));
+    mnuUnreadOnly = built.Action(QStringLiteral("mnuUnreadOnly"));
+    mnuDeleted = built.Action(QStringLiteral("mnuDeleted"));
+    mnuSortDate = built.Action(QStringLiteral("mnuSortDate"));
+    mnuSortSymbol = built.Action(QStringLiteral("mnuSortSymbol"));
+    mnuInterval = built.Action(QStringLiteral("mnuInterval"));
+    mnuRetention = built.Action(QStringLiteral("mnuRetention"));
+    mnuAutoFilter = built.Action(QStringLiteral("mnuAutoFilter"));
+    mnuUpdate = built.Menu(QStringLiteral("mnuUpdate"));
+    mnuUpdateSymbol = built.Action(QStringLiteral("mnuUpdateSymbol"));
+    mnuUpdateAllNow = built.Action(QStringLiteral("mnuUpdateAllNow"));
+    mnuFeed = built.Action(QStringLiteral("mnuFeed"));
+    mnuHelpTopics = built.Action(QStringLiteral("mnuHelpTopics"));
+    mnuPopup = built.Menu(QStringLiteral("mnuPopup"));
     connect(mnuUpdate, &QMenu::aboutToShow, this, [this] {
         mnuUpdateSymbol->setText(QStringLiteral("Update ") + m_model.ChartSymbol());
     });
-
-    QMenu *help = Menu->addMenu(QStringLiteral("&Help"));
-    mnuHelpTopics = help->addAction(QStringLiteral("&Topics"), this, [] {
-        Dialogs().ShowHelpTopic(QStringLiteral("NewsFeed.htm"));
-    });
-
-    mnuPopup = new QMenu(this);
-    mnuPopup->addActions({mnuCopy, mnuSelectAll});
-    mnuPopup->addSeparator();
-    mnuPopup->addAction(mnuDelete);
-    mnuPopup->addSeparator();
-    mnuPopup->addAction(mnuMarkRead);
-    mnuPopup->addSeparator();
-    mnuPopup->addAction(mnuMakeNote);
-    mnuPopup->addSeparator();
-    mnuPopup->addActions({mnuOpenPage, mnuLoadChart});
 }
 
 bool NewsFeed::FeedRunning() const

@@ -3,6 +3,7 @@
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 #include "platform/ListColumns.h"
+#include "platform/MenuBuilder.h"
 #include "platform/PropertyBag.h"
 #include "platform/VB.h"
 #include "platform/WindowState.h"
@@ -51,33 +52,43 @@ YahooReport::YahooReport(QWidget *owner) : QWidget(owner, Qt::Window)
     layout->setContentsMargins(0, 0, 0, 0);
     Menu = new QMenuBar(this);
     layout->setMenuBar(Menu);
-    QMenu *file = Menu->addMenu(QStringLiteral("&File"));
-    mnuFileExport = file->addAction(QStringLiteral("&Export"), this, &YahooReport::Export);
-    // Exit hides the window; a request that waits ends with it.
-    mnuFileExit = file->addAction(QStringLiteral("E&xit"), this, [this] {
-        m_model.Inet().Cancel();
-        hide();
-    });
-    QMenu *view = Menu->addMenu(QStringLiteral("&View"));
-    mnuViewRefresh = view->addAction(QStringLiteral("&Refresh"), this, &YahooReport::Update);
-    mnuViewRefresh->setShortcut(QKeySequence::Refresh);
-    QMenu *settings = Menu->addMenu(QStringLiteral("&Settings"));
-    mnuSettingsFilter = settings->addAction(QStringLiteral("&Filter"));
-    mnuSettingsFilter->setCheckable(true);
-    connect(mnuSettingsFilter, &QAction::triggered, this, [this](bool on) {
-        m_model.Filtered = on;
-        Update();
-    });
-    mnuSettingsAutoRefresh = settings->addAction(QStringLiteral("&Auto Refresh"));
-    mnuSettingsAutoRefresh->setCheckable(true);
-    connect(mnuSettingsAutoRefresh, &QAction::triggered, this,
-            [this](bool on) { m_model.AutoRefresh = on; });
-    mnuYahooFinance = Menu->addAction(QStringLiteral("Visit Yahoo &Finance"));
-    connect(mnuYahooFinance, &QAction::triggered, this, [] {
-        const QString page = RequireServiceAddress(WebService::YahooPortal);
-        if (!page.isEmpty())
-            Dialogs().OpenLink(page);
-    });
+    using namespace menus;
+    MenuItemDef refresh = item("mnuViewRefresh", "mnuView", "&Refresh", [this] { Update(); });
+    refresh.StandardShortcut = QKeySequence::Refresh;
+    const BuiltMenus built = BuildMenus(
+        {
+            menu("mnuFile", "", "&File"),
+            item("mnuFileExport", "mnuFile", "&Export", [this] { Export(); }),
+            // Exit hides the window; a request that waits ends with it.
+            item("mnuFileExit", "mnuFile", "E&xit",
+                 [this] {
+                     m_model.Inet().Cancel();
+                     hide();
+                 }),
+            menu("mnuView", "", "&View"),
+            refresh,
+            menu("mnuSettings", "", "&Settings"),
+            checkItem("mnuSettingsFilter", "mnuSettings", "&Filter",
+                      [this] {
+                          m_model.Filtered = mnuSettingsFilter->isChecked();
+                          Update();
+                      }),
+            checkItem("mnuSettingsAutoRefresh", "mnuSettings", "&Auto Refresh",
+                      [this] { m_model.AutoRefresh = mnuSettingsAutoRefresh->isChecked(); }),
+            item("mnuYahooFinance", "", "Visit Yahoo &Finance",
+                 [] {
+                     const QString page = RequireServiceAddress(WebService::YahooPortal);
+                     if (!page.isEmpty())
+                         Dialogs().OpenLink(page);
+                 }),
+        },
+        Menu, this);
+    mnuFileExport = built.Action(QStringLiteral("mnuFileExport"));
+    mnuFileExit = built.Action(QStringLiteral("mnuFileExit"));
+    mnuViewRefresh = built.Action(QStringLiteral("mnuViewRefresh"));
+    mnuSettingsFilter = built.Action(QStringLiteral("mnuSettingsFilter"));
+    mnuSettingsAutoRefresh = built.Action(QStringLiteral("mnuSettingsAutoRefresh"));
+    mnuYahooFinance = built.Action(QStringLiteral("mnuYahooFinance"));
 
     List = new QTreeWidget(this);
     List->setObjectName(QStringLiteral("List"));

@@ -1,6 +1,7 @@
 #include "webdata/frmReportConfigurator.h"
 
 #include "platform/FormRegistry.h"
+#include "platform/MenuBuilder.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -22,17 +23,24 @@ frmReportConfigurator::frmReportConfigurator(QWidget *owner) : QDialog(owner)
     auto *grid = new QGridLayout(this);
     auto *menu = new QMenuBar(this);
     grid->setMenuBar(menu);
-    QMenu *file = menu->addMenu(QStringLiteral("&File"));
-    mnuFileSave = file->addAction(QStringLiteral("&Save"), this, [this] { m_logic.Save(); });
-    mnuFileSave->setShortcut(QKeySequence::Save);
-    mnuFileExit = file->addAction(QStringLiteral("E&xit"), this, &QDialog::reject);
-    QMenu *edit = menu->addMenu(QStringLiteral("&Edit"));
-    mnuEditUndo = edit->addAction(QStringLiteral("&Undo"), this, [this] {
+    using namespace menus;
+    MenuItemDef save = item("mnuFileSave", "mnuFile", "&Save", [this] { m_logic.Save(); });
+    save.StandardShortcut = QKeySequence::Save;
+    MenuItemDef undo = item("mnuEditUndo", "mnuEdit", "&Undo", [this] {
         m_logic.Undo();
         showColumns();
     });
-    mnuEditUndo->setShortcut(QKeySequence::Undo);
-    connect(edit, &QMenu::aboutToShow, this, [this] { mnuEditUndo->setEnabled(m_logic.Dirty()); });
+    undo.StandardShortcut = QKeySequence::Undo;
+    const BuiltMenus built =
+        BuildMenus({korvale::menus::menu("mnuFile", "", "&File"), save,
+                    item("mnuFileExit", "mnuFile", "E&xit", [this] { reject(); }),
+                    korvale::menus::menu("mnuEdit", "", "&Edit"), undo},
+                   menu, this);
+    mnuFileSave = built.Action(QStringLiteral("mnuFileSave"));
+    mnuFileExit = built.Action(QStringLiteral("mnuFileExit"));
+    mnuEditUndo = built.Action(QStringLiteral("mnuEditUndo"));
+    connect(built.Menu(QStringLiteral("mnuEdit")), &QMenu::aboutToShow, this,
+            [this] { mnuEditUndo->setEnabled(m_logic.Dirty()); });
 
     lbxAvailable = new QListWidget(this);
     lbxAvailable->setObjectName(QStringLiteral("lbxAvailable"));

@@ -1,6 +1,7 @@
 #include "workbench/MainMenuBar.h"
 
 #include "platform/Check.h"
+#include "platform/MenuBuilder.h"
 #include "workbench/CommandActions.h"
 #include "workbench/MainMenuTable.h"
 
@@ -19,17 +20,18 @@ QChar markedKey(const QString &caption)
     return at >= 0 && at + 1 < caption.size() ? caption[at + 1].toLower() : QChar();
 }
 
-// Every entry gets a key that chooses it within its menu: the first letter of its caption
-// that no other entry of the menu has taken (those whose caption marks one keep theirs).
-QHash<QString, QString> keyedCaptions()
+// The table with a key for every entry that chooses it within its menu: the first letter of
+// its caption that no other entry of the menu has taken (those whose caption marks one keep
+// theirs).
+QList<MenuItemDef> keyedTable()
 {
     QHash<QString, QSet<QChar>> taken;
     for (const MenuItemDef &def : MainMenuTable())
         if (const QChar key = markedKey(def.Caption); !key.isNull())
             taken[def.Parent].insert(key);
-    QHash<QString, QString> captions;
-    for (const MenuItemDef &def : MainMenuTable()) {
-        QString caption = def.Caption;
+    QList<MenuItemDef> table = MainMenuTable();
+    for (MenuItemDef &def : table) {
+        QString &caption = def.Caption;
         if (markedKey(caption).isNull() &&
             (def.Kind == MenuItemDef::Item || def.Kind == MenuItemDef::Menu)) {
             QSet<QChar> &used = taken[def.Parent];
@@ -42,9 +44,8 @@ QHash<QString, QString> keyedCaptions()
                 }
             }
         }
-        captions.insert(def.Name, caption);
     }
-    return captions;
+    return table;
 }
 
 } // namespace
@@ -52,44 +53,15 @@ QHash<QString, QString> keyedCaptions()
 MainMenuBar::MainMenuBar(QMenuBar *bar, CommandActions &actions, QWidget *owner)
     : QObject(bar), m_bar(bar), m_actions(actions)
 {
-    const QHash<QString, QString> captions = keyedCaptions();
+    const BuiltMenus built = BuildMenus(keyedTable(), bar, owner);
+    m_menus = built.Menus;
     for (const MenuItemDef &def : MainMenuTable()) {
-        const QString caption = captions.value(def.Name);
-        QMenu *parent = def.Parent.isEmpty() ? nullptr : m_menus.value(def.Parent);
-        if (!KORVALE_CHECK_X(def.Parent.isEmpty() || parent, qPrintable(def.Name)))
+        QAction *action = built.Actions.value(def.Name);
+        if (!action)
             continue;
-        QAction *action = nullptr;
-        switch (def.Kind) {
-        case MenuItemDef::Menu:
-        case MenuItemDef::Popup: {
-            auto *menu = new QMenu(caption, parent ? static_cast<QWidget *>(parent) : owner);
-            menu->setObjectName(def.Name);
-            menu->setToolTipsVisible(true);
-            if (parent)
-                parent->addMenu(menu);
-            else if (def.Kind == MenuItemDef::Menu)
-                bar->addMenu(menu);
-            m_menus.insert(def.Name, menu);
-            action = menu->menuAction();
-            break;
-        }
-        case MenuItemDef::Separator:
-            action = parent->addSeparator();
-            break;
-        case MenuItemDef::Item:
-        case MenuItemDef::List:
-            action = parent->addAction(caption);
-            action->setCheckable(def.Checkable);
-            if (!def.Shortcut.isEmpty())
-                action->setShortcut(QKeySequence(def.Shortcut));
-            break;
-        }
-        action->setVisible(def.Visible);
-        action->setEnabled(def.Enabled);
-        const bool commandItem = def.Kind == MenuItemDef::Item;
-        actions.Add(def.Name, action, commandItem);
+        actions.Add(def.Name, action, def.Kind == MenuItemDef::Item);
         if (def.Kind == MenuItemDef::List)
-            m_lists.insert(def.Name, {parent, {}});
+            m_lists.insert(def.Name, {m_menus.value(def.Parent), {}});
     }
 }
 

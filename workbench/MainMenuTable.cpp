@@ -6,43 +6,7 @@ namespace korvale {
 
 namespace {
 
-using K = MenuItemDef;
-
-MenuItemDef menu(const char *name, const char *parent, const char *caption)
-{
-    return {QString::fromLatin1(name), QString::fromLatin1(parent), QString::fromUtf8(caption),
-            K::Menu};
-}
-
-MenuItemDef popup(const char *name, const char *caption)
-{
-    return {QString::fromLatin1(name), QString(), QString::fromUtf8(caption), K::Popup};
-}
-
-MenuItemDef item(const char *name, const char *parent, const char *caption)
-{
-    return {QString::fromLatin1(name), QString::fromLatin1(parent), QString::fromUtf8(caption)};
-}
-
-MenuItemDef checkItem(const char *name, const char *parent, const char *caption)
-{
-    MenuItemDef def = item(name, parent, caption);
-    def.Checkable = true;
-    return def;
-}
-
-MenuItemDef separator(const char *name, const char *parent)
-{
-    return {QString::fromLatin1(name), QString::fromLatin1(parent), QString(), K::Separator};
-}
-
-MenuItemDef list(const char *name, const char *parent, const char *caption)
-{
-    MenuItemDef def{QString::fromLatin1(name), QString::fromLatin1(parent),
-                    QString::fromUtf8(caption), K::List};
-    def.Visible = false;
-    return def;
-}
+using namespace menus;
 
 QList<MenuItemDef> fileMenu()
 {
@@ -126,7 +90,7 @@ QList<MenuItemDef> indicatorItems()
     for (const IndicatorDescriptor *row : IndicatorMenuRows()) {
         if (row->menu->separatorBefore)
             items.append({parent + QStringLiteral("Sep%1").arg(++separators), parent, QString(),
-                          K::Separator});
+                          MenuItemDef::Separator});
         items.append(
             {parent + IndicatorMenuName(*row), parent, QString::fromUtf8(row->menu->caption)});
     }

@@ -6,7 +6,7 @@
 #include "chart/ChartHost.h"
 #include "market/MarketHost.h"
 #include "market/frmTickEdit.h"
-#include "portfolio/window/PortfolioHost.h"
+#include "portfolio/formlogic/PortfolioHost.h"
 #include "workbench/StartupForms.h"
 #include "workbench/SwitchPeriods.h"
 

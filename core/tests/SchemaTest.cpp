@@ -1,4 +1,5 @@
 #include "core/Schema.h"
+#include "core/SqliteStatement.h"
 #include "core/StoredRow.h"
 #include "testing/TestApp.h"
 
@@ -47,4 +48,27 @@ TEST_F(StoredRows, ColumnsAreReadByNameAndEachTableOfAJoinByItsPrefix)
     EXPECT_EQ(admin["Id"], QVariant(1));
     EXPECT_EQ(admin["UserName"].toString(), "Administrator");
     EXPECT_FALSE(user["UserName"].isValid()); // not selected: a failed check
+}
+
+// A statement run through SQLite's own interface is read by name as a Qt query is, with the
+// values Qt's driver gives.
+TEST_F(StoredRows, AStatementOfSqlitesOwnInterfaceIsReadByName)
+{
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"User\" (\"UserName\", \"CommonName\") VALUES "
+                              "('dave', 'Dave')"),
+              0);
+    SqliteStatement statement(Db(),
+                              "SELECT \"CommonName\", \"User\".\"Id\", \"UserName\" FROM "
+                              "\"User\" WHERE \"UserName\" = ?",
+                              {QStringLiteral("dave")});
+    ASSERT_TRUE(statement.Ready());
+    EXPECT_EQ(statement.ColumnIndex("UserName"), 2);
+    EXPECT_EQ(statement.ColumnIndex("Id"), 1);
+    EXPECT_EQ(statement.ColumnIndex("Admin"), -1); // not selected: a failed check
+    const StoredRow user(statement);
+    ASSERT_EQ(statement.Next(), SqliteStatement::Step::Row);
+    EXPECT_EQ(user["Id"], QVariant(qint64(2)));
+    EXPECT_EQ(user["CommonName"], QVariant(QStringLiteral("Dave")));
+    EXPECT_EQ(user["UserName"].toString(), "dave");
+    EXPECT_FALSE(user["Admin"].isValid());
 }

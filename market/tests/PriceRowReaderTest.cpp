@@ -27,12 +27,12 @@ protected:
     }
 
     // The rows and the message of a load through Qt's SQL layer, row by row.
-    std::pair<std::vector<PriceRow>, QStringList> throughQt()
+    std::pair<std::vector<PriceRow>, QStringList> throughQt(const QString &sql = DailyRows)
     {
         Dialogs.Prompts.clear();
         PriceRowReader reader(QStringLiteral("IBM"), true);
         std::vector<PriceRow> rows;
-        auto query = Db().GetRecordset(DailyRows, {QStringLiteral("IBM")});
+        auto query = Db().GetRecordset(sql, {QStringLiteral("IBM")});
         EXPECT_TRUE(query);
         for (PriceRow row; query && query->next();)
             if (reader.Read(*query, row))
@@ -117,6 +117,27 @@ TEST_F(RowReading, SqlitesOwnInterfaceReadsWhatQtsDriverReads)
                                     "out:\n3/8/2024: the close is 0.\n'2024-3-11': the date can "
                                     "not be read.\n'20240318': the date can not be read.\n"
                                     "'２０２４-03-15': the date can not be read."});
+}
+
+// Each value is read from the column of its name, wherever the query places it.
+TEST_F(RowReading, ColumnsAreReadByTheirNamesInAnyOrder)
+{
+    insertLiterals("'2024-03-04', 20.25, 22, 18, 20.5, 100, 19.5, 7");
+    const QString shuffled = QStringLiteral(
+        "SELECT \"Attributes\", \"Volume\", \"AdjustedClose\", \"ClosePrice\", \"LowPrice\", "
+        "\"HighPrice\", \"OpenPrice\", \"Date\" FROM \"Price\" WHERE \"Symbol\" = ?");
+    for (const auto &[rows, messages] : {throughQt(shuffled), throughReadAll(shuffled)}) {
+        EXPECT_EQ(messages, QStringList());
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].Date, D("2024-03-04"));
+        EXPECT_EQ(rows[0].OpenPrice, 20.25f);
+        EXPECT_EQ(rows[0].HighPrice, 22.0f);
+        EXPECT_EQ(rows[0].LowPrice, 18.0f);
+        EXPECT_EQ(rows[0].ClosePrice, 20.5f);
+        EXPECT_EQ(rows[0].AdjustedClose, 19.5f);
+        EXPECT_EQ(rows[0].Volume, 100.0);
+        EXPECT_EQ(rows[0].Attributes, 7);
+    }
 }
 
 // A stored date that holds control characters is named in a visible form on both roads, so

@@ -7,14 +7,15 @@
 #include "market/MarketHost.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
+#include "platform/MenuBuilder.h"
 #include "platform/PropertyBag.h"
 #include "platform/VBConvert.h"
 #include "platform/WindowState.h"
+#include "portfolio/formlogic/PortfolioHost.h"
+#include "portfolio/formlogic/PortfolioListModel.h"
+#include "portfolio/formlogic/TransactionSymbols.h"
 #include "portfolio/forms/frmWait.h"
 #include "portfolio/model/Portfolio.h"
-#include "portfolio/window/PortfolioHost.h"
-#include "portfolio/window/PortfolioListModel.h"
-#include "portfolio/window/TransactionSymbols.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -36,14 +37,6 @@ QPointer<PortfolioForm> &instance()
 {
     static QPointer<PortfolioForm> form;
     return form;
-}
-
-QAction *checkable(QMenu *menu, const QString &caption, const QString &name)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(name);
-    action->setCheckable(true);
-    return action;
 }
 
 } // namespace
@@ -166,93 +159,120 @@ QWidget *PortfolioForm::listPage(QTreeView *list, PortfolioListModel *rows,
 
 void PortfolioForm::buildMenus()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFileNewTransaction = file->addAction(QStringLiteral("&New Transaction"), this,
-                                            &PortfolioForm::mnuFileNewTransaction_Click);
-    mnuFileSave = file->addAction(QStringLiteral("&Save"), this, [this] {
-        if (m_portfolio)
-            m_portfolio->Save();
-    });
-    mnuFileImport = file->addAction(QStringLiteral("&Import Transactions"), this,
-                                    &PortfolioForm::mnuFileImport_Click);
-    mnuFileExport =
-        file->addAction(QStringLiteral("&Export"), this, &PortfolioForm::mnuFileExport_Click);
-    file->addSeparator();
-    mnuFileExit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
-
-    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    mnuEditChange =
-        mnuEdit->addAction(QStringLiteral("&Change"), this, &PortfolioForm::mnuEditChange_Click);
-    mnuEditDelete =
-        mnuEdit->addAction(QStringLiteral("&Delete"), this, &PortfolioForm::mnuEditDelete_Click);
-    mnuEditSelectAll = mnuEdit->addAction(QStringLiteral("Select &All"), this,
-                                          &PortfolioForm::mnuEditSelectAll_Click);
-    mnuEdit->setEnabled(false);
-
-    mnuFilter = menuBar()->addMenu(QStringLiteral("F&ilter"));
-    mnuFilterSymbol = checkable(mnuFilter, QStringLiteral("Symbol"), "mnuFilterSymbol");
-    mnuFilter->addSeparator();
-    mnuFilterStatusOpen = checkable(mnuFilter, QStringLiteral("Open"), "mnuFilterStatusOpen");
-    mnuFilterStatusClosed = checkable(mnuFilter, QStringLiteral("Closed"), "mnuFilterStatusClosed");
-    mnuFilter->addSeparator();
-    mnuFilterDateMinimum =
-        checkable(mnuFilter, QStringLiteral("Opened after"), "mnuFilterDateMinimum");
-    mnuFilterDateMaximum =
-        checkable(mnuFilter, QStringLiteral("Closed before"), "mnuFilterDateMaximum");
-    mnuFilter->addSeparator();
-    mnuFilterPositionLong = checkable(mnuFilter, QStringLiteral("Long"), "mnuFilterPositionLong");
-    mnuFilterPositionShort =
-        checkable(mnuFilter, QStringLiteral("Short"), "mnuFilterPositionShort");
-    mnuFilter->addSeparator();
-    mnuFilterGlobalFilter =
-        checkable(mnuFilter, QStringLiteral("Global Filter"), "mnuFilterGlobalFilter");
-    mnuFilterAutoFilter = checkable(mnuFilter, QStringLiteral("AutoFilter"), "mnuFilterAutoFilter");
-    mnuFilter->addSeparator();
-    mnuFilterReset =
-        mnuFilter->addAction(QStringLiteral("Reset"), this, &PortfolioForm::ResetFilter);
+    using namespace menus;
     // A check mark changes only through the filter's setter: the commands set the filters.
-    const auto command = [this](QAction *action, auto run) {
-        connect(action, &QAction::triggered, this, [this, action, run] {
+    const auto setter = [this](const char *name, const char *parent, const char *caption,
+                               QAction *PortfolioForm::*item, std::function<void()> run) {
+        return checkItem(name, parent, caption, [this, item, run = std::move(run)] {
+            QAction *action = this->*item;
             action->setChecked(!action->isChecked());
             run();
         });
     };
-    command(mnuFilterSymbol, [this] { mnuFilterSymbol_Click(); });
-    command(mnuFilterStatusOpen, [this] { mnuFilterStatus_Click(PositionText::Open); });
-    command(mnuFilterStatusClosed, [this] { mnuFilterStatus_Click(PositionText::Closed); });
-    command(mnuFilterDateMinimum, [this] { mnuFilterDateMinimum_Click(); });
-    command(mnuFilterDateMaximum, [this] { mnuFilterDateMaximum_Click(); });
-    command(mnuFilterPositionLong, [this] { mnuFilterPosition_Click(PositionText::Long); });
-    command(mnuFilterPositionShort, [this] { mnuFilterPosition_Click(PositionText::Short); });
-    command(mnuFilterGlobalFilter, [this] { SetUseGlobalFilter(!UseGlobalFilter()); });
-    command(mnuFilterAutoFilter, [this] { mnuFilterAutoFilter_Click(); });
+    const BuiltMenus built = BuildMenus(
+        {
+            menu("mnuFile", "", "&File"),
+            item("mnuFileNewTransaction", "mnuFile", "&New Transaction",
+                 [this] { mnuFileNewTransaction_Click(); }),
+            item("mnuFileSave", "mnuFile", "&Save",
+                 [this] {
+                     if (m_portfolio)
+                         m_portfolio->Save();
+                 }),
+            item("mnuFileImport", "mnuFile", "&Import Transactions",
+                 [this] { mnuFileImport_Click(); }),
+            item("mnuFileExport", "mnuFile", "&Export", [this] { mnuFileExport_Click(); }),
+            separator("mnuFileSep1", "mnuFile"),
+            item("mnuFileExit", "mnuFile", "E&xit", [this] { close(); }),
+
+            menu("mnuEdit", "", "&Edit"),
+            item("mnuEditChange", "mnuEdit", "&Change", [this] { mnuEditChange_Click(); }),
+            item("mnuEditDelete", "mnuEdit", "&Delete", [this] { mnuEditDelete_Click(); }),
+            item("mnuEditSelectAll", "mnuEdit", "Select &All",
+                 [this] { mnuEditSelectAll_Click(); }),
+
+            menu("mnuFilter", "", "F&ilter"),
+            setter("mnuFilterSymbol", "mnuFilter", "Symbol", &PortfolioForm::mnuFilterSymbol,
+                   [this] { mnuFilterSymbol_Click(); }),
+            separator("mnuFilterSep1", "mnuFilter"),
+            setter("mnuFilterStatusOpen", "mnuFilter", "Open", &PortfolioForm::mnuFilterStatusOpen,
+                   [this] { mnuFilterStatus_Click(PositionText::Open); }),
+            setter("mnuFilterStatusClosed", "mnuFilter", "Closed",
+                   &PortfolioForm::mnuFilterStatusClosed,
+                   [this] { mnuFilterStatus_Click(PositionText::Closed); }),
+            separator("mnuFilterSep2", "mnuFilter"),
+            setter("mnuFilterDateMinimum", "mnuFilter", "Opened after",
+                   &PortfolioForm::mnuFilterDateMinimum, [this] { mnuFilterDateMinimum_Click(); }),
+            setter("mnuFilterDateMaximum", "mnuFilter", "Closed before",
+                   &PortfolioForm::mnuFilterDateMaximum, [this] { mnuFilterDateMaximum_Click(); }),
+            separator("mnuFilterSep3", "mnuFilter"),
+            setter("mnuFilterPositionLong", "mnuFilter", "Long",
+                   &PortfolioForm::mnuFilterPositionLong,
+                   [this] { mnuFilterPosition_Click(PositionText::Long); }),
+            setter("mnuFilterPositionShort", "mnuFilter", "Short",
+                   &PortfolioForm::mnuFilterPositionShort,
+                   [this] { mnuFilterPosition_Click(PositionText::Short); }),
+            separator("mnuFilterSep4", "mnuFilter"),
+            setter("mnuFilterGlobalFilter", "mnuFilter", "Global Filter",
+                   &PortfolioForm::mnuFilterGlobalFilter,
+                   [this] { SetUseGlobalFilter(!UseGlobalFilter()); }),
+            setter("mnuFilterAutoFilter", "mnuFilter", "AutoFilter",
+                   &PortfolioForm::mnuFilterAutoFilter, [this] { mnuFilterAutoFilter_Click(); }),
+            separator("mnuFilterSep5", "mnuFilter"),
+            item("mnuFilterReset", "mnuFilter", "Reset", [this] { ResetFilter(); }),
+
+            menu("mnuSettings", "", "&Settings"),
+            setter("mnuSettingsAutoRefresh", "mnuSettings", "Auto Refresh",
+                   &PortfolioForm::mnuSettingsAutoRefresh,
+                   [this] {
+                       AutoRefresh = !AutoRefresh;
+                       mnuSettingsAutoRefresh->setChecked(AutoRefresh);
+                   }),
+            setter("mnuUtilitieUseAutoSeek", "mnuSettings", "Use Auto Seek",
+                   &PortfolioForm::mnuUtilitieUseAutoSeek,
+                   [this] { SetUseAutoSeek(!UseAutoSeek()); }),
+
+            menu("mnuUtilities", "", "&Utilities"),
+            item("mnuUtilitiesRecalcPositions", "mnuUtilities", "Recalc Positions",
+                 [this] { mnuUtilitiesRecalcPositions_Click(); }),
+            item("mnuUtilitiesRefeshForm", "mnuUtilities", "Refresh Form",
+                 [this] { RefreshForm(); }),
+            item("mnuUtilitiesPurgeSymbol", "mnuUtilities", "Purge Symbol",
+                 [this] { mnuUtilitiesPurgeSymbol_Click(); }),
+
+            menu("mnuHelp", "", "&Help"),
+            item("mnuHelpTopics", "mnuHelp", "Topics",
+                 [] { Dialogs().ShowHelpTopic(QStringLiteral("UsingPortfolios.htm")); }),
+        },
+        menuBar(), this);
+    mnuFileNewTransaction = built.Action(QStringLiteral("mnuFileNewTransaction"));
+    mnuFileSave = built.Action(QStringLiteral("mnuFileSave"));
+    mnuFileImport = built.Action(QStringLiteral("mnuFileImport"));
+    mnuFileExport = built.Action(QStringLiteral("mnuFileExport"));
+    mnuFileExit = built.Action(QStringLiteral("mnuFileExit"));
+    mnuEdit = built.Menu(QStringLiteral("mnuEdit"));
+    mnuEditChange = built.Action(QStringLiteral("mnuEditChange"));
+    mnuEditDelete = built.Action(QStringLiteral("mnuEditDelete"));
+    mnuEditSelectAll = built.Action(QStringLiteral("mnuEditSelectAll"));
+    mnuEdit->setEnabled(false);
+    mnuFilter = built.Menu(QStringLiteral("mnuFilter"));
+    mnuFilterSymbol = built.Action(QStringLiteral("mnuFilterSymbol"));
+    mnuFilterStatusOpen = built.Action(QStringLiteral("mnuFilterStatusOpen"));
+    mnuFilterStatusClosed = built.Action(QStringLiteral("mnuFilterStatusClosed"));
+    mnuFilterDateMinimum = built.Action(QStringLiteral("mnuFilterDateMinimum"));
+    mnuFilterDateMaximum = built.Action(QStringLiteral("mnuFilterDateMaximum"));
+    mnuFilterPositionLong = built.Action(QStringLiteral("mnuFilterPositionLong"));
+    mnuFilterPositionShort = built.Action(QStringLiteral("mnuFilterPositionShort"));
+    mnuFilterGlobalFilter = built.Action(QStringLiteral("mnuFilterGlobalFilter"));
+    mnuFilterAutoFilter = built.Action(QStringLiteral("mnuFilterAutoFilter"));
+    mnuFilterReset = built.Action(QStringLiteral("mnuFilterReset"));
     connect(mnuFilter, &QMenu::aboutToShow, this, &PortfolioForm::mnuFilter_Opening);
-
-    QMenu *settings = menuBar()->addMenu(QStringLiteral("&Settings"));
-    mnuSettingsAutoRefresh =
-        checkable(settings, QStringLiteral("Auto Refresh"), "mnuSettingsAutoRefresh");
-    mnuUtilitieUseAutoSeek =
-        checkable(settings, QStringLiteral("Use Auto Seek"), "mnuUtilitieUseAutoSeek");
-    command(mnuSettingsAutoRefresh, [this] {
-        AutoRefresh = !AutoRefresh;
-        mnuSettingsAutoRefresh->setChecked(AutoRefresh);
-    });
-    command(mnuUtilitieUseAutoSeek, [this] { SetUseAutoSeek(!UseAutoSeek()); });
-
-    QMenu *utilities = menuBar()->addMenu(QStringLiteral("&Utilities"));
-    mnuUtilitiesRecalcPositions =
-        utilities->addAction(QStringLiteral("Recalc Positions"), this,
-                             &PortfolioForm::mnuUtilitiesRecalcPositions_Click);
-    mnuUtilitiesRefeshForm =
-        utilities->addAction(QStringLiteral("Refresh Form"), this, &PortfolioForm::RefreshForm);
-    mnuUtilitiesPurgeSymbol = utilities->addAction(QStringLiteral("Purge Symbol"), this,
-                                                   &PortfolioForm::mnuUtilitiesPurgeSymbol_Click);
-
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnuHelpTopics = help->addAction(QStringLiteral("Topics"), this, [] {
-        Dialogs().ShowHelpTopic(QStringLiteral("UsingPortfolios.htm"));
-    });
+    mnuSettingsAutoRefresh = built.Action(QStringLiteral("mnuSettingsAutoRefresh"));
+    mnuUtilitieUseAutoSeek = built.Action(QStringLiteral("mnuUtilitieUseAutoSeek"));
+    mnuUtilitiesRecalcPositions = built.Action(QStringLiteral("mnuUtilitiesRecalcPositions"));
+    mnuUtilitiesRefeshForm = built.Action(QStringLiteral("mnuUtilitiesRefeshForm"));
+    mnuUtilitiesPurgeSymbol = built.Action(QStringLiteral("mnuUtilitiesPurgeSymbol"));
+    mnuHelpTopics = built.Action(QStringLiteral("mnuHelpTopics"));
 }
 
 // ---- Property sheet ----

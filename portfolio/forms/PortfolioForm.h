@@ -1,9 +1,9 @@
 #pragma once
 
+#include "portfolio/formlogic/PortfolioColumns.h"
+#include "portfolio/formlogic/PortfolioFilters.h"
+#include "portfolio/formlogic/PortfolioFormState.h"
 #include "portfolio/stats/ResultsSummary.h"
-#include "portfolio/window/PortfolioColumns.h"
-#include "portfolio/window/PortfolioFilters.h"
-#include "portfolio/window/PortfolioFormState.h"
 
 #include <QDate>
 #include <QMainWindow>

@@ -5,8 +5,8 @@
 #include "market/MarketHost.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
+#include "portfolio/formlogic/PortfolioListModel.h"
 #include "portfolio/model/Position.h"
-#include "portfolio/window/PortfolioListModel.h"
 
 #include <QAction>
 #include <QTabWidget>

@@ -7,9 +7,9 @@
 #include "core/Globals.h"
 #include "market/MarketHost.h"
 #include "platform/DialogService.h"
+#include "portfolio/formlogic/PortfolioHost.h"
+#include "portfolio/formlogic/PortfolioListModel.h"
 #include "portfolio/model/Portfolio.h"
-#include "portfolio/window/PortfolioHost.h"
-#include "portfolio/window/PortfolioListModel.h"
 
 #include <QHeaderView>
 #include <QTreeView>

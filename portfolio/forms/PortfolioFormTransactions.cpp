@@ -11,10 +11,10 @@
 #include "platform/ListExport.h"
 #include "platform/ProgramFolder.h"
 #include "platform/VB.h"
+#include "portfolio/formlogic/PortfolioListModel.h"
+#include "portfolio/formlogic/TransactionCsv.h"
 #include "portfolio/forms/TransactionForm.h"
 #include "portfolio/model/Portfolio.h"
-#include "portfolio/window/PortfolioListModel.h"
-#include "portfolio/window/TransactionCsv.h"
 
 #include <QTabWidget>
 #include <QTreeView>

@@ -9,15 +9,16 @@
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 #include "platform/ListExport.h"
+#include "platform/MenuBuilder.h"
 #include "platform/ProgramFolder.h"
 #include "platform/PropertyBag.h"
 #include "platform/WindowState.h"
+#include "portfolio/formlogic/PortfolioHost.h"
+#include "portfolio/formlogic/ReturnReports.h"
+#include "portfolio/formlogic/TransactionSymbols.h"
 #include "portfolio/forms/PortfolioForm.h"
 #include "portfolio/forms/frmProgress.h"
 #include "portfolio/model/Portfolios.h"
-#include "portfolio/window/PortfolioHost.h"
-#include "portfolio/window/ReturnReports.h"
-#include "portfolio/window/TransactionSymbols.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -53,14 +54,21 @@ PortfolioReports::PortfolioReports(QWidget *owner)
 {
     setObjectName(WindowName);
     setWindowTitle(QStringLiteral("Portfolio Reports"));
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFileExport = file->addAction(QStringLiteral("&Export"), this, &PortfolioReports::Export);
-    mnuFileExit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::hide);
-    QMenu *report = menuBar()->addMenu(QStringLiteral("&Report"));
-    mnuReportReturnBySymbol = report->addAction(QStringLiteral("Return by &Symbol"), this,
-                                                &PortfolioReports::ReturnBySymbol);
-    mnuReturnByPortfolio = report->addAction(QStringLiteral("Return by &Portfolio"), this,
-                                             &PortfolioReports::ReturnByPortfolio);
+    using namespace menus;
+    const BuiltMenus built =
+        BuildMenus({menu("mnuFile", "", "&File"),
+                    item("mnuFileExport", "mnuFile", "&Export", [this] { Export(); }),
+                    item("mnuFileExit", "mnuFile", "E&xit", [this] { hide(); }),
+                    menu("mnuReport", "", "&Report"),
+                    item("mnuReportReturnBySymbol", "mnuReport", "Return by &Symbol",
+                         [this] { ReturnBySymbol(); }),
+                    item("mnuReturnByPortfolio", "mnuReport", "Return by &Portfolio",
+                         [this] { ReturnByPortfolio(); })},
+                   menuBar(), this);
+    mnuFileExport = built.Action(QStringLiteral("mnuFileExport"));
+    mnuFileExit = built.Action(QStringLiteral("mnuFileExit"));
+    mnuReportReturnBySymbol = built.Action(QStringLiteral("mnuReportReturnBySymbol"));
+    mnuReturnByPortfolio = built.Action(QStringLiteral("mnuReturnByPortfolio"));
 
     List->setObjectName(QStringLiteral("List"));
     List->setRootIsDecorated(false);

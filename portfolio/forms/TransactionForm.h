@@ -1,6 +1,6 @@
 #pragma once
 
-#include "portfolio/window/TransactionEntry.h"
+#include "portfolio/formlogic/TransactionEntry.h"
 
 #include <QDialog>
 #include <memory>

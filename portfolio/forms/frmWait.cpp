@@ -3,8 +3,8 @@
 #include "core/FormSupport.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
+#include "portfolio/formlogic/PortfolioFormState.h"
 #include "portfolio/model/Portfolio.h"
-#include "portfolio/window/PortfolioFormState.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -78,10 +78,11 @@ QString Portfolio::ReadTransactions()
         return {};
     std::vector<std::shared_ptr<Transaction>> read;
     bool unpriced = false;
+    const TransactionRowReader transactionRow(rows);
     while (rows.Next()) {
         auto transaction = std::make_shared<Transaction>();
         transaction->Key = QStringLiteral("Transaction") + QString::number(read.size() + 1);
-        if (!ReadTransactionRow(rows, *transaction) &&
+        if (!transactionRow.Read(*transaction) &&
             (transaction->TransType == TransType::Buy || transaction->TransType == TransType::Sell))
             unpriced = true;
         read.push_back(std::move(transaction));
@@ -106,10 +107,11 @@ QString Portfolio::ReadPositions()
     if (!rows.Ready())
         return {};
     std::vector<std::shared_ptr<Position>> read;
+    const PositionRowReader positionRow(rows);
     while (rows.Next()) {
         auto position = std::make_shared<Position>();
         position->Key = QStringLiteral("Position") + QString::number(read.size() + 1);
-        ReadPositionRow(rows, *position);
+        positionRow.Read(*position);
         read.push_back(std::move(position));
     }
     if (rows.Failed())
@@ -159,9 +161,10 @@ bool Portfolio::saveTransactions(DBConnection &db, const QString &symbol, QStrin
             db, QStringLiteral("SELECT \"Id\" FROM \"Transaction\" WHERE \"PortfolioId\" = ?"),
             {RecId});
         std::vector<qint64> gone;
+        const int storedId = stored.Column(QStringLiteral("Id"));
         while (stored.Next())
-            if (!held.contains(stored.Integer(0)))
-                gone.push_back(stored.Integer(0));
+            if (!held.contains(stored.Integer(storedId)))
+                gone.push_back(stored.Integer(storedId));
         if (!stored.Ready() || stored.Failed()) {
             error = db.LastError();
             return false;

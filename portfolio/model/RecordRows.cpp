@@ -12,6 +12,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -237,6 +238,17 @@ bool RowReader::Next()
     return false;
 }
 
+int RowReader::Column(const QString &name) const
+{
+    if (m->native)
+        return m->native->ColumnIndex(name);
+    if (!m->query)
+        return -1;
+    const int at = m->query->record().indexOf(name);
+    KORVALE_CHECK_X(at >= 0, qPrintable(name));
+    return at;
+}
+
 bool RowReader::IsNull(int column) const
 {
     if (m->native)
@@ -361,8 +373,7 @@ QString InsertPositionSql()
 
 namespace {
 
-// The day's price columns after the transaction's own, in the order ReadTransactionRow takes
-// them.
+// The day's price columns after the transaction's own.
 const QStringList &priceColumns()
 {
     static const QStringList columns = {"Date",       "OpenPrice",     "HighPrice", "LowPrice",
@@ -383,52 +394,77 @@ QString PositionSelectList()
     return PositionTable().SelectList(QStringList{"Id"} + PositionColumns());
 }
 
-bool ReadTransactionRow(const RowReader &row, Transaction &t)
+TransactionRowReader::TransactionRowReader(const RowReader &row)
+    : m_row(row), m_id(row.Column("Id")), m_portfolioId(row.Column("PortfolioId")),
+      m_symbol(row.Column("Symbol")), m_transDate(row.Column("TransDate")),
+      m_transType(row.Column("TransType")), m_transPrice(row.Column("TransPrice")),
+      m_transFees(row.Column("TransFees")), m_transTotal(row.Column("TransTotal")),
+      m_transCategory(row.Column("TransCategory")), m_units(row.Column("Units")),
+      m_memo(row.Column("Memo")), m_date(row.Column("Date")), m_open(row.Column("OpenPrice")),
+      m_high(row.Column("HighPrice")), m_low(row.Column("LowPrice")),
+      m_close(row.Column("ClosePrice")), m_adjustedClose(row.Column("AdjustedClose")),
+      m_volume(row.Column("Volume"))
 {
-    t.RecId = qint32(row.Integer(0));
-    t.PortfolioId = qint32(row.Integer(1));
-    t.Symbol = row.Text(2);
-    t.TransDate = row.Date(3);
-    t.TransType = qint32(row.Integer(4));
-    t.TransPrice = row.Real(5);
-    t.TransFees = row.Real(6);
-    t.TransTotal = row.Real(7);
-    t.TransCategory = row.Text(8);
-    t.Units = row.Real(9);
-    t.Memo = row.Text(10);
-    constexpr int price = 11;
-    if (row.IsNull(price))
+}
+
+bool TransactionRowReader::Read(Transaction &t) const
+{
+    const RowReader &row = m_row;
+    t.RecId = qint32(row.Integer(m_id));
+    t.PortfolioId = qint32(row.Integer(m_portfolioId));
+    t.Symbol = row.Text(m_symbol);
+    t.TransDate = row.Date(m_transDate);
+    t.TransType = qint32(row.Integer(m_transType));
+    t.TransPrice = row.Real(m_transPrice);
+    t.TransFees = row.Real(m_transFees);
+    t.TransTotal = row.Real(m_transTotal);
+    t.TransCategory = row.Text(m_transCategory);
+    t.Units = row.Real(m_units);
+    t.Memo = row.Text(m_memo);
+    if (row.IsNull(m_date))
         return false;
     Price &bar = t.PeriodPrice;
     bar.Symbol = t.Symbol;
-    bar.PeriodDate = row.Date(price);
-    bar.OpenPrice = row.Real(price + 1);
-    bar.HighPrice = row.Real(price + 2);
-    bar.LowPrice = row.Real(price + 3);
-    bar.ClosePrice = row.Real(price + 4);
+    bar.PeriodDate = row.Date(m_date);
+    bar.OpenPrice = row.Real(m_open);
+    bar.HighPrice = row.Real(m_high);
+    bar.LowPrice = row.Real(m_low);
+    bar.ClosePrice = row.Real(m_close);
     bar.ActualClose = bar.ClosePrice;
-    bar.AdjustedClose = row.Real(price + 5);
-    bar.Volume = row.Double(price + 6);
+    bar.AdjustedClose = row.Real(m_adjustedClose);
+    bar.Volume = row.Double(m_volume);
     return true;
 }
 
-void ReadPositionRow(const RowReader &row, Position &p)
+PositionRowReader::PositionRowReader(const RowReader &row)
+    : m_row(row), m_id(row.Column("Id")), m_portfolioId(row.Column("PortfolioId")),
+      m_symbol(row.Column("Symbol")), m_positionType(row.Column("PositionType")),
+      m_status(row.Column("Status")), m_enterDate(row.Column("EnterDate")),
+      m_enterPrice(row.Column("EnterPrice")), m_exitDate(row.Column("ExitDate")),
+      m_exitPrice(row.Column("ExitPrice")), m_units(row.Column("Units")),
+      m_profit(row.Column("Profit")), m_cost(row.Column("Cost")), m_fees(row.Column("Fees")),
+      m_income(row.Column("Income")), m_maxDrawDown(row.Column("MaxDrawDown"))
 {
-    p.RecId = qint32(row.Integer(0));
-    p.PortfolioId = qint32(row.Integer(1));
-    p.Symbol = row.Text(2);
-    p.PositionType = row.Text(3);
-    p.Status = row.Text(4);
-    p.EnterDate = row.Date(5);
-    p.EnterPrice = row.Real(6);
-    p.ExitDate = row.Date(7);
-    p.ExitPrice = row.Real(8);
-    p.Units = row.Real(9);
-    p.Profit = row.Real(10);
-    p.Cost = row.Real(11);
-    p.Fees = row.Real(12);
-    p.Income = row.Real(13);
-    p.MaxDrawDown = row.Real(14);
+}
+
+void PositionRowReader::Read(Position &p) const
+{
+    const RowReader &row = m_row;
+    p.RecId = qint32(row.Integer(m_id));
+    p.PortfolioId = qint32(row.Integer(m_portfolioId));
+    p.Symbol = row.Text(m_symbol);
+    p.PositionType = row.Text(m_positionType);
+    p.Status = row.Text(m_status);
+    p.EnterDate = row.Date(m_enterDate);
+    p.EnterPrice = row.Real(m_enterPrice);
+    p.ExitDate = row.Date(m_exitDate);
+    p.ExitPrice = row.Real(m_exitPrice);
+    p.Units = row.Real(m_units);
+    p.Profit = row.Real(m_profit);
+    p.Cost = row.Real(m_cost);
+    p.Fees = row.Real(m_fees);
+    p.Income = row.Real(m_income);
+    p.MaxDrawDown = row.Real(m_maxDrawDown);
 }
 
 bool DeleteRecordRow(const char *table, qint32 id)

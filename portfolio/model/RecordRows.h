@@ -64,8 +64,9 @@ private:
     std::vector<std::array<char, 10>> m_dates;
 };
 
-// The rows of a query read one at a time, each value by its position in the select list.
-// Texts of one column that repeat from row to row share one string.
+// The rows of a query read one at a time. The caller looks up the position of each column it
+// reads by name once (Column), before the rows, and reads each row's values by it. Texts of
+// one column that repeat from row to row share one string.
 class RowReader
 {
 public:
@@ -80,6 +81,9 @@ public:
     // database's reason has been shown).
     bool Next();
     bool Failed() const { return m_failed; }
+    // The position of the column of that name in the select list; -1, a failed check, when
+    // the query has none (its values then read as null).
+    int Column(const QString &name) const;
     bool IsNull(int column) const;
     qint64 Integer(int column) const;
     float Real(int column) const;
@@ -110,14 +114,41 @@ void PutPosition(RowStatement &row, const Position &position, qint32 portfolioId
 QString InsertTransactionSql();
 QString UpdateTransactionSql();
 QString InsertPositionSql();
-// The select lists whose columns ReadTransactionRow and ReadPositionRow take: a transaction
-// ("T") joined with its day's price ("P"), and a position row.
+// The select lists whose columns TransactionRowReader and PositionRowReader take: a
+// transaction joined with its day's price, and a position row.
 QString TransactionSelectList();
 QString PositionSelectList();
-// A transaction and its day's price from a row of TransactionSelectList; false when the day
-// has no price row (PeriodPrice is then left empty).
-bool ReadTransactionRow(const RowReader &row, Transaction &transaction);
-void ReadPositionRow(const RowReader &row, Position &position);
+
+// Reads transactions from the rows of TransactionSelectList, each column by its name,
+// looked up once for the query.
+class TransactionRowReader
+{
+public:
+    explicit TransactionRowReader(const RowReader &row);
+    // The transaction and its day's price from the current row; false when the day has no
+    // price row (PeriodPrice is then left empty).
+    bool Read(Transaction &transaction) const;
+
+private:
+    const RowReader &m_row;
+    int m_id, m_portfolioId, m_symbol, m_transDate, m_transType, m_transPrice, m_transFees,
+        m_transTotal, m_transCategory, m_units, m_memo;
+    int m_date, m_open, m_high, m_low, m_close, m_adjustedClose, m_volume;
+};
+
+// Reads positions from the rows of PositionSelectList, each column by its name, looked up
+// once for the query.
+class PositionRowReader
+{
+public:
+    explicit PositionRowReader(const RowReader &row);
+    void Read(Position &position) const;
+
+private:
+    const RowReader &m_row;
+    int m_id, m_portfolioId, m_symbol, m_positionType, m_status, m_enterDate, m_enterPrice,
+        m_exitDate, m_exitPrice, m_units, m_profit, m_cost, m_fees, m_income, m_maxDrawDown;
+};
 // Deletes the row of a stored record of table "Transaction" or "Position"; nothing for id 0.
 // False, with the database's reason shown, when it could not be deleted.
 bool DeleteRecordRow(const char *table, qint32 id);

@@ -1,4 +1,4 @@
-#include "portfolio/window/PortfolioColumns.h"
+#include "portfolio/formlogic/PortfolioColumns.h"
 #include "portfolio/model/Position.h"
 #include "portfolio/model/Transaction.h"
 

@@ -1,4 +1,4 @@
-#include "portfolio/window/PortfolioFilters.h"
+#include "portfolio/formlogic/PortfolioFilters.h"
 #include "annotations/Filter.h"
 #include "annotations/FollowItem.h"
 #include "annotations/FollowList.h"

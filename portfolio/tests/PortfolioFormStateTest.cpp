@@ -1,4 +1,4 @@
-#include "portfolio/window/PortfolioFormState.h"
+#include "portfolio/formlogic/PortfolioFormState.h"
 #include "portfolio/model/Transaction.h"
 
 #include <gtest/gtest.h>

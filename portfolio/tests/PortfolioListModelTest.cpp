@@ -1,4 +1,4 @@
-#include "portfolio/window/PortfolioListModel.h"
+#include "portfolio/formlogic/PortfolioListModel.h"
 
 #include <QItemSelectionModel>
 #include <gtest/gtest.h>

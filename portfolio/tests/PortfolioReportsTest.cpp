@@ -1,9 +1,9 @@
 #include "portfolio/forms/PortfolioReports.h"
+#include "portfolio/formlogic/ReturnReports.h"
 #include "portfolio/forms/PortfolioForm.h"
 #include "portfolio/forms/frmProgress.h"
 #include "portfolio/model/Portfolios.h"
 #include "portfolio/tests/PortfolioFixture.h"
-#include "portfolio/window/ReturnReports.h"
 #include "testing/TestApp.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "portfolio/window/TransactionCsv.h"
+#include "portfolio/formlogic/TransactionCsv.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "portfolio/window/TransactionEntry.h"
+#include "portfolio/formlogic/TransactionEntry.h"
 
 #include "portfolio/model/Portfolios.h"
 #include "portfolio/tests/PortfolioFixture.h"

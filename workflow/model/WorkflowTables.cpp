@@ -1,6 +1,7 @@
 #include "workflow/model/WorkflowTables.h"
 
 #include "core/DBConnection.h"
+#include "core/StoredRow.h"
 #include "platform/Check.h"
 
 #include <QSqlQuery>
@@ -132,8 +133,11 @@ QList<qint32> StoredWorkflowIds(korvale::DBConnection &connection)
     QList<qint32> ids;
     auto rows =
         connection.GetRecordset(QStringLiteral("SELECT \"Id\" FROM \"Workflow\" ORDER BY \"Id\""));
-    while (rows && rows->next())
-        ids << rows->value(0).toInt();
+    if (!rows)
+        return ids;
+    const korvale::StoredRow row(*rows);
+    while (rows->next())
+        ids << row["Id"].toInt();
     return ids;
 }
 
@@ -144,8 +148,11 @@ QList<std::pair<qint32, qint32>> StoredSubflowLinks(korvale::DBConnection &conne
         "SELECT \"Transition\".\"WorkflowId\", \"Transition\".\"SubflowId\" FROM \"Transition\" "
         "JOIN \"Workflow\" AS \"Outer\" ON \"Outer\".\"Id\" = \"Transition\".\"WorkflowId\" "
         "JOIN \"Workflow\" AS \"Inner\" ON \"Inner\".\"Id\" = \"Transition\".\"SubflowId\""));
-    while (rows && rows->next())
-        links.append({rows->value(0).toInt(), rows->value(1).toInt()});
+    if (!rows)
+        return links;
+    const korvale::StoredRow row(*rows);
+    while (rows->next())
+        links.append({row["WorkflowId"].toInt(), row["SubflowId"].toInt()});
     return links;
 }
 

@@ -1,4 +1,4 @@
-#include "portfolio/window/ReturnReports.h"
+#include "portfolio/formlogic/ReturnReports.h"
 
 #include <utility>
 

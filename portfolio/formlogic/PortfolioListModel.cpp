@@ -1,4 +1,4 @@
-#include "portfolio/window/PortfolioListModel.h"
+#include "portfolio/formlogic/PortfolioListModel.h"
 
 #include <QCollator>
 #include <algorithm>

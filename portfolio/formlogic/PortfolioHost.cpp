@@ -1,4 +1,4 @@
-#include "portfolio/window/PortfolioHost.h"
+#include "portfolio/formlogic/PortfolioHost.h"
 
 #include "core/Globals.h"
 

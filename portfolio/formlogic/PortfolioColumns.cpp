@@ -1,4 +1,4 @@
-#include "portfolio/window/PortfolioColumns.h"
+#include "portfolio/formlogic/PortfolioColumns.h"
 
 #include "platform/VB.h"
 #include "portfolio/model/Position.h"

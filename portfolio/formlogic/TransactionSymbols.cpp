@@ -1,6 +1,7 @@
-#include "portfolio/window/TransactionSymbols.h"
+#include "portfolio/formlogic/TransactionSymbols.h"
 
 #include "core/DBConnection.h"
+#include "core/StoredRow.h"
 #include "market/PriceQueries.h"
 
 #include <QSqlQuery>
@@ -16,8 +17,9 @@ std::optional<QStringList> TransactionSymbols(DBConnection &db, qint32 portfolio
     if (!query)
         return std::nullopt;
     QStringList named;
+    const StoredRow row(*query);
     while (query->next())
-        named << query->value(0).toString();
+        named << row[QStringLiteral("Symbol")].toString();
     return named;
 }
 

@@ -1,7 +1,8 @@
-#include "portfolio/window/TransactionEntry.h"
+#include "portfolio/formlogic/TransactionEntry.h"
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/StoredRow.h"
 #include "platform/Error.h"
 #include "platform/VB.h"
 #include "platform/VBConvert.h"
@@ -148,8 +149,11 @@ QStringList TransactionCategories(qint32 portfolioId)
                        "\"PortfolioId\" = ? AND \"TransCategory\" <> ''"),
         {portfolioId});
     QStringList categories;
-    while (rows && rows->next())
-        categories << rows->value(0).toString();
+    if (!rows)
+        return categories;
+    const StoredRow row(*rows);
+    while (rows->next())
+        categories << row[QStringLiteral("TransCategory")].toString();
     return categories;
 }
 

@@ -1,4 +1,4 @@
-#include "portfolio/window/PortfolioFormState.h"
+#include "portfolio/formlogic/PortfolioFormState.h"
 
 #include "platform/VB.h"
 #include "portfolio/model/Position.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "portfolio/window/PortfolioColumns.h"
+#include "portfolio/formlogic/PortfolioColumns.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/PropertyItem.h"
-#include "portfolio/window/PortfolioFilters.h"
+#include "portfolio/formlogic/PortfolioFilters.h"
 
 #include <QRectF>
 #include <QSizeF>
