@@ -1,7 +1,7 @@
 #include "workbench/MainMenuBar.h"
 
+#include "core/CommandActions.h"
 #include "platform/Check.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainMenuTable.h"
 
 #include <QMenu>
