@@ -88,7 +88,8 @@ void ScriptHost::Register(Globals &g, std::shared_ptr<ScriptHost> host)
                                        QStringLiteral("MacroSchedule"),
                                        [host] { return host->m_schedules; });
     for (const auto &[part, attach] : windowLayer())
-        attach(*host);
+        if (attach)
+            attach(*host);
 }
 
 void ScriptHost::SetWindowLayer(const QString &part, std::function<void(ScriptHost &)> attach)
