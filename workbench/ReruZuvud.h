@@ -39,8 +39,9 @@ class SplitterBar;
 // ReruZuvud.cpp, the start-up in ReruZuvudStartup.cpp, the closing in ReruZuvudClose.cpp,
 // the layout and the splitters in ReruZuvudLayout.cpp, the pages in ReruZuvudPages.cpp, the
 // symbol shown in ReruZuvudSymbol.cpp, and what other subsystems ask of it (the host
-// interfaces) in ReruZuvudHosts.cpp. Menu commands live with their subsystems' code and are
-// set by name on Commands() (MainWindowCommands.cpp lists who sets them).
+// interfaces) in ReruZuvudHosts.cpp and ReruZuvudObjects.cpp. Menu commands live with their
+// subsystems' code, see the window as WorkbenchHost or MainWindowHost and are set by name on
+// Commands() (MainWindowCommands.cpp lists who sets them).
 class ReruZuvud : public QMainWindow, public MainWindowHost
 {
     Q_OBJECT
