@@ -5,7 +5,6 @@
 #include "core/Globals.h"
 #include "platform/TestDialogs.h"
 #include "workbench/ProgramTables.h"
-#include "workbench/ReruZuvud.h"
 #include "workbench/Startup.h"
 
 #include <QApplication>

@@ -1,11 +1,13 @@
 #pragma once
 
+// The benchmarks of the running program work on its main window, so they get its class from
+// here.
+#include "workbench/ReruZuvud.h"
+
 #include <QDate>
 #include <functional>
 
 namespace korvale {
-
-class ReruZuvud;
 
 // The main() of a benchmark of the running program: starts it offscreen on a home of
 // `symbols` followed symbols with `years` of generated prices up to `lastDay`, messages

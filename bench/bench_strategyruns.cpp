@@ -14,6 +14,7 @@
 #include "bench/BenchNet.h"
 #include "bench/BenchProgram.h"
 #include "bench/GeneratedPrices.h"
+#include "core/CommandActions.h"
 #include "core/DBConnection.h"
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -27,9 +28,7 @@
 #include "portfolio/model/Portfolio.h"
 #include "strategy/Strategies.h"
 #include "strategy/StrategyEngine.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
-#include "workbench/ReruZuvud.h"
 #include "workbench/StrategyPage.h"
 #include "workflow/control/Plexaran.h"
 

@@ -20,7 +20,6 @@
 #include "market/View.h"
 #include "market/Views.h"
 #include "platform/DialogService.h"
-#include "workbench/ReruZuvud.h"
 
 #include "chart/Chart.h"
 

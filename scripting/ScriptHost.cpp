@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <map>
 
 namespace korvale {
 
@@ -50,11 +51,11 @@ private:
     ScriptEngine &m_engine;
 };
 
-// How the window layer attaches itself to a host (see SetWindowLayer).
-std::function<void(ScriptHost &)> &windowLayer()
+// How the parts of the window layer attach themselves to a host, by part (see SetWindowLayer).
+std::map<QString, std::function<void(ScriptHost &)>> &windowLayer()
 {
-    static std::function<void(ScriptHost &)> attach;
-    return attach;
+    static std::map<QString, std::function<void(ScriptHost &)>> parts;
+    return parts;
 }
 
 } // namespace
@@ -86,15 +87,17 @@ void ScriptHost::Register(Globals &g, std::shared_ptr<ScriptHost> host)
     g.ObjectClasses.RegisterCollection(QStringLiteral("MacroSchedules"),
                                        QStringLiteral("MacroSchedule"),
                                        [host] { return host->m_schedules; });
-    if (windowLayer())
-        windowLayer()(*host);
+    for (const auto &[part, attach] : windowLayer())
+        if (attach)
+            attach(*host);
 }
 
-void ScriptHost::SetWindowLayer(std::function<void(ScriptHost &)> attach)
+void ScriptHost::SetWindowLayer(const QString &part, std::function<void(ScriptHost &)> attach)
 {
-    windowLayer() = std::move(attach);
-    if (ScriptHost *host = Current(); host && windowLayer())
-        windowLayer()(*host);
+    std::function<void(ScriptHost &)> &entry = windowLayer()[part];
+    entry = std::move(attach);
+    if (ScriptHost *host = Current(); host && entry)
+        entry(*host);
 }
 
 void ScriptHost::Release(Globals &g)

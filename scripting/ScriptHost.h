@@ -34,10 +34,11 @@ public:
     // Files the host's collections with the globals' object classes ("Scripts" and "Script",
     // "Macros" and "Macro", "MacroSchedules" and "MacroSchedule"), which keep the host.
     static void Register(Globals &g, std::shared_ptr<ScriptHost> host);
-    // The window layer's part of every host: its windows as named objects and its hooks. It
-    // runs for the current host, if any, and for each host registered from then on, since
-    // the main window is made before the start-up makes the host.
-    static void SetWindowLayer(std::function<void(ScriptHost &)> attach);
+    // A part of the window layer's share of every host, by the name of the part (the script
+    // windows, the news window): its windows as named objects and its hooks. It runs for the
+    // current host, if any, and for each host registered from then on, since the main window
+    // is made before the start-up makes the host; set again, a part replaces its former self.
+    static void SetWindowLayer(const QString &part, std::function<void(ScriptHost &)> attach);
     // Lets the host go: the classes find nothing, the engine is released.
     static void Release(Globals &g);
     // The host registered with the current globals, or nullptr.

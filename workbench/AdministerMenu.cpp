@@ -1,17 +1,17 @@
 #include "workbench/AdministerMenu.h"
 
+#include "core/CommandActions.h"
 #include "core/FormSupport.h"
 #include "core/frmAdministrator.h"
-#include "workbench/CommandActions.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/MainWindowHost.h"
 
 namespace korvale {
 
-void RegisterAdministerMenu(ReruZuvud &window)
+void RegisterAdministerMenu(MainWindowHost &window)
 {
     window.Commands().SetCommand(QStringLiteral("mnuStdAdministerUsers"), [&window] {
-        auto *users =
-            LoadedOrNewForm<frmAdministrator>(QStringLiteral("frmAdministrator"), &window);
+        auto *users = LoadedOrNewForm<frmAdministrator>(QStringLiteral("frmAdministrator"),
+                                                        &window.MainWidget());
         users->show();
         users->raise();
         users->activateWindow();

@@ -1,9 +1,9 @@
 #include "workbench/ChartCommands.h"
 
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "platform/DialogService.h"
-#include "workbench/CommandActions.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/MainWindowHost.h"
 
 #include <QAction>
 
@@ -19,7 +19,7 @@ const QString CrosshairsKey = QStringLiteral("Crosshairs");
 const QString LineKey = QStringLiteral("Line");
 
 // Exactly one of the three tool buttons shows pressed: the active tool's.
-void showActiveTool(ReruZuvud &window)
+void showActiveTool(MainWindowHost &window)
 {
     const ChartState &state = window.chart().State;
     CommandActions &commands = window.Commands();
@@ -64,7 +64,7 @@ void selectLine(Chart &chart)
 
 } // namespace
 
-void RegisterChartCommands(ReruZuvud &window)
+void RegisterChartCommands(MainWindowHost &window)
 {
     Chart &chart = window.chart();
     CommandActions &commands = window.Commands();
@@ -90,7 +90,8 @@ void RegisterChartCommands(ReruZuvud &window)
 
     for (const QString &key : {PointerKey, CrosshairsKey, LineKey})
         commands.Action(key)->setCheckable(true);
-    QObject::connect(&chart, &Chart::ToolChanged, &window, [&window] { showActiveTool(window); });
+    QObject::connect(&chart, &Chart::ToolChanged, &window.MainWidget(),
+                     [&window] { showActiveTool(window); });
     showActiveTool(window);
 }
 

@@ -5,16 +5,16 @@
 #include "chart/ChartScale.h"
 #include "chart/ChartWidget.h"
 #include "chart/HitTest.h"
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/ctlHScroll.h"
 #include "market/PriceBars.h"
 #include "market/PriceSeries.h"
 #include "platform/CanvasWidget.h"
 #include "platform/RuntimeKeys.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainMenuBar.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/MainWindowHost.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -39,8 +39,8 @@ int barCount()
 
 } // namespace
 
-ChartCrosshair::ChartCrosshair(ReruZuvud &window)
-    : QObject(&window), m_window(window), m_yBox(new QLineEdit(&window.Controls()))
+ChartCrosshair::ChartCrosshair(MainWindowHost &window)
+    : QObject(&window.MainWidget()), m_window(window), m_yBox(new QLineEdit(&window.Controls()))
 {
     setObjectName(QStringLiteral("ChartCrosshair"));
     m_yBox->setObjectName(QStringLiteral("YBox"));
@@ -54,10 +54,10 @@ ChartCrosshair::ChartCrosshair(ReruZuvud &window)
     connect(&window.chart(), &Chart::ToolChanged, this, &ChartCrosshair::toolChanged);
 }
 
-ChartCrosshair &ChartCrosshair::Of(ReruZuvud &window)
+ChartCrosshair &ChartCrosshair::Of(MainWindowHost &window)
 {
-    auto *crosshair = window.findChild<ChartCrosshair *>(QStringLiteral("ChartCrosshair"),
-                                                         Qt::FindDirectChildrenOnly);
+    auto *crosshair = window.MainWidget().findChild<ChartCrosshair *>(
+        QStringLiteral("ChartCrosshair"), Qt::FindDirectChildrenOnly);
     return crosshair ? *crosshair : *new ChartCrosshair(window);
 }
 
@@ -220,7 +220,7 @@ void ChartCrosshair::keyDown(int key, Qt::KeyboardModifiers modifiers)
     const float fine =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) ? FineStep : 1;
     const qreal across = price.Rect.width() / chart.State.DisplayPeriods * PeriodsPerStep / fine;
-    const qreal down = m_window.height() / HeightsPerStep / fine;
+    const qreal down = m_window.MainWidget().height() / HeightsPerStep / fine;
     qreal x = controls.Vcrosshair->x();
     qreal y = controls.Hcrosshair->y();
     if (key == Qt::Key_Left)
@@ -277,7 +277,7 @@ void ChartCrosshair::PositionVCrossHair()
                               controls.Vcrosshair->y());
 }
 
-void RegisterCrosshairCommands(ReruZuvud &window)
+void RegisterCrosshairCommands(MainWindowHost &window)
 {
     ChartCrosshair::Of(window);
     Chart &chart = window.chart();

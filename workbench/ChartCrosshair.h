@@ -11,7 +11,7 @@ class QMouseEvent;
 namespace korvale {
 
 class Canvas;
-class ReruZuvud;
+class MainWindowHost;
 
 // The crosshair over the chart page in crosshair mode: the panes leave the mouse to the
 // page, where a left press places the two hair lines, a left drag moves them, reads the
@@ -24,10 +24,10 @@ class ChartCrosshair : public QObject
 {
     Q_OBJECT
 public:
-    explicit ChartCrosshair(ReruZuvud &window);
+    explicit ChartCrosshair(MainWindowHost &window);
 
     // The window's crosshair, made on first use.
-    static ChartCrosshair &Of(ReruZuvud &window);
+    static ChartCrosshair &Of(MainWindowHost &window);
 
     // Puts the hair lines back on the stored period and value with the panes' current
     // scales (after a redraw).
@@ -48,7 +48,7 @@ private:
     void popup(const QPoint &globalPosition);
     void placeYBox(int y);
 
-    ReruZuvud &m_window;
+    MainWindowHost &m_window;
     QLineEdit *m_yBox;
     bool m_on = false;
     float m_x = 0;
@@ -57,6 +57,6 @@ private:
 };
 
 // Sets Tools > Crosshairs and the crosshair menu's commands.
-void RegisterCrosshairCommands(ReruZuvud &window);
+void RegisterCrosshairCommands(MainWindowHost &window);
 
 } // namespace korvale

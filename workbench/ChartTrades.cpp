@@ -1,5 +1,6 @@
 #include "workbench/ChartTrades.h"
 
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
@@ -9,9 +10,8 @@
 #include "portfolio/forms/TransactionForm.h"
 #include "portfolio/model/Portfolio.h"
 #include "portfolio/model/TransactionObject.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainMenuBar.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/MainWindowHost.h"
 
 #include <QCursor>
 
@@ -161,7 +161,7 @@ void ChartTrades::DblClick(const QString &key)
         return;
     TransactionForm &form = TransactionForm::Instance();
     form.SetTransaction(trade);
-    form.ShowModal(&m_window);
+    form.ShowModal(&m_window.MainWidget());
     Refresh();
     redrawPane();
 }
@@ -173,7 +173,7 @@ void ChartTrades::EditSelected()
         return;
     TransactionForm &form = TransactionForm::Instance();
     form.SetTransaction(trade);
-    if (form.ShowModal(&m_window) != QLatin1String("Okay"))
+    if (form.ShowModal(&m_window.MainWidget()) != QLatin1String("Okay"))
         return;
     Refresh();
     redrawPane();

@@ -9,7 +9,7 @@
 namespace korvale {
 
 class Portfolio;
-class ReruZuvud;
+class MainWindowHost;
 class TradeMarker;
 
 // The trades of the current portfolio on the chart window's price pane: a marker for each Buy
@@ -24,7 +24,7 @@ class ChartTrades
 public:
     static const QString ImageName; // "TransImage"
 
-    explicit ChartTrades(ReruZuvud &window) : m_window(window) {}
+    explicit ChartTrades(MainWindowHost &window) : m_window(window) {}
 
     // The trades with markers, in the portfolio's order; empty while trades are hidden.
     const TradeMarks::Trades &Trades() const { return m_trades; }
@@ -58,7 +58,7 @@ private:
     void placeImages();
     void redrawPane();
 
-    ReruZuvud &m_window;
+    MainWindowHost &m_window;
     TradeMarks::Trades m_trades;
     std::shared_ptr<Transaction> m_selected;
     // The marker's index by its trade's key; the indexes count up across rebuilds.

@@ -1,5 +1,6 @@
 #include "workbench/Explorer.h"
 
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "core/PropertyGrid.h"
@@ -12,11 +13,10 @@
 #include "platform/Error.h"
 #include "platform/RuntimeKeys.h"
 #include "portfolio/model/Portfolio.h"
-#include "workbench/CommandActions.h"
 #include "workbench/ExplorerIcons.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainMenuBar.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/MainWindowHost.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -59,8 +59,8 @@ std::shared_ptr<QObject> ExplorerItem::Object() const
     return m_object;
 }
 
-Explorer::Explorer(ReruZuvud &window, QTreeWidget &tree)
-    : QObject(&window), m_window(window), m_tree(tree)
+Explorer::Explorer(MainWindowHost &window, QTreeWidget &tree)
+    : QObject(&window.MainWidget()), m_window(window), m_tree(tree)
 {
     m_tree.setIconSize(ExplorerIconSize(m_tree.fontMetrics()));
     // Every node is one line of the same font (bold or not) beside an icon of one size: the

@@ -11,7 +11,7 @@ class QTreeWidget;
 
 namespace korvale {
 
-class ReruZuvud;
+class MainWindowHost;
 
 // A node of the explorer tree: its key is the object path, and it holds the object it stands
 // for.
@@ -41,7 +41,7 @@ class Explorer : public QObject
 {
     Q_OBJECT
 public:
-    Explorer(ReruZuvud &window, QTreeWidget &tree);
+    Explorer(MainWindowHost &window, QTreeWidget &tree);
 
     // Rebuilds every folder and node; the selection is gone afterwards.
     void RefreshTreeView();
@@ -100,7 +100,7 @@ private:
     void startDrag();
     void applyLook(QTreeWidgetItem *node, const FollowItemLook &look);
 
-    ReruZuvud &m_window;
+    MainWindowHost &m_window;
     QTreeWidget &m_tree;
     bool m_selecting = false;
     bool m_clickHandled = false;

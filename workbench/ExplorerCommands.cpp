@@ -1,14 +1,14 @@
 #include "workbench/ExplorerCommands.h"
 
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/PropertyGrid.h"
 #include "market/PriceSeries.h"
-#include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainMenuBar.h"
+#include "workbench/MainWindowHost.h"
 #include "workbench/ObjectHost.h"
-#include "workbench/ReruZuvud.h"
 
 #include <QAction>
 #include <QMetaObject>
@@ -25,7 +25,7 @@ QString item(const char *name)
 }
 
 // The selected node's follow item, or nothing.
-QObject *selectedFollowItem(ReruZuvud &window)
+QObject *selectedFollowItem(MainWindowHost &window)
 {
     const ExplorerItem *node = window.Explorer().SelectedNode();
     if (!node || SplitNodeKey(node->Key()).Class != QLatin1String("FollowItem"))
@@ -33,7 +33,7 @@ QObject *selectedFollowItem(ReruZuvud &window)
     return node->Object().get();
 }
 
-void opening(ReruZuvud &window)
+void opening(MainWindowHost &window)
 {
     const ExplorerItem *node = window.Explorer().SelectedNode();
     const QString key = node ? node->Key() : QString();
@@ -62,20 +62,20 @@ void opening(ReruZuvud &window)
 }
 
 // The current object when it is a follow item, else nothing.
-QObject *currentFollowItem(ReruZuvud &window)
+QObject *currentFollowItem(MainWindowHost &window)
 {
     QObject *object = window.CurrentObject();
     return BareClassOf(object) == QLatin1String("FollowItem") ? object : nullptr;
 }
 
-void refreshFollowItem(ReruZuvud &window, QObject &followItem)
+void refreshFollowItem(MainWindowHost &window, QObject &followItem)
 {
     followItem.setProperty("Dirty", true);
     if (QTreeWidgetItem *node = window.Explorer().Node(GetObjectPath(&followItem)))
         window.Explorer().RefreshNode(node);
 }
 
-void rate(ReruZuvud &window, int rating)
+void rate(MainWindowHost &window, int rating)
 {
     QObject *followItem = currentFollowItem(window);
     if (!followItem)
@@ -90,7 +90,7 @@ void rate(ReruZuvud &window, int rating)
         ObjectHost::SheetOf(window.Objects().SharedCurrentObject()));
 }
 
-void edit(ReruZuvud &window)
+void edit(MainWindowHost &window)
 {
     QObject *object = window.CurrentObject();
     const QString bareClass = BareClassOf(object);
@@ -106,7 +106,7 @@ void edit(ReruZuvud &window)
 
 } // namespace
 
-void RegisterExplorerCommands(ReruZuvud &window)
+void RegisterExplorerCommands(MainWindowHost &window)
 {
     CommandActions &c = window.Commands();
     window.Menus().SetOpening(Popup, [&window] { opening(window); });

@@ -2,10 +2,10 @@
 
 namespace korvale {
 
-class ReruZuvud;
+class MainWindowHost;
 
 // The explorer's popup menu "Didorovo": its items switched on and checked for the selected
 // node each time it opens, and their commands.
-void RegisterExplorerCommands(ReruZuvud &window);
+void RegisterExplorerCommands(MainWindowHost &window);
 
 } // namespace korvale

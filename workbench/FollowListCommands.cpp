@@ -2,17 +2,17 @@
 
 #include "annotations/ReportCommands.h"
 #include "annotations/frmReport.h"
+#include "core/CommandActions.h"
 #include "platform/FormRegistry.h"
-#include "workbench/CommandActions.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/MainWindowHost.h"
 
 namespace korvale {
 
-void RegisterFollowListCommands(ReruZuvud &window)
+void RegisterFollowListCommands(MainWindowHost &window)
 {
     window.Commands().SetCommand(QStringLiteral("mnuStdToolsReportsTechnical"), TrendlinesReport);
-    window.StartupWindows().Register(QStringLiteral("frmReport"),
-                                     [&window] { ReopenReportWindow(&window); });
+    window.RegisterStartupWindow(QStringLiteral("frmReport"),
+                                 [&window] { ReopenReportWindow(&window.MainWidget()); });
     // An open report keeps the chart's symbol's row selected.
     window.FollowSymbol([](const QString &ticker) {
         if (auto *report = qobject_cast<frmReport *>(FindForm(QStringLiteral("frmReport"))))

@@ -2,10 +2,10 @@
 
 namespace korvale {
 
-class ReruZuvud;
+class MainWindowHost;
 
 // The main window's commands over the whole follow list: Tools > Reports > "Trends and
 // Signals", and the list report window reopened with the last workspace.
-void RegisterFollowListCommands(ReruZuvud &window);
+void RegisterFollowListCommands(MainWindowHost &window);
 
 } // namespace korvale

@@ -2,11 +2,11 @@
 #include "workbench/FollowListProgress.h"
 
 #include "portfolio/forms/frmProgress.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/MainWindowHost.h"
 
 namespace korvale {
 
-FollowListProgress::FollowListProgress(ReruZuvud &window)
+FollowListProgress::FollowListProgress(MainWindowHost &window)
     : m_window(window), m_bar(window.Progress())
 {
 }
@@ -19,7 +19,7 @@ FollowListProgress::~FollowListProgress()
 void FollowListProgress::Begin(int maximum)
 {
     if (!m_form) {
-        m_form = new frmProgress(&m_window);
+        m_form = new frmProgress(&m_window.MainWidget());
         m_form->setWindowModality(Qt::WindowModal);
     }
     m_form->SetMaxValue(maximum);

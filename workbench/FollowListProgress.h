@@ -6,7 +6,7 @@
 
 namespace korvale {
 
-class ReruZuvud;
+class MainWindowHost;
 class frmProgress;
 
 // The progress of a run over the follow list (Backtest All, Current signals): the main
@@ -16,7 +16,7 @@ class frmProgress;
 class FollowListProgress final : public ProgressReport
 {
 public:
-    explicit FollowListProgress(ReruZuvud &window);
+    explicit FollowListProgress(MainWindowHost &window);
     ~FollowListProgress() override;
 
     void Begin(int maximum) override;
@@ -26,7 +26,7 @@ public:
     bool Cancelled() const override;
 
 private:
-    ReruZuvud &m_window;
+    MainWindowHost &m_window;
     ProgressReport &m_bar;
     QPointer<frmProgress> m_form;
 };

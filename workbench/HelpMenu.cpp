@@ -1,16 +1,16 @@
 #include "workbench/HelpMenu.h"
 
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/frmAbout.h"
 #include "platform/DialogService.h"
-#include "workbench/CommandActions.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/MainWindowHost.h"
 
 namespace korvale {
 
 namespace {
 
-void helpTopic(ReruZuvud &window, const char *name, const char *topic)
+void helpTopic(MainWindowHost &window, const char *name, const char *topic)
 {
     window.Commands().SetCommand(QString::fromLatin1(name),
                                  [topic] { Dialogs().ShowHelpTopic(QString::fromLatin1(topic)); });
@@ -29,14 +29,14 @@ void onlineHelp()
 
 } // namespace
 
-void RegisterHelpMenu(ReruZuvud &window)
+void RegisterHelpMenu(MainWindowHost &window)
 {
     helpTopic(window, "mnuStdHelpTopics", "UsingTheMainForm.htm");
     helpTopic(window, "mnuStdHelpContents", "Contents.htm");
     helpTopic(window, "mnuStdHelpIndex", "Index.htm");
     window.Commands().SetCommand(QStringLiteral("mnuStdHelpWebsite"), onlineHelp);
     window.Commands().SetCommand(QStringLiteral("mnuStdHelpAbout"), [&window] {
-        frmAbout about(&window);
+        frmAbout about(&window.MainWidget());
         about.exec();
     });
 }

@@ -2,10 +2,10 @@
 
 namespace korvale {
 
-class ReruZuvud;
+class MainWindowHost;
 
 // The Help menu: the help topics from the program folder's help, the online help at the
 // address of the setting HelpSiteAddress, and About.
-void RegisterHelpMenu(ReruZuvud &window);
+void RegisterHelpMenu(MainWindowHost &window);
 
 } // namespace korvale

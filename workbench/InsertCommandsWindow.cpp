@@ -3,6 +3,7 @@
 #include "workbench/InsertCommandsWindow.h"
 
 #include "chart/DrawingSwitch.h"
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "core/PropertiesForm.h"
@@ -14,11 +15,10 @@
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "scripting/HostObject.h"
-#include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/InsertCommands.h"
 #include "workbench/MainMenuBar.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/MainWindowHost.h"
 
 #include <algorithm>
 
@@ -29,7 +29,7 @@ namespace {
 class MainInsertHost final : public InsertHost
 {
 public:
-    explicit MainInsertHost(ReruZuvud &window) : m_window(window) {}
+    explicit MainInsertHost(MainWindowHost &window) : m_window(window) {}
 
     QObject *CurrentSeries() const override { return m_window.CurrentSeries(); }
     void SetCurrentSeries(QObject *series) override { m_window.SetCurrentSeries(series); }
@@ -100,11 +100,11 @@ public:
     }
 
 private:
-    ReruZuvud &m_window;
+    MainWindowHost &m_window;
 };
 
 // Runs one command of the menu; a failure it does not handle itself is shown.
-void runInsert(ReruZuvud &window, void (InsertCommands::*command)())
+void runInsert(MainWindowHost &window, void (InsertCommands::*command)())
 {
     MainInsertHost host(window);
     InsertCommands commands(host);
@@ -115,7 +115,7 @@ void runInsert(ReruZuvud &window, void (InsertCommands::*command)())
     }
 }
 
-void openInsertMenu(ReruZuvud &window)
+void openInsertMenu(MainWindowHost &window)
 {
     const InsertMenuEnabling enabling = InsertMenuOpening(
         window.ChartView(), SignalSeriesSelected(), window.chart().State.Crosshairs);
@@ -134,7 +134,7 @@ void openInsertMenu(ReruZuvud &window)
 
 } // namespace
 
-void RegisterInsertCommands(ReruZuvud &window)
+void RegisterInsertCommands(MainWindowHost &window)
 {
     window.Menus().SetOpening(QStringLiteral("mnuStdInsert"),
                               [&window] { openInsertMenu(window); });
@@ -168,15 +168,15 @@ void RegisterInsertCommands(ReruZuvud &window)
     }
 }
 
-QObject *ReruZuvud::InsertIndicator(QObject *indicator, const QString &chartName, int chartIndex,
-                                    bool prompt)
+QObject *InsertCatalogueEntry(MainWindowHost &window, QObject *indicator, const QString &chartName,
+                              int chartIndex, bool prompt)
 {
     auto *entry = qobject_cast<DSFunction *>(indicator);
     if (!entry) {
         MsgBoxShow(Error(ErrorNumber::TypeMismatch).Description);
         return nullptr;
     }
-    MainInsertHost host(*this);
+    MainInsertHost host(window);
     return ProgramOwned(
         InsertCommands(host).InsertIndicator(*entry, chartName, chartIndex, prompt).get());
 }

@@ -1,14 +1,14 @@
 #include "workbench/LinksMenu.h"
 
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "market/WebLinks.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainMenuBar.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/MainWindowHost.h"
 
 namespace korvale {
 
-void RefreshLinksMenu(ReruZuvud &window)
+void RefreshLinksMenu(MainWindowHost &window)
 {
     QStringList names;
     if (G().WebLinks)
@@ -28,7 +28,7 @@ void OpenWebLink(const QString &name, const QString &symbol)
     G().WebLinks->Item(name)->Open(symbol);
 }
 
-void RegisterLinksMenu(ReruZuvud &window)
+void RegisterLinksMenu(MainWindowHost &window)
 {
     const QString newWebLink = QStringLiteral("mnustdFileNewWeblink");
     window.Commands().SetCommand(QStringLiteral("mnustdLinksAdd"),

@@ -1,8 +1,8 @@
 #include "workbench/MainMenuBar.h"
 
+#include "core/CommandActions.h"
 #include "platform/Check.h"
 #include "platform/MenuBuilder.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainMenuTable.h"
 
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "workbench/MainToolbar.h"
 
-#include "workbench/CommandActions.h"
+#include "core/CommandActions.h"
 #include "workbench/DeferredIcon.h"
 
 #include <QPainter>

@@ -1,25 +1,27 @@
 #include "workbench/MainWindowCommands.h"
 
+#include "exchange/ExchangeCommands.h"
+#include "portfolio/PortfolioCommands.h"
+#include "scripting/ScriptingCommands.h"
+#include "webdata/IntradayChartCommands.h"
+#include "webdata/NewsCommands.h"
+#include "webdata/QuoteReportCommands.h"
 #include "workbench/AdministerMenu.h"
 #include "workbench/ChartCommands.h"
 #include "workbench/ChartCrosshair.h"
-#include "workbench/ExchangeCommands.h"
 #include "workbench/ExplorerCommands.h"
 #include "workbench/FollowListCommands.h"
 #include "workbench/HelpMenu.h"
 #include "workbench/InsertCommandsWindow.h"
-#include "workbench/IntradayChartCommands.h"
 #include "workbench/LinksMenu.h"
-#include "workbench/NewsCommands.h"
+#include "workbench/MainWindowHost.h"
 #include "workbench/ObjectCommands.h"
-#include "workbench/PortfolioCommands.h"
 #include "workbench/PriceFileCommands.h"
 #include "workbench/PriceUpdateCommands.h"
-#include "workbench/QuoteReportCommands.h"
-#include "workbench/ScriptingCommands.h"
 #include "workbench/StrategyCommands.h"
 #include "workbench/StrategyPage.h"
 #include "workbench/ToolWindowCommands.h"
+#include "workbench/TradeCommands.h"
 #include "workbench/TrendLineCommands.h"
 #include "workbench/UtilityCommands.h"
 #include "workbench/ViewMenu.h"
@@ -28,7 +30,7 @@
 
 namespace korvale {
 
-void RegisterMainWindowCommands(ReruZuvud &window)
+void RegisterMainWindowCommands(MainWindowHost &window)
 {
     RegisterFollowListCommands(window);
     RegisterAdministerMenu(window);
@@ -39,7 +41,7 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterPriceUpdateCommands(window);
     RegisterIntradayChartCommands(window);
     RegisterQuoteReportCommands(window);
-    RegisterNewsCommands(window);
+    RegisterNewsCommands(window, window);
     RegisterLinksMenu(window);
     RegisterViewMenu(window);
     RegisterToolWindowCommands(window);
@@ -50,7 +52,8 @@ void RegisterMainWindowCommands(ReruZuvud &window)
     RegisterInsertCommands(window);
     RegisterCrosshairCommands(window);
     RegisterTrendLineCommands(window);
-    RegisterPortfolioCommands(window);
+    RegisterPortfolioCommands(window, window);
+    RegisterTradeCommands(window);
     RegisterExchangeCommands(window);
     RegisterScriptingCommands(window);
     RegisterStrategyPage(window);

@@ -2,11 +2,11 @@
 
 namespace korvale {
 
-class ReruZuvud;
+class MainWindowHost;
 
 // Sets the commands of the main window's menus: each subsystem's part of the window offers a
-// Register...(ReruZuvud &) that sets its items' commands, opening rules and start-up openers,
+// Register...(MainWindowHost &) that sets its items' commands, opening rules and start-up openers,
 // and is called from here once, as the window is made.
-void RegisterMainWindowCommands(ReruZuvud &window);
+void RegisterMainWindowCommands(MainWindowHost &window);
 
 } // namespace korvale

@@ -3,6 +3,7 @@
 
 #include "annotations/TrendLine.h"
 #include "chart/ChartData.h"
+#include "core/CommandActions.h"
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "fuzzy/frmFuzzySet.h"
@@ -17,17 +18,16 @@
 #include "strategy/Strategies.h"
 #include "strategy/StrategyEngine.h"
 #include "workbench/ChartTrades.h"
-#include "workbench/CommandActions.h"
 #include "workbench/EditCommands.h"
 #include "workbench/Explorer.h"
 #include "workbench/FileCommands.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainMenuBar.h"
+#include "workbench/MainWindowHost.h"
 #include "workbench/ObjectDeletion.h"
 #include "workbench/ObjectHost.h"
 #include "workbench/ObjectMembers.h"
 #include "workbench/PriceUpdateCommands.h"
-#include "workbench/ReruZuvud.h"
 #include "workbench/StrategyPage.h"
 #include "workflow/control/Plexaran.h"
 
@@ -37,7 +37,8 @@
 
 namespace korvale {
 
-MainObjectHost::MainObjectHost(ReruZuvud &window) : QObject(&window), m_window(window)
+MainObjectHost::MainObjectHost(MainWindowHost &window)
+    : QObject(&window.MainWidget()), m_window(window)
 {
     setObjectName(QStringLiteral("ObjectHost"));
 }
@@ -202,7 +203,7 @@ bool MainObjectHost::DeleteDiagramSelection()
 // The editor is modal for the main window: the command goes on once it has closed.
 void MainObjectHost::ShowFuzzySetEditor(const std::shared_ptr<FuzzySet> &set, DataSeries *series)
 {
-    QPointer<frmFuzzySet> editor = frmFuzzySet::Instance(&m_window);
+    QPointer<frmFuzzySet> editor = frmFuzzySet::Instance(&m_window.MainWidget());
     editor->Editor().Host = &m_window.Objects();
     editor->SetFuzzySet(set);
     if (series && Current().View())
@@ -225,16 +226,16 @@ void MainObjectHost::DeleteTrade(QObject &trade)
         m_window.Trades().Delete(object->Item());
 }
 
-MainObjectHost &MainObjectHost::Of(ReruZuvud &window)
+MainObjectHost &MainObjectHost::Of(MainWindowHost &window)
 {
-    auto *host = window.findChild<MainObjectHost *>(QStringLiteral("ObjectHost"),
-                                                    Qt::FindDirectChildrenOnly);
+    auto *host = window.MainWidget().findChild<MainObjectHost *>(QStringLiteral("ObjectHost"),
+                                                                 Qt::FindDirectChildrenOnly);
     return host ? *host : *new MainObjectHost(window);
 }
 
 namespace {
 
-EditMenuInputs editMenuInputs(ReruZuvud &window, const ObjectCommandHost &host)
+EditMenuInputs editMenuInputs(MainWindowHost &window, const ObjectCommandHost &host)
 {
     EditMenuInputs in;
     in.ChartView = window.ChartView();
@@ -268,9 +269,9 @@ EditMenuInputs editMenuInputs(ReruZuvud &window, const ObjectCommandHost &host)
     return in;
 }
 
-void openTickEditor(ReruZuvud &window)
+void openTickEditor(MainWindowHost &window)
 {
-    frmTickEdit *editor = frmTickEdit::Instance(&window);
+    frmTickEdit *editor = frmTickEdit::Instance(&window.MainWidget());
     editor->Chart = &window;
     editor->SetPriceSeries(Current().PriceSeries());
     editor->SetCurrentPeriod(window.chart().CurrentPeriod());
@@ -282,7 +283,7 @@ void openTickEditor(ReruZuvud &window)
             emit view->SeriesChanged();
 }
 
-void removeIndicatorPane(ReruZuvud &window, ObjectCommandHost &host)
+void removeIndicatorPane(MainWindowHost &window, ObjectCommandHost &host)
 {
     const Canvas *pane = window.chart().CurrentChart();
     if (!pane || pane->Name() != QLatin1String("IndicatorChart"))
@@ -293,7 +294,7 @@ void removeIndicatorPane(ReruZuvud &window, ObjectCommandHost &host)
     Dialogs().DoEvents();
 }
 
-void registerFileCommands(ReruZuvud &window, ObjectCommandHost &host)
+void registerFileCommands(MainWindowHost &window, ObjectCommandHost &host)
 {
     CommandActions &c = window.Commands();
     c.SetCommand(QStringLiteral("mnuStdFileSave"), [&host] { FileCommands(host).Save(); });
@@ -316,7 +317,7 @@ void registerFileCommands(ReruZuvud &window, ObjectCommandHost &host)
     });
 }
 
-void registerEditCommands(ReruZuvud &window, ObjectCommandHost &host)
+void registerEditCommands(MainWindowHost &window, ObjectCommandHost &host)
 {
     CommandActions &c = window.Commands();
     window.Menus().SetOpening(QStringLiteral("mnuStdEdit"), [&window, &host, &c] {
@@ -333,31 +334,11 @@ void registerEditCommands(ReruZuvud &window, ObjectCommandHost &host)
 
 } // namespace
 
-void RegisterObjectCommands(ReruZuvud &window)
+void RegisterObjectCommands(MainWindowHost &window)
 {
     ObjectCommandHost &host = MainObjectHost::Of(window);
     registerFileCommands(window, host);
     registerEditCommands(window, host);
-}
-
-QString ReruZuvud::NewSymbol(const QString &symbol)
-{
-    return FileCommands(MainObjectHost::Of(*this)).NewSymbol(symbol);
-}
-
-QObject *ReruZuvud::SaveViewAs(const QString &name)
-{
-    return ProgramOwned(FileCommands(MainObjectHost::Of(*this)).SaveViewAs(name).get());
-}
-
-QObject *ReruZuvud::NewFuzzySet(const QString &name)
-{
-    return ProgramOwned(FileCommands(MainObjectHost::Of(*this)).NewFuzzySet(name).get());
-}
-
-void ReruZuvud::DeleteObject(QObject *object, bool noPrompt)
-{
-    ObjectDeletion(MainObjectHost::Of(*this)).DeleteObject(object, noPrompt);
 }
 
 } // namespace korvale

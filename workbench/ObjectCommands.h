@@ -6,7 +6,7 @@
 
 namespace korvale {
 
-class ReruZuvud;
+class MainWindowHost;
 
 // The main window as the File and Edit commands see it: the window's symbol, view and
 // panes, its explorer and its current object (ObjectHost). What the window has no part for
@@ -15,9 +15,9 @@ class MainObjectHost : public QObject, public ObjectCommandHost
 {
     Q_OBJECT
 public:
-    explicit MainObjectHost(ReruZuvud &window);
+    explicit MainObjectHost(MainWindowHost &window);
     // The window's host, made on first use.
-    static MainObjectHost &Of(ReruZuvud &window);
+    static MainObjectHost &Of(MainWindowHost &window);
 
     QString Symbol() const override;
     void SetSymbol(const QString &symbol) override;
@@ -58,11 +58,11 @@ public:
     void DeleteTrade(QObject &trade) override;
 
 private:
-    ReruZuvud &m_window;
+    MainWindowHost &m_window;
 };
 
 // Sets the commands of the File menu's objects (New, Open, Save, Save As) and of the Edit
 // menu (its opening rule, Undo, Remove, Delete, Tick Data).
-void RegisterObjectCommands(ReruZuvud &window);
+void RegisterObjectCommands(MainWindowHost &window);
 
 } // namespace korvale

@@ -19,8 +19,8 @@
 #include "workbench/ExplorerModel.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainStatusBar.h"
+#include "workbench/MainWindowHost.h"
 #include "workbench/ObjectMembers.h"
-#include "workbench/ReruZuvud.h"
 
 #include <QMetaObject>
 #include <QTreeWidget>
@@ -62,8 +62,8 @@ void markViewChanged()
 
 } // namespace
 
-ObjectHost::ObjectHost(ReruZuvud &window, PropertyGrid &grid)
-    : QObject(&window), m_window(window), m_grid(grid)
+ObjectHost::ObjectHost(MainWindowHost &window, PropertyGrid &grid)
+    : QObject(&window.MainWidget()), m_window(window), m_grid(grid)
 {
     connect(&m_grid, &PropertyGrid::ApplyObject, this, &ObjectHost::ctlProperties_ApplyObject);
     connect(&m_grid, &PropertyGrid::PropertyChanged, this,
@@ -79,7 +79,7 @@ PropertySheetPtr ObjectHost::SheetOf(const std::shared_ptr<QObject> &object)
 // The window stands for its settings sheet.
 PropertySheetPtr ObjectHost::sheetOf(const std::shared_ptr<QObject> &object) const
 {
-    if (object.get() == &m_window)
+    if (object.get() == &m_window.MainWidget())
         return PropertySheetPtr(object, &m_window.Settings());
     return SheetOf(object);
 }
@@ -88,7 +88,7 @@ PropertySheetPtr ObjectHost::sheetOf(const std::shared_ptr<QObject> &object) con
 QObject *ObjectHost::objectOf(const PropertySheetPtr &sheet) const
 {
     if (sheet.get() == &m_window.Settings())
-        return &m_window;
+        return &m_window.MainWidget();
     return dynamic_cast<QObject *>(sheet.get());
 }
 
@@ -102,7 +102,7 @@ void ObjectHost::MakeCurrent(QObject *object)
 
 void ObjectHost::MakeWindowCurrent()
 {
-    MakeCurrent(&m_window);
+    MakeCurrent(&m_window.MainWidget());
 }
 
 void ObjectHost::SetCurrentObject(std::shared_ptr<QObject> object)
@@ -170,7 +170,7 @@ void ObjectHost::OpenObject(QObject *object)
 // against.
 void ObjectHost::openFuzzySet(FuzzySet &set)
 {
-    frmFuzzySet *editor = frmFuzzySet::Instance(&m_window);
+    frmFuzzySet *editor = frmFuzzySet::Instance(&m_window.MainWidget());
     editor->Editor().Host = this;
     editor->SetFuzzySet(
         std::static_pointer_cast<FuzzySet>(std::shared_ptr<QObject>(m_current, &set)));
@@ -189,7 +189,7 @@ void ObjectHost::SelectSeries(DataSeries &series)
     m_window.chart().ResetSelections();
     // The window hands an open editor only the series of indicator panes; the one the person
     // chose in the editor itself stays the editor's, whatever pane it is drawn on.
-    frmFuzzySet *editor = frmFuzzySet::Instance(&m_window);
+    frmFuzzySet *editor = frmFuzzySet::Instance(&m_window.MainWidget());
     const std::shared_ptr<DataSeries> chosen = editor->DataSeries();
     m_window.SetCurrentSeries(&series);
     editor->SetDataSeries(chosen);

@@ -12,7 +12,7 @@ namespace korvale {
 
 class FuzzySet;
 class PropertyGrid;
-class ReruZuvud;
+class MainWindowHost;
 
 // The main window's current object and the property grid's side of the window: the object
 // last selected in the explorer or on the chart is the grid's subject and what Open, Edit,
@@ -23,7 +23,7 @@ class ObjectHost : public QObject, public FuzzySetEditorHost
 {
     Q_OBJECT
 public:
-    ObjectHost(ReruZuvud &window, PropertyGrid &grid);
+    ObjectHost(MainWindowHost &window, PropertyGrid &grid);
 
     QObject *CurrentObject() const { return m_current.get(); }
     std::shared_ptr<QObject> SharedCurrentObject() const { return m_current; }
@@ -74,7 +74,7 @@ private:
     QObject *objectOf(const PropertySheetPtr &sheet) const;
     void openFuzzySet(FuzzySet &set);
 
-    ReruZuvud &m_window;
+    MainWindowHost &m_window;
     PropertyGrid &m_grid;
     std::shared_ptr<QObject> m_current;
     QHash<QString, std::function<void(QObject &)>> m_openers;

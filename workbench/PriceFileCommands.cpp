@@ -2,6 +2,7 @@
 
 #include "annotations/FollowList.h"
 #include "annotations/ProgressReport.h"
+#include "core/CommandActions.h"
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "market/DataSeries.h"
@@ -11,8 +12,7 @@
 #include "market/Symbol.h"
 #include "market/View.h"
 #include "platform/DialogService.h"
-#include "workbench/CommandActions.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/MainWindowHost.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -29,7 +29,7 @@ constexpr int ProgressSteps = 1000;
 
 } // namespace
 
-void Export(ReruZuvud &window)
+void Export(MainWindowHost &window)
 {
     QObject *current = window.CurrentSeries();
     auto *data = qobject_cast<DataSeries *>(current);
@@ -54,7 +54,7 @@ void Export(ReruZuvud &window)
 // The import runs under the status bar's progress report: the window stays drawn, no other
 // command starts meanwhile (the import holds an open transaction), and Esc stops it with
 // nothing stored.
-void ImportPriceCSV(ReruZuvud &window)
+void ImportPriceCSV(MainWindowHost &window)
 {
     const QString path =
         Dialogs().OpenFileName(QStringLiteral("Import Prices"), CsvFilter, QStringLiteral("*.csv"));
@@ -112,7 +112,7 @@ QString ImportSummary(const PriceImportResult &result, const QString &fileName)
         .arg(symbols == 1 ? QStringLiteral("symbol") : QStringLiteral("symbols"), named, fileName);
 }
 
-void RegisterPriceFileCommands(ReruZuvud &window)
+void RegisterPriceFileCommands(MainWindowHost &window)
 {
     window.Commands().SetCommand(QStringLiteral("mnuStdFileExport"), [&window] { Export(window); });
     window.Commands().SetCommand(QStringLiteral("mnuStdFileImport"),

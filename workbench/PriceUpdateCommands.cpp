@@ -1,17 +1,17 @@
 #include "workbench/PriceUpdateCommands.h"
 
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "market/PSCollection.h"
 #include "market/View.h"
 #include "platform/DialogService.h"
+#include "portfolio/PortfolioCommands.h"
 #include "portfolio/model/Portfolio.h"
 #include "webdata/ImportForm.h"
+#include "webdata/QuoteReportCommands.h"
 #include "webdata/WebServices.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainStatusBar.h"
-#include "workbench/PortfolioCommands.h"
-#include "workbench/QuoteReportCommands.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/MainWindowHost.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -21,9 +21,9 @@ namespace korvale {
 namespace {
 
 // The window's single instance, its requests' states shown in the main window's first panel.
-ImportForm *dataManagementWindow(ReruZuvud &window)
+ImportForm *dataManagementWindow(MainWindowHost &window)
 {
-    ImportForm *form = ImportForm::Instance(&window);
+    ImportForm *form = ImportForm::Instance(&window.MainWidget());
     form->Logic().MainStatus = [&window](const QString &text) { window.SetStatusPanel(text); };
     form->Logic().PortfolioWindowRepriced = RepricePortfolioWindow;
     form->Logic().OtherSeriesReread = [] {
@@ -55,7 +55,7 @@ bool showModally(ImportForm *form, bool unload)
 // After a download the chart's portfolio values its open positions at the new last closes,
 // and the chart shows the new prices: the symbol loaded again, or the whole view read again;
 // the view's changes flag stays as it was.
-void showNewPrices(ReruZuvud &window, bool viewAgain)
+void showNewPrices(MainWindowHost &window, bool viewAgain)
 {
     if (const std::shared_ptr<Portfolio> portfolio = window.Portfolio())
         portfolio->PriceOpenedPositions();
@@ -72,7 +72,7 @@ void showNewPrices(ReruZuvud &window, bool viewAgain)
     window.SelectTreeViewNode(QStringLiteral("FollowItem.") + window.Symbol());
 }
 
-void updateCurrentSymbol(ReruZuvud &window)
+void updateCurrentSymbol(MainWindowHost &window)
 {
     if (!G().InternetConnected) {
         MsgBoxShow(
@@ -88,14 +88,14 @@ void updateCurrentSymbol(ReruZuvud &window)
 
 } // namespace
 
-void ReruZuvud::UpdatePrices()
+void UpdateAllPrices(MainWindowHost &window)
 {
-    ImportForm *form = dataManagementWindow(*this);
+    ImportForm *form = dataManagementWindow(window);
     form->Logic().PopulateSymbolList();
     form->Logic().AutoRun = true;
     form->Logic().RunAll = true;
     if (showModally(form, true))
-        showNewPrices(*this, true);
+        showNewPrices(window, true);
 }
 
 bool PriceDownloadOffered()
@@ -103,7 +103,7 @@ bool PriceDownloadOffered()
     return !ServiceAddress(WebService::History).isEmpty() && ServiceReachable(WebService::History);
 }
 
-bool ImportNewSymbolHistory(ReruZuvud &window, const QString &ticker)
+bool ImportNewSymbolHistory(MainWindowHost &window, const QString &ticker)
 {
     ImportForm *form = dataManagementWindow(window);
     form->Logic().SetSelectedSymbol(ticker);
@@ -117,7 +117,7 @@ bool ImportNewSymbolHistory(ReruZuvud &window, const QString &ticker)
     return true;
 }
 
-void CheckHistoryOnStart(ReruZuvud &window,
+void CheckHistoryOnStart(MainWindowHost &window,
                          const std::function<void(const QString &)> &startupMessage)
 {
     Globals &g = G();
@@ -141,7 +141,7 @@ void CheckHistoryOnStart(ReruZuvud &window,
     delete form.data();
 }
 
-void RefreshIntraday(ReruZuvud &window,
+void RefreshIntraday(MainWindowHost &window,
                      const std::function<QString(DataManagement &)> &requestQuotes)
 {
     if (!G().InternetConnected && !DataManagement::IntradayQuotesOff()) {
@@ -169,13 +169,12 @@ void RefreshIntraday(ReruZuvud &window,
     window.DisplayProgressBar(false);
 }
 
-void ReruZuvud::RefreshIntraday()
+void RefreshIntradayQuotes(MainWindowHost &window)
 {
-    korvale::RefreshIntraday(*this,
-                             [](DataManagement &logic) { return logic.RequestIntradayPrices(); });
+    RefreshIntraday(window, [](DataManagement &logic) { return logic.RequestIntradayPrices(); });
 }
 
-void RegisterPriceUpdateCommands(ReruZuvud &window)
+void RegisterPriceUpdateCommands(MainWindowHost &window)
 {
     window.Commands().SetCommand(QStringLiteral("mnuStdToolsUpdatePrices"),
                                  [&window] { updateCurrentSymbol(window); });
@@ -184,21 +183,21 @@ void RegisterPriceUpdateCommands(ReruZuvud &window)
     // Asked only of a quote service the person named; the window is loaded for it unseen. The
     // switch names its symbol in the status bar when it ends, so what the request has to say
     // is shown after that.
-    window.UpdateIntradayPrice = [&window](const QString &ticker) {
+    window.SetIntradayPriceUpdate([&window](const QString &ticker) {
         if (ServiceAddress(WebService::Quotes).isEmpty())
             return;
         DataManagement &logic = dataManagementWindow(window)->Logic();
         logic.MainStatus = [&window](const QString &text) {
             QMetaObject::invokeMethod(
-                &window,
-                [guard = QPointer<ReruZuvud>(&window), text] {
+                &window.MainWidget(),
+                [guard = QPointer<QWidget>(&window.MainWidget()), &window, text] {
                     if (guard)
-                        guard->SetStatusPanel(text);
+                        window.SetStatusPanel(text);
                 },
                 Qt::QueuedConnection);
         };
         logic.UpdateIntradayPrice(ticker);
-    };
+    });
 }
 
 } // namespace korvale

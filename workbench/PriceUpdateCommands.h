@@ -6,18 +6,18 @@
 namespace korvale {
 
 class DataManagement;
-class ReruZuvud;
+class MainWindowHost;
 
 // The main window's price updates through the data management window (ImportForm): Tools >
 // Update Prices ... for the charted symbol, the update of every symbol (ReruZuvud::UpdatePrices,
 // offered at start-up when the stored history is out of date) and a new symbol's first
 // download. Afterwards the chart shows the new prices; the view's changes flag stays as it was.
-void RegisterPriceUpdateCommands(ReruZuvud &window);
+void RegisterPriceUpdateCommands(MainWindowHost &window);
 
 // The start-up's daily history check: online, single-user and not checked today, with the
 // setting CheckPricesOnStart it asks the history service and offers the update of every
 // symbol. `startupMessage` shows "Checking history status".
-void CheckHistoryOnStart(ReruZuvud &window,
+void CheckHistoryOnStart(MainWindowHost &window,
                          const std::function<void(const QString &)> &startupMessage);
 
 // Whether the program offers a download of its own accord (at start-up, for a new symbol): the
@@ -27,13 +27,18 @@ bool PriceDownloadOffered();
 
 // Downloads a new symbol's history at once in the data management window; true when prices
 // were imported (the chart then shows them).
-bool ImportNewSymbolHistory(ReruZuvud &window, const QString &ticker);
+bool ImportNewSymbolHistory(MainWindowHost &window, const QString &ticker);
 
-// Tools > Refesh Intraday (ReruZuvud::RefreshIntraday): status and progress around
+// Downloads every symbol's price history without questions and shows the new prices
+// (ReruZuvud::UpdatePrices).
+void UpdateAllPrices(MainWindowHost &window);
+// Tools > Refesh Intraday: every followed symbol's current quote (ReruZuvud::RefreshIntraday).
+void RefreshIntradayQuotes(MainWindowHost &window);
+// The steps of Tools > Refesh Intraday: status and progress around
 // `requestQuotes` (the data management window's request of every followed symbol's quote,
 // "Success" or "Failed"), then the chart's symbol again and "Done". Offline it only says so,
 // unless it was an unanswered quote request that switched the quotes off: then it tries again.
-void RefreshIntraday(ReruZuvud &window,
+void RefreshIntraday(MainWindowHost &window,
                      const std::function<QString(DataManagement &)> &requestQuotes);
 
 } // namespace korvale

@@ -3,6 +3,7 @@
 #include "portfolio/model/Portfolio.h"
 
 #include "chart/ChartWidget.h"
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/TwipRect.h"
 #include "core/ctlHScroll.h"
@@ -12,13 +13,15 @@
 #include "portfolio/model/Portfolio.h"
 #include "workbench/ChartCrosshair.h"
 #include "workbench/ChartTrades.h"
-#include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainMenuBar.h"
 #include "workbench/MainStatusBar.h"
 #include "workbench/MainWindowCommands.h"
 #include "workbench/ObjectHost.h"
+#include "workbench/PositionMarks.h"
+#include "workbench/SelectionFollower.h"
+#include "workbench/StrategyPage.h"
 #include "workbench/WindowMenu.h"
 #include "workbench/WindowSettings.h"
 
@@ -53,13 +56,18 @@ ReruZuvud::ReruZuvud(QWidget *parent)
     connectSplitters();
     m_settings = std::make_unique<WindowSettings>(*this);
     m_trades = std::make_unique<ChartTrades>(*this);
+    m_positionMarks = std::make_unique<PositionMarks>(m_chart, *m_client);
     connectPanes();
     m_commands->SetCommand(QStringLiteral("mnuStdFileExit"), [this] { close(); });
     m_explorer = new korvale::Explorer(*this, *m_client->TreeView);
     m_objects = new ObjectHost(*this, *m_client->ctlProperties);
     connectExplorer();
-    connectSelection();
+    new SelectionFollower(*this, this);
     RegisterMainWindowCommands(*this);
+    // A view switch hands the view's strategy to the strategy page.
+    StrategyPage &strategies = StrategyPage::Of(*this);
+    connect(this, &ReruZuvud::ViewEntered, &strategies,
+            [&strategies](korvale::View &view) { strategies.SetCurrentOfView(view); });
 
     if (Globals *g = GlobalsOrNull()) {
         g->MarketHost = this;

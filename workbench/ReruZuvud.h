@@ -1,12 +1,7 @@
 #pragma once
 
-#include "annotations/FollowListHost.h"
-#include "annotations/TrendLineHost.h"
 #include "chart/Chart.h"
-#include "chart/ChartHost.h"
-#include "market/MarketHost.h"
-#include "market/frmTickEdit.h"
-#include "portfolio/formlogic/PortfolioHost.h"
+#include "workbench/MainWindowHost.h"
 #include "workbench/StartupForms.h"
 #include "workbench/SwitchPeriods.h"
 
@@ -15,6 +10,7 @@
 #include <QTreeWidgetItem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace korvale {
 
@@ -28,6 +24,7 @@ class MainMenuBar;
 class MainStatusBar;
 class Portfolio;
 class ChartTrades;
+class PositionMarks;
 class PropertySheet;
 class WindowSettings;
 class SplitterBar;
@@ -42,15 +39,10 @@ class SplitterBar;
 // ReruZuvud.cpp, the start-up in ReruZuvudStartup.cpp, the closing in ReruZuvudClose.cpp,
 // the layout and the splitters in ReruZuvudLayout.cpp, the pages in ReruZuvudPages.cpp, the
 // symbol shown in ReruZuvudSymbol.cpp, and what other subsystems ask of it (the host
-// interfaces) in ReruZuvudHosts.cpp. Menu commands live with their subsystems' code and are
-// set by name on Commands() (MainWindowCommands.cpp lists who sets them).
-class ReruZuvud : public QMainWindow,
-                  public ChartHost,
-                  public MarketHost,
-                  public TrendLineHost,
-                  public FollowListHost,
-                  public PortfolioHost,
-                  public TickChart
+// interfaces) in ReruZuvudHosts.cpp and ReruZuvudObjects.cpp. Menu commands live with their
+// subsystems' code, see the window as WorkbenchHost or MainWindowHost and are set by name on
+// Commands() (MainWindowCommands.cpp lists who sets them).
+class ReruZuvud : public QMainWindow, public MainWindowHost
 {
     Q_OBJECT
     Q_PROPERTY(QString Class READ Class CONSTANT)
@@ -61,12 +53,12 @@ public:
     QString Class() const { return QStringLiteral("KRLA.ReruZuvud.1"); }
 
     // ---- The window's parts ----
-    korvale::Chart &chart() { return m_chart; }
-    MainClientArea &Controls() const { return *m_client; }
-    MainStatusBar &Status() const { return *m_status; }
-    MainMenuBar &Menus() const { return *m_menus; }
+    korvale::Chart &chart() override { return m_chart; }
+    MainClientArea &Controls() const override { return *m_client; }
+    MainStatusBar &Status() const override { return *m_status; }
+    MainMenuBar &Menus() const override { return *m_menus; }
     // The menu items and toolbar buttons by name: where commands are set and switched.
-    CommandActions &Commands() const { return *m_commands; }
+    CommandActions &Commands() const override { return *m_commands; }
     // How the start-up reopens the tool windows of the last workspace, by window name.
     StartupForms &StartupWindows() { return m_startupWindows; }
 
@@ -91,28 +83,28 @@ public:
 
     // ---- Layout (ReruZuvudLayout.cpp) ----
     // Lays the controls out for the window's size (also after the set of panes changed).
-    void Form_Resize();
+    void Form_Resize() override;
     // Gives every indicator pane the same height, then lays the window out.
-    void DistributeDividers();
+    void DistributeDividers() override;
 
     // ---- Pages (ReruZuvudPages.cpp) ----
     // 0 while the chart page is up, 1 while the strategy page is.
     int ChartView() const override { return m_chartView; }
     // Switches the page (even to the one that is up); any other value is only stored.
-    void SetChartView(int page);
+    void SetChartView(int page) override;
 
     // ---- Status bar ----
     // Lays the progress bar over its panel and shows it, or hides it.
-    void DisplayProgressBar(bool on);
+    void DisplayProgressBar(bool on) override;
     // Writes the names of the current view and portfolio into the panels "View" and
     // "Portfolio"; with none, the panel keeps its text. The panel "Strategy" is written here
     // as well once the window has a current strategy to name.
-    void RefreshStatusBar();
+    void RefreshStatusBar() override;
     // Rebuilds the Window menu's list of windows.
-    void RefreshWindowsMenu();
+    void RefreshWindowsMenu() override;
 
     // ---- The symbol shown (ReruZuvudSymbol.cpp) ----
-    QString Symbol() const { return m_symbolText; }
+    QString Symbol() const override { return m_symbolText; }
     // Switches the chart to a symbol (the same one reloads it). The selection holds the
     // ticker and its record while the prices load and announces the switch
     // (Selection::SymbolChanged) once the chart shows its bars: the windows that follow the
@@ -124,27 +116,19 @@ public:
     // before the view loads the prices (asked only while the program is online; unset:
     // nothing is asked). Set by the price-update commands.
     std::function<void(const QString &ticker)> UpdateIntradayPrice;
-    // The names of the macros, in collection order, for the toolbar macro's choices; unset:
-    // none. Set by the scripting commands.
-    std::function<QStringList()> MacroNames;
     // Runs `follow` with the ticker after each symbol switch (Selection::SymbolChanged) while
     // the window lives; an error it raises is passed over, as the switch is done.
-    void FollowSymbol(std::function<void(const QString &ticker)> follow);
-    // The case viewer's hook: it follows the current period while it is shown.
-    struct PeriodReceivers
-    {
-        std::function<void(int period)> ShowCase;
-    };
-    PeriodReceivers &Receivers() { return m_periodReceivers; }
+    void FollowSymbol(std::function<void(const QString &ticker)> follow) override;
+    void FollowPeriod(std::function<void(int period)> follow) override;
 
     // ---- The view shown (ReruZuvudView.cpp) ----
     // The application's current view; null before the first switch.
-    std::shared_ptr<korvale::View> CurrentView() const;
+    std::shared_ptr<korvale::View> CurrentView() const override;
     // Switches to a view (the current one again re-reads it); null clears the window.
-    void SetView(const std::shared_ptr<korvale::View> &view);
+    void SetView(const std::shared_ptr<korvale::View> &view) override;
 
     // ---- Current period and series (ReruZuvudCurrent.cpp) ----
-    int CurrentPeriod() const { return m_chart.State.CurrentPeriod; }
+    int CurrentPeriod() const override { return m_chart.State.CurrentPeriod; }
     // Keeps the period within the bars, shows its date and hands it to the case viewer and
     // the tick editor.
     void SetCurrentPeriod(int period) override;
@@ -153,51 +137,50 @@ public:
     // The tick editor stored price rows: the symbol is loaded again.
     std::shared_ptr<PriceSeries> ReloadPrices() override;
     // Selects a price or data series (nullptr for none) and makes it the current object.
-    void SetCurrentSeries(QObject *series);
+    void SetCurrentSeries(QObject *series) override;
 
     // ---- Window settings (WindowSettings.cpp) ----
     // The window's own property sheet, stored per user under "ReruZuvud".
-    PropertySheet &Settings() const;
+    PropertySheet &Settings() const override;
     qint32 LineWeight() const { return m_lineWeight; }
-    bool SettingsPrompt() const { return m_settingsPrompt; }
+    bool SettingsPrompt() const override { return m_settingsPrompt; }
     QString ToolbarMacro() const { return m_chart.State.ToolbarMacro; }
 
     // ---- The current portfolio (ReruZuvudPortfolio.cpp) ----
     // The portfolio whose trades the chart shows (Globals::CurrentPortfolio); null for none.
-    std::shared_ptr<korvale::Portfolio> Portfolio() const;
+    std::shared_ptr<korvale::Portfolio> Portfolio() const override;
     // Makes a portfolio (or none) current: the one before is saved when dirty and loses its
     // bold node; the new one's node is bold and its name stands in the status panel
     // "Portfolio"; the trade markers follow.
     void SetPortfolio(const std::shared_ptr<korvale::Portfolio> &portfolio) override;
 
-    // ---- The person's objects (ObjectCommands.cpp) ----
+    // ---- What scripts and drops ask of the window (ReruZuvudObjects.cpp) ----
     // Follows a ticker (asked for when empty) and charts it.
     Q_INVOKABLE QString NewSymbol(const QString &symbol = {}) override;
-    // Downloads every symbol's price history without questions and shows the new prices
-    // (PriceUpdateCommands.cpp).
-    Q_INVOKABLE void UpdatePrices();
-    // Tools > Refesh Intraday: every followed symbol's current quote (PriceUpdateCommands.cpp).
-    Q_INVOKABLE void RefreshIntraday();
+    // Downloads every symbol's price history without questions and shows the new prices.
+    Q_INVOKABLE void UpdatePrices() override;
+    // Tools > Refesh Intraday: every followed symbol's current quote.
+    Q_INVOKABLE void RefreshIntraday() override;
     // A copy of the current view under a new name; null when refused or not written.
     Q_INVOKABLE QObject *SaveViewAs(const QString &name);
     // A new fuzzy set of the current view, opened in its editor.
     Q_INVOKABLE QObject *NewFuzzySet(const QString &name = {});
     // Deletes an object after its checks and questions.
-    Q_INVOKABLE void DeleteObject(QObject *object, bool noPrompt = false);
+    Q_INVOKABLE void DeleteObject(QObject *object, bool noPrompt = false) override;
     // The number of past periods read into the main price series: the symbol is loaded
     // again (the view's changes flag stays as it was), the shown window kept within the new
     // series, and the chart redrawn once (ReruZuvudDisplay.cpp).
     void SetStudyPeriods(qint32 periods);
     // A catalogue entry (DSFunction) as a new data series of the view on a pane ("" the first
-    // free indicator pane), selected; nullptr when none was inserted (InsertCommandsWindow.cpp).
+    // free indicator pane), selected; nullptr when none was inserted.
     Q_INVOKABLE QObject *InsertIndicator(QObject *indicator, const QString &chartName,
                                          int chartIndex, bool prompt = false) override;
-    // Plots a strategy dropped on indicator pane `chartIndex` (StrategyCommands.cpp).
+    // Plots a strategy dropped on indicator pane `chartIndex`.
     void InsertStrategy(QObject *strategy, int chartIndex) override;
 
     // Esc asks the long loops over the follow list to stop at their next item.
-    bool CancelRequest() const { return m_cancelRequest; }
-    void SetCancelRequest(bool cancel) { m_cancelRequest = cancel; }
+    bool CancelRequest() const override { return m_cancelRequest; }
+    void SetCancelRequest(bool cancel) override { m_cancelRequest = cancel; }
 
 signals:
     // A switch gives the explorer node of an object path bold type (refreshed, made visible
@@ -210,15 +193,31 @@ signals:
     void ViewEntered(korvale::View &view);
 
 public:
-    // ---- Explorer and current object (ExplorerHost.cpp) ----
-    korvale::Explorer &Explorer() const { return *m_explorer; }
-    ObjectHost &Objects() const { return *m_objects; }
-    QObject *CurrentObject() const;
-    void SetCurrentObject(std::shared_ptr<QObject> object);
-    void OpenObject(QObject *object);
+    // ---- WorkbenchHost, the rest (ReruZuvudHosts.cpp) ----
+    QWidget &MainWidget() override { return *this; }
+    void SetOpener(const QString &bareClass, std::function<void(QObject &)> opener) override;
+    void SetEditor(const QString &bareClass, std::function<void(QObject &)> editor) override;
+    void MakeCurrent(QObject *object) override;
+    void ShowFollowedSymbol(const QString &ticker) override;
+    void MarkNode(const QString &key, bool bold) override;
+    void RegisterStartupWindow(const QString &name, std::function<void()> opener) override;
+    void BeginProgress(int maximum) override;
+    void ShowProgress(const QString &text, int value) override;
+    void EndProgress() override;
+    void SetIntradayPriceUpdate(std::function<void(const QString &ticker)> update) override;
+    // ---- ChartNoteHost, PortfolioHost ----
+    void ShowNote(const std::shared_ptr<Note> &note) override;
+    void RefreshTrades() override;
+
+    // ---- Explorer and current object (ReruZuvudHosts.cpp) ----
+    korvale::Explorer &Explorer() const override { return *m_explorer; }
+    ObjectHost &Objects() const override { return *m_objects; }
+    QObject *CurrentObject() const override;
+    void SetCurrentObject(std::shared_ptr<QObject> object) override;
+    void OpenObject(QObject *object) override;
     void SaveObject(QObject *object);
-    void RefreshNode(QTreeWidgetItem *node);
-    void SelectTreeViewNode(const QString &key);
+    void RefreshNode(QTreeWidgetItem *node) override;
+    void SelectTreeViewNode(const QString &key) override;
 
     // ---- ChartHost ----
     bool WindowVisible() const override;
@@ -265,13 +264,13 @@ public:
     int InsertChart() override;
     QDate Today() const override;
     // Redraws every pane.
-    void Redraw();
+    void Redraw() override;
     // Rebuilds the explorer tree.
-    void RefreshTreeView();
+    void RefreshTreeView() override;
     // Hands the chart's portfolio to the portfolio window when that is loaded.
-    void RefreshPortfolioWindow();
+    void RefreshPortfolioWindow() override;
 
-    // ---- PortfolioHost (ReruZuvudPositionMarks.cpp) ----
+    // ---- PortfolioHost (ReruZuvudHosts.cpp; the lines are PositionMarks) ----
     void MarkPosition(const QDate &enter, const QDate &exit, bool autoSeek) override;
     void HidePositionMarks() override;
 
@@ -285,18 +284,18 @@ public:
 
     // ---- Trend lines and notes on the chart (ReruZuvudAnnotations.cpp) ----
     // The lines of the symbol shown; null before the first symbol.
-    TrendLines *ChartTrendlines() { return m_trendlines.get(); }
-    void SetTrendlineOffset(float offset) { m_trendlineOffset = offset; }
+    TrendLines *ChartTrendlines() override { return m_trendlines.get(); }
+    void SetTrendlineOffset(float offset) override { m_trendlineOffset = offset; }
     // The notes of the symbol shown; null while their markers are hidden.
-    KeyedCollection<std::shared_ptr<Note>> *NoteList() { return m_notes.get(); }
-    std::shared_ptr<Note> SelectedNote() const { return m_selectedNote; }
+    KeyedCollection<std::shared_ptr<Note>> *NoteList() override { return m_notes.get(); }
+    std::shared_ptr<Note> SelectedNote() const override { return m_selectedNote; }
     // Keeps the note and borders its marker.
-    void SetSelectedNote(const std::shared_ptr<Note> &note);
+    void SetSelectedNote(const std::shared_ptr<Note> &note) override;
     // Reads the notes of the symbol shown and makes their markers (DrawNotes places them).
     void PlaceNoteImages();
     // Puts a saved note on the chart; false, after telling the person, when the chart
     // already has one on its date.
-    bool AddNote(const std::shared_ptr<Note> &note);
+    bool AddNote(const std::shared_ptr<Note> &note) override;
     // Unloads the markers and forgets the notes.
     void UnloadNotes();
     // The marker of a note; nullptr without one.
@@ -304,13 +303,13 @@ public:
     // A marker's click (selects its note), double click (edits it) and press (selects it;
     // the right button, 2, opens the notes popup at the pointer), found by the note's key.
     void NoteImage_Click(const QString &key);
-    void NoteImage_DblClick(const QString &key);
+    void NoteImage_DblClick(const QString &key) override;
     void NoteImage_MouseDown(const QString &key, int button);
     // Asks, then deletes the selected note with its marker.
-    void DeleteSelectedNote();
+    void DeleteSelectedNote() override;
 
     // ---- Trades on the chart (ChartTrades.cpp) ----
-    ChartTrades &Trades() const { return *m_trades; }
+    ChartTrades &Trades() const override { return *m_trades; }
 
     // ---- FollowListHost ----
     void SaveTrendlines() override;
@@ -353,9 +352,7 @@ private:
     // Indicator panes (ReruZuvudPanes.cpp)
     void connectPanes();
     void unloadIndicatorCharts();
-    // Follows the selection and the changes its objects announce (ReruZuvudSelection.cpp).
-    void connectSelection();
-    // Explorer (ExplorerHost.cpp)
+    // Explorer (ReruZuvudObjects.cpp)
     void connectExplorer();
     void connectDivider(SplitterBar *divider);
     void paneUnloading();
@@ -373,6 +370,7 @@ private:
     std::shared_ptr<Note> m_selectedNote;
     QString m_notesSymbol; // the symbol m_notes were read for
     std::unique_ptr<ChartTrades> m_trades;
+    std::unique_ptr<PositionMarks> m_positionMarks;
 
     QString m_symbolText;
     qint16 m_repPrice = 0;
@@ -390,11 +388,8 @@ private:
     bool m_settingsPrompt = false;
     DisplayFit m_displayFit;
     QPointer<QObject> m_currentSeries;
-    PeriodReceivers m_periodReceivers;
-    // The current view's, price series' and portfolio's announcements the window hears.
-    QMetaObject::Connection m_viewWatch;
-    QMetaObject::Connection m_barsWatch;
-    QMetaObject::Connection m_recordsWatch;
+    // Who follows the current period (FollowPeriod), in the order they registered.
+    std::vector<std::function<void(int period)>> m_periodFollowers;
     std::unique_ptr<WindowSettings> m_settings;
 };
 

@@ -8,6 +8,7 @@
 #include "annotations/TrendLine.h"
 #include "annotations/TrendLineCommands.h"
 #include "annotations/TrendLineItems.h"
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/MemoForm.h"
 #include "market/MarketHost.h"
@@ -15,7 +16,6 @@
 #include "platform/Canvas.h"
 #include "platform/DialogService.h"
 #include "workbench/ChartTrades.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainMenuBar.h"
 
 #include <QCursor>

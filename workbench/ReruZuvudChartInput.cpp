@@ -3,8 +3,8 @@
 #include "workbench/ReruZuvud.h"
 
 #include "annotations/TrendLine.h"
+#include "core/CommandActions.h"
 #include "core/PropertyGrid.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainMenuBar.h"
 #include "workbench/ObjectCommands.h"

@@ -82,8 +82,8 @@ void ReruZuvud::SetCurrentPeriod(int period)
         m_chart.State.CurrentPeriod = period;
         try {
             dateText = periodDateText(*series, period);
-            if (shown(QStringLiteral("frmCase")) && m_periodReceivers.ShowCase)
-                m_periodReceivers.ShowCase(period);
+            for (const auto &follow : m_periodFollowers)
+                follow(period);
             if (shown(QStringLiteral("frmTickEdit")))
                 followInTickEditor(period);
         } catch (const Error &) {
@@ -91,6 +91,11 @@ void ReruZuvud::SetCurrentPeriod(int period)
         }
     }
     m_status->SetPanelText(StatusKeys::CurrentDate, dateText);
+}
+
+void ReruZuvud::FollowPeriod(std::function<void(int period)> follow)
+{
+    m_periodFollowers.push_back(std::move(follow));
 }
 
 // The open editor browses the bars the chart shows: after the chart loaded another symbol or

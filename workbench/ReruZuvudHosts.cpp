@@ -12,6 +12,7 @@
 #include "workbench/MainClientArea.h"
 #include "workbench/MainStatusBar.h"
 #include "workbench/MainToolbar.h"
+#include "workbench/PositionMarks.h"
 #include "workbench/StrategyPage.h"
 
 #include <QTreeWidget>
@@ -105,6 +106,18 @@ QDate ReruZuvud::Today() const
 PriceScaling ReruZuvud::PriceScale() const
 {
     return {m_chart.State.PriceScale, 0};
+}
+
+// ---- PortfolioHost ----
+
+void ReruZuvud::MarkPosition(const QDate &enter, const QDate &exit, bool autoSeek)
+{
+    m_positionMarks->Mark(enter, exit, autoSeek);
+}
+
+void ReruZuvud::HidePositionMarks()
+{
+    m_positionMarks->Hide();
 }
 
 // ---- FollowListHost ----

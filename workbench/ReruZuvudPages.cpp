@@ -3,10 +3,10 @@
 #include "workbench/ReruZuvud.h"
 
 #include "chart/ChartWidget.h"
+#include "core/CommandActions.h"
 #include "core/PropertyGrid.h"
 #include "core/ctlHScroll.h"
 #include "platform/CanvasWidget.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/SplitterBar.h"
 #include "workbench/StrategyPage.h"

@@ -4,6 +4,7 @@
 
 #include "annotations/FollowItem.h"
 #include "annotations/FollowList.h"
+#include "core/CommandActions.h"
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
@@ -21,7 +22,6 @@
 #include "platform/VB.h"
 #include "platform/WindowState.h"
 #include "workbench/Application.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/PriceUpdateCommands.h"
 #include "workbench/UserPermissions.h"

@@ -7,6 +7,7 @@
 #include "chart/ChartWidget.h"
 #include "chart/DisplayWindow.h"
 #include "chart/DrawingSwitch.h"
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/PropertyGrid.h"
 #include "core/ctlHScroll.h"
@@ -19,7 +20,6 @@
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "workbench/ChartTrades.h"
-#include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 

@@ -3,6 +3,7 @@
 #include "workbench/StrategyCommands.h"
 
 #include "chart/Chart.h"
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "market/ComputingContext.h"
@@ -13,10 +14,9 @@
 #include "platform/DialogService.h"
 #include "strategy/Strategy.h"
 #include "strategy/frmCase.h"
-#include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/MainWindowHost.h"
 #include "workbench/StrategyPage.h"
 #include "workbench/StrategyRuns.h"
 #include "workflow/control/Plexaran.h"
@@ -32,7 +32,7 @@ const QString TestItem = QStringLiteral("mnuStdStrategyTest");
 // The strategy's signal over every bar as the view's series "Signal(<name>)"; the series of
 // the same formula the view holds is taken out of the view and the explorer first. Null when
 // no signal came (the run shows why).
-std::shared_ptr<DataSeries> signalSeries(ReruZuvud &window, Strategy &strategy, View &view)
+std::shared_ptr<DataSeries> signalSeries(MainWindowHost &window, Strategy &strategy, View &view)
 {
     const std::shared_ptr<DataSeries> series =
         strategy.GetSignalSeries(ComputingContext(view.shared_from_this()));
@@ -53,7 +53,7 @@ std::shared_ptr<DataSeries> signalSeries(ReruZuvud &window, Strategy &strategy, 
 }
 
 // The new series on its pane: selected, current, drawn, in the explorer.
-void showPlotted(ReruZuvud &window, View &view, const std::shared_ptr<DataSeries> &series)
+void showPlotted(MainWindowHost &window, View &view, const std::shared_ptr<DataSeries> &series)
 {
     Chart &chart = window.chart();
     chart.ResetSelections();
@@ -70,7 +70,7 @@ void showPlotted(ReruZuvud &window, View &view, const std::shared_ptr<DataSeries
     view.SetDirty(true);
 }
 
-void showSignal(ReruZuvud &window)
+void showSignal(MainWindowHost &window)
 {
     StrategyPage &page = StrategyPage::Of(window);
     const std::shared_ptr<Strategy> strategy = page.Current();
@@ -105,7 +105,7 @@ void showSignal(ReruZuvud &window)
     showPlotted(window, *view, series);
 }
 
-void resetCharts(ReruZuvud &window)
+void resetCharts(MainWindowHost &window)
 {
     View *view = CurrentViewOrNull();
     Chart &chart = window.chart();
@@ -132,14 +132,14 @@ void resetCharts(ReruZuvud &window)
     window.Commands().SetEnabled(ResetItem, false);
 }
 
-void showCase(ReruZuvud &window)
+void showCase(MainWindowHost &window)
 {
     const std::shared_ptr<Strategy> strategy = StrategyPage::Of(window).Current();
     if (!strategy) {
         MsgBoxShow(QStringLiteral("There is no strategy loaded."));
         return;
     }
-    frmCase &viewer = frmCase::Instance(&window);
+    frmCase &viewer = frmCase::Instance(&window.MainWidget());
     viewer.setWindowTitle(QStringLiteral("Case details for Strategy ") + strategy->Name());
     viewer.SetStrategy(strategy);
     viewer.MoveChart = [&window](qint32 period) {
@@ -153,7 +153,7 @@ void showCase(ReruZuvud &window)
     viewer.MaxPeriods = window.StudyPeriods();
 }
 
-void stepTest(ReruZuvud &window)
+void stepTest(MainWindowHost &window)
 {
     CommandActions &commands = window.Commands();
     plxr::Plexaran &diagram = *window.Controls().Plexaran;
@@ -169,7 +169,7 @@ void stepTest(ReruZuvud &window)
 
 // A finished run redraws the pane of its series while the view shows the chart's symbol and
 // drawing is on; an aborted one lets its partial series go and spaces the panes again.
-void runFinished(ReruZuvud &window, Strategy &strategy, const QString &status)
+void runFinished(MainWindowHost &window, Strategy &strategy, const QString &status)
 {
     Chart &chart = window.chart();
     if (status == QLatin1String("Normal")) {
@@ -187,7 +187,7 @@ void runFinished(ReruZuvud &window, Strategy &strategy, const QString &status)
 
 } // namespace
 
-std::shared_ptr<DataSeries> PlotStrategySignal(ReruZuvud &window, Strategy &strategy,
+std::shared_ptr<DataSeries> PlotStrategySignal(MainWindowHost &window, Strategy &strategy,
                                                const QString &chartName, int chartIndex)
 {
     if (chartName != ChartNames::Indicator) {
@@ -207,13 +207,7 @@ std::shared_ptr<DataSeries> PlotStrategySignal(ReruZuvud &window, Strategy &stra
     return series;
 }
 
-void ReruZuvud::InsertStrategy(QObject *strategy, int chartIndex)
-{
-    if (auto *dropped = qobject_cast<Strategy *>(strategy))
-        PlotStrategySignal(*this, *dropped, ChartNames::Indicator, chartIndex);
-}
-
-void RegisterStrategyCommands(ReruZuvud &window)
+void RegisterStrategyCommands(MainWindowHost &window)
 {
     CommandActions &commands = window.Commands();
     commands.SetCommand(QStringLiteral("mnuStdStrategyShowSignal"),
@@ -223,10 +217,10 @@ void RegisterStrategyCommands(ReruZuvud &window)
     commands.SetEnabled(ResetItem, false);
     commands.SetCommand(TestItem, [&window] { stepTest(window); });
     RegisterStrategyRuns(window);
-    window.Receivers().ShowCase = [](int period) {
-        if (frmCase::Loaded())
+    window.FollowPeriod([](int period) {
+        if (frmCase::Loaded() && frmCase::Instance(nullptr).isVisible())
             frmCase::Instance(nullptr).ShowCase(period);
-    };
+    });
     StrategyPage::Of(window).RunFinished = [&window](Strategy &strategy, const QString &status) {
         runFinished(window, strategy, status);
     };

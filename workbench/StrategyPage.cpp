@@ -1,6 +1,7 @@
 // The strategy page of the main window: the current strategy and the diagram's events.
 #include "workbench/StrategyPage.h"
 
+#include "core/CommandActions.h"
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
@@ -19,14 +20,13 @@
 #include "strategy/StrategyNetBuilder.h"
 #include "strategy/StrategySaveAs.h"
 #include "strategy/SubPlexaraner.h"
-#include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/ExplorerIcons.h"
 #include "workbench/ExplorerModel.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainStatusBar.h"
+#include "workbench/MainWindowHost.h"
 #include "workbench/ObjectHost.h"
-#include "workbench/ReruZuvud.h"
 #include "workbench/StatusPanels.h"
 #include "workflow/control/Pictures.h"
 #include "workflow/control/Plexaran.h"
@@ -42,7 +42,7 @@ namespace korvale {
 
 namespace {
 
-plxr::Plexaran &diagramOf(ReruZuvud &window)
+plxr::Plexaran &diagramOf(MainWindowHost &window)
 {
     return *window.Controls().Plexaran;
 }
@@ -74,8 +74,9 @@ void loadPlexaranPictures(plxr::Plexaran &diagram)
 
 } // namespace
 
-StrategyPage::StrategyPage(ReruZuvud &window)
-    : QObject(&window), m_window(window), m_adapter(std::make_unique<PlexaranInterface>())
+StrategyPage::StrategyPage(MainWindowHost &window)
+    : QObject(&window.MainWidget()), m_window(window),
+      m_adapter(std::make_unique<PlexaranInterface>())
 {
     setObjectName(QStringLiteral("StrategyPage"));
     m_adapter->NetChanged = [this] {
@@ -107,10 +108,10 @@ void StrategyPage::makeBuilder(plxr::Plexaran &diagram)
     };
 }
 
-StrategyPage &StrategyPage::Of(ReruZuvud &window)
+StrategyPage &StrategyPage::Of(MainWindowHost &window)
 {
-    auto *page = window.findChild<StrategyPage *>(QStringLiteral("StrategyPage"),
-                                                  Qt::FindDirectChildrenOnly);
+    auto *page = window.MainWidget().findChild<StrategyPage *>(QStringLiteral("StrategyPage"),
+                                                               Qt::FindDirectChildrenOnly);
     return page ? *page : *new StrategyPage(window);
 }
 
@@ -311,7 +312,7 @@ void StrategyPage::openTransition(plxr::Transition &transition)
             strategy->SetWorkflow(diagramOf(m_window).ReadWorkflow(strategy->WorkflowId));
             strategy->SetLoaded(true);
         }
-        SubPlexaraner viewer(diagramOf(m_window), &m_window);
+        SubPlexaraner viewer(diagramOf(m_window), &m_window.MainWidget());
         viewer.ShowWorkflow(strategy->Workflow());
         viewer.exec();
     } else if (kind == QLatin1String("FuzzySet") && view) {
@@ -354,7 +355,7 @@ void StrategyPage::markNode(const std::shared_ptr<Strategy> &strategy, bool bold
     m_window.Explorer().MarkNode(GetObjectPath(strategy.get()), bold);
 }
 
-void RegisterStrategyPage(ReruZuvud &window)
+void RegisterStrategyPage(MainWindowHost &window)
 {
     StrategyPage &page = StrategyPage::Of(window);
     window.Controls().Plexaran.WhenMade([](plxr::Plexaran &diagram) {
@@ -367,8 +368,6 @@ void RegisterStrategyPage(ReruZuvud &window)
         diagram.SetEnablePopups(true);
         diagram.SetRestrictTesting(true);
     });
-    QObject::connect(&window, &ReruZuvud::ViewEntered, &page,
-                     [&page](View &view) { page.SetCurrentOfView(view); });
     window.Commands().SetCommand(QStringLiteral("mnuStdFileNewStrategy"),
                                  [&page] { page.NewStrategy(); });
     CommandActions &commands = window.Commands();

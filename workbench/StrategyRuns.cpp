@@ -6,6 +6,7 @@
 #include "annotations/FollowItem.h"
 #include "annotations/FollowList.h"
 #include "chart/Chart.h"
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "core/Selection.h"
@@ -17,11 +18,10 @@
 #include "strategy/CurrentSignals.h"
 #include "strategy/Strategy.h"
 #include "workbench/ChartTrades.h"
-#include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/FollowListProgress.h"
 #include "workbench/MainStatusBar.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/MainWindowHost.h"
 #include "workbench/StatusPanels.h"
 #include "workbench/StrategyPage.h"
 
@@ -90,7 +90,7 @@ bool inRun(const FollowItem &item, bool filterOn)
 
 // The trade markers read again and the portfolio window shown afresh: a run replaces the
 // trades the markers stood for.
-void showTrades(ReruZuvud &window)
+void showTrades(MainWindowHost &window)
 {
     window.Trades().Refresh();
     window.DrawTrades();
@@ -98,14 +98,14 @@ void showTrades(ReruZuvud &window)
 }
 
 // The end of a run over the follow list: drawing on, "Done".
-void finishRun(ReruZuvud &window, ProgressReport &progress)
+void finishRun(MainWindowHost &window, ProgressReport &progress)
 {
     window.chart().State.RedrawOn = true;
     progress.End();
     window.Status().SetPanelText(StatusKeys::Message, QStringLiteral("Done"));
 }
 
-void backtest(ReruZuvud &window)
+void backtest(MainWindowHost &window)
 {
     window.chart().ResetSelections();
     const QString symbol = window.Symbol();
@@ -152,7 +152,7 @@ void backtest(ReruZuvud &window)
     }
 }
 
-void backtestAll(ReruZuvud &window)
+void backtestAll(MainWindowHost &window)
 {
     window.ResetMarkerSelections();
     const std::shared_ptr<Strategy> strategy = StrategyPage::Of(window).Current();
@@ -218,7 +218,7 @@ void backtestAll(ReruZuvud &window)
     showTrades(window);
 }
 
-void currentSignals(ReruZuvud &window)
+void currentSignals(MainWindowHost &window)
 {
     const std::shared_ptr<FollowList> list = G().FollowList;
     if (!list)
@@ -237,7 +237,7 @@ void currentSignals(ReruZuvud &window)
 
 } // namespace
 
-void RegisterStrategyRuns(ReruZuvud &window)
+void RegisterStrategyRuns(MainWindowHost &window)
 {
     CommandActions &commands = window.Commands();
     commands.SetCommand(QStringLiteral("mnuStdStrategyBacktest"), [&window] { backtest(window); });

@@ -3,27 +3,27 @@
 #include "annotations/FollowItem.h"
 #include "annotations/FollowList.h"
 #include "annotations/frmFilter.h"
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainStatusBar.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/MainWindowHost.h"
 
 #include <QProgressBar>
 #include <QTreeWidget>
 
 namespace korvale {
 
-frmFilter &FilterWindow(ReruZuvud &window)
+frmFilter &FilterWindow(MainWindowHost &window)
 {
     if (auto *form = qobject_cast<frmFilter *>(FindForm(QStringLiteral("frmFilter"))))
         return *form;
-    return *new frmFilter(&window);
+    return *new frmFilter(&window.MainWidget());
 }
 
-void ClearFlags(ReruZuvud &window)
+void ClearFlags(MainWindowHost &window)
 {
     WaitCursor wait;
     const int count = G().FollowList ? G().FollowList->Count() : 0;
@@ -52,7 +52,7 @@ void ClearFlags(ReruZuvud &window)
     window.SetStatusPanel(QStringLiteral("Done"));
 }
 
-void RegisterToolWindowCommands(ReruZuvud &window)
+void RegisterToolWindowCommands(MainWindowHost &window)
 {
     window.Commands().SetCommand(QStringLiteral("mnuStdToolsFilter"), [&window] {
         frmFilter &form = FilterWindow(window);

@@ -2,16 +2,16 @@
 
 namespace korvale {
 
-class ReruZuvud;
+class MainWindowHost;
 class frmFilter;
 
 // Tools > Filter... (the follow-list filter window) and Tools > Clear flags. The other tool
 // windows of the Tools and View menus come with their subsystems, which set their commands.
-void RegisterToolWindowCommands(ReruZuvud &window);
+void RegisterToolWindowCommands(MainWindowHost &window);
 // The follow-list filter window, created (hidden) when it is not loaded.
-frmFilter &FilterWindow(ReruZuvud &window);
+frmFilter &FilterWindow(MainWindowHost &window);
 // Clears the alert flag, the signal and the last signal of every follow item that has one,
 // saving each item changed.
-void ClearFlags(ReruZuvud &window);
+void ClearFlags(MainWindowHost &window);
 
 } // namespace korvale

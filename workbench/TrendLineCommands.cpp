@@ -4,6 +4,7 @@
 #include "annotations/Note.h"
 #include "annotations/TrendLine.h"
 #include "annotations/TrendLineCommands.h"
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/MemoForm.h"
 #include "market/MarketHost.h"
@@ -13,10 +14,9 @@
 #include "platform/Canvas.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainMenuBar.h"
+#include "workbench/MainWindowHost.h"
 #include "workbench/ObjectCommands.h"
-#include "workbench/ReruZuvud.h"
 #include "workbench/SeriesRemoval.h"
 
 #include <QPlainTextEdit>
@@ -27,7 +27,7 @@ namespace Cmd = TrendLineCommands;
 
 namespace {
 
-qint32 rightEdge(ReruZuvud &window)
+qint32 rightEdge(MainWindowHost &window)
 {
     const ChartState &state = window.chart().State;
     return state.FirstDisplayPeriod + state.DisplayPeriods;
@@ -39,13 +39,13 @@ int seriesCount()
     return series && series->Prices ? series->Prices->Count() : 0;
 }
 
-void extendAll(ReruZuvud &window)
+void extendAll(MainWindowHost &window)
 {
     if (TrendLines *lines = window.ChartTrendlines())
         Cmd::ExtendAll(*lines, rightEdge(window), seriesCount(), window.TrendlineOffset());
 }
 
-void fit(ReruZuvud &window)
+void fit(MainWindowHost &window)
 {
     if (const std::shared_ptr<TrendLine> line = window.SelectedLine()) {
         Cmd::Fit(*line, window.TrendlineOffset());
@@ -53,7 +53,7 @@ void fit(ReruZuvud &window)
     }
 }
 
-void resistanceSupport(ReruZuvud &window)
+void resistanceSupport(MainWindowHost &window)
 {
     const std::shared_ptr<TrendLine> source = window.SelectedLine();
     TrendLines *lines = window.ChartTrendlines();
@@ -62,7 +62,7 @@ void resistanceSupport(ReruZuvud &window)
     window.SetSelectedLine(Cmd::ResistanceSupport(*lines, *source, window.TrendlineOffset()));
 }
 
-void fibonacci(ReruZuvud &window, Cmd::Fibonacci kind)
+void fibonacci(MainWindowHost &window, Cmd::Fibonacci kind)
 {
     const std::shared_ptr<TrendLine> source = window.SelectedLine();
     TrendLines *lines = window.ChartTrendlines();
@@ -73,7 +73,7 @@ void fibonacci(ReruZuvud &window, Cmd::Fibonacci kind)
 }
 
 // An answer that is not a number, and no answer, leave the offset as it is.
-void settings(ReruZuvud &window)
+void settings(MainWindowHost &window)
 {
     const std::optional<QString> answer = Dialogs().InputBox(
         QStringLiteral("Number of sigmas that the lines will be offset from the line of best fit."),
@@ -86,7 +86,7 @@ void settings(ReruZuvud &window)
 
 // The property grid lets go of a line that a clear is about to take away, so nothing is left
 // there to edit, undo or delete once more.
-void forgetCurrentLine(ReruZuvud &window, const TrendLines &lines, bool fibonacciOnly)
+void forgetCurrentLine(MainWindowHost &window, const TrendLines &lines, bool fibonacciOnly)
 {
     for (const auto &entry : lines)
         if (entry.value.get() == window.CurrentObject() &&
@@ -94,7 +94,7 @@ void forgetCurrentLine(ReruZuvud &window, const TrendLines &lines, bool fibonacc
             window.SetCurrentObject(nullptr);
 }
 
-void clearTrendlines(ReruZuvud &window)
+void clearTrendlines(MainWindowHost &window)
 {
     window.SetSelectedLine(nullptr);
     if (TrendLines *lines = window.ChartTrendlines()) {
@@ -103,7 +103,7 @@ void clearTrendlines(ReruZuvud &window)
     }
 }
 
-void clearFibonacci(ReruZuvud &window)
+void clearFibonacci(MainWindowHost &window)
 {
     const std::shared_ptr<TrendLine> selected = window.SelectedLine();
     if (selected && selected->LineType() == LineTypeCode::Fibonacci)
@@ -114,13 +114,13 @@ void clearFibonacci(ReruZuvud &window)
     }
 }
 
-SeriesRemoval seriesRemoval(ReruZuvud &window)
+SeriesRemoval seriesRemoval(MainWindowHost &window)
 {
     return SeriesRemoval(MainObjectHost::Of(window), window.chart());
 }
 
 // The view keeps what is left, so its next save forgets the overlays.
-void clearOverlays(ReruZuvud &window)
+void clearOverlays(MainWindowHost &window)
 {
     View *view = CurrentViewOrNull();
     const int before = view ? view->PSCollection->Count() : 0;
@@ -129,14 +129,14 @@ void clearOverlays(ReruZuvud &window)
         view->SetDirty(true);
 }
 
-void clearDataSeries(ReruZuvud &window)
+void clearDataSeries(MainWindowHost &window)
 {
     if (Canvas *pane = window.chart().CurrentChart())
         seriesRemoval(window).ClearDataSeries(pane);
 }
 
 // The current pane loses its data series; the price pane also its lines and overlays.
-void clearChart(ReruZuvud &window)
+void clearChart(MainWindowHost &window)
 {
     Canvas *pane = window.chart().CurrentChart();
     if (!pane)
@@ -148,7 +148,7 @@ void clearChart(ReruZuvud &window)
     clearDataSeries(window);
 }
 
-void drawLine(ReruZuvud &window)
+void drawLine(MainWindowHost &window)
 {
     window.SetSelectedLine(nullptr);
     if (window.chart().State.Crosshairs)
@@ -158,7 +158,7 @@ void drawLine(ReruZuvud &window)
 
 // Insert > "Note...": a note on the period under the crosshair, unless the symbol already has
 // one on that day.
-void insertNote(ReruZuvud &window)
+void insertNote(MainWindowHost &window)
 {
     const PriceSeries *series = Current().PriceSeries().get();
     const int period = window.CurrentPeriod();
@@ -192,21 +192,21 @@ void insertNote(ReruZuvud &window)
 
 } // namespace
 
-void RegisterTrendLineCommands(ReruZuvud &window)
+void RegisterTrendLineCommands(MainWindowHost &window)
 {
     CommandActions &commands = window.Commands();
-    const auto set = [&commands, &window](const char *name, void (*command)(ReruZuvud &)) {
+    const auto set = [&commands, &window](const char *name, void (*command)(MainWindowHost &)) {
         commands.SetCommand(QString::fromLatin1(name), [&window, command] { command(window); });
     };
     set("mnuTrendlineFit", fit);
-    set("mnuTrendlineExtend", [](ReruZuvud &w) {
+    set("mnuTrendlineExtend", [](MainWindowHost &w) {
         if (const std::shared_ptr<TrendLine> line = w.SelectedLine())
             Cmd::Extend(*line, rightEdge(w));
     });
     for (const char *name :
          {"mnuTrendlineExtendAll", "mnuStdEditExtendTrendlines", "mnuCrosshairExtendTrendlines"})
         set(name, extendAll);
-    set("mnuTrendlineDelete", [](ReruZuvud &w) {
+    set("mnuTrendlineDelete", [](MainWindowHost &w) {
         if (const std::shared_ptr<TrendLine> line = w.SelectedLine())
             w.DeleteObject(line.get());
     });
@@ -220,12 +220,12 @@ void RegisterTrendLineCommands(ReruZuvud &window)
         set(name, drawLine);
     set("mnuTrendlineNewResistanceSupport", resistanceSupport);
     set("mnuTrendlineNewFibonacciRetracement",
-        [](ReruZuvud &w) { fibonacci(w, Cmd::Fibonacci::Retracement); });
+        [](MainWindowHost &w) { fibonacci(w, Cmd::Fibonacci::Retracement); });
     set("mnuTrendlineNewFibonacciExtensions",
-        [](ReruZuvud &w) { fibonacci(w, Cmd::Fibonacci::Extensions); });
+        [](MainWindowHost &w) { fibonacci(w, Cmd::Fibonacci::Extensions); });
     set("mnuTrendlineSettings", settings);
     set("mnuStdToolsExtendTrendlines",
-        [](ReruZuvud &w) { Cmd::ExtendFollowList(w, w.TrendlineOffset()); });
+        [](MainWindowHost &w) { Cmd::ExtendFollowList(w, w.TrendlineOffset()); });
     window.Menus().SetOpening(QStringLiteral("mnuTrendline"), [&window] {
         const TrendLines *lines = window.Trendlines();
         window.Commands().SetEnabled(QStringLiteral("mnuTrendlineExtendAll"),
@@ -239,11 +239,11 @@ void RegisterTrendLineCommands(ReruZuvud &window)
     set("mnuStdInsertNote", insertNote);
     // Insert > "Note..." is offered while the markers are shown (DrawNotes keeps it in step).
     commands.SetVisible(QStringLiteral("mnuStdInsertNote"), window.chart().State.ViewNotes);
-    set("mnuNotesEdit", [](ReruZuvud &w) {
+    set("mnuNotesEdit", [](MainWindowHost &w) {
         if (const std::shared_ptr<Note> note = w.SelectedNote())
             w.NoteImage_DblClick(note->Key());
     });
-    set("mnuNotesDelete", [](ReruZuvud &w) { w.DeleteSelectedNote(); });
+    set("mnuNotesDelete", [](MainWindowHost &w) { w.DeleteSelectedNote(); });
 }
 
 } // namespace korvale

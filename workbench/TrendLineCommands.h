@@ -2,10 +2,10 @@
 
 namespace korvale {
 
-class ReruZuvud;
+class MainWindowHost;
 
 // The trend-line popup, the trend-line items of the Edit, Insert, Tools and crosshair menus,
 // and the notes: Insert > "Note..." and the notes popup.
-void RegisterTrendLineCommands(ReruZuvud &window);
+void RegisterTrendLineCommands(MainWindowHost &window);
 
 } // namespace korvale

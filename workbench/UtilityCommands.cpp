@@ -2,6 +2,7 @@
 
 #include "annotations/FollowList.h"
 #include "annotations/frmFilter.h"
+#include "core/CommandActions.h"
 #include "core/DBConnection.h"
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -10,11 +11,10 @@
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 #include "platform/ProgramFolder.h"
-#include "workbench/CommandActions.h"
 #include "workbench/DatabaseUtilities.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainMenuBar.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/MainWindowHost.h"
 #include "workbench/ToolWindowCommands.h"
 #include "workflow/model/PLXRDB.h"
 
@@ -42,7 +42,7 @@ bool confirmed(const QString &question, const QString &title)
 }
 
 // What the window shows of the follow list is read again after a change to the database.
-void reloadFollowList(ReruZuvud &window)
+void reloadFollowList(MainWindowHost &window)
 {
     if (G().FollowList)
         G().FollowList->Read();
@@ -56,7 +56,7 @@ void reportFailure(const QString &what, const QString &why)
 
 } // namespace
 
-void ChangeSymbolCommand(ReruZuvud &window)
+void ChangeSymbolCommand(MainWindowHost &window)
 {
     const QString oldSymbol = ask(QStringLiteral("Old symbol"));
     if (oldSymbol.isEmpty())
@@ -86,7 +86,7 @@ void ChangeSymbolCommand(ReruZuvud &window)
         emit view->SeriesChanged();
 }
 
-void ChangeUserPropertyCommand(ReruZuvud &window)
+void ChangeUserPropertyCommand(MainWindowHost &window)
 {
     const QString name = ask(QStringLiteral("Property name"), PropertyChange);
     if (name.isEmpty())
@@ -117,7 +117,7 @@ void ChangeUserPropertyCommand(ReruZuvud &window)
         FilterWindow(window).Update();
 }
 
-void DeleteOrphanWorkflows(ReruZuvud &window)
+void DeleteOrphanWorkflows(MainWindowHost &window)
 {
     const auto &store = window.Controls().Plexaran->PLXRDB();
     if (!store)
@@ -126,7 +126,7 @@ void DeleteOrphanWorkflows(ReruZuvud &window)
         store->DeleteWorkflow(id);
 }
 
-void CompactDatabaseCommand(ReruZuvud &window)
+void CompactDatabaseCommand(MainWindowHost &window)
 {
     DBConnection &db = *G().MainConnection;
     if (!db.IsSQLite()) {
@@ -196,7 +196,7 @@ void CopyDatabaseCommand()
                MsgBox::Information);
 }
 
-void PurgeSymbolCommand(ReruZuvud &window)
+void PurgeSymbolCommand(MainWindowHost &window)
 {
     const QString symbol = ask(QStringLiteral("Enter symbol to be purged"));
     if (symbol.isEmpty())
@@ -213,7 +213,7 @@ void PurgeSymbolCommand(ReruZuvud &window)
     window.RefreshTreeView();
 }
 
-void SwitchDatabaseCommand(ReruZuvud &window)
+void SwitchDatabaseCommand(MainWindowHost &window)
 {
     const QString file =
         Dialogs().OpenFileName(QStringLiteral("Switch Database"),
@@ -231,12 +231,12 @@ void SwitchDatabaseCommand(ReruZuvud &window)
     // The program starts again on the chosen database: the window's closing saves its
     // settings and the view, and the next start opens the database remembered here.
     RememberMainDatabase(connection);
-    if (window.close())
+    if (window.MainWidget().close())
         QProcess::startDetached(QCoreApplication::applicationFilePath(),
                                 QCoreApplication::arguments().mid(1));
 }
 
-void RegisterUtilityCommands(ReruZuvud &window)
+void RegisterUtilityCommands(MainWindowHost &window)
 {
     CommandActions &commands = window.Commands();
     commands.SetCommand(QStringLiteral("mnuStdToolsUtilitiesChangeSymbol"),

@@ -2,18 +2,18 @@
 
 namespace korvale {
 
-class ReruZuvud;
+class MainWindowHost;
 
 // Tools > Utilities: Change a Symbol, Change User Property, Compact Database, Backup Database,
 // Purge Symbol and Switch Database (the work itself is in DatabaseUtilities).
-void RegisterUtilityCommands(ReruZuvud &window);
-void ChangeSymbolCommand(ReruZuvud &window);
-void ChangeUserPropertyCommand(ReruZuvud &window);
-void CompactDatabaseCommand(ReruZuvud &window);
+void RegisterUtilityCommands(MainWindowHost &window);
+void ChangeSymbolCommand(MainWindowHost &window);
+void ChangeUserPropertyCommand(MainWindowHost &window);
+void CompactDatabaseCommand(MainWindowHost &window);
 void CopyDatabaseCommand();
-void PurgeSymbolCommand(ReruZuvud &window);
-void SwitchDatabaseCommand(ReruZuvud &window);
+void PurgeSymbolCommand(MainWindowHost &window);
+void SwitchDatabaseCommand(MainWindowHost &window);
 // Deletes every workflow that no strategy refers to.
-void DeleteOrphanWorkflows(ReruZuvud &window);
+void DeleteOrphanWorkflows(MainWindowHost &window);
 
 } // namespace korvale

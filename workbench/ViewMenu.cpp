@@ -3,18 +3,18 @@
 #include "annotations/Filter.h"
 #include "annotations/FollowList.h"
 #include "annotations/frmFilter.h"
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "market/View.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/MainWindowHost.h"
 #include "workbench/ToolWindowCommands.h"
 
 namespace korvale {
 
 namespace {
 
-void toggleMarkers(ReruZuvud &window, const QString &item, bool ChartState::*shown)
+void toggleMarkers(MainWindowHost &window, const QString &item, bool ChartState::*shown)
 {
     ChartState &state = window.chart().State;
     state.*shown = !(state.*shown);
@@ -27,7 +27,7 @@ void toggleMarkers(ReruZuvud &window, const QString &item, bool ChartState::*sho
 
 } // namespace
 
-void RefreshView(ReruZuvud &window)
+void RefreshView(MainWindowHost &window)
 {
     if (G().FollowList)
         G().FollowList->Read();
@@ -40,7 +40,7 @@ void RefreshView(ReruZuvud &window)
         emit view->SeriesChanged();
 }
 
-void RegisterViewMenu(ReruZuvud &window)
+void RegisterViewMenu(MainWindowHost &window)
 {
     window.Commands().SetCommand(QStringLiteral("mnuStdViewNotes"), [&window] {
         toggleMarkers(window, QStringLiteral("mnuStdViewNotes"), &ChartState::ViewNotes);

@@ -1,10 +1,10 @@
 #include "workbench/WindowMenu.h"
 
+#include "core/CommandActions.h"
 #include "core/TwipRect.h"
 #include "platform/FormRegistry.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainMenuBar.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/MainWindowHost.h"
 #include "workbench/WindowList.h"
 
 #include <QWidget>
@@ -54,7 +54,7 @@ void cascade()
 
 } // namespace
 
-void RegisterWindowMenu(ReruZuvud &window)
+void RegisterWindowMenu(MainWindowHost &window)
 {
     window.Commands().SetCommand(CascadeName, cascade);
     // The list is read each time the menu opens, so that it never offers a closed window.
@@ -62,7 +62,7 @@ void RegisterWindowMenu(ReruZuvud &window)
                               [&window] { RefreshWindowsMenu(window); });
 }
 
-void RefreshWindowsMenu(ReruZuvud &window)
+void RefreshWindowsMenu(MainWindowHost &window)
 {
     QList<LoadedWindow> loaded;
     for (QWidget *form : loadedWindows())

@@ -2,6 +2,7 @@
 
 #include "chart/ChartData.h"
 #include "chart/ChartState.h"
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/ctlHScroll.h"
 #include "market/PriceSeries.h"
@@ -11,7 +12,7 @@
 #include "platform/Error.h"
 #include "platform/VBConvert.h"
 #include "portfolio/model/Portfolios.h"
-#include "workbench/CommandActions.h"
+#include "scripting/ScriptingCommands.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/ReruZuvud.h"
 
@@ -277,9 +278,8 @@ const PropertyTable<WindowSettings> &WindowSettings::Properties() const
                      },
                  .Shape =
                      [=](WindowSettings &s, PropertyItem &item) {
-                         if (window(s).MacroNames)
-                             for (const QString &name : window(s).MacroNames())
-                                 item.AddOption(name, name);
+                         for (const QString &name : MacroNames())
+                             item.AddOption(name, name);
                      }}},
         .Dirty = DirtyRule::BeforeSet,
         .ShowErrors = ErrorStyles,

@@ -26,6 +26,9 @@ public:
     virtual void HidePositionMarks() = 0;
     // Makes the portfolio the chart's (and the portfolio window's) portfolio.
     virtual void SetPortfolio(const std::shared_ptr<Portfolio> &portfolio) = 0;
+    // Reads the chart's trade markers again from the current portfolio and draws them (after
+    // a trade was posted or transactions cleared).
+    virtual void RefreshTrades() = 0;
 };
 
 // A host without a chart: nothing is imported or marked.
@@ -36,6 +39,7 @@ public:
     void MarkPosition(const QDate &, const QDate &, bool) override {}
     void HidePositionMarks() override {}
     void SetPortfolio(const std::shared_ptr<Portfolio> &) override {}
+    void RefreshTrades() override {}
 };
 
 // The host of the current globals; a chartless host when there is none.

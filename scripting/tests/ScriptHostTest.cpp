@@ -176,3 +176,41 @@ TEST_F(ScriptLanguage, LoadingWithoutAnEngineSaysSo)
     EXPECT_FALSE(Modules().LoadScripts());
     EXPECT_EQ(Dialogs.Messages(), QStringList{"A script interface is not detected."});
 }
+
+namespace {
+
+class ScriptWindowLayer : public ScriptingApp
+{
+protected:
+    ~ScriptWindowLayer() override
+    {
+        for (const char *part : {"First", "Second"})
+            ScriptHost::SetWindowLayer(QString::fromLatin1(part), {});
+    }
+};
+
+} // namespace
+
+// The window layer comes in parts by name (the script windows, the news window): each part
+// attaches to the current host at once and to every host registered later, in the order of the
+// parts' names; a part set again replaces its former self, and a part set empty attaches nothing.
+TEST_F(ScriptWindowLayer, EachPartAttachesToTheHostsAndAPartSetAgainReplacesItself)
+{
+    QStringList attached;
+    ScriptHost::SetWindowLayer("Second", [&](ScriptHost &to) {
+        EXPECT_EQ(&to, &Host());
+        attached << "second";
+    });
+    ScriptHost::SetWindowLayer("First", [&](ScriptHost &) { attached << "first"; });
+    EXPECT_EQ(attached, (QStringList{"second", "first"}));
+
+    ScriptHost::SetWindowLayer("Second", [&](ScriptHost &) { attached << "second again"; });
+    attached.clear();
+    ScriptHost::Register(Globals, host);
+    EXPECT_EQ(attached, (QStringList{"first", "second again"}));
+
+    ScriptHost::SetWindowLayer("First", {});
+    attached.clear();
+    ScriptHost::Register(Globals, host);
+    EXPECT_EQ(attached, QStringList{"second again"});
+}

@@ -1,6 +1,7 @@
 #include "workbench/tests/MainWindowFixture.h"
 
 #include "annotations/FollowList.h"
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/PropertyGrid.h"
 #include "market/PriceSeries.h"
@@ -11,7 +12,6 @@
 #include "portfolio/model/Portfolio.h"
 #include "portfolio/model/Portfolios.h"
 #include "workbench/ChartTrades.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainStatusBar.h"
 #include "workbench/ObjectHost.h"

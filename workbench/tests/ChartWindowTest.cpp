@@ -3,11 +3,11 @@
 
 #include "chart/ChartScale.h"
 #include "chart/ChartWidget.h"
+#include "core/CommandActions.h"
 #include "core/ctlHScroll.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
 #include "platform/CanvasWidget.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/SplitterBar.h"
 

@@ -1,8 +1,8 @@
 #include "core/ConnectionString.h"
 #include "core/Globals.h"
 #include "testing/TestHome.h"
-#include "workbench/ReruZuvud.h"
 #include "workbench/Startup.h"
+#include "workbench/tests/MainWindowFixture.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

@@ -1,10 +1,10 @@
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "market/View.h"
 #include "market/Views.h"
-#include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainStatusBar.h"
 

@@ -1,6 +1,7 @@
 #include "workbench/tests/MainWindowFixture.h"
 
 #include "annotations/Note.h"
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/PropertyEditors.h"
 #include "core/PropertyGrid.h"
@@ -11,7 +12,6 @@
 #include "market/DSCollection.h"
 #include "market/DataSeries.h"
 #include "market/View.h"
-#include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/ObjectHost.h"

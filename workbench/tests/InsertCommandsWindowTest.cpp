@@ -1,11 +1,11 @@
 // The Insert menu on the main window.
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "core/CommandActions.h"
 #include "indicators/DSFunctions.h"
 #include "market/DSCollection.h"
 #include "market/DataSeries.h"
 #include "market/View.h"
-#include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainMenuBar.h"
 #include "workbench/MainMenuTable.h"

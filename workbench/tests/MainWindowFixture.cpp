@@ -1,12 +1,12 @@
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/MemoForm.h"
 #include "core/frmLogon.h"
 #include "indicators/DSFunctions.h"
 #include "market/DSCollection.h"
 #include "market/View.h"
-#include "workbench/CommandActions.h"
 #include "workbench/Startup.h"
 
 #include <QApplication>

@@ -7,7 +7,6 @@
 #include "testing/LayoutCheck.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/ObjectHost.h"
-#include "workbench/ReruZuvud.h"
 
 #include <QRegularExpression>
 #include <QTableWidget>

@@ -2,6 +2,7 @@
 
 #include "annotations/FollowList.h"
 #include "chart/Chart.h"
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/PropertyGrid.h"
 #include "market/DSCollection.h"
@@ -9,7 +10,6 @@
 #include "market/PriceSeries.h"
 #include "market/View.h"
 #include "market/frmTickEdit.h"
-#include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainMenuBar.h"

@@ -5,6 +5,7 @@
 #include "annotations/FollowItem.h"
 #include "annotations/FollowList.h"
 #include "annotations/frmFilter.h"
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "platform/FormRegistry.h"
 #include "portfolio/forms/PortfolioForm.h"
@@ -15,7 +16,6 @@
 #include "webdata/QuoteReports.h"
 #include "webdata/YahooReport.h"
 #include "webdata/tests/ServiceAddresses.h"
-#include "workbench/CommandActions.h"
 #include "workbench/PriceUpdateCommands.h"
 #include "workbench/ToolWindowCommands.h"
 

@@ -1,5 +1,6 @@
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/PropertyGrid.h"
 #include "core/PropertySheet.h"
@@ -7,7 +8,6 @@
 #include "portfolio/forms/PortfolioForm.h"
 #include "portfolio/model/Portfolio.h"
 #include "portfolio/model/Portfolios.h"
-#include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainStatusBar.h"

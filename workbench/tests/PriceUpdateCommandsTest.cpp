@@ -1,4 +1,5 @@
 #include "workbench/PriceUpdateCommands.h"
+#include "core/CommandActions.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
 #include "platform/FormRegistry.h"
@@ -6,7 +7,6 @@
 #include "webdata/ImportForm.h"
 #include "webdata/IntradayChart.h"
 #include "webdata/tests/ServiceAddresses.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainStatusBar.h"
 #include "workbench/StatusPanels.h"
 #include "workbench/tests/MainWindowFixture.h"

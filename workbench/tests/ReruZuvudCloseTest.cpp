@@ -9,8 +9,8 @@
 #include "platform/PropertyBag.h"
 #include "testing/TestHome.h"
 #include "workbench/MainClientArea.h"
-#include "workbench/ReruZuvud.h"
 #include "workbench/Startup.h"
+#include "workbench/tests/MainWindowFixture.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "workbench/tests/MainWindowFixture.h"
 
 #include "annotations/FollowList.h"
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "market/PriceSeries.h"
 #include "market/Symbol.h"
 #include "market/WebLinks.h"
-#include "workbench/CommandActions.h"
 #include "workbench/LinksMenu.h"
 #include "workbench/MainMenuBar.h"
 #include "workbench/MainStatusBar.h"

@@ -1,8 +1,8 @@
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "core/CommandActions.h"
 #include "platform/FormRegistry.h"
 #include "platform/ProgramFolder.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainMenuBar.h"
 

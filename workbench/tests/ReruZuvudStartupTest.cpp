@@ -1,5 +1,6 @@
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "core/CommandActions.h"
 #include "core/Database.h"
 #include "core/Settings.h"
 #include "core/ctlHScroll.h"
@@ -10,7 +11,6 @@
 #include "platform/ProgramFolder.h"
 #include "platform/PropertyBag.h"
 #include "platform/VB.h"
-#include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainStatusBar.h"

@@ -1,5 +1,6 @@
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "core/CommandActions.h"
 #include "platform/Error.h"
 #include "platform/FormRegistry.h"
 #include "scripting/GridForm.h"
@@ -7,7 +8,6 @@
 #include "scripting/ScriptHost.h"
 #include "scripting/frmScripting.h"
 #include "webdata/NewsFeed.h"
-#include "workbench/CommandActions.h"
 
 #include <QAction>
 #include <QTreeWidget>

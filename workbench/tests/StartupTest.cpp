@@ -28,7 +28,7 @@
 #include "webdata/QuoteReports.h"
 #include "workbench/Application.h"
 #include "workbench/ProgramTables.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/tests/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QComboBox>

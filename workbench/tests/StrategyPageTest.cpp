@@ -1,6 +1,6 @@
 #include "testing/TestHome.h"
 #include "workbench/MainClientArea.h"
-#include "workbench/ReruZuvud.h"
+#include "workbench/tests/MainWindowFixture.h"
 #include "workflow/control/Plexaran.h"
 
 #include <QTabBar>

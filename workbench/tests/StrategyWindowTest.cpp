@@ -1,12 +1,12 @@
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "market/DataSeries.h"
 #include "market/View.h"
 #include "strategy/Strategies.h"
 #include "strategy/StrategyEngine.h"
-#include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainStatusBar.h"

@@ -1,11 +1,11 @@
 #include "workbench/tests/MainWindowFixture.h"
 
 #include "annotations/FollowList.h"
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "market/PriceSeries.h"
 #include "market/Symbol.h"
 #include "testing/QueryRows.h"
-#include "workbench/CommandActions.h"
 
 #include <gtest/gtest.h>
 

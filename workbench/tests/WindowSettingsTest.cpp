@@ -1,12 +1,12 @@
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/PropertyGrid.h"
 #include "core/SavedProperties.h"
 #include "core/ctlHScroll.h"
 #include "market/View.h"
 #include "market/Views.h"
-#include "workbench/CommandActions.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/ObjectHost.h"
 

@@ -1,6 +1,7 @@
 #include "workbench/tests/MainWindowFixture.h"
 
 #include "annotations/FollowList.h"
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/PropertyGrid.h"
 #include "core/ctlHScroll.h"
@@ -11,7 +12,6 @@
 #include "market/WebLinks.h"
 #include "platform/CanvasItems.h"
 #include "platform/DialogService.h"
-#include "workbench/CommandActions.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainMenuBar.h"

@@ -1,18 +1,14 @@
-#include "workbench/ExchangeCommands.h"
+#include "exchange/ExchangeCommands.h"
 
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "exchange/ExchangeReader.h"
 #include "exchange/XMLExchange.h"
 #include "market/View.h"
+#include "market/WorkbenchHost.h"
 #include "platform/DialogService.h"
 #include "platform/FileReader.h"
-#include "workbench/CommandActions.h"
-#include "workbench/MainStatusBar.h"
-#include "workbench/ReruZuvud.h"
-#include "workbench/StatusPanels.h"
-
-#include <QProgressBar>
 
 namespace korvale {
 
@@ -23,36 +19,32 @@ namespace {
 class ExchangeProgress
 {
 public:
-    explicit ExchangeProgress(ReruZuvud &window) : m_window(window)
+    explicit ExchangeProgress(WorkbenchHost &window) : m_window(window)
     {
-        MainStatusBar &status = window.Status();
-        status.ProgressBar()->setRange(0, 100);
-        window.DisplayProgressBar(true);
-        Exchange.ProgressReport = [&status](const QString &msg, int prct) {
-            status.SetPanelText(StatusKeys::Message, msg);
-            status.ProgressBar()->setValue(prct);
-            status.repaint();
+        window.BeginProgress(100);
+        Exchange.ProgressReport = [&window](const QString &msg, int prct) {
+            window.ShowProgress(msg, prct);
         };
     }
-    ~ExchangeProgress() { m_window.DisplayProgressBar(false); }
+    ~ExchangeProgress() { m_window.EndProgress(); }
     ExchangeProgress(const ExchangeProgress &) = delete;
     ExchangeProgress &operator=(const ExchangeProgress &) = delete;
 
     XMLExchange Exchange;
 
 private:
-    ReruZuvud &m_window;
+    WorkbenchHost &m_window;
 };
 
 } // namespace
 
-void ExportView(ReruZuvud &window)
+void ExportView(WorkbenchHost &window)
 {
     ExchangeProgress progress(window);
     progress.Exchange.ExportView(Current().View().get());
 }
 
-void ImportView(ReruZuvud &window)
+void ImportView(WorkbenchHost &window)
 {
     if (const std::shared_ptr<View> current = Current().View())
         current->Save();
@@ -79,7 +71,7 @@ void ImportView(ReruZuvud &window)
     window.SelectTreeViewNode(GetObjectPath(view.get()));
 }
 
-void RegisterExchangeCommands(ReruZuvud &window)
+void RegisterExchangeCommands(WorkbenchHost &window)
 {
     window.Commands().SetCommand(QStringLiteral("mnuStdFileExportView"),
                                  [&window] { ExportView(window); });

@@ -1,5 +1,6 @@
-// The lines that mark a position of the portfolio window on the chart: one on its entry bar,
-// one on its exit bar, from the top of the price pane down to the scroll bar.
+#include "workbench/PositionMarks.h"
+
+#include "chart/Chart.h"
 #include "chart/ChartWidget.h"
 #include "core/Globals.h"
 #include "core/ctlHScroll.h"
@@ -8,7 +9,6 @@
 #include "platform/Canvas.h"
 #include "platform/CanvasWidget.h"
 #include "workbench/MainClientArea.h"
-#include "workbench/ReruZuvud.h"
 
 #include <QFrame>
 
@@ -21,13 +21,18 @@ const QString ExitLine = QStringLiteral("VLine2");
 
 } // namespace
 
-void ReruZuvud::MarkPosition(const QDate &enter, const QDate &exit, bool autoSeek)
+PositionMarks::PositionMarks(Chart &chart, MainClientArea &client)
+    : m_chart(chart), m_client(client)
+{
+}
+
+void PositionMarks::Mark(const QDate &enter, const QDate &exit, bool autoSeek)
 {
     const PriceSeries *series = GlobalsOrNull() ? Current().PriceSeries().get() : nullptr;
     Canvas *pane = m_chart.PriceChart();
-    CanvasWidget *paneWidget = pane ? m_client->ChartPage->PaneWidget(pane) : nullptr;
+    CanvasWidget *paneWidget = pane ? m_client.ChartPage->PaneWidget(pane) : nullptr;
     if (!series || !paneWidget) {
-        HidePositionMarks();
+        Hide();
         return;
     }
     const View *view = CurrentViewOrNull();
@@ -45,9 +50,9 @@ void ReruZuvud::MarkPosition(const QDate &enter, const QDate &exit, bool autoSee
         if (leftOfView || rightOfView)
             m_chart.ScrollTo(entry);
     }
-    QWidget *area = m_client;
+    QWidget *area = &m_client;
     const QRect paneRect(paneWidget->mapTo(area, QPoint(0, 0)), paneWidget->size());
-    const int bottom = m_client->HScroll->mapTo(area, QPoint(0, 0)).y();
+    const int bottom = m_client.HScroll->mapTo(area, QPoint(0, 0)).y();
     const auto place = [&](const QString &name, int bar) {
         auto *line = area->findChild<QFrame *>(name, Qt::FindDirectChildrenOnly);
         if (!line) {
@@ -69,7 +74,7 @@ void ReruZuvud::MarkPosition(const QDate &enter, const QDate &exit, bool autoSee
             line->hide();
     };
     if (!(pane->ScaleLeft() < float(entry) && entry > 1) || pane->ScaleWidth() == 0) {
-        HidePositionMarks();
+        Hide();
         return;
     }
     place(EntryLine, entry);
@@ -80,10 +85,10 @@ void ReruZuvud::MarkPosition(const QDate &enter, const QDate &exit, bool autoSee
         hide(ExitLine);
 }
 
-void ReruZuvud::HidePositionMarks()
+void PositionMarks::Hide()
 {
     for (const QString &name : {EntryLine, ExitLine})
-        if (auto *line = m_client->findChild<QFrame *>(name, Qt::FindDirectChildrenOnly))
+        if (auto *line = m_client.findChild<QFrame *>(name, Qt::FindDirectChildrenOnly))
             line->hide();
 }
 

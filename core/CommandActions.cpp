@@ -1,4 +1,4 @@
-#include "workbench/CommandActions.h"
+#include "core/CommandActions.h"
 
 #include "platform/Check.h"
 

@@ -2,11 +2,11 @@
 
 namespace korvale {
 
-class ReruZuvud;
+class WorkbenchHost;
 
 // The intraday chart window (IntradayChart) from the main window: View > Intraday Chart shows
 // it and fetches the charted symbol's bars; a symbol switch tells a loaded window the new
 // symbol and, online, fetches again; a workspace that lists it opens it at start-up.
-void RegisterIntradayChartCommands(ReruZuvud &window);
+void RegisterIntradayChartCommands(WorkbenchHost &window);
 
 } // namespace korvale

@@ -1,22 +1,20 @@
-#include "workbench/PortfolioCommands.h"
+#include "portfolio/PortfolioCommands.h"
 
 #include "annotations/Filter.h"
+#include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "market/PriceSeries.h"
 #include "market/Symbol.h"
 #include "market/View.h"
+#include "market/WorkbenchHost.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
 #include "portfolio/forms/PortfolioForm.h"
 #include "portfolio/forms/PortfolioReports.h"
 #include "portfolio/forms/TransactionForm.h"
 #include "portfolio/model/Portfolio.h"
-#include "workbench/ChartTrades.h"
-#include "workbench/CommandActions.h"
-#include "workbench/Explorer.h"
-#include "workbench/ObjectHost.h"
-#include "workbench/ReruZuvud.h"
+#include "portfolio/formlogic/PortfolioHost.h"
 
 namespace korvale {
 
@@ -26,9 +24,9 @@ const QString NoPortfolio = QStringLiteral("There is no portfolio loaded.");
 
 // Portfolio > View: the portfolio window on the chart's portfolio, at the chart's current bar
 // and symbol.
-void viewPortfolio(ReruZuvud &window)
+void viewPortfolio(WorkbenchHost &window)
 {
-    const std::shared_ptr<Portfolio> portfolio = window.Portfolio();
+    const std::shared_ptr<Portfolio> portfolio = Current().Portfolio();
     if (!portfolio) {
         MsgBoxShow(NoPortfolio);
         return;
@@ -52,9 +50,9 @@ void viewPortfolio(ReruZuvud &window)
 
 // Portfolio > Trade: a trade proposed at the chart's current bar, completed by the person in
 // the entry window: the units held closed, or the default amount bought.
-void trade(ReruZuvud &window)
+void trade(WorkbenchHost &window, PortfolioHost &portfolios)
 {
-    const std::shared_ptr<Portfolio> portfolio = window.Portfolio();
+    const std::shared_ptr<Portfolio> portfolio = Current().Portfolio();
     if (!portfolio) {
         MsgBoxShow(NoPortfolio);
         return;
@@ -77,9 +75,8 @@ void trade(ReruZuvud &window)
     TransactionForm &form = TransactionForm::Instance();
     form.SetTransaction(proposed);
     form.Calculate();
-    if (form.ShowModal(&window) == QLatin1String("Okay")) {
-        window.Trades().Refresh();
-        window.DrawTrades();
+    if (form.ShowModal(&window.MainWidget()) == QLatin1String("Okay")) {
+        portfolios.RefreshTrades();
     }
     if (PortfolioForm::Loaded())
         PortfolioForm::Instance().RefreshForm();
@@ -87,9 +84,9 @@ void trade(ReruZuvud &window)
 
 // Portfolio > Clear Symbol... and Clear All: the transactions and positions of the chart's
 // symbol, or of the whole portfolio, after asking; never of a protected portfolio.
-void clear(ReruZuvud &window, bool all)
+void clear(WorkbenchHost &window, PortfolioHost &portfolios, bool all)
 {
-    if (const std::shared_ptr<Portfolio> portfolio = window.Portfolio()) {
+    if (const std::shared_ptr<Portfolio> portfolio = Current().Portfolio()) {
         if (portfolio->Protected) {
             MsgBoxShow(QStringLiteral("Then current portfolio is protected and cannot be cleared "
                                       "while protected.  To unprotect the portfolio change it's "
@@ -110,15 +107,14 @@ void clear(ReruZuvud &window, bool all)
     }
     if (PortfolioForm::Loaded())
         PortfolioForm::Instance().RefreshForm();
-    window.Trades().Refresh();
-    window.DrawTrades();
+    portfolios.RefreshTrades();
 }
 
-void report(ReruZuvud &window, bool bySymbol)
+void report(WorkbenchHost &window, bool bySymbol)
 {
     PortfolioReports &reports = PortfolioReports::Instance();
-    if (reports.parentWidget() != &window)
-        reports.setParent(&window, reports.windowFlags());
+    if (reports.parentWidget() != &window.MainWidget())
+        reports.setParent(&window.MainWidget(), reports.windowFlags());
     reports.show();
     reports.raise();
     if (bySymbol)
@@ -129,41 +125,33 @@ void report(ReruZuvud &window, bool bySymbol)
 
 } // namespace
 
-void RegisterPortfolioCommands(ReruZuvud &window)
+void RegisterPortfolioCommands(WorkbenchHost &window, PortfolioHost &portfolios)
 {
     // Opening a portfolio makes it the chart's, marks and selects its node, and marks the
     // view changed, since a view keeps the portfolio it was saved with.
-    window.Objects().SetOpener(QStringLiteral("Portfolio"), [&window](QObject &object) {
+    window.SetOpener(QStringLiteral("Portfolio"), [&window, &portfolios](QObject &object) {
         auto *portfolio = qobject_cast<Portfolio *>(&object);
         if (!portfolio)
             return;
-        window.SetPortfolio(portfolio->shared_from_this());
-        window.Explorer().MarkNode(GetObjectPath(portfolio), true);
+        portfolios.SetPortfolio(portfolio->shared_from_this());
+        window.MarkNode(GetObjectPath(portfolio), true);
         if (View *view = CurrentViewOrNull())
             view->SetDirty(true);
         MsgBoxShow(portfolio->Name() + QStringLiteral(" is loaded."));
-    });
-    // Opening a trade made current on the chart edits it, as a double click on its marker.
-    window.Objects().SetOpener(QStringLiteral("Transaction"), [&window](QObject &object) {
-        window.Trades().DblClick(object.property("Key").toString());
     });
     for (const char *key : {"mnuStdPortfolioView", "Portfolio"})
         window.Commands().SetCommand(QString::fromLatin1(key),
                                      [&window] { viewPortfolio(window); });
     window.Commands().SetCommand(QStringLiteral("mnuStdPortfolioTrade"),
-                                 [&window] { trade(window); });
+                                 [&window, &portfolios] { trade(window, portfolios); });
     window.Commands().SetCommand(QStringLiteral("mnuStdPortfolioClear"),
-                                 [&window] { clear(window, false); });
+                                 [&window, &portfolios] { clear(window, portfolios, false); });
     window.Commands().SetCommand(QStringLiteral("mnuStdPortfolioClearAll"),
-                                 [&window] { clear(window, true); });
+                                 [&window, &portfolios] { clear(window, portfolios, true); });
     window.Commands().SetCommand(QStringLiteral("mnuStdPortfolioReportsReturnsBySymbol"),
                                  [&window] { report(window, true); });
     window.Commands().SetCommand(QStringLiteral("mnuStdPortfolioReportsReturnsByPortfolio"),
                                  [&window] { report(window, false); });
-    window.Commands().SetCommand(QStringLiteral("mnuTradesEdit"),
-                                 [&window] { window.Trades().EditSelected(); });
-    window.Commands().SetCommand(QStringLiteral("mnuTradesDelete"),
-                                 [&window] { window.Trades().DeleteSelected(); });
     // A new chart symbol: the window follows it with AutoFilter, and selects its position
     // with Use Auto Seek.
     window.FollowSymbol([&window](const QString &ticker) {
@@ -180,13 +168,13 @@ void RegisterPortfolioCommands(ReruZuvud &window)
     if (!GlobalsOrNull())
         return;
     Filter &filter = GlobalFilter();
-    QObject::connect(&filter, &Filter::Applied, &window, [] {
+    QObject::connect(&filter, &Filter::Applied, &window.MainWidget(), [] {
         if (PortfolioForm::Loaded()) {
             PortfolioForm &form = PortfolioForm::Instance();
             form.SetPortfolio(form.Portfolio());
         }
     });
-    QObject::connect(&filter, &Filter::Cleared, &window, [] {
+    QObject::connect(&filter, &Filter::Cleared, &window.MainWidget(), [] {
         if (PortfolioForm::Loaded())
             PortfolioForm::Instance().RefreshForm();
     });

@@ -1,19 +1,19 @@
-#include "workbench/IntradayChartCommands.h"
+#include "webdata/IntradayChartCommands.h"
 
+#include "core/CommandActions.h"
 #include "core/Globals.h"
+#include "market/WorkbenchHost.h"
 #include "platform/FormRegistry.h"
 #include "webdata/IntradayChart.h"
-#include "workbench/CommandActions.h"
-#include "workbench/ReruZuvud.h"
 
 namespace korvale {
 
 namespace {
 
 // Shows the window (loaded when it is not) and fetches.
-void showIntradayChart(ReruZuvud &window)
+void showIntradayChart(WorkbenchHost &window)
 {
-    IntradayChart *chart = IntradayChart::Instance(&window);
+    IntradayChart *chart = IntradayChart::Instance(&window.MainWidget());
     chart->MainSymbol = [&window] { return window.Symbol(); };
     chart->Model().DataRange = IntradayChartModel::Days;
     chart->show();
@@ -24,12 +24,12 @@ void showIntradayChart(ReruZuvud &window)
 
 } // namespace
 
-void RegisterIntradayChartCommands(ReruZuvud &window)
+void RegisterIntradayChartCommands(WorkbenchHost &window)
 {
     window.Commands().SetCommand(QStringLiteral("mnuStdViewIntradayChart"),
                                  [&window] { showIntradayChart(window); });
-    window.StartupWindows().Register(QStringLiteral("IntradayChart"),
-                                     [&window] { showIntradayChart(window); });
+    window.RegisterStartupWindow(QStringLiteral("IntradayChart"),
+                                 [&window] { showIntradayChart(window); });
     window.FollowSymbol([](const QString &ticker) {
         auto *chart = qobject_cast<IntradayChart *>(FindForm(QStringLiteral("IntradayChart")));
         if (!chart)

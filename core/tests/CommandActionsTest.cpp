@@ -1,4 +1,4 @@
-#include "workbench/CommandActions.h"
+#include "core/CommandActions.h"
 
 #include <QAction>
 #include <gtest/gtest.h>

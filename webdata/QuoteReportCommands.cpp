@@ -1,14 +1,13 @@
-#include "workbench/QuoteReportCommands.h"
+#include "webdata/QuoteReportCommands.h"
 
 #include "annotations/Filter.h"
 #include "annotations/FollowList.h"
 #include "core/Globals.h"
+#include "market/WorkbenchHost.h"
 #include "platform/FormRegistry.h"
 #include "webdata/QuoteReports.h"
 #include "webdata/YahooReport.h"
 #include "webdata/frmReportConfigurator.h"
-#include "workbench/ObjectHost.h"
-#include "workbench/ReruZuvud.h"
 
 namespace korvale {
 
@@ -19,19 +18,19 @@ YahooReport *loadedReportWindow()
     return qobject_cast<YahooReport *>(FindForm(QStringLiteral("YahooReport")));
 }
 
-YahooReport *reportWindow(ReruZuvud &window)
+YahooReport *reportWindow(WorkbenchHost &window)
 {
-    YahooReport *report = YahooReport::Instance(&window);
+    YahooReport *report = YahooReport::Instance(&window.MainWidget());
     report->SymbolChosen = [&window](const QString &symbol) {
         window.SetSymbol(symbol);
         if (G().FollowList)
             if (const auto item = G().FollowList->GetItem(symbol))
-                window.Objects().MakeCurrent(item.get());
+                window.MakeCurrent(item.get());
     };
     return report;
 }
 
-void openReport(ReruZuvud &window, const QString &key)
+void openReport(WorkbenchHost &window, const QString &key)
 {
     YahooReport *report = reportWindow(window);
     report->Model().ReportKey = key;
@@ -42,30 +41,30 @@ void openReport(ReruZuvud &window, const QString &key)
     window.RefreshWindowsMenu();
 }
 
-void editReport(ReruZuvud &window, Report &report)
+void editReport(WorkbenchHost &window, Report &report)
 {
     const std::shared_ptr<Reports> reports = CurrentReports();
     const std::shared_ptr<Report> shared = reports ? reports->Find(report.Key()) : nullptr;
     if (!shared)
         return;
-    frmReportConfigurator configurator(&window);
+    frmReportConfigurator configurator(&window.MainWidget());
     configurator.SetReport(shared);
     configurator.exec();
 }
 
 } // namespace
 
-void RegisterQuoteReportCommands(ReruZuvud &window)
+void RegisterQuoteReportCommands(WorkbenchHost &window)
 {
-    window.Objects().SetOpener(QStringLiteral("Report"), [&window](QObject &object) {
+    window.SetOpener(QStringLiteral("Report"), [&window](QObject &object) {
         if (auto *report = qobject_cast<Report *>(&object))
             openReport(window, report->Key());
     });
-    window.Objects().SetEditor(QStringLiteral("Report"), [&window](QObject &object) {
+    window.SetEditor(QStringLiteral("Report"), [&window](QObject &object) {
         if (auto *report = qobject_cast<Report *>(&object))
             editReport(window, *report);
     });
-    window.StartupWindows().Register(QStringLiteral("YahooReport"), [&window] {
+    window.RegisterStartupWindow(QStringLiteral("YahooReport"), [&window] {
         YahooReport *report = reportWindow(window);
         report->show();
         report->Update();
@@ -77,7 +76,8 @@ void RegisterQuoteReportCommands(ReruZuvud &window)
     // A screen applied: the open report asks for its quotes again, of the passing symbols
     // when it keeps to the filter.
     if (GlobalsOrNull())
-        QObject::connect(&GlobalFilter(), &Filter::Applied, &window, &UpdateQuoteReport);
+        QObject::connect(&GlobalFilter(), &Filter::Applied, &window.MainWidget(),
+                         &UpdateQuoteReport);
 }
 
 void UpdateQuoteReport()

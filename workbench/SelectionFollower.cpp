@@ -1,18 +1,18 @@
-// The main window follows what is current and hears the changes announced by what it shows:
-// a view whose series changed, bars changed in place, a portfolio's records replaced, the
-// follow-list filter applied or cleared.
-#include "workbench/ReruZuvud.h"
+#include "workbench/SelectionFollower.h"
 
 #include "annotations/Filter.h"
+#include "chart/Chart.h"
 #include "core/Globals.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
 #include "portfolio/model/Portfolio.h"
 #include "workbench/ChartTrades.h"
+#include "workbench/MainWindowHost.h"
 
 namespace korvale {
 
-void ReruZuvud::connectSelection()
+SelectionFollower::SelectionFollower(MainWindowHost &window, QObject *parent)
+    : QObject(parent), m_window(window)
 {
     Selection *current = CurrentOrNull();
     if (!current)
@@ -21,13 +21,13 @@ void ReruZuvud::connectSelection()
         disconnect(m_viewWatch);
         if (const std::shared_ptr<View> &view = current->View())
             m_viewWatch = connect(view.get(), &View::SeriesChanged, this,
-                                  [this] { SetSymbol(m_symbolText); });
+                                  [this] { m_window.SetSymbol(m_window.Symbol()); });
     });
     connect(current, &Selection::PriceSeriesChanged, this, [this, current] {
         disconnect(m_barsWatch);
         if (const std::shared_ptr<PriceSeries> &series = current->PriceSeries())
             m_barsWatch = connect(series.get(), &PriceSeries::BarsChanged, this,
-                                  [this] { m_chart.Redraw(); });
+                                  [this] { m_window.chart().Redraw(); });
     });
     connect(current, &Selection::PortfolioChanged, this, [this, current] {
         disconnect(m_recordsWatch);
@@ -35,15 +35,15 @@ void ReruZuvud::connectSelection()
             m_recordsWatch = connect(
                 portfolio.get(), &Portfolio::RecordsReplaced, this, [this](const QString &symbol) {
                     if (symbol.isEmpty() ||
-                        symbol.compare(m_symbolText, Qt::CaseInsensitive) == 0) {
-                        m_trades->Unload();
-                        DrawTrades();
+                        symbol.compare(m_window.Symbol(), Qt::CaseInsensitive) == 0) {
+                        m_window.Trades().Unload();
+                        m_window.DrawTrades();
                     }
                 });
     });
     Filter &filter = GlobalFilter();
-    connect(&filter, &Filter::Applied, this, &ReruZuvud::RefreshTreeView);
-    connect(&filter, &Filter::Cleared, this, &ReruZuvud::RefreshTreeView);
+    connect(&filter, &Filter::Applied, this, [this] { m_window.RefreshTreeView(); });
+    connect(&filter, &Filter::Cleared, this, [this] { m_window.RefreshTreeView(); });
 }
 
 } // namespace korvale
