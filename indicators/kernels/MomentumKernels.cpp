@@ -1,5 +1,7 @@
 #include "indicators/kernels/MomentumKernels.h"
 
+#include "indicators/kernels/Lanes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,13 +72,35 @@ Result PeriodRateOfChange(PointSpan source, int periods)
     if (first == 0)
         return out.Finish();
     out.ExcludeUpTo(first + periods - 1);
-    for (int k = first + periods; k <= n; ++k) {
-        const float base = source[k - periods - 1].Value;
+    auto v = [points = source.data()](int k) { return points[k - 1].Value; };
+    // Four bars at a time: one instruction makes the four relative changes in Single, two
+    // divide them by the periods in Double; a base of 0 is divided by 1 and left out.
+    const Single4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+    const Double2 by = {double(periods), double(periods)};
+    int k = first + periods;
+    for (; k + 3 <= n; k += 4) {
+        const Single4 base = {v(k - periods), v(k + 1 - periods), v(k + 2 - periods),
+                              v(k + 3 - periods)};
+        const Single4 now = {v(k), v(k + 1), v(k + 2), v(k + 3)};
+        const Int4 noBase = base == zero;
+        const Single4 change = (now - base) / (noBase ? one : base);
+        const Double2 low = Double2{change[0], change[1]} / by;
+        const Double2 high = Double2{change[2], change[3]} / by;
+        const double rates[4] = {low[0], low[1], high[0], high[1]};
+        for (int lane = 0; lane < 4; ++lane) {
+            if (noBase[lane])
+                out.Exclude();
+            else
+                out.Value(rates[lane]);
+        }
+    }
+    for (; k <= n; ++k) {
+        const float base = v(k - periods);
         if (base == 0) {
             out.Exclude();
             continue;
         }
-        const float change = (source[k - 1].Value - base) / base;
+        const float change = (v(k) - base) / base;
         out.Value(double(change) / periods);
     }
     return out.Finish();
