@@ -1,6 +1,7 @@
 #include "indicators/kernels/MomentumKernels.h"
 
 #include "indicators/kernels/Lanes.h"
+#include "indicators/kernels/SingleQuotient.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,11 +109,38 @@ Result PeriodRateOfChange(PointSpan source, int periods)
 
 namespace {
 
-// One step of Wilder's smoothing over `periods`, worked in Double and kept in Single.
-float wilder(float average, float value, int periods)
+// Division by the periods rounded to Single, by a division: where other work sets a loop's
+// pace, the division's wait costs less than SingleQuotient's extra steps.
+class DividedQuotient
 {
-    return float((double(average) * (periods - 1) + value) / periods);
-}
+public:
+    explicit DividedQuotient(int divisor) : m_divisor(divisor) {}
+    [[gnu::always_inline]] float operator()(double numerator) const
+    {
+        return float(numerator / m_divisor);
+    }
+
+private:
+    double m_divisor;
+};
+
+// A step of Wilder's smoothing over `periods`: (average x (periods - 1) + value) / periods,
+// worked in Double and kept in Single; the division rounded to Single by a Quotient
+// (SingleQuotient or DividedQuotient, the same values).
+template <typename Quotient> class WilderStep
+{
+public:
+    explicit WilderStep(int periods) : m_kept(periods - 1), m_byPeriods(periods) {}
+
+    [[gnu::always_inline]] float operator()(float average, float value) const
+    {
+        return m_byPeriods(double(average) * m_kept + value);
+    }
+
+private:
+    double m_kept;
+    Quotient m_byPeriods;
+};
 
 // 100 - 100 / (1 + up / down), or 100 when nothing went down; Single.
 float strengthIndex(float up, float down)
@@ -127,6 +155,8 @@ Result RelativeStrength(Floats close, int periods)
     const int n = int(close.size());
     Points points;
     ResultWriter out(points, n);
+    // The two smoothings set the pace: each step waits on the one before.
+    const WilderStep<SingleQuotient> wilder(periods);
     float gains = 0, losses = 0, up = 0, down = 0, gain = 0, loss = 0;
     for (int i = 1; i <= n; ++i) {
         if (i >= 2) {
@@ -144,8 +174,8 @@ Result RelativeStrength(Floats close, int periods)
             out.Exclude();
             continue;
         }
-        up = wilder(up, gain, periods);
-        down = wilder(down, loss, periods);
+        up = wilder(up, gain);
+        down = wilder(down, loss);
         out.Value(strengthIndex(up, down));
     }
     return out.Finish();
@@ -161,7 +191,10 @@ namespace {
 class VolatilityIndex
 {
 public:
-    VolatilityIndex(Floats values, int periods) : m_values(values.data()), m_periods(periods) {}
+    VolatilityIndex(Floats values, int periods)
+        : m_values(values.data()), m_periods(periods), m_wilder(periods)
+    {
+    }
 
     // The index at bar i; called for i = 2, 3, ... in turn.
     [[gnu::always_inline]] float Next(int i)
@@ -183,14 +216,15 @@ public:
         }
         const float sd = float(std::sqrt(std::max(variance, 0.0)));
         const bool rose = m_values[i - 1] > m_values[i - 2];
-        m_up = wilder(m_up, KeepIf(rose, sd), m_periods);
-        m_down = wilder(m_down, KeepIf(!rose, sd), m_periods);
+        m_up = m_wilder(m_up, KeepIf(rose, sd));
+        m_down = m_wilder(m_down, KeepIf(!rose, sd));
         return strengthIndex(m_up, m_down);
     }
 
 private:
     const float *m_values;
     int m_periods;
+    WilderStep<DividedQuotient> m_wilder;
     double m_sum = 0, m_squares = 0;
     int m_equalRun = 0;
     float m_up = 0, m_down = 0;
