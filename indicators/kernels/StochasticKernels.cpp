@@ -3,7 +3,6 @@
 #include "indicators/kernels/Lanes.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <limits>
 
 namespace korvale::kernels {
@@ -28,21 +27,13 @@ struct Smaller
 // best is the better of the suffix best where it starts and the prefix best where it ends: a
 // few steps per value whatever the window's length, and exactly the value a rescan of the
 // window would give. Each block's suffixes are made as the forward sweep enters it, while its
-// values are still in the cache. Only the suffixes of the current block and the one before
-// are ever read, so they take turns in two halves of a ring (RingSize): the ring stays in the
-// cache however long the history, and each position costs the same at any length.
+// values are still in the cache: a long history is read from memory once.
 template <typename ValueAt, typename Pick> class SlidingBest
 {
 public:
-    // The room the suffixes of `count` positions take with windows of `window`.
-    static int RingSize(int count, int window)
-    {
-        return int(std::min(2 * std::int64_t(std::max(window, 1)), std::int64_t(count)));
-    }
-
     [[gnu::always_inline]] SlidingBest(int count, int window, ValueAt valueAt,
-                                       std::span<float> ring)
-        : m_count(count), m_window(std::max(window, 1)), m_valueAt(valueAt), m_ring(ring)
+                                       std::span<float> suffix)
+        : m_count(count), m_window(std::max(window, 1)), m_valueAt(valueAt), m_suffix(suffix)
     {
     }
 
@@ -61,52 +52,42 @@ public:
         --m_inBlock;
         if (position < m_window - 1)
             return m_prefix;
-        // The suffix of position - window + 1, at its place in the ring.
-        const float best = Pick()(m_ring[std::size_t(m_read)], m_prefix);
-        m_read = m_read + 1 == int(m_ring.size()) ? 0 : m_read + 1;
-        return best;
+        return Pick()(m_suffix[std::size_t(position - m_window + 1)], m_prefix);
     }
 
 private:
-    // The suffix bests of the block that begins at `start`, into the half of the ring that
-    // held the block before the previous one.
-    void fillSuffixes(int start)
+    // The suffix bests of the block that begins at `start`.
+    void fillSuffixes(int start) const
     {
-        float *suffix = m_ring.data() + m_half;
         int i = std::min(start + m_window, m_count) - 1;
         float best = m_valueAt(i);
-        suffix[i - start] = best;
+        m_suffix[std::size_t(i)] = best;
         while (--i >= start) {
             best = Pick()(m_valueAt(i), best);
-            suffix[i - start] = best;
+            m_suffix[std::size_t(i)] = best;
         }
-        m_half = m_window - m_half;
     }
 
     int m_count;
     int m_window;
     ValueAt m_valueAt;
-    std::span<float> m_ring;
+    std::span<float> m_suffix;
     float m_prefix = 0;
     int m_inBlock = 0;
-    int m_half = 0; // where the next block's suffixes go: 0 or m_window
-    int m_read = 0; // the ring's place of position - window + 1
 };
 
 template <typename ValueAt>
 [[gnu::always_inline]] inline auto highestOf(int count, int window, ValueAt valueAt)
 {
-    using Best = SlidingBest<ValueAt, Larger>;
-    return Best(count, window, valueAt,
-                Scratch<float, Buffer::HighSuffixes>(Best::RingSize(count, window)));
+    return SlidingBest<ValueAt, Larger>(count, window, valueAt,
+                                        Scratch<float, Buffer::HighSuffixes>(count));
 }
 
 template <typename ValueAt>
 [[gnu::always_inline]] inline auto lowestOf(int count, int window, ValueAt valueAt)
 {
-    using Best = SlidingBest<ValueAt, Smaller>;
-    return Best(count, window, valueAt,
-                Scratch<float, Buffer::LowSuffixes>(Best::RingSize(count, window)));
+    return SlidingBest<ValueAt, Smaller>(count, window, valueAt,
+                                         Scratch<float, Buffer::LowSuffixes>(count));
 }
 
 auto column(Floats values)
