@@ -109,7 +109,7 @@ public:
     {
     }
 
-    // Bars from to to (1-based; `from` at least 2).
+    // Bars `from` to `to` (1-based; `from` at least 2).
     template <typename Bars> [[gnu::always_inline]] void Run(int from, int to, Bars &bars)
     {
         float smoothedPlus = m_plus, smoothedMinus = m_minus, smoothedRange = m_range;
