@@ -33,13 +33,15 @@ void SideBySide(benchmark::State &state, Work work, Floor floor)
     double floorCpu = 0;
     long faults = 0;
     for (auto _ : state) {
+        // The page faults are read outside both timed spans: each read is a system call,
+        // which would count as the work's time.
+        const long faultsBefore = faultsNow();
         Clock::time_point wall = Clock::now();
         double cpu = cpuNow();
-        const long faultsBefore = faultsNow();
         work();
-        faults += faultsNow() - faultsBefore;
         workWall += Clock::now() - wall;
         workCpu += cpuNow() - cpu;
+        faults += faultsNow() - faultsBefore;
         wall = Clock::now();
         cpu = cpuNow();
         floor();

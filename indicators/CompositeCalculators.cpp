@@ -3,10 +3,12 @@
 #include "indicators/DSCompiler.h"
 #include "indicators/IndicatorChoices.h"
 #include "indicators/IndicatorFunctions.h"
+#include "indicators/ResultSeries.h"
 
 #include "core/Globals.h"
 #include "market/DataSeries.h"
 #include "market/MarketHost.h"
+#include "market/PointWriter.h"
 #include "market/PriceSeries.h"
 #include "market/SeriesStatistics.h"
 #include "market/SparePoints.h"
@@ -184,23 +186,36 @@ SeriesPtr CalcKLB(const QString &source, int emaPeriods, int atrPeriods, float a
     return result;
 }
 
-std::vector<DataPoint> PCFPoints(const DataSeries &prc, const DataSeries &vol, qint32 periods)
+namespace {
+
+// The points of PCF and the moments of their included values.
+SeriesPoints flowPoints(const DataSeries &prc, const DataSeries &vol, qint32 periods)
 {
-    std::vector<DataPoint> points = TakeSparePoints(std::size_t(prc.Count()));
-    for (int i = 1; i <= std::min(periods, qint32(prc.Count())); ++i)
-        points.push_back(DataPoint::ExcludedPoint());
-    // A period count below 1 reaches for a point before the first and raises.
-    const int first = periods >= prc.Count() ? prc.Count() + 1 : periods + 1;
-    for (int i = first; i <= prc.Count(); ++i) {
-        const float prcNow = pointAt(prc, i).Value;
-        const float prcBefore = pointAt(prc, i - 1).Value;
-        const float volNow = pointAt(vol, i).Value;
-        const float volBefore = pointAt(vol, i - 1).Value;
+    const int count = prc.Count();
+    const int first = periods >= count ? count + 1 : periods + 1;
+    // A period count below 1 reaches for a point before the first, and a volume average
+    // shorter than prc for one past its last: either raises before any point is made.
+    if (first <= count && (first < 2 || count > vol.Count()))
+        throw Error(ErrorNumber::SubscriptOutOfRange);
+    const DataPoint *price = prc.DataPoints.data(), *volume = vol.DataPoints.data();
+    std::vector<DataPoint> points;
+    PointWriter out(points, count);
+    out.ExcludeUpTo(periods);
+    for (int i = first; i <= count; ++i) {
+        const float prcNow = price[i - 1].Value, prcBefore = price[i - 2].Value;
+        const float volNow = volume[i - 1].Value, volBefore = volume[i - 2].Value;
         const float priceMove = volBefore * (prcNow - prcBefore);
         const float volumeMove = prcBefore * (volNow - volBefore);
-        points.push_back(DataPoint::Included(priceMove + volumeMove));
+        out.Include(priceMove + volumeMove);
     }
-    return points;
+    return out.Finish();
+}
+
+} // namespace
+
+std::vector<DataPoint> PCFPoints(const DataSeries &prc, const DataSeries &vol, qint32 periods)
+{
+    return flowPoints(prc, vol, periods).points;
 }
 
 SeriesPtr CalcPCF(const QString &source, qint32 periods, qint32 repPrice)
@@ -214,10 +229,11 @@ SeriesPtr CalcPCF(const QString &source, qint32 periods, qint32 repPrice)
         compiled(*compiler, QStringLiteral("PRC(EMA(?.%1,%2), %2)").arg(repPrice).arg(periods));
     const SeriesPtr vol = compiled(*compiler, QStringLiteral("EMA(?.Volume,%1)").arg(periods));
 
+    SeriesPoints flow = flowPoints(*prc, *vol, periods);
     auto result = std::make_shared<DataSeries>();
-    result->DataPoints = PCFPoints(*prc, *vol, periods);
+    result->DataPoints = std::move(flow.points);
     result->Formula = FormulaText(QStringLiteral("PCF"), prices.Key, {periods, repPrice});
-    setOwnStatistics(*result);
+    SetOwnStatistics(*result, flow.moments);
     result->SetName(MakeSeriesCaption(QStringLiteral("PCF"), &prices));
     return result;
 }

@@ -37,8 +37,10 @@ using ResultWriter = PointWriter;
 
 // The points of computed values, each written as ResultWriter::Value writes it: a finite
 // Single where it is one, else an excluded point. A kernel marks a point it leaves out with
-// a NaN. Kernels whose values take long to compute (divisions, roots) work them out first,
-// several at a time, and write the points in a pass of their own.
+// a NaN. Kernels whose values take long to compute (divisions, roots) work them out
+// several at a time in vector lanes: in the loop that writes the points where a chain of
+// running sums sets that loop's pace anyway (the divisions then cost nothing), else first,
+// writing the points in a pass of their own.
 inline Result PointsOf(std::span<const double> values)
 {
     Points points;

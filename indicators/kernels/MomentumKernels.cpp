@@ -1,5 +1,8 @@
 #include "indicators/kernels/MomentumKernels.h"
 
+#include "indicators/kernels/Lanes.h"
+#include "indicators/kernels/SingleQuotient.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,13 +73,35 @@ Result PeriodRateOfChange(PointSpan source, int periods)
     if (first == 0)
         return out.Finish();
     out.ExcludeUpTo(first + periods - 1);
-    for (int k = first + periods; k <= n; ++k) {
-        const float base = source[k - periods - 1].Value;
+    auto v = [points = source.data()](int k) { return points[k - 1].Value; };
+    // Four bars at a time: one instruction makes the four relative changes in Single, two
+    // divide them by the periods in Double; a base of 0 is divided by 1 and left out.
+    const Single4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+    const Double2 by = {double(periods), double(periods)};
+    int k = first + periods;
+    for (; k + 3 <= n; k += 4) {
+        const Single4 base = {v(k - periods), v(k + 1 - periods), v(k + 2 - periods),
+                              v(k + 3 - periods)};
+        const Single4 now = {v(k), v(k + 1), v(k + 2), v(k + 3)};
+        const Int4 noBase = base == zero;
+        const Single4 change = (now - base) / (noBase ? one : base);
+        const Double2 low = Double2{change[0], change[1]} / by;
+        const Double2 high = Double2{change[2], change[3]} / by;
+        const double rates[4] = {low[0], low[1], high[0], high[1]};
+        for (int lane = 0; lane < 4; ++lane) {
+            if (noBase[lane])
+                out.Exclude();
+            else
+                out.Value(rates[lane]);
+        }
+    }
+    for (; k <= n; ++k) {
+        const float base = v(k - periods);
         if (base == 0) {
             out.Exclude();
             continue;
         }
-        const float change = (source[k - 1].Value - base) / base;
+        const float change = (v(k) - base) / base;
         out.Value(double(change) / periods);
     }
     return out.Finish();
@@ -84,11 +109,38 @@ Result PeriodRateOfChange(PointSpan source, int periods)
 
 namespace {
 
-// One step of Wilder's smoothing over `periods`, worked in Double and kept in Single.
-float wilder(float average, float value, int periods)
+// Division by the periods rounded to Single, by a division: where other work sets a loop's
+// pace, the division's wait costs less than SingleQuotient's extra steps.
+class DividedQuotient
 {
-    return float((double(average) * (periods - 1) + value) / periods);
-}
+public:
+    explicit DividedQuotient(int divisor) : m_divisor(divisor) {}
+    [[gnu::always_inline]] float operator()(double numerator) const
+    {
+        return float(numerator / m_divisor);
+    }
+
+private:
+    double m_divisor;
+};
+
+// A step of Wilder's smoothing over `periods`: (average x (periods - 1) + value) / periods,
+// worked in Double and kept in Single; the division rounded to Single by a Quotient
+// (SingleQuotient or DividedQuotient, the same values).
+template <typename Quotient> class WilderStep
+{
+public:
+    explicit WilderStep(int periods) : m_kept(periods - 1), m_byPeriods(periods) {}
+
+    [[gnu::always_inline]] float operator()(float average, float value) const
+    {
+        return m_byPeriods(double(average) * m_kept + value);
+    }
+
+private:
+    double m_kept;
+    Quotient m_byPeriods;
+};
 
 // 100 - 100 / (1 + up / down), or 100 when nothing went down; Single.
 float strengthIndex(float up, float down)
@@ -103,6 +155,8 @@ Result RelativeStrength(Floats close, int periods)
     const int n = int(close.size());
     Points points;
     ResultWriter out(points, n);
+    // The two smoothings set the pace: each step waits on the one before.
+    const WilderStep<SingleQuotient> wilder(periods);
     float gains = 0, losses = 0, up = 0, down = 0, gain = 0, loss = 0;
     for (int i = 1; i <= n; ++i) {
         if (i >= 2) {
@@ -120,8 +174,8 @@ Result RelativeStrength(Floats close, int periods)
             out.Exclude();
             continue;
         }
-        up = wilder(up, gain, periods);
-        down = wilder(down, loss, periods);
+        up = wilder(up, gain);
+        down = wilder(down, loss);
         out.Value(strengthIndex(up, down));
     }
     return out.Finish();
@@ -137,7 +191,10 @@ namespace {
 class VolatilityIndex
 {
 public:
-    VolatilityIndex(Floats values, int periods) : m_values(values.data()), m_periods(periods) {}
+    VolatilityIndex(Floats values, int periods)
+        : m_values(values.data()), m_periods(periods), m_wilder(periods)
+    {
+    }
 
     // The index at bar i; called for i = 2, 3, ... in turn.
     [[gnu::always_inline]] float Next(int i)
@@ -159,14 +216,15 @@ public:
         }
         const float sd = float(std::sqrt(std::max(variance, 0.0)));
         const bool rose = m_values[i - 1] > m_values[i - 2];
-        m_up = wilder(m_up, KeepIf(rose, sd), m_periods);
-        m_down = wilder(m_down, KeepIf(!rose, sd), m_periods);
+        m_up = m_wilder(m_up, KeepIf(rose, sd));
+        m_down = m_wilder(m_down, KeepIf(!rose, sd));
         return strengthIndex(m_up, m_down);
     }
 
 private:
     const float *m_values;
     int m_periods;
+    WilderStep<DividedQuotient> m_wilder;
     double m_sum = 0, m_squares = 0;
     int m_equalRun = 0;
     float m_up = 0, m_down = 0;

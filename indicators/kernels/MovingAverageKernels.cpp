@@ -28,7 +28,7 @@ public:
         m_squares -= double(value) * value;
     }
     // The sample variance of the last `periods` values is their spread over
-    // Denominator(periods), a negative rounding residue counting as 0 (deviationsOfSpreads).
+    // Denominator(periods), a negative rounding residue counting as 0 (deviationsOf).
     [[gnu::always_inline]] double Spread(int periods) const
     {
         if (m_equalRun >= periods)
@@ -43,17 +43,17 @@ private:
     int m_equalRun = 0;
 };
 
-// Turns the spreads of windows of `periods` values, two at a time, into their sample
-// deviations, in place; NaN marks stay.
-void deviationsOfSpreads(std::span<double> values, int periods)
+// The sample deviations of two windows of `periods` values from their spreads, one
+// instruction dividing both and one taking both roots; and that of one window alone.
+Double2 deviationsOf(Double2 spreads, int periods)
 {
-    const Double2 denominator = {WindowSums::Denominator(periods),
-                                 WindowSums::Denominator(periods)};
-    std::size_t i = 0;
-    for (; i + 2 <= values.size(); i += 2)
-        StoreDouble2(&values[i], SquareRoot(NotBelowZero(LoadDouble2(&values[i]) / denominator)));
-    for (; i < values.size(); ++i)
-        values[i] = std::sqrt(std::max(values[i] / denominator[0], 0.0));
+    const double denominator = WindowSums::Denominator(periods);
+    return SquareRoot(NotBelowZero(spreads / Double2{denominator, denominator}));
+}
+
+double deviationOf(double spread, int periods)
+{
+    return std::sqrt(std::max(spread / WindowSums::Denominator(periods), 0.0));
 }
 
 // How the windows of a simple average become its points. A band sees each value come into
@@ -79,37 +79,38 @@ struct PercentBand
     void Done(ResultWriter &) {}
 };
 
-// The mean shifted by `amount` sample deviations: the window's mean and spread are kept,
-// and the divisions and roots worked two windows at a time when the window is done (Done).
+// The mean shifted by `amount` sample deviations. The divisions and roots are worked two
+// windows at a time: the sum and spread of every other window wait for the next one's.
 struct DeviationBand
 {
     int periods;
     float amount;
-    std::span<double> sums, spreads;
     WindowSums window;
-    int written = 0;
+    bool waiting = false;
+    double waitingSum = 0, waitingSpread = 0;
 
     [[gnu::always_inline]] void Enter(float value) { window.Enter(value); }
     [[gnu::always_inline]] void Leave(float value) { window.Leave(value); }
-    [[gnu::always_inline]] void Write(ResultWriter &, double, float sum)
+    [[gnu::always_inline]] void Write(ResultWriter &out, double, float sum)
     {
-        sums[std::size_t(written)] = sum;
-        spreads[std::size_t(written++)] = window.Spread(periods);
+        const double spread = window.Spread(periods);
+        if (!waiting) {
+            waitingSum = sum;
+            waitingSpread = spread;
+            waiting = true;
+            return;
+        }
+        waiting = false;
+        const Double2 bands =
+            Double2{waitingSum, double(sum)} / double(periods) +
+            double(amount) * deviationsOf(Double2{waitingSpread, spread}, periods);
+        out.Value(bands[0]);
+        out.Value(bands[1]);
     }
     void Done(ResultWriter &out)
     {
-        const std::span<double> deviations = spreads.first(std::size_t(written));
-        deviationsOfSpreads(deviations, periods);
-        const Double2 divisor = {double(periods), double(periods)};
-        const Double2 shift = {double(amount), double(amount)};
-        std::size_t i = 0;
-        for (; i + 2 <= deviations.size(); i += 2)
-            StoreDouble2(&deviations[i],
-                         LoadDouble2(&sums[i]) / divisor + shift * LoadDouble2(&deviations[i]));
-        for (; i < deviations.size(); ++i)
-            deviations[i] = sums[i] / periods + amount * deviations[i];
-        for (const double value : deviations)
-            out.Value(value);
+        if (waiting)
+            out.Value(waitingSum / periods + amount * deviationOf(waitingSpread, periods));
     }
 };
 
@@ -161,15 +162,8 @@ Result SimpleAverage(PointSpan source, int periods, int offsetType, float amount
         return simpleAverage(source, periods, MeanBand());
     case int(choices::Offset::Percent):
         return simpleAverage(source, periods, PercentBand{1 + amount / 100});
-    case int(choices::Offset::StdDev): {
-        const int n = int(source.size());
-        return simpleAverage(source, periods,
-                             DeviationBand{periods,
-                                           amount,
-                                           Scratch<double, Buffer::Sums>(n),
-                                           Scratch<double, Buffer::Values>(n),
-                                           {}});
-    }
+    case int(choices::Offset::StdDev):
+        return simpleAverage(source, periods, DeviationBand{periods, amount, {}});
     default:
         return simpleAverage(source, periods, ZeroBand());
     }
@@ -180,22 +174,30 @@ Result MovingDeviation(PointSpan source, int periods)
     const int n = int(source.size());
     if (periods < 2)
         return PointsOf(std::vector<double>(std::size_t(n), LeftOut));
-    // The window sums first; then the divisions and roots, two windows at a time.
-    ClearUpperVectorState();
-    const std::span<double> values = Scratch<double, Buffer::Values>(n);
+    Points points;
+    ResultWriter out(points, n);
+    auto v = [data = source.data()](int i) { return data[i - 1].Value; };
     WindowSums window;
-    for (int i = 1; i <= n; ++i) {
-        window.Enter(source[i - 1].Value);
-        if (i <= periods) {
-            values[std::size_t(i - 1)] = LeftOut;
-            continue;
-        }
-        window.Leave(source[i - periods - 1].Value);
-        values[std::size_t(i - 1)] = window.Spread(periods);
+    // The spread of the window that ends at bar i, once the window is full.
+    auto spread = [&](int i) {
+        window.Enter(v(i));
+        window.Leave(v(i - periods));
+        return window.Spread(periods);
+    };
+    int i = 1;
+    for (; i <= std::min(periods, n); ++i)
+        window.Enter(v(i));
+    out.ExcludeUpTo(i - 1);
+    // Two windows at a time (deviationsOf), while the sums of the windows that follow go on.
+    for (; i + 1 <= n; i += 2) {
+        const double first = spread(i);
+        const Double2 deviations = deviationsOf(Double2{first, spread(i + 1)}, periods);
+        out.Value(deviations[0]);
+        out.Value(deviations[1]);
     }
-    if (n > periods)
-        deviationsOfSpreads(values.subspan(std::size_t(periods)), periods);
-    return PointsOf(values);
+    if (i <= n)
+        out.Value(deviationOf(spread(i), periods));
+    return out.Finish();
 }
 
 Result ExponentialAverage(PointSpan source, int periods)

@@ -55,6 +55,15 @@ TEST_F(CalculatorTest, PeriodRateOfChangeIsTheChangePerPeriod)
     EXPECT_THROW(CalcPRC("missing", 2), Error);
 }
 
+// A long enough series that the changes are worked several bars at a time: every base of 0
+// is left out, wherever it falls among them, and the others are divided by the periods.
+TEST_F(CalculatorTest, PeriodRateOfChangeLeavesOutEveryBaseOfZero)
+{
+    AddSeries("C", {0, 4, 0, 8, 2, 6, 10, 0, 5, 3});
+    ExpectPoints(*CalcPRC("C", 1), {X, X, -1, X, -0.75f, 2, 4 / 6.0f, -1, X, -0.4f});
+    ExpectPoints(*CalcPRC("C", 2), {X, X, X, 0.5f, X, -0.125f, 2, -0.5f, -0.25f, X});
+}
+
 TEST_F(CalculatorTest, RelativeStrengthUsesWildersSmoothing)
 {
     // Changes +1, -1, +2, 0, -1.
