@@ -10,11 +10,11 @@
 #include "market/WorkbenchHost.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
+#include "portfolio/formlogic/PortfolioHost.h"
 #include "portfolio/forms/PortfolioForm.h"
 #include "portfolio/forms/PortfolioReports.h"
 #include "portfolio/forms/TransactionForm.h"
 #include "portfolio/model/Portfolio.h"
-#include "portfolio/formlogic/PortfolioHost.h"
 
 namespace korvale {
 
