@@ -9,12 +9,10 @@
 #include "bench/BenchMain.h"
 #include "platform/Error.h"
 #include "scripting/ScriptEngine.h"
+#include "testing/ScriptStopper.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <atomic>
 #include <benchmark/benchmark.h>
-#include <thread>
 #include <vector>
 
 using namespace korvale;
@@ -111,20 +109,12 @@ void stopLatency(benchmark::State &state, const char *code)
     engine->AddCode(QStringLiteral("Dim big : big = Space(50000000) & \"b\""));
     double worst = 0;
     for (auto _ : state) {
-        std::atomic<qint64> requested = 0;
-        QElapsedTimer clock;
-        clock.start();
-        std::thread stopper([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            requested = clock.nsecsElapsed();
-            engine->RequestStop();
-        });
+        const korvale::testing::ScriptStopper stopper(*engine, std::chrono::milliseconds(30));
         try {
             engine->ExecuteStatement(QString::fromLatin1(code));
         } catch (const Error &) {
         }
-        const double latency = double(clock.nsecsElapsed() - requested) / 1e6;
-        stopper.join();
+        const double latency = stopper.SinceFirstRequest();
         worst = std::max(worst, latency);
         state.SetIterationTime(latency / 1000);
     }

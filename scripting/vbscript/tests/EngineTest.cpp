@@ -6,11 +6,11 @@
 #include "scripting/ScriptEngine.h"
 #include "scripting/ScriptSeriesSource.h"
 #include "scripting/vbscript/tests/TestObjects.h"
+#include "testing/ScriptStopper.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace korvale;
 using namespace korvale::testing;
@@ -320,12 +320,8 @@ TEST_F(VBScript, TheHostCanStopARunningScript)
 
     // A request from another thread stops the script as well.
     engine->SetPulse({});
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        engine->RequestStop();
-    });
+    const ScriptStopper stopper(*engine, std::chrono::milliseconds(50));
     EXPECT_EQ(failure([&] { engine->Run("Forever"); }), "18: The script was stopped");
-    stopper.join();
 }
 
 TEST_F(VBScript, DialogsGoThroughTheDialogServiceWhenAllowed)
