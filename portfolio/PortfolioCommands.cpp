@@ -59,8 +59,11 @@ void trade(WorkbenchHost &window, PortfolioHost &portfolios)
     }
     const PriceSeries *series = Current().PriceSeries().get();
     const int period = window.CurrentPeriod();
-    if (!series || !Current().Symbol() || period < 1 || period > series->Count().toInt())
+    if (!series || !Current().Symbol() || period < 1 || period > series->Count().toInt()) {
+        MsgBoxShow(QStringLiteral("The chart shows no bar to trade at: its symbol has no prices."),
+                   MsgBox::Exclamation);
         return;
+    }
     const ProgramSettings &settings = G().Settings;
     const Price &bar = *series->Item(period);
     const auto proposed =

@@ -133,6 +133,19 @@ TEST_F(ChartTradesTest, TradeAtABarWithoutPriceWarnsAndProposesNoUnits)
     EXPECT_TRUE(growth->Transactions.IsEmpty());
 }
 
+// A chart without prices has no bar to trade at: the command says so, and nothing is traded.
+TEST_F(ChartTradesTest, TradeOnAChartWithoutPricesSaysSo)
+{
+    Follow("CCC", 0);
+    start();
+    Main->SetSymbol("CCC");
+    const QStringList before = Dialogs.Messages();
+    Main->Commands().Trigger("mnuStdPortfolioTrade");
+    EXPECT_EQ(Dialogs.Messages().mid(before.size()),
+              QStringList{"The chart shows no bar to trade at: its symbol has no prices."});
+    EXPECT_TRUE(growth->Transactions.IsEmpty());
+}
+
 TEST_F(ChartTradesTest, OnlyBuysAndSellsOfTheChartsSymbolAreMarked)
 {
     start();
