@@ -60,9 +60,10 @@ QString rateText(float rate)
     return rate == 0 ? QString() : formatted(rate, "##%");
 }
 
+// A date never set shows empty, not as the zero date's time of day.
 QString dateText(const QDate &date)
 {
-    return vb::CStr(date.isValid() ? date : vb::ZeroDate());
+    return date.isValid() ? vb::CStr(date) : QString();
 }
 
 } // namespace

@@ -89,14 +89,13 @@ TEST_F(TrendReportTest, RatesRiskRewardAndTheLastSignals)
     item.LastStrategy = QStringLiteral("Cross");
 
     EXPECT_EQ(Row(), (QStringList{"XYZ", "332%", "33%", "%", "72.5%", "25.0%", ".3", "Long",
-                                  "1/15/2024", "Sell", "12:00:00 AM", "Cross"}));
+                                  "1/15/2024", "Sell", "", "Cross"}));
 }
 
 TEST_F(TrendReportTest, AnItemWithoutLinesShowsNoRatesAndNothingAtRisk)
 {
-    // A date never set is the zero date, whose text is its time of day.
-    EXPECT_EQ(Row(), (QStringList{"XYZ", "", "", "", ".0%", ".0%", "0", "", "12:00:00 AM", "",
-                                  "12:00:00 AM", ""}));
+    // A date never set shows empty.
+    EXPECT_EQ(Row(), (QStringList{"XYZ", "", "", "", ".0%", ".0%", "0", "", "", "", "", ""}));
 }
 
 TEST_F(TrendReportTest, WithoutALastCloseRiskAndRewardStayEmpty)
