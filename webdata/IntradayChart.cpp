@@ -165,7 +165,10 @@ void IntradayChart::paintPrices(QPainter &painter) const
     painter.setPen(Qt::black);
     const QString message = m_model.Message();
     if (!message.isEmpty()) {
-        painter.drawText(area, Qt::AlignCenter, message);
+        // A message wider than the pane wraps inside it, with a margin at either side.
+        const int margin = painter.fontMetrics().averageCharWidth();
+        painter.drawText(area.adjusted(margin, 0, -margin, 0), Qt::AlignCenter | Qt::TextWordWrap,
+                         message);
         return;
     }
     const IntradayBars &bars = *m_model.Series();

@@ -72,6 +72,31 @@ TEST_F(IntradayChartTest, TheFetchDrawsCandlesAndVolumesInTheirColours)
     EXPECT_NEAR(double(risingVolume) / fallingVolume, 3.0, 0.1);
 }
 
+// A message wider than the pane (the missing service's, at the window's opening width) wraps
+// inside it instead of running off both edges.
+TEST_F(IntradayChartTest, AMessageWiderThanThePaneWrapsInsideIt)
+{
+    SetServiceAddress(QStringLiteral("IntradayChartService"), QString());
+    IntradayChart chart;
+    chart.MainSymbol = [] { return QStringLiteral("XYZ"); };
+    chart.resize(640, 400);
+    chart.show();
+    chart.Update();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&chart] { return chart.Model().Message().contains(QStringLiteral("[Services]")); }));
+    const QImage image = chart.PriceChart->grab().toImage();
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_GE(left, 3);
+    EXPECT_LE(right, image.width() - 4);
+}
+
 TEST_F(IntradayChartTest, ThePopupMenuZoomsAndTheScrollBarFollows)
 {
     IntradayChart chart;
