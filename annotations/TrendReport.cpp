@@ -60,12 +60,6 @@ QString rateText(float rate)
     return rate == 0 ? QString() : formatted(rate, "##%");
 }
 
-// A date never set shows empty, not as the zero date's time of day.
-QString dateText(const QDate &date)
-{
-    return date.isValid() ? vb::CStr(date) : QString();
-}
-
 } // namespace
 
 QList<ListColumn> TrendReport::Columns()
@@ -160,9 +154,9 @@ QStringList TrendReport::Row(FollowItem &item)
             figures.risk == 0 ? QStringLiteral("0")
                               : formatted(figures.reward / figures.risk, "#.0"),
             position,
-            dateText(item.LastActionDate),
+            vb::ShownDate(item.LastActionDate),
             item.LastSignal,
-            dateText(item.LastSignalDate),
+            vb::ShownDate(item.LastSignalDate),
             item.LastStrategy};
 }
 

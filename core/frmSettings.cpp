@@ -321,7 +321,7 @@ void frmSettings::Load()
     DefaultTransactionCost->setText(vb::CStr(s.DefaultTransactionCost));
     DefaultTransactionAmount->setText(vb::CStr(s.DefaultTransactionAmount));
     // An unset date shows empty, and an empty box leaves it unset.
-    EarliestDate->setText(s.EarliestDate.isValid() ? vb::CStr(s.EarliestDate) : QString());
+    EarliestDate->setText(vb::ShownDate(s.EarliestDate));
     PriceConnectionString->setPlainText(PasswordFree(s.PriceConnectionString));
     DBConnectionString->setPlainText(PasswordFree(s.DBConnectionString));
     WFConnectionString->setPlainText(PasswordFree(s.WFConnectionString));

@@ -558,6 +558,16 @@ QString CStr(const QDate &value)
     return Format(value, QStringLiteral("General Date"));
 }
 
+QString ShownDate(const QDate &date)
+{
+    return date.isValid() ? CStr(date) : QString();
+}
+
+QString ShownDate(const QDateTime &date)
+{
+    return date.isValid() ? CStr(date) : QString();
+}
+
 QString CStr(const QVariant &value)
 {
     switch (value.typeId()) {

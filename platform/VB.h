@@ -56,6 +56,10 @@ QString CStr(bool value);
 // CStr of a date: "M/d/yyyy" for a date without time, else "M/d/yyyy h:mm:ss AM".
 QString CStr(const QDateTime &value);
 QString CStr(const QDate &value);
+// A date as a field or list shows it: its CStr, or the empty text for a date never set (whose
+// CStr would be the zero date's midnight, "12:00:00 AM").
+QString ShownDate(const QDate &date);
+QString ShownDate(const QDateTime &date);
 // CStr of any variant, by its type (Single and Double as above, Booleans as True/False,
 // dates as above, empty and null as the empty text).
 QString CStr(const QVariant &value);

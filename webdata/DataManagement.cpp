@@ -30,11 +30,6 @@ constexpr int RequestTimeout = 10000;
 
 } // namespace
 
-QString DataManagement::DateText(const QDate &date)
-{
-    return date.isValid() ? vb::CStr(date) : QString();
-}
-
 std::optional<QDate> DataManagement::typedDate(const QString &text)
 {
     if (text.trimmed().isEmpty())
@@ -87,7 +82,7 @@ void DataManagement::SetDataSource(const QString &source)
 void DataManagement::SetFromDate(const QDate &date)
 {
     m_fromDate = date;
-    SetFromDateText(DateText(date));
+    SetFromDateText(vb::ShownDate(date));
 }
 
 void DataManagement::SetSelectedSymbol(const QString &symbol)
@@ -149,7 +144,7 @@ int DataManagement::indexOf(const QString &symbol) const
 
 QString DataManagement::earliestText() const
 {
-    return DateText(m_earliestDate);
+    return vb::ShownDate(m_earliestDate);
 }
 
 bool DataManagement::Activate()
@@ -158,7 +153,7 @@ bool DataManagement::Activate()
     Dirty = false;
     m_earliestDate = G().Settings.EarliestDate;
     ToDate = Host().Today();
-    SetFromDateText(DateText(EarliestSelectedDate()));
+    SetFromDateText(vb::ShownDate(EarliestSelectedDate()));
     setProgress(false, m_progressMaximum, m_progressValue);
     if (AutoRun) {
         if (RunAll)
@@ -189,7 +184,7 @@ void DataManagement::PopulateSymbolList()
             const Symbol &symbol = *entry.value;
             const std::optional<StoredPriceDay> newest = NewestStoredPrice(db, symbol.Ticker());
             const QDate last = newest ? newest->Date : symbol.LastPeriodDate();
-            m_items.push_back({symbol.Ticker(), last, DateText(last), false});
+            m_items.push_back({symbol.Ticker(), last, vb::ShownDate(last), false});
         }
         reading.Commit();
     }
@@ -201,7 +196,7 @@ void DataManagement::SelectAll()
 {
     for (int i = 0; i < m_items.size(); ++i)
         setSelected(i, true);
-    SetFromDateText(DateText(EarliestSelectedDate()));
+    SetFromDateText(vb::ShownDate(EarliestSelectedDate()));
     emit ListFocused();
 }
 
@@ -223,7 +218,7 @@ void DataManagement::SelectSymbolInList(const QString &symbol)
 
 void DataManagement::ListClicked()
 {
-    SetFromDateText(DateText(EarliestSelectedDate()));
+    SetFromDateText(vb::ShownDate(EarliestSelectedDate()));
 }
 
 QDate DataManagement::EarliestSelectedDate() const

@@ -117,8 +117,6 @@ public:
     // The earliest last stored day among the selected rows; the earliest date when one of
     // them has none.
     QDate EarliestSelectedDate() const;
-    // A date as the list and the date boxes show it; an unset date (day 0) as the empty text.
-    static QString DateText(const QDate &date);
 
     // ---- Intraday quotes (DataManagementIntraday.cpp) ----
     // Asks the quote service for every followed symbol's current quote and stores them:

@@ -8,6 +8,7 @@
 #include "market/Symbols.h"
 #include "platform/DialogService.h"
 #include "platform/ProgramFolder.h"
+#include "platform/VB.h"
 #include "webdata/HistoryCommit.h"
 #include "webdata/HistoryUrls.h"
 #include "webdata/PriceHistoryCsv.h"
@@ -147,7 +148,7 @@ void DataManagement::downloadSymbol(const std::shared_ptr<Symbol> &symbol)
     }
     if (index >= 0) {
         m_items[index].LastDate = symbol->LastPeriodDate();
-        m_items[index].LastDateText = DateText(symbol->LastPeriodDate());
+        m_items[index].LastDateText = vb::ShownDate(symbol->LastPeriodDate());
         emit ItemChanged(index);
     }
     setProgress(true, m_progressMaximum, m_position);

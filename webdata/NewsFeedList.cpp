@@ -115,7 +115,7 @@ void NewsFeed::RefreshList()
         row->setText(SymbolColumn, news.Symbol);
         row->setText(PubDateColumn, NewsListDate(news.PubDate));
         row->setText(TitleColumn, news.Title);
-        row->setText(DateColumn, news.PubDate.isValid() ? vb::CStr(news.PubDate) : QString());
+        row->setText(DateColumn, vb::ShownDate(news.PubDate));
         row->setTextAlignment(DateColumn, Qt::AlignRight | Qt::AlignVCenter);
         row->setText(DescriptionColumn, news.Description);
         row->setText(LinkColumn, news.Link);

@@ -1,5 +1,6 @@
 #include "webdata/DataManagement.h"
 #include "platform/ProgramFolder.h"
+#include "platform/VB.h"
 #include "webdata/tests/WebDataFixture.h"
 
 #include <QCoreApplication>
@@ -207,7 +208,7 @@ TEST_F(DataManagementTest, TheStartDateFollowsTheSelection)
     Globals.Settings.EarliestDate = QDate(2020, 1, 2);
     AddSymbol("NEW");
     Logic->Activate();
-    EXPECT_EQ(Logic->Items()[3].LastDateText, DataManagement::DateText({}));
+    EXPECT_EQ(Logic->Items()[3].LastDateText, vb::ShownDate(QDate()));
     Logic->SelectSymbolInList("NEW");
     EXPECT_EQ(Logic->FromDateText(), "1/2/2020");
     Logic->SelectSymbolInList("AAA");
@@ -249,7 +250,7 @@ TEST_F(DataManagementTest, BetweenDeletesTheDaysBetweenItsBounds)
     EXPECT_EQ(Rows("SELECT \"LastPeriodDate\", \"LastClose\" FROM \"Symbol\" WHERE \"Symbol\" = "
                    "'AAA'"),
               (QList<QStringList>{{"1899-12-30", "0"}}));
-    EXPECT_EQ(Logic->Items()[0].LastDateText, DataManagement::DateText({}));
+    EXPECT_EQ(Logic->Items()[0].LastDateText, vb::ShownDate(QDate()));
 }
 
 TEST_F(DataManagementTest, ExecuteAsksFirstThenWantsAnOptionAndReadableDates)

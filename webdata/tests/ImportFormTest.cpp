@@ -55,7 +55,7 @@ TEST_F(ImportFormTest, TheListShowsEverySymbolWithItsLastDay)
     ASSERT_EQ(form.lstSymbols->topLevelItemCount(), 2);
     EXPECT_EQ(form.lstSymbols->topLevelItem(0)->text(0), "IBM");
     EXPECT_EQ(form.lstSymbols->topLevelItem(0)->text(1), "3/11/2024");
-    EXPECT_EQ(form.lstSymbols->topLevelItem(1)->text(1), DataManagement::DateText({}));
+    EXPECT_EQ(form.lstSymbols->topLevelItem(1)->text(1), vb::ShownDate(QDate()));
     EXPECT_TRUE(form.lstSymbols->topLevelItem(0)->isSelected());
     EXPECT_EQ(form.txtFromDate->text(), "3/11/2024");
     // Choosing in the list reaches the logic.
@@ -142,7 +142,7 @@ TEST_F(ImportFormTest, ExecuteDeletesWithTheOptionChosen)
     Dialogs.Answer(MsgBox::Yes);
     form.cmdExecute->click();
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"Price\""), (QList<QStringList>{{"0"}}));
-    EXPECT_EQ(form.lstSymbols->topLevelItem(0)->text(1), DataManagement::DateText({}));
+    EXPECT_EQ(form.lstSymbols->topLevelItem(0)->text(1), vb::ShownDate(QDate()));
 }
 
 // The window as a person meets it at each checked font size.
