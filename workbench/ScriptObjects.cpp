@@ -2,14 +2,12 @@
 
 #include "annotations/FollowList.h"
 #include "core/Globals.h"
-#include "indicators/DSCompiler.h"
 #include "indicators/DSFunctions.h"
-#include "market/DataSeries.h"
+#include "indicators/ScriptCompiler.h"
 #include "market/Views.h"
 #include "platform/Check.h"
 #include "platform/Error.h"
 #include "portfolio/model/Portfolios.h"
-#include "scripting/HostObject.h"
 #include "scripting/MacroSchedules.h"
 #include "scripting/Macros.h"
 #include "scripting/ScriptEngine.h"
@@ -39,12 +37,6 @@ std::shared_ptr<Macro> macroNamed(const QString &name)
 }
 
 } // namespace
-
-QObject *ScriptCompiler::Compile(const QString &formula)
-{
-    FormulaCompiler *compiler = G().DSCompiler.get();
-    return compiler ? ProgramOwned(compiler->Compile(formula).get()) : nullptr;
-}
 
 void RegisterMacros(Globals &g)
 {

@@ -1,5 +1,8 @@
 #include "indicators/IndicatorFunctions.h"
+#include "indicators/ScriptCompiler.h"
 #include "indicators/tests/IndicatorFixture.h"
+#include "market/ComputingContext.h"
+#include "market/View.h"
 #include "scripting/ScriptEngine.h"
 #include "scripting/ScriptSeriesSource.h"
 
@@ -104,5 +107,32 @@ TEST_F(Scripted, TheViewsRederivationRunsTheScriptAgain)
     EXPECT_NE(derived, stored);
     EXPECT_EQ(Values(*derived), QStringList({"1", "2", "3"}));
     EXPECT_EQ(derived->Color(), 255);
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+}
+
+TEST_F(Scripted, ASeriesDerivedForAnotherSymbolRunsItsScriptOverThatSymbol)
+{
+    // The script reads the prices through "DSCompiler", as scripts do: one point, the mean
+    // of the closes.
+    ScriptCompiler compiler;
+    engine().AddObject("DSCompiler", &compiler);
+    engine().Module("Tools").AddCode(
+        "function MeanClose() { return [DSCompiler.Compile(\"?.0\").Mean]; }");
+    InsertPrices("BBB", {{"2024-01-01", 100, 100, 100, 100, 5, 100},
+                         {"2024-01-02", 200, 200, 200, 200, 5, 200},
+                         {"2024-01-03", 300, 300, 300, 300, 5, 300}});
+    CurrentView().PSCollection->ChartSeries = Current().PriceSeries();
+    AddSeries("=Tools.MeanClose", {})->Keep = true;
+    AddSeries("?.Volume", {});
+    Series().Compile();
+    const auto chart = Series().Item("=Tools.MeanClose");
+    EXPECT_EQ(Values(*chart), QStringList({"12"}));
+
+    const ComputingContext context = ComputingContext::ForSymbol(CurrentView(), "BBB");
+
+    EXPECT_EQ(Values(*context.View().DSCollection->Item("=Tools.MeanClose")), QStringList({"200"}));
+    // The chart's view keeps its own series over AAA's closes.
+    EXPECT_EQ(Series().Item("=Tools.MeanClose"), chart);
+    EXPECT_EQ(Values(*chart), QStringList({"12"}));
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }
