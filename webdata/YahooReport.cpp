@@ -95,6 +95,8 @@ YahooReport::YahooReport(QWidget *owner) : QWidget(owner, Qt::Window)
     List->setRootIsDecorated(false);
     List->setAllColumnsShowFocus(true);
     List->setUniformRowHeights(true);
+    // Until a report fills it, the list shows its symbols' column under its own caption.
+    List->setHeaderLabels(m_model.Captions());
     List->header()->setSectionsClickable(true);
     List->header()->setSortIndicatorShown(false);
     List->header()->setStretchLastSection(false);

@@ -76,6 +76,8 @@ TEST_F(QuoteReportWindows, TheReportFillsSortsSelectsAndExports)
 {
     auto *window = YahooReport::Instance();
     EXPECT_EQ(window->windowTitle(), "Yahoo Report");
+    EXPECT_EQ(window->List->columnCount(), 1);
+    EXPECT_EQ(window->List->headerItem()->text(0), "Symbol");
     QString chosen;
     window->SymbolChosen = [&chosen](const QString &symbol) { chosen = symbol; };
     window->Model().ReportKey = QStringLiteral("Quotes");
