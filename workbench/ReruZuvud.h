@@ -40,8 +40,8 @@ class SplitterBar;
 // the layout and the splitters in ReruZuvudLayout.cpp, the pages in ReruZuvudPages.cpp, the
 // symbol shown in ReruZuvudSymbol.cpp, and what other subsystems ask of it (the host
 // interfaces) in ReruZuvudHosts.cpp and ReruZuvudObjects.cpp. Menu commands live with their
-// subsystems' code, see the window as WorkbenchHost or MainWindowHost and are set by name on
-// Commands() (MainWindowCommands.cpp lists who sets them).
+// subsystems' code, see the window as WorkbenchHost, StrategyHost or MainWindowHost and are set
+// by name on Commands() (MainWindowCommands.cpp lists who sets them).
 class ReruZuvud : public QMainWindow, public MainWindowHost
 {
     Q_OBJECT
