@@ -28,8 +28,8 @@
 #include "portfolio/model/Portfolio.h"
 #include "strategy/Strategies.h"
 #include "strategy/StrategyEngine.h"
+#include "strategy/StrategyPage.h"
 #include "workbench/MainClientArea.h"
-#include "workbench/StrategyPage.h"
 #include "workflow/control/Plexaran.h"
 
 #include <benchmark/benchmark.h>

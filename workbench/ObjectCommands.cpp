@@ -17,6 +17,7 @@
 #include "scripting/HostObject.h"
 #include "strategy/Strategies.h"
 #include "strategy/StrategyEngine.h"
+#include "strategy/StrategyPage.h"
 #include "workbench/ChartTrades.h"
 #include "workbench/EditCommands.h"
 #include "workbench/Explorer.h"
@@ -28,7 +29,6 @@
 #include "workbench/ObjectHost.h"
 #include "workbench/ObjectMembers.h"
 #include "workbench/PriceUpdateCommands.h"
-#include "workbench/StrategyPage.h"
 #include "workflow/control/Plexaran.h"
 
 #include <QApplication>

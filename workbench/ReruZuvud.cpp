@@ -11,6 +11,7 @@
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 #include "portfolio/model/Portfolio.h"
+#include "strategy/StrategyPage.h"
 #include "workbench/ChartCrosshair.h"
 #include "workbench/ChartTrades.h"
 #include "workbench/Explorer.h"
@@ -21,7 +22,6 @@
 #include "workbench/ObjectHost.h"
 #include "workbench/PositionMarks.h"
 #include "workbench/SelectionFollower.h"
-#include "workbench/StrategyPage.h"
 #include "workbench/WindowMenu.h"
 #include "workbench/WindowSettings.h"
 
@@ -114,6 +114,11 @@ void ReruZuvud::RefreshStatusBar()
         m_status->SetPanelText(StatusKeys::View, view->Name());
     if (const auto portfolio = Portfolio())
         m_status->SetPanelText(StatusKeys::Portfolio, portfolio->Name());
+}
+
+void ReruZuvud::SetStrategyPanel(const QString &name)
+{
+    m_status->SetPanelText(StatusKeys::Strategy, name);
 }
 
 void ReruZuvud::RefreshWindowsMenu()

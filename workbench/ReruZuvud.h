@@ -40,8 +40,8 @@ class SplitterBar;
 // the layout and the splitters in ReruZuvudLayout.cpp, the pages in ReruZuvudPages.cpp, the
 // symbol shown in ReruZuvudSymbol.cpp, and what other subsystems ask of it (the host
 // interfaces) in ReruZuvudHosts.cpp and ReruZuvudObjects.cpp. Menu commands live with their
-// subsystems' code, see the window as WorkbenchHost or MainWindowHost and are set by name on
-// Commands() (MainWindowCommands.cpp lists who sets them).
+// subsystems' code, see the window as WorkbenchHost, StrategyHost or MainWindowHost and are set
+// by name on Commands() (MainWindowCommands.cpp lists who sets them).
 class ReruZuvud : public QMainWindow, public MainWindowHost
 {
     Q_OBJECT
@@ -92,6 +92,11 @@ public:
     int ChartView() const override { return m_chartView; }
     // Switches the page (even to the one that is up); any other value is only stored.
     void SetChartView(int page) override;
+    void ShowStrategyPage() override;
+    // The strategy page's diagram (MainClientArea::Plexaran).
+    plxr::Plexaran &Diagram() override;
+    plxr::Plexaran *DiagramIfMade() const override;
+    void WhenDiagramMade(std::function<void(plxr::Plexaran &)> step) override;
 
     // ---- Status bar ----
     // Lays the progress bar over its panel and shows it, or hides it.
@@ -100,6 +105,7 @@ public:
     // "Portfolio"; with none, the panel keeps its text. The panel "Strategy" is written here
     // as well once the window has a current strategy to name.
     void RefreshStatusBar() override;
+    void SetStrategyPanel(const QString &name) override;
     // Rebuilds the Window menu's list of windows.
     void RefreshWindowsMenu() override;
 
@@ -215,9 +221,16 @@ public:
     QObject *CurrentObject() const override;
     void SetCurrentObject(std::shared_ptr<QObject> object) override;
     void OpenObject(QObject *object) override;
+    void EditObject(QObject *object) override;
     void SaveObject(QObject *object);
+    void ShowProperties(PropertySheetPtr sheet) override;
     void RefreshNode(QTreeWidgetItem *node) override;
     void SelectTreeViewNode(const QString &key) override;
+    void AddExplorerNode(const QString &folderKey, const std::shared_ptr<QObject> &object) override;
+    void RemoveExplorerNode(const QString &key) override;
+    void RefreshExplorerNode(const QString &key) override;
+    std::shared_ptr<QObject> SelectedExplorerObject() const override;
+    QIcon ExplorerPicture(const QString &imageKey) const override;
 
     // ---- ChartHost ----
     bool WindowVisible() const override;

@@ -7,13 +7,13 @@
 #include "chart/ChartData.h"
 #include "core/ctlHScroll.h"
 #include "portfolio/forms/PortfolioForm.h"
+#include "strategy/StrategyPage.h"
 #include "workbench/ChartCrosshair.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainStatusBar.h"
 #include "workbench/MainToolbar.h"
 #include "workbench/PositionMarks.h"
-#include "workbench/StrategyPage.h"
 
 #include <QTreeWidget>
 

@@ -10,8 +10,11 @@
 #include "market/View.h"
 #include "scripting/HostObject.h"
 #include "strategy/Strategy.h"
+#include "strategy/StrategyCommands.h"
 #include "workbench/ChartTrades.h"
 #include "workbench/Explorer.h"
+#include "workbench/ExplorerIcons.h"
+#include "workbench/ExplorerModel.h"
 #include "workbench/FileCommands.h"
 #include "workbench/InsertCommandsWindow.h"
 #include "workbench/MainClientArea.h"
@@ -21,7 +24,6 @@
 #include "workbench/ObjectHost.h"
 #include "workbench/PriceUpdateCommands.h"
 #include "workbench/StatusPanels.h"
-#include "workbench/StrategyCommands.h"
 
 #include <QProgressBar>
 
@@ -56,6 +58,16 @@ void ReruZuvud::OpenObject(QObject *object)
     m_objects->OpenObject(object);
 }
 
+void ReruZuvud::EditObject(QObject *object)
+{
+    m_objects->EditObject(object);
+}
+
+void ReruZuvud::ShowProperties(PropertySheetPtr sheet)
+{
+    m_client->ctlProperties->SetSubject(std::move(sheet));
+}
+
 void ReruZuvud::SaveObject(QObject *object)
 {
     m_objects->SaveObject(object);
@@ -69,6 +81,36 @@ void ReruZuvud::RefreshNode(QTreeWidgetItem *node)
 void ReruZuvud::SelectTreeViewNode(const QString &key)
 {
     m_explorer->SelectTreeViewNode(key);
+}
+
+void ReruZuvud::AddExplorerNode(const QString &folderKey, const std::shared_ptr<QObject> &object)
+{
+    const QString key = GetObjectPath(object.get());
+    if (!m_explorer->Node(key))
+        m_explorer->AddNode(folderKey, object);
+    m_explorer->SelectTreeViewNode(key);
+}
+
+void ReruZuvud::RemoveExplorerNode(const QString &key)
+{
+    m_explorer->RemoveNode(key);
+}
+
+void ReruZuvud::RefreshExplorerNode(const QString &key)
+{
+    if (ExplorerItem *node = m_explorer->Node(key))
+        m_explorer->RefreshNode(node);
+}
+
+std::shared_ptr<QObject> ReruZuvud::SelectedExplorerObject() const
+{
+    const ExplorerItem *node = m_explorer->SelectedNode();
+    return node ? node->Object() : nullptr;
+}
+
+QIcon ReruZuvud::ExplorerPicture(const QString &imageKey) const
+{
+    return ExplorerIcon(imageKey);
 }
 
 void ReruZuvud::MarkNode(const QString &key, bool bold)

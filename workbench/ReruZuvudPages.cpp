@@ -7,9 +7,9 @@
 #include "core/PropertyGrid.h"
 #include "core/ctlHScroll.h"
 #include "platform/CanvasWidget.h"
+#include "strategy/StrategyPage.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/SplitterBar.h"
-#include "workbench/StrategyPage.h"
 
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -68,6 +68,27 @@ void ReruZuvud::SetChartView(int page)
         if (QWidget *pane = c.ChartPage->PaneWidget(current))
             pane->setFocus();
     }
+}
+
+// The tab strip's change switches the page, as a click does.
+void ReruZuvud::ShowStrategyPage()
+{
+    m_client->TabStrip->setCurrentIndex(1);
+}
+
+plxr::Plexaran &ReruZuvud::Diagram()
+{
+    return *m_client->Plexaran;
+}
+
+plxr::Plexaran *ReruZuvud::DiagramIfMade() const
+{
+    return m_client->Plexaran.IfMade();
+}
+
+void ReruZuvud::WhenDiagramMade(std::function<void(plxr::Plexaran &)> step)
+{
+    m_client->Plexaran.WhenMade(std::move(step));
 }
 
 void ReruZuvud::DisableControls()

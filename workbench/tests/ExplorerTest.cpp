@@ -21,13 +21,13 @@
 #include "scripting/Macros.h"
 #include "scripting/ScriptHost.h"
 #include "strategy/Strategy.h"
+#include "strategy/StrategyPage.h"
 #include "workbench/Explorer.h"
 #include "workbench/ExplorerIcons.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainMenuBar.h"
 #include "workbench/MainStatusBar.h"
 #include "workbench/ObjectHost.h"
-#include "workbench/StrategyPage.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -17,14 +17,14 @@
 #include "portfolio/model/Portfolios.h"
 #include "strategy/CurrentSignals.h"
 #include "strategy/Strategies.h"
+#include "strategy/StrategyCommands.h"
 #include "strategy/StrategyEngine.h"
+#include "strategy/StrategyPage.h"
 #include "strategy/frmCase.h"
 #include "strategy/tests/NetBuilder.h"
 #include "workbench/ChartTrades.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
-#include "workbench/StrategyCommands.h"
-#include "workbench/StrategyPage.h"
 #include "workflow/control/Plexaran.h"
 
 #include <QCoreApplication>

@@ -12,9 +12,9 @@ class Transition;
 namespace korvale {
 
 class PlexaranInterface;
-class MainWindowHost;
-class Strategy;
 class Strategies;
+class Strategy;
+class StrategyHost;
 class StrategyNetBuilder;
 class View;
 
@@ -26,9 +26,9 @@ class StrategyPage : public QObject
 {
     Q_OBJECT
 public:
-    explicit StrategyPage(MainWindowHost &window);
+    explicit StrategyPage(StrategyHost &window);
     ~StrategyPage() override;
-    static StrategyPage &Of(MainWindowHost &window);
+    static StrategyPage &Of(StrategyHost &window);
 
     // The current strategy; nullptr when there is none.
     const std::shared_ptr<Strategy> &Current() const { return m_current; }
@@ -67,7 +67,7 @@ private:
     // A strategy added to the view's strategies gets its explorer node, selected.
     void addNode(const Strategies &strategies, const std::shared_ptr<Strategy> &strategy);
 
-    MainWindowHost &m_window;
+    StrategyHost &m_window;
     std::unique_ptr<StrategyNetBuilder> m_builder; // made with the diagram
     std::unique_ptr<PlexaranInterface> m_adapter;
     std::shared_ptr<Strategy> m_current;
@@ -79,6 +79,6 @@ private:
 // Makes the window's strategy page: its pictures in the diagram, the diagram's events, the
 // view switch's strategy, File > New > Strategy and the opening of a strategy from the
 // explorer.
-void RegisterStrategyPage(MainWindowHost &window);
+void RegisterStrategyPage(StrategyHost &window);
 
 } // namespace korvale

@@ -1,6 +1,6 @@
 // The Strategy menu: the signal plot, Reset Charts, the case viewer, the step test, and the
 // redraw at the end of the current strategy's signal runs.
-#include "workbench/StrategyCommands.h"
+#include "strategy/StrategyCommands.h"
 
 #include "chart/Chart.h"
 #include "core/CommandActions.h"
@@ -13,12 +13,10 @@
 #include "market/View.h"
 #include "platform/DialogService.h"
 #include "strategy/Strategy.h"
+#include "strategy/StrategyHost.h"
+#include "strategy/StrategyPage.h"
+#include "strategy/StrategyRuns.h"
 #include "strategy/frmCase.h"
-#include "workbench/Explorer.h"
-#include "workbench/MainClientArea.h"
-#include "workbench/MainWindowHost.h"
-#include "workbench/StrategyPage.h"
-#include "workbench/StrategyRuns.h"
 #include "workflow/control/Plexaran.h"
 #include "workflow/model/Enumerations.h"
 
@@ -32,7 +30,7 @@ const QString TestItem = QStringLiteral("mnuStdStrategyTest");
 // The strategy's signal over every bar as the view's series "Signal(<name>)"; the series of
 // the same formula the view holds is taken out of the view and the explorer first. Null when
 // no signal came (the run shows why).
-std::shared_ptr<DataSeries> signalSeries(MainWindowHost &window, Strategy &strategy, View &view)
+std::shared_ptr<DataSeries> signalSeries(StrategyHost &window, Strategy &strategy, View &view)
 {
     const std::shared_ptr<DataSeries> series =
         strategy.GetSignalSeries(ComputingContext(view.shared_from_this()));
@@ -46,14 +44,14 @@ std::shared_ptr<DataSeries> signalSeries(MainWindowHost &window, Strategy &strat
     series->SeriesType = QStringLiteral("Data");
     series->Keep = true;
     if (const auto former = view.DSCollection->FindByFormula(series->Formula)) {
-        window.Explorer().RemoveNode(GetObjectPath(former.get()));
+        window.RemoveExplorerNode(GetObjectPath(former.get()));
         view.DSCollection->Remove(former->Key());
     }
     return series;
 }
 
 // The new series on its pane: selected, current, drawn, in the explorer.
-void showPlotted(MainWindowHost &window, View &view, const std::shared_ptr<DataSeries> &series)
+void showPlotted(StrategyHost &window, View &view, const std::shared_ptr<DataSeries> &series)
 {
     Chart &chart = window.chart();
     chart.ResetSelections();
@@ -63,14 +61,11 @@ void showPlotted(MainWindowHost &window, View &view, const std::shared_ptr<DataS
     if (Canvas *pane = chart.Pane(series->ChartName(), series->ChartIndex()))
         chart.RefreshChart(pane, false);
     window.Commands().SetEnabled(ResetItem, true);
-    Explorer &explorer = window.Explorer();
-    if (!explorer.Node(GetObjectPath(series.get())))
-        explorer.AddNode(Explorer::SeriesFolderKey(), series);
-    explorer.SelectTreeViewNode(GetObjectPath(series.get()));
+    window.AddExplorerNode(GetObjectPath(view.DSCollection.get()), series);
     view.SetDirty(true);
 }
 
-void showSignal(MainWindowHost &window)
+void showSignal(StrategyHost &window)
 {
     StrategyPage &page = StrategyPage::Of(window);
     const std::shared_ptr<Strategy> strategy = page.Current();
@@ -105,7 +100,7 @@ void showSignal(MainWindowHost &window)
     showPlotted(window, *view, series);
 }
 
-void resetCharts(MainWindowHost &window)
+void resetCharts(StrategyHost &window)
 {
     View *view = CurrentViewOrNull();
     Chart &chart = window.chart();
@@ -115,7 +110,7 @@ void resetCharts(MainWindowHost &window)
             const auto series = collection.Item(i);
             if (!series || !series->Formula.startsWith(QLatin1Char('@')))
                 continue;
-            window.Explorer().RemoveNode(GetObjectPath(series.get()));
+            window.RemoveExplorerNode(GetObjectPath(series.get()));
             collection.Remove(series->Key());
         }
         window.SetCurrentSeries(nullptr);
@@ -132,7 +127,7 @@ void resetCharts(MainWindowHost &window)
     window.Commands().SetEnabled(ResetItem, false);
 }
 
-void showCase(MainWindowHost &window)
+void showCase(StrategyHost &window)
 {
     const std::shared_ptr<Strategy> strategy = StrategyPage::Of(window).Current();
     if (!strategy) {
@@ -153,10 +148,10 @@ void showCase(MainWindowHost &window)
     viewer.MaxPeriods = window.StudyPeriods();
 }
 
-void stepTest(MainWindowHost &window)
+void stepTest(StrategyHost &window)
 {
     CommandActions &commands = window.Commands();
-    plxr::Plexaran &diagram = *window.Controls().Plexaran;
+    plxr::Plexaran &diagram = window.Diagram();
     if (commands.Checked(TestItem)) {
         commands.SetChecked(TestItem, false);
         diagram.SetUseMode(plxr::plxDesign);
@@ -169,7 +164,7 @@ void stepTest(MainWindowHost &window)
 
 // A finished run redraws the pane of its series while the view shows the chart's symbol and
 // drawing is on; an aborted one lets its partial series go and spaces the panes again.
-void runFinished(MainWindowHost &window, Strategy &strategy, const QString &status)
+void runFinished(StrategyHost &window, Strategy &strategy, const QString &status)
 {
     Chart &chart = window.chart();
     if (status == QLatin1String("Normal")) {
@@ -187,7 +182,7 @@ void runFinished(MainWindowHost &window, Strategy &strategy, const QString &stat
 
 } // namespace
 
-std::shared_ptr<DataSeries> PlotStrategySignal(MainWindowHost &window, Strategy &strategy,
+std::shared_ptr<DataSeries> PlotStrategySignal(StrategyHost &window, Strategy &strategy,
                                                const QString &chartName, int chartIndex)
 {
     if (chartName != ChartNames::Indicator) {
@@ -207,7 +202,7 @@ std::shared_ptr<DataSeries> PlotStrategySignal(MainWindowHost &window, Strategy 
     return series;
 }
 
-void RegisterStrategyCommands(MainWindowHost &window)
+void RegisterStrategyCommands(StrategyHost &window)
 {
     CommandActions &commands = window.Commands();
     commands.SetCommand(QStringLiteral("mnuStdStrategyShowSignal"),

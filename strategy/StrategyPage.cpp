@@ -1,12 +1,11 @@
 // The strategy page of the main window: the current strategy and the diagram's events.
-#include "workbench/StrategyPage.h"
+#include "strategy/StrategyPage.h"
 
 #include "core/CommandActions.h"
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
-#include "core/PropertyGrid.h"
 #include "fuzzy/FuzzyLogic.h"
 #include "fuzzy/FuzzySets.h"
 #include "market/DSCollection.h"
@@ -17,17 +16,10 @@
 #include "strategy/PlexaranInterface.h"
 #include "strategy/Strategies.h"
 #include "strategy/StrategyEngine.h"
+#include "strategy/StrategyHost.h"
 #include "strategy/StrategyNetBuilder.h"
 #include "strategy/StrategySaveAs.h"
 #include "strategy/SubPlexaraner.h"
-#include "workbench/Explorer.h"
-#include "workbench/ExplorerIcons.h"
-#include "workbench/ExplorerModel.h"
-#include "workbench/MainClientArea.h"
-#include "workbench/MainStatusBar.h"
-#include "workbench/MainWindowHost.h"
-#include "workbench/ObjectHost.h"
-#include "workbench/StatusPanels.h"
 #include "workflow/control/Pictures.h"
 #include "workflow/control/Plexaran.h"
 #include "workflow/model/Arc.h"
@@ -42,14 +34,9 @@ namespace korvale {
 
 namespace {
 
-plxr::Plexaran &diagramOf(MainWindowHost &window)
-{
-    return *window.Controls().Plexaran;
-}
-
 // The pictures of the transitions that stand for view objects, in an enabled and a disabled
 // look each (the disabled one first), drawn from the explorer's pictures of the kinds.
-void loadPlexaranPictures(plxr::Plexaran &diagram)
+void loadPlexaranPictures(const StrategyHost &window, plxr::Plexaran &diagram)
 {
     static const QStringList kinds = {
         QStringLiteral("DataSeries"), QStringLiteral("FuzzyOperator"), QStringLiteral("FuzzySet"),
@@ -57,7 +44,7 @@ void loadPlexaranPictures(plxr::Plexaran &diagram)
     const QSize size(32, 32);
     plxr::Pictures &list = *diagram.ImageList();
     for (const QString &kind : kinds) {
-        const QIcon icon = ExplorerIcon(kind);
+        const QIcon icon = window.ExplorerPicture(kind);
         // The disabled look is drawn when a diagram first shows it.
         const QString disabled = kind + QStringLiteral("Disabled");
         if (!list.Contains(disabled))
@@ -74,7 +61,7 @@ void loadPlexaranPictures(plxr::Plexaran &diagram)
 
 } // namespace
 
-StrategyPage::StrategyPage(MainWindowHost &window)
+StrategyPage::StrategyPage(StrategyHost &window)
     : QObject(&window.MainWidget()), m_window(window),
       m_adapter(std::make_unique<PlexaranInterface>())
 {
@@ -83,7 +70,7 @@ StrategyPage::StrategyPage(MainWindowHost &window)
         if (m_current && m_current->Workflow())
             m_current->Workflow()->SetDirty(true);
     };
-    window.Controls().Plexaran.WhenMade([this](plxr::Plexaran &diagram) {
+    window.WhenDiagramMade([this](plxr::Plexaran &diagram) {
         makeBuilder(diagram);
         connectDiagram(diagram);
     });
@@ -108,7 +95,7 @@ void StrategyPage::makeBuilder(plxr::Plexaran &diagram)
     };
 }
 
-StrategyPage &StrategyPage::Of(MainWindowHost &window)
+StrategyPage &StrategyPage::Of(StrategyHost &window)
 {
     auto *page = window.MainWidget().findChild<StrategyPage *>(QStringLiteral("StrategyPage"),
                                                                Qt::FindDirectChildrenOnly);
@@ -135,12 +122,11 @@ bool StrategyPage::SetCurrent(const std::shared_ptr<Strategy> &strategy)
     }
     // The diagram shows no net (a grey page) without a strategy, and lets go of the one it
     // shows when that strategy leaves; one not made yet shows none and is emptied as it is made.
-    LazyPlexaran &diagram = m_window.Controls().Plexaran;
-    const plxr::Plexaran *made = diagram.IfMade();
+    const plxr::Plexaran *made = m_window.DiagramIfMade();
     const std::shared_ptr<plxr::Workflow> shown = made ? made->Workflow() : nullptr;
     if (!strategy || (previous && strategy != previous && shown == previous->Workflow())) {
         if (made || !m_emptyingQueued)
-            diagram.WhenMade([](plxr::Plexaran &net) { net.SetWorkflow(nullptr); });
+            m_window.WhenDiagramMade([](plxr::Plexaran &net) { net.SetWorkflow(nullptr); });
         m_emptyingQueued = !made;
     }
     View *view = CurrentViewOrNull();
@@ -159,7 +145,7 @@ bool StrategyPage::SetCurrent(const std::shared_ptr<Strategy> &strategy)
         view->StrategyId = strategy->RecId;
     if (strategy)
         markNode(strategy, true);
-    m_window.Status().SetPanelText(StatusKeys::Strategy, strategy ? strategy->Name() : QString());
+    m_window.SetStrategyPanel(strategy ? strategy->Name() : QString());
     // The page on show follows the switch at once; otherwise the net is read when it shows.
     if (strategy && m_window.ChartView() == 1)
         LoadStrategyWorkflow();
@@ -180,7 +166,7 @@ void StrategyPage::LoadStrategyWorkflow()
 {
     if (!m_current)
         return;
-    plxr::Plexaran &diagram = diagramOf(m_window);
+    plxr::Plexaran &diagram = m_window.Diagram();
     const WaitCursor wait;
     // The net is read into the diagram's library context, where it is drawn and edited.
     if (!m_current->Loaded() || !m_current->Workflow()) {
@@ -212,7 +198,7 @@ void StrategyPage::NewStrategy()
     addNode(*strategies, strategy);
     m_window.SetCurrentObject(strategy);
     SetCurrent(strategy);
-    m_window.Controls().TabStrip->setCurrentIndex(1);
+    m_window.ShowStrategyPage();
 }
 
 void StrategyPage::SaveCurrentAs()
@@ -240,24 +226,22 @@ void StrategyPage::SaveCurrentAs()
 
 void StrategyPage::addNode(const Strategies &strategies, const std::shared_ptr<Strategy> &strategy)
 {
-    Explorer &explorer = m_window.Explorer();
-    explorer.AddNode(GetObjectPath(&strategies), strategy);
-    explorer.SelectTreeViewNode(GetObjectPath(strategy.get()));
+    m_window.AddExplorerNode(GetObjectPath(&strategies), strategy);
 }
 
 void StrategyPage::SetDragObject(QObject *object)
 {
     std::shared_ptr<QObject> dragged;
     if (object)
-        if (const ExplorerItem *node = m_window.Explorer().SelectedNode())
-            if (node->Object().get() == object)
-                dragged = node->Object();
-    diagramOf(m_window).SetDragObject(dragged);
+        if (std::shared_ptr<QObject> selected = m_window.SelectedExplorerObject();
+            selected.get() == object)
+            dragged = std::move(selected);
+    m_window.Diagram().SetDragObject(dragged);
 }
 
 StrategyNetBuilder &StrategyPage::builder()
 {
-    diagramOf(m_window);
+    m_window.Diagram();
     return *m_builder;
 }
 
@@ -280,8 +264,7 @@ void StrategyPage::connectDiagram(plxr::Plexaran &diagram)
         const auto *named = dynamic_cast<const QObject *>(object);
         m_adapter->Name = named ? named->property("Name").toString() : QString();
         // The grid shows the adapter, which the page keeps.
-        m_window.Controls().ctlProperties->SetSubject(
-            PropertySheetPtr(m_adapter.get(), [](PropertySheet *) {}));
+        m_window.ShowProperties(PropertySheetPtr(m_adapter.get(), [](PropertySheet *) {}));
     });
     connect(&diagram, &plxr::Plexaran::TransitionDblClick, this,
             [this](plxr::Transition *transition) { openTransition(*transition); });
@@ -309,10 +292,10 @@ void StrategyPage::openTransition(plxr::Transition &transition)
         }
         // Read as it is stored: opening it leaves its start place as it was.
         if (!strategy->Loaded()) {
-            strategy->SetWorkflow(diagramOf(m_window).ReadWorkflow(strategy->WorkflowId));
+            strategy->SetWorkflow(m_window.Diagram().ReadWorkflow(strategy->WorkflowId));
             strategy->SetLoaded(true);
         }
-        SubPlexaraner viewer(diagramOf(m_window), &m_window.MainWidget());
+        SubPlexaraner viewer(m_window.Diagram(), &m_window.MainWidget());
         viewer.ShowWorkflow(strategy->Workflow());
         viewer.exec();
     } else if (kind == QLatin1String("FuzzySet") && view) {
@@ -324,7 +307,7 @@ void StrategyPage::openTransition(plxr::Transition &transition)
         }
         m_window.OpenObject(set.get());
     } else if (kind == QLatin1String("Macro")) {
-        m_window.Objects().EditObject(GetObjectFromPath(QStringLiteral("Macro.") + name));
+        m_window.EditObject(GetObjectFromPath(QStringLiteral("Macro.") + name));
     }
 }
 
@@ -352,14 +335,14 @@ void StrategyPage::selectFeedingSeries(const plxr::Transition &transition, View 
 
 void StrategyPage::markNode(const std::shared_ptr<Strategy> &strategy, bool bold)
 {
-    m_window.Explorer().MarkNode(GetObjectPath(strategy.get()), bold);
+    m_window.MarkNode(GetObjectPath(strategy.get()), bold);
 }
 
-void RegisterStrategyPage(MainWindowHost &window)
+void RegisterStrategyPage(StrategyHost &window)
 {
     StrategyPage &page = StrategyPage::Of(window);
-    window.Controls().Plexaran.WhenMade([](plxr::Plexaran &diagram) {
-        loadPlexaranPictures(diagram);
+    window.WhenDiagramMade([&window](plxr::Plexaran &diagram) {
+        loadPlexaranPictures(window, diagram);
         if (const Globals *g = GlobalsOrNull())
             diagram.PLXRDB()->SetConnection(g->MainConnection);
         // A strategy is drawn with the diagram's own popup menus; its nodes take no dropped
@@ -372,13 +355,12 @@ void RegisterStrategyPage(MainWindowHost &window)
                                  [&page] { page.NewStrategy(); });
     CommandActions &commands = window.Commands();
     commands.SetCommand(QStringLiteral("mnuStdStrategyView"),
-                        [&window] { window.Controls().TabStrip->setCurrentIndex(1); });
+                        [&window] { window.ShowStrategyPage(); });
     // The Edit menu offers these only on the strategy page (EditMenuEnabling).
-    commands.SetCommand(QStringLiteral("mnuStdEditCopy"), [&window] { diagramOf(window).Copy(); });
-    commands.SetCommand(QStringLiteral("mnuStdEditPaste"),
-                        [&window] { diagramOf(window).Paste(); });
+    commands.SetCommand(QStringLiteral("mnuStdEditCopy"), [&window] { window.Diagram().Copy(); });
+    commands.SetCommand(QStringLiteral("mnuStdEditPaste"), [&window] { window.Diagram().Paste(); });
     commands.SetCommand(QStringLiteral("mnuStdEditSelectAll"),
-                        [&window] { diagramOf(window).SelectAll(); });
+                        [&window] { window.Diagram().SelectAll(); });
     // Opening a strategy and editing it both load it and show it on the strategy page.
     const auto load = [&page, &window](QObject &object) {
         auto *strategy = qobject_cast<Strategy *>(&object);
@@ -387,11 +369,11 @@ void RegisterStrategyPage(MainWindowHost &window)
             return;
         if (!page.SetCurrent(strategies->Item(strategy->Key())))
             return;
-        window.Controls().TabStrip->setCurrentIndex(1);
+        window.ShowStrategyPage();
         page.LoadStrategyWorkflow();
     };
-    window.Objects().SetOpener(QStringLiteral("Strategy"), load);
-    window.Objects().SetEditor(QStringLiteral("Strategy"), load);
+    window.SetOpener(QStringLiteral("Strategy"), load);
+    window.SetEditor(QStringLiteral("Strategy"), load);
 }
 
 } // namespace korvale

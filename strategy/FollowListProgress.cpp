@@ -1,12 +1,12 @@
 // The progress of a run over the follow list: the status bar and a modal progress window.
-#include "workbench/FollowListProgress.h"
+#include "strategy/FollowListProgress.h"
 
 #include "portfolio/forms/frmProgress.h"
-#include "workbench/MainWindowHost.h"
+#include "strategy/StrategyHost.h"
 
 namespace korvale {
 
-FollowListProgress::FollowListProgress(MainWindowHost &window)
+FollowListProgress::FollowListProgress(StrategyHost &window)
     : m_window(window), m_bar(window.Progress())
 {
 }

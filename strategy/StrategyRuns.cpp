@@ -1,6 +1,6 @@
 // Back-tests and current signals of the current strategy over the chart's or every followed
 // symbol.
-#include "workbench/StrategyRuns.h"
+#include "strategy/StrategyRuns.h"
 
 #include "annotations/Filter.h"
 #include "annotations/FollowItem.h"
@@ -16,14 +16,10 @@
 #include "platform/Error.h"
 #include "portfolio/model/Portfolio.h"
 #include "strategy/CurrentSignals.h"
+#include "strategy/FollowListProgress.h"
 #include "strategy/Strategy.h"
-#include "workbench/ChartTrades.h"
-#include "workbench/Explorer.h"
-#include "workbench/FollowListProgress.h"
-#include "workbench/MainStatusBar.h"
-#include "workbench/MainWindowHost.h"
-#include "workbench/StatusPanels.h"
-#include "workbench/StrategyPage.h"
+#include "strategy/StrategyHost.h"
+#include "strategy/StrategyPage.h"
 
 namespace korvale {
 
@@ -90,22 +86,21 @@ bool inRun(const FollowItem &item, bool filterOn)
 
 // The trade markers read again and the portfolio window shown afresh: a run replaces the
 // trades the markers stood for.
-void showTrades(MainWindowHost &window)
+void showTrades(StrategyHost &window)
 {
-    window.Trades().Refresh();
-    window.DrawTrades();
+    window.RefreshTrades();
     window.RefreshPortfolioWindow();
 }
 
 // The end of a run over the follow list: drawing on, "Done".
-void finishRun(MainWindowHost &window, ProgressReport &progress)
+void finishRun(StrategyHost &window, ProgressReport &progress)
 {
     window.chart().State.RedrawOn = true;
     progress.End();
-    window.Status().SetPanelText(StatusKeys::Message, QStringLiteral("Done"));
+    window.SetStatusPanel(QStringLiteral("Done"));
 }
 
-void backtest(MainWindowHost &window)
+void backtest(StrategyHost &window)
 {
     window.chart().ResetSelections();
     const QString symbol = window.Symbol();
@@ -152,7 +147,7 @@ void backtest(MainWindowHost &window)
     }
 }
 
-void backtestAll(MainWindowHost &window)
+void backtestAll(StrategyHost &window)
 {
     window.ResetMarkerSelections();
     const std::shared_ptr<Strategy> strategy = StrategyPage::Of(window).Current();
@@ -218,7 +213,7 @@ void backtestAll(MainWindowHost &window)
     showTrades(window);
 }
 
-void currentSignals(MainWindowHost &window)
+void currentSignals(StrategyHost &window)
 {
     const std::shared_ptr<FollowList> list = G().FollowList;
     if (!list)
@@ -226,18 +221,16 @@ void currentSignals(MainWindowHost &window)
     FollowListProgress progress(window);
     progress.Begin(list->Count());
     window.chart().State.RedrawOn = false;
-    RefreshCurrentSignals(*list, Current().View(), GlobalFilter().FilterOn,
-                          StrategyPage::Of(window).Current(), progress,
-                          [&window](FollowItem &item) {
-                              if (ExplorerItem *node = window.Explorer().Node(GetObjectPath(&item)))
-                                  window.RefreshNode(node);
-                          });
+    RefreshCurrentSignals(
+        *list, Current().View(), GlobalFilter().FilterOn, StrategyPage::Of(window).Current(),
+        progress,
+        [&window](FollowItem &item) { window.RefreshExplorerNode(GetObjectPath(&item)); });
     finishRun(window, progress);
 }
 
 } // namespace
 
-void RegisterStrategyRuns(MainWindowHost &window)
+void RegisterStrategyRuns(StrategyHost &window)
 {
     CommandActions &commands = window.Commands();
     commands.SetCommand(QStringLiteral("mnuStdStrategyBacktest"), [&window] { backtest(window); });

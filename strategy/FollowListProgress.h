@@ -6,8 +6,8 @@
 
 namespace korvale {
 
-class MainWindowHost;
 class frmProgress;
+class StrategyHost;
 
 // The progress of a run over the follow list (Backtest All, Current signals): the main
 // window's progress bar and message panel, and a modal progress window over the main window
@@ -16,7 +16,7 @@ class frmProgress;
 class FollowListProgress final : public ProgressReport
 {
 public:
-    explicit FollowListProgress(MainWindowHost &window);
+    explicit FollowListProgress(StrategyHost &window);
     ~FollowListProgress() override;
 
     void Begin(int maximum) override;
@@ -26,7 +26,7 @@ public:
     bool Cancelled() const override;
 
 private:
-    MainWindowHost &m_window;
+    StrategyHost &m_window;
     ProgressReport &m_bar;
     QPointer<frmProgress> m_form;
 };
