@@ -58,6 +58,9 @@ public:
 
     // ---- What the chart shows ----
     virtual std::shared_ptr<korvale::View> CurrentView() const = 0;
+    // Shows the chart's symbol again: its bars read and the view's series derived anew, as
+    // after a change to the view's series.
+    virtual void ReloadSymbol() = 0;
     // The window's own property sheet and the settings it reads from it.
     virtual PropertySheet &Settings() const = 0;
     virtual bool SettingsPrompt() const = 0;

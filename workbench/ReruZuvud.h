@@ -116,6 +116,7 @@ public:
     // (Selection::SymbolChanged) once the chart shows its bars: the windows that follow the
     // chart's symbol connect to that.
     void SetSymbol(const QString &symbol) override;
+    void ReloadSymbol() override;
     // The scroll bar moved: the chart shows the periods from its value on.
     void HScroll_Change();
     // Asks the web quote service for the ticker's current quote, stored as its intraday bar

@@ -118,6 +118,11 @@ void ReruZuvud::SetSymbol(const QString &symbol)
     finishSymbol(viewTrades, redrawOn);
 }
 
+void ReruZuvud::ReloadSymbol()
+{
+    SetSymbol(m_symbolText);
+}
+
 void ReruZuvud::finishSymbol(bool viewTrades, bool redrawOn)
 {
     Globals &g = G();

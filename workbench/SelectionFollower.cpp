@@ -21,7 +21,7 @@ SelectionFollower::SelectionFollower(MainWindowHost &window, QObject *parent)
         disconnect(m_viewWatch);
         if (const std::shared_ptr<View> &view = current->View())
             m_viewWatch = connect(view.get(), &View::SeriesChanged, this,
-                                  [this] { m_window.SetSymbol(m_window.Symbol()); });
+                                  [this] { m_window.ReloadSymbol(); });
     });
     connect(current, &Selection::PriceSeriesChanged, this, [this, current] {
         disconnect(m_barsWatch);
