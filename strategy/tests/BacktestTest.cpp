@@ -310,3 +310,29 @@ TEST_F(Backtest, RunReplacesTheSymbolsRecordsAndKeysGoOn)
     EXPECT_EQ(Rows("SELECT \"Symbol\", \"Status\" FROM \"Position\""),
               (QList<QStringList>{{"TEST", "Open"}}));
 }
+
+TEST_F(Backtest, AStoreThatFailsLeavesThePortfolioAsItWas)
+{
+    Folio.ReadTransactions();
+    Folio.ReadPositions();
+    auto earlier = korvale::testing::MakeTransaction("TEST", Day(1), TransType::Buy, 5, 10);
+    earlier->Key = "Transaction7";
+    Folio.Transactions.Add(earlier);
+    ASSERT_TRUE(Folio.SaveTransactions());
+    const auto stored = Rows("SELECT \"Id\", \"Symbol\", \"Units\" FROM \"Transaction\"");
+    ASSERT_EQ(stored, (QList<QStringList>{{QString::number(earlier->RecId), "TEST", "5"}}));
+    ASSERT_EQ(Db().ExecuteSQL("CREATE TRIGGER refuse BEFORE INSERT ON \"Position\" BEGIN "
+                              "SELECT RAISE(ABORT, 'refused'); END"),
+              0);
+
+    Bars("B", {10});
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(Result.Ended, BacktestResult::Outcome::NotStored);
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"refused"});
+    EXPECT_EQ(Rows("SELECT \"Id\", \"Symbol\", \"Units\" FROM \"Transaction\""), stored);
+    EXPECT_EQ(Rows("SELECT count(*) FROM \"Position\""), QList<QStringList>{{"0"}});
+    ASSERT_EQ(Folio.Transactions.Count(), 1);
+    EXPECT_EQ(Folio.Transactions.Item(1), earlier);
+    EXPECT_EQ(earlier->Key, "Transaction7");
+    EXPECT_TRUE(Folio.Positions.IsEmpty());
+}
