@@ -406,31 +406,26 @@ TEST_F(ReplacingASymbol, TakesEveryStoredRowOfTheSymbolAndNoOther)
 {
     const QString p = QString::number(portfolio->RecId);
     const QString other = QString::number(portfolio->RecId + 1);
-    ASSERT_EQ(rowsOf("Transaction"), (QList<QStringList>{{"1", p, "IBM", "10"},
-                                                         {"2", p, "ibm", "10"},
-                                                         {"3", p, "AAPL", "10"},
-                                                         {"4", p, "IBM", "7"},
-                                                         {"5", p, "MSFT", "7"},
-                                                         {"6", other, "IBM", "7"}}));
-    ASSERT_EQ(rowsOf("Position"), (QList<QStringList>{{"1", p, "IBM", "10"},
-                                                      {"2", p, "ibm", "10"},
-                                                      {"3", p, "AAPL", "10"},
-                                                      {"4", p, "IBM", "7"},
-                                                      {"5", p, "MSFT", "7"},
-                                                      {"6", other, "IBM", "7"}}));
+    // Both tables hold rows of the same symbols with the same ids.
+    const char *const tables[] = {"Transaction", "Position"};
+    for (const char *table : tables)
+        ASSERT_EQ(rowsOf(table), (QList<QStringList>{{"1", p, "IBM", "10"},
+                                                     {"2", p, "ibm", "10"},
+                                                     {"3", p, "AAPL", "10"},
+                                                     {"4", p, "IBM", "7"},
+                                                     {"5", p, "MSFT", "7"},
+                                                     {"6", other, "IBM", "7"}}))
+            << table;
 
     ASSERT_TRUE(portfolio->ReplaceRecords("IBM", run.Transactions, run.Positions));
     // The rows of the symbol spelt otherwise stay with their records.
-    EXPECT_EQ(rowsOf("Transaction"), (QList<QStringList>{{"2", p, "ibm", "10"},
-                                                         {"3", p, "AAPL", "10"},
-                                                         {"5", p, "MSFT", "7"},
-                                                         {"6", other, "IBM", "7"},
-                                                         {"7", p, "IBM", "50"}}));
-    EXPECT_EQ(rowsOf("Position"), (QList<QStringList>{{"2", p, "ibm", "10"},
-                                                      {"3", p, "AAPL", "10"},
-                                                      {"5", p, "MSFT", "7"},
-                                                      {"6", other, "IBM", "7"},
-                                                      {"7", p, "IBM", "50"}}));
+    for (const char *table : tables)
+        EXPECT_EQ(rowsOf(table), (QList<QStringList>{{"2", p, "ibm", "10"},
+                                                     {"3", p, "AAPL", "10"},
+                                                     {"5", p, "MSFT", "7"},
+                                                     {"6", other, "IBM", "7"},
+                                                     {"7", p, "IBM", "50"}}))
+            << table;
     EXPECT_EQ(held(),
               QStringList({"Transaction2 ibm 2", "Transaction3 AAPL 3", "Transaction4 IBM 7",
                            "Position2 ibm 2", "Position3 AAPL 3", "Position4 IBM 7"}));
