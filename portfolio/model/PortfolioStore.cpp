@@ -67,8 +67,8 @@ bool deleteSymbolRows(DBConnection &db, const char *table, qint32 portfolioId,
 {
     std::vector<qint32> kept;
     for (const auto &record : held)
-        if (record->RecId != 0 && record->Symbol != symbol &&
-            record->Symbol.compare(symbol, Qt::CaseInsensitive) == 0)
+        if (record->RecId != 0 && record->Symbol.size() == symbol.size() &&
+            record->Symbol != symbol && record->Symbol.compare(symbol, Qt::CaseInsensitive) == 0)
             kept.push_back(record->RecId);
     QString sql = QStringLiteral("DELETE FROM \"%1\" WHERE \"PortfolioId\" = ? AND \"Symbol\" = ?")
                       .arg(QLatin1String(table));
