@@ -104,9 +104,11 @@ void BM_Defuzzify(benchmark::State &state)
     for (auto &g : grades)
         for (float &m : g)
             m = float(std::uint32_t(random.Next() * 1001));
+    // The inputs are matched with the functions once, as a strategy's plan does.
+    const FuzzySet::MatchedInputs inputs = set.MatchInputs(names);
     for (auto _ : state)
         for (const auto &g : grades)
-            benchmark::DoNotOptimize(set.Defuzzify(names, g, weights));
+            benchmark::DoNotOptimize(set.Defuzzify(inputs, g, weights));
     rate(state, "per_defuzzify", Values);
     state.SetLabel(set.DefuzzMethod == DefuzzMethod::Centroid ? "Centroid" : "MaxMean");
 }

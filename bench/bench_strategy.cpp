@@ -322,9 +322,49 @@ void BM_BacktestBesideFloor(benchmark::State &state)
     state.counters["trades"] = double(floor.Trades.size());
 }
 
+// The back-test of BM_BacktestBesideFloor into a portfolio that holds and stores the records of
+// other symbols besides: `state.range(0)` transactions, 100 a symbol, a buy and a sell by turns,
+// with the positions they make. The time of one back-test should not grow with them.
+void BM_BacktestAmongOtherSymbols(benchmark::State &state)
+{
+    const int others = int(state.range(0));
+    BenchView view(5550, BenchView::Storage::Database, BenchView::Rsi::OfPrices);
+    const ComputingContext context(Current().View());
+    ZonesFuzzySets();
+    const auto strategy = CurrentStrategies()->CreateNew(QStringLiteral("Zones"));
+    strategy->SetWorkflow(ZonesNet(std::make_shared<plxr::Context>(), QStringLiteral("RSI")));
+    strategy->SetLoaded(true);
+    Portfolio portfolio;
+    portfolio.SetName(QStringLiteral("Zones"));
+    portfolio.TransactionsLoaded = true;
+    std::vector<std::shared_ptr<Transaction>> held;
+    for (int i = 0; i < others; ++i) {
+        auto t = std::make_shared<Transaction>();
+        t->Symbol = QStringLiteral("OTHER%1").arg(i / 100);
+        t->TransDate = QDate(2000, 1, 3).addDays(i % 100);
+        t->TransType = i % 2 == 0 ? TransType::Buy : TransType::Sell;
+        t->Units = 10;
+        t->TransPrice = 20;
+        t->TransTotal = i % 2 == 0 ? -200 : 200;
+        held.push_back(std::move(t));
+    }
+    portfolio.InsertTransactions(held);
+    portfolio.RecalcPositions();
+    if (!portfolio.Save())
+        state.SkipWithError("the portfolio could not be stored");
+    BacktestOptions options;
+    options.Amount = 1000;
+    for (auto _ : state)
+        if (!strategy->Backtest(context, portfolio, options).Stored())
+            state.SkipWithError("the back-test failed");
+    state.counters["records"] =
+        double(portfolio.Transactions.Count() + portfolio.Positions.Count());
+}
+
 } // namespace
 
 BENCHMARK(BM_BacktestBesideFloor)->Arg(5550)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BacktestAmongOtherSymbols)->Arg(0)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Backtest)->Arg(5550)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetSignalSeries)->Arg(5550)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectFloor)->Arg(5550)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -122,8 +122,7 @@ QObject *indicatorChartHit(const Canvas &pane, float y, int period, const HitSce
             continue;
         if (period > series.Count())
             return nullptr;
-        const QVariant normal = series.NormVal(period);
-        if (within(y, normal.isValid() ? normal.toFloat() : 0.0f, tolerance))
+        if (within(y, float(series.NormValue(period)), tolerance))
             return &series;
     }
     return nullptr;

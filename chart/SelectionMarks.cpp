@@ -113,10 +113,7 @@ void Chart::DrawSelectionMarks()
                 label->SetCaption(ds.Name());
                 label->SetForeColor(colour);
             }
-            place = [&ds](float, int i) {
-                const QVariant normal = ds.NormVal(i);
-                return normal.isValid() ? normal.toFloat() : 0.0f;
-            };
+            place = [&ds](float, int i) { return float(ds.NormValue(i)); };
         } else if (ds.ChartName() == ChartNames::Volume) {
             pane = m_volumeChart;
             if (ds.Name().endsWith(QLatin1String("Volume")))

@@ -3,25 +3,53 @@
 
 namespace korvale {
 
+FuzzySet::MatchedInputs FuzzySet::MatchInputs(const QStringList &names) const
+{
+    MatchedInputs inputs;
+    for (const auto &entry : Functions) {
+        int last = -1;
+        for (qsizetype j = 0; j < names.size(); ++j)
+            if (entry.value->Predicate() == names[j])
+                last = int(j);
+        inputs.StrengthOf.push_back(last);
+    }
+    for (const QString &name : names) {
+        std::shared_ptr<const FuzzyFunction> first;
+        for (const auto &entry : Functions)
+            if (entry.value->Predicate() == name) {
+                first = entry.value;
+                break;
+            }
+        inputs.ShapeOf.push_back(std::move(first));
+    }
+    return inputs;
+}
+
 float FuzzySet::Defuzzify(const QStringList &names, std::span<const float> memberships,
                           std::span<const float> weights)
 {
-    const std::size_t inputs = std::size_t(names.size());
-    if (memberships.size() < inputs || weights.size() < inputs)
+    return Defuzzify(MatchInputs(names), memberships, weights);
+}
+
+float FuzzySet::Defuzzify(const MatchedInputs &inputs, std::span<const float> memberships,
+                          std::span<const float> weights)
+{
+    const std::size_t count = inputs.ShapeOf.size();
+    if (memberships.size() < count || weights.size() < count)
         throw Error(ErrorNumber::SubscriptOutOfRange);
 
     // The strength of a function is the weighted grade of the last input that names it; the
     // strongest function wins, the first of equals.
     const FuzzyFunction *winner = nullptr;
     float max = 0;
+    std::size_t f = 0;
     for (const auto &entry : Functions) {
-        const FuzzyFunction &function = *entry.value;
-        float strength = 0;
-        for (std::size_t j = 0; j < inputs; ++j)
-            if (function.Predicate() == names[qsizetype(j)])
-                strength = float(double(weights[j]) * memberships[j]);
+        const int j = f < inputs.StrengthOf.size() ? inputs.StrengthOf[f] : -1;
+        ++f;
+        const float strength =
+            j < 0 ? 0 : float(double(weights[std::size_t(j)]) * memberships[std::size_t(j)]);
         if (strength > max) {
-            winner = &function;
+            winner = entry.value.get();
             max = strength;
         }
     }
@@ -41,13 +69,8 @@ float FuzzySet::Defuzzify(const QStringList &names, std::span<const float> membe
     float momentSum = 0;
     float weightSum = 0;
     qint32 k = 0;
-    for (std::size_t j = 0; j < inputs; ++j) {
-        const FuzzyFunction *function = nullptr;
-        for (const auto &entry : Functions)
-            if (entry.value->Predicate() == names[qsizetype(j)]) {
-                function = entry.value.get();
-                break;
-            }
+    for (std::size_t j = 0; j < count; ++j) {
+        const FuzzyFunction *function = inputs.ShapeOf[j].get();
         if (!function)
             continue;
         const MassMomentResult r = function->MassMoment(memberships[j]);

@@ -14,8 +14,7 @@ FuzzyHistogramBins CountHistogramBins(const DataSeries &series)
     for (int i = 1; i <= series.Count(); ++i) {
         if (series.Item(i).Excluded())
             continue;
-        const QVariant normalised = series.NormVal(i);
-        const double value = normalised.isValid() ? normalised.toDouble() : 0.0;
+        const double value = series.NormValue(i);
         const double k = std::floor(value / 0.5);
         if (k < -6 || k > 6)
             continue;

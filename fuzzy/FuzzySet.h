@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace korvale {
 
@@ -96,6 +97,20 @@ public:
     // Subscript out of range Error, weights that cancel out in the Centroid method a Division
     // by zero Error.
     float Defuzzify(const QStringList &names, std::span<const float> memberships,
+                    std::span<const float> weights);
+
+    // The inputs of a defuzzification matched with the functions by predicate (compared with
+    // letter case), for evaluations that run Defuzzify many times while the functions stay.
+    struct MatchedInputs
+    {
+        // For each function in the order of Functions, the last input that names it; -1: none.
+        std::vector<int> StrengthOf;
+        // For each input, the first function it names; null: none.
+        std::vector<std::shared_ptr<const FuzzyFunction>> ShapeOf;
+    };
+    MatchedInputs MatchInputs(const QStringList &names) const;
+    // Defuzzify with the names matched beforehand: the same results.
+    float Defuzzify(const MatchedInputs &inputs, std::span<const float> memberships,
                     std::span<const float> weights);
 
 private:

@@ -143,6 +143,18 @@ QVariant DataSeries::NormVal(int position) const
     const DataPoint &p = Item(position);
     if (p.Excluded() || StdDeviation == 0)
         return {};
+    return NormValue(position);
+}
+
+double DataSeries::NormValue(int position) const
+{
+    if (DataPoints.empty() || position > Count())
+        return 0;
+    if (position < 1)
+        throw Error(ErrorNumber::SubscriptOutOfRange);
+    const DataPoint &p = Item(position);
+    if (p.Excluded() || StdDeviation == 0)
+        return 0;
     const double v = double(p.Value);
     return m_origin == 0 ? v / StdDeviation : (v - Mean) / StdDeviation;
 }

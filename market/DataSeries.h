@@ -101,6 +101,8 @@ public:
     // (invalid) past the end, for an excluded point or a zero deviation; the integer 0 for a
     // series without points. Raises an Error below position 1.
     QVariant NormVal(int position) const;
+    // NormVal as a number: 0 where it is empty.
+    double NormValue(int position) const;
     // Position of the first included point, or -1.
     int FirstIncludedPeriod() const;
 

@@ -141,6 +141,7 @@ long bindInputs(SignalStep &step)
         step.Kind == StepKind::Defuzzifier || step.Kind == StepKind::FuzzyOperator;
     const bool reads = step.Kind != StepKind::Macro && step.Kind != StepKind::SubStrategy;
     long fault = 0;
+    QStringList guards;
     for (const auto &entry : step.Transition->InArcs) {
         const plxr::Arc &arc = *entry.value;
         plxr::Place *place = arc.Place;
@@ -148,7 +149,7 @@ long bindInputs(SignalStep &step)
         if (!step.Inputs.back() && reads && !fault)
             fault = ErrorNumber::ObjectVariableNotSet;
         if (combines) {
-            step.Guards.append(arc.Guard());
+            guards.append(arc.Guard());
             float weight = 0;
             const long weightFault = parseWeight(arc.Weight(), weight);
             if (!fault)
@@ -157,6 +158,8 @@ long bindInputs(SignalStep &step)
         }
     }
     step.Values.resize(step.Weights.size());
+    if (step.Kind == StepKind::Defuzzifier && step.Set)
+        step.Matched = step.Set->MatchInputs(guards);
     if (reads && step.Inputs.empty())
         return ErrorNumber::SubscriptOutOfRange;
     return fault;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "fuzzy/FuzzySet.h"
+
 #include <QString>
-#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,6 @@ namespace korvale {
 class DataSeries;
 class FuzzyFunction;
 class FuzzyOperator;
-class FuzzySet;
 class PriceSeries;
 class Strategy;
 class View;
@@ -96,9 +96,10 @@ struct SignalStep
     QString Macro;
     // A fuzzifier's functions in their order.
     std::vector<StepGrade> Grades;
-    // A defuzzifier's and an operator's inputs, one entry per in-arc: the guards, the weights
-    // and the values of the period (written by the step each time it runs).
-    QStringList Guards;
+    // A defuzzifier's inputs matched by their guards with the set's functions.
+    FuzzySet::MatchedInputs Matched;
+    // A defuzzifier's and an operator's inputs, one entry per in-arc: the weights and the
+    // values of the period (written by the step each time it runs).
     std::vector<float> Weights;
     std::vector<float> Values;
 };

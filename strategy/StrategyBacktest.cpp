@@ -4,7 +4,6 @@
 // cancelled, refused or aborted run leaves the portfolio as it was.
 #include "strategy/Strategy.h"
 
-#include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "indicators/DSFunction.h"
@@ -375,34 +374,15 @@ std::shared_ptr<DataSeries> atrOf(const ComputingContext &context)
 }
 
 // Replaces the symbol's records of the portfolio by those of the run, numbered on from the
-// portfolio's highest keys, in one database transaction. On a failure (shown) the portfolio
-// reads its stored records again.
-bool storeRun(Portfolio &portfolio, Portfolio &scratch, const QString &symbol)
+// portfolio's highest keys, in one database transaction; a failure is shown and leaves the
+// portfolio as it was.
+bool storeRun(Portfolio &portfolio, const Portfolio &scratch, const QString &symbol)
 {
-    DBConnection *db = G().MainConnection.get();
-    if (!db)
-        return false;
     if (!portfolio.TransactionsLoaded)
         portfolio.ReadTransactions();
     if (!portfolio.PositionsHeld())
         portfolio.ReadPositions();
-    bool stored = false;
-    {
-        DBConnection::Transaction transaction(*db);
-        if (portfolio.Clear(symbol)) {
-            for (int i = 1; i <= scratch.Transactions.Count(); ++i)
-                portfolio.AppendTransaction(scratch.Transactions.Item(i));
-            for (int i = 1; i <= scratch.Positions.Count(); ++i)
-                portfolio.AppendPosition(scratch.Positions.Item(i));
-            stored = portfolio.SaveTransactions(symbol) && portfolio.SavePositions(symbol) &&
-                     transaction.Commit();
-        }
-    }
-    if (!stored) {
-        portfolio.ReadTransactions();
-        portfolio.ReadPositions();
-    }
-    return stored;
+    return portfolio.ReplaceRecords(symbol, scratch.Transactions, scratch.Positions);
 }
 
 } // namespace

@@ -219,8 +219,7 @@ Strategy::Flow Strategy::dataSeries(const SignalStep &step, Evaluation &e)
         m_signalCode = SignalCodes::Excluded;
         return Flow::Finish;
     }
-    const QVariant normalised = series.NormVal(index);
-    e.Running = normalised.isValid() ? single(normalised.toDouble()) : 0;
+    e.Running = single(series.NormValue(index));
     writeAll(step, thousandths(e.Running));
     return Flow::Next;
 }
@@ -242,7 +241,7 @@ Strategy::Flow Strategy::defuzzify(SignalStep &step, Evaluation &e)
     for (std::size_t i = 0; i < step.Inputs.size(); ++i)
         step.Values[i] = step.Inputs[i]->TokenValue;
     FuzzySet &set = *step.Set;
-    e.Running = single(set.Defuzzify(step.Guards, step.Values, step.Weights));
+    e.Running = single(set.Defuzzify(step.Matched, step.Values, step.Weights));
     for (const StepOutput &out : step.Outputs) {
         e.Result = e.Running;
         MaxMembership = set.MaxMembership;

@@ -110,4 +110,35 @@ TEST_F(Defuzzify, MissingEntriesAndCancellingWeightsRaiseErrors)
     EXPECT_EQ(set.MaxFunction, QStringLiteral("Low")); // set before the error
 }
 
+TEST_F(Defuzzify, InputsMatchedOnceServeEveryLaterEvaluation)
+{
+    // "low" names no function; "Low" is named twice, the second time with the strength.
+    const QStringList names{"Low", "High", "low", "Low"};
+    const FuzzySet::MatchedInputs inputs = set.MatchInputs(names);
+    EXPECT_EQ(inputs.StrengthOf, (std::vector<int>{1, 3}));
+    ASSERT_EQ(inputs.ShapeOf.size(), 4u);
+    EXPECT_EQ(inputs.ShapeOf[0].get(), set.Functions.Item("Low").get());
+    EXPECT_EQ(inputs.ShapeOf[1].get(), set.Functions.Item("High").get());
+    EXPECT_EQ(inputs.ShapeOf[2], nullptr);
+    EXPECT_EQ(inputs.ShapeOf[3].get(), set.Functions.Item("Low").get());
+    struct Case
+    {
+        qint32 method;
+        std::vector<float> memberships;
+        float result;
+        const char *winner;
+    };
+    const Case cases[] = {{DefuzzMethod::MaxMean, {900, 200, 1000, 500}, -1.3461539f, "Low"},
+                          {DefuzzMethod::MaxMean, {900, 700, 1000, 500}, 1.46271193f, "High"},
+                          {DefuzzMethod::Centroid, {300, 0, 1000, 600}, -1.3369231f, "Low"},
+                          {DefuzzMethod::Centroid, {0, 0, 1000, 0}, 0, ""}};
+    const std::vector<float> weights{1, 1, 1, 1};
+    for (const Case &c : cases) {
+        set.DefuzzMethod = c.method;
+        EXPECT_EQ(set.Defuzzify(inputs, c.memberships, weights), c.result) << c.result;
+        EXPECT_EQ(set.MaxFunction, QString::fromLatin1(c.winner));
+        EXPECT_EQ(set.Defuzzify(names, c.memberships, weights), c.result);
+    }
+}
+
 } // namespace

@@ -69,17 +69,24 @@ TEST(DataSeries, NormVal)
     auto s = seriesOf({{3, false}, {4, true}});
     s->StdDeviation = 2;
     EXPECT_EQ(s->NormVal(1), QVariant(1.5));
+    EXPECT_EQ(s->NormValue(1), 1.5);
     s->SetOrigin(1);
     s->Mean = 1;
     EXPECT_EQ(s->NormVal(1), QVariant(1.0));
+    EXPECT_EQ(s->NormValue(1), 1.0);
     EXPECT_FALSE(s->NormVal(2).isValid()); // excluded
+    EXPECT_EQ(s->NormValue(2), 0.0);
     EXPECT_FALSE(s->NormVal(3).isValid()); // past the end
+    EXPECT_EQ(s->NormValue(3), 0.0);
     s->StdDeviation = 0;
     EXPECT_FALSE(s->NormVal(1).isValid());
+    EXPECT_EQ(s->NormValue(1), 0.0);
     const QVariant empty = DataSeries().NormVal(1);
     EXPECT_EQ(empty.typeId(), QMetaType::Short);
     EXPECT_EQ(empty.toInt(), 0);
+    EXPECT_EQ(DataSeries().NormValue(1), 0.0);
     EXPECT_THROW(seriesOf({{1, false}})->NormVal(0), Error);
+    EXPECT_THROW(seriesOf({{1, false}})->NormValue(0), Error);
 }
 
 TEST(DataSeries, OriginChangeOnlyWhenTheOriginChanges)

@@ -117,6 +117,16 @@ public:
     // Replaces the stored positions (of the symbol, when one is given) by those of Positions,
     // which take the Ids of their new rows.
     Q_INVOKABLE bool SavePositions(const QString &symbol = {});
+    // Replaces the symbol's transactions and positions, held and stored, by these records
+    // (a back-test's) in one database transaction: every stored row of the portfolio whose
+    // symbol equals it as the database compares text is deleted, but the rows of held records
+    // that spell it otherwise, and the records are written as new rows in their order. Then
+    // the held records spelt as given leave Transactions and Positions and these are appended
+    // under the next free keys. Rows of other symbols are left alone. False, with the
+    // database's reason shown, when it failed: the stored rows and the held records are then
+    // as they were.
+    bool ReplaceRecords(const QString &symbol, const RecordList<Transaction> &transactions,
+                        const RecordList<Position> &positions);
     // Deletes every row of the portfolio: its transactions, positions, row and custom values.
     // The object and its entry in Portfolios are left to the caller.
     Q_INVOKABLE bool Delete();
@@ -184,6 +194,17 @@ private:
     bool saveRow(DBConnection &db, QString &error);
     bool saveTransactions(DBConnection &db, const QString &symbol, QString &error);
     bool savePositions(DBConnection &db, const QString &symbol, QString &error);
+    // Inserts the records without a row and updates those with one (a row deleted meanwhile
+    // is not written again); each takes its row's Id and the portfolio's, and is clean.
+    bool writeTransactions(DBConnection &db,
+                           const std::vector<std::shared_ptr<Transaction>> &written,
+                           QString &error);
+    // Takes the held transactions and positions of the symbol, spelt as given, out of
+    // Transactions and Positions.
+    void forgetSymbol(const QString &symbol);
+    // Inserts a row for each position, which takes its Id and the portfolio's.
+    bool insertPositions(DBConnection &db, const std::vector<std::shared_ptr<Position>> &written,
+                         QString &error);
 
     QString m_name;
     QString m_description;

@@ -58,6 +58,35 @@ void undoIdsOnRollback(DBConnection &db, const std::vector<std::shared_ptr<Recor
     });
 }
 
+// Deletes the portfolio's rows of `table` whose symbol equals `symbol` as the database
+// compares text (without case), in one statement that the table's index on the portfolio
+// and the symbol serves, but the rows of held records that spell the symbol otherwise.
+template <typename Record>
+bool deleteSymbolRows(DBConnection &db, const char *table, qint32 portfolioId,
+                      const RecordList<Record> &held, const QString &symbol, QString &error)
+{
+    std::vector<qint32> kept;
+    for (const auto &record : held)
+        if (record->RecId != 0 && record->Symbol.size() == symbol.size() &&
+            record->Symbol != symbol && record->Symbol.compare(symbol, Qt::CaseInsensitive) == 0)
+            kept.push_back(record->RecId);
+    QString sql = QStringLiteral("DELETE FROM \"%1\" WHERE \"PortfolioId\" = ? AND \"Symbol\" = ?")
+                      .arg(QLatin1String(table));
+    if (!kept.empty())
+        sql += QStringLiteral(" AND \"Id\" NOT IN (") +
+               QStringList(qsizetype(kept.size()), QStringLiteral("?")).join(QStringLiteral(", ")) +
+               QLatin1Char(')');
+    RowStatement remove(db, sql);
+    remove.Integer(portfolioId);
+    remove.Text(symbol);
+    for (const qint32 id : kept)
+        remove.Integer(id);
+    if (remove.Run())
+        return true;
+    error = remove.LastError();
+    return false;
+}
+
 } // namespace
 
 QString Portfolio::ReadTransactions()
@@ -183,6 +212,13 @@ bool Portfolio::saveTransactions(DBConnection &db, const QString &symbol, QStrin
         if ((symbol.isEmpty() || transaction->Symbol == symbol) &&
             (transaction->Dirty() || transaction->RecId == 0))
             written.push_back(transaction);
+    return writeTransactions(db, written, error);
+}
+
+bool Portfolio::writeTransactions(DBConnection &db,
+                                  const std::vector<std::shared_ptr<Transaction>> &written,
+                                  QString &error)
+{
     undoIdsOnRollback(db, written);
     RowStatement insert(db, InsertTransactionSql());
     RowStatement update(db, UpdateTransactionSql());
@@ -227,6 +263,13 @@ bool Portfolio::savePositions(DBConnection &db, const QString &symbol, QString &
     for (const auto &position : Positions)
         if (symbol.isEmpty() || position->Symbol == symbol)
             written.push_back(position);
+    return insertPositions(db, written, error);
+}
+
+bool Portfolio::insertPositions(DBConnection &db,
+                                const std::vector<std::shared_ptr<Position>> &written,
+                                QString &error)
+{
     undoIdsOnRollback(db, written);
     RowStatement insert(db, InsertPositionSql());
     for (const auto &position : written) {
@@ -307,6 +350,33 @@ bool Portfolio::SavePositions(const QString &symbol)
     return false;
 }
 
+bool Portfolio::ReplaceRecords(const QString &symbol, const RecordList<Transaction> &transactions,
+                               const RecordList<Position> &positions)
+{
+    DBConnection *db = connection();
+    if (!db)
+        return false;
+    QString error;
+    {
+        DBConnection::Transaction transaction(*db);
+        if (transaction.Active() &&
+            deleteSymbolRows(*db, "Transaction", RecId, Transactions, symbol, error) &&
+            deleteSymbolRows(*db, "Position", RecId, Positions, symbol, error) &&
+            writeTransactions(*db, {transactions.begin(), transactions.end()}, error) &&
+            insertPositions(*db, {positions.begin(), positions.end()}, error) &&
+            transaction.Commit()) {
+            forgetSymbol(symbol);
+            for (const auto &t : transactions)
+                AppendTransaction(t);
+            for (const auto &p : positions)
+                AppendPosition(p);
+            return true;
+        }
+    }
+    MsgBoxShow(error.isEmpty() ? db->LastError() : error, MsgBox::Exclamation);
+    return false;
+}
+
 bool Portfolio::Delete()
 {
     DBConnection *db = connection();
@@ -367,11 +437,16 @@ bool Portfolio::Clear(const QString &symbol)
         Transactions.Clear();
         Positions.Clear();
     } else {
-        const auto ofSymbol = [&](const auto &record) { return record.Symbol == symbol; };
-        Transactions.RemoveIf(ofSymbol);
-        Positions.RemoveIf(ofSymbol);
+        forgetSymbol(symbol);
     }
     return true;
+}
+
+void Portfolio::forgetSymbol(const QString &symbol)
+{
+    const auto ofSymbol = [&](const auto &record) { return record.Symbol == symbol; };
+    Transactions.RemoveIf(ofSymbol);
+    Positions.RemoveIf(ofSymbol);
 }
 
 } // namespace korvale

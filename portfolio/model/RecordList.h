@@ -109,14 +109,18 @@ public:
     // Removes every record the predicate picks, keeping the order of the others.
     template <typename Predicate> int RemoveIf(Predicate picks)
     {
+        // The largest number stays known unless a record that holds it goes.
+        bool largestGone = false;
         const auto removed = std::erase_if(m_items, [&](const Ptr &record) {
             if (!picks(*record))
                 return false;
             if (m_indexed)
                 m_byKey.remove({record->Key});
+            if (m_largest && !largestGone)
+                largestGone = KeyNumber(record->Key, m_prefix).value_or(0) == *m_largest;
             return true;
         });
-        if (removed > 0)
+        if (largestGone)
             m_largest.reset();
         return int(removed);
     }

@@ -345,3 +345,110 @@ TEST_F(PortfolioStore, ClearingASymbolTakesOnlyItsRecordsAndTheRowsTheyCameFrom)
     EXPECT_TRUE(portfolio->Transactions.IsEmpty());
     EXPECT_TRUE(portfolio->Positions.IsEmpty());
 }
+
+// The records of a back-test of "IBM": a buy and its open position.
+class ReplacingASymbol : public PortfolioStore
+{
+protected:
+    ReplacingASymbol()
+    {
+        portfolio->TransactionsLoaded = true;
+        // "ibm" is the symbol spelt otherwise: the database takes it for the same one.
+        for (const char *symbol : {"IBM", "ibm", "AAPL"})
+            portfolio->InsertTransaction(
+                MakeTransaction(symbol, day(3, 5), TransType::Buy, 10, 10, 0));
+        portfolio->RecalcPositions();
+        EXPECT_TRUE(portfolio->Save());
+        // Rows that another user wrote meanwhile, and rows of another portfolio.
+        for (const auto &[id, symbol] :
+             std::vector<std::pair<qint32, QString>>{{portfolio->RecId, "IBM"},
+                                                     {portfolio->RecId, "MSFT"},
+                                                     {portfolio->RecId + 1, "IBM"}}) {
+            exec("INSERT INTO \"Transaction\" (\"PortfolioId\", \"Symbol\", \"Units\") VALUES "
+                 "(?, ?, 7)",
+                 {id, symbol});
+            exec("INSERT INTO \"Position\" (\"PortfolioId\", \"Symbol\", \"Units\") VALUES (?, "
+                 "?, 7)",
+                 {id, symbol});
+        }
+        buy = MakeTransaction("IBM", day(3, 8), TransType::Buy, 50, 20, 0);
+        run.Transactions.Append(buy);
+        auto open = std::make_shared<Position>();
+        open->Symbol = "IBM";
+        open->PositionType = "Long";
+        open->Status = "Open";
+        open->EnterDate = day(3, 8);
+        open->Units = 50;
+        run.Positions.Append(open);
+    }
+
+    QList<QStringList> rowsOf(const char *table)
+    {
+        return Rows(QStringLiteral("SELECT \"Id\", \"PortfolioId\", \"Symbol\", \"Units\" FROM "
+                                   "\"%1\" ORDER BY \"Id\"")
+                        .arg(table));
+    }
+    QStringList held()
+    {
+        QStringList records;
+        for (const auto &t : portfolio->Transactions)
+            records << t->Key + ' ' + t->Symbol + ' ' + QString::number(t->RecId);
+        for (const auto &p : portfolio->Positions)
+            records << p->Key + ' ' + p->Symbol + ' ' + QString::number(p->RecId);
+        return records;
+    }
+
+    Portfolio run;
+    std::shared_ptr<Transaction> buy;
+};
+
+TEST_F(ReplacingASymbol, TakesEveryStoredRowOfTheSymbolAndNoOther)
+{
+    const QString p = QString::number(portfolio->RecId);
+    const QString other = QString::number(portfolio->RecId + 1);
+    // Both tables hold rows of the same symbols with the same ids.
+    const char *const tables[] = {"Transaction", "Position"};
+    for (const char *table : tables)
+        ASSERT_EQ(rowsOf(table), (QList<QStringList>{{"1", p, "IBM", "10"},
+                                                     {"2", p, "ibm", "10"},
+                                                     {"3", p, "AAPL", "10"},
+                                                     {"4", p, "IBM", "7"},
+                                                     {"5", p, "MSFT", "7"},
+                                                     {"6", other, "IBM", "7"}}))
+            << table;
+
+    ASSERT_TRUE(portfolio->ReplaceRecords("IBM", run.Transactions, run.Positions));
+    // The rows of the symbol spelt otherwise stay with their records.
+    for (const char *table : tables)
+        EXPECT_EQ(rowsOf(table), (QList<QStringList>{{"2", p, "ibm", "10"},
+                                                     {"3", p, "AAPL", "10"},
+                                                     {"5", p, "MSFT", "7"},
+                                                     {"6", other, "IBM", "7"},
+                                                     {"7", p, "IBM", "50"}}))
+            << table;
+    EXPECT_EQ(held(),
+              QStringList({"Transaction2 ibm 2", "Transaction3 AAPL 3", "Transaction4 IBM 7",
+                           "Position2 ibm 2", "Position3 AAPL 3", "Position4 IBM 7"}));
+    EXPECT_EQ(buy->PortfolioId, portfolio->RecId);
+    EXPECT_FALSE(buy->Dirty());
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+}
+
+TEST_F(ReplacingASymbol, AFailureLeavesTheRowsAndTheRecordsAsTheyWere)
+{
+    const QList<QStringList> transactions = rowsOf("Transaction");
+    const QList<QStringList> positions = rowsOf("Position");
+    const QStringList before = held();
+    buy->SetDirty(true);
+    exec("CREATE TRIGGER refuse BEFORE INSERT ON \"Position\" BEGIN SELECT RAISE(ABORT, "
+         "'refused'); END");
+
+    EXPECT_FALSE(portfolio->ReplaceRecords("IBM", run.Transactions, run.Positions));
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"refused"});
+    EXPECT_EQ(rowsOf("Transaction"), transactions);
+    EXPECT_EQ(rowsOf("Position"), positions);
+    EXPECT_EQ(held(), before);
+    EXPECT_EQ(buy->RecId, 0);
+    EXPECT_EQ(buy->PortfolioId, 0);
+    EXPECT_TRUE(buy->Dirty());
+}

@@ -102,6 +102,18 @@ protected:
 
     static QDate Day(int bar) { return BarDate(bar); }
 
+    // A record of the symbol "TEST" from an earlier run, stored under the key "Transaction7".
+    std::shared_ptr<Transaction> storeEarlierRun()
+    {
+        Folio.ReadTransactions();
+        Folio.ReadPositions();
+        auto earlier = korvale::testing::MakeTransaction("TEST", Day(1), TransType::Buy, 5, 10);
+        earlier->Key = "Transaction7";
+        Folio.Transactions.Add(earlier);
+        EXPECT_TRUE(Folio.SaveTransactions());
+        return earlier;
+    }
+
     std::shared_ptr<Strategy> Trader;
     Portfolio Folio;
     BacktestResult Result;
@@ -255,13 +267,7 @@ TEST_F(Backtest, NextOpenTradesAtTheFollowingOpen)
 
 TEST_F(Backtest, RefusedOrAbortedRunsLeaveThePortfolioAsItWas)
 {
-    // Records of the symbol from an earlier run, and one of another symbol.
-    Folio.ReadTransactions();
-    Folio.ReadPositions();
-    auto earlier = korvale::testing::MakeTransaction("TEST", Day(1), TransType::Buy, 5, 10);
-    earlier->Key = "Transaction7";
-    Folio.Transactions.Add(earlier);
-    ASSERT_TRUE(Folio.SaveTransactions());
+    storeEarlierRun();
     const auto stored = Rows("SELECT \"Id\", \"Symbol\", \"Units\" FROM \"Transaction\"");
 
     // The run asks nothing: what it has to say comes with its result.
@@ -309,4 +315,25 @@ TEST_F(Backtest, RunReplacesTheSymbolsRecordsAndKeysGoOn)
               (QList<QStringList>{{"OTHER", "5"}, {"TEST", "100"}}));
     EXPECT_EQ(Rows("SELECT \"Symbol\", \"Status\" FROM \"Position\""),
               (QList<QStringList>{{"TEST", "Open"}}));
+}
+
+TEST_F(Backtest, AStoreThatFailsLeavesThePortfolioAsItWas)
+{
+    const auto earlier = storeEarlierRun();
+    const auto stored = Rows("SELECT \"Id\", \"Symbol\", \"Units\" FROM \"Transaction\"");
+    ASSERT_EQ(stored, (QList<QStringList>{{QString::number(earlier->RecId), "TEST", "5"}}));
+    ASSERT_EQ(Db().ExecuteSQL("CREATE TRIGGER refuse BEFORE INSERT ON \"Position\" BEGIN "
+                              "SELECT RAISE(ABORT, 'refused'); END"),
+              0);
+
+    Bars("B", {10});
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(Result.Ended, BacktestResult::Outcome::NotStored);
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"refused"});
+    EXPECT_EQ(Rows("SELECT \"Id\", \"Symbol\", \"Units\" FROM \"Transaction\""), stored);
+    EXPECT_EQ(Rows("SELECT count(*) FROM \"Position\""), QList<QStringList>{{"0"}});
+    ASSERT_EQ(Folio.Transactions.Count(), 1);
+    EXPECT_EQ(Folio.Transactions.Item(1), earlier);
+    EXPECT_EQ(earlier->Key, "Transaction7");
+    EXPECT_TRUE(Folio.Positions.IsEmpty());
 }
