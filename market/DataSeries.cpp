@@ -136,25 +136,24 @@ QVariant DataSeries::NormVal(int position) const
 {
     if (DataPoints.empty())
         return QVariant::fromValue<qint16>(0);
-    if (position > Count())
-        return {};
-    if (position < 1)
-        throw Error(ErrorNumber::SubscriptOutOfRange);
-    const DataPoint &p = Item(position);
-    if (p.Excluded() || StdDeviation == 0)
-        return {};
-    return NormValue(position);
+    const std::optional<double> value = normalised(position);
+    return value ? QVariant(*value) : QVariant();
 }
 
 double DataSeries::NormValue(int position) const
 {
-    if (DataPoints.empty() || position > Count())
-        return 0;
+    return DataPoints.empty() ? 0 : normalised(position).value_or(0);
+}
+
+std::optional<double> DataSeries::normalised(int position) const
+{
+    if (position > Count())
+        return std::nullopt;
     if (position < 1)
         throw Error(ErrorNumber::SubscriptOutOfRange);
     const DataPoint &p = Item(position);
     if (p.Excluded() || StdDeviation == 0)
-        return 0;
+        return std::nullopt;
     const double v = double(p.Value);
     return m_origin == 0 ? v / StdDeviation : (v - Mean) / StdDeviation;
 }

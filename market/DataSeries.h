@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QObject>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 namespace korvale {
@@ -128,6 +129,9 @@ private:
     const PropertyTable<DataSeries> &Properties() const override;
     bool onPricePane() const;
     std::size_t checkedIndex(int position) const;
+    // The normalised value of a point of the series; none past the end, for an excluded point
+    // or a zero deviation. Raises an Error below position 1.
+    std::optional<double> normalised(int position) const;
 
     QString m_name;
     bool m_selected = false;
