@@ -9,8 +9,6 @@
 #include <functional>
 #include <memory>
 
-class QTreeWidgetItem;
-
 namespace korvale {
 
 class ChartTrades;
@@ -51,7 +49,6 @@ public:
     virtual void RefreshStatusBar() = 0;
     // Rebuilds the explorer tree.
     virtual void RefreshTreeView() = 0;
-    virtual void RefreshNode(QTreeWidgetItem *node) = 0;
     virtual QObject *CurrentObject() const = 0;
     // Deletes an object after its checks and questions.
     virtual void DeleteObject(QObject *object, bool noPrompt = false) = 0;

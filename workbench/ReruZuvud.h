@@ -7,7 +7,6 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QTreeWidgetItem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -225,7 +224,6 @@ public:
     void EditObject(QObject *object) override;
     void SaveObject(QObject *object);
     void ShowProperties(PropertySheetPtr sheet) override;
-    void RefreshNode(QTreeWidgetItem *node) override;
     void SelectTreeViewNode(const QString &key) override;
     void AddExplorerNode(const QString &folderKey, const std::shared_ptr<QObject> &object) override;
     void RemoveExplorerNode(const QString &key) override;

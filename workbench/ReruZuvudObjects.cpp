@@ -73,11 +73,6 @@ void ReruZuvud::SaveObject(QObject *object)
     m_objects->SaveObject(object);
 }
 
-void ReruZuvud::RefreshNode(QTreeWidgetItem *node)
-{
-    m_explorer->RefreshNode(node);
-}
-
 void ReruZuvud::SelectTreeViewNode(const QString &key)
 {
     m_explorer->SelectTreeViewNode(key);

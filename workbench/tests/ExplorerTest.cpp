@@ -93,7 +93,7 @@ TEST_F(Explorer_, AFollowedSymbolShowsItsSignalRatingAndFlag)
     item.Rating = 3;
     item.Flag = false;
     item.CurrentSignal.clear();
-    Main->RefreshNode(node);
+    explorer.RefreshNode(node);
     EXPECT_EQ(node->text(0), "IBM");
     EXPECT_EQ(node->foreground(0).color(), QColor(255, 0, 0));
     EXPECT_EQ(node->icon(0).pixmap(16).toImage(), ExplorerIcon("Symbol").pixmap(16).toImage());
