@@ -8,6 +8,13 @@
 
 namespace korvale {
 
+int QueryColumnIndex(const QSqlQuery &query, const QString &name)
+{
+    const int at = query.record().indexOf(name);
+    KORVALE_CHECK_X(at >= 0, qPrintable(name));
+    return at;
+}
+
 StoredRow::StoredRow(const QSqlQuery &query, QString prefix)
     : m_query(&query), m_prefix(std::move(prefix))
 {
@@ -19,9 +26,7 @@ int StoredRow::position(const QString &column) const
 {
     if (m_statement)
         return m_statement->ColumnIndex(m_prefix + column);
-    const int at = m_query->record().indexOf(m_prefix + column);
-    KORVALE_CHECK_X(at >= 0, qPrintable(m_prefix + column));
-    return at;
+    return QueryColumnIndex(*m_query, m_prefix + column);
 }
 
 QVariant StoredRow::operator[](const QString &column) const

@@ -10,6 +10,10 @@ namespace korvale {
 
 class SqliteStatement;
 
+// The position of the query's result column of that name; -1, a failed check, when the query
+// selects none. Looked up once, before the rows are read: the reads go by position.
+int QueryColumnIndex(const QSqlQuery &query, const QString &name);
+
 // The current row of a query, read by column name. Made once for a query (or a statement run
 // through SQLite's own interface) and used for each of its rows; the positions of the names
 // are looked up at their first use. Columns that TableDef::SelectList named with a prefix are

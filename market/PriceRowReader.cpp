@@ -2,13 +2,12 @@
 
 #include "core/SqliteStatement.h"
 #include "core/StoredDate.h"
+#include "core/StoredRow.h"
 #include "core/VisibleText.h"
-#include "platform/Check.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
 #include "platform/VBConvert.h"
 
-#include <QSqlRecord>
 #include <QVariant>
 #include <array>
 #include <limits>
@@ -49,12 +48,8 @@ template <typename IndexOf> Positions positions(bool withAttributes, IndexOf ind
 
 Positions queryPositions(const QSqlQuery &query, bool withAttributes)
 {
-    const QSqlRecord record = query.record();
-    return positions(withAttributes, [&record](const QString &name) {
-        const int at = record.indexOf(name);
-        KORVALE_CHECK_X(at >= 0, qPrintable(name));
-        return at;
-    });
+    return positions(withAttributes,
+                     [&query](const QString &name) { return QueryColumnIndex(query, name); });
 }
 
 bool number(const QVariant &value, double &out)

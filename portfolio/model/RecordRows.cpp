@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/SqliteStatement.h"
 #include "core/StoredDate.h"
+#include "core/StoredRow.h"
 #include "market/PriceQueries.h"
 #include "platform/Check.h"
 #include "platform/DialogService.h"
@@ -12,7 +13,6 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -244,9 +244,7 @@ int RowReader::Column(const QString &name) const
         return m->native->ColumnIndex(name);
     if (!m->query)
         return -1;
-    const int at = m->query->record().indexOf(name);
-    KORVALE_CHECK_X(at >= 0, qPrintable(name));
-    return at;
+    return QueryColumnIndex(*m->query, name);
 }
 
 bool RowReader::IsNull(int column) const
