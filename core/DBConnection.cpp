@@ -1,6 +1,7 @@
 #include "core/DBConnection.h"
 
 #include "core/ConnectionString.h"
+#include "platform/Check.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/WellFormedText.h"
@@ -290,6 +291,8 @@ void DBConnection::Close()
 
 sqlite3_stmt *DBConnection::TakeStatement(const QByteArray &sql)
 {
+    if (refused())
+        return nullptr;
     for (auto kept = m_keptStatements.rbegin(); kept != m_keptStatements.rend(); ++kept)
         if (sql == sqlite3_sql(*kept)) {
             sqlite3_stmt *statement = *kept;
@@ -430,13 +433,29 @@ bool DBConnection::bindAndRun(QSqlQuery &query, const SqlParams &params) const
 
 bool DBConnection::failed(const QSqlQuery &query)
 {
-    m_lastError = errorText(query.lastError());
-    m_lastErrorNumber = errorNumber(query.lastError());
+    return failed(query.lastError());
+}
+
+bool DBConnection::failed(const QSqlError &error)
+{
+    m_lastError = errorText(error);
+    m_lastErrorNumber = errorNumber(error);
     return false;
+}
+
+bool DBConnection::refused()
+{
+    if (m_refusingTransactions == 0)
+        return false;
+    m_lastError = m_refusal;
+    m_lastErrorNumber = m_refusalNumber;
+    return true;
 }
 
 std::optional<QSqlQuery> DBConnection::run(const QString &sql, const SqlParams &params)
 {
+    if (refused())
+        return std::nullopt;
     if (!IsOpen()) {
         m_lastError = QStringLiteral("The database connection is not open.");
         m_lastErrorNumber = ErrorNumber::Unspecified;
@@ -531,13 +550,13 @@ bool DBConnection::Prepared::prepare(bool insert)
 
 bool DBConnection::Prepared::Run(const SqlParams &params)
 {
-    return prepare(false) &&
+    return !m_connection.refused() && prepare(false) &&
            (m_connection.bindAndRun(m_query, params) || m_connection.failed(m_query));
 }
 
 std::optional<qint64> DBConnection::Prepared::Insert(const SqlParams &params)
 {
-    if (!prepare(true))
+    if (m_connection.refused() || !prepare(true))
         return std::nullopt;
     if (!m_connection.bindAndRun(m_query, params)) {
         m_connection.failed(m_query);
@@ -559,33 +578,87 @@ QVariant DBConnection::Scalar(const QString &sql, const SqlParams &params)
 
 void DBConnection::UndoOnRollback(std::function<void()> undo)
 {
-    if (m_transactionDepth > 0)
+    if (m_transactionDepth > 0 || m_refusingTransactions > 0)
         m_undoOnRollback.push_back(std::move(undo));
 }
 
-// Undoes the statements, then what the objects took from them, the latest first.
+// Undoes the statements, then what the objects took from them.
 void DBConnection::rollback()
 {
     Connection().rollback();
+    undoObjects();
+}
+
+// The latest first.
+void DBConnection::undoObjects()
+{
     auto undo = std::exchange(m_undoOnRollback, {});
     for (auto it = undo.rbegin(); it != undo.rend(); ++it)
         (*it)();
 }
 
-DBConnection::Transaction::Transaction(DBConnection &connection) : m_connection(connection)
+bool DBConnection::begin(Transaction::Use use)
 {
+    if (!IsOpen()) {
+        m_lastErrorNumber = ErrorNumber::Unspecified;
+        return fail(QStringLiteral("The database connection is not open."));
+    }
+    if (!IsSQLite())
+        return Connection().transaction() || failed(Connection().lastError());
+    QSqlQuery begin(Connection());
+    return begin.exec(use == Transaction::Use::Writes ? QStringLiteral("BEGIN IMMEDIATE")
+                                                      : QStringLiteral("BEGIN")) ||
+           failed(begin);
+}
+
+DBConnection::Transaction::Transaction(DBConnection &connection, Use use) : m_connection(connection)
+{
+    // Inside a transaction that could not begin none begins: its statements would be stored
+    // without those of the outer one.
+    if (connection.m_refusingTransactions > 0) {
+        refuse();
+        return;
+    }
     if (connection.m_transactionDepth == 0) {
-        if (!connection.IsOpen() || !connection.Connection().transaction())
-            return;
-        connection.m_rollbackOnly = false;
         connection.m_undoOnRollback.clear();
+        if (!connection.begin(use)) {
+            refuse();
+            return;
+        }
+        connection.m_rollbackOnly = false;
+        connection.m_readsOnly = use == Use::Reads;
+    } else if (use == Use::Writes && connection.m_readsOnly) {
+        // Its first write would find the lock taken, or the reads outdated, and fail at once.
+        KORVALE_CHECK_X(false, "a transaction that writes opened inside one of reads alone");
+        connection.m_lastErrorNumber = ErrorNumber::Unspecified;
+        connection.fail(QStringLiteral("A change was asked for inside a transaction that only "
+                                       "reads; it was not saved."));
+        refuse();
+        return;
     }
     ++connection.m_transactionDepth;
     m_active = true;
 }
 
+void DBConnection::Transaction::refuse()
+{
+    m_refusing = true;
+    if (m_connection.m_refusingTransactions++ > 0)
+        return;
+    m_connection.m_refusal = m_connection.m_lastError;
+    m_connection.m_refusalNumber = m_connection.m_lastErrorNumber;
+}
+
 DBConnection::Transaction::~Transaction()
 {
+    // Ends as one rolled back: what objects took meanwhile is undone with the outermost
+    // transaction.
+    if (m_refusing && --m_connection.m_refusingTransactions == 0) {
+        if (m_connection.m_transactionDepth > 0)
+            m_connection.m_rollbackOnly = true;
+        else
+            m_connection.undoObjects();
+    }
     if (!m_active)
         return;
     m_connection.m_rollbackOnly = true;
@@ -595,6 +668,10 @@ DBConnection::Transaction::~Transaction()
 
 bool DBConnection::Transaction::Commit()
 {
+    if (m_refusing) {
+        m_connection.refused();
+        return false;
+    }
     if (!m_active)
         return false;
     m_active = false;

@@ -96,25 +96,49 @@ public:
     // A group of statements that stand or fall together. Rolls back unless committed. A
     // transaction opened inside another joins it: only the outermost one commits, and an
     // inner one that was not committed makes the outer commit fail.
+    // A transaction writes unless it is opened for reads alone. One that writes takes the
+    // database's write lock as it begins (on SQLite: BEGIN IMMEDIATE), so it waits for another
+    // program's write as long as any statement does: a transaction that read first would find
+    // the lock taken, or its reads outdated by another program's commit, at its first write,
+    // and fail at once. One of reads alone takes no lock before its first read and never holds
+    // up a writer; a transaction that writes can't be opened inside it. A server's
+    // transactions begin with a plain BEGIN.
+    // A transaction that could not begin (the lock stayed taken past the wait, the database is
+    // read-only) is not Active(), and until it ends every statement of the connection fails
+    // with the reason as LastError(): none runs on its own, so none is stored without the rest.
+    // It ends as one that rolled back.
     class Transaction;
 
-    // Inside a transaction: `undo` runs if the outermost transaction rolls back, never once it
-    // has committed. An object that takes a new id or becomes clean through the statements of
-    // a transaction registers how to return to its former state, so that a save that was
-    // rolled back leaves it as it was. Outside a transaction nothing is kept.
+    // Inside a transaction: `undo` runs if the outermost transaction rolls back (or could not
+    // begin), never once it has committed. An object that takes a new id or becomes clean
+    // through the statements of a transaction registers how to return to its former state, so
+    // that a save that was rolled back leaves it as it was. Outside a transaction nothing is
+    // kept.
     void UndoOnRollback(std::function<void()> undo);
 
     class Transaction
     {
     public:
-        explicit Transaction(DBConnection &connection);
+        enum class Use
+        {
+            Writes,
+            Reads,
+        };
+
+        explicit Transaction(DBConnection &connection, Use use = Use::Writes);
         ~Transaction();
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
         bool Commit();
         bool Active() const { return m_active; }
 
     private:
+        // Not begun: the connection refuses statements until this one ends.
+        void refuse();
+
         DBConnection &m_connection;
         bool m_active = false;
+        bool m_refusing = false;
     };
 
     // A statement prepared once through Qt's SQL layer and run for many rows (the road of a
@@ -169,6 +193,7 @@ private:
     std::optional<qint64> insertedId(QSqlQuery &query) const;
     // Keeps the failure of a query as LastError() and its number; false.
     bool failed(const QSqlQuery &query);
+    bool failed(const QSqlError &error);
     QString adapt(const QString &sql) const;
     long errorNumber(const QSqlError &error) const;
     // The description of a failed statement: the driver's own, but for a write that a
@@ -179,7 +204,13 @@ private:
     // Puts the open SQLite database into WAL mode, or leaves it in its rollback journal
     // where it can't be; synchronous = FULL in both. False when the connection was lost.
     bool useWriteAheadLog();
+    // Begins the outermost transaction; false with LastError() when it could not.
+    bool begin(Transaction::Use use);
+    // Inside a transaction that could not begin: true, with its reason as LastError().
+    bool refused();
     void rollback();
+    // Runs what UndoOnRollback kept.
+    void undoObjects();
     void finalizeStatements();
 
     QString m_name;
@@ -187,6 +218,11 @@ private:
     long m_lastErrorNumber = 0;
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
+    bool m_readsOnly = false; // the outermost transaction is of reads alone
+    // The transactions open that could not begin, and why the first could not.
+    int m_refusingTransactions = 0;
+    QString m_refusal;
+    long m_refusalNumber = 0;
     std::vector<std::function<void()>> m_undoOnRollback;
     std::vector<sqlite3_stmt *> m_keptStatements; // oldest first
 };

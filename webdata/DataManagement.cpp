@@ -179,7 +179,7 @@ void DataManagement::PopulateSymbolList()
         // The last date is the newest stored bar's, whatever the symbol's cached bar says
         // (prices imported while the symbol was not followed leave that empty).
         DBConnection &db = *g.MainConnection;
-        DBConnection::Transaction reading(db);
+        DBConnection::Transaction reading(db, DBConnection::Transaction::Use::Reads);
         for (const auto &entry : g.Symbols->Items()) {
             const Symbol &symbol = *entry.value;
             const std::optional<StoredPriceDay> newest = NewestStoredPrice(db, symbol.Ticker());

@@ -37,7 +37,7 @@ SummaryTable StoredResultsSummary(const std::vector<std::shared_ptr<Position>> &
     // Only actual prices look up price rows, two for each run of a symbol's positions.
     if (summaryType != 1 || !g || !g->MainConnection)
         return ResultsSummary(positions, summaryType, symbolFilter, prices, today);
-    DBConnection::Transaction reading(*g->MainConnection);
+    DBConnection::Transaction reading(*g->MainConnection, DBConnection::Transaction::Use::Reads);
     const SummaryTable table = ResultsSummary(positions, summaryType, symbolFilter, prices, today);
     reading.Commit();
     return table;

@@ -29,29 +29,10 @@ const QString Replaced = QStringLiteral("BBB");
 const QStringList Others = {"AAA", "CCC"};
 constexpr int Trades = 300;
 
-// The records of a back-test of the symbol: round trips of `units` units, each a buy, a sell
-// the next day and its closed position.
+// The records of the back-test of the symbol with `units` units.
 void backtestRecords(const QString &symbol, float units, Portfolio &run)
 {
-    for (int i = 0; i < Trades; ++i) {
-        const QDate entered = QDate(2000, 1, 3).addDays(2 * i);
-        const float enterPrice = float(10 + i % 7);
-        const float exitPrice = float(11 + i % 5);
-        run.Transactions.Append(
-            MakeTransaction(symbol, entered, TransType::Buy, units, enterPrice, 1));
-        run.Transactions.Append(
-            MakeTransaction(symbol, entered.addDays(1), TransType::Sell, units, exitPrice, 1));
-        auto position = std::make_shared<Position>();
-        position->Symbol = symbol;
-        position->PositionType = QStringLiteral("Long");
-        position->Status = QStringLiteral("Closed");
-        position->EnterDate = entered;
-        position->EnterPrice = enterPrice;
-        position->ExitDate = entered.addDays(1);
-        position->ExitPrice = exitPrice;
-        position->Units = units;
-        run.Positions.Append(position);
-    }
+    korvale::testing::AppendBacktestRecords(run, symbol, QDate(2000, 1, 3), Trades, units);
 }
 
 bool store(Portfolio &portfolio, const QString &symbol, float units)

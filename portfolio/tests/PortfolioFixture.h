@@ -30,6 +30,33 @@ inline std::shared_ptr<Transaction> MakeTransaction(const QString &symbol, const
     return t;
 }
 
+// The records of a back-test of the symbol, appended to `run`: `trades` round trips of `units`
+// units, every other day from `first` on, each a buy, a sell the next day and its closed
+// position.
+inline void AppendBacktestRecords(Portfolio &run, const QString &symbol, const QDate &first,
+                                  int trades, float units)
+{
+    for (int i = 0; i < trades; ++i) {
+        const QDate entered = first.addDays(2 * i);
+        const float enterPrice = float(10 + i % 7);
+        const float exitPrice = float(11 + i % 5);
+        run.Transactions.Append(
+            MakeTransaction(symbol, entered, TransType::Buy, units, enterPrice, 1));
+        run.Transactions.Append(
+            MakeTransaction(symbol, entered.addDays(1), TransType::Sell, units, exitPrice, 1));
+        auto position = std::make_shared<Position>();
+        position->Symbol = symbol;
+        position->PositionType = QStringLiteral("Long");
+        position->Status = QStringLiteral("Closed");
+        position->EnterDate = entered;
+        position->EnterPrice = enterPrice;
+        position->ExitDate = entered.addDays(1);
+        position->ExitPrice = exitPrice;
+        position->Units = units;
+        run.Positions.Append(position);
+    }
+}
+
 // Every field of a position, for comparing positions whole.
 struct PositionFields
 {

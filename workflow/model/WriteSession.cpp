@@ -3,8 +3,6 @@
 #include "workflow/model/Plexaran.h"
 #include "workflow/model/WorkflowTables.h"
 
-#include <QSqlError>
-
 namespace plxr {
 
 QVariant StoredText(const QString &text)
@@ -36,7 +34,7 @@ WriteSession::WriteSession(korvale::DBConnection &connection) : m_connection(con
     }
     m_transaction.emplace(connection);
     if (!m_transaction->Active()) {
-        ShowMessage(connection.Connection().lastError().text());
+        ShowMessage(connection.LastError());
         fail(korvale::ErrorNumber::Unspecified, true);
     }
 }
