@@ -111,6 +111,53 @@ bool readsCatalogue(sqlite3 *connection)
                         nullptr) == SQLITE_OK;
 }
 
+// What keeps SQLite from making the log's index (<file>-shm) beside the file, told from the
+// name alone: nothing in the program opens the database's files outside SQLite. SQLite makes
+// the index as a regular file that it opens for writing, never through a link; with anything
+// else there it still makes the log, then reads it through an index it can't write (a
+// folder) and refuses every write as for a read-only file, or can't read it at all. Empty
+// when nothing stands in the way.
+QString indexObstacle(const QString &index)
+{
+    const QFileInfo info(index);
+    if (info.isSymLink())
+        return QStringLiteral("%1 is a link").arg(index);
+    if (!info.exists())
+        return {};
+    if (info.isDir())
+        return QStringLiteral("%1 is a folder").arg(index);
+    if (!info.isFile())
+        return QStringLiteral("%1 is not a file").arg(index);
+    if (!info.isWritable())
+        return QStringLiteral("%1 is read-only").arg(index);
+    return {};
+}
+
+// SQLite's results for a log's index that it could not open, size, map or lock.
+bool indexFailure(long result)
+{
+    switch (result) {
+    case SQLITE_IOERR_SHMOPEN:
+    case SQLITE_IOERR_SHMSIZE:
+    case SQLITE_IOERR_SHMMAP:
+    case SQLITE_IOERR_SHMLOCK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the connection can write in its log: it takes the write lock and lets it go. An index
+// that serves reads alone refuses it; a lock held by another connection's write shows the
+// log in use.
+bool writesInLog(sqlite3 *connection)
+{
+    const int begun = sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (begun == SQLITE_OK)
+        sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+    return begun == SQLITE_OK || (begun & 0xff) == SQLITE_BUSY;
+}
+
 // Back to the rollback journal before the connection closes: SQLite copies the log's commits
 // into the file and removes the log and its index. The file then opens anywhere, a read-only
 // folder included, where SQLite can read no database in WAL mode since it can't make the log's
@@ -227,17 +274,22 @@ bool DBConnection::TryOpen()
     }
     if (IsSQLite()) {
         // Opening is lazy: a file that is not a database fails only at its first read. Reading
-        // the catalogue proves the file before anything is written to it.
+        // the catalogue proves the file before anything is written to it. A database left in
+        // a log whose index can't be made may fail it too: it leaves the log below.
         QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-            const QString text = sqliteFailure(db.databaseName(), probe.lastError());
-            probe.finish();
-            db.close();
-            return fail(text);
-        }
+        const bool read = probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        const QSqlError unread = probe.lastError();
         probe.finish();
-        if (!ReadOnly && !useWriteAheadLog())
-            return fail(sqliteFailure(db.databaseName(), db.lastError()));
+        if (!read &&
+            (ReadOnly || (!indexFailure(errorNumber(unread)) &&
+                          indexObstacle(db.databaseName() + QStringLiteral("-shm")).isEmpty()))) {
+            db.close();
+            return fail(sqliteFailure(db.databaseName(), unread));
+        }
+        if (!ReadOnly && !useWriteAheadLog(read ? QString() : unread.databaseText())) {
+            db.close();
+            return false;
+        }
         // Text in double quotes is always a name: by default SQLite reads a name it can't
         // find as a text constant, so a misspelt column would give its own name as a value
         // instead of an error.
@@ -254,29 +306,77 @@ bool DBConnection::IsOpen() const
     return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
 }
 
-bool DBConnection::useWriteAheadLog()
+bool DBConnection::useWriteAheadLog(const QString &unread)
 {
-    if (firstText(NativeSQLite(), "PRAGMA journal_mode = WAL") == "wal" &&
-        !readsCatalogue(NativeSQLite())) {
-        // The log is there, but its index can't be shared in memory (the file system can't
-        // map it). Back to the rollback journal, opened again in exclusive locking mode, where
-        // SQLite keeps the index in its own memory; the index file left behind goes once the
-        // change proved that no other connection uses it.
-        QSqlDatabase db = Connection();
-        db.close();
-        if (!db.open())
-            return false;
-        sqlite3 *native = NativeSQLite();
-        sqlite3_exec(native, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
-        if (firstText(native, "PRAGMA journal_mode = DELETE") == "delete")
-            QFile::remove(db.databaseName() + QStringLiteral("-shm"));
-        // Normal locking from the next read on, which gives up the exclusive lock.
-        sqlite3_exec(native, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
-        if (!readsCatalogue(native))
-            return false;
+    sqlite3 *native = NativeSQLite();
+    const QString file = CurrentCatalog();
+    const QString index = file + QStringLiteral("-shm");
+    // Why the log's index can't be used, as far as that shows before the log is used.
+    QString cause = indexObstacle(index);
+    if (cause.isEmpty() && !unread.isEmpty())
+        cause = index + QStringLiteral(": ") + unread;
+    // A log left by an earlier connection, as the first read found it.
+    const bool inLog = !unread.isEmpty() || firstText(native, "PRAGMA journal_mode") == "wal";
+    bool usable = cause.isEmpty() || !inLog;
+    // A read-only file or folder keeps what it has: nothing can be written there anyway.
+    if (cause.isEmpty() && firstText(native, "PRAGMA journal_mode = WAL") == "wal" &&
+        ReadOnlyWarning().isEmpty() && !writesInLog(native)) {
+        // The log is there, but its index can't be used (the file system can't map it, ...).
+        usable = false;
+        cause = index + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(native));
     }
-    return sqlite3_exec(NativeSQLite(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) ==
-           SQLITE_OK;
+    if (!usable) {
+        // Leaving a log this connection made waits for another connection's transaction to
+        // end: it may have read the new log's header. A log made by another connection is
+        // that one's for as long as it is open: no wait.
+        const int left = leaveUnusableLog(!inLog);
+        if (left != SQLITE_OK) {
+            const QString why =
+                (left & 0xff) == SQLITE_BUSY
+                    ? QStringLiteral("another program has the database open")
+                    : QStringLiteral("the database could not go back to the rollback journal: ") +
+                          QString::fromUtf8(sqlite3_errstr(left));
+            return fail(QStringLiteral("The file %1 can not be opened as a database: the index of "
+                                       "its write-ahead log can not be used (%2), and %3.")
+                            .arg(file, cause, why));
+        }
+    }
+    if (sqlite3_exec(NativeSQLite(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) ==
+        SQLITE_OK)
+        return true;
+    return fail(sqliteFailure(file, Connection().lastError()));
+}
+
+int DBConnection::leaveUnusableLog(bool wait)
+{
+    // Opened again in exclusive locking mode, before it reads, the connection keeps the log's
+    // index in its own memory and never opens the index file; the change to the rollback
+    // journal copies the log's commits into the file and removes the log. It needs the
+    // database to itself.
+    QSqlDatabase db = Connection();
+    db.close();
+    if (!db.open())
+        return SQLITE_CANTOPEN;
+    sqlite3 *native = NativeSQLite();
+    const auto error = [native] {
+        const int code = sqlite3_extended_errcode(native);
+        return code != SQLITE_OK ? code : SQLITE_ERROR;
+    };
+    sqlite3_busy_timeout(native, wait ? BusyTimeoutMs : 0);
+    sqlite3_exec(native, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+    int result =
+        firstText(native, "PRAGMA journal_mode = DELETE") == "delete" ? SQLITE_OK : error();
+    // An index file SQLite made but could not use goes while no other connection can be
+    // using it; whatever else stands at its name is left alone.
+    if (const QFileInfo index(db.databaseName() + QStringLiteral("-shm"));
+        result == SQLITE_OK && !index.isSymLink() && index.isFile())
+        QFile::remove(index.filePath());
+    // Normal locking from the next read on, which gives up the exclusive lock.
+    sqlite3_exec(native, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(native, BusyTimeoutMs);
+    if (result == SQLITE_OK && !readsCatalogue(native))
+        result = error();
+    return result;
 }
 
 void DBConnection::Close()

@@ -44,8 +44,11 @@ public:
     // An SQLite database commits into a write-ahead log beside its file (<file>-wal, with the
     // log's index <file>-shm) while it is open, with synchronous = FULL: a commit waits for the
     // disk once, for the log, and readers don't hold up the writer. One that can't keep the
-    // log there (a read-only file or folder, a file system without shared memory) keeps the
-    // rollback journal, and says nothing of it.
+    // log there (a read-only file or folder, a file system without shared memory, an index
+    // that can't be made or written) keeps the rollback journal, and says nothing of it; a
+    // database left in such a log goes back to the rollback journal as it opens. When that
+    // can't be done (another program has the database open in the log) the open is refused,
+    // and the sentence names the index.
     bool TryOpen();
     bool IsOpen() const;
     // Closes the connection. An SQLite database goes back to the rollback journal as it
@@ -202,8 +205,14 @@ private:
     // Keeps the description as LastError(); false.
     bool fail(const QString &description);
     // Puts the open SQLite database into WAL mode, or leaves it in its rollback journal
-    // where it can't be; synchronous = FULL in both. False when the connection was lost.
-    bool useWriteAheadLog();
+    // where it can't be; synchronous = FULL in both. `unread`: SQLite's reason when the first
+    // read of the file failed at the log's index. False, with LastError(), when the database
+    // can neither use the log nor leave it, or the connection was lost.
+    bool useWriteAheadLog(const QString &unread);
+    // Takes the database out of a log whose index the connection can't use, into the
+    // rollback journal; `wait`: for another connection's transaction to end first. SQLITE_OK,
+    // or SQLite's result when it stays in the log.
+    int leaveUnusableLog(bool wait);
     // Begins the outermost transaction; false with LastError() when it could not.
     bool begin(Transaction::Use use);
     // Inside a transaction that could not begin: true, with its reason as LastError().

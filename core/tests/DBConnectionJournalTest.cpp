@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace korvale;
 using korvale::testing::DiskSyncs;
@@ -67,6 +70,32 @@ protected:
         Globals.MainConnection.reset();
         Globals.PriceConnection.reset();
         Globals.ActiveConnectionString.clear();
+    }
+    // The database as a program leaves it that stops without folding its log into the file:
+    // marked for the write-ahead log, with the commit of a row in the log.
+    void leaveInLog(const QString &name)
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(file().toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        const QByteArray insert =
+            "PRAGMA journal_mode = WAL; INSERT INTO \"Setting\" (\"Name\", \"Value\") VALUES ('" +
+            name.toUtf8() + "', 'x')";
+        EXPECT_EQ(sqlite3_exec(db, insert.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        EXPECT_GT(QFileInfo(file() + "-wal").size(), 0);
+        QFile::remove(file() + "-shm");
+    }
+    // What stands at the log's index's name.
+    QString index() const { return file() + "-shm"; }
+    QString atIndex() const
+    {
+        const QFileInfo info(index());
+        if (info.isSymLink())
+            return "link";
+        if (!info.exists())
+            return "nothing";
+        return info.isDir() ? "folder" : info.isFile() ? "file" : "other";
     }
     std::unique_ptr<DBConnection> open(bool readOnly = false) const
     {
@@ -228,6 +257,23 @@ TEST_F(Journal, WithoutSharedMemoryTheRollbackJournalStays)
     EXPECT_EQ(names(*open()), QStringList({"1", "2"}));
 }
 
+// A database left in the log opens on a file system without shared memory: it goes back to
+// the rollback journal with the log's commits, and writes.
+TEST_F(Journal, ADatabaseLeftInTheLogGoesBackToTheRollbackJournalWithoutSharedMemory)
+{
+    makeDatabase();
+    leaveInLog("logged");
+    SqliteVfsShim shim(SqliteVfsShim::SharedMemory::CannotMap);
+    auto db = open();
+    ASSERT_TRUE(db->IsOpen());
+    EXPECT_EQ(journalMode(*db), "delete");
+    EXPECT_EQ(headerJournal(), 1);
+    EXPECT_EQ(files(), QStringList({"KorvaleDB.sqlite"}));
+    store(*db, "new");
+    EXPECT_EQ(names(*db), QStringList({"logged", "new"}));
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+}
+
 // A read-only file or folder keeps the rollback journal: the database opens, reads, says
 // nothing, and the file stays as it was.
 TEST_F(Journal, AReadOnlyFileOrFolderKeepsTheRollbackJournal)
@@ -251,6 +297,151 @@ TEST_F(Journal, AReadOnlyFileOrFolderKeepsTheRollbackJournal)
         EXPECT_EQ(files(), QStringList({"KorvaleDB.sqlite"}));
         EXPECT_TRUE(Dialogs.Prompts.isEmpty());
     }
+}
+
+// Whatever stands at the name of the log's index, where SQLite would make the index, the
+// database opens in the rollback journal and writes; one left in the log goes back to the
+// rollback journal with the log's commits. The file is never left marked for the log, and
+// what stands there stays.
+TEST_F(Journal, AnIndexThatCanNotBeMadeKeepsTheRollbackJournal)
+{
+    makeDatabase();
+    const QString elsewhere = Path("elsewhere");
+    QFile(elsewhere).open(QIODevice::WriteOnly);
+    const struct
+    {
+        const char *Stands;
+        std::function<bool(const QString &)> Make;
+        QString Seen;
+        // The database's files as the folder lists them: a link to a file is listed as one.
+        QStringList Files;
+    } obstacles[] = {
+        {"a folder",
+         [](const QString &at) { return QDir().mkdir(at); },
+         "folder",
+         {"KorvaleDB.sqlite"}},
+        {"a link to nowhere",
+         [](const QString &at) { return QFile::link("/nonexistent/index", at); },
+         "link",
+         {"KorvaleDB.sqlite"}},
+        {"a link to a file",
+         [&](const QString &at) { return QFile::link(elsewhere, at); },
+         "link",
+         {"KorvaleDB.sqlite", "KorvaleDB.sqlite-shm"}},
+        {"a pipe",
+         [](const QString &at) { return ::mkfifo(at.toUtf8().constData(), 0600) == 0; },
+         "other",
+         {"KorvaleDB.sqlite"}},
+    };
+    QStringList stored;
+    for (const auto &obstacle : obstacles)
+        for (const bool leftInLog : {false, true}) {
+            const QString name = QString(obstacle.Stands) + (leftInLog ? ", left in the log" : "");
+            SCOPED_TRACE(name.toStdString());
+            if (leftInLog) {
+                leaveInLog(name + ", logged");
+                stored << name + ", logged";
+            }
+            ASSERT_TRUE(obstacle.Make(index()));
+            auto db = open();
+            ASSERT_TRUE(db->IsOpen());
+            EXPECT_EQ(journalMode(*db), "delete");
+            EXPECT_EQ(headerJournal(), 1);
+            EXPECT_EQ(files(), obstacle.Files);
+            store(*db, name);
+            stored << name;
+            stored.sort();
+            EXPECT_EQ(names(*db), stored);
+            db.reset();
+            EXPECT_EQ(headerJournal(), 1);
+            EXPECT_EQ(files(), obstacle.Files);
+            EXPECT_EQ(atIndex(), obstacle.Seen);
+            EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+            ASSERT_TRUE(atIndex() == "folder" ? QDir().rmdir(index()) : QFile::remove(index()));
+        }
+    EXPECT_EQ(stored.size(), 12);
+    EXPECT_EQ(names(*open()), stored);
+}
+
+// An index file that can't be written (another user's) is as much in the way: the database
+// keeps the rollback journal and writes; one left in the log leaves it, and the index file,
+// which no connection can be using then, goes with the log.
+TEST_F(Journal, AnIndexFileThatCanNotBeWrittenKeepsTheRollbackJournal)
+{
+    makeDatabase();
+    const auto makeIndex = [this] {
+        QFile made(index());
+        return made.open(QIODevice::WriteOnly) && made.setPermissions(QFile::ReadOwner);
+    };
+    ASSERT_TRUE(makeIndex());
+    if (QFileInfo(index()).isWritable())
+        GTEST_SKIP() << "running with rights that ignore file permissions";
+    auto db = open();
+    EXPECT_EQ(journalMode(*db), "delete");
+    store(*db, "A");
+    db.reset();
+    EXPECT_EQ(headerJournal(), 1);
+    EXPECT_EQ(files(), QStringList({"KorvaleDB.sqlite", "KorvaleDB.sqlite-shm"}));
+
+    QFile::remove(index());
+    leaveInLog("logged");
+    ASSERT_TRUE(makeIndex());
+    db = open();
+    EXPECT_EQ(journalMode(*db), "delete");
+    store(*db, "B");
+    EXPECT_EQ(names(*db), QStringList({"A", "B", "logged"}));
+    db.reset();
+    EXPECT_EQ(headerJournal(), 1);
+    EXPECT_EQ(files(), QStringList({"KorvaleDB.sqlite"}));
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+}
+
+// While another connection has the database open in its log, one that can't use the log's
+// index can't take the database out of it: its open is refused, naming the index, and the
+// other connection goes on writing and takes the log away as it closes.
+TEST_F(Journal, AnIndexThatCanNotBeUsedRefusesTheOpenWhileAnotherUsesTheLog)
+{
+    makeDatabase();
+    const struct
+    {
+        const char *Fault;
+        SqliteVfsShim::SharedMemory SharedMemory;
+        QString Cause;
+    } faults[] = {
+        // Made after the other connection took its index, which it keeps in memory.
+        {"a folder", SqliteVfsShim::SharedMemory::Works, index() + " is a folder"},
+        {"no mapping", SqliteVfsShim::SharedMemory::CannotMap, index() + ": disk I/O error"},
+    };
+    for (const auto &fault : faults) {
+        SCOPED_TRACE(fault.Fault);
+        auto other = open();
+        store(*other, QString(fault.Fault) + " before");
+        if (fault.SharedMemory == SqliteVfsShim::SharedMemory::Works) {
+            ASSERT_TRUE(QFile::remove(index()));
+            ASSERT_TRUE(QDir().mkdir(index()));
+        }
+        {
+            SqliteVfsShim shim(fault.SharedMemory);
+            DBConnection refused;
+            refused.DBConnectionString = connectionString();
+            EXPECT_FALSE(refused.TryOpen());
+            EXPECT_FALSE(refused.IsOpen());
+            EXPECT_EQ(refused.LastError(),
+                      "The file " + file() +
+                          " can not be opened as a database: the index of its write-ahead log "
+                          "can not be used (" +
+                          fault.Cause + "), and another program has the database open.");
+        }
+        store(*other, QString(fault.Fault) + " after");
+        EXPECT_EQ(journalMode(*other), "wal");
+        other.reset();
+        EXPECT_EQ(headerJournal(), 1);
+        EXPECT_EQ(files(), QStringList({"KorvaleDB.sqlite"}));
+        QDir().rmdir(index());
+    }
+    EXPECT_EQ(names(*open()), QStringList({"a folder after", "a folder before", "no mapping after",
+                                           "no mapping before"}));
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
 }
 
 } // namespace
