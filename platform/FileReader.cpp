@@ -1,5 +1,7 @@
 #include "platform/FileReader.h"
 
+#include "platform/HeldLocks.h"
+
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -53,6 +55,9 @@ bool FileReader::Open(const QString &path)
             QStringLiteral("%1 could not be read (%2)").arg(shown(path), systemReason(errno)));
     if (!S_ISREG(before.st_mode))
         return fail(QStringLiteral("%1 is not a regular file").arg(shown(path)));
+    // Closing the descriptor would release the locks SQLite holds on the database's files.
+    if (OfADatabaseInUse(path))
+        return fail(QStringLiteral("%1 is a file of the database in use").arg(shown(path)));
     // Without blocking, in case a pipe took the file's place in between.
     m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (m_fd < 0)

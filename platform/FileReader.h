@@ -9,8 +9,10 @@ namespace korvale {
 // Reads a file the person chose (or any file another program may change meanwhile) with
 // ordinary buffered reads, never through a memory map, whose pages fault once another
 // program shortens the file. Only a regular file is opened: a pipe or a device could be read
-// for ever. No more is read than the file held when it was opened, and the reader tells when
-// the file has changed since: shortened, grown, rewritten, replaced or deleted.
+// for ever, nor a file of a database in use (OfADatabaseInUse, platform/HeldLocks.h), whose
+// descriptor's close would release the locks SQLite holds on it. No more is read than the file
+// held when it was opened, and the reader tells when the file has changed since: shortened,
+// grown, rewritten, replaced or deleted.
 class FileReader
 {
 public:
@@ -34,8 +36,8 @@ public:
     bool Unchanged();
 
     // What went wrong, as a sentence about the file (its path in native form) without a full
-    // stop: "… is not a regular file", "… could not be read (reason)", "… changed while it
-    // was read (it was deleted)".
+    // stop: "… is not a regular file", "… is a file of the database in use", "… could not be
+    // read (reason)", "… changed while it was read (it was deleted)".
     const QString &Problem() const { return m_problem; }
 
 private:

@@ -11,7 +11,8 @@ namespace korvale {
 // The program's own help window: the pages of the help folder in a text browser, with the
 // buttons Contents (the folder's "Contents.htm"), Back and Forward. Help needs no browser or
 // opener of the desktop. Links to other pages of the folder open in the window; a web or mail
-// link goes to the person's browser or mailer.
+// link goes to the person's browser or mailer; no file outside the folder is read. Esc and
+// Ctrl+W close it.
 class HelpWindow : public QWidget
 {
     Q_OBJECT

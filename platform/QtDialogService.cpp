@@ -1,17 +1,21 @@
 #include "platform/QtDialogService.h"
 
 #include "platform/Colors.h"
+#include "platform/HeldLocks.h"
 #include "platform/HelpWindow.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QSpacerItem>
 #include <QStyle>
@@ -105,6 +109,82 @@ QString breakableText(const QString &text)
         }
     }
     return shown;
+}
+
+// The type and icon of each file a file dialog lists, told from its name alone. Qt's own
+// provider reads the first bytes of a file whose name has no known suffix to tell its type,
+// and its icon may be looked up the same way. Closing any descriptor of a file releases every
+// POSIX lock the process holds on it, and SQLite holds its locks on a database and on the
+// index of its write-ahead log ("-shm") while the connection is open: once they are gone,
+// another program takes the log for abandoned, folds it into the file and removes it, and the
+// program's later commits go into a removed file.
+class NamedFileTypes final : public QFileIconProvider
+{
+public:
+    QIcon icon(const QFileInfo &info) const override
+    {
+        if (info.isRoot())
+            return QFileIconProvider::icon(Drive);
+        return QFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo &info) const override
+    {
+        // A folder, a drive or a link Qt tells by what the system says of it, unread.
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType mime =
+            QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+};
+
+// Asks for a file or a folder in Qt's own dialog, never the platform's, whose reading of the
+// folder the program can't control, typing files by their names alone. `initialPath` is what
+// Qt's static choosers take: a folder, or a file name or pattern ("*.csv") in a folder,
+// relative to the current folder; empty for the folder last shown. An empty result means
+// cancelled. A file of a database in use is refused, with `says` telling why: one SQLite keeps
+// beside it is no file to open, and none of them is written over (OfADatabaseInUse).
+QString chooseFile(DialogService &says, const QString &title, const QString &filter,
+                   const QString &initialPath, QFileDialog::AcceptMode accept,
+                   QFileDialog::FileMode mode)
+{
+    const auto refused =
+        accept == QFileDialog::AcceptSave ? OfADatabaseInUse : BesideADatabaseInUse;
+    const AskingScope asking;
+    NamedFileTypes types; // outlives the dialog
+    QFileDialog dialog(parentWindow());
+    // First, so that no other setting is made for a platform's dialog. The dialog lists the
+    // folder it starts in from here on, in a thread of its own, but types what it lists on
+    // this thread once the event loop runs: by then by the names.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&types);
+    dialog.setWindowTitle(title);
+    dialog.setAcceptMode(accept);
+    dialog.setFileMode(mode);
+    if (mode == QFileDialog::Directory)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!filter.isEmpty())
+        dialog.setNameFilter(filter);
+    if (!initialPath.isEmpty()) {
+        const QFileInfo initial(QDir::current(), initialPath);
+        if (initial.isDir()) {
+            dialog.setDirectory(initial.absoluteFilePath());
+        } else {
+            if (QFileInfo(initial.absolutePath()).isDir())
+                dialog.setDirectory(initial.absolutePath());
+            dialog.selectFile(initial.fileName());
+        }
+    }
+    while (dialog.exec() == QDialog::Accepted) {
+        const QString chosen = dialog.selectedFiles().value(0);
+        if (mode == QFileDialog::Directory || !refused(chosen))
+            return chosen;
+        says.MessageBox(QStringLiteral("%1 is in use by the program's database.  Choose another "
+                                       "file.")
+                            .arg(QDir::toNativeSeparators(chosen)),
+                        MsgBox::Exclamation, title);
+    }
+    return {};
 }
 
 } // namespace
@@ -208,21 +288,21 @@ std::optional<QString> QtDialogService::InputBox(const QString &prompt, const QS
 QString QtDialogService::OpenFileName(const QString &title, const QString &filter,
                                       const QString &initialPath)
 {
-    const AskingScope asking;
-    return QFileDialog::getOpenFileName(parentWindow(), title, initialPath, filter);
+    return chooseFile(*this, title, filter, initialPath, QFileDialog::AcceptOpen,
+                      QFileDialog::ExistingFile);
 }
 
 QString QtDialogService::SaveFileName(const QString &title, const QString &filter,
                                       const QString &initialPath)
 {
-    const AskingScope asking;
-    return QFileDialog::getSaveFileName(parentWindow(), title, initialPath, filter);
+    return chooseFile(*this, title, filter, initialPath, QFileDialog::AcceptSave,
+                      QFileDialog::AnyFile);
 }
 
 QString QtDialogService::FolderName(const QString &title, const QString &initialPath)
 {
-    const AskingScope asking;
-    return QFileDialog::getExistingDirectory(parentWindow(), title, initialPath);
+    return chooseFile(*this, title, {}, initialPath, QFileDialog::AcceptOpen,
+                      QFileDialog::Directory);
 }
 
 std::optional<quint32> QtDialogService::ChooseColor(quint32 initial)

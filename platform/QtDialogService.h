@@ -16,7 +16,9 @@ QMessageBox::Icon MessageIcon(int style);
 
 // The dialog service shown to the person: Qt's standard dialogs, parented to the active window.
 // A message box shows the icon of its kind; while the program shows the wait cursor, every
-// prompt shows the arrow.
+// prompt shows the arrow. A file or folder is chosen in Qt's own file dialog, never the
+// platform's, which lists a folder without opening any of its files: closing a descriptor of a
+// database or of its log's index would release the locks SQLite holds on it for the program.
 class QtDialogService final : public DialogService
 {
 public:

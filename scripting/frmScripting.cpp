@@ -23,7 +23,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -632,10 +631,10 @@ void frmScripting::ShowProcedure(const QString &pstrProcedureName)
 void frmScripting::LoadScriptFile(const QString &pstrFileName)
 {
     const QString module = moduleNameOf(pstrFileName);
-    QFile file(pstrFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return RaiseToScript(Error(ErrorNumber::ObjectError,
-                                   QStringLiteral("%1: %2").arg(pstrFileName, file.errorString())));
+    QString problem;
+    const std::optional<QString> text = readModuleFile(pstrFileName, problem);
+    if (!text)
+        return RaiseToScript(Error(ErrorNumber::ObjectError, problem));
     ScriptEngine *running = engine();
     try {
         if (running && module != ScriptEngine::GlobalModule)
@@ -644,7 +643,7 @@ void frmScripting::LoadScriptFile(const QString &pstrFileName)
         return RaiseToScript(error);
     }
     txtScript->clear();
-    SetCodeText(QString::fromLocal8Bit(file.readAll()));
+    SetCodeText(*text);
 }
 
 void frmScripting::GoToLine()

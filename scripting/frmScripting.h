@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -150,6 +151,9 @@ private:
     void chooseModuleNamed(const QString &name);
     // The module name of a file: after its last folder separator, before its first ".".
     static QString moduleNameOf(const QString &fileName);
+    // The text of a module file, read as a file the person chose (ReadWholeFile); nullopt with
+    // `problem` saying why when it can't be read.
+    static std::optional<QString> readModuleFile(const QString &path, QString &problem);
 
     std::shared_ptr<Script> m_current;
     CommandHistory m_history;

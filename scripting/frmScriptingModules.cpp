@@ -4,14 +4,15 @@
 #include "core/Global.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
+#include "platform/FileReader.h"
 #include "scripting/Script.h"
 #include "scripting/ScriptEngine.h"
 #include "scripting/ScriptHost.h"
 #include "scripting/Scripts.h"
 #include "scripting/frmScripting.h"
+#include "scripting/vbscript/Limits.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 
@@ -165,12 +166,13 @@ void frmScripting::ImportModuleFile(const QString &fileName)
             : fileName;
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        MsgBoxShow(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    QString problem;
+    const std::optional<QString> read = readModuleFile(path, problem);
+    if (!read) {
+        MsgBoxShow(problem);
         return;
     }
-    const QString text = QString::fromLocal8Bit(file.readAll());
+    const QString text = *read;
     const QString name = moduleNameOf(path);
     std::shared_ptr<Script> script;
     for (const auto &entry : *all)
@@ -200,6 +202,16 @@ void frmScripting::ImportModuleFile(const QString &fileName)
     all->LoadScripts();
     FillModuleList();
     chooseModuleNamed(name);
+}
+
+std::optional<QString> frmScripting::readModuleFile(const QString &path, QString &problem)
+{
+    // A module is one text of the scripts, which holds no more characters than this.
+    constexpr qint64 LargestModule = vbscript::Limits().MaxTextLength;
+    const std::optional<QByteArray> bytes = ReadWholeFile(path, LargestModule, &problem);
+    if (!bytes)
+        return std::nullopt;
+    return QString::fromLocal8Bit(*bytes);
 }
 
 void frmScripting::ExportModuleFile(const QString &fileName)

@@ -1,6 +1,7 @@
 #include "testing/ChildProcess.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace korvale::testing {
@@ -8,6 +9,18 @@ namespace korvale::testing {
 namespace {
 
 constexpr int ChildWaitMs = 60000;
+
+// The child's temporary folder, inside one of the test's own that goes with the child's
+// QProcess: a child that is killed leaves nothing behind, its program folders included.
+class ChildScratch final : public QObject
+{
+public:
+    explicit ChildScratch(QObject *process) : QObject(process) {}
+    QString Path() const { return m_folder.path(); }
+
+private:
+    QTemporaryDir m_folder;
+};
 
 } // namespace
 
@@ -25,6 +38,7 @@ std::unique_ptr<QProcess> StartChild(const char *variable, const QByteArray &tas
     auto child = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(variable), QString::fromUtf8(task));
+    environment.insert(QStringLiteral("TMPDIR"), (new ChildScratch(child.get()))->Path());
     child->setProcessEnvironment(environment);
     child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child->start(

@@ -16,6 +16,7 @@ std::optional<QByteArray> ChildTask(const char *variable);
 
 // Starts this test program again, running the current test alone, with `variable` set to
 // `task`. The child's standard output is read through the QProcess; its errors pass through.
+// Its temporary files are made in a folder that is removed with the QProcess.
 std::unique_ptr<QProcess> StartChild(const char *variable, const QByteArray &task);
 
 // Reads the child's output until it holds `text`; false when the child ended, or a minute went

@@ -45,6 +45,8 @@ int main(int argc, char **argv)
         return 1;
     }
     qputenv("KORVALE_HOME", QFile::encodeName(home.path()));
+    // Qt's own settings for the user (the folder a file dialog showed last) go there too.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
     QTemporaryFile config;
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     const QByteArray screen = screenConfig();

@@ -31,6 +31,24 @@ bool isHeadlineFeed(const QString &reply)
     return false;
 }
 
+// A reply's text, or why it is refused. What is no headline feed at all (an error page,
+// random bytes) is refused whatever its bytes; a feed its encoding can't read is refused for
+// that.
+NewsReply readReply(const QByteArray &bytes)
+{
+    const DecodedNewsReply decoded = DecodeNewsReply(bytes);
+    const bool read = decoded.Result == DecodedNewsReply::Read;
+    if (read && decoded.Text.isEmpty())
+        return {};
+    if (!isHeadlineFeed(decoded.Text))
+        return {{}, UnexpectedReplyMessage(WebService::Headlines)};
+    if (read)
+        return {decoded.Text, {}};
+    if (decoded.Result == DecodedNewsReply::UnknownEncoding)
+        return {{}, UnknownEncodingReplyMessage(WebService::Headlines, decoded.Encoding)};
+    return {{}, InvalidTextReplyMessage(WebService::Headlines, decoded.Encoding, decoded.Declared)};
+}
+
 } // namespace
 
 NewsFeedModel::NewsFeedModel(QObject *parent) : QObject(parent)
@@ -46,10 +64,10 @@ void NewsFeedModel::setCaption(const QString &caption)
     emit CaptionChanged(caption);
 }
 
-std::optional<QString> NewsFeedModel::FetchNewsRss(const QString &symbol)
+NewsReply NewsFeedModel::FetchNewsRss(const QString &symbol)
 {
     if (ServiceAddress(WebService::Headlines).isEmpty())
-        return QString();
+        return {};
     // The symbol is escaped so that no character of it can change the request.
     m_inet.URL =
         ServiceUrl(WebService::Headlines, QStringLiteral("rss/2.0/headline?s=") +
@@ -60,29 +78,29 @@ std::optional<QString> NewsFeedModel::FetchNewsRss(const QString &symbol)
             m_inet.Cancel();
         const QByteArray reply = m_inet.OpenURL();
         if (!m_inet.LastError().isEmpty())
-            return m_inet.HttpStatus() >= 400 ? QString()
-                                              : QStringLiteral("Error ") + m_inet.LastError();
+            return {m_inet.HttpStatus() >= 400 ? QString()
+                                               : QStringLiteral("Error ") + m_inet.LastError(),
+                    {}};
         // An error reply is asked for again before its text is read: it need not be in the
         // encoding the feed declares.
         if (!reply.contains("errorid:"))
-            return DecodeNewsReply(reply);
+            return readReply(reply);
     }
-    return QString();
+    return {};
 }
 
 bool NewsFeedModel::updateOne(const QString &symbol, bool stopAtError)
 {
     setCaption(Updating + symbol);
-    const std::optional<QString> reply = FetchNewsRss(symbol);
-    const bool failed = reply && reply->startsWith(QLatin1String("Error"));
-    if (stopAtError && failed)
+    const NewsReply reply = FetchNewsRss(symbol);
+    if (stopAtError && reply.Text.startsWith(QLatin1String("Error")))
         return false;
-    if (!reply || (!failed && !reply->isEmpty() && !isHeadlineFeed(*reply))) {
-        MsgBoxShow(UnexpectedReplyMessage(WebService::Headlines), MsgBox::Exclamation);
+    if (!reply.Refusal.isEmpty()) {
+        MsgBoxShow(reply.Refusal, MsgBox::Exclamation);
         return false;
     }
     DBConnection &db = *G().MainConnection;
-    StageNews(db, ParseNewsRss(*reply, symbol));
+    StageNews(db, ParseNewsRss(reply.Text, symbol));
     MergeStagedNews(db);
     return true;
 }

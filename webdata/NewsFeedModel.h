@@ -6,9 +6,20 @@
 #include <QObject>
 #include <QVariant>
 #include <functional>
-#include <optional>
 
 namespace korvale {
+
+// What the headline service answered for one symbol (NewsFeedModel::FetchNewsRss).
+struct NewsReply
+{
+    // The reply's text; "" for none and for a refused reply; "Error " and why when no reply
+    // came.
+    QString Text;
+    // Why the reply is refused, as the person is told; empty when it is not. A reply that is
+    // no headline feed names the key of the address asked; a feed whose bytes its encoding
+    // can't read names that encoding.
+    QString Refusal;
+};
 
 // The logic of the news window (NewsFeed): asks the RSS headline service for a symbol's
 // headlines, stages and merges them into table News, purges what is older than the retention,
@@ -39,9 +50,8 @@ public:
     // (DecodeNewsReply): a reply holding "errorid:" is asked again, up to three requests, and
     // three such replies give "". A reply that did not come (no connection, cut short,
     // cancelled) gives "Error " and why; a refusal by the service (an error status) and a
-    // service without an address give "". Nothing for a reply that is not text in the
-    // encoding it names.
-    std::optional<QString> FetchNewsRss(const QString &symbol);
+    // service without an address give "". A reply that is not the feed's text is refused.
+    NewsReply FetchNewsRss(const QString &symbol);
     // Fetches, stages and merges one symbol's headlines, purges, and asks for a new list. The
     // following timed passes cover only the chart's symbol.
     void UpdateSymbol(const QString &symbol);
@@ -72,8 +82,7 @@ signals:
 private:
     void setCaption(const QString &caption);
     // Caption, fetch, stage and merge of one symbol; false when the reply was an error, or
-    // not a headline feed or not readable text (said in a message that names the service's
-    // key).
+    // was refused (said in a message).
     bool updateOne(const QString &symbol, bool stopAtError);
 
     SyncHttp m_inet;

@@ -79,27 +79,36 @@ int monthOf(QStringView name)
 QString DeclaredNewsEncoding(const QByteArray &reply)
 {
     constexpr qsizetype DeclarationRoom = 256;
-    static const QRegularExpression declaration(QStringLiteral(
-        R"(^(?:\x{EF}\x{BB}\x{BF})?\s*<\?xml\s[^?]*\bencoding\s*=\s*["']([^"']*)["'])"));
-    return declaration.match(QString::fromLatin1(reply.left(DeclarationRoom))).captured(1);
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^(?:\x{EF}\x{BB}\x{BF})?\s*<\?xml\s[^?]*\bencoding\s*=\s*)"
+                       R"((["'])([A-Za-z][A-Za-z0-9._-]*)\1)"));
+    return declaration.match(QString::fromLatin1(reply.left(DeclarationRoom))).captured(2);
 }
 
-std::optional<QString> DecodeNewsReply(const QByteArray &reply)
+DecodedNewsReply DecodeNewsReply(const QByteArray &reply)
 {
+    DecodedNewsReply decoded;
     const QString name = DeclaredNewsEncoding(reply);
+    decoded.Declared = !name.isEmpty();
+    decoded.Encoding = decoded.Declared ? name : QStringLiteral("UTF-8");
     // Windows-1252 defines every byte and needs no converter of Qt's.
     for (const QLatin1String windows : {QLatin1String("windows-1252"), QLatin1String("iso-8859-1")})
-        if (name.compare(windows, Qt::CaseInsensitive) == 0)
-            return FromCodePage1252(reply);
+        if (name.compare(windows, Qt::CaseInsensitive) == 0) {
+            decoded.Text = FromCodePage1252(reply);
+            return decoded;
+        }
     // Stateless: a character cut short at the end of the reply is an error too.
-    QStringDecoder decoder(name.isEmpty() ? "UTF-8" : name.toLatin1().constData(),
+    QStringDecoder decoder(decoded.Encoding.toLatin1().constData(),
                            QStringDecoder::Flag::Stateless);
-    if (!decoder.isValid())
-        return std::nullopt;
-    QString text = decoder.decode(reply);
+    if (!decoder.isValid()) {
+        decoded.Result = DecodedNewsReply::UnknownEncoding;
+        decoded.Text = QString::fromLatin1(reply);
+        return decoded;
+    }
+    decoded.Text = decoder.decode(reply);
     if (decoder.hasError())
-        return std::nullopt;
-    return text;
+        decoded.Result = DecodedNewsReply::NotValid;
+    return decoded;
 }
 
 QString RepairNewsText(QString text)

@@ -4,20 +4,40 @@
 
 #include <QDateTime>
 #include <QString>
-#include <optional>
 #include <vector>
 
 namespace korvale {
 
 // The name of the encoding that a reply's XML declaration gives, as written there; empty when
 // the reply does not begin with a declaration that names one. The declaration stands at the
-// start (after a UTF-8 byte order mark, if any) in ASCII.
+// start (after a UTF-8 byte order mark, if any) in ASCII, and a name is what XML allows: a
+// letter, then letters, digits, ".", "_" and "-".
 QString DeclaredNewsEncoding(const QByteArray &reply);
+
+// How a reply's bytes read as text (DecodeNewsReply).
+struct DecodedNewsReply
+{
+    enum Outcome
+    {
+        Read,            // valid text in its encoding
+        NotValid,        // bytes that its encoding cannot read
+        UnknownEncoding, // an encoding Qt's converters do not know
+    };
+    Outcome Result = Read;
+    // The encoding the bytes were read in: as the declaration names it, "UTF-8" when it names
+    // none (Declared false).
+    QString Encoding;
+    bool Declared = false;
+    // The text. A reply that did not read gives as much as shows what it is (bytes not valid
+    // replaced or left out, as the converter does; the bytes as Latin-1 in an encoding not
+    // known), never text to store.
+    QString Text;
+};
+
 // A reply's bytes as text, decoded by the encoding its declaration names, UTF-8 (XML's
 // default) when it names none; a reply that names ISO-8859-1 is read as Windows-1252, which
-// such replies stand for. Nothing when the encoding is one Qt's converters do not know, or
-// the bytes are not valid in it: the reply is not the feed's text.
-std::optional<QString> DecodeNewsReply(const QByteArray &reply);
+// such replies stand for. Qt's converters read the other encodings.
+DecodedNewsReply DecodeNewsReply(const QByteArray &reply);
 
 // The character repairs of a headline's title and summary, each step once over the whole
 // text, in this order: the entities &apos;, &amp; and &quot; (the last one becomes a single

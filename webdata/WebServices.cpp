@@ -144,6 +144,23 @@ QString UnexpectedReplyMessage(WebService service)
              QDir::toNativeSeparators(ProgramConfigFile()));
 }
 
+QString InvalidTextReplyMessage(WebService service, const QString &encoding, bool declared)
+{
+    const QString what = declared ? QStringLiteral("The reply of %1 is not valid text in %2, the "
+                                                   "encoding it declares.")
+                                  : QStringLiteral("The reply of %1 declares no encoding and is "
+                                                   "not valid text in %2, which it was read as.");
+    return what.arg(QString::fromLatin1(row(service).what), encoding) +
+           QStringLiteral("  None of it was stored.");
+}
+
+QString UnknownEncodingReplyMessage(WebService service, const QString &encoding)
+{
+    return QStringLiteral("The reply of %1 declares the encoding %2, which Korvale Didorovo can't "
+                          "read.  None of it was stored.")
+        .arg(QString::fromLatin1(row(service).what), encoding);
+}
+
 QString RequireServiceAddress(WebService service)
 {
     const QString address = ServiceAddress(service);

@@ -34,6 +34,11 @@ QString MissingServiceMessage(WebService service);
 // The message of a reply that is not what the service sends (an error page, random bytes):
 // it names the key whose address was asked, as a wrong address is the likely cause.
 QString UnexpectedReplyMessage(WebService service);
+// The message of a reply whose text is not valid in the encoding it was read in: the one it
+// declares, or UTF-8 when it declares none (`declared` false).
+QString InvalidTextReplyMessage(WebService service, const QString &encoding, bool declared);
+// The message of a reply that declares an encoding the program can't read.
+QString UnknownEncodingReplyMessage(WebService service, const QString &encoding);
 // The address, or, when it is not set, empty after showing MissingServiceMessage.
 QString RequireServiceAddress(WebService service);
 // Whether the service can be asked now: its address is on this machine (a loopback host),

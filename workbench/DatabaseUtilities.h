@@ -36,7 +36,8 @@ QString BackupDatabase(DBConnection &db, const QString &target);
 
 // True when the connection string opens a database of this program: one whose Setting table
 // holds the row "DefaultStudyPeriods". Opens nothing for good, creates nothing and writes
-// nothing to the file.
+// nothing to the file; a file SQLite keeps beside a database in use (its log, the log's index,
+// its journal) it doesn't open at all.
 bool IsKorvaleDatabase(const QString &connectionString);
 
 // The workflow ids that no strategy refers to; none when the database has no strategies'

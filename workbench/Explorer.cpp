@@ -151,9 +151,9 @@ void Explorer::SelectTreeViewNode(const QString &key)
 void Explorer::FollowCurrentObject(const QObject *object)
 {
     const ExplorerItem *selected = SelectedNode();
-    if (!object || (selected && selected->Object().get() == object))
+    if (selected && selected->Object().get() == object)
         return;
-    ExplorerItem *node = Node(GetObjectPath(object));
+    ExplorerItem *node = object ? Node(GetObjectPath(object)) : nullptr;
     if (node && node->Object().get() != object)
         node = nullptr;
     m_selecting = true;
@@ -356,8 +356,8 @@ void Explorer::selectSeries(const std::shared_ptr<QObject> &object)
         m_tree.setFocus();
 }
 
-// The keys act on the selected node, also when its object is no longer the current one (a
-// command made nothing current and left the node selected).
+// The keys act on the selected node, also when its object is not the current one (the tree
+// moved its selection to a neighbour of a node taken away).
 void Explorer::keyDown(int key)
 {
     const ExplorerItem *node = SelectedNode();

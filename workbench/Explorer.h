@@ -54,7 +54,7 @@ public:
     // scrolls to it; or takes its bold type away. A key of no node changes nothing.
     void MarkNode(const QString &key, bool bold);
     // Highlights the node of the grid's new object without a click, or no node when the object
-    // has none (a chart pane, a line, the window); nothing changes for no object.
+    // has none (a chart pane, a line, the window) or there is no object.
     void FollowCurrentObject(const QObject *object);
     // Builds the children of one folder again from its collection.
     void RefreshFolder(const QString &folderKey);

@@ -8,6 +8,7 @@
 #include "market/PriceSeries.h"
 #include "market/View.h"
 #include "workbench/MainClientArea.h"
+#include "workbench/ObjectHost.h"
 
 namespace korvale {
 
@@ -34,6 +35,9 @@ void ReruZuvud::SetStudyPeriods(qint32 periods)
                 m_chart.SetDisplayPeriods(count);
             state.FirstDisplayPeriod = std::max(1, count - state.DisplayPeriods + 1);
         }
+        // The symbol made its follow item current; the window's settings, where the periods
+        // are edited, are what the grid shows again, and the tree highlights no node.
+        m_objects->MakeWindowCurrent();
         state.RedrawOn = true;
         m_chart.Redraw(false);
         // The symbol was read with drawing off, which left its panes hidden.

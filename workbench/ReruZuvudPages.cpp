@@ -9,6 +9,7 @@
 #include "platform/CanvasWidget.h"
 #include "strategy/StrategyPage.h"
 #include "workbench/MainClientArea.h"
+#include "workbench/ObjectHost.h"
 #include "workbench/SplitterBar.h"
 
 #include <QSignalBlocker>
@@ -48,6 +49,9 @@ void ReruZuvud::SetChartView(int page)
         c.HScroll->hide();
         c.Plexaran->show();
         c.Plexaran->raise();
+        // Nothing is current as the page comes up: the grid is empty and the tree highlights
+        // no node until something is chosen (in the diagram, the tree or the chart page).
+        m_objects->SetCurrentObject(nullptr);
         c.ctlProperties->Clear();
         StrategyPage::Of(*this).LoadStrategyWorkflow();
     } else if (page == 0) {

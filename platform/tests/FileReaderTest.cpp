@@ -1,7 +1,9 @@
 #include "platform/FileReader.h"
 #include "platform/BinaryFile.h"
+#include "platform/HeldLocks.h"
 #include "platform/PropertyBag.h"
 #include "testing/CaseName.h"
+#include "testing/HeldLock.h"
 #include "testing/TestHome.h"
 
 #include <QDateTime>
@@ -59,6 +61,24 @@ TEST_F(FileReading, OnlyARegularFileIsRead)
         EXPECT_FALSE(ReadWholeFile(path, 100, &problem));
         EXPECT_EQ(problem, sentence);
     }
+}
+
+// A database in use, on which the program holds a lock (as SQLite does while it is open), and a
+// file SQLite keeps beside it are not opened: closing the descriptor would release the lock.
+TEST_F(FileReading, TheFilesOfADatabaseInUseAreNotRead)
+{
+    write("Trades.sqlite-wal", "log");
+    const korvale::testing::HeldLock lock(Path("Trades.sqlite"), 1);
+    ASSERT_TRUE(lock.Held());
+    for (const QString name : {"Trades.sqlite", "Trades.sqlite-wal"}) {
+        QString problem;
+        EXPECT_FALSE(ReadWholeFile(Path(name), 100, &problem));
+        EXPECT_EQ(problem, shown(name) + " is a file of the database in use");
+        EXPECT_EQ(HeldLocks(Path("Trades.sqlite")), QStringList{"READ 1-1"});
+    }
+    // Beside a file no lock is held on, a log is read as any file.
+    write("Other.sqlite-wal", "log");
+    EXPECT_EQ(ReadWholeFile(Path("Other.sqlite-wal"), 100), QByteArray("log"));
 }
 
 TEST_F(FileReading, AFileLargerThanTheLimitIsNotRead)

@@ -1,15 +1,19 @@
 #include "platform/HelpWindow.h"
+#include "platform/HeldLocks.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtDialogService.h"
+#include "testing/HeldLock.h"
 #include "testing/TestHome.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
@@ -121,6 +125,47 @@ TEST_F(HelpWindowTest, HelpOpenedFromAModalWindowTakesInput)
     EXPECT_EQ(shown(*window), "Contents.htm");
 }
 
+// Esc and Ctrl+W close the help window, as the window system delivers the keys to it, also
+// when it was opened from a modal window: that window stays open and takes input again.
+TEST_F(HelpWindowTest, EscAndCtrlWCloseTheWindowAndNothingElse)
+{
+    const struct
+    {
+        const char *keys;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"Esc", Qt::Key_Escape, Qt::NoModifier},
+        {"Ctrl+W", Qt::Key_W, Qt::ControlModifier},
+    };
+    for (const auto &c : cases) {
+        for (const bool fromModal : {false, true}) {
+            const std::string name = c.keys + std::string(fromModal ? " from a modal window" : "");
+            QDialog settings;
+            settings.setModal(true);
+            if (fromModal) {
+                settings.show();
+                QCoreApplication::processEvents();
+            }
+            QPointer<HelpWindow> window =
+                HelpWindow::ShowPage(ProgramFile(QStringLiteral("help/Settings.htm")));
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(window && window->isVisible()) << name;
+            window->Browser->setFocus();
+            QTest::keyClick(window->windowHandle(), c.key, c.modifiers);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(window.isNull()) << name;
+            EXPECT_EQ(settings.isVisible(), fromModal) << name;
+            if (fromModal)
+                EXPECT_EQ(QApplication::activeModalWidget(), &settings) << name;
+            // The next topic comes up in a new window.
+            window = HelpWindow::ShowPage(ProgramFile(QStringLiteral("help/Prices.htm")));
+            EXPECT_EQ(shown(*window), "Prices.htm") << name;
+            deleteHelpWindows();
+        }
+    }
+}
+
 // The program ends when its last window closes, whether help is open or not: the event loop
 // of a program whose main window closes returns, rather than run on for the help window (the
 // second timer only ends a loop that would run on).
@@ -147,6 +192,41 @@ TEST_F(HelpWindowTest, WithoutAContentsPageTheButtonIsOff)
     HelpWindow *window = HelpWindow::ShowPage(ProgramFile(QStringLiteral("help/Prices.htm")));
     EXPECT_FALSE(window->cmdContents->isEnabled());
     EXPECT_EQ(shown(*window), "Prices.htm");
+}
+
+// A page that leads out of the help folder, by a link or a picture, to the database in use or a
+// file SQLite keeps beside it: the window reads neither, so the locks SQLite holds on them stay.
+TEST_F(HelpWindowTest, NoFileOutsideTheHelpFolderIsRead)
+{
+    const QString database = ProgramFile(QStringLiteral("KorvaleDB.sqlite"));
+    const korvale::testing::HeldLock databaseLock(database, 1);
+    const korvale::testing::HeldLock indexLock(database + QStringLiteral("-shm"), 128);
+    for (
+        const auto &[name, text] : {
+            std::pair{"help/help.css", "p { color: #123456 }"},
+            std::pair{
+                "help/Contents.htm",
+                R"(<html><head><link rel="stylesheet" type="text/css" href="help.css"></head><body>)"
+                R"(<p>Contents</p><a href="../KorvaleDB.sqlite">Data</a>)"
+                R"(<img src="../KorvaleDB.sqlite-shm"></body></html>)"},
+        }) {
+        QFile file(ProgramFile(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    HelpWindow *window = HelpWindow::ShowPage(ProgramFile(QStringLiteral("help/Contents.htm")));
+    emit window->Browser->anchorClicked(QUrl(QStringLiteral("../KorvaleDB.sqlite")));
+    EXPECT_EQ(shown(*window), "Contents.htm");
+    EXPECT_EQ(HeldLocks(database), QStringList{"READ 1-1"});
+    EXPECT_EQ(HeldLocks(database + QStringLiteral("-shm")), QStringList{"READ 128-128"});
+    // The files of the folder are still read: its style sheet, its pages.
+    QTextBlock paragraph = window->Browser->document()->firstBlock();
+    while (paragraph.isValid() && paragraph.text().isEmpty())
+        paragraph = paragraph.next();
+    ASSERT_EQ(paragraph.text(), "Contents");
+    EXPECT_EQ(paragraph.begin().fragment().charFormat().foreground().color().name(), "#123456");
+    emit window->Browser->anchorClicked(QUrl(QStringLiteral("Settings.htm")));
+    EXPECT_EQ(shown(*window), "Settings.htm");
 }
 
 // The pages the program installs: each shows in the help window with its title, each link to

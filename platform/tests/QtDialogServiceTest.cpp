@@ -1,9 +1,14 @@
 #include "platform/QtDialogService.h"
+#include "platform/HeldLocks.h"
 #include "platform/ProgramIcon.h"
+#include "testing/CancelOnceListed.h"
+#include "testing/HeldLock.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
@@ -11,10 +16,14 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace korvale;
+using korvale::testing::CancelOnceListed;
+using korvale::testing::HeldLock;
 
 namespace {
 
@@ -206,4 +215,147 @@ TEST(QtDialogService, AWordWiderThanTheBoxIsBrokenNotCutOff)
               MsgBox::OK);
     EXPECT_LE(neededWidth, labelWidth);
     EXPECT_LT(boxWidth, screenWidth);
+}
+
+// A file chooser is Qt's own dialog, whatever the platform offers. It starts in the folder its
+// path names, with the path's pattern or name as the file's name, offers the filter and gives
+// the file chosen; a file's type is told by its name (PNG bytes in a ".csv" file are a CSV
+// document, bytes in a file whose name has no known suffix are of no known type).
+TEST(QtDialogService, AFileChooserStartsWhereItsPathSaysAndGivesTheChosenFile)
+{
+    QTemporaryDir folder;
+    const QString prices = folder.filePath(QStringLiteral("prices.csv"));
+    const QString log = folder.filePath(QStringLiteral("Trades.sqlite-wal"));
+    for (const QString &file : {prices, log}) {
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write("\x89PNG\r\n\x1a\n");
+    }
+    QtDialogService dialogs;
+    bool own = false;
+    QString shownIn;
+    QString name;
+    QStringList filters;
+    QStringList types;
+    whenShown<QFileDialog>([&](QFileDialog &dialog) {
+        own = dialog.testOption(QFileDialog::DontUseNativeDialog);
+        shownIn = dialog.directory().absolutePath();
+        name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+        filters = dialog.nameFilters();
+        for (const QString &file : {prices, log})
+            types << dialog.iconProvider()->type(QFileInfo(file));
+        dialog.selectFile(prices);
+        static_cast<QDialog &>(dialog).accept();
+    });
+    EXPECT_EQ(dialogs.OpenFileName("Import Prices", "Comma delimited (*.csv)",
+                                   folder.filePath(QStringLiteral("*.csv"))),
+              prices);
+    EXPECT_TRUE(own);
+    EXPECT_EQ(shownIn, folder.path());
+    EXPECT_EQ(name, "*.csv");
+    EXPECT_EQ(filters, QStringList{"Comma delimited (*.csv)"});
+    EXPECT_EQ(types, QStringList({"CSV document", "unknown"}));
+}
+
+// A lock the program holds on a file of the folder that a file dialog shows, as SQLite holds one
+// on the index of a database's log ("-shm") while the database is open, is still held once
+// the dialog is closed: the dialog lists and types the folder's files without opening them,
+// since closing any descriptor of a file releases every lock the program holds on it. Qt knows
+// no type for the file's name, and would read its first bytes to find one.
+TEST(QtDialogService, AFileDialogListsAFolderWithoutOpeningItsFiles)
+{
+    QTemporaryDir folder;
+    const QString index = folder.filePath(QStringLiteral("Trades.sqlite-shm"));
+    {
+        QFile file(index);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(32768, '\0'));
+    }
+    QtDialogService dialogs;
+    const std::pair<const char *, std::function<QString()>> shown[] = {
+        {"open", [&] { return dialogs.OpenFileName("Open", "All Files (*)", folder.path()); }},
+        {"save", [&] { return dialogs.SaveFileName("Save", "All Files (*)", folder.path()); }},
+        {"folder", [&] { return dialogs.FolderName("Folder", folder.path()); }},
+    };
+    for (const auto &[kind, show] : shown) {
+        const HeldLock lock(index, 128);
+        ASSERT_EQ(HeldLocks(index), QStringList{"READ 128-128"});
+        const CancelOnceListed cancel;
+        EXPECT_EQ(show(), "") << kind;
+        EXPECT_EQ(cancel.Listed, QStringList{folder.path()}) << kind;
+        EXPECT_EQ(HeldLocks(index), QStringList{"READ 128-128"}) << kind;
+    }
+}
+
+// The files of a database in use (the program holds a lock on the database, as SQLite does while
+// it is open) are refused with a word, and the chooser stays up for another file: a file SQLite
+// keeps beside the database, to open or to save, and the database itself to save over. The
+// database itself may be chosen to open, as a database.
+TEST(QtDialogService, AChooserRefusesTheFilesOfADatabaseInUse)
+{
+    QTemporaryDir folder;
+    const QString database = folder.filePath(QStringLiteral("Trades.sqlite"));
+    const QString log = database + QStringLiteral("-wal");
+    const QString other = folder.filePath(QStringLiteral("prices.csv"));
+    for (const QString &file : {log, other}) {
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    const HeldLock lock(database, 1);
+    ASSERT_TRUE(lock.Held());
+    const auto refusal = [](const QString &file) {
+        return QDir::toNativeSeparators(file) +
+               " is in use by the program's database.  Choose another file.";
+    };
+    QtDialogService dialogs;
+    const struct
+    {
+        bool Save;
+        QString Chosen;
+        QString Given;
+        QStringList Said;
+    } cases[] = {
+        {false, log, other, {refusal(log)}},
+        {false, database, database, {}},
+        {true, database, other, {refusal(database)}},
+        {true, log, other, {refusal(log)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.Save ? "save " : "open ") + c.Chosen.toStdString());
+        QStringList said;
+        // The file dialog, a message box after a refusal, the file dialog again; Qt's own
+        // question whether to replace a file is answered Yes.
+        int turn = 0;
+        QWidget *answered = nullptr;
+        QTimer answering;
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            QWidget *shown = QApplication::activeModalWidget();
+            if (!shown || shown == answered)
+                return;
+            answered = shown;
+            if (auto *box = qobject_cast<QMessageBox *>(shown)) {
+                if (QAbstractButton *replace = box->button(QMessageBox::Yes)) {
+                    replace->click();
+                    return;
+                }
+                said << box->text().remove(QChar(0x200B));
+                box->button(QMessageBox::Ok)->click();
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(shown)) {
+                // Typed into the name box, which a choice in the list leaves alone while it has
+                // the keyboard.
+                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+                    ->setText(turn++ == 0 ? c.Chosen : c.Given);
+                // Afterwards: the dialog may ask whether to replace the file, and a timer is not
+                // told again while it runs.
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            }
+        });
+        answering.start(10);
+        EXPECT_EQ(c.Save ? dialogs.SaveFileName("Export", "All Files (*)", folder.path())
+                         : dialogs.OpenFileName("Import", "All Files (*)", folder.path()),
+                  c.Given);
+        EXPECT_EQ(said, c.Said);
+    }
+    EXPECT_TRUE(lock.Held());
+    EXPECT_EQ(HeldLocks(database), QStringList{"READ 1-1"});
 }

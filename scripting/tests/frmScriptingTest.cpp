@@ -1,9 +1,11 @@
 #include "scripting/frmScripting.h"
 #include "scripting/frmScriptSearch.h"
 #include "scripting/tests/ScriptingFixture.h"
+#include "testing/DatabaseLocks.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -231,6 +233,21 @@ TEST_F(ScriptEditor, ExportWritesTheFileOnlyAndImportAppends)
     EXPECT_EQ(editor->CodeText(), appended);
     EXPECT_EQ(Rows(QStringLiteral("SELECT ScriptText FROM Script WHERE Name = 'Utils'")),
               (QList<QStringList>{{appended}}));
+}
+
+// The database in use is no module: it is not read, whose descriptor's close would release the
+// locks SQLite holds on it, and nothing is stored.
+TEST_F(ScriptEditor, TheDatabaseInUseIsNotImportedAsAModule)
+{
+    const QString database = Db().CurrentCatalog();
+    const QStringList held = {"KorvaleDB.sqlite READ 1073741826-1073742335",
+                              "KorvaleDB.sqlite-shm READ 128-128"};
+    ASSERT_EQ(DatabaseLocks(database), held);
+    editor->ImportModuleFile(database);
+    EXPECT_EQ(Dialogs.Messages(), QStringList{QDir::toNativeSeparators(database) +
+                                              " is a file of the database in use"});
+    EXPECT_EQ(DatabaseLocks(database), held);
+    EXPECT_EQ(storedModules(), (QStringList{"Global", "Utils"}));
 }
 
 TEST_F(ScriptEditor, RemovesModulesButNotGlobal)

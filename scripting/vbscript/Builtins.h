@@ -13,14 +13,24 @@ class Runtime;
 using BuiltinFunction = Value (*)(Runtime &rt, const Value *args, int count);
 
 // The arguments of a built-in that refuse Null, as the runtime converts them before the
-// function runs: a Null there fails with `Number` whatever the other arguments hold.
+// function runs: the first Null among them fails whatever the other arguments hold.
 struct NullRule
 {
-    quint32 Arguments = 0; // bit i: argument i
+    quint32 Arguments = 0;  // bit i: argument i fails with Invalid use of Null
+    quint32 Mismatches = 0; // bit i: argument i fails with Type mismatch
     // The rule holds from this many arguments on (InStr's first argument is the start only
     // when a third one follows).
     int FromCount = 0;
-    long Number = ErrorNumber::InvalidUseOfNull;
+};
+
+// Where a call of a built-in may stand.
+enum class CallForm : quint8
+{
+    Any,
+    // Called as a statement ("Call CInt(1)"), it fails with error 458 once it has run.
+    Value,
+    // Used for its value ("x = Randomize(0)"), it fails with Type mismatch before it runs.
+    Statement,
 };
 
 struct Builtin
@@ -29,8 +39,7 @@ struct Builtin
     int MinArgs;
     int MaxArgs;
     BuiltinFunction Function;
-    // Called as a statement ("Call CInt(1)"), it fails with error 458 once it has run.
-    bool ValueOnly = false;
+    CallForm Form = CallForm::Any;
     // Set where FindBuiltin finds the built-in, from the one table of these rules.
     NullRule Nulls = {};
 

@@ -2,6 +2,7 @@
 #include "scripting/vbscript/Builtins.h"
 #include "scripting/vbscript/ClassDef.h"
 #include "scripting/vbscript/Convert.h"
+#include "scripting/vbscript/HostCall.h"
 
 #include <QMetaClassInfo>
 
@@ -69,9 +70,16 @@ Value CDate(Runtime &, const Value *args, int)
     return Value::Date(ToDate(args[0]));
 }
 
+// IsNumeric: of an object, whether its default member's value is a number.
 Value IsNumeric(Runtime &, const Value *args, int)
 {
-    const Value &value = args[0];
+    Value value = args[0];
+    if (value.IsObject()) {
+        QObject *object = value.AsObject();
+        if (!object || !HasDefault(object))
+            return Value::Boolean(false);
+        value = DefaultValue(object);
+    }
     const bool numeric = value.type() != Type::Date && !value.IsObject() && NumberOf(value);
     return Value::Boolean(numeric);
 }
@@ -134,13 +142,26 @@ Value VarType(Runtime &, const Value *args, int)
 } // namespace
 
 const Builtin ConversionBuiltins[] = {
-    {"CStr", 1, 1, CStr, true},   {"CInt", 1, 1, CInt, true},   {"CLng", 1, 1, CLng, true},
-    {"CSng", 1, 1, CSng, true},   {"CDbl", 1, 1, CDbl, true},   {"CBool", 1, 1, CBool, true},
-    {"CDate", 1, 1, CDate, true}, {"CByte", 1, 1, CByte, true}, {"CCur", 1, 1, CCur, true},
-    {"Hex", 1, 1, digits<16>},    {"Oct", 1, 1, digits<8>},     {"IsNumeric", 1, 1, IsNumeric},
-    {"IsDate", 1, 1, IsDate},     {"IsEmpty", 1, 1, IsEmpty},   {"IsNull", 1, 1, IsNull},
-    {"IsObject", 1, 1, IsObject}, {"IsArray", 1, 1, IsArray},   {"TypeName", 1, 1, TypeName},
-    {"VarType", 1, 1, VarType},   {nullptr, 0, 0, nullptr},
+    {"CStr", 1, 1, CStr, CallForm::Value},
+    {"CInt", 1, 1, CInt, CallForm::Value},
+    {"CLng", 1, 1, CLng, CallForm::Value},
+    {"CSng", 1, 1, CSng, CallForm::Value},
+    {"CDbl", 1, 1, CDbl, CallForm::Value},
+    {"CBool", 1, 1, CBool, CallForm::Value},
+    {"CDate", 1, 1, CDate, CallForm::Value},
+    {"CByte", 1, 1, CByte, CallForm::Value},
+    {"CCur", 1, 1, CCur, CallForm::Value},
+    {"Hex", 1, 1, digits<16>},
+    {"Oct", 1, 1, digits<8>},
+    {"IsNumeric", 1, 1, IsNumeric},
+    {"IsDate", 1, 1, IsDate},
+    {"IsEmpty", 1, 1, IsEmpty},
+    {"IsNull", 1, 1, IsNull},
+    {"IsObject", 1, 1, IsObject},
+    {"IsArray", 1, 1, IsArray},
+    {"TypeName", 1, 1, TypeName},
+    {"VarType", 1, 1, VarType},
+    {nullptr, 0, 0, nullptr},
 };
 
 } // namespace korvale::vbscript

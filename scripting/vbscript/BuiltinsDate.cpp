@@ -220,13 +220,16 @@ Value Weekday(Runtime &, const Value *args, int count)
     return Value::Integer(qint16(weekday(momentOf(args[0]).Date, firstDay)));
 }
 
-// DateAdd(interval, number, date): the number is rounded to a whole one first.
+// DateAdd(interval, number, date): the number is rounded to a whole one first; a Null date
+// gives Null.
 Value DateAdd(Runtime &, const Value *args, int)
 {
     const Interval interval = intervalOf(args[0]);
     const double rounded = vb::Round(ToDouble(args[1]));
     if (std::fabs(rounded) > 1e12)
         Raise(ErrorNumber::InvalidProcedureCall);
+    if (args[2].IsNull())
+        return Value::Null();
     const qint64 n = qint64(rounded);
     Moment m = momentOf(args[2]);
     switch (interval) {

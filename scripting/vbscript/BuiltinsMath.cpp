@@ -200,7 +200,7 @@ const Builtin MathBuiltins[] = {
     {"Atn", 1, 1, trigonometric<std::atan>},
     {"RGB", 3, 3, RGB},
     {"Rnd", 0, 1, Rnd},
-    {"Randomize", 0, 1, Randomize},
+    {"Randomize", 0, 1, Randomize, CallForm::Statement},
     {nullptr, 0, 0, nullptr},
 };
 

@@ -161,8 +161,6 @@ Value InStrRev(Runtime &rt, const Value *args, int count)
     if (start == 0 || start < -1)
         Raise(ErrorNumber::InvalidProcedureCall);
     const Qt::CaseSensitivity mode = compareMode(Optional(args, count, 3));
-    if (args[0].IsNull() || args[1].IsNull())
-        return Value::Null();
     const QString text = ToString(args[0]);
     const QString sought = ToString(args[1]);
     if (start > text.size())
@@ -237,16 +235,21 @@ Value Split(Runtime &rt, const Value *args, int count)
     return textArray(parts);
 }
 
+// Join(list[, delimiter]): the texts of a list's items; an object stands for the list its
+// default member gives. An item that is Null has no text: a Type mismatch.
 Value Join(Runtime &, const Value *args, int count)
 {
-    if (!args[0].IsArray() || args[0].AsArray()->Upper.size() != 1)
+    const Value list = Scalar(args[0]);
+    if (!list.IsArray() || list.AsArray()->Upper.size() != 1)
         Raise(ErrorNumber::TypeMismatch);
     const Value *delimiterArg = Optional(args, count, 1);
     const QString delimiter = delimiterArg ? ToString(*delimiterArg) : QStringLiteral(" ");
     QStringList parts;
     qint64 length = 0;
-    for (const Value &item : args[0].AsArray()->Items) {
-        parts << TextOf(item);
+    for (const Value &item : list.AsArray()->Items) {
+        if (item.IsNull())
+            Raise(ErrorNumber::TypeMismatch);
+        parts << ToString(item);
         length += parts.back().size() + delimiter.size();
         MemoryBound::CheckText(length - delimiter.size());
     }

@@ -35,8 +35,8 @@ const NullRefusal nullRefusals[] = {
     {"Right", {arguments({1})}},
     {"Mid", {arguments({1, 2})}},
     // InStr([start,] text, sought[, compare])
-    {"InStr", {arguments({0, 3}), 3}},
-    {"InStrRev", {arguments({2, 3})}},
+    {"InStr", {arguments({0, 3}), 0, 3}},
+    {"InStrRev", {arguments({0, 1, 2, 3})}},
     {"Replace", {arguments({0, 1, 2, 3, 4, 5})}},
     {"Split", {arguments({0, 1, 2, 3})}},
     {"Join", {arguments({0, 1})}},
@@ -76,11 +76,11 @@ const NullRefusal nullRefusals[] = {
     {"DateAdd", {arguments({0, 1})}},
     {"DateDiff", {arguments({0, 3})}},
     {"DatePart", {arguments({0, 2, 3})}},
-    {"FormatNumber", {arguments({0, 1, 2, 3, 4})}},
-    {"FormatPercent", {arguments({0, 1, 2, 3, 4})}},
     // No amount and no date: a Type mismatch.
-    {"FormatCurrency", {arguments({0}), 0, ErrorNumber::TypeMismatch}},
-    {"FormatDateTime", {arguments({0}), 0, ErrorNumber::TypeMismatch}},
+    {"FormatNumber", {arguments({1, 2, 3, 4}), arguments({0})}},
+    {"FormatPercent", {arguments({1, 2, 3, 4}), arguments({0})}},
+    {"FormatCurrency", {0, arguments({0})}},
+    {"FormatDateTime", {0, arguments({0})}},
     {"UBound", {arguments({1})}},
     {"LBound", {arguments({1})}},
 };
@@ -219,10 +219,11 @@ const Builtin *FindBuiltin(const QString &lower)
 Value Builtin::Call(Runtime &rt, const Value *args, int count) const
 {
     if (count >= Nulls.FromCount)
-        for (quint32 bits = Nulls.Arguments; bits; bits &= bits - 1) {
+        for (quint32 bits = Nulls.Arguments | Nulls.Mismatches; bits; bits &= bits - 1) {
             const int position = std::countr_zero(bits);
             if (position < count && args[position].IsNull())
-                Raise(Nulls.Number);
+                Raise((Nulls.Mismatches >> position) & 1 ? ErrorNumber::TypeMismatch
+                                                         : ErrorNumber::InvalidUseOfNull);
         }
     return Function(rt, args, count);
 }

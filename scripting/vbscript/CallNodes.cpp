@@ -83,7 +83,8 @@ Value ProcedureCallExpr::Eval(Frame &frame) const
 }
 
 BuiltinCallExpr::BuiltinCallExpr(const Builtin &builtin, ExprList args, bool statement)
-    : m_builtin(builtin), m_args(std::move(args)), m_refused(statement && builtin.ValueOnly)
+    : m_builtin(builtin), m_args(std::move(args)),
+      m_refused(builtin.Form == (statement ? CallForm::Value : CallForm::Statement))
 {
 }
 
@@ -92,6 +93,9 @@ Value BuiltinCallExpr::Eval(Frame &frame) const
     const int count = int(m_args.size());
     if (count < m_builtin.MinArgs || count > m_builtin.MaxArgs)
         raiseNamed(ErrorNumber::WrongArgumentCount, QString::fromLatin1(m_builtin.Name));
+    // A statement's value is nothing to use.
+    if (m_refused && m_builtin.Form == CallForm::Statement)
+        Raise(ErrorNumber::TypeMismatch);
     SmallBuffer<Value, InlineValues> values(m_args.size());
     evaluate(frame, m_args, values.data());
     Value result = m_builtin.Call(frame.Rt, values.data(), count);
@@ -202,10 +206,10 @@ void IndexExpr::Assign(Frame &frame, Value value) const
     SmallBuffer<Value, InlineValues> values(count);
     evaluate(frame, m_args, values.data());
     Value *base = m_base->Reference(frame);
+    // An element takes the value itself, as a variable does, whatever it held before.
     if (base && base->IsArray()) {
         ArrayData *array = base->MutableArray();
-        LetInto(array->Items[std::size_t(offsetOf(*array, values.data(), count))],
-                std::move(value));
+        array->Items[std::size_t(offsetOf(*array, values.data(), count))] = std::move(value);
         return;
     }
     const Value object = base ? *base : m_base->Eval(frame);

@@ -153,7 +153,7 @@ void ClassInstance::Write(const ClassDef::Member &member, const Value *args, int
         const qsizetype offset = array->Offset(subscripts.data(), count);
         if (offset < 0)
             Raise(ErrorNumber::SubscriptOutOfRange);
-        LetInto(array->Items[std::size_t(offset)], std::move(value));
+        array->Items[std::size_t(offset)] = std::move(value);
         return;
     }
     const Procedure *procedure = set ? member.Set : member.Let;

@@ -34,17 +34,18 @@ std::shared_ptr<const ClassDef> NewExpr::definition(Frame &frame) const
 
 Value NewExpr::Eval(Frame &frame) const
 {
-    if (const auto found = definition(frame))
-        return ClassInstance::Make(found, frame.Rt);
+    // The language's RegExp, even where the scripts define a class of that name.
     if (m_name.compare(QLatin1String("RegExp"), Qt::CaseInsensitive) == 0)
         return NewRegExp(frame.Rt);
+    if (const auto found = definition(frame))
+        return ClassInstance::Make(found, frame.Rt);
     Raise(ErrorNumber::ClassNotDefined, ErrorDescription(ErrorNumber::ClassNotDefined) +
                                             QStringLiteral(": '") + m_name + QLatin1Char('\''));
 }
 
 Value MeExpr::Eval(Frame &frame) const
 {
-    return frame.Me->Me();
+    return frame.Me ? frame.Me->Me() : frame.Rt.GlobalObject();
 }
 
 Value *FieldExpr::Reference(Frame &frame) const

@@ -6,7 +6,7 @@
 // The nodes of classes: New, Me, and the names of a class inside its own procedures.
 namespace korvale::vbscript {
 
-// New ClassName: a class of the scripts, or RegExp.
+// New ClassName: a class of the scripts, or the language's RegExp.
 class NewExpr final : public Expr
 {
 public:
@@ -23,6 +23,7 @@ private:
     mutable std::weak_ptr<const ClassDef> m_class;
 };
 
+// Me: inside a class the object a procedure runs for, elsewhere the host's global object.
 class MeExpr final : public Expr
 {
 public:

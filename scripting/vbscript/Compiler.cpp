@@ -305,12 +305,12 @@ Binding Compiler::lookup(const QString &lower, bool asCall) const
         if (local != m_locals.cend())
             return *local;
     }
+    Binding binding;
+    if (lower == QLatin1String("me")) {
+        binding.What = Binding::Kind::Me;
+        return binding;
+    }
     if (m_class) {
-        Binding binding;
-        if (lower == QLatin1String("me")) {
-            binding.What = Binding::Kind::Me;
-            return binding;
-        }
         if (const ClassDef::Member *member = m_class->Find(lower)) {
             binding.What = member->Field >= 0 ? Binding::Kind::Field : Binding::Kind::Member;
             binding.Index = member->Field;
@@ -352,15 +352,8 @@ Binding Compiler::Lookup(const QString &name) const
     return lookup(name.toLower(), false);
 }
 
-void Compiler::checkMe(const QString &lower, int line) const
-{
-    if (!m_class && lower == QLatin1String("me"))
-        Fail(ErrorNumber::InvalidMe, QStringLiteral("Invalid use of 'Me' keyword"), line);
-}
-
 ExprPtr Compiler::BindName(const QString &name, int line)
 {
-    checkMe(name.toLower(), line);
     const Binding binding = lookup(name.toLower(), false);
     if (binding.What != Binding::Kind::None)
         return MakeNameNode(binding, name, line);
@@ -372,7 +365,6 @@ ExprPtr Compiler::BindName(const QString &name, int line)
 
 ExprPtr Compiler::BindCall(const QString &name, ExprList arguments, int line, bool statement)
 {
-    checkMe(name.toLower(), line);
     const Binding binding = lookup(name.toLower(), true);
     if (binding.What != Binding::Kind::None)
         return MakeCallNode(binding, name, std::move(arguments), line, statement);

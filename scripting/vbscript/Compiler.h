@@ -26,7 +26,7 @@ struct Binding
         Class,  // a class of the scripts
         Field,  // inside a class: a variable of its object
         Member, // inside a class: a procedure or property of its object
-        Me,     // inside a class: the object itself
+        Me,     // inside a class the object itself, elsewhere the host's global object
     };
     Kind What = Kind::None;
     int Index = -1; // of a slot, a parameter or a field
@@ -170,8 +170,6 @@ private:
     std::shared_ptr<ClassDef> defineClass(ParsedClass &parsed);
     void addMember(ClassDef &definition, Procedure &procedure);
     [[noreturn]] void redefined(const QString &name, int line) const;
-    // Me outside a class is refused.
-    void checkMe(const QString &lower, int line) const;
     std::shared_ptr<LateName> lateName(const QString &name);
 
     ModuleScope &m_module;

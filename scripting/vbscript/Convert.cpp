@@ -125,17 +125,12 @@ bool ToBoolean(const Value &value)
     switch (value.type()) {
     case Type::Empty:
         return false;
-    case Type::String: {
+    case Type::String:
         if (const auto b = vb::ParseBoolean(value.AsString()))
             return *b;
-        // The text the runtime writes for a Boolean in a data file.
-        const QString text = value.AsString().trimmed();
-        if (text.compare(QLatin1String("#TRUE#"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (text.compare(QLatin1String("#FALSE#"), Qt::CaseInsensitive) == 0)
-            return false;
+        if (const auto b = BooleanName(value.AsString()))
+            return *b;
         break;
-    }
     case Type::Object:
         return ToBoolean(Scalar(value));
     default:
@@ -144,6 +139,18 @@ bool ToBoolean(const Value &value)
         break;
     }
     raiseUnconverted(value);
+}
+
+std::optional<bool> BooleanName(const QString &text)
+{
+    QStringView name = QStringView(text).trimmed();
+    if (name.size() > 2 && name.startsWith(u'#') && name.endsWith(u'#'))
+        name = name.mid(1, name.size() - 2);
+    if (name.compare(u"True", Qt::CaseInsensitive) == 0)
+        return true;
+    if (name.compare(u"False", Qt::CaseInsensitive) == 0)
+        return false;
+    return std::nullopt;
 }
 
 QString DateText(double dayNumber)
@@ -190,12 +197,15 @@ double ToDate(const Value &value)
     switch (value.type()) {
     case Type::Empty:
         return 0;
-    case Type::String: {
-        const auto parsed = vb::ParseDate(value.AsString());
-        if (!parsed)
-            Raise(ErrorNumber::TypeMismatch);
-        return vb::DateTimeToDayNumber(*parsed);
-    }
+    case Type::String:
+        if (const auto parsed = vb::ParseDate(value.AsString()))
+            return vb::DateTimeToDayNumber(*parsed);
+        // A text that is no date but a number is that number's date.
+        if (const auto number = NumberOf(value)) {
+            day = *number;
+            break;
+        }
+        Raise(ErrorNumber::TypeMismatch);
     case Type::Object:
         return ToDate(Scalar(value));
     default:

@@ -24,11 +24,14 @@ qint16 ToInteger(const Value &value); // rounds half to even
 quint8 ToByte(const Value &value);    // True is 255; rounds half to even; Overflow outside 0 to 255
 qint64 ToCurrency(const Value &value); // in ten-thousandths, rounded half to even
 bool ToBoolean(const Value &value);
+// The Boolean a text names: True or False, or #TRUE# or #FALSE# as data files write them, in
+// any letter case and with blanks around; nullopt for any other text, a number's among them.
+std::optional<bool> BooleanName(const QString &text);
 // CStr: the runtime's text of a value; Null raises Invalid use of Null.
 QString ToString(const Value &value);
 // The text a value gives in a concatenation: Empty and Null are the empty text.
 QString TextOf(const Value &value);
-// CDate: the day number of a date, a number or a date text.
+// CDate: the day number of a date, a number, a date text or a number's text.
 double ToDate(const Value &value);
 // The text of a date value in the general date form.
 QString DateText(double dayNumber);

@@ -5,8 +5,29 @@
 namespace korvale::vbscript {
 
 namespace {
+
 const QString RuntimeSource = QStringLiteral("VBScript runtime error");
+
+// The system's standard error codes that the runtime raises as errors of its own.
+struct StandardError
+{
+    quint32 Code;
+    long Number;
+};
+const StandardError standardErrors[] = {
+    {0x8007000E, ErrorNumber::OutOfMemory}, // E_OUTOFMEMORY
+};
+
+// The runtime's own number for a standard error code, else the number itself.
+long ownNumber(qint32 number)
+{
+    for (const StandardError &standard : standardErrors)
+        if (quint32(number) == standard.Code)
+            return standard.Number;
+    return number;
 }
+
+} // namespace
 
 void ErrObject::Clear()
 {
@@ -21,10 +42,13 @@ void ErrObject::Clear()
 void ErrObject::Raise(qint32 number, const QString &source, const QString &description,
                       const QString &helpFile, qint32 helpContext)
 {
-    if (number == 0)
+    // 0, and a number past 16 bits that is no error code (its highest bit clear), name no
+    // error: the call itself is refused.
+    if (number == 0 || number > 0xFFFF)
         vbscript::Raise(ErrorNumber::InvalidProcedureCall);
+    const long raised = ownNumber(number);
     m_raised = {source, helpFile, helpContext};
-    vbscript::Raise(number, description.isEmpty() ? ErrorDescription(number) : description);
+    vbscript::Raise(raised, description.isEmpty() ? ErrorDescription(raised) : description);
 }
 
 void ErrObject::Record(const korvale::Error &error)

@@ -31,7 +31,9 @@ public:
 
     Q_INVOKABLE void Clear();
     // Raises the error; without a description, the runtime's own text of the number; without
-    // a source, the interpreter's.
+    // a source, the interpreter's. A standard error code of the system is raised as the
+    // runtime's own number for it; 0 and a number past 16 bits that is no error code are
+    // refused with Invalid procedure call.
     Q_INVOKABLE void Raise(qint32 number, const QString &source = {},
                            const QString &description = {}, const QString &helpFile = {},
                            qint32 helpContext = 0);

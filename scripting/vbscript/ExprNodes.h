@@ -174,7 +174,7 @@ public:
 private:
     const Builtin &m_builtin;
     ExprList m_args;
-    bool m_refused; // a function called as a statement that the runtime refuses so
+    bool m_refused; // called where its form (CallForm) does not let it stand
 };
 
 // base(args): an element of the array the base holds, or the default member of its object.

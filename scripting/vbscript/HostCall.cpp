@@ -438,6 +438,13 @@ Value DefaultValue(QObject *object)
     return GetDefault(object, nullptr, 0);
 }
 
+bool HasDefault(QObject *object)
+{
+    if (const ClassInstance *instance = ClassInstance::Of(object))
+        return instance->Class().Default != nullptr;
+    return HostClass::Of(object->metaObject()).Default() != nullptr;
+}
+
 int CollectionCount(QObject *object)
 {
     if (const auto *collection = dynamic_cast<const ScriptCollection *>(object))

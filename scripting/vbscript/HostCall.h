@@ -34,11 +34,13 @@ void SetMember(QObject *object, const QMetaObject *meta, MemberCache &cache, con
 Value GetDefault(QObject *object, const Value *args, int count);
 void SetDefault(QObject *object, const Value *args, int count, const Value &value);
 Value DefaultValue(QObject *object);
+// Whether an object has a default member.
+bool HasDefault(QObject *object);
 
 // An element of a value that arguments follow: of an array, or of an object's default member.
 Value Indexed(const Value &value, const Value *args, int count);
-// A Let to an array element or to a variable of an object: an object held there takes the
-// value through its default member; anything else is replaced.
+// A Let to a variable of an object: an object held there takes the value through its default
+// member; anything else is replaced.
 void LetInto(Value &target, Value value);
 
 // A collection of the interpreter's own (RegExp's matches) whose items count from 0.

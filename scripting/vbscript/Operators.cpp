@@ -414,6 +414,17 @@ Value like(const Value &known, qint32 result)
     return wholeResult(isInteger(known), result);
 }
 
+// An operand of the logical operators: an object's value, and a text that names a Boolean
+// ("True", "#FALSE#") as that Boolean.
+Value logicalOperand(const Value &value)
+{
+    Value operand = Scalar(value);
+    if (operand.IsString())
+        if (const auto b = BooleanName(operand.AsString()))
+            return Value::Boolean(*b);
+    return operand;
+}
+
 // With one operand Null, the result is known only where the other operand decides it.
 Value withNull(Logic op, const Value &known, bool knownFirst)
 {
@@ -441,8 +452,8 @@ Value Logical(Logic op, const Value &a, const Value &b)
 {
     if (a.type() == Type::Boolean && b.type() == Type::Boolean)
         return Value::Boolean(apply(op, a.AsLong(), b.AsLong()) != 0);
-    const Value x = Scalar(a);
-    const Value y = Scalar(b);
+    const Value x = logicalOperand(a);
+    const Value y = logicalOperand(b);
     if (x.IsNull())
         return withNull(op, y, false);
     if (y.IsNull())
@@ -457,7 +468,7 @@ Value Logical(Logic op, const Value &a, const Value &b)
 
 Value Not(const Value &a)
 {
-    const Value x = Scalar(a);
+    const Value x = logicalOperand(a);
     if (x.IsNull())
         return x;
     if (x.type() == Type::Boolean)

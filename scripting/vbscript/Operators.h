@@ -40,8 +40,9 @@ enum class Relation
 // True or False, or Null when either value is Null.
 Value Relate(Relation relation, const Value &a, const Value &b);
 
-// The logical operators: Boolean on Booleans, bitwise on whole numbers, Null where the result
-// depends on the unknown value.
+// The logical operators: Boolean on Booleans (a text that names one, "False" or "#TRUE#",
+// counts as that Boolean), bitwise on whole numbers, Null where the result depends on the
+// unknown value.
 enum class Logic
 {
     And,

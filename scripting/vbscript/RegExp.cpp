@@ -1,6 +1,7 @@
 #include "scripting/vbscript/RegExp.h"
 
 #include "core/ScriptOwnership.h"
+#include "scripting/vbscript/Convert.h"
 #include "scripting/vbscript/Limits.h"
 #include "scripting/vbscript/Runtime.h"
 #include "scripting/vbscript/VBErrors.h"
@@ -181,8 +182,11 @@ QObject *RegExp::Execute(const QString &text)
         new MatchCollection(std::make_shared<const std::vector<MatchData>>(matches(text, Global))));
 }
 
-QString RegExp::Replace(const QString &text, const QString &replacement)
+QString RegExp::Replace(const QString &text, const QVariant &replacing)
 {
+    const QString replacement = replacing.typeId() == QMetaType::Bool
+                                    ? QString::number(replacing.toBool() ? -1 : 0)
+                                    : ToString(FromVariant(replacing));
     const std::vector<MatchData> found = matches(text, Global);
     QString result;
     qsizetype done = 0;

@@ -48,8 +48,9 @@ public:
     // A MatchCollection of the first match, or of every match when Global.
     Q_INVOKABLE QObject *Execute(const QString &text);
     // The text with the first match, or every match when Global, replaced: $1 to $99 stand for
-    // a group, $& for the match, $` and $' for the text before and after it, $$ for $.
-    Q_INVOKABLE QString Replace(const QString &text, const QString &replacement);
+    // a group, $& for the match, $` and $' for the text before and after it, $$ for $. The
+    // replacement is taken as text, a Boolean as the number it stands for ("-1", "0").
+    Q_INVOKABLE QString Replace(const QString &text, const QVariant &replacement);
 
 private:
     const QRegularExpression &compiled();

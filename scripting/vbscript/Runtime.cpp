@@ -88,6 +88,14 @@ std::optional<NamedItem> Runtime::FindNamed(const QString &lowerName) const
     return NamedItem{*it->Object, it->Member};
 }
 
+Value Runtime::GlobalObject() const
+{
+    if (!m_memberOwners.isEmpty())
+        if (const auto named = FindNamed(m_memberOwners.front().Name.toLower()))
+            return named->Object;
+    Raise(ErrorNumber::ObjectRequired);
+}
+
 Value Runtime::Call(const Procedure &procedure, Value *locals, Value **refs, ClassInstance *me)
 {
     if (m_depth >= MaxCallDepth)

@@ -41,6 +41,9 @@ public:
     void AddNamed(const ScriptEngine::NamedObject &object);
     void ClearNamed();
     std::optional<NamedItem> FindNamed(const QString &lowerName) const;
+    // What Me names outside a class: the first object added with its members global; Object
+    // required when there is none.
+    Value GlobalObject() const;
 
     // Calls a procedure with arguments already bound (Slots and Refs prepared by the caller),
     // for an object when it is one of a class.

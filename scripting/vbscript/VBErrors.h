@@ -12,8 +12,7 @@ constexpr long ForLoopNotInitialized = 92;
 constexpr long UnsupportedType = 458;
 // "Class not defined"
 constexpr long ClassNotDefined = 506;
-// Compile errors of classes and Me.
-constexpr long InvalidMe = 1037;
+// Compile errors of classes.
 constexpr long ExpectedClass = 1047;
 constexpr long OutsideClass = 1048;
 constexpr long ExpectedPropertyKind = 1049;

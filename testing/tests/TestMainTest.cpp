@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -24,6 +25,13 @@ TEST(TestMain, TheProgramFolderIsATemporaryFolder)
     const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     std::cout << qPrintable(Reported + folder + QLatin1Char('|') + entries.join(QLatin1Char(',')))
               << std::endl;
+}
+
+// What Qt keeps for the user (a file dialog's last folder) goes into the program folder too.
+TEST(TestMain, QtsSettingsForTheUserAreKeptInTheProgramFolder)
+{
+    EXPECT_EQ(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+              korvale::ProgramFolder() + QStringLiteral("/config"));
 }
 
 // Starts this program with the test above and gives the folder it reported and its entries.

@@ -59,6 +59,14 @@ protected:
                "address given as HeadlineService in the [Services] group of " +
                QDir::toNativeSeparators(ProgramConfigFile()) + ".";
     }
+    // Each symbol stored and followed, in this order.
+    void FollowSymbols(const QStringList &symbols)
+    {
+        for (const QString &symbol : symbols) {
+            AddSymbol(symbol);
+            Follow(symbol);
+        }
+    }
     QList<QStringList> News()
     {
         return Rows("SELECT \"Symbol\", \"Title\", \"PubDate\", \"LastVisited\", \"Deleted\" FROM "
@@ -82,7 +90,7 @@ protected:
 TEST_F(NewsFeed, TheRequestNamesTheSymbolAndTheFixedQuery)
 {
     Server.Put("IBM.xml", Feed({"A"}));
-    EXPECT_EQ(Model.FetchNewsRss("IBM"), QString::fromUtf8(Feed({"A"})));
+    EXPECT_EQ(Model.FetchNewsRss("IBM").Text, QString::fromUtf8(Feed({"A"})));
     ASSERT_EQ(Server.Requests.size(), 1);
     EXPECT_EQ(Server.Requests[0].Target, "/rss/2.0/headline?s=IBM&region=US&lang=en-US");
     Model.FetchNewsRss("A&B");
@@ -96,14 +104,16 @@ TEST_F(NewsFeed, ErrorRepliesAreAskedAgainThreeTimesAtMost)
          {QByteArray("<html>errorid: 42</html>"), QByteArray("<html>errorid: 42 Caf\xE9</html>")}) {
         Server.Requests.clear();
         Server.Put("IBM.xml", page);
-        EXPECT_EQ(Model.FetchNewsRss("IBM"), "");
+        const NewsReply reply = Model.FetchNewsRss("IBM");
+        EXPECT_EQ(reply.Text, "");
+        EXPECT_EQ(reply.Refusal, "");
         EXPECT_EQ(Server.Requests.size(), 3);
     }
     Server.Answer.Status = 503;
-    EXPECT_EQ(Model.FetchNewsRss("IBM"), "");
+    EXPECT_EQ(Model.FetchNewsRss("IBM").Text, "");
     Server.Answer = {};
     Server.Answer.CutAfter = 3;
-    EXPECT_TRUE(Model.FetchNewsRss("IBM")->startsWith("Error "));
+    EXPECT_TRUE(Model.FetchNewsRss("IBM").Text.startsWith("Error "));
 }
 
 TEST_F(NewsFeed, MergingTheSameReplyTwiceAddsNothingAndKeepsReadAndDeletedFlags)
@@ -181,10 +191,7 @@ TEST_F(NewsFeed, AReplyThatIsNoFeedIsToldNamingTheServicesKey)
         EXPECT_EQ(Dialogs.Messages(), QStringList{message});
         EXPECT_EQ(Rows("SELECT \"Title\" FROM \"News\""), (QList<QStringList>{}));
     }
-    AddSymbol("IBM");
-    AddSymbol("MSFT");
-    Follow("IBM");
-    Follow("MSFT");
+    FollowSymbols({"IBM", "MSFT"});
     Dialogs.Prompts.clear();
     Server.Requests.clear();
     Model.UpdateAll = true;
@@ -204,12 +211,7 @@ TEST_F(NewsFeed, AReplyThatIsNoFeedIsToldNamingTheServicesKey)
 
 TEST_F(NewsFeed, APassOverEveryFollowedSymbolStopsAtAReplyThatDidNotCome)
 {
-    AddSymbol("IBM");
-    AddSymbol("MSFT");
-    AddSymbol("ORCL");
-    Follow("IBM");
-    Follow("MSFT");
-    Follow("ORCL");
+    FollowSymbols({"IBM", "MSFT", "ORCL"});
     Server.Put("IBM.xml", Feed({"I"}));
     Server.Put("ORCL.xml", Feed({"O"}));
     Server.Generate = [](const korvale::testing::FixtureHttpServer::Request &r) {
@@ -304,33 +306,51 @@ TEST_F(NewsFeed, TypographicCharactersMisreadBeforeAUtf8ReplyAreRepaired)
     EXPECT_EQ(Rows("SELECT \"Title\" FROM \"News\""), QList<QStringList>{{"Acme's Q1   up"}});
 }
 
-// A reply is read in the encoding its declaration names, UTF-8 when it names none. Bytes that
-// encoding cannot read, or an encoding not known, refuse the reply: the message names the
-// service's key and nothing of the reply is stored.
-TEST_F(NewsFeed, AReplyIsReadInItsDeclaredEncodingOrRefused)
+// A reply is read in the encoding its declaration names, UTF-8 when it names none. A feed
+// whose bytes that encoding cannot read, or whose encoding is not known, is refused with a
+// message naming the encoding; what is no feed at all names the address's key. Nothing of a
+// refused reply is stored.
+TEST_F(NewsFeed, AReplyIsReadInItsDeclaredEncodingOrRefusedSayingWhy)
 {
     Insert("Kept", 1);
+    const QString notValid = "The reply of the news headline service is not valid text in %1, "
+                             "the encoding it declares.  None of it was stored.";
+    const QString notUtf8 = "The reply of the news headline service declares no encoding and is "
+                            "not valid text in UTF-8, which it was read as.  None of it was "
+                            "stored.";
+    const QString unknown = "The reply of the news headline service declares the encoding %1, "
+                            "which Korvale Didorovo can't read.  None of it was stored.";
     const struct
     {
-        const char *encoding;
-        QByteArray title;
+        QByteArray reply;
         std::optional<QString> stored; // nothing: refused
+        QString message;
     } cases[] = {
-        {"UTF-8", "Caf\xC3\xA9 gains", QString::fromUtf16(u"Caf\u00E9 gains")},
-        {"UTF-8", "Caf\xE9 gains", std::nullopt},
-        {nullptr, "Caf\xC3\xA9 gains", QString::fromUtf16(u"Caf\u00E9 gains")},
-        {nullptr, "Caf\xE9 gains", std::nullopt},
-        {"Shift_JIS", "\x8A\x94\x89\xBF up", QString::fromUtf16(u"\u682A\u4FA1 up")},
-        {"Shift_JIS", "Caf\xE9 gains", std::nullopt},
-        {"x-unknown-8", "Caf\xE9 gains", std::nullopt},
-        {"windows-1252", "Caf\xE9 gains", QString::fromUtf16(u"Caf\u00E9 gains")},
+        {DeclaredFeed("UTF-8", "Caf\xC3\xA9 gains"), QString::fromUtf16(u"Caf\u00E9 gains"), {}},
+        {DeclaredFeed("UTF-8", "Caf\xE9 gains"), std::nullopt, notValid.arg("UTF-8")},
+        {DeclaredFeed(nullptr, "Caf\xC3\xA9 gains"), QString::fromUtf16(u"Caf\u00E9 gains"), {}},
+        {DeclaredFeed(nullptr, "Caf\xE9 gains"), std::nullopt, notUtf8},
+        {DeclaredFeed("Shift_JIS", "\x8A\x94\x89\xBF up"),
+         QString::fromUtf16(u"\u682A\u4FA1 up"),
+         {}},
+        {DeclaredFeed("Shift_JIS", "Caf\xE9 gains"), std::nullopt, notValid.arg("Shift_JIS")},
+        {DeclaredFeed("x-unknown-8", "Caf\xE9 gains"), std::nullopt, unknown.arg("x-unknown-8")},
+        {DeclaredFeed("windows-1252", "Caf\xE9 gains"), QString::fromUtf16(u"Caf\u00E9 gains"), {}},
+        // A feed with a byte order mark is read as UTF-8 past the mark.
+        {"\xEF\xBB\xBF" + DeclaredFeed(nullptr, "Caf\xE9 gains"), std::nullopt, notUtf8},
+        // Not news at all, in any encoding: an error page.
+        {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><html><body>\x8A\xFD</body></html>",
+         std::nullopt, UnexpectedReply()},
+        {"<?xml version=\"1.0\" encoding=\"x-unknown-8\"?><html>Caf\xE9</html>", std::nullopt,
+         UnexpectedReply()},
+        {"<html><body>Caf\xE9 \xFF\xFE</body></html>", std::nullopt, UnexpectedReply()},
     };
     for (const auto &c : cases) {
-        const std::string name = (c.encoding ? c.encoding : "none") + (" " + c.title.toStdString());
+        const std::string name = c.reply.toStdString();
         Dialogs.Prompts.clear();
         ASSERT_EQ(Db().ExecuteSQL("DELETE FROM \"News\" WHERE \"Title\" <> 'Kept'"), 0);
         const QList<QStringList> before = News();
-        Server.Put("IBM.xml", DeclaredFeed(c.encoding, c.title));
+        Server.Put("IBM.xml", c.reply);
         Model.UpdateSymbol("IBM");
         if (c.stored) {
             EXPECT_TRUE(Dialogs.Prompts.isEmpty()) << name;
@@ -338,11 +358,30 @@ TEST_F(NewsFeed, AReplyIsReadInItsDeclaredEncodingOrRefused)
                                     "0"};
             EXPECT_EQ(News(), before + QList<QStringList>{added}) << name;
         } else {
-            EXPECT_EQ(Dialogs.Messages(), QStringList{UnexpectedReply()}) << name;
+            EXPECT_EQ(Dialogs.Messages(), QStringList{c.message}) << name;
             EXPECT_EQ(News(), before) << name;
         }
         EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"NewsImport\""), (QList<QStringList>{{"0"}})) << name;
     }
+}
+
+// A pass over every followed symbol ends at a feed its encoding can't read, as at any refused
+// reply: the symbols before it are stored, the pass is not complete.
+TEST_F(NewsFeed, APassOverEveryFollowedSymbolStopsAtAFeedItsEncodingCantRead)
+{
+    FollowSymbols({"IBM", "MSFT", "ORCL"});
+    Server.Put("IBM.xml", Feed({"I"}));
+    Server.Put("MSFT.xml", DeclaredFeed("Shift_JIS", "\x8A\xFD"));
+    Server.Put("ORCL.xml", Feed({"O"}));
+    Model.UpdateAll = true;
+    Model.UpdateAllNews();
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{"The reply of the news headline service is not valid text in Shift_JIS, "
+                          "the encoding it declares.  None of it was stored."});
+    EXPECT_EQ(Rows("SELECT \"Symbol\", \"Title\" FROM \"News\" ORDER BY \"Id\""),
+              (QList<QStringList>{{"IBM", "I"}}));
+    EXPECT_EQ(Server.Requests.size(), 2);
+    EXPECT_FALSE(Model.LastUpdate.isValid());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/CodePage1252.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace korvale;
 
@@ -93,13 +94,18 @@ TEST(NewsRss, TheReplysDeclarationNamesItsEncoding)
         // Only the declaration at the start counts.
         {"<?xml version=\"1.0\"?><rss encoding=\"windows-1252\">", ""},
         {"<rss><?xml version=\"1.0\" encoding=\"windows-1252\"?>", ""},
+        // Only a name XML allows: nothing else of the reply is taken for one.
+        {"<?xml version=\"1.0\" encoding=\"<b>x</b>\"?><rss>", ""},
+        {"<?xml version=\"1.0\" encoding=\"8bit\"?><rss>", ""},
+        {"<?xml version=\"1.0\" encoding=\"utf-8'?><rss>", ""},
+        {"<?xml version=\"1.0\" encoding=\"x-Mac_Roman.2\"?><rss>", "x-Mac_Roman.2"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DeclaredNewsEncoding(c.start), c.encoding) << c.start.toStdString();
 }
 
 // A reply is text in the encoding its declaration names, UTF-8 when it names none; bytes that
-// encoding cannot read, or an encoding not known, give nothing.
+// encoding cannot read, or an encoding not known, are told apart, with the encoding.
 TEST(NewsRss, AReplyIsDecodedByItsDeclaredEncodingOrNotAtAll)
 {
     const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"%1\"?>";
@@ -110,27 +116,46 @@ TEST(NewsRss, AReplyIsDecodedByItsDeclaredEncodingOrNotAtAll)
         return QString::fromLatin1(QByteArray(declaration).replace("%1", encoding)) +
                QString::fromUtf16(rest);
     };
+    using D = DecodedNewsReply;
     const struct
     {
         QByteArray reply;
-        std::optional<QString> decoded;
+        D::Outcome result;
+        QString encoding;
+        bool declared;
+        std::optional<QString> text; // nothing: not compared
     } cases[] = {
-        {"<rss>S\xC3\xA3o \xC3\x82</rss>", QString::fromUtf16(u"<rss>S\u00E3o \u00C2</rss>")},
-        {declared("UTF-8", "Caf\xC3\xA9"), text("UTF-8", u"Caf\u00E9")},
-        {declared("UTF-8", "Caf\xE9 gains"), std::nullopt},
-        {"<rss>Caf\xE9 gains</rss>", std::nullopt},
+        {"<rss>S\xC3\xA3o \xC3\x82</rss>", D::Read, "UTF-8", false,
+         QString::fromUtf16(u"<rss>S\u00E3o \u00C2</rss>")},
+        {declared("UTF-8", "Caf\xC3\xA9"), D::Read, "UTF-8", true, text("UTF-8", u"Caf\u00E9")},
+        {declared("UTF-8", "Caf\xE9 gains"), D::NotValid, "UTF-8", true,
+         text("UTF-8", u"Caf\uFFFD gains")},
+        {"<rss>Caf\xE9 gains</rss>", D::NotValid, "UTF-8", false,
+         QString::fromUtf16(u"<rss>Caf\uFFFD gains</rss>")},
         // Cut inside a character.
-        {declared("utf-8", "Caf\xC3"), std::nullopt},
-        {declared("Shift_JIS", "\x8A\x94\x89\xBF up"), text("Shift_JIS", u"\u682A\u4FA1 up")},
-        {declared("Shift_JIS", "\x8A\x94\xFD"), std::nullopt},
-        {declared("x-unknown-8", "Caf\xE9"), std::nullopt},
+        {declared("utf-8", "Caf\xC3"), D::NotValid, "utf-8", true, text("utf-8", u"Caf\uFFFD")},
+        {declared("Shift_JIS", "\x8A\x94\x89\xBF up"), D::Read, "Shift_JIS", true,
+         text("Shift_JIS", u"\u682A\u4FA1 up")},
+        // What a converter of Qt's build leaves of bytes it can't read is its own.
+        {declared("Shift_JIS", "\x8A\x94\xFD"), D::NotValid, "Shift_JIS", true, std::nullopt},
+        // Read as Latin-1, only to see what it is.
+        {declared("x-unknown-8", "Caf\xE9"), D::UnknownEncoding, "x-unknown-8", true,
+         text("x-unknown-8", u"Caf\u00E9")},
         // Windows-1252 bytes, the five it leaves undefined as the control characters of their
         // code; ISO-8859-1 is read as Windows-1252 too.
-        {declared("windows-1252", "\x80\x9D\xE9"), text("windows-1252", u"\u20AC\u009D\u00E9")},
-        {declared("ISO-8859-1", "It\x92s"), text("ISO-8859-1", u"It\u2019s")},
+        {declared("windows-1252", "\x80\x9D\xE9"), D::Read, "windows-1252", true,
+         text("windows-1252", u"\u20AC\u009D\u00E9")},
+        {declared("ISO-8859-1", "It\x92s"), D::Read, "ISO-8859-1", true,
+         text("ISO-8859-1", u"It\u2019s")},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(DecodeNewsReply(c.reply), c.decoded) << c.reply.toStdString();
+    for (const auto &c : cases) {
+        const DecodedNewsReply decoded = DecodeNewsReply(c.reply);
+        EXPECT_EQ(decoded.Result, c.result) << c.reply.toStdString();
+        EXPECT_EQ(decoded.Encoding, c.encoding) << c.reply.toStdString();
+        EXPECT_EQ(decoded.Declared, c.declared) << c.reply.toStdString();
+        if (c.text)
+            EXPECT_EQ(decoded.Text, *c.text) << c.reply.toStdString();
+    }
 }
 
 // The same headline arrives in UTF-8, in UTF-8 under a Windows-1252 declaration, misread as
@@ -155,9 +180,9 @@ TEST(NewsRss, TypographicCharactersAreRepairedInEveryEncodingOfTheReply)
         reply("ISO-8859-1", windowsHeadline),
     };
     for (const QByteArray &bytes : replies) {
-        const std::optional<QString> text = DecodeNewsReply(bytes);
-        ASSERT_TRUE(text) << bytes.toStdString();
-        const std::vector<NewsItem> items = ParseNewsRss(*text, QStringLiteral("X"));
+        const DecodedNewsReply decoded = DecodeNewsReply(bytes);
+        ASSERT_EQ(decoded.Result, DecodedNewsReply::Read) << bytes.toStdString();
+        const std::vector<NewsItem> items = ParseNewsRss(decoded.Text, QStringLiteral("X"));
         ASSERT_EQ(items.size(), 1u) << bytes.toStdString();
         EXPECT_EQ(items[0].Title, QStringLiteral("Acme's Q1   'Strong' ")) << bytes.toStdString();
         EXPECT_EQ(items[0].Description, items[0].Title);

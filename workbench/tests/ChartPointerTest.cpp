@@ -15,11 +15,13 @@
 #include "market/View.h"
 #include "platform/CanvasWidget.h"
 #include "workbench/ChartCrosshair.h"
+#include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainMenuBar.h"
 #include "workbench/MainStatusBar.h"
 #include "workbench/StatusPanels.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
@@ -94,6 +96,43 @@ TEST_F(ChartPointer, AClickOnAnEmptyPlaceOfThePricePaneShowsTheWindowsSettings)
 
     QTest::mouseClick(paneWidget(chart.PriceChart()), Qt::LeftButton, {}, QPoint(200, 2));
     EXPECT_EQ(grid.Subject().get(), &Main->Settings());
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "PriceChart");
+}
+
+// A new StudyPeriods typed into the window's settings, which a click on an empty place of the
+// price pane shows, and Enter: the bars are read anew over that many periods, and the grid goes
+// on showing the settings with the typing still in that row. The tree highlights no node, as
+// before (the follow item's stays bold).
+TEST_F(ChartPointer, ANewStudyPeriodsTypedIntoTheSettingsKeepsThemAndTheRowInTheGrid)
+{
+    Chart &chart = Main->chart();
+    QApplication::setActiveWindow(Main);
+    QTest::mouseClick(paneWidget(chart.PriceChart()), Qt::LeftButton, {}, QPoint(200, 2));
+    PropertyGrid &grid = *Main->Controls().ctlProperties;
+    ASSERT_EQ(grid.Subject().get(), &Main->Settings());
+    ASSERT_EQ(HighlightedNode(), "");
+    const auto edit = [&grid] {
+        const auto *editor = dynamic_cast<TextPropertyEditor *>(grid.Editor("StudyPeriods"));
+        return editor ? editor->Edit : nullptr;
+    };
+    ASSERT_NE(edit(), nullptr);
+    ASSERT_EQ(edit()->text(), "250");
+    QTest::mouseClick(edit(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), edit());
+    QTest::keyClick(edit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit(), "100");
+    QTest::keyClick(edit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(chart.State.StudyPeriods, 100);
+    EXPECT_EQ(Current().PriceSeries()->Prices->Count(), 100);
+    EXPECT_EQ(Main->CurrentObject(), Main.data());
+    EXPECT_EQ(grid.Subject().get(), &Main->Settings());
+    ASSERT_NE(edit(), nullptr);
+    EXPECT_EQ(edit()->text(), "100");
+    EXPECT_EQ(QApplication::focusWidget(), edit());
+    EXPECT_EQ(HighlightedNode(), "");
+    EXPECT_TRUE(Main->Explorer().Bold(Main->Explorer().Node("FollowItem.IBM")));
     EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "PriceChart");
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/UserProperties.h"
+#include "testing/DatabaseLocks.h"
 #include "testing/TestApp.h"
 
 #include <QDir>
@@ -269,6 +270,29 @@ TEST_F(DatabaseUtilities, TheSwitchsCheckSeesTheCommitsOfTheLogAndWritesNothing)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
     EXPECT_EQ(SideFiles(closed), QStringList());
+}
+
+// Switch Database looks into the file chosen while the database is open. SQLite keeps one
+// descriptor of a file for all its connections in the program, so a look into the database
+// itself leaves the locks SQLite holds for the program; a file beside it, the log or its index,
+// is no database, and is not opened as one: closing that descriptor would release them.
+TEST_F(DatabaseUtilities, TheSwitchsCheckOfTheOpenDatabaseOrAFileBesideItLeavesItsLocks)
+{
+    exec("INSERT INTO \"Setting\" (\"Name\", \"Value\") VALUES ('DefaultStudyPeriods', '250')");
+    const QString file = Db().CurrentCatalog();
+    const QStringList held = {"KorvaleDB.sqlite READ 1073741826-1073742335",
+                              "KorvaleDB.sqlite-shm READ 128-128"};
+    ASSERT_EQ(DatabaseLocks(file), held);
+    const struct
+    {
+        QString Chosen;
+        bool Korvale;
+    } cases[] = {{file, true}, {file + "-wal", false}, {file + "-shm", false}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(IsKorvaleDatabase("Driver=SQLite;Database=" + c.Chosen), c.Korvale)
+            << c.Chosen.toStdString();
+        EXPECT_EQ(DatabaseLocks(file), held) << c.Chosen.toStdString();
+    }
 }
 
 // A log or journal left beside an older copy (its program was killed) would be read with the

@@ -487,8 +487,8 @@ TEST_F(Explorer_, TheMenuKeyAndShiftF10OpenThePopupUnderTheSelectedNode)
          {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
         SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
         G().FollowList->Item("AAPL")->Rating = 1;
+        tree.setCurrentItem(Main->Explorer().Node("FollowItem.IBM"));
         tree.setCurrentItem(Main->Explorer().Node("FollowItem.AAPL"));
-        Main->SetCurrentObject(nullptr);
         QTest::keyClick(&tree, key, modifiers);
         EXPECT_TRUE(popup->isVisible());
         EXPECT_EQ(popup->pos(), under);

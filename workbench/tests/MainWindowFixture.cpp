@@ -7,13 +7,17 @@
 #include "indicators/DSFunctions.h"
 #include "market/DSCollection.h"
 #include "market/View.h"
+#include "workbench/Explorer.h"
+#include "workbench/MainClientArea.h"
 #include "workbench/Startup.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace korvale::testing {
 
@@ -48,6 +52,23 @@ void MainWindowTest::Follow(const QString &ticker, int bars)
                               {ticker}),
               0);
     InsertWeekdays(ticker, QDate(2024, 1, 2), bars);
+}
+
+void MainWindowTest::ClickNode(const QString &key)
+{
+    QTreeWidget &tree = *Main->Controls().TreeView;
+    const ExplorerItem *node = Main->Explorer().Node(key);
+    ASSERT_NE(node, nullptr) << key.toStdString();
+    tree.scrollToItem(node);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
+    QCoreApplication::processEvents();
+}
+
+QString MainWindowTest::HighlightedNode() const
+{
+    const QList<QTreeWidgetItem *> selected = Main->Controls().TreeView->selectedItems();
+    EXPECT_LE(selected.size(), 1);
+    return selected.isEmpty() ? QString() : static_cast<ExplorerItem *>(selected[0])->Key();
 }
 
 void MainWindowTest::Settle()

@@ -23,6 +23,10 @@ protected:
     // Insert > RSI of 14 periods, not normalised, on a new indicator pane: its series, or
     // none when the command did not make it.
     std::shared_ptr<DataSeries> InsertRsi();
+    // Clicks the explorer's node of that key with the mouse, as the person does.
+    void ClickNode(const QString &key);
+    // The key of the node the explorer highlights; empty when it highlights none.
+    QString HighlightedNode() const;
     // Lets the window's events run and the deferred redraw fire now.
     void Settle();
     // Answers the memo window with a text and OK once it is up.

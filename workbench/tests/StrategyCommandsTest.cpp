@@ -7,6 +7,7 @@
 #include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
+#include "core/PropertyGrid.h"
 #include "core/Selection.h"
 #include "market/DSCollection.h"
 #include "market/DataSeries.h"
@@ -265,6 +266,38 @@ TEST_F(StrategyCommands, BacktestMarksTheTradesOfTheRunOnTheChart)
     EXPECT_EQ(Dialogs.Messages(), QStringList{"Current portfolio will be cleared for symbol IBM."});
     ASSERT_EQ(portfolio->Transactions.Count(), 2);
     EXPECT_EQ(marked(), (QStringList{"Transaction1 2024-01-04", "Transaction2 2024-01-25"}));
+}
+
+// Backtest clears the chart's selections first, which leaves nothing current: the grid is
+// empty and the tree highlights no node, not the portfolio's that the person had clicked (it
+// stays bold). A click on it shows the portfolio in the grid again.
+TEST_F(StrategyCommands, AfterABacktestTheGridIsEmptyAndTheTreeHighlightsNoNode)
+{
+    Follow(QStringLiteral("IBM"), 30);
+    ASSERT_TRUE(Start());
+    Main->show();
+    MakeTrading(QStringLiteral("S"));
+    const auto portfolio = StoredPortfolio("Growth");
+    ASSERT_TRUE(portfolio);
+    Main->RefreshTreeView();
+    Main->SetPortfolio(portfolio);
+    G().Settings.DefaultTransactionAmount = 1000;
+    PropertyGrid &grid = *Main->Controls().ctlProperties;
+    const QString key = GetObjectPath(portfolio.get());
+    ClickNode(key);
+    ASSERT_EQ(HighlightedNode(), key);
+    ASSERT_EQ(dynamic_cast<QObject *>(grid.Subject().get()), portfolio.get());
+
+    Main->Commands().Trigger("mnuStdStrategyBacktest");
+    ASSERT_EQ(portfolio->Transactions.Count(), 2);
+    EXPECT_EQ(HighlightedNode(), "");
+    EXPECT_EQ(Main->CurrentObject(), nullptr);
+    EXPECT_EQ(grid.Subject(), nullptr);
+    EXPECT_TRUE(Main->Explorer().Bold(Main->Explorer().Node(key)));
+
+    ClickNode(key);
+    EXPECT_EQ(HighlightedNode(), key);
+    EXPECT_EQ(dynamic_cast<QObject *>(grid.Subject().get()), portfolio.get());
 }
 
 TEST_F(StrategyCommands, BacktestAllClearsThePortfolioAndBringsTheChartsSymbolBack)

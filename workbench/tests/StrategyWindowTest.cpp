@@ -171,6 +171,43 @@ TEST_F(StrategyWindow, SaveAsCopiesTheStrategyAndDeleteTakesTheSelectionOrTheStr
     EXPECT_EQ(Rows("SELECT \"Name\" FROM \"Strategy\""), QList<QStringList>{{"Strategy"}});
 }
 
+// File > New > Strategy, with a followed symbol's node clicked before, ends on the strategy
+// page, where nothing is current until the person chooses: the grid is empty, the tree highlights
+// no node (the new strategy's is bold) and Edit > Delete has nothing to delete. A click on the
+// strategy's node shows it in the grid.
+TEST_F(StrategyWindow, ANewStrategyLeavesTheGridEmptyAndTheTreeWithoutAHighlight)
+{
+    Follow(QStringLiteral("IBM"), 30);
+    ASSERT_TRUE(Start());
+    Main->show();
+    PropertyGrid &grid = *Main->Controls().ctlProperties;
+    ClickNode("FollowItem.IBM");
+    ASSERT_EQ(HighlightedNode(), "FollowItem.IBM");
+    ASSERT_NE(grid.Subject(), nullptr);
+
+    Main->Commands().Trigger("mnuStdFileNewStrategy");
+    const std::shared_ptr<Strategy> strategy = Page().Current();
+    ASSERT_TRUE(strategy);
+    EXPECT_EQ(Main->ChartView(), 1);
+    EXPECT_EQ(HighlightedNode(), "");
+    EXPECT_EQ(Main->CurrentObject(), nullptr);
+    EXPECT_EQ(grid.Subject(), nullptr);
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "");
+    EXPECT_TRUE(Bold(strategy));
+    Main->Commands().Trigger("mnuStdEditDelete");
+    EXPECT_EQ(Dialogs.Messages(), QStringList());
+    EXPECT_EQ(CurrentStrategies()->Count(), 1);
+
+    const QString key = GetObjectPath(strategy.get());
+    ClickNode(key);
+    EXPECT_EQ(HighlightedNode(), key);
+    EXPECT_EQ(Main->CurrentObject(), strategy.get());
+    EXPECT_EQ(dynamic_cast<QObject *>(grid.Subject().get()), strategy.get());
+    const auto name = grid.Items().Find(QStringLiteral("Name"));
+    ASSERT_TRUE(name.has_value());
+    EXPECT_EQ((*name)->Value.toString(), "Strategy");
+}
+
 // A place clicked in the diagram is what the grid shows until the place is deleted; the grid
 // then shows nothing. The host deleting another object leaves the grid as it is.
 TEST_F(StrategyWindow, TheGridShowsADiagramObjectUntilItIsDeleted)

@@ -240,7 +240,8 @@ TEST_F(WindowWiring, SaveAsACopyThenDeleteItGoesBackToTheFirstView)
     EXPECT_EQ(Tree().Node("View.Copy"), nullptr);
     EXPECT_EQ(Current().View(), first);
     EXPECT_TRUE(Bold(GetObjectPath(first.get())));
-    EXPECT_EQ(Tree().SelectedNode()->Key(), GetObjectPath(first.get()));
+    // Nothing is current after a deletion: the grid is empty and the tree highlights no node.
+    EXPECT_EQ(Tree().SelectedNode(), nullptr);
     EXPECT_EQ(Main->CurrentObject(), nullptr);
 }
 

@@ -44,13 +44,14 @@ const std::string accountScript = withAccount(
     "Sub UseOne\n  Dim local\n  Set local = New Account\n  local.Owner = \"x\"\nEnd Sub\n"
     "UseOne\n?terminated\n"
     "Set d = New Account\nSet e = New Account\nDim held(0)\nSet held(0) = d\nheld(0) = 7\n"
-    "?d.Balance & \" \" & (d Is e)\n"
+    "?d.Balance & \" \" & TypeName(held(0)) & \" \" & (d Is e)\n"
     "On Error Resume Next\nd.Balance = -1\n"
     "?Err.Number & \" \" & Err.Source & \" \" & Err.Description & \" \" & d");
 
 const Script scripts[] = {
     {"ADefaultPropertyALetAndTerminateOncePerObject", accountScript.c_str(),
-     "100 100 Account 9|250 300|0|1|2 Integer|3|7 False|5 Account Never negative 7"},
+     "100 100 Account 9|250 300|0|1|2 Integer|3|100 Integer False|"
+     "5 Account Never negative 100"},
     {"PrivateMembersStayInsideTheClass",
      "Class Box\n  Private secret\n  Public Sub Keep(v)\n    secret = v\n  End Sub\n"
      "  Public Function Peek(other)\n    Peek = other.secret & Hidden\n  End Function\n"
@@ -126,7 +127,10 @@ const Script scripts[] = {
      "Error 1051: Number of arguments must be consistent across properties specification"},
     {"PropertiesOnlyInClasses", "Property Get X\nEnd Property",
      "Error 1048: Must be defined inside a Class"},
-    {"MeOnlyInClasses", "?Me", "Error 1037: Invalid use of 'Me' keyword"},
+    {"MeIsTheObjectInsideAClassAndTheHostObjectOutside",
+     "Class Box\n  Function Self()\n    Set Self = Me\n  End Function\nEnd Class\n"
+     "Set b = New Box\n?(b.Self Is b) & \" \" & (Me Is Counter) & \" \" & (b.Self Is Me)",
+     "True True False"},
     {"ClassesHoldNoStatements", "Class A\n  x = 1\nEnd Class",
      "Error 1024: Expected statement: a class holds only variables and procedures"},
     {"ClassesEndWithEndClass", "Class A\n  Dim x\n", "Error 1014: Expected 'End'"},

@@ -37,16 +37,25 @@ const Script scripts[] = {
      "?CSng(10.1) = CDbl(CSng(10.1))",
      "True|False|True|False|same|True"},
 
+    {"TextsNamingBooleansAreBooleansToTheLogicalOperators",
+     "?(Not \"#FALSE#\") & \" \" & TypeName(Not \"#FALSE#\") & \" \" & (Not \" #true# \")\n"
+     "?(\"#TRUE#\" And \"#FALSE#\") & \" \" & (\"#TRUE#\" Or False) & \" \" & "
+     "(\"#TRUE#\" Xor \"#TRUE#\")\n"
+     "?(\"#TRUE#\" And 6) & \" \" & TypeName(\"#TRUE#\" And 6) & \" \" & "
+     "IsNull(\"#FALSE#\" Or Null)\n"
+     "?(Not \"False\") & \" \" & (Not \"3\")\nIf Not \"#FALSE#\" Then ?\"taken\"\n?Not \"#YES#\"",
+     "True Boolean False|False True False|6 Integer True|True -4|taken|Error 13: Type mismatch"},
+
     // ---- Assignment ----
     {"LetToAVariableHoldingAnObjectReplacesIt",
      "Set q = Quotes\nq = 7\n?TypeName(q) & \" \" & q\n?Quotes.Count\n"
      "Set v = Basket.Item(1)\nv = \"text\"\n?v & \" \" & Basket.Item(1).Total\n"
      "Sub Change(p)\n  p = 1\nEnd Sub\nSet w = Quotes\nChange w\n?TypeName(w)",
      "Integer 7|3|text 3|Integer"},
-    {"LetToAnElementHoldingAnObjectGoesToItsDefaultMember",
+    {"LetToAnElementHoldingAnObjectReplacesIt",
      "Dim a(1)\nSet a(0) = Price\na(0) = 5\n?TypeName(a(0)) & \" \" & Price.Value\n"
      "Set v = Price\nv = 6\n?TypeName(v) & \" \" & Price.Value\nPrice = 7\n?Price.Value",
-     "Price 5|Integer 5|7"},
+     "Integer 0|Integer 0|7"},
 
     // ---- Procedures ----
     {"TheLaterOfTwoDefinitionsInOneTextWins",
@@ -110,7 +119,7 @@ const Script scripts[] = {
      "x = FormatPercent(Null) : ?\"FormatPercent \" & Err.Number : Err.Clear\n"
      "?IsNull(InStr(\"abc\", Null)) & \" \" & IsNull(Mid(Null, 1))",
      "Join 94|Split 94|Replace 94|Replace with 94|InStr 94|Mid 94|DateSerial 94|"
-     "FormatNumber 94|FormatPercent 94|True True"},
+     "FormatNumber 13|FormatPercent 13|True True"},
     {"FormatFunctionsCheckEveryArgument",
      "On Error Resume Next\n"
      "x = FormatCurrency(Null) : ?\"Currency \" & Err.Number : Err.Clear\n"

@@ -1,6 +1,8 @@
 // Statement forms as the language writes them: where a statement may end without a line break
 // or ":", procedures declared inside blocks, number literals, calls through parentheses, the
-// loop variable after For Each, and On Error Resume Next in the head of a statement.
+// loop variable after For Each, On Error Resume Next in the head of a statement, Me outside a
+// class, colons in a class body, an element assigned with a blank before its parentheses and a
+// class of the scripts named RegExp.
 #include "scripting/vbscript/tests/ScriptTable.h"
 
 using namespace korvale::testing;
@@ -124,6 +126,51 @@ const Script scripts[] = {
      "On Error Resume Next\nWith Basket.Item(1 / 0)\n  ?\"inside \" & Err.Number : Err.Clear\n"
      "  .Total = 1\n  ?\"member \" & Err.Number\nEnd With",
      "inside 11|member 424"},
+
+    // ---- Me, classes and elements ----
+    {"MeOutsideAClassIsTheObjectWhoseMembersAreGlobal",
+     "?Me Is Counter\nSub Check\n  ?(Me Is Counter) & \" \" & Me.Total & \" \" & Total\nEnd Sub\n"
+     "Counter.Total = 4\nCheck\nSet m = Me\nm.Total = 5\n?TypeName(m) & \" \" & Counter.Total\n"
+     "Function Owner()\n  Set Owner = Me\nEnd Function\n?Owner.Describe(\"my\")",
+     "True|True 4 4|Counter 5|my counter"},
+    {"ColonsEndLinesInsideAClassBody",
+     "Class C : : Dim v\nPrivate Sub Class_Initialize : v = 1\nEnd Sub\nProperty Get P() :\n"
+     "P = v\nEnd Property ::\nPublic Function F(ByVal a)  :: :\nF = a + v\n"
+     "End Function :    End Class : ::   Set o = New C\n?o.P & \" \" & o.F(2)\n"
+     "Class D : Public w : Property Let Q(x) : w = x : End Property :: End Class\n"
+     "Set holder = New D : holder.Q = 7 : ?holder.w",
+     "1 3|7"},
+    {"AnElementTakesTheValueItIsAssigned",
+     "Class C\n  Public Default Property Get Value\n    Value = \"default\"\n  End Property\n"
+     "End Class\nDim arr(1)\nSet arr(0) = New C\narr (0) = 2 Xor -2\n"
+     "?TypeName(arr(0)) & \" \" & arr(0)\nSet arr(1) = New C\narr(1) = \"text\"\n"
+     "?TypeName(arr(1)) & \" \" & arr(1)\nSet arr(0) = New C\nSet arr(0) = Price\n"
+     "?TypeName(arr(0))",
+     "Integer -4|String text|Price"},
+    {"NewRegExpMakesTheLanguagesBesideAClassOfThatName",
+     "Class RegExp\n  Public Global\n  Private Sub Class_Initialize\n    Global = \"mine\"\n"
+     "    ?\"initialized\"\n  End Sub\nEnd Class\nSet re = New RegExp\n"
+     "?re.Global & \" \" & TypeName(re.Global)\nre.Pattern = \"a\"\n?re.Replace(\"banana\", "
+     "\"o\")\n"
+     "?TypeName(CreateObject(\"VBScript.RegExp\")) = TypeName(re)",
+     "False Boolean|bonana|True"},
+    // Every form above, with texts naming Booleans, in one script that runs to its end.
+    {"AScriptWithEveryFormRunsToItsEnd",
+     "Class C : : Dim v\nPrivate Sub Class_Initialize : v = 1\nEnd Sub\nProperty Get P() :\n"
+     "P = v\nEnd Property ::\nPublic Function F(ByVal a)  :: :\nF = a + v\n"
+     "End Function :    End Class : ::   Set o = New C\n"
+     "Class Cell\n  Public Default Property Get Value\n    Value = \"cell\"\n  End Property\n"
+     "End Class\n"
+     "Class RegExp\n  Public Global\n  Private Sub Class_Initialize\n"
+     "    ?\"the script's RegExp\"\n  End Sub\nEnd Class\n"
+     "Sub Report(label, value)\n  ?label & \" \" & value & \" \" & (Me Is Counter)\nEnd Sub\n"
+     "Dim arr(1)\nSet arr(0) = New Cell\narr (0) = 2 Xor -2\nReport \"element\", arr(0)\n"
+     "Report \"class\", o.P & \" \" & o.F(2)\n"
+     "Set re = New RegExp\nre.Pattern = \"b\"\n"
+     "Report \"regexp\", re.Global & \" \" & re.Replace(\"abc\", \"-\")\n"
+     "If Not \"#FALSE#\" And (\"#TRUE#\" Or \"#FALSE#\") And Not (\"#TRUE#\" Xor \"#TRUE#\") Then\n"
+     "  Report \"texts\", TypeName(Me) & \" \" & Me.Total\nEnd If\n?\"end\"",
+     "element -4 True|class 1 3 True|regexp False a-c True|texts Counter 0 True|end"},
 };
 
 class StatementForms : public ScriptTable
@@ -138,3 +185,23 @@ TEST_P(StatementForms, PrintsExactlyWhatTheScriptComputes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, StatementForms, ::testing::ValuesIn(scripts), ScriptName);
+
+TEST(MeOutsideAClass, IsAnObjectRequiredWhereTheHostMadeNoMembersGlobal)
+{
+    auto engine = korvale::CreateScriptEngine("VBScript");
+    Quotes quotes;
+    engine->AddObject("Quotes", &quotes);
+    QStringList printed;
+    QObject::connect(engine.get(), &korvale::ScriptEngine::Printed,
+                     [&](const QString &text) { printed << text; });
+    std::string failure;
+    try {
+        engine->AddCode("Sub Never\n  Set x = Me\nEnd Sub\n?\"compiled\"\n"
+                        "On Error Resume Next\nx = Empty\nSet x = Me\n"
+                        "?Err.Number & \" \" & IsEmpty(x)\nOn Error GoTo 0\n?Me Is Quotes");
+    } catch (const korvale::Error &e) {
+        failure = QStringLiteral("%1: %2").arg(e.Number).arg(e.Description).toStdString();
+    }
+    EXPECT_EQ(printed.join(QLatin1Char('|')).toStdString(), "compiled|424 True");
+    EXPECT_EQ(failure, "424: Object required");
+}
