@@ -4,6 +4,7 @@
 #include "platform/Check.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
+#include "platform/HeldLocks.h"
 #include "platform/WellFormedText.h"
 
 #include <QAtomicInt>
@@ -235,6 +236,13 @@ bool DBConnection::TryOpen()
             return fail(QStringLiteral("The database file %1 does not exist.").arg(file));
         if (info.exists() && !info.isFile())
             return fail(QStringLiteral("%1 is not a database file.").arg(file));
+        // A file SQLite keeps beside a database in use (its log, the log's index) would be
+        // opened with a descriptor of its own, whose close releases the locks SQLite holds on it
+        // for the database's connections.
+        if (BesideADatabaseInUse(file))
+            return fail(QStringLiteral("%1 is a file of the database in use, not a database of "
+                                       "its own.")
+                            .arg(file));
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs) +
                              (ReadOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));

@@ -1,10 +1,8 @@
 #include "workbench/DatabaseUtilities.h"
 
-#include "core/ConnectionString.h"
 #include "core/DBConnection.h"
 #include "core/Settings.h"
 #include "market/Symbol.h"
-#include "platform/HeldLocks.h"
 #include "strategy/StrategyTables.h"
 #include "workflow/model/WorkflowTables.h"
 
@@ -181,12 +179,6 @@ QString BackupDatabase(DBConnection &db, const QString &target)
 
 bool IsKorvaleDatabase(const QString &connectionString)
 {
-    // A file SQLite keeps beside a database in use is no database: SQLite would open it as one
-    // with a descriptor of its own, whose close releases the locks SQLite holds on it (on the
-    // log's index) for the database's connections.
-    const ConnectionString cs(connectionString);
-    if (cs.kind() == ConnectionString::Kind::SQLite && BesideADatabaseInUse(cs.sqliteFile()))
-        return false;
     DBConnection candidate;
     candidate.DBConnectionString = connectionString;
     candidate.ReadOnly = true;

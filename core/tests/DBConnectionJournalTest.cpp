@@ -2,6 +2,7 @@
 #include "core/DBConnection.h"
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "platform/HeldLocks.h"
 #include "testing/SqliteVfsShim.h"
 #include "testing/TestHome.h"
 
@@ -442,6 +443,35 @@ TEST_F(Journal, AnIndexThatCanNotBeUsedRefusesTheOpenWhileAnotherUsesTheLog)
     EXPECT_EQ(names(*open()), QStringList({"a folder after", "a folder before", "no mapping after",
                                            "no mapping before"}));
     EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+}
+
+// The log and its index beside a database in use are no databases of their own: opening one
+// would take a descriptor of it whose close releases the locks SQLite holds for the database's
+// connection, and another program would then remove the log under it. The open is refused
+// before SQLite sees the file, and the locks stay.
+TEST_F(Journal, AFileBesideTheDatabaseInUseIsRefusedAndItsLocksStay)
+{
+    makeDatabase();
+    auto db = open();
+    store(*db, "A");
+    const QStringList held = {HeldLocks(file()).join(' '), HeldLocks(index()).join(' ')};
+    ASSERT_EQ(held, QStringList({"READ 1073741826-1073742335", "READ 128-128"}));
+    for (const QString &side : {file() + "-wal", index()})
+        for (const bool readOnly : {false, true}) {
+            SCOPED_TRACE(side.toStdString() + (readOnly ? " read-only" : ""));
+            DBConnection refused;
+            refused.DBConnectionString = "Driver=SQLite;Database=" + side;
+            refused.ReadOnly = readOnly;
+            EXPECT_FALSE(refused.TryOpen());
+            EXPECT_EQ(refused.LastError(),
+                      side + " is a file of the database in use, not a database of its own.");
+            EXPECT_EQ(QStringList({HeldLocks(file()).join(' '), HeldLocks(index()).join(' ')}),
+                      held);
+        }
+    store(*db, "B");
+    EXPECT_EQ(names(*db), QStringList({"A", "B"}));
+    EXPECT_EQ(files(),
+              QStringList({"KorvaleDB.sqlite", "KorvaleDB.sqlite-shm", "KorvaleDB.sqlite-wal"}));
 }
 
 } // namespace
