@@ -2,7 +2,7 @@
 #include "core/DBConnection.h"
 #include "core/Database.h"
 #include "core/Globals.h"
-#include "testing/PostgresServer.h"
+#include "testing/PostgresHome.h"
 #include "testing/TestHome.h"
 
 #include <sqlite3.h>
@@ -218,21 +218,14 @@ TEST_F(Transactions, OneThatWritesCanNotBeOpenedInsideOneThatReads)
 }
 
 // On a server both begin with a plain BEGIN, and stand or fall together as on SQLite.
-class ServerTransactions : public korvale::testing::TestHome
+class ServerTransactions : public korvale::testing::PostgresHome
 {
 protected:
-    ServerTransactions() { Globals.Tables = CoreTables(); }
-
-    korvale::testing::PostgresServer Server;
-    korvale::Globals Globals;
+    ServerTransactions() : PostgresHome(CoreTables()) {}
 };
 
 TEST_F(ServerTransactions, BeginCommitAndRollBack)
 {
-    if (!Server.Available())
-        GTEST_SKIP() << "no PostgreSQL server for this test: " << Server.Reason().toStdString();
-    Globals.ActiveConnectionString = Server.ConnectionString();
-    ASSERT_TRUE(OpenDatabase()) << Dialogs.Messages().join('|').toStdString();
     DBConnection &db = *Globals.MainConnection;
     ASSERT_TRUE(db.IsPostgreSQL());
     for (const Use use : {Use::Writes, Use::Reads}) {

@@ -3,28 +3,20 @@
 #include "core/Globals.h"
 #include "fuzzy/FuzzySets.h"
 #include "fuzzy/FuzzyTables.h"
-#include "testing/PostgresServer.h"
-#include "testing/TestHome.h"
+#include "testing/PostgresHome.h"
 
 using namespace korvale;
 
 // The fuzzy sets' statements on a PostgreSQL server: Booleans, reals, the function order
 // and names compared without case.
-class FuzzyPostgres : public korvale::testing::TestHome
+class FuzzyPostgres : public korvale::testing::PostgresHome
 {
 protected:
-    FuzzyPostgres() { Globals.Tables = FuzzyTables(); }
-    korvale::testing::PostgresServer Server;
-    korvale::Globals Globals;
+    FuzzyPostgres() : PostgresHome(FuzzyTables()) {}
 };
 
 TEST_F(FuzzyPostgres, SetsAreSavedReadAndDeleted)
 {
-    if (!Server.Available())
-        GTEST_SKIP() << "no PostgreSQL server for this test: " << Server.Reason().toStdString();
-    Globals.ActiveConnectionString = Server.ConnectionString();
-    ASSERT_TRUE(OpenDatabase()) << Dialogs.Messages().join('|').toStdString();
-
     FuzzySet set;
     set.ViewId = 3;
     set.SetName("Trend");

@@ -6,8 +6,7 @@
 #include "market/PriceMaintenance.h"
 #include "market/View.h"
 #include "market/Views.h"
-#include "testing/PostgresServer.h"
-#include "testing/TestHome.h"
+#include "testing/PostgresHome.h"
 #include "workbench/ProgramTables.h"
 
 #include <QSqlRecord>
@@ -16,20 +15,14 @@ using namespace korvale;
 
 // The program's tables and statements on a PostgreSQL server: quoted reserved words, text
 // compared without case, ids from the insert, Booleans as 0 and 1.
-class Postgres : public korvale::testing::TestHome
+class Postgres : public korvale::testing::PostgresHome
 {
 protected:
-    Postgres() { Globals.Tables = ProgramTables(); }
-    korvale::testing::PostgresServer Server;
-    korvale::Globals Globals;
+    Postgres() : PostgresHome(ProgramTables()) {}
 };
 
 TEST_F(Postgres, TheProgramsTablesAndStatementsWork)
 {
-    if (!Server.Available())
-        GTEST_SKIP() << "no PostgreSQL server for this test: " << Server.Reason().toStdString();
-    Globals.ActiveConnectionString = Server.ConnectionString();
-    ASSERT_TRUE(OpenDatabase()) << Dialogs.Messages().join('|').toStdString();
     ASSERT_TRUE(Globals.MainConnection->IsPostgreSQL());
 
     // Settings: "Name" and "Value" are reserved words; names compare without case.
