@@ -197,6 +197,12 @@ bool DBConnection::fail(const QString &description)
     return false;
 }
 
+bool DBConnection::notOpen()
+{
+    m_lastErrorNumber = ErrorNumber::Unspecified;
+    return fail(QStringLiteral("The database connection is not open."));
+}
+
 bool DBConnection::OpenConnection()
 {
     if (TryOpen())
@@ -565,8 +571,7 @@ std::optional<QSqlQuery> DBConnection::run(const QString &sql, const SqlParams &
     if (refused())
         return std::nullopt;
     if (!IsOpen()) {
-        m_lastError = QStringLiteral("The database connection is not open.");
-        m_lastErrorNumber = ErrorNumber::Unspecified;
+        notOpen();
         return std::nullopt;
     }
     QSqlQuery query(Connection());
@@ -648,7 +653,7 @@ bool DBConnection::Prepared::prepare(bool insert)
     if (m_prepared)
         return true;
     if (!m_connection.IsOpen())
-        return m_connection.fail(QStringLiteral("The database connection is not open."));
+        return m_connection.notOpen();
     const QString sql = insert ? m_connection.insertStatement(m_sql) : m_sql;
     if (!m_query.prepare(WellFormedText(m_connection.adapt(sql))))
         return m_connection.failed(m_query);
@@ -707,10 +712,8 @@ void DBConnection::undoObjects()
 
 bool DBConnection::begin(Transaction::Use use)
 {
-    if (!IsOpen()) {
-        m_lastErrorNumber = ErrorNumber::Unspecified;
-        return fail(QStringLiteral("The database connection is not open."));
-    }
+    if (!IsOpen())
+        return notOpen();
     if (!IsSQLite())
         return Connection().transaction() || failed(Connection().lastError());
     QSqlQuery begin(Connection());

@@ -204,6 +204,8 @@ private:
     QString errorText(const QSqlError &error) const;
     // Keeps the description as LastError(); false.
     bool fail(const QString &description);
+    // A statement or transaction asked of a connection that is not open; false.
+    bool notOpen();
     // Puts the open SQLite database into WAL mode, or leaves it in its rollback journal
     // where it can't be; synchronous = FULL in both. `unread`: SQLite's reason when the first
     // read of the file failed at the log's index. False, with LastError(), when the database
