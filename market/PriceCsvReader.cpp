@@ -245,6 +245,20 @@ bool PriceCsvReader::field(QByteArrayView &text, int &line)
     return true;
 }
 
+// Passes over UTF-8's byte-order mark at the start of the text: it belongs to no field. False
+// when what has been read of a file so far is too short to tell.
+bool PriceCsvReader::skipByteOrderMark()
+{
+    static constexpr QByteArrayView mark("\xEF\xBB\xBF");
+    const QByteArrayView rest = m_data.sliced(m_pos);
+    if (rest.size() < mark.size() && mark.startsWith(rest) && needMore())
+        return false;
+    if (rest.startsWith(mark))
+        m_pos += mark.size();
+    m_atStart = false;
+    return true;
+}
+
 // Passes over empty lines before a record; false when the text (or what has been read of a
 // file so far) ends first.
 bool PriceCsvReader::skipEmptyLines()
@@ -306,6 +320,9 @@ PriceCsvReader::Result PriceCsvReader::readRecord(PriceCsvRecord &record)
                 std::optional<QByteArray> upper = upperCasedUtf8(text);
                 if (!upper)
                     return fail(line, line, i, text, "a symbol in UTF-8");
+                // Decoding drops a byte-order mark: one alone is no ticker.
+                if (upper->isEmpty())
+                    return fail(line, line, i, text, Expected[i]);
                 m_symbol = std::move(*upper);
             }
             record.Symbol = m_symbol;
@@ -329,6 +346,11 @@ PriceCsvReader::Result PriceCsvReader::Next(PriceCsvRecord &record)
 {
     for (;;) {
         m_short = false;
+        if (m_atStart && !skipByteOrderMark()) {
+            if (!refill())
+                return Result::Failed;
+            continue;
+        }
         if (skipEmptyLines()) {
             const qsizetype start = m_pos;
             const int line = m_line;

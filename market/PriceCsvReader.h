@@ -27,8 +27,9 @@ struct PriceCsvRecord
 // Reads the records of a price file without a header line: fields separated by commas or
 // line ends (so a record may run over two lines), a field may be enclosed in double quotes
 // (and then hold commas and line ends), blanks before a field are skipped and empty lines are
-// ignored. Dates are read as M/d/yyyy and numbers with a full stop as the decimal point,
-// whatever the machine's locale, so that a file reads the same everywhere. A ticker is text
+// ignored. A byte-order mark at the start of the text (a spreadsheet's saved file often has
+// one) is passed over. Dates are read as M/d/yyyy and numbers with a full stop as the decimal
+// point, whatever the machine's locale, so that a file reads the same everywhere. A ticker is text
 // in UTF-8.
 //
 // The text is either in memory or read from a file a block at a time, so that a file of any
@@ -57,6 +58,7 @@ public:
     bool SourceUnchanged();
 
 private:
+    bool skipByteOrderMark();
     bool skipEmptyLines();
     Result readRecord(PriceCsvRecord &record);
     bool field(QByteArrayView &text, int &line);
@@ -78,7 +80,8 @@ private:
     QByteArray m_buffer;
     qsizetype m_base = 0;
     bool m_more = false;
-    bool m_short = false; // the last attempt ran into the end of what was read so far
+    bool m_short = false;  // the last attempt ran into the end of what was read so far
+    bool m_atStart = true; // nothing read yet: a byte-order mark may come first
 };
 
 } // namespace korvale

@@ -1,7 +1,7 @@
 // Mutated price files through the import, with a fixed seed and bounded sizes: each one is
 // stored whole or refused with a message and nothing stored; a refusal names a line the text
-// has, no stored ticker holds the replacement character, and reading the file a few bytes at
-// a time gives exactly what reading the text at once gives.
+// has, no stored ticker is empty or holds the replacement character, and reading the file a few
+// bytes at a time gives exactly what reading the text at once gives.
 #include "market/PriceCsv.h"
 
 #include "market/tests/MarketFixture.h"
@@ -18,7 +18,8 @@ constexpr unsigned Seed = 20261214;
 constexpr int Rounds = 600;
 
 // Files the mutations start from: plain ones, and the inputs that once went wrong (a quoted
-// field holding a line end before a bad date, bytes that are not UTF-8 in a ticker).
+// field holding a line end before a bad date, bytes that are not UTF-8 in a ticker, a
+// byte-order mark before an empty ticker).
 const char *const Seeds[] = {
     "IBM,3/5/2024,1200,10.5,12,9.25,11,10.75\r\nibm,3/6/2024,1300,11,13,10,12,12\r\n",
     "\"IBM\", \"3/6/2024\",1300,11,13,10,12,12\n\nmsft,12/31/2023,5,1,2,0.5,1.5,1.5",
@@ -27,15 +28,35 @@ const char *const Seeds[] = {
     "IBM,13/4/2024,100,1,2,0.5,1.5,1.5\r\n",
     "IBM,1/2/2024,100,1,2,0.5,1.5,1.5\nM\xE4X,1/3/2024,100,1,2,0.5,1.5,1.5\n",
     "m\xC3\xA4x,1/3/2024,+1e3,1,2,0.5,1.5,1.5\r\"x\"\"y\",1/4/2024,1,1,1,1,1,1\r",
+    "\xEF\xBB\xBF,1/2/2024,100,1,2,0.5,1.5,1.5\nAAA,1/3/2024,100,1,2,0.5,1.5,1.5\n",
 };
 
 // Pieces a mutation inserts: the bytes that separate, quote and end, and the ones that
 // convert badly.
-const char *const Pieces[] =
-    {
-        ",",    "\"", "\n", "\r", "\r\n",     " ",    "\t",           "/",    ".",    "-",
-        "+",    "e",  "0",  "9",  "1/2/2024", "\xE4", "\xEF\xBF\xBD", "\xC3", "\x80", "ibm",
-        "\"\"", "\0", // the last: a NUL byte
+const char *const Pieces[] = {
+    ",",
+    "\"",
+    "\n",
+    "\r",
+    "\r\n",
+    " ",
+    "\t",
+    "/",
+    ".",
+    "-",
+    "+",
+    "e",
+    "0",
+    "9",
+    "1/2/2024",
+    "\xE4",
+    "\xEF\xBF\xBD",
+    "\xC3",
+    "\x80",
+    "ibm",
+    "\"\"",
+    "\xEF\xBB\xBF",
+    "\0", // the last: a NUL byte
 };
 
 QByteArray mutated(std::mt19937 &random)
@@ -107,8 +128,10 @@ TEST_F(PriceCsvFuzz, EveryFileIsStoredWholeOrRefusedWithItsLine)
         const QList<QStringList> stored = Stored();
         if (whole.Ok) {
             ASSERT_EQ(stored.size(), kept.size() + whole.Rows);
-            for (const QStringList &row : stored)
+            for (const QStringList &row : stored) {
                 ASSERT_FALSE(row[0].contains(QChar::ReplacementCharacter));
+                ASSERT_FALSE(row[0].isEmpty());
+            }
         } else {
             ASSERT_EQ(stored, kept);
             const QRegularExpressionMatch match = lineNamed.match(whole.Message);

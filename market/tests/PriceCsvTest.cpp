@@ -77,6 +77,18 @@ TEST_F(PriceCsvImport, KeepsTickersInUtf8UpperCased)
     EXPECT_EQ(StoredPrices()[0][0], QString::fromUtf8("M\xC3\x84X"));
 }
 
+// A spreadsheet's saved file often begins with UTF-8's byte-order mark: it is no part of the
+// first ticker.
+TEST_F(PriceCsvImport, PassesOverAByteOrderMarkAtTheStart)
+{
+    const PriceImportResult result = ImportPriceCsv(Db(), "\xEF\xBB\xBF"
+                                                          "aaa,1/2/2024,100,1,2,0.5,1.5,1.5\n");
+    ASSERT_TRUE(result.Ok) << result.Message.toStdString();
+    EXPECT_EQ(result.Tickers, QStringList({"AAA"}));
+    EXPECT_EQ(StoredPrices(), (QList<QStringList>{{"AAA", "2024-01-02", "100", "1", "2", "0.5",
+                                                   "1.5", "1.5", "0"}}));
+}
+
 TEST_F(PriceCsvImport, KeepsVolumeAsASinglePrecisionValue)
 {
     ASSERT_TRUE(ImportPriceCsv(Db(), "IBM,3/5/2024,123456789,1,1,1,1,1\n").Ok);
@@ -154,6 +166,11 @@ const BadFile BadFiles[] = {
     {"ReplacementCharacterInATicker", "M\xEF\xBF\xBDX,1/3/2024,100,1,2,0.5,1.5,1.5\n",
      QStringLiteral("line 1, field 1 (Symbol): \"M\uFFFDX\" is not a symbol in UTF-8") +
          FieldOrder},
+    // A byte-order mark is passed over at the start, and is no ticker anywhere.
+    {"EmptyTickerAfterAByteOrderMark", "\xEF\xBB\xBF,1/2/2024,100,1,2,0.5,1.5,1.5\n",
+     R"(line 1, field 1 (Symbol): "" is not a symbol)" + FieldOrder},
+    {"ByteOrderMarkAsATicker", goodLines(1) + "\xEF\xBB\xBF,1/3/2024,100,1,2,0.5,1.5,1.5\n",
+     R"(line 2, field 1 (Symbol): "\uFEFF" is not a symbol)"},
     // No field comes near 64 KB: a longer one is refused as it begins.
     {"OverlongTicker", QByteArray(70000, 'A') + ",1/3/2024,100,1,2,0.5,1.5,1.5\n",
      R"(line 1, field 1 (Symbol): ")" + QString(77, u'A') + R"(..." is not a symbol)" + FieldOrder},
