@@ -2,9 +2,9 @@
 
 #include "core/ConnectionString.h"
 #include "platform/Check.h"
+#include "platform/DatabasesInUse.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
-#include "platform/HeldLocks.h"
 #include "platform/WellFormedText.h"
 
 #include <QAtomicInt>
@@ -24,7 +24,26 @@ namespace {
 QAtomicInt g_connectionCounter;
 
 // How long a statement waits for another connection's lock.
-constexpr int BusyTimeoutMs = 5000;
+constexpr int DefaultBusyTimeoutMs = 5000;
+QAtomicInt g_busyTimeoutMs = DefaultBusyTimeoutMs;
+
+// SQLite's primary result code sits in the low byte of the extended one.
+constexpr long PrimaryCode = 0xff;
+
+// The wait as the person reads it: "5 seconds", "1 second", "0.25 seconds".
+QString busyWait()
+{
+    const int ms = DBConnection::BusyTimeout();
+    return ms == 1000 ? QStringLiteral("1 second")
+                      : QStringLiteral("%1 seconds").arg(QString::number(ms / 1000.0, 'g', 6));
+}
+
+QString busyMessage()
+{
+    return QStringLiteral("Another program is writing to the database and did not finish within "
+                          "%1.")
+        .arg(busyWait());
+}
 
 QString postgresServer(const ConnectionString &cs)
 {
@@ -250,7 +269,7 @@ bool DBConnection::TryOpen()
                                        "its own.")
                             .arg(file));
         db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs) +
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeout()) +
                              (ReadOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
         break;
     }
@@ -310,6 +329,7 @@ bool DBConnection::TryOpen()
         sqlite3 *native = NativeSQLite();
         sqlite3_db_config(native, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(native, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        m_inUse = std::make_unique<DatabaseInUse>(CurrentCatalog());
     }
     m_lastError.clear();
     return true;
@@ -376,7 +396,7 @@ int DBConnection::leaveUnusableLog(bool wait)
         const int code = sqlite3_extended_errcode(native);
         return code != SQLITE_OK ? code : SQLITE_ERROR;
     };
-    sqlite3_busy_timeout(native, wait ? BusyTimeoutMs : 0);
+    sqlite3_busy_timeout(native, wait ? BusyTimeout() : 0);
     sqlite3_exec(native, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
     int result =
         firstText(native, "PRAGMA journal_mode = DELETE") == "delete" ? SQLITE_OK : error();
@@ -387,7 +407,7 @@ int DBConnection::leaveUnusableLog(bool wait)
         QFile::remove(index.filePath());
     // Normal locking from the next read on, which gives up the exclusive lock.
     sqlite3_exec(native, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(native, BusyTimeoutMs);
+    sqlite3_busy_timeout(native, BusyTimeout());
     if (result == SQLITE_OK && !readsCatalogue(native))
         result = error();
     return result;
@@ -401,6 +421,7 @@ void DBConnection::Close()
     if (sqlite3 *native = NativeSQLite(); native && !ReadOnly)
         leaveWriteAheadLog(native);
     QSqlDatabase::database(m_name, false).close();
+    m_inUse.reset();
 }
 
 sqlite3_stmt *DBConnection::TakeStatement(const QByteArray &sql)
@@ -518,12 +539,50 @@ long DBConnection::errorNumber(const QSqlError &error) const
     return ok && native != 0 ? native : ErrorNumber::Unspecified;
 }
 
+int DBConnection::BusyTimeout()
+{
+    return g_busyTimeoutMs.loadRelaxed();
+}
+
+void DBConnection::SetBusyTimeout(int milliseconds)
+{
+    g_busyTimeoutMs.storeRelaxed(milliseconds);
+}
+
+bool DBConnection::Busy() const
+{
+    return IsSQLite() && (m_lastErrorNumber & PrimaryCode) == SQLITE_BUSY;
+}
+
+QString DBConnection::NotDoneMessage(const QString &notDone) const
+{
+    if (!Busy())
+        return m_lastError;
+    return busyMessage() + QLatin1Char(' ') + notDone +
+           QStringLiteral("; try again when it has finished.");
+}
+
+bool DBConnection::FailedNative(int result)
+{
+    m_lastErrorNumber = result;
+    sqlite3 *native = NativeSQLite();
+    return fail(errorText(result, native ? QString::fromUtf8(sqlite3_errmsg(native))
+                                         : QString::fromUtf8(sqlite3_errstr(result))));
+}
+
 QString DBConnection::errorText(const QSqlError &error) const
 {
-    // SQLite's primary result code sits in the low byte of the extended one.
-    constexpr long PrimaryCode = 0xff;
-    if (!IsSQLite() || (errorNumber(error) & PrimaryCode) != SQLITE_READONLY)
-        return error.text();
+    return errorText(errorNumber(error), error.text());
+}
+
+QString DBConnection::errorText(long number, const QString &text) const
+{
+    if (!IsSQLite())
+        return text;
+    if ((number & PrimaryCode) == SQLITE_BUSY)
+        return busyMessage();
+    if ((number & PrimaryCode) != SQLITE_READONLY)
+        return text;
     return QStringLiteral("The database is read-only: %1 can not be written to, so the change "
                           "was not saved.  Make the file and its folder writable, then start "
                           "the program again.")
@@ -793,7 +852,7 @@ bool DBConnection::Transaction::Commit()
         return true;
     }
     if (!m_connection.m_rollbackOnly)
-        m_connection.m_lastError = m_connection.errorText(m_connection.Connection().lastError());
+        m_connection.failed(m_connection.Connection().lastError());
     m_connection.rollback();
     return false;
 }
@@ -812,7 +871,7 @@ DBConnection::LargeWrite::LargeWrite(DBConnection &connection, qint64 bytes)
     sqlite3_busy_timeout(native, 0);
     if (firstText(native, "PRAGMA journal_mode = DELETE") == "delete")
         m_leftLog = &connection;
-    sqlite3_busy_timeout(native, BusyTimeoutMs);
+    sqlite3_busy_timeout(native, BusyTimeout());
 }
 
 DBConnection::LargeWrite::~LargeWrite()

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace korvale {
+
+class DatabaseInUse;
 
 using SqlParams = QVariantList;
 
@@ -75,6 +78,22 @@ public:
 
     // Description of the last failure of this connection.
     QString LastError() const { return m_lastError; }
+    // The last failure was a wait for another program's write that ran out: the other program
+    // held the database's write lock for longer than BusyTimeout().
+    bool Busy() const;
+    // What the person is told when the last failure left something undone: `notDone` names
+    // it ("The portfolio Growth was not saved"). After a wait that ran out, that the database
+    // was busy, `notDone` and to try again later; after any other failure, LastError().
+    QString NotDoneMessage(const QString &notDone) const;
+    // Takes the failure of a statement run through SQLite's own interface on this connection
+    // (`result`: what the step returned) as the connection's last failure; false.
+    bool FailedNative(int result);
+
+    // How long a statement of an SQLite database waits for another program's write to end
+    // before it fails: 5 seconds. Connections opened afterwards wait `milliseconds` (tests
+    // that make another program hold the lock wait less).
+    static int BusyTimeout();
+    static void SetBusyTimeout(int milliseconds);
     // The database in use: the file for SQLite, else the database name.
     QString CurrentCatalog() const;
     bool IsSQLite() const;
@@ -202,6 +221,7 @@ private:
     // The description of a failed statement: the driver's own, but for a write that a
     // read-only SQLite database refused, what happened and what to do about it.
     QString errorText(const QSqlError &error) const;
+    QString errorText(long number, const QString &text) const;
     // Keeps the description as LastError(); false.
     bool fail(const QString &description);
     // A statement or transaction asked of a connection that is not open; false.
@@ -236,6 +256,8 @@ private:
     long m_refusalNumber = 0;
     std::vector<std::function<void()>> m_undoOnRollback;
     std::vector<sqlite3_stmt *> m_keptStatements; // oldest first
+    // An open SQLite database is known to be in use: nothing else opens its files.
+    std::unique_ptr<DatabaseInUse> m_inUse;
 };
 
 // The files SQLite keeps beside a database file while it writes: the write-ahead log, its

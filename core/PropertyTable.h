@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PropertySheet.h"
+#include "platform/Check.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/ValueForm.h"
@@ -85,6 +86,12 @@ template <typename Owner> struct PropertyTable
     std::function<void(Owner &, const QString &, const QVariant &)> Other;
     // Runs after each set that went through, once Dirty is set: a redraw, the owner's mark.
     std::function<void(Owner &)> Changed;
+    // Stores the object after each set that went through, after Changed: a sheet whose every
+    // edit is saved at once. False when the object was not stored, having shown why: the set
+    // is then undone (the row's former value goes back in through its Load, else its Set, and
+    // Dirty is as it was), and the caller is told that the value did not go in
+    // (NoteRefusedProperty), so that a grid shows the former value again.
+    std::function<bool(Owner &)> Store;
     DirtyRule Dirty = DirtyRule::AfterSet;
     // With a value, an Error raised while setting a value or building the items is shown in a
     // message box with these styles (and the items are then none); without, it goes to the
@@ -168,10 +175,13 @@ template <typename Owner> struct PropertyTable
     // SetProperty: the row's Set (or Other), then Dirty and Changed by the rules above.
     void Set(Owner &owner, const QString &name, const QVariant &value) const
     {
+        const bool wasDirty = dirty(owner);
+        const Row *row = Find(name);
+        const QVariant former = Store && row && row->Get ? row->Get(owner) : QVariant();
         if (Dirty == DirtyRule::BeforeSet)
             markDirty(owner);
         try {
-            if (const Row *row = Find(name)) {
+            if (row) {
                 if (row->Set)
                     setRow(*row, owner, value);
             } else if (Other) {
@@ -181,6 +191,12 @@ template <typename Owner> struct PropertyTable
                 markDirty(owner);
             if (Changed)
                 Changed(owner);
+            if (Store && !Store(owner)) {
+                if (row && row->Get)
+                    restore(*row, owner, former);
+                setDirty(owner, wasDirty);
+                NoteRefusedProperty();
+            }
         } catch (const Error &e) {
             if (!ShowErrors)
                 throw;
@@ -231,7 +247,28 @@ private:
             throw Error(e.Number, RefusedValueMessage(e.Description, row.Name, *row.Form));
         }
     }
+    // Puts a value the row held back in, as it was, without the effects of an edit.
+    static void restore(const Row &row, Owner &owner, const QVariant &former)
+    {
+        try {
+            if (row.Load)
+                row.Load(owner, former);
+            else if (row.Set)
+                row.Set(owner, former);
+        } catch (const Error &) {
+            KORVALE_CHECK_X(false, "a property's former value was refused");
+        }
+    }
     void markDirty(Owner &owner) const { setDirty(owner, true); }
+    static bool dirty(Owner &owner)
+    {
+        if constexpr (requires { bool(owner.Dirty()); })
+            return owner.Dirty();
+        else if constexpr (requires { bool(owner.Dirty); })
+            return owner.Dirty;
+        else
+            return false;
+    }
     static void setDirty(Owner &owner, bool dirty)
     {
         if constexpr (requires { owner.SetDirty(dirty); })

@@ -36,7 +36,8 @@ QString RowInserter::Run()
     sqlite3_reset(statement);
     if (result == SQLITE_DONE)
         return {};
-    return QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
+    m_db.FailedNative(result);
+    return m_db.LastError();
 }
 
 } // namespace korvale

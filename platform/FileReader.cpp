@@ -1,6 +1,6 @@
 #include "platform/FileReader.h"
 
-#include "platform/HeldLocks.h"
+#include "platform/DatabasesInUse.h"
 
 #include <QDir>
 #include <QFile>

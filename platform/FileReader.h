@@ -9,7 +9,7 @@ namespace korvale {
 // Reads a file the person chose (or any file another program may change meanwhile) with
 // ordinary buffered reads, never through a memory map, whose pages fault once another
 // program shortens the file. Only a regular file is opened: a pipe or a device could be read
-// for ever, nor a file of a database in use (OfADatabaseInUse, platform/HeldLocks.h), whose
+// for ever, nor a file of a database in use (OfADatabaseInUse, platform/DatabasesInUse.h), whose
 // descriptor's close would release the locks SQLite holds on it. No more is read than the file
 // held when it was opened, and the reader tells when the file has changed since: shortened,
 // grown, rewritten, replaced or deleted.

@@ -1,7 +1,7 @@
 #include "platform/QtDialogService.h"
 
 #include "platform/Colors.h"
-#include "platform/HeldLocks.h"
+#include "platform/DatabasesInUse.h"
 #include "platform/HelpWindow.h"
 
 #include <QApplication>

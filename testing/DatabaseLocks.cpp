@@ -1,6 +1,6 @@
 #include "testing/DatabaseLocks.h"
 
-#include "platform/HeldLocks.h"
+#include "testing/HeldLocks.h"
 
 #include <QFileInfo>
 

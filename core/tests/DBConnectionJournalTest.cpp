@@ -2,7 +2,7 @@
 #include "core/DBConnection.h"
 #include "core/Database.h"
 #include "core/Globals.h"
-#include "platform/HeldLocks.h"
+#include "testing/HeldLocks.h"
 #include "testing/SqliteVfsShim.h"
 #include "testing/TestHome.h"
 
@@ -15,6 +15,7 @@
 
 using namespace korvale;
 using korvale::testing::DiskSyncs;
+using korvale::testing::HeldLocks;
 using korvale::testing::SqliteVfsShim;
 
 namespace {

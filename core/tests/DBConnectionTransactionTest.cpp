@@ -102,7 +102,7 @@ TEST_F(Transactions, OneThatCouldNotBeginRunsNoneOfItsStatements)
          "BEGIN IMMEDIATE; INSERT INTO \"Setting\" (\"Name\", \"Value\") VALUES ('O', 'x')",
          "COMMIT",
          true,
-         "database is locked Unable to fetch row",
+         "Another program is writing to the database and did not finish within 5 seconds.",
          {"O"}},
         // The database refuses every write, as a read-only file does.
         {"read-only", "PRAGMA query_only = 1", "PRAGMA query_only = 0", false, readOnly, {"O"}},

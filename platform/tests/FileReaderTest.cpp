@@ -1,9 +1,10 @@
 #include "platform/FileReader.h"
 #include "platform/BinaryFile.h"
-#include "platform/HeldLocks.h"
+#include "platform/DatabasesInUse.h"
 #include "platform/PropertyBag.h"
 #include "testing/CaseName.h"
 #include "testing/HeldLock.h"
+#include "testing/HeldLocks.h"
 #include "testing/TestHome.h"
 
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 
 using namespace korvale;
+using korvale::testing::HeldLocks;
 
 namespace {
 
@@ -70,6 +72,7 @@ TEST_F(FileReading, TheFilesOfADatabaseInUseAreNotRead)
     write("Trades.sqlite-wal", "log");
     const korvale::testing::HeldLock lock(Path("Trades.sqlite"), 1);
     ASSERT_TRUE(lock.Held());
+    const DatabaseInUse inUse(Path("Trades.sqlite"));
     for (const QString name : {"Trades.sqlite", "Trades.sqlite-wal"}) {
         QString problem;
         EXPECT_FALSE(ReadWholeFile(Path(name), 100, &problem));

@@ -1,8 +1,8 @@
 #include "platform/HelpWindow.h"
-#include "platform/HeldLocks.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtDialogService.h"
 #include "testing/HeldLock.h"
+#include "testing/HeldLocks.h"
 #include "testing/TestHome.h"
 
 #include <QApplication>
@@ -22,6 +22,7 @@
 // the help folder, their links, Contents, Back and Forward.
 
 using namespace korvale;
+using korvale::testing::HeldLocks;
 
 namespace {
 

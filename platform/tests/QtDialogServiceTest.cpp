@@ -1,8 +1,9 @@
 #include "platform/QtDialogService.h"
-#include "platform/HeldLocks.h"
+#include "platform/DatabasesInUse.h"
 #include "platform/ProgramIcon.h"
 #include "testing/CancelOnceListed.h"
 #include "testing/HeldLock.h"
+#include "testing/HeldLocks.h"
 
 #include <QAbstractButton>
 #include <QAbstractFileIconProvider>
@@ -24,6 +25,7 @@
 using namespace korvale;
 using korvale::testing::CancelOnceListed;
 using korvale::testing::HeldLock;
+using korvale::testing::HeldLocks;
 
 namespace {
 
@@ -303,6 +305,7 @@ TEST(QtDialogService, AChooserRefusesTheFilesOfADatabaseInUse)
     }
     const HeldLock lock(database, 1);
     ASSERT_TRUE(lock.Held());
+    const DatabaseInUse inUse(database);
     const auto refusal = [](const QString &file) {
         return QDir::toNativeSeparators(file) +
                " is in use by the program's database.  Choose another file.";

@@ -173,7 +173,8 @@ bool RowStatement::step()
     m_column = 0;
     if (result == SQLITE_DONE)
         return true;
-    m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
+    m_db.FailedNative(result);
+    m_error = m_db.LastError();
     return false;
 }
 
