@@ -836,6 +836,14 @@ DBConnection::Transaction::~Transaction()
         m_connection.rollback();
 }
 
+bool DBConnection::Transaction::Begun(const QString &notDone)
+{
+    if (m_active)
+        return true;
+    MsgBoxShow(m_connection.NotDoneMessage(notDone), MsgBox::Exclamation);
+    return false;
+}
+
 bool DBConnection::Transaction::Commit()
 {
     if (m_refusing) {

@@ -153,6 +153,11 @@ public:
         Transaction &operator=(const Transaction &) = delete;
         bool Commit();
         bool Active() const { return m_active; }
+        // Whether it began; when it did not, shows why, naming what was therefore not done
+        // (NotDoneMessage: "The portfolio Growth was not saved"). A command that saves opens
+        // its transaction before it changes anything, in memory or in the database, and stops
+        // here when the database can't be had: nothing of it is then half done.
+        bool Begun(const QString &notDone);
 
     private:
         // Not begun: the connection refuses statements until this one ends.
