@@ -61,8 +61,7 @@ TEST_F(BusyWriterWindow, ANewPortfolioThatCouldNotBeSavedIsNotListed)
     EXPECT_NE(Main->Explorer().Node("Portfolio.BlockedTooLong"), nullptr);
     EXPECT_EQ(HighlightedNode(), "Portfolio.BlockedTooLong");
     EXPECT_EQ(shownInTheGrid(), "BlockedTooLong");
-    EXPECT_EQ(Rows("SELECT \"Name\" FROM \"Portfolio\""),
-              QList<QStringList>({{"BlockedTooLong"}}));
+    EXPECT_EQ(Rows("SELECT \"Name\" FROM \"Portfolio\""), QList<QStringList>({{"BlockedTooLong"}}));
 }
 
 } // namespace

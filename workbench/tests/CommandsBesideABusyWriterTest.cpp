@@ -33,13 +33,12 @@ protected:
     QStringList stored()
     {
         QStringList rows;
-        for (const char *table : {"View", "FuzzySet", "Portfolio", "Symbol", "FollowItem",
-                                  "Weblink"}) {
-            const QString name = QLatin1String(table) == QLatin1String("FollowItem")
-                                     ? QStringLiteral("\"Symbol\"")
-                                 : QLatin1String(table) == QLatin1String("Symbol")
-                                     ? QStringLiteral("\"Ticker\"")
-                                     : QStringLiteral("\"Name\"");
+        for (const char *table :
+             {"View", "FuzzySet", "Portfolio", "Symbol", "FollowItem", "Weblink"}) {
+            const QString name =
+                QLatin1String(table) == QLatin1String("FollowItem") ? QStringLiteral("\"Symbol\"")
+                : QLatin1String(table) == QLatin1String("Symbol")   ? QStringLiteral("\"Ticker\"")
+                                                                    : QStringLiteral("\"Name\"");
             for (const QStringList &row : Rows(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY 1")
                                                    .arg(name, QLatin1String(table))))
                 rows << QLatin1String(table) + QLatin1Char(' ') + row[0];
@@ -84,18 +83,23 @@ TEST_F(CommandsBesideABusyWriter, ANewObjectIsNeitherStoredNorListedAndIsMadeOnc
          },
          "The portfolio BlockedTooLong was not saved",
          {"Portfolio BlockedTooLong"}},
-        {"File > New > View", [&] { Commands.NewView(); },
-         "The view View1 was not saved", {"View View1"}},
+        {"File > New > View",
+         [&] { Commands.NewView(); },
+         "The view View1 was not saved",
+         {"View View1"}},
         {"File > New > Fuzzy Set",
          [&] { Commands.NewFuzzySet(QStringLiteral("Trend")); },
-         "The fuzzy set Trend was not saved", {"FuzzySet Trend"}},
+         "The fuzzy set Trend was not saved",
+         {"FuzzySet Trend"}},
         {"File > New > Follow Item",
          [&] { Commands.NewSymbol(QStringLiteral("ibm")); },
-         "The symbol IBM was not added to the follow list", {"FollowItem IBM"}},
+         "The symbol IBM was not added to the follow list",
+         {"FollowItem IBM"}},
         {"File > Save As",
          [&] { Commands.SaveViewAs(QStringLiteral("Copy")); },
          // The copy takes the view's fuzzy sets with it.
-         "The view Copy was not saved", {"View Copy", "FuzzySet Trend"}},
+         "The view Copy was not saved",
+         {"View Copy", "FuzzySet Trend"}},
     };
     for (const auto &c : commands) {
         SCOPED_TRACE(c.Command);
