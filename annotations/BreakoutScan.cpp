@@ -57,6 +57,13 @@ BreakoutScan::Outcome BreakoutScan::Run()
     Outcome outcome;
     FollowListHost &host = ListHost();
     host.SaveTrendlines();
+    DBConnection &db = *G().MainConnection;
+    const QString notStored = QStringLiteral("The breakouts were not stored as news items");
+    // The breaks found go in together, when the scan ends: a database that another program
+    // keeps is told once, before the scan begins.
+    DBConnection::Transaction storing(db);
+    if (!storing.Begun(notStored))
+        return outcome;
     ProgressReport &progress = host.Progress();
     const FollowList *list = G().FollowList.get();
     progress.Begin(list ? list->Count() : 0);
@@ -75,6 +82,12 @@ BreakoutScan::Outcome BreakoutScan::Run()
                 progress.SetValue(visited);
             }
         }
+    if (!storing.Commit()) {
+        progress.SetMessage(QString());
+        progress.End();
+        MsgBoxShow(db.NotDoneMessage(notStored), MsgBox::Critical);
+        return {};
+    }
 
     // The news window takes the staged items; it is refreshed only when it is open.
     if (NewsDesk *news = G().NewsDesk) {

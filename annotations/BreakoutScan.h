@@ -38,7 +38,9 @@ public:
 
     // Saves the chart's lines, scans every follow item in list order and hands the staged
     // items to the news window. Breaks that could not be stored are listed to the person in
-    // one message at the end.
+    // one message at the end. The breaks are stored in one transaction, begun before the scan:
+    // when the database can't be had, the person is told once and nothing is scanned or
+    // stored.
     Outcome Run();
 
 private:

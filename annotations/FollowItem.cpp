@@ -4,6 +4,7 @@
 #include "annotations/FollowItemDependant.h"
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/SaveUndo.h"
 #include "core/StoredDate.h"
 #include "core/StoredRow.h"
 #include "core/UserProperties.h"
@@ -121,6 +122,13 @@ void FollowItem::Read()
 
 bool FollowItem::Save()
 {
+    DBConnection &db = *G().MainConnection;
+    const QString notSaved = QStringLiteral("The follow item %1 was not saved").arg(Symbol);
+    DBConnection::Transaction transaction(db);
+    if (!transaction.Begun(notSaved))
+        return false;
+    // A new row's id, and the item's being clean, stand only once the save commits.
+    UndoSaveOnRollback(db, *this, RecId, m_dirty, RecId);
     if (SymbolObject && SymbolObject->Dirty) {
         try {
             if (!SymbolObject->Save())
@@ -130,26 +138,18 @@ bool FollowItem::Save()
             return false;
         }
     }
-    DBConnection &db = *G().MainConnection;
-    const qint32 storedId = RecId;
-    DBConnection::Transaction transaction(db);
-    if (!transaction.Active()) {
-        MsgBoxShow(db.LastError(), MsgBox::Critical);
+    if (!writeRow(notSaved) ||
+        !SaveUserPropertyValues(QStringLiteral("FollowItem"), RecId, UserProperties.get()))
+        return false;
+    if (!transaction.Commit()) {
+        MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
         return false;
     }
-    if (writeRow() &&
-        SaveUserPropertyValues(QStringLiteral("FollowItem"), RecId, UserProperties.get())) {
-        if (transaction.Commit()) {
-            m_dirty = false;
-            return true;
-        }
-        MsgBoxShow(db.LastError(), MsgBox::Critical);
-    }
-    RecId = storedId; // a row inserted here was rolled back
-    return false;
+    m_dirty = false;
+    return true;
 }
 
-bool FollowItem::writeRow()
+bool FollowItem::writeRow(const QString &notSaved)
 {
     Globals &g = G();
     DBConnection &db = *g.MainConnection;
@@ -158,7 +158,7 @@ bool FollowItem::writeRow()
             FollowItemTable().InsertStatement({QStringLiteral("UserId"), QStringLiteral("Symbol")}),
             {Current().UserId(), Symbol});
         if (!id) {
-            MsgBoxShow(db.LastError(), MsgBox::Critical);
+            MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
             return false;
         }
         RecId = qint32(*id);
@@ -177,7 +177,7 @@ bool FollowItem::writeRow()
                       {int(Rating), m_description, Comments, Exclude, Flag, PrefStrategyId,
                        lastStrategy, LastSignal, StoredDate(LastSignalDate), LastAction,
                        StoredDate(LastActionDate), Tag, Archived, RecId}) != 0) {
-        MsgBoxShow(db.LastError(), MsgBox::Critical);
+        MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
         return false;
     }
     return true;
@@ -187,9 +187,11 @@ bool FollowItem::Delete(PriceHistory history)
 {
     Globals &g = G();
     DBConnection &db = *g.MainConnection;
+    const QString notDeleted = QStringLiteral("The follow item %1 was not deleted").arg(Symbol);
     DBConnection::Transaction transaction(db);
+    if (!transaction.Begun(notDeleted))
+        return false;
     bool ok =
-        transaction.Active() &&
         db.ExecuteSQL(QStringLiteral("DELETE FROM \"FollowItem\" WHERE \"Id\" = ?"), {RecId}) == 0;
     // In a shared database other users may follow the symbol: its row and prices stay.
     if (ok && history == PriceHistory::Remove && !g.Settings.MultiUser) {
@@ -205,7 +207,7 @@ bool FollowItem::Delete(PriceHistory history)
                              {RecId}) == 0;
     ok = ok && DeleteUserPropertyValues(db, QStringLiteral("FollowItem"), RecId);
     if (!ok || !transaction.Commit()) {
-        MsgBoxShow(db.LastError(), MsgBox::Critical);
+        MsgBoxShow(db.NotDoneMessage(notDeleted), MsgBox::Critical);
         return false;
     }
     for (const auto &dependant : g.FollowItemDependants)

@@ -115,8 +115,9 @@ public:
     // Symbol record, key and Dirty stay; a NULL text or yes/no column keeps the field's value.
     Q_INVOKABLE void Read();
     // Writes a dirty Symbol record first, then the row (inserting it when the item is new)
-    // and the user-defined values in one transaction. False, with the reason shown and the
-    // item still dirty, when it could not be written.
+    // and the user-defined values in one transaction. False, with the reason shown once and
+    // the item and its Symbol record as they were (dirty, without an id when new), when it
+    // could not be written.
     Q_INVOKABLE bool Save();
     // Deletes the row, its trend lines, the user-defined values and what other subsystems
     // keep for the item (Globals::FollowItemDependants: a portfolio's transactions and
@@ -151,7 +152,8 @@ private:
     void setUserProperty(const QString &name, const QVariant &value);
     // The copies of the list's definitions with this item's stored values.
     PropertyItemsPtr buildUserProperties() const;
-    bool writeRow();
+    // The row, inside Save's transaction; a failure is shown (`notSaved` names the item).
+    bool writeRow(const QString &notSaved);
 
     QString m_key;
     QString m_description;

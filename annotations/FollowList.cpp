@@ -9,6 +9,7 @@
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 
+#include <QPointer>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -55,9 +56,12 @@ void FollowList::setDefinitions(const QVariant &value)
     const PropertyItemsPtr definitions = ItemsFromVariant(value);
     if (!definitions)
         throw Error(ErrorNumber::TypeMismatch);
-    // Copies of definitions that were never stored would carry no Id for their values.
-    if (!SaveUserPropertyDefs(QStringLiteral("FollowItem"), *definitions))
+    // Copies of definitions that were never stored would carry no Id for their values; the
+    // grid shows the stored ones again.
+    if (!SaveUserPropertyDefs(QStringLiteral("FollowItem"), *definitions)) {
+        NoteRefusedProperty();
         return;
+    }
     UserProperties = definitions;
     for (const auto &entry : m_items)
         entry.value->UserProperties.reset();
@@ -171,6 +175,12 @@ FollowList::ItemPtr FollowList::AddItem(const QString &ticker)
     if (ticker.isEmpty())
         return nullptr;
     const QString entered = TickerText(ticker);
+    DBConnection &db = *G().MainConnection;
+    // The symbol's row and the item's go in together, or neither does.
+    DBConnection::Transaction adding(db);
+    if (!adding.Begun(
+            QStringLiteral("The symbol %1 was not added to the follow list").arg(entered)))
+        return nullptr;
     const auto stored = korvale::Symbol::ReadByTicker(entered);
     if (!stored)
         return nullptr;
@@ -187,8 +197,7 @@ FollowList::ItemPtr FollowList::AddItem(const QString &ticker)
         // Prices stored after its cached bar (an import while it was not followed, another
         // user's download) give the symbol its newest bar, at which portfolios value it; a
         // row that can't be read (reported) leaves the bar as it was.
-        const std::optional<StoredPriceDay> newest =
-            NewestStoredPrice(*G().MainConnection, symbol->Ticker());
+        const std::optional<StoredPriceDay> newest = NewestStoredPrice(db, symbol->Ticker());
         if (newest && newest->Date.isValid() && newest->Date != symbol->LastPeriodDate())
             symbol->UpdateLastPrice();
         if ((symbol->RecId == 0 || symbol->Dirty) && !symbol->Save())
@@ -205,13 +214,57 @@ FollowList::ItemPtr FollowList::AddItem(const QString &ticker)
         MsgBoxShow(e.Description, MsgBox::Exclamation);
         return nullptr;
     }
-    if (!item->Save()) {
+    bool saved = item->Save();
+    if (saved && !adding.Commit()) {
+        MsgBoxShow(
+            db.NotDoneMessage(QStringLiteral("The follow item %1 was not saved").arg(item->Symbol)),
+            MsgBox::Critical);
+        saved = false;
+    }
+    if (!saved) {
         m_items.Remove(m_items.Count());
         return nullptr;
     }
     if (m_items.Count() > 1 && keyBefore(item->Key(), m_items.Item(m_items.Count() - 1)->Key()))
         m_inKeyOrder = false;
     return item;
+}
+
+std::optional<int> FollowList::ClearFlags(const std::function<void(int)> &visited)
+{
+    DBConnection &db = *G().MainConnection;
+    const QString notCleared = QStringLiteral("The flags of the follow list were not cleared");
+    DBConnection::Transaction clearing(db);
+    if (!clearing.Begun(notCleared))
+        return std::nullopt;
+    int cleared = 0;
+    for (int i = 1; i <= m_items.Count(); ++i) {
+        FollowItem &item = *m_items.Item(i);
+        if (item.Flag || item.Signal != 0 || !item.LastSignal.isEmpty()) {
+            // The item shows its marks again when the change is rolled back.
+            db.UndoOnRollback([kept = QPointer<FollowItem>(&item), flag = item.Flag,
+                               signal = item.Signal, lastSignal = item.LastSignal] {
+                if (!kept)
+                    return;
+                kept->Flag = flag;
+                kept->Signal = signal;
+                kept->LastSignal = lastSignal;
+            });
+            item.Flag = false;
+            item.Signal = 0;
+            item.LastSignal.clear();
+            if (!item.Save())
+                return std::nullopt;
+            ++cleared;
+        }
+        if (visited)
+            visited(i);
+    }
+    if (!clearing.Commit()) {
+        MsgBoxShow(db.NotDoneMessage(notCleared), MsgBox::Critical);
+        return std::nullopt;
+    }
+    return cleared;
 }
 
 void FollowList::Release()

@@ -6,7 +6,9 @@
 #include "market/FollowedSymbols.h"
 #include "platform/KeyedCollection.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace korvale {
 
@@ -71,8 +73,15 @@ public:
     // (TickerText), its Symbol row is found or made with it, and the new item, holding and
     // keyed by the row's ticker, is appended at the end and saved. Null when nothing was added: an
     // empty ticker, a ticker already in the list (the collection's message is shown), or a failed
-    // look-up or save (reported). A failure to make the Symbol row raises korvale::Error.
+    // look-up or save (reported). A failure to make the Symbol row raises korvale::Error. The
+    // Symbol row and the item's row are stored in one transaction: on any failure neither is,
+    // and the list is as it was.
     ItemPtr AddItem(const QString &ticker);
+    // Tools > "Clear flags": every item loses its flag and its signals (Flag, Signal,
+    // LastSignal), all saved in one transaction; `visited(i)` is told after the i-th item.
+    // The number of items changed; nullopt when nothing was stored (the reason is shown once),
+    // every item then keeping its marks.
+    std::optional<int> ClearFlags(const std::function<void(int)> &visited = {});
     // The point where the list is let go: every changed item is saved.
     void Release();
 

@@ -23,8 +23,10 @@ class FollowListHost
 public:
     virtual ~FollowListHost() = default;
 
-    // Saves the chart's changed trend lines, so that table TrendLine holds what it shows.
-    virtual void SaveTrendlines() = 0;
+    // Saves the chart's changed trend lines, so that table TrendLine holds what it shows, all
+    // together; false, with the reason shown once and the lines still changed, when they could
+    // not be saved.
+    virtual bool SaveTrendlines() = 0;
     // The number of periods read into the chart's price series.
     virtual qint32 StudyPeriods() const = 0;
     // True while the main window is visible.
@@ -44,7 +46,7 @@ public:
 class WindowlessListHost : public FollowListHost
 {
 public:
-    void SaveTrendlines() override {}
+    bool SaveTrendlines() override { return true; }
     qint32 StudyPeriods() const override { return 0; }
     bool Visible() const override { return false; }
     void SetSymbol(const QString &) override {}

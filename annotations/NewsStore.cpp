@@ -76,12 +76,9 @@ bool AddNewsItem(DBConnection &db, const QVariant &date, const QString &symbol,
         item.PubDate = date.toDateTime();
     else if (const auto read = vb::ParseDate(item.PubDateString))
         item.PubDate = *read;
-    {
-        DBConnection::Transaction transaction(db);
-        if (!stage(db, item) || !transaction.Commit())
-            return false;
-    }
-    return MergeStagedNews(db);
+    // Staged and merged together: a merge that fails leaves nothing staged behind.
+    DBConnection::Transaction transaction(db);
+    return stage(db, item) && MergeStagedNews(db) && transaction.Commit();
 }
 
 bool PurgeNewsBefore(DBConnection &db, const QDate &cutOff)

@@ -6,6 +6,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/SaveUndo.h"
 #include "core/StoredRow.h"
 #include "market/MarketHost.h"
 #include "market/PriceSeries.h"
@@ -77,6 +78,10 @@ bool Note::Save()
         return false;
     }
     DBConnection &db = *G().MainConnection;
+    const QString notSaved = notDone(symbol, QStringLiteral("saved"));
+    // A transaction that could not begin refuses the statements: the failure says why.
+    DBConnection::Transaction transaction(db);
+    UndoSaveOnRollback(db, *this, RecId, m_dirty, RecId);
     bool saved = false;
     if (RecId == 0) {
         const auto id = db.InsertRow(
@@ -92,8 +97,10 @@ bool Note::Save()
                                  {NoteDate, Text, link, RecId},
                                  QStringLiteral("The note's row no longer exists.")) == 0;
     }
-    if (!saved) {
-        MsgBoxShow(QStringLiteral("The note was not saved: ") + db.LastError(), MsgBox::Critical);
+    if (!saved || !transaction.Commit()) {
+        MsgBoxShow(db.Busy() ? db.NotDoneMessage(notSaved)
+                             : QStringLiteral("The note was not saved: ") + db.LastError(),
+                   MsgBox::Critical);
         return false;
     }
     m_dirty = false;
@@ -105,11 +112,22 @@ bool Note::Delete()
     if (RecId == 0)
         return true;
     DBConnection &db = *G().MainConnection;
-    if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"Note\" WHERE \"Id\" = ?"), {RecId}) != 0) {
-        MsgBoxShow(db.LastError(), MsgBox::Critical);
+    const QString notDeleted = notDone(Symbol, QStringLiteral("deleted"));
+    DBConnection::Transaction transaction(db);
+    if (!transaction.Begun(notDeleted))
+        return false;
+    if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"Note\" WHERE \"Id\" = ?"), {RecId}) != 0 ||
+        !transaction.Commit()) {
+        MsgBoxShow(db.NotDoneMessage(notDeleted), MsgBox::Critical);
         return false;
     }
     return true;
+}
+
+QString Note::notDone(const QString &symbol, const QString &what) const
+{
+    const QString of = symbol.isEmpty() ? QString() : QStringLiteral(" of ") + symbol;
+    return QStringLiteral("The note%1 for %2 was not %3").arg(of, vb::CStr(NoteDate), what);
 }
 
 namespace ChartNotes {

@@ -61,13 +61,16 @@ public:
     Q_INVOKABLE bool Read();
     // Writes the row under the follow item of Symbol (of the chart's symbol when empty); a
     // new note's row is inserted and RecId is the id the insert gave. False, with the reason
-    // shown and the note still dirty, when it could not be written.
+    // shown and the note as it was (still dirty, without an id when new), when it could not be
+    // written.
     Q_INVOKABLE bool Save();
     // Deletes the row of a saved note; false, with the reason shown, when it could not.
     Q_INVOKABLE bool Delete();
 
 private:
     const PropertyTable<Note> &Properties() const override;
+    // "The note of IBM for 3/15/2024 was not <what>": what a busy database left undone.
+    QString notDone(const QString &symbol, const QString &what) const;
 
     QString m_key;
     bool m_dirty = false;

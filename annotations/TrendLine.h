@@ -221,10 +221,14 @@ public:
     // FollowItemId, else the follow item of its series' symbol. The dates are the line's
     // own; an end beyond the line's series is stored at the series' last period with the
     // line's value there. The pane is Chart's kind and number, or the stored ones without a
-    // pane. False, with the reason shown and the line still dirty, when it could not be saved.
+    // pane. False, with the reason shown and the line as it was (still dirty, without an id
+    // when it had none), when it could not be saved.
     Q_INVOKABLE bool Save();
+    // Whether the line has a follow item to be saved under: one of a symbol not followed is
+    // never saved.
+    bool Followed() const { return followItem() != nullptr; }
     // Deletes the row of a saved line and clears Dirty; the line itself stays as it is.
-    // False, with the reason shown, when the row could not be deleted.
+    // False, with the reason shown and Dirty as it was, when the row could not be deleted.
     Q_INVOKABLE bool Delete();
     // Fills the line from a row of StoredColumns(); false, with nothing changed, when the row
     // lacks an end.
@@ -292,7 +296,8 @@ private:
     void placeHandle(LineHandle *handle, float x, float y) const;
     // The follow item the line is saved under; nullptr when it has none in the follow list.
     std::shared_ptr<FollowItem> followItem() const;
-    bool writeRow(qint32 followItemId);
+    // The row, inside Save's transaction; a failure is shown (`notSaved` names the line).
+    bool writeRow(qint32 followItemId, const QString &notSaved);
 
     QString m_key;
     QString m_name;

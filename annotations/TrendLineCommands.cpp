@@ -6,6 +6,7 @@
 #include "annotations/ProgressReport.h"
 #include "annotations/TrendLine.h"
 #include "annotations/TrendLineItems.h"
+#include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "market/MarketHost.h"
@@ -14,6 +15,7 @@
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 
+#include <QPointer>
 #include <array>
 #include <cmath>
 #include <span>
@@ -90,8 +92,8 @@ private:
 };
 
 // Extends the extendable saved lines of one follow item to the end of its prices; returns
-// how many were extended and saved.
-int extendItem(FollowItem &item, float sigmaOffset)
+// how many were extended and saved, or nullopt when they could not be saved (said why).
+std::optional<int> extendItem(FollowItem &item, float sigmaOffset)
 {
     const std::shared_ptr<TrendLines> first = item.ReadTrendlines();
     if (!first || first->IsEmpty())
@@ -110,6 +112,18 @@ int extendItem(FollowItem &item, float sigmaOffset)
     const int end = series->Prices->Count();
     LentSeries lent(series);
 
+    // The item's lines are extended together: when they can't all be saved, its lines stay as
+    // they are stored and the run ends.
+    DBConnection &db = *G().MainConnection;
+    const QString notExtended =
+        QStringLiteral("The trend lines of %1 were not extended").arg(item.Symbol);
+    DBConnection::Transaction extending(db);
+    if (!extending.Begun(notExtended))
+        return std::nullopt;
+    db.UndoOnRollback([kept = QPointer<FollowItem>(&item), first] {
+        if (kept)
+            kept->Trendlines = first;
+    });
     int extended = 0;
     for (const auto &entry : *item.ReadTrendlines()) {
         TrendLine &line = *entry.value;
@@ -123,10 +137,47 @@ int extendItem(FollowItem &item, float sigmaOffset)
         if (line.AutoFit)
             line.FitByType(sigmaOffset);
         line.SetDirty(true);
-        if (line.Save())
-            ++extended;
+        if (!line.Save())
+            return std::nullopt;
+        ++extended;
+    }
+    if (!extending.Commit()) {
+        MsgBoxShow(db.NotDoneMessage(notExtended), MsgBox::Critical);
+        return std::nullopt;
     }
     return extended;
+}
+
+// The chart's symbol, whose lines the chart's commands work on.
+QString chartSymbol()
+{
+    return G().MarketHost ? G().MarketHost->ChartSymbol() : QString();
+}
+
+// Deletes the rows of the lines (the Fibonacci lines alone, or all) in one transaction, then
+// takes the lines out of the collection; when the rows can't all be deleted (said once, with
+// `notDeleted` naming the chart's symbol) every line stays.
+bool clearLines(TrendLines &lines, bool fibonacciOnly, const QString &notDeleted)
+{
+    const auto cleared = [fibonacciOnly](const TrendLine &line) {
+        return !fibonacciOnly || line.LineType() == LineTypeCode::Fibonacci;
+    };
+    DBConnection &db = *G().MainConnection;
+    const QString notDone = notDeleted.arg(chartSymbol());
+    DBConnection::Transaction clearing(db);
+    if (!clearing.Begun(notDone))
+        return false;
+    for (const auto &entry : lines)
+        if (cleared(*entry.value) && !entry.value->Delete())
+            return false;
+    if (!clearing.Commit()) {
+        MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Critical);
+        return false;
+    }
+    for (int i = lines.Count(); i >= 1; --i)
+        if (cleared(*lines.Item(i)))
+            lines.Remove(i);
+    return true;
 }
 
 } // namespace
@@ -253,21 +304,14 @@ void AddFibonacci(TrendLines &lines, const TrendLine &source, Fibonacci kind, fl
     }
 }
 
-void ClearTrendlines(TrendLines &lines)
+bool ClearTrendlines(TrendLines &lines)
 {
-    for (int i = lines.Count(); i >= 1; --i) {
-        lines.Item(i)->Delete();
-        lines.Remove(i);
-    }
+    return clearLines(lines, false, QStringLiteral("The trend lines of %1 were not deleted"));
 }
 
-void ClearFibonacci(TrendLines &lines)
+bool ClearFibonacci(TrendLines &lines)
 {
-    for (int i = lines.Count(); i >= 1; --i)
-        if (lines.Item(i)->LineType() == LineTypeCode::Fibonacci) {
-            lines.Item(i)->Delete();
-            lines.Remove(i);
-        }
+    return clearLines(lines, true, QStringLiteral("The Fibonacci lines of %1 were not deleted"));
 }
 
 void Reanchor(const TrendLines &lines, const PriceSeries &series)
@@ -282,12 +326,14 @@ void Reanchor(const TrendLines &lines, const PriceSeries &series)
 
 int ExtendFollowList(FollowListHost &host, float sigmaOffset)
 {
-    host.SaveTrendlines();
+    if (!host.SaveTrendlines())
+        return 0;
     ProgressReport &progress = host.Progress();
     const FollowList *list = G().FollowList.get();
     progress.Begin(list ? list->Count() : 0);
     int extended = 0;
     bool cancelled = false;
+    bool failed = false;
     try {
         int visited = 0;
         if (list)
@@ -296,7 +342,12 @@ int ExtendFollowList(FollowListHost &host, float sigmaOffset)
                     cancelled = true;
                     break;
                 }
-                extended += extendItem(*entry.value, sigmaOffset);
+                const std::optional<int> lines = extendItem(*entry.value, sigmaOffset);
+                if (!lines) {
+                    failed = true;
+                    break;
+                }
+                extended += *lines;
                 progress.SetMessage(QStringLiteral("Extending ") + entry.value->Symbol);
                 progress.SetValue(++visited);
             }
@@ -304,10 +355,11 @@ int ExtendFollowList(FollowListHost &host, float sigmaOffset)
         MsgBoxShow(error.Description);
     }
     // The chart shows the saved lines again, of whatever symbol it shows now.
-    if (const QString shown = G().MarketHost ? G().MarketHost->ChartSymbol() : QString();
-        !shown.isEmpty())
+    if (const QString shown = chartSymbol(); !shown.isEmpty())
         host.SetSymbol(shown);
-    progress.SetMessage(cancelled ? QStringLiteral("Cancelled") : QStringLiteral("Done"));
+    progress.SetMessage(cancelled ? QStringLiteral("Cancelled")
+                        : failed  ? QString()
+                                  : QStringLiteral("Done"));
     progress.End();
     return extended;
 }

@@ -63,10 +63,11 @@ void AddFibonacci(TrendLines &lines, const TrendLine &source, Fibonacci kind, fl
 // with one decimal ("Fib Retrace 38.2%").
 QString FibonacciName(Fibonacci kind, float ratio);
 
-// Deletes the stored row of every line and empties the collection.
-void ClearTrendlines(TrendLines &lines);
-// Deletes the Fibonacci lines and their rows; other lines stay.
-void ClearFibonacci(TrendLines &lines);
+// Deletes the stored row of every line and empties the collection. The rows go in one
+// transaction: when they can't (the reason is shown once), every line stays; false then.
+bool ClearTrendlines(TrendLines &lines);
+// Deletes the Fibonacci lines and their rows; other lines stay. All or none, as above.
+bool ClearFibonacci(TrendLines &lines);
 
 // Sets every line's ends from its dates on `series` (the first period on or after each
 // date) and draws it.
@@ -77,8 +78,10 @@ void Reanchor(const TrendLines &lines, const PriceSeries &series);
 // AutoFit, and saves each extended line. The chart's lines are saved first; progress goes to
 // the host's status bar and Esc stops the run before the next symbol. Each symbol is worked
 // on its own series: the application's current series is lent to it only while its lines are
-// refitted. At the end the chart reloads the symbol it shows then. A failure is shown and
-// ends the run. Returns the number of lines extended.
+// refitted. At the end the chart reloads the symbol it shows then. Each symbol's lines are
+// saved together; a failure is shown once and ends the run, that symbol's lines as they were
+// stored (those of the symbols before it stay extended). A chart whose lines can't be saved
+// first ends it before it begins. Returns the number of lines extended.
 int ExtendFollowList(FollowListHost &host, float sigmaOffset);
 
 } // namespace TrendLineCommands

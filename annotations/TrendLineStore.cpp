@@ -5,6 +5,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/SaveUndo.h"
 #include "core/SqliteStatement.h"
 #include "core/StoredDate.h"
 #include "core/StoredRow.h"
@@ -14,6 +15,7 @@
 #include "platform/DialogService.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QSqlQuery>
 
 // A trend line's row in table TrendLine, and the follow item's reading of its lines.
@@ -125,14 +127,30 @@ bool TrendLine::Save()
                    MsgBox::Exclamation);
         return false;
     }
-    if (!writeRow(item->RecId))
+    DBConnection &db = *G().MainConnection;
+    const QString notSaved = QStringLiteral("The trend line %1 was not saved").arg(m_name);
+    DBConnection::Transaction transaction(db);
+    if (!transaction.Begun(notSaved))
         return false;
+    // A new row's id, its follow item and the line's being clean stand only once the save
+    // commits.
+    UndoSaveOnRollback(db, *this, RecId, m_dirty, RecId);
+    db.UndoOnRollback([self = QPointer<TrendLine>(this), former = FollowItemId] {
+        if (self)
+            self->FollowItemId = former;
+    });
+    if (!writeRow(item->RecId, notSaved))
+        return false;
+    if (!transaction.Commit()) {
+        MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
+        return false;
+    }
     FollowItemId = item->RecId;
     m_dirty = false;
     return true;
 }
 
-bool TrendLine::writeRow(qint32 followItemId)
+bool TrendLine::writeRow(qint32 followItemId, const QString &notSaved)
 {
     // The pane the line is on, or the one it was stored with when it is on none.
     const QString chartName = Chart ? Chart->Name() : ChartName;
@@ -177,7 +195,7 @@ bool TrendLine::writeRow(qint32 followItemId)
                              marks + QLatin1Char(')'),
                          SqlParams{followItemId} + settings);
         if (!id) {
-            MsgBoxShow(db.LastError(), MsgBox::Critical);
+            MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
             return false;
         }
         RecId = qint32(*id);
@@ -195,7 +213,7 @@ bool TrendLine::writeRow(qint32 followItemId)
                           columns.join(QStringLiteral(" = ?, ")) +
                           QStringLiteral(" = ? WHERE \"Id\" = ?"),
                       settings + SqlParams{RecId}) != 0) {
-        MsgBoxShow(db.LastError(), MsgBox::Critical);
+        MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
         return false;
     }
     return true;
@@ -203,16 +221,23 @@ bool TrendLine::writeRow(qint32 followItemId)
 
 bool TrendLine::Delete()
 {
-    bool deleted = true;
     if (RecId != 0) {
         DBConnection &db = *G().MainConnection;
-        deleted = db.ExecuteSQL(QStringLiteral("DELETE FROM \"TrendLine\" WHERE \"Id\" = ?"),
-                                {RecId}) == 0;
-        if (!deleted)
-            MsgBoxShow(db.LastError(), MsgBox::Critical);
+        const QString notDeleted = QStringLiteral("The trend line %1 was not deleted").arg(m_name);
+        DBConnection::Transaction transaction(db);
+        if (!transaction.Begun(notDeleted))
+            return false;
+        // Deleted with others that are then rolled back, the line keeps its changes.
+        UndoSaveOnRollback(db, *this, RecId, m_dirty, RecId);
+        if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"TrendLine\" WHERE \"Id\" = ?"), {RecId}) !=
+                0 ||
+            !transaction.Commit()) {
+            MsgBoxShow(db.NotDoneMessage(notDeleted), MsgBox::Critical);
+            return false;
+        }
     }
     m_dirty = false;
-    return deleted;
+    return true;
 }
 
 namespace {

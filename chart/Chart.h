@@ -243,6 +243,9 @@ private:
     // the price pane).
     void startLine(Canvas &pane, float x, float y);
     void finishLine(Canvas &pane, float x, float y);
+    // Takes a line off the chart (out of the host's lines, its controls off its pane, no longer
+    // selected) without touching its row.
+    void dropLine(TrendLine &line);
     float linePrice(const Canvas &pane, float y);
     // The popup of the right button: the line's while one is selected.
     QString paneMenu() const;

@@ -127,12 +127,8 @@ void Chart::ProcessChartKeyUp(Canvas &pane, int keyCode, int shift)
         const std::shared_ptr<TrendLine> inProgress = heldLine(SelectedLine());
         ResetSelections();
         if (State.DrawingLine) {
-            if (inProgress) {
-                m_host->RemoveTrendline(inProgress->Key());
-                inProgress->Delete();
-                inProgress->UnloadControls();
-                SetSelectedLine(nullptr);
-            }
+            if (inProgress)
+                dropLine(*inProgress);
             SetDrawingLine(false);
         }
         Redraw(false);
@@ -165,13 +161,10 @@ void Chart::ProcessChartKeyUp(Canvas &pane, int keyCode, int shift)
         }
         State.RedrawOn = wasOn;
     }
-    if (const std::shared_ptr<TrendLine> line = heldLine(SelectedLine())) {
+    // A line whose row can't be deleted (it has said why) stays.
+    if (const std::shared_ptr<TrendLine> line = heldLine(SelectedLine()); line && line->Delete()) {
         Canvas *linePane = line->Chart;
-        m_host->RemoveTrendline(line->Key());
-        line->SetDirty(false);
-        line->Delete();
-        line->UnloadControls();
-        SetSelectedLine(nullptr);
+        dropLine(*line);
         RefreshChart(linePane);
     }
     m_host->DeleteSelectedMarkers();
@@ -293,9 +286,25 @@ void Chart::finishLine(Canvas &pane, float x, float y)
         line.SetY2(control->Y2());
     if (LineHandle *end = line.HandleB())
         end->SetVisible(true);
-    line.Save();
+    // A line the database could not take (it has said why) leaves the chart as it was before
+    // it was drawn; one of a symbol not followed stays there unsaved.
+    if (!line.Save() && line.Followed()) {
+        if (const std::shared_ptr<TrendLine> drawn = heldLine(&line))
+            dropLine(*drawn);
+        SetDrawingLine(false);
+        RefreshChart(&pane);
+        return;
+    }
     SetDrawingLine(false);
     SetSelectedLine(&line);
+}
+
+void Chart::dropLine(TrendLine &line)
+{
+    m_host->RemoveTrendline(line.Key());
+    line.SetDirty(false);
+    line.UnloadControls();
+    SetSelectedLine(nullptr);
 }
 
 // ---- Movements and releases ----

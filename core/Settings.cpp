@@ -168,15 +168,16 @@ void LoadSettings()
                         row[QStringLiteral("Value")].toString());
 }
 
-bool SaveSettings()
+bool SaveSettings(const ProgramSettings &settings)
 {
     Globals &g = G();
     if (!g.MainConnection)
         return false;
     DBConnection &db = *g.MainConnection;
+    const QString notSaved = QStringLiteral("The settings were not saved");
     DBConnection::Transaction transaction(db);
     bool ok = transaction.Active() && db.ExecuteSQL(QStringLiteral("DELETE FROM \"Setting\"")) == 0;
-    for (const auto &[name, value] : SettingRows(g.Settings)) {
+    for (const auto &[name, value] : SettingRows(settings)) {
         if (!ok)
             break;
         ok = db.ExecuteSQL(
@@ -186,9 +187,16 @@ bool SaveSettings()
     if (ok)
         ok = transaction.Commit();
     if (!ok)
-        MsgBoxShow(QStringLiteral("The settings could not be saved.  ") + db.LastError(),
+        MsgBoxShow(db.Busy()
+                       ? db.NotDoneMessage(notSaved)
+                       : QStringLiteral("The settings could not be saved.  ") + db.LastError(),
                    MsgBox::Critical);
     return ok;
+}
+
+bool SaveSettings()
+{
+    return SaveSettings(G().Settings);
 }
 
 bool HasSettingRow(DBConnection &connection, const QString &name)

@@ -34,8 +34,9 @@ class DBConnection;
 // Reads every row of table Setting into the settings (after opening the main connection); a
 // database that can't be opened leaves the settings as they are.
 void LoadSettings();
-// Replaces the rows of table Setting by the current settings in one transaction; false (and
-// the old rows kept) when any statement failed.
+// Replaces the rows of table Setting by these settings (the current ones) in one transaction;
+// false, the reason shown and the old rows kept, when any statement failed.
+bool SaveSettings(const ProgramSettings &settings);
 bool SaveSettings();
 // The Value of the row with that name (compared without case); empty when there is none.
 QString GetSettingValue(const QString &name);

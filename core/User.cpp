@@ -7,6 +7,7 @@
 #include "core/ObjectPaths.h"
 #include "core/Pbkdf2.h"
 #include "core/PropertyTable.h"
+#include "core/SaveUndo.h"
 #include "core/StoredRow.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
@@ -60,14 +61,25 @@ std::shared_ptr<User> userFromRow(const StoredRow &row)
     return user;
 }
 
-// Runs an UPDATE and returns how many rows it changed; nullopt when it failed (the failure
-// has been shown by the connection).
-std::optional<int> changedRows(DBConnection &db, const QString &sql, const SqlParams &params)
+// Runs an UPDATE of a row that must exist, in one transaction, and shows why it failed: the
+// `missing` sentence when no row matched, else the connection's reason, after a wait for
+// another program that ran out naming what was `notDone`. False then.
+bool updateRow(DBConnection &db, const QString &sql, const SqlParams &params,
+               const QString &missing, const QString &notDone)
 {
-    const auto query = db.GetRecordset(sql, params);
-    if (!query)
-        return std::nullopt;
-    return query->numRowsAffected();
+    DBConnection::Transaction transaction(db);
+    if (!transaction.Begun(notDone))
+        return false;
+    const long failed = db.ExecuteUpdate(sql, params, missing);
+    if (failed == ErrorNumber::ObjectError && db.LastError() == missing) {
+        MsgBoxShow(missing, MsgBox::Exclamation);
+        return false;
+    }
+    if (failed != 0 || !transaction.Commit()) {
+        MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Critical);
+        return false;
+    }
+    return true;
 }
 
 // ---- Password hashes: "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>" ----
@@ -188,6 +200,12 @@ bool User::Save()
     if (!connection)
         return false;
     DBConnection &db = *connection;
+    const QString notSaved = QStringLiteral("The user %1 was not saved").arg(UserName);
+    DBConnection::Transaction transaction(db);
+    if (!transaction.Begun(notSaved))
+        return false;
+    // A new row's id, and the user's being clean, stand only once the save commits.
+    UndoSaveOnRollback(db, *this, RecId, Dirty, RecId);
     // UserName is a natural key: a save must never take over or duplicate another's name.
     if (db.Scalar(
               QStringLiteral("SELECT \"Id\" FROM \"User\" WHERE \"UserName\" = ? AND \"Id\" <> ?"),
@@ -201,21 +219,19 @@ bool User::Save()
     if (RecId == 0) {
         const auto id = db.InsertRow(UserTable().InsertStatement(writtenColumns), fields);
         if (!id) {
-            MsgBoxShow(db.LastError(), MsgBox::Critical);
+            MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
             return false;
         }
         RecId = qint32(*id);
-    } else {
-        const auto changed =
-            changedRows(db, UserTable().UpdateStatement(writtenColumns), fields + SqlParams{RecId});
-        if (!changed)
-            return false;
-        if (*changed == 0) {
-            MsgBoxShow(QStringLiteral("The user ") + UserName +
-                           QStringLiteral(" no longer exists."),
-                       MsgBox::Exclamation);
-            return false;
-        }
+    } else if (!updateRow(
+                   db, UserTable().UpdateStatement(writtenColumns), fields + SqlParams{RecId},
+                   QStringLiteral("The user ") + UserName + QStringLiteral(" no longer exists."),
+                   notSaved)) {
+        return false;
+    }
+    if (!transaction.Commit()) {
+        MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
+        return false;
     }
     Dirty = false;
     return true;
@@ -228,8 +244,19 @@ bool User::Delete()
         return false;
     }
     const auto connection = G().MainConnection;
-    return connection && connection->ExecuteSQL(
-                             QStringLiteral("DELETE FROM \"User\" WHERE \"Id\" = ?"), {RecId}) == 0;
+    if (!connection)
+        return false;
+    DBConnection &db = *connection;
+    const QString notDeleted = QStringLiteral("The user %1 was not deleted").arg(UserName);
+    DBConnection::Transaction transaction(db);
+    if (!transaction.Begun(notDeleted))
+        return false;
+    if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"User\" WHERE \"Id\" = ?"), {RecId}) != 0 ||
+        !transaction.Commit()) {
+        MsgBoxShow(db.NotDoneMessage(notDeleted), MsgBox::Critical);
+        return false;
+    }
+    return true;
 }
 
 void User::Release()
@@ -271,17 +298,11 @@ bool ChangePassword(qint32 userId, const QString &password)
     const auto connection = G().MainConnection;
     if (!connection)
         return false;
-    const auto changed = changedRows(*connection, UserTable().UpdateStatement({passwordColumn}),
-                                     {hashPassword(password), userId});
-    if (!changed)
-        return false;
-    if (*changed == 0) {
-        MsgBoxShow(QStringLiteral("The password was not changed: there is no user with the Id ") +
-                       QString::number(userId) + QLatin1Char('.'),
-                   MsgBox::Exclamation);
-        return false;
-    }
-    return true;
+    return updateRow(*connection, UserTable().UpdateStatement({passwordColumn}),
+                     {hashPassword(password), userId},
+                     QStringLiteral("The password was not changed: there is no user with the Id ") +
+                         QString::number(userId) + QLatin1Char('.'),
+                     QStringLiteral("The password was not changed"));
 }
 
 std::shared_ptr<User> VerifyPassword(const QString &userName, const QString &password)

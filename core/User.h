@@ -70,11 +70,11 @@ public:
     void SetProperty(const QString &name, const QVariant &value);
 
     // Writes the row (inserting it, and taking its Id, when RecId is 0). Refuses a UserName
-    // that another user has. False, with the reason shown, when nothing was stored; Dirty
-    // then stays set.
+    // that another user has. False, with the reason shown once, when nothing was stored; the
+    // user is then as it was (Dirty set, RecId 0 when new).
     bool Save();
     // Deletes the row; the default user is refused with a message. Rows the user owns in
-    // other tables stay.
+    // other tables stay. False, with the reason shown, when the row was not deleted.
     bool Delete();
     // The owner's release point: a user with unsaved changes stores itself.
     void Release();

@@ -8,6 +8,8 @@
 #include "core/UserSheet.h"
 #include "platform/DialogService.h"
 
+#include <algorithm>
+
 namespace korvale {
 
 bool UserAdministration::Load()
@@ -65,11 +67,24 @@ std::shared_ptr<User> UserAdministration::AddNewUser()
     return user;
 }
 
-void UserAdministration::SaveUsers()
+bool UserAdministration::SaveUsers()
 {
+    const auto changed = [](const auto &entry) { return entry.value->Dirty; };
+    if (std::none_of(m_users.begin(), m_users.end(), changed))
+        return true;
+    DBConnection &db = *G().MainConnection;
+    const QString notSaved = QStringLiteral("The changes to the users were not saved");
+    DBConnection::Transaction saving(db);
+    if (!saving.Begun(notSaved))
+        return false;
     for (const auto &entry : m_users)
-        if (entry.value->Dirty)
-            entry.value->Save();
+        if (changed(entry) && !entry.value->Save())
+            return false;
+    if (!saving.Commit()) {
+        MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
+        return false;
+    }
+    return true;
 }
 
 bool UserAdministration::LeavesAnAdministrator(const User &user, bool keepsAdminister) const
@@ -93,8 +108,7 @@ bool UserAdministration::DeleteUser(const std::shared_ptr<User> &user)
 
 void UserAdministration::Release()
 {
-    for (const auto &entry : m_users)
-        entry.value->Release();
+    SaveUsers();
     m_users.Clear();
 }
 

@@ -30,14 +30,15 @@ public:
     // A user named after the others ("User", "User1", ...), with the same common name and no
     // permissions, stored at once and added under its key. Null when it could not be stored.
     std::shared_ptr<User> AddNewUser();
-    // Stores every user with unsaved changes.
-    void SaveUsers();
+    // Stores every user with unsaved changes, all together: false, with the reason shown once
+    // and every user as it was, when they could not be stored.
+    bool SaveUsers();
     // Whether some user of the list still administers when `user` keeps the Administer right
     // or not as `keepsAdminister` says: without one nobody could manage the users again.
     bool LeavesAnAdministrator(const User &user, bool keepsAdminister) const;
     // Deletes the user's row and drops the user; false (the user kept) when refused.
     bool DeleteUser(const std::shared_ptr<User> &user);
-    // Lets the users go: those with unsaved changes store themselves.
+    // Lets the users go: those with unsaved changes are stored first (SaveUsers).
     void Release();
 
 private:

@@ -27,6 +27,21 @@ bool failed(const QString &reason, const char *what)
     return false;
 }
 
+// What a failure of the database left unsaved, as the person is told it after a wait for
+// another program that ran out.
+const QString DefinitionsNotSaved = QStringLiteral("The user-defined properties were not saved");
+const QString ValuesNotSaved =
+    QStringLiteral("The values of the user-defined properties were not saved");
+
+// The same for a failure of the database.
+bool failed(const DBConnection &db, const char *what, const QString &notSaved)
+{
+    if (!db.Busy())
+        return failed(db.LastError(), what);
+    MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
+    return false;
+}
+
 // A stored option of a yes/no definition: only the empty text, "0" and "False" are false.
 QVariant optionValue(int dataType, const QString &stored)
 {
@@ -76,7 +91,7 @@ bool saveOptions(DBConnection &db, qint64 propertyId, const PropertyItem &defini
 {
     if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"UserPropertyOption\" WHERE \"PropertyId\" = ?"),
                       {propertyId}) != 0)
-        return failed(db.LastError(), "UserPropertyOptions");
+        return failed(db, "UserPropertyOptions", DefinitionsNotSaved);
     for (const auto &entry : definition.Options) {
         const PropertyOption &option = *entry.value;
         if (db.ExecuteSQL(
@@ -84,7 +99,7 @@ bool saveOptions(DBConnection &db, qint64 propertyId, const PropertyItem &defini
                     "INSERT INTO \"UserPropertyOption\" (\"PropertyId\", \"Prompt\", \"Index\", "
                     "\"Value\") VALUES (?, ?, ?, ?)"),
                 {propertyId, option.Prompt, option.Index, vb::CStr(option.Value)}) != 0)
-            return failed(db.LastError(), "UserPropertyOptions");
+            return failed(db, "UserPropertyOptions", DefinitionsNotSaved);
     }
     return true;
 }
@@ -139,7 +154,7 @@ bool SaveUserPropertyDefs(const QString &className, PropertyItems &definitions)
     const qint32 userId = Current().UserId();
     DBConnection::Transaction transaction(db);
     if (!transaction.Active())
-        return failed(db.LastError(), "UserPropertyDefs");
+        return failed(db, "UserPropertyDefs", DefinitionsNotSaved);
     // The class's rows are written again from the set, each kept definition under its own
     // Id, so that renames which swap two names never meet a row not yet rewritten. Stored
     // values refer to the Id and stay attached.
@@ -147,7 +162,7 @@ bool SaveUserPropertyDefs(const QString &className, PropertyItems &definitions)
             QStringLiteral(
                 "DELETE FROM \"UserProperty\" WHERE \"UserId\" = ? AND \"ObjectClassName\" = ?"),
             {userId, className}) != 0)
-        return failed(db.LastError(), "UserPropertyDefs");
+        return failed(db, "UserPropertyDefs", DefinitionsNotSaved);
     QList<qint64> ids;
     for (const auto &entry : definitions) {
         const PropertyItem &item = *entry.value;
@@ -167,14 +182,14 @@ bool SaveUserPropertyDefs(const QString &className, PropertyItems &definitions)
                                   DefinitionColumns +
                                   QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                               SqlParams{id} + row) != 0)
-                return failed(db.LastError(), "UserPropertyDefs");
+                return failed(db, "UserPropertyDefs", DefinitionsNotSaved);
         } else {
             const auto newId =
                 db.InsertRow(QStringLiteral("INSERT INTO \"UserProperty\" (") + DefinitionColumns +
                                  QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                              row);
             if (!newId)
-                return failed(db.LastError(), "UserPropertyDefs");
+                return failed(db, "UserPropertyDefs", DefinitionsNotSaved);
             id = *newId;
         }
         if (!saveOptions(db, id, item))
@@ -182,7 +197,7 @@ bool SaveUserPropertyDefs(const QString &className, PropertyItems &definitions)
         ids << id;
     }
     if (!transaction.Commit())
-        return failed(db.LastError(), "UserPropertyDefs");
+        return failed(db, "UserPropertyDefs", DefinitionsNotSaved);
     // New definitions take their Ids only once their rows are there to stay.
     int i = 0;
     for (auto &entry : definitions)
@@ -237,13 +252,13 @@ bool SaveUserPropertyValues(const QString &className, qint64 objectId, const Pro
     DBConnection &db = *connection;
     DBConnection::Transaction transaction(db);
     if (!transaction.Active())
-        return failed(db.LastError(), "UserPropertyValues");
+        return failed(db, "UserPropertyValues", ValuesNotSaved);
     for (const auto &entry : *items) {
         const PropertyItem &item = *entry.value;
         if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"UserPropertyValue\" WHERE \"PropertyId\" = "
                                          "? AND \"ObjectId\" = ?"),
                           {item.Id, objectId}) != 0)
-            return failed(db.LastError(), "UserPropertyValues");
+            return failed(db, "UserPropertyValues", ValuesNotSaved);
         if (vb::CStr(item.Value).isEmpty())
             continue; // an empty value is removed, not stored
         const std::optional<QString> text = storedText(item.DataType, item.Value);
@@ -254,10 +269,10 @@ bool SaveUserPropertyValues(const QString &className, qint64 objectId, const Pro
                     "INSERT INTO \"UserPropertyValue\" (\"PropertyId\", \"ObjectId\", \"Value\") "
                     "VALUES (?, ?, ?)"),
                 {item.Id, objectId, *text}) != 0)
-            return failed(db.LastError(), "UserPropertyValues");
+            return failed(db, "UserPropertyValues", ValuesNotSaved);
     }
     if (!transaction.Commit())
-        return failed(db.LastError(), "UserPropertyValues");
+        return failed(db, "UserPropertyValues", ValuesNotSaved);
     return true;
 }
 

@@ -387,8 +387,11 @@ void frmSettings::cmdOkay_Click()
     }
     if (!ApplyPendingConnections(m_pending))
         return;
-    if (m_pending.Main || m_pending.Workflow)
+    // Applied once: an Okay again after the settings could not be stored opens nothing more.
+    if (m_pending.Main || m_pending.Workflow) {
         Restart = true;
+        m_pending = {};
+    }
 
     ProgramSettings s = G().Settings;
     s.PriceConnectionString = PasswordFree(PriceConnectionString->toPlainText());
@@ -402,8 +405,10 @@ void frmSettings::cmdOkay_Click()
         ApplySettingRow(s, box->objectName(), vb::CStr(box->isChecked()));
     for (QComboBox *list : {PriceSource, ScriptLanguage})
         ApplySettingRow(s, list->objectName(), list->currentText());
+    // Settings that can't be stored (the reason is shown) are not taken: the window stays.
+    if (!SaveSettings(s))
+        return;
     G().Settings = s;
-    SaveSettings();
     unload();
     accept();
 }

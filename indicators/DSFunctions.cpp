@@ -104,14 +104,17 @@ bool DSFunctions::Save()
     if (dirty.empty())
         return true;
     DBConnection &db = *g.MainConnection;
+    const QString notSaved = QStringLiteral("The settings of the indicators were not saved");
     DBConnection::Transaction transaction(db);
-    bool saved = transaction.Active();
+    if (!transaction.Begun(notSaved))
+        return false;
+    bool saved = true;
     for (const Entry &entry : dirty)
         saved = saved && (!entry->Arguments ||
                           SaveSavedProperties(ClassName, entry->Name(), *entry->Arguments));
     saved = saved && transaction.Commit();
     if (!saved) {
-        MsgBoxShow(db.LastError(), MsgBox::Critical);
+        MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
         return false;
     }
     for (const Entry &entry : dirty)

@@ -109,15 +109,29 @@ PriceImportResult refusedImport(const QString &name, const QString &why)
     return result;
 }
 
+// An import that stored nothing because the database failed: after a wait for another
+// program that ran out, what was not imported and to try again; else as refusedImport.
+PriceImportResult failedImport(DBConnection &db, const QString &name, const QString &why)
+{
+    if (!db.Busy())
+        return refusedImport(name, why);
+    PriceImportResult result;
+    result.Message = db.NotDoneMessage(
+        name.isEmpty() ? QStringLiteral("The prices were not imported")
+                       : QStringLiteral("The prices of %1 were not imported").arg(name));
+    return result;
+}
+
 PriceImportResult importRecords(DBConnection &db, const ImportSource &source,
                                 PriceCsvReader &reader, qsizetype total,
-                                const ImportProgress &progress)
+                                const ImportProgress &progress,
+                                const ImportCompletion &completion = {})
 {
     // A whole file goes to the disk once, into the database file.
     const DBConnection::LargeWrite large(db, total);
     DBConnection::Transaction transaction(db);
     if (!transaction.Active())
-        return refusedImport(source.name, db.LastError());
+        return failedImport(db, source.name, db.LastError());
     PriceWriter writer(db);
     PriceCsvRecord record;
     QSet<QByteArray> seen;
@@ -131,7 +145,8 @@ PriceImportResult importRecords(DBConnection &db, const ImportSource &source,
             return refusedImport(source.name, reader.Error());
         const QString refused = writer.Write(record);
         if (!refused.isEmpty())
-            return refusedImport(source.name, refusal(db, source, record, refused));
+            return db.Busy() ? failedImport(db, source.name, refused)
+                             : refusedImport(source.name, refusal(db, source, record, refused));
         if (record.Symbol != lastTicker) {
             lastTicker = record.Symbol.toByteArray();
             if (!seen.contains(lastTicker)) {
@@ -148,8 +163,10 @@ PriceImportResult importRecords(DBConnection &db, const ImportSource &source,
     // The rows stand only for the file as it was read to its end.
     if (!reader.SourceUnchanged())
         return refusedImport(source.name, reader.Error());
+    if (completion && !completion(result.Tickers))
+        return {};
     if (!transaction.Commit())
-        return refusedImport(source.name, db.LastError());
+        return failedImport(db, source.name, db.LastError());
     if (progress)
         progress(total, total);
     result.Ok = true;
@@ -166,14 +183,15 @@ PriceImportResult ImportPriceCsv(DBConnection &db, QByteArrayView data,
 }
 
 PriceImportResult ImportPriceCsvFile(DBConnection &db, const QString &path,
-                                     const ImportProgress &progress, qsizetype blockSize)
+                                     const ImportProgress &progress, qsizetype blockSize,
+                                     const ImportCompletion &completion)
 {
     const ImportSource source{{}, path, blockSize, QFileInfo(path).fileName()};
     FileReader file;
     if (!file.Open(path))
         return refusedImport(source.name, file.Problem());
     PriceCsvReader reader(file, blockSize);
-    return importRecords(db, source, reader, qsizetype(file.Size()), progress);
+    return importRecords(db, source, reader, qsizetype(file.Size()), progress, completion);
 }
 
 } // namespace korvale

@@ -20,11 +20,16 @@ struct PriceImportResult
     bool Ok = false;
     bool Cancelled = false; // stopped on request; nothing was stored and there is no Message
     qint64 Rows = 0;        // rows stored (0 unless Ok)
-    QString Message;        // why nothing was stored
+    QString Message;        // why nothing was stored; empty when that has been shown already
     QStringList Tickers;    // the tickers stored, each once, in the order first met
 };
 // Told how far the reading has come, in bytes, now and then; false asks the import to stop.
 using ImportProgress = std::function<bool(qsizetype done, qsizetype total)>;
+// Runs inside the import's transaction once every record is in, with the tickers stored: what
+// is stored together with the rows. False, having shown why, stores nothing.
+using ImportCompletion = std::function<bool(const QStringList &tickers)>;
+// The block a price file is read in.
+constexpr qsizetype PriceFileBlock = 1 << 20;
 PriceImportResult ImportPriceCsv(DBConnection &db, QByteArrayView data,
                                  const ImportProgress &progress = {});
 // The same from a file, whose name begins every message: the person may import several files
@@ -33,6 +38,7 @@ PriceImportResult ImportPriceCsv(DBConnection &db, QByteArrayView data,
 // reported as such, naming the line the reading had reached, and nothing is stored.
 PriceImportResult ImportPriceCsvFile(DBConnection &db, const QString &path,
                                      const ImportProgress &progress = {},
-                                     qsizetype blockSize = 1 << 20);
+                                     qsizetype blockSize = PriceFileBlock,
+                                     const ImportCompletion &completion = {});
 
 } // namespace korvale

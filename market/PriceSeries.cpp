@@ -191,12 +191,21 @@ PriceSeries *PriceSeries::Read()
     return this;
 }
 
-void PriceSeries::Delete()
+bool PriceSeries::Delete()
 {
-    // The outcome is not examined: a missing row leaves nothing to delete.
-    G().MainConnection->ExecuteSQL(
-        QStringLiteral("DELETE FROM \"Overlay\" WHERE \"ViewId\" = ? AND \"Symbol\" = ?"),
-        {CurrentViewSettings().RecId, m_symbol});
+    DBConnection &db = *G().MainConnection;
+    const QString notDeleted = QStringLiteral("The price series %1 was not deleted").arg(m_symbol);
+    DBConnection::Transaction transaction(db);
+    if (!transaction.Begun(notDeleted))
+        return false;
+    if (db.ExecuteSQL(
+            QStringLiteral("DELETE FROM \"Overlay\" WHERE \"ViewId\" = ? AND \"Symbol\" = ?"),
+            {CurrentViewSettings().RecId, m_symbol}) != 0 ||
+        !transaction.Commit()) {
+        MsgBoxShow(db.NotDoneMessage(notDeleted));
+        return false;
+    }
+    return true;
 }
 
 QVariant PriceSeries::Count() const

@@ -106,8 +106,9 @@ public:
     // Loads the bars by the current view's bar interval: 0 daily, 1 weekly, 2 monthly; any
     // other interval leaves them as they are. LastDate becomes today first.
     Q_INVOKABLE korvale::PriceSeries *Read();
-    // Deletes the current view's Overlay row of this symbol.
-    Q_INVOKABLE void Delete();
+    // Deletes the current view's Overlay row of this symbol (a missing row leaves nothing to
+    // delete); false, with a message naming the series, when the row could not be deleted.
+    Q_INVOKABLE bool Delete();
 
     // Number of bars; an empty variant when Prices is null.
     QVariant Count() const;

@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/SaveUndo.h"
 #include "core/StoredDate.h"
 #include "core/StoredRow.h"
 #include "market/MarketHost.h"
@@ -12,6 +13,7 @@
 #include "platform/VB.h"
 #include "platform/VBConvert.h"
 
+#include <QPointer>
 #include <QSqlQuery>
 
 namespace korvale {
@@ -81,6 +83,12 @@ void Symbol::SetTicker(const QVariant &value)
 bool Symbol::Save()
 {
     DBConnection &db = *G().MainConnection;
+    const QString notSaved = QStringLiteral("The symbol %1 was not saved").arg(m_ticker);
+    DBConnection::Transaction transaction(db);
+    if (!transaction.Begun(notSaved))
+        return false;
+    // A new row's id, and the symbol's being clean, stand only once the save commits.
+    UndoSaveOnRollback(db, *this, RecId, Dirty, RecId);
     if (RecId == 0) {
         if (const auto id =
                 db.InsertRow(SymbolTable().InsertStatement({tickerColumn}), {m_ticker})) {
@@ -108,18 +116,28 @@ bool Symbol::Save()
         {m_name, StoredDate(EarningsDate), StoredDate(LastPriceUpdate),
          StoredDate(m_lastPeriodDate), double(LastVolume), double(LastOpen), double(LastHigh),
          double(LastLow), double(LastClose), double(LastAdjustedClose), RecId});
-    if (failed != 0) {
-        MsgBoxShow(db.LastError());
+    if (failed != 0 || !transaction.Commit()) {
+        MsgBoxShow(db.NotDoneMessage(notSaved));
         return false;
     }
     Dirty = false;
     return true;
 }
 
-void Symbol::Delete()
+bool Symbol::Delete()
 {
-    if (RecId != 0)
-        DeleteRow(*G().MainConnection, RecId);
+    if (RecId == 0)
+        return true;
+    DBConnection &db = *G().MainConnection;
+    const QString notDeleted = QStringLiteral("The symbol %1 was not deleted").arg(m_ticker);
+    DBConnection::Transaction transaction(db);
+    if (!transaction.Begun(notDeleted))
+        return false;
+    if (!DeleteRow(db, RecId) || !transaction.Commit()) {
+        MsgBoxShow(db.NotDoneMessage(notDeleted));
+        return false;
+    }
+    return true;
 }
 
 bool Symbol::DeleteRow(DBConnection &connection, qint32 recId)
@@ -169,6 +187,11 @@ bool Symbol::UpdateLastPrice()
             return false;
         }
     }
+    // Inside a transaction that is rolled back the symbol keeps the bar it had.
+    G().MainConnection->UndoOnRollback([self = QPointer<Symbol>(this), former = lastBar()] {
+        if (self)
+            self->setLastBar(former);
+    });
     LastAdjustedClose = row.AdjustedClose;
     LastClose = row.ClosePrice;
     LastHigh = row.HighPrice;
@@ -179,6 +202,25 @@ bool Symbol::UpdateLastPrice()
     LastVolume = float(row.Volume);
     Dirty = true;
     return true;
+}
+
+Symbol::LastBar Symbol::lastBar() const
+{
+    return {m_lastPeriodDate, LastPriceUpdate, LastVolume,        LastOpen, LastHigh,
+            LastLow,          LastClose,       LastAdjustedClose, Dirty};
+}
+
+void Symbol::setLastBar(const LastBar &bar)
+{
+    m_lastPeriodDate = bar.PeriodDate;
+    LastPriceUpdate = bar.Updated;
+    LastVolume = bar.Volume;
+    LastOpen = bar.Open;
+    LastHigh = bar.High;
+    LastLow = bar.Low;
+    LastClose = bar.Close;
+    LastAdjustedClose = bar.AdjustedClose;
+    Dirty = bar.Dirty;
 }
 
 QString Symbol::StoredColumns(const QString &prefix)

@@ -79,13 +79,15 @@ public:
     // it does not handle. A value that does not convert is reported and changes nothing.
     Q_INVOKABLE void SetProperty(const QString &name, const QVariant &value);
 
-    // Writes the row: a new symbol inserts its ticker first (a ticker already stored, in any
-    // letter case, adopts that row); the ticker of a stored row is never rewritten. Raises
-    // korvale::Error when the row can neither be inserted nor found; reports a failure of
-    // writing the other columns and returns false, leaving the symbol dirty.
+    // Writes the row, in one transaction: a new symbol inserts its ticker first (a ticker
+    // already stored, in any letter case, adopts that row); the ticker of a stored row is never
+    // rewritten. Raises korvale::Error when the row can neither be inserted nor found; reports
+    // any other failure (a database that another program kept past the wait among them) and
+    // returns false, leaving the symbol as it was: dirty, and without an id when it had none.
     Q_INVOKABLE bool Save();
-    // Deletes the row (nothing else: prices and follow items of the ticker stay).
-    Q_INVOKABLE void Delete();
+    // Deletes the row (nothing else: prices and follow items of the ticker stay); a failure is
+    // reported, and false.
+    Q_INVOKABLE bool Delete();
     // Deletes the row of that Id on the connection, inside the caller's transaction; false,
     // the connection's LastError saying why, when the statement failed.
     static bool DeleteRow(DBConnection &connection, qint32 recId);
@@ -99,7 +101,8 @@ public:
     static std::optional<std::shared_ptr<Symbol>> ReadByTicker(const QString &ticker);
     // Copies the newest stored price row of the ticker (zeros and day 0 when there is none),
     // stamps today and marks the symbol dirty; false, changing nothing, when the row could
-    // not be read (the failure has been reported).
+    // not be read (the failure has been reported). Inside a transaction that is then rolled
+    // back, the symbol takes its former bar and Dirty again.
     Q_INVOKABLE bool UpdateLastPrice();
     // The point where the symbol is let go: saves it when dirty; a failure is reported.
     void Release();
@@ -129,6 +132,16 @@ public:
     void SetLastPeriodDate(const QDate &date) { m_lastPeriodDate = date; }
 
 private:
+    // The cached last bar and Dirty, as UpdateLastPrice changes them.
+    struct LastBar
+    {
+        QDate PeriodDate, Updated;
+        float Volume, Open, High, Low, Close, AdjustedClose;
+        bool Dirty;
+    };
+    LastBar lastBar() const;
+    void setLastBar(const LastBar &bar);
+
     static const PropertyTable<Symbol> &Properties();
     QVariant tickerValue() const { return m_ticker; }
 

@@ -45,8 +45,13 @@ const PropertyTable<Symbols> &Symbols::Properties()
                           const PropertyItemsPtr definitions = ItemsFromVariant(value);
                           if (!definitions)
                               throw Error(ErrorNumber::TypeMismatch);
+                          // Definitions that can't be stored (the reason is shown) are not
+                          // taken: the grid shows those in use again.
+                          if (!SaveUserPropertyDefs(QStringLiteral("Symbol"), *definitions)) {
+                              NoteRefusedProperty();
+                              return;
+                          }
                           symbols.UserProperties = definitions;
-                          SaveUserPropertyDefs(QStringLiteral("Symbol"), *symbols.UserProperties);
                       },
                   // A stored sheet leaves the definitions as they are.
                   .Load = [](Symbols &, const QVariant &) {}}},

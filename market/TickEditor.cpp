@@ -249,6 +249,8 @@ bool TickEditor::Save(const TickTexts &actual)
     const bool newLatest = IsNew && bar.PeriodDate > LatestStoredDate;
 
     DBConnection &db = *G().MainConnection;
+    const QString notSaved = QStringLiteral("The price quote of %1 for %2 was not saved")
+                                 .arg(bar.Symbol, vb::CStr(bar.PeriodDate));
     DBConnection::Transaction transaction(db);
     bool ok = transaction.Active();
     if (ok && moved)
@@ -283,7 +285,9 @@ bool TickEditor::Save(const TickTexts &actual)
     if (ok)
         ok = transaction.Commit();
     if (!ok) {
-        MsgBoxShow(QStringLiteral("The price quote could not be saved.  ") + db.LastError(),
+        MsgBoxShow(db.Busy()
+                       ? db.NotDoneMessage(notSaved)
+                       : QStringLiteral("The price quote could not be saved.  ") + db.LastError(),
                    MsgBox::Critical);
         return false;
     }
@@ -317,9 +321,16 @@ bool TickEditor::Delete()
                    MsgBox::YesNo | MsgBox::Question) != MsgBox::Yes)
         return false;
     DBConnection &db = *G().MainConnection;
-    if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"Price\" WHERE \"Symbol\" = ? AND \"Date\" = ?"),
-                      {symbol(), StoredDate(Bar.PeriodDate)}) != 0) {
-        MsgBoxShow(QStringLiteral("The price quote could not be deleted.  ") + db.LastError(),
+    const QString notDeleted =
+        QStringLiteral("The price quote of %1 for %2 was not deleted").arg(symbol(), date);
+    DBConnection::Transaction transaction(db);
+    if (!transaction.Active() ||
+        db.ExecuteSQL(QStringLiteral("DELETE FROM \"Price\" WHERE \"Symbol\" = ? AND \"Date\" = ?"),
+                      {symbol(), StoredDate(Bar.PeriodDate)}) != 0 ||
+        !transaction.Commit()) {
+        MsgBoxShow(db.Busy()
+                       ? db.NotDoneMessage(notDeleted)
+                       : QStringLiteral("The price quote could not be deleted.  ") + db.LastError(),
                    MsgBox::Critical);
         return false;
     }
@@ -363,9 +374,15 @@ bool TickEditor::Adjust()
     // Every earlier row of the symbol, and the prices of its positions, change; then the
     // series is read again.
     const WaitCursor busy;
-    if (!ApplySplitAdjustment(ticker, float(*factor), Bar.PeriodDate)) {
-        MsgBoxShow(QStringLiteral("The adjusted closes could not be changed.  ") +
-                       G().MainConnection->LastError(),
+    DBConnection &db = *G().MainConnection;
+    const QString notChanged =
+        QStringLiteral("The adjusted closes of %1 up to %2 were not changed").arg(ticker, date);
+    DBConnection::Transaction transaction(db);
+    if (!transaction.Active() || !ApplySplitAdjustment(ticker, float(*factor), Bar.PeriodDate) ||
+        !transaction.Commit()) {
+        MsgBoxShow(db.Busy() ? db.NotDoneMessage(notChanged)
+                             : QStringLiteral("The adjusted closes could not be changed.  ") +
+                                   db.LastError(),
                    MsgBox::Critical);
         return false;
     }

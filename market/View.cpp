@@ -13,6 +13,8 @@
 #include "platform/DialogService.h"
 #include "platform/VBConvert.h"
 
+#include <QPointer>
+
 namespace korvale {
 
 ViewSettings CurrentViewSettings()
@@ -182,6 +184,13 @@ bool View::saveRows()
         DataSeries &s = *entry.value;
         if (s.Formula.isEmpty() || s.Key().startsWith(QLatin1Char('?')))
             continue;
+        // A new view's id goes back with it when the save is rolled back, and so do its
+        // series'.
+        if (s.ViewId() != RecId)
+            db.UndoOnRollback([series = QPointer<DataSeries>(&s), former = s.ViewId()] {
+                if (series)
+                    series->SetViewId(former);
+            });
         s.SetViewId(RecId);
         if (!s.Save() && !s.Formula.startsWith(QLatin1String("Run(")))
             return false;
@@ -210,14 +219,17 @@ bool View::Save()
     if (!g.MainConnection)
         return false;
     DBConnection &db = *g.MainConnection;
+    const QString notSaved = QStringLiteral("The view %1 was not saved").arg(m_name);
     DBConnection::Transaction transaction(db);
+    if (!transaction.Begun(notSaved))
+        return false;
     // The view, like its series, keeps a new id and stays clean only once the save commits.
     UndoSaveOnRollback(db, *this, RecId, m_dirty, RecId);
-    if (transaction.Active() && saveRows() && transaction.Commit()) {
+    if (saveRows() && transaction.Commit()) {
         m_dirty = false;
         return true;
     }
-    MsgBoxShow(db.LastError());
+    MsgBoxShow(db.NotDoneMessage(notSaved));
     return false;
 }
 
@@ -228,8 +240,11 @@ bool View::Delete()
     DBConnection *db = G().MainConnection.get();
     if (!db)
         return false;
+    const QString notDeleted = QStringLiteral("The view %1 was not deleted").arg(m_name);
     DBConnection::Transaction transaction(*db);
-    bool ok = transaction.Active();
+    if (!transaction.Begun(notDeleted))
+        return false;
+    bool ok = true;
     for (const auto &child : G().ViewChildren)
         ok = ok && child->Delete(*this, *db);
     ok = ok &&
@@ -240,7 +255,7 @@ bool View::Delete()
          db->ExecuteSQL(QStringLiteral("DELETE FROM \"View\" WHERE \"Id\" = ?"), {RecId}) == 0 &&
          transaction.Commit();
     if (!ok)
-        MsgBoxShow(db->LastError());
+        MsgBoxShow(db->NotDoneMessage(notDeleted));
     return ok;
 }
 

@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/SaveUndo.h"
 #include "market/FiledName.h"
 #include "market/WebLinks.h"
 #include "platform/DialogService.h"
@@ -44,6 +45,9 @@ bool WebLink::Save()
     DBConnection *db = G().MainConnection.get();
     if (!db)
         return false;
+    // A transaction that could not begin refuses the statements: the failure says why.
+    DBConnection::Transaction transaction(*db);
+    UndoSaveOnRollback(*db, *this, RecId, m_dirty, RecId);
     bool saved = true;
     if (RecId == 0) {
         const auto id = db->InsertRow(
@@ -59,9 +63,11 @@ bool WebLink::Save()
                 QStringLiteral("UPDATE \"Weblink\" SET \"Name\" = ?, \"URL\" = ? WHERE \"Id\" = ?"),
                 {m_name, URL, RecId}) == 0;
     }
-    if (!saved) {
-        MsgBoxShow(
-            QStringLiteral("The web link %1 could not be saved.  %2").arg(m_name, db->LastError()));
+    if (!saved || !transaction.Commit()) {
+        MsgBoxShow(db->Busy() ? db->NotDoneMessage(
+                                    QStringLiteral("The web link %1 was not saved").arg(m_name))
+                              : QStringLiteral("The web link %1 could not be saved.  %2")
+                                    .arg(m_name, db->LastError()));
         return false;
     }
     m_dirty = false;
@@ -73,8 +79,18 @@ bool WebLink::Delete()
     if (RecId == 0)
         return true;
     DBConnection *db = G().MainConnection.get();
-    return db &&
-           db->ExecuteSQL(QStringLiteral("DELETE FROM \"Weblink\" WHERE \"Id\" = ?"), {RecId}) == 0;
+    if (!db)
+        return false;
+    const QString notDeleted = QStringLiteral("The web link %1 was not deleted").arg(m_name);
+    DBConnection::Transaction transaction(*db);
+    if (!transaction.Begun(notDeleted))
+        return false;
+    if (db->ExecuteSQL(QStringLiteral("DELETE FROM \"Weblink\" WHERE \"Id\" = ?"), {RecId}) != 0 ||
+        !transaction.Commit()) {
+        MsgBoxShow(db->NotDoneMessage(notDeleted));
+        return false;
+    }
+    return true;
 }
 
 QString WebLink::AddressFor(const QString &symbol) const

@@ -32,9 +32,10 @@ public:
     void SetName(const QString &name);
 
     // Writes the row (a new row's id becomes RecId); false, with a message naming the link
-    // and the database's reason, when it could not be written.
+    // and the database's reason, when it could not be written: the link is then as it was.
     Q_INVOKABLE bool Save();
-    // Deletes the row; the link stays in its collection with its RecId.
+    // Deletes the row; the link stays in its collection with its RecId. False, with a message
+    // naming the link, when the row could not be deleted.
     bool Delete();
     // The address for a symbol: the first "[Symbol]" replaced by the percent-encoded symbol.
     QString AddressFor(const QString &symbol) const;

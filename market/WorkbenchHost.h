@@ -59,7 +59,9 @@ public:
     // Runs `follow` with the period each time the chart's current period is set to a bar
     // that has a date.
     virtual void FollowPeriod(std::function<void(int period)> follow) = 0;
-    // Switches the chart to a view (the current one again re-reads it).
+    // Switches the chart to a view (the current one again re-reads it); the current view is
+    // saved first when changed, and when it can't be (the reason is shown), the chart stays
+    // on it.
     virtual void SetView(const std::shared_ptr<View> &view) = 0;
 
     // The status bar's progress: its bar shown with the range 0..maximum, a step's text in

@@ -232,10 +232,8 @@ bool ObjectDeletion::deleteRows(QObject *object, const QString &bareClass)
         return set->Delete();
     if (auto *item = qobject_cast<FollowItem *>(object))
         return item->Delete(FollowItem::PriceHistory::Remove);
-    if (auto *series = qobject_cast<PriceSeries *>(object)) {
-        series->Delete();
-        return true;
-    }
+    if (auto *series = qobject_cast<PriceSeries *>(object))
+        return series->Delete();
     // A class of another subsystem deletes its rows with its published Delete; one without
     // rows of its own has nothing to delete.
     const auto result = CallMember(object, "Delete");

@@ -27,6 +27,20 @@ const QString CsvFilter =
 // The progress bar runs over the file's bytes; it is scaled to a range a bar can hold.
 constexpr int ProgressSteps = 1000;
 
+// A followed symbol whose rows came in takes its newest bar as its last price, at which the
+// portfolios and the reports value it. False when one could not be stored (it has said why).
+bool storeLastPrices(const QStringList &tickers)
+{
+    const FollowList *follow = G().FollowList.get();
+    if (!follow)
+        return true;
+    for (const QString &ticker : tickers)
+        if (const auto symbol = follow->GetSymbol(ticker);
+            symbol && symbol->UpdateLastPrice() && !symbol->Save())
+            return false;
+    return true;
+}
+
 } // namespace
 
 void Export(MainWindowHost &window)
@@ -53,7 +67,8 @@ void Export(MainWindowHost &window)
 
 // The import runs under the status bar's progress report: the window stays drawn, no other
 // command starts meanwhile (the import holds an open transaction), and Esc stops it with
-// nothing stored.
+// nothing stored. The followed symbols' newest bars are stored in the import's transaction:
+// the file comes in whole with them, or not at all.
 void ImportPriceCSV(MainWindowHost &window)
 {
     const QString path =
@@ -65,24 +80,20 @@ void ImportPriceCSV(MainWindowHost &window)
     const QString fileName = QFileInfo(path).fileName();
     progress.SetMessage(QStringLiteral("Importing ") + fileName);
     const PriceImportResult result = ImportPriceCsvFile(
-        *G().PriceConnection, path, [&progress](qsizetype done, qsizetype total) {
+        *G().PriceConnection, path,
+        [&progress](qsizetype done, qsizetype total) {
             progress.SetValue(int(done * ProgressSteps / qMax(total, 1)));
             return !progress.Cancelled();
-        });
+        },
+        PriceFileBlock, storeLastPrices);
     // A failed import says why in its message box; the panel does not report it done.
     if (!result.Ok) {
         progress.SetMessage(result.Cancelled ? QStringLiteral("Cancelled") : QString());
         progress.End();
-        if (!result.Cancelled)
+        if (!result.Message.isEmpty())
             MsgBoxShow(result.Message, MsgBox::Critical);
         return;
     }
-    // A followed symbol whose rows came in takes its newest bar as its last price, at which
-    // the portfolios and the reports value it.
-    if (const FollowList *follow = G().FollowList.get())
-        for (const QString &ticker : result.Tickers)
-            if (const auto symbol = follow->GetSymbol(ticker); symbol && symbol->UpdateLastPrice())
-                symbol->Save();
     const QString summary = ImportSummary(result, fileName);
     progress.SetMessage(summary);
     progress.End();

@@ -325,7 +325,7 @@ public:
     ChartTrades &Trades() const override { return *m_trades; }
 
     // ---- FollowListHost ----
-    void SaveTrendlines() override;
+    bool SaveTrendlines() override;
     qint32 StudyPeriods() const override;
     bool Visible() const override;
     void ShowExplorer() override;

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <utility>
 
 namespace korvale {
 
@@ -257,8 +258,8 @@ void ReruZuvud::NoteImage_DblClick(const QString &key)
     memo->LinkEnabled = true;
     memo->exec();
     if (memo->Action() == QLatin1String("OK")) {
-        note.Text = memo->TextBox->toPlainText();
-        note.link = memo->txtLink->text();
+        const QString formerText = std::exchange(note.Text, memo->TextBox->toPlainText());
+        const QString formerLink = std::exchange(note.link, memo->txtLink->text());
         if (note.Save()) {
             if (NoteMarker *marker = NoteImage(key))
                 marker->ToolTip = note.Text;
@@ -266,6 +267,10 @@ void ReruZuvud::NoteImage_DblClick(const QString &key)
             // later edit of a cell starts from what the memo window stored.
             if (CurrentObject() == &note)
                 SetCurrentObject(m_notes->Item(key));
+        } else {
+            // The note keeps what is stored (the save has said why).
+            note.Text = formerText;
+            note.link = formerLink;
         }
     }
     memo->close();

@@ -5,7 +5,10 @@
 
 #include "annotations/TrendLine.h"
 #include "chart/ChartData.h"
+#include "core/DBConnection.h"
+#include "core/Globals.h"
 #include "core/ctlHScroll.h"
+#include "platform/DialogService.h"
 #include "portfolio/forms/PortfolioForm.h"
 #include "strategy/StrategyPage.h"
 #include "workbench/ChartCrosshair.h"
@@ -16,6 +19,7 @@
 #include "workbench/PositionMarks.h"
 
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace korvale {
 
@@ -122,13 +126,27 @@ void ReruZuvud::HidePositionMarks()
 
 // ---- FollowListHost ----
 
-void ReruZuvud::SaveTrendlines()
+bool ReruZuvud::SaveTrendlines()
 {
     if (!m_trendlines)
-        return;
+        return true;
+    const auto dirty = [](const auto &entry) { return entry.value->Dirty(); };
+    if (std::none_of(m_trendlines->begin(), m_trendlines->end(), dirty))
+        return true;
+    DBConnection &db = *G().MainConnection;
+    const QString notSaved =
+        QStringLiteral("The trend lines of %1 were not saved").arg(m_symbolText);
+    DBConnection::Transaction saving(db);
+    if (!saving.Begun(notSaved))
+        return false;
     for (const auto &entry : *m_trendlines)
-        if (entry.value->Dirty())
-            entry.value->Save();
+        if (dirty(entry) && !entry.value->Save())
+            return false;
+    if (!saving.Commit()) {
+        MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
+        return false;
+    }
+    return true;
 }
 
 qint32 ReruZuvud::StudyPeriods() const

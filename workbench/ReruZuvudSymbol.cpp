@@ -38,8 +38,9 @@ template <typename Step> void skipOnError(Step step)
 
 } // namespace
 
-// The steps run in a fixed order and differ in how they treat errors: the preparation shows
-// its error and only marks the tree; the loading passes its error to the caller once the
+// The steps run in a fixed order and differ in how they treat errors: changed trend lines that
+// can't be saved keep the chart as it is; the preparation shows its error and only marks the
+// tree; the loading passes its error to the caller once the
 // previous symbol's node or trend lines were touched (and shows it otherwise); every
 // finishing step is passed over when it fails. The panes stay hidden until the chart is
 // drawn, under the wait pointer.
@@ -55,13 +56,15 @@ void ReruZuvud::SetSymbol(const QString &symbol)
     const bool viewTrades = state.ViewTrades;
     const bool redrawOn = state.RedrawOn;
     const QString previous = m_symbolText;
+    // The lines go with their symbol; changes made to them are kept first. When they can't be
+    // (the reason is shown), the chart stays on its symbol with the changed lines.
+    if (!previous.isEmpty() && !SaveTrendlines())
+        return;
     try {
         setPanesVisible(false, false);
         emit CurrentObjectChanged(nullptr);
         if (!previous.isEmpty()) {
             m_client->ctlProperties->SetSubject(nullptr);
-            // The lines go with their symbol; changes made to them are kept first.
-            SaveTrendlines();
             m_trendlines.reset();
         }
     } catch (const Error &error) {

@@ -31,13 +31,13 @@ std::shared_ptr<View> ReruZuvud::CurrentView() const
 }
 
 // Everything the old view put into the window goes before the new one is read; the panes are
-// drawn once, at the end.
+// drawn once, at the end. A changed old view that can't be saved (it has said why) stays.
 void ReruZuvud::SetView(const std::shared_ptr<View> &view)
 {
     std::shared_ptr<PriceSeries> mainSeries;
     if (const std::shared_ptr<View> old = Current().View()) {
-        if (old->Dirty())
-            old->Save();
+        if (old->Dirty() && !old->Save())
+            return;
         if (old->PSCollection && old->PSCollection->Contains(MainSeriesKey)) {
             mainSeries = old->PSCollection->Item(MainSeriesKey);
             old->PSCollection->Remove(MainSeriesKey);

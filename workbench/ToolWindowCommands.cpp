@@ -25,31 +25,23 @@ frmFilter &FilterWindow(MainWindowHost &window)
 
 void ClearFlags(MainWindowHost &window)
 {
+    if (!G().FollowList)
+        return;
     WaitCursor wait;
-    const int count = G().FollowList ? G().FollowList->Count() : 0;
     QProgressBar *bar = window.Status().ProgressBar();
     window.DisplayProgressBar(true);
-    bar->setRange(0, count);
+    bar->setRange(0, G().FollowList->Count());
     window.Controls().TreeView->setVisible(false);
     Dialogs().DoEvents();
-    bool changed = false;
-    for (int i = 1; i <= count; ++i) {
-        const auto item = G().FollowList->Item(i);
-        if (item->Flag || item->Signal != 0 || !item->LastSignal.isEmpty()) {
-            item->Flag = false;
-            item->Signal = 0;
-            item->LastSignal.clear();
-            item->Save();
-            changed = true;
-        }
-        bar->setValue(i);
-    }
+    const std::optional<int> cleared =
+        G().FollowList->ClearFlags([bar](int visited) { bar->setValue(visited); });
     // The explorer shows the items' marks: it is rebuilt once for all that changed.
-    if (changed)
+    if (cleared.value_or(0) > 0)
         window.RefreshTreeView();
     window.Controls().TreeView->setVisible(true);
     window.DisplayProgressBar(false);
-    window.SetStatusPanel(QStringLiteral("Done"));
+    if (cleared)
+        window.SetStatusPanel(QStringLiteral("Done"));
 }
 
 void RegisterToolWindowCommands(MainWindowHost &window)

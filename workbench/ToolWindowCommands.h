@@ -11,7 +11,8 @@ void RegisterToolWindowCommands(MainWindowHost &window);
 // The follow-list filter window, created (hidden) when it is not loaded.
 frmFilter &FilterWindow(MainWindowHost &window);
 // Clears the alert flag, the signal and the last signal of every follow item that has one,
-// saving each item changed.
+// saving the items changed together (FollowList::ClearFlags): when they can't be saved, the
+// explorer and the items keep their marks.
 void ClearFlags(MainWindowHost &window);
 
 } // namespace korvale

@@ -84,34 +84,44 @@ void settings(MainWindowHost &window)
         window.SetTrendlineOffset(float(*offset));
 }
 
-// The property grid lets go of a line that a clear is about to take away, so nothing is left
-// there to edit, undo or delete once more.
-void forgetCurrentLine(MainWindowHost &window, const TrendLines &lines, bool fibonacciOnly)
+// Whether the property grid shows one of the lines a clear takes away: it lets go of it once
+// they are gone, so nothing is left there to edit, undo or delete once more.
+bool showsClearedLine(MainWindowHost &window, const TrendLines &lines, bool fibonacciOnly)
 {
     for (const auto &entry : lines)
         if (entry.value.get() == window.CurrentObject() &&
             (!fibonacciOnly || entry.value->LineType() == LineTypeCode::Fibonacci))
-            window.SetCurrentObject(nullptr);
+            return true;
+    return false;
 }
 
-void clearTrendlines(MainWindowHost &window)
+// The lines go only once their rows are deleted; until then the chart, the selection and the
+// grid stay as they are.
+bool clearTrendlines(MainWindowHost &window)
 {
+    TrendLines *lines = window.ChartTrendlines();
+    // Held until it is no longer selected.
+    const std::shared_ptr<TrendLine> selected = window.SelectedLine();
+    const bool shown = lines && showsClearedLine(window, *lines, false);
+    if (lines && !Cmd::ClearTrendlines(*lines))
+        return false;
     window.SetSelectedLine(nullptr);
-    if (TrendLines *lines = window.ChartTrendlines()) {
-        forgetCurrentLine(window, *lines, false);
-        Cmd::ClearTrendlines(*lines);
-    }
+    if (shown)
+        window.SetCurrentObject(nullptr);
+    return true;
 }
 
 void clearFibonacci(MainWindowHost &window)
 {
+    TrendLines *lines = window.ChartTrendlines();
     const std::shared_ptr<TrendLine> selected = window.SelectedLine();
+    const bool shown = lines && showsClearedLine(window, *lines, true);
+    if (lines && !Cmd::ClearFibonacci(*lines))
+        return;
     if (selected && selected->LineType() == LineTypeCode::Fibonacci)
         window.SetSelectedLine(nullptr);
-    if (TrendLines *lines = window.ChartTrendlines()) {
-        forgetCurrentLine(window, *lines, true);
-        Cmd::ClearFibonacci(*lines);
-    }
+    if (shown)
+        window.SetCurrentObject(nullptr);
 }
 
 SeriesRemoval seriesRemoval(MainWindowHost &window)
@@ -142,7 +152,8 @@ void clearChart(MainWindowHost &window)
     if (!pane)
         return;
     if (pane->Name() == ChartNames::Price) {
-        clearTrendlines(window);
+        if (!clearTrendlines(window))
+            return;
         clearOverlays(window);
     }
     clearDataSeries(window);
@@ -211,7 +222,7 @@ void RegisterTrendLineCommands(MainWindowHost &window)
             w.DeleteObject(line.get());
     });
     for (const char *name : {"mnuTrendlineDeleteAll", "mnuStdEditClearTrendLines"})
-        set(name, clearTrendlines);
+        set(name, [](MainWindowHost &w) { clearTrendlines(w); });
     set("mnuStdEditClearFibonacci", clearFibonacci);
     set("mnuStdEditClearChart", clearChart);
     set("mnuStdEditClearDataSeries", clearDataSeries);

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <functional>
 
 namespace korvale {
 
@@ -54,6 +55,31 @@ void reportFailure(const QString &what, const QString &why)
     MsgBoxShow(what + QStringLiteral("\n\n") + why, MsgBox::Critical);
 }
 
+// A change of the database that has already asked its questions, in one transaction of the
+// main connection begun before anything is changed: `change` gives an empty text when it
+// went through, else why not. False, having said why, when nothing was changed; a database
+// that another program kept past the wait is told with `notDone`, any other failure as
+// `what` and its reason.
+bool changeDatabase(const QString &notDone, const QString &what,
+                    const std::function<QString(DBConnection &)> &change)
+{
+    DBConnection &db = *G().MainConnection;
+    DBConnection::Transaction changing(db);
+    if (!changing.Begun(notDone))
+        return false;
+    QString why = change(db);
+    if (why.isEmpty() && !changing.Commit())
+        why = db.LastError();
+    if (why.isEmpty())
+        return true;
+    // A refusal of the change's own (not the database's) is told as it is.
+    if (why == db.LastError() && db.Busy())
+        MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Exclamation);
+    else
+        reportFailure(what, why);
+    return false;
+}
+
 } // namespace
 
 void ChangeSymbolCommand(MainWindowHost &window)
@@ -68,11 +94,11 @@ void ChangeSymbolCommand(MainWindowHost &window)
                        newSymbol + QStringLiteral(".  Is that correct?"),
                    SymbolChange))
         return;
-    const QString why = ChangeSymbol(*G().MainConnection, G().Tables, oldSymbol, newSymbol);
-    if (!why.isEmpty()) {
-        reportFailure(QStringLiteral("The symbol could not be changed; nothing was changed."), why);
+    if (!changeDatabase(
+            QStringLiteral("The symbol %1 was not changed to %2").arg(oldSymbol, newSymbol),
+            QStringLiteral("The symbol could not be changed; nothing was changed."),
+            [&](DBConnection &db) { return ChangeSymbol(db, G().Tables, oldSymbol, newSymbol); }))
         return;
-    }
     // The chart leaves the old ticker while the follow list still holds its item (its trend
     // lines are saved and released there), and takes the new one once the list is read again.
     const bool charted = window.Symbol().compare(oldSymbol, Qt::CaseInsensitive) == 0;
@@ -205,11 +231,10 @@ void PurgeSymbolCommand(MainWindowHost &window)
                        QStringLiteral(" and every price of it from the database?"),
                    QStringLiteral("Purge Symbol")))
         return;
-    const QString why = PurgeSymbol(*G().MainConnection, G().Tables, symbol);
-    if (!why.isEmpty()) {
-        reportFailure(QStringLiteral("The symbol was not purged."), why);
+    if (!changeDatabase(QStringLiteral("The symbol %1 was not purged").arg(symbol),
+                        QStringLiteral("The symbol was not purged."),
+                        [&](DBConnection &db) { return PurgeSymbol(db, G().Tables, symbol); }))
         return;
-    }
     window.RefreshTreeView();
 }
 

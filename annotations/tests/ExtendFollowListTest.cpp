@@ -1,6 +1,7 @@
 #include "annotations/TrendLineCommands.h"
 #include "annotations/tests/FollowCommandsFixture.h"
 #include "market/PriceSeries.h"
+#include "testing/BesideAWriter.h"
 
 namespace korvale::testing {
 namespace {
@@ -69,6 +70,31 @@ TEST_F(ExtendFollowList, EscStopsBeforeTheNextSymbol)
     EXPECT_EQ(Window.Bar.Calls, (QStringList{"begin 2", "message Extending AAA", "value 1",
                                              "message Cancelled", "end"}));
     EXPECT_EQ(Window.SymbolsShown, QStringList{"BBB"});
+}
+
+// Another program holds the database's write lock longer than the program waits: the run
+// ends at the first symbol, whose lines are not extended, and says so once; once the other
+// program has finished it extends them all.
+class ExtendFollowListBesideAWriter : public ShortBusyWait, public ExtendFollowList
+{
+};
+
+TEST_F(ExtendFollowListBesideAWriter, NoLineIsExtendedUntilTheDatabaseIsFree)
+{
+    int extended = 0;
+    FailsBesideAWriterThenGoesThrough(
+        Db(), Dialogs,
+        [&] { return (extended = TrendLineCommands::ExtendFollowList(Window, 2)) > 0; },
+        BusyMessage("The trend lines of AAA were not extended"),
+        "SELECT \"Name\", \"X2Date\", \"Y2\" FROM \"TrendLine\" ORDER BY \"Id\"",
+        [&] {
+            EXPECT_EQ(Window.Bar.Calls, (QStringList{"begin 2", "message ", "end"}));
+            EXPECT_EQ(List().Item(QStringLiteral("AAA"))->Trendlines->Item(1)->X2Date(),
+                      QDate(2024, 1, 3));
+        });
+    EXPECT_EQ(extended, 2);
+    EXPECT_EQ(Ends()[2],
+              (QStringList{"BBB up", "2024-01-01", "10", "2024-01-12", "19", "PriceChart"}));
 }
 
 } // namespace

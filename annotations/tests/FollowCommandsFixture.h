@@ -51,7 +51,11 @@ public:
     QList<PositionState> Positions;
     FakeProgress Bar;
 
-    void SaveTrendlines() override { ++Saves; }
+    bool SaveTrendlines() override
+    {
+        ++Saves;
+        return true;
+    }
     qint32 StudyPeriods() const override { return Periods; }
     bool Visible() const override { return Shown; }
     void SetSymbol(const QString &symbol) override { SymbolsShown << symbol; }

@@ -4,6 +4,7 @@
 #include "core/User.h"
 #include "core/frmAdministrator.h"
 #include "core/tests/ControlsTestSupport.h"
+#include "testing/BesideAWriter.h"
 #include "testing/LayoutCheck.h"
 #include "testing/TestApp.h"
 
@@ -542,4 +543,86 @@ TEST_F(Administration, RendersOffscreen)
     const int permissionsHeight = std::max(101, form->PermissionsFrame->minimumSizeHint().height());
     EXPECT_EQ(form->PermissionsFrame->geometry(),
               QRect(0, 387 - permissionsHeight, 229, permissionsHeight));
+}
+
+// Another program holds the database's write lock longer than the program waits: each menu
+// command of the window says once what was not stored, and the list, the users and their rows
+// stay as they were; once the other program has finished, the same command goes through.
+class AdministrationBesideAWriter : public korvale::testing::ShortBusyWait, public Administration
+{
+protected:
+    // Runs the command (after `answers` to its input boxes); `done` tells whether it went
+    // through.
+    void RefusedThenDone(QAction *command, const std::function<bool()> &done,
+                         const QString &notDone, const QString &rows,
+                         const std::function<void()> &unchanged,
+                         const QList<QVariant> &answers = {})
+    {
+        korvale::testing::FailsBesideAWriterThenGoesThrough(
+            Db(), Dialogs,
+            [&] {
+                for (const QVariant &answer : answers)
+                    Dialogs.Answer(answer);
+                command->trigger();
+                return done();
+            },
+            korvale::testing::BusyMessage(notDone), rows, unchanged);
+    }
+
+    const QString users = QStringLiteral("SELECT \"UserName\", \"Permissions\" FROM \"User\"");
+};
+
+TEST_F(AdministrationBesideAWriter, ANewUserIsNotListedUntilItIsStored)
+{
+    open();
+    RefusedThenDone(
+        form->mnuFileNewUser, [&] { return column(0).size() == 2; },
+        QStringLiteral("The user User was not saved"), users,
+        [&] {
+            EXPECT_EQ(column(0), QStringList{"Administrator"});
+            EXPECT_EQ(form->SelectedUser(), nullptr);
+        });
+    EXPECT_EQ(column(0), (QStringList{"Administrator", "User"}));
+}
+
+TEST_F(AdministrationBesideAWriter, ChangedPermissionsStayChangedUntilTheyAreStored)
+{
+    storedUser("dave");
+    open();
+    clickRow("dave");
+    form->chkDeleteSymbol->click();
+    form->btnUpdate->click();
+    RefusedThenDone(
+        form->mnuFileSave, [&] { return !form->SelectedUser()->Dirty; },
+        QStringLiteral("The changes to the users were not saved"), users,
+        [&] { EXPECT_EQ(form->SelectedUser()->Permissions, User::DeleteSymbol); });
+    EXPECT_EQ(storedPermissions("dave"), "4");
+}
+
+TEST_F(AdministrationBesideAWriter, AUserStaysListedUntilItIsDeleted)
+{
+    storedUser("dave");
+    open();
+    clickRow("dave");
+    RefusedThenDone(
+        form->mnuEditDelete, [&] { return column(0).size() == 1; },
+        QStringLiteral("The user dave was not deleted"), users,
+        [&] {
+            EXPECT_EQ(column(0), (QStringList{"Administrator", "dave"}));
+            ASSERT_NE(form->SelectedUser(), nullptr);
+            EXPECT_EQ(form->SelectedUser()->UserName, "dave");
+        });
+    EXPECT_EQ(form->SelectedUser(), nullptr);
+}
+
+TEST_F(AdministrationBesideAWriter, APasswordIsNotResetUntilTheDatabaseIsFree)
+{
+    storedUser("dave");
+    open();
+    clickRow("dave");
+    RefusedThenDone(form->mnuEditResetPassword,
+                    [&] { return VerifyPassword("dave", "s3cret") != nullptr; },
+                    QStringLiteral("The password was not changed"),
+                    QStringLiteral("SELECT \"PassWord\" FROM \"User\" WHERE \"UserName\" = 'dave'"),
+                    {}, {"s3cret"});
 }

@@ -5,6 +5,7 @@
 #include "core/frmConnection.h"
 #include "core/frmSettings.h"
 #include "core/tests/ControlsTestSupport.h"
+#include "testing/BesideAWriter.h"
 #include "testing/TestApp.h"
 
 #include <QApplication>
@@ -501,4 +502,33 @@ TEST_F(SettingsForm, RendersOffscreen)
     // The command bar along the bottom, the tab strip above it.
     EXPECT_EQ(form.CommandFrame->geometry().bottom(), form.height() - 1);
     EXPECT_EQ(form.TabStrip->geometry().bottom() + 1, form.CommandFrame->y());
+}
+
+// Another program holds the database's write lock longer than the program waits: Okay says
+// once that the settings were not saved, the window stays up and the settings in use stay as
+// they were; once the other program has finished, Okay stores them and closes.
+class SettingsFormBesideAWriter : public korvale::testing::ShortBusyWait, public SettingsForm
+{
+};
+
+TEST_F(SettingsFormBesideAWriter, SettingsAreNotTakenUntilTheyAreStored)
+{
+    const auto before = SettingRows(Globals.Settings);
+    form.show();
+    form.DefaultStudyPeriods->setText("30");
+    korvale::testing::FailsBesideAWriterThenGoesThrough(
+        Db(), Dialogs,
+        [&] {
+            form.cmdOkay->click();
+            return !form.isVisible();
+        },
+        korvale::testing::BusyMessage("The settings were not saved"),
+        "SELECT \"Name\", \"Value\" FROM \"Setting\"",
+        [&] {
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(SettingRows(Globals.Settings), before);
+            EXPECT_EQ(form.DefaultStudyPeriods->text(), "30");
+        });
+    EXPECT_EQ(Globals.Settings.DefaultStudyPeriods, 30);
+    EXPECT_EQ(storedRows(), SettingRows(Globals.Settings));
 }

@@ -2,6 +2,7 @@
 #include "core/tests/ControlsTestSupport.h"
 #include "market/frmTickEdit.h"
 #include "market/tests/MarketFixture.h"
+#include "testing/BesideAWriter.h"
 #include "testing/CaseName.h"
 #include "testing/LayoutCheck.h"
 
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 using namespace korvale;
 using korvale::testing::D;
@@ -695,3 +697,68 @@ TEST_P(TickEditLayout, ViewingAndEditing)
 INSTANTIATE_TEST_SUITE_P(Fonts, TickEditLayout,
                          ::testing::ValuesIn(korvale::testing::CheckedFontSizes),
                          korvale::testing::CaseName());
+
+// Another program holds the database's write lock longer than the program waits: Save,
+// Delete and Adjust each say once what was not done, and the stored rows, the series and the
+// window stay as they were; once the other program has finished, the same button works.
+class TickEditBesideAWriter : public korvale::testing::ShortBusyWait, public TickEdit
+{
+protected:
+    // Clicks the button (after `answers` to its questions, whose message boxes are
+    // `questions`); `done` tells whether it went through.
+    void RefusedThenDone(QPushButton *button, const std::function<bool()> &done,
+                         const QString &notDone, const QList<QVariant> &answers = {},
+                         const QStringList &questions = {})
+    {
+        const auto dates = seriesDates();
+        const float firstAdjusted = series->Prices->Item(1).AdjustedClose;
+        korvale::testing::FailsBesideAWriterThenGoesThrough(
+            Db(), Dialogs,
+            [&] {
+                for (const QVariant &answer : answers)
+                    Dialogs.Answer(answer);
+                button->click();
+                return done();
+            },
+            korvale::testing::BusyMessage(notDone), "SELECT * FROM \"Price\" ORDER BY \"Date\"",
+            [&] {
+                EXPECT_EQ(seriesDates(), dates);
+                EXPECT_EQ(series->Prices->Item(1).AdjustedClose, firstAdjusted);
+                EXPECT_FALSE(series->Prices->Item(2).Missing());
+                EXPECT_FALSE(form->SeriesDirty());
+                EXPECT_EQ(form->CurrentPeriod(), 2);
+            },
+            questions);
+    }
+};
+
+TEST_F(TickEditBesideAWriter, AMovedBarIsNotSavedUntilTheDatabaseIsFree)
+{
+    open();
+    form->SetCurrentPeriod(2);
+    form->btnEdit->click();
+    type(TickBox::Date, "3/13/2024");
+    RefusedThenDone(
+        form->btnSave, [&] { return ibmRows().last()[0] == "2024-03-13"; },
+        "The price quote of IBM for 3/13/2024 was not saved");
+}
+
+TEST_F(TickEditBesideAWriter, ABarIsNotDeletedUntilTheDatabaseIsFree)
+{
+    open();
+    form->SetCurrentPeriod(2);
+    RefusedThenDone(form->btnDelete, [&] { return ibmRows().size() == 4; },
+                    "The price quote of IBM for 3/5/2024 was not deleted", {MsgBox::Yes},
+                    {"Do you want to delete the price quote of IBM for 3/5/2024?"});
+}
+
+TEST_F(TickEditBesideAWriter, AdjustedClosesAreNotChangedUntilTheDatabaseIsFree)
+{
+    open();
+    form->SetCurrentPeriod(2);
+    RefusedThenDone(
+        form->btnAdjust, [&] { return ibmRows().front()[6] == "5.5"; },
+        "The adjusted closes of IBM up to 3/5/2024 were not changed", {"0.5", MsgBox::OK},
+        {"Permanently change historical adjusted close price for IBM by a factor of 0.5 for "
+         "3/5/2024 and all dates prior?"});
+}

@@ -158,6 +158,8 @@ TEST_F(ViewTest, ASaveAfterARolledBackSaveStoresEverySeriesOnceAndLeavesOtherVie
     EXPECT_EQ(view->RecId, 0);
     EXPECT_EQ(sma->RecId, 0);
     EXPECT_EQ(ema->RecId, 0);
+    EXPECT_EQ(sma->ViewId(), 0);
+    EXPECT_EQ(ema->ViewId(), 0);
     EXPECT_TRUE(sma->Dirty());
     EXPECT_TRUE(view->Dirty());
     EXPECT_EQ(Rows("SELECT count(*) FROM \"DataSeries\""), (QList<QStringList>{{"0"}}));

@@ -12,6 +12,7 @@
 #include "workbench/Startup.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -52,6 +53,25 @@ void MainWindowTest::Follow(const QString &ticker, int bars)
                               {ticker}),
               0);
     InsertWeekdays(ticker, QDate(2024, 1, 2), bars);
+}
+
+void MainWindowTest::StoreRisingLine()
+{
+    ASSERT_EQ(
+        Db().ExecuteSQL("INSERT INTO \"TrendLine\" (\"FollowItemId\", \"Name\", \"ChartName\", "
+                        "\"ChartIndex\", \"X1Date\", \"Y1\", \"X2Date\", \"Y2\", \"LineType\", "
+                        "\"Color\", \"Style\", \"LineWeight\") VALUES (1, 'Up', 'PriceChart', "
+                        "0, '2024-01-02', 100, '2024-01-09', 120, 0, 255, 1, 2)"),
+        0);
+}
+
+QString MainWindowTest::WriteFile(const QString &name, const QByteArray &contents)
+{
+    const QString path = Home.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    return path;
 }
 
 void MainWindowTest::ClickNode(const QString &key)

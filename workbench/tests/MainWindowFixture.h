@@ -20,6 +20,10 @@ protected:
     ReruZuvud *Start();
     // Follows a ticker with `bars` weekdays of prices from 2 January 2024 on.
     void Follow(const QString &ticker, int bars);
+    // A saved line "Up" of the first follow item, from 1/2/2024 at 100 to 1/9/2024 at 120.
+    void StoreRisingLine();
+    // A file of the program folder with these contents; its path.
+    QString WriteFile(const QString &name, const QByteArray &contents);
     // Insert > RSI of 14 periods, not normalised, on a new indicator pane: its series, or
     // none when the command did not make it.
     std::shared_ptr<DataSeries> InsertRsi();

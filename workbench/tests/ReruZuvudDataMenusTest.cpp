@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QStringEncoder>
@@ -27,15 +26,6 @@ namespace {
 class MainWindowDataMenus : public korvale::testing::MainWindowTest
 {
 protected:
-    QString WriteFile(const QString &name, const QByteArray &contents)
-    {
-        const QString path = Home.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contents);
-        return path;
-    }
-
     int PriceRows() { return Rows("SELECT COUNT(*) FROM \"Price\"")[0][0].toInt(); }
 };
 

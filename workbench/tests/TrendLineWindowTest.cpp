@@ -36,12 +36,7 @@ protected:
     void StartWithLine()
     {
         Follow("IBM", 60);
-        ASSERT_EQ(Db().ExecuteSQL(
-                      "INSERT INTO \"TrendLine\" (\"FollowItemId\", \"Name\", \"ChartName\", "
-                      "\"ChartIndex\", \"X1Date\", \"Y1\", \"X2Date\", \"Y2\", \"LineType\", "
-                      "\"Color\", \"Style\", \"LineWeight\") VALUES (1, 'Up', 'PriceChart', 0, "
-                      "'2024-01-02', 100, '2024-01-09', 120, 0, 255, 1, 2)"),
-                  0);
+        StoreRisingLine();
         ASSERT_TRUE(Start());
         Main->SetSymbol("IBM");
         ASSERT_TRUE(Main->ChartTrendlines());
