@@ -134,9 +134,8 @@ void RegisterPortfolioCommands(WorkbenchHost &window, PortfolioHost &portfolios)
     // view changed, since a view keeps the portfolio it was saved with.
     window.SetOpener(QStringLiteral("Portfolio"), [&window, &portfolios](QObject &object) {
         auto *portfolio = qobject_cast<Portfolio *>(&object);
-        if (!portfolio)
+        if (!portfolio || !portfolios.SetPortfolio(portfolio->shared_from_this()))
             return;
-        portfolios.SetPortfolio(portfolio->shared_from_this());
         window.MarkNode(GetObjectPath(portfolio), true);
         if (View *view = CurrentViewOrNull())
             view->SetDirty(true);

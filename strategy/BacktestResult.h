@@ -26,7 +26,9 @@ struct BacktestResult
         NotCast,  // the net could not be cast (the cast has said why)
         NoPrices, // the context holds no bars
         Aborted,  // an evaluation failed (it has said why)
-        NotStored // the records could not be written (the database's reason was shown)
+        NotStored // the records could not be written (the reason was shown: "The back-test of
+                  // IBM was not stored in the portfolio Growth" when another program kept the
+                  // database past the wait)
     };
     Outcome Ended = Outcome::Stored;
     // What the caller tells the person; empty when there is nothing more to say.

@@ -5,11 +5,17 @@
 #include "annotations/FollowItem.h"
 #include "annotations/FollowList.h"
 #include "annotations/ProgressReport.h"
+#include "core/DBConnection.h"
+#include "core/Globals.h"
 #include "market/ComputingContext.h"
+#include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "strategy/Strategies.h"
 #include "strategy/Strategy.h"
 #include "strategy/StrategyEngine.h"
+
+#include <QPointer>
+#include <optional>
 
 namespace korvale {
 
@@ -28,22 +34,83 @@ std::shared_ptr<Strategy> strategyFor(const FollowItem &item,
     return nullptr;
 }
 
-// Runs the strategy over every bar; true, with the item's signal fields written, only when the
-// run finished normally.
-bool writeSignal(FollowItem &item, Strategy &strategy, const ComputingContext &context)
+// The follow item's fields that a run over every bar writes.
+struct SignalFields
+{
+    QString CurrentSignal;
+    QString LastSignal;
+    QDate LastSignalDate;
+    QString LastAction;
+    QDate LastActionDate;
+    QString LastStrategy;
+};
+
+SignalFields fieldsOf(const FollowItem &item)
+{
+    return {item.CurrentSignal, item.LastSignal,     item.LastSignalDate,
+            item.LastAction,    item.LastActionDate, item.LastStrategy};
+}
+
+void writeFields(FollowItem &item, const SignalFields &fields)
+{
+    item.CurrentSignal = fields.CurrentSignal;
+    item.LastSignal = fields.LastSignal;
+    item.LastSignalDate = fields.LastSignalDate;
+    item.LastAction = fields.LastAction;
+    item.LastActionDate = fields.LastActionDate;
+    item.LastStrategy = fields.LastStrategy;
+}
+
+// Runs the strategy over every bar; the fields it gives the item only when the run finished
+// normally.
+std::optional<SignalFields> signalOf(Strategy &strategy, const ComputingContext &context)
 {
     if (!strategy.Loaded())
         strategy.Load();
     if (!strategy.CastWorkflow() || !strategy.GetSignalSeries(context))
-        return false;
-    item.CurrentSignal = CurrentSignalText(strategy.LastSignal);
-    item.LastSignal = item.CurrentSignal;
-    item.LastSignalDate = strategy.LastSignalDate;
-    item.LastAction = strategy.LastAction;
-    item.LastActionDate = strategy.LastActionDate;
-    item.LastStrategy = strategy.Name();
+        return std::nullopt;
+    const QString signal = CurrentSignalText(strategy.LastSignal);
+    return SignalFields{signal,
+                        signal,
+                        strategy.LastSignalDate,
+                        strategy.LastAction,
+                        strategy.LastActionDate,
+                        strategy.Name()};
+}
+
+enum class Stored
+{
+    Yes,
+    No,
+    // Another program kept the database past the wait: the person has been told.
+    DatabaseTaken,
+};
+
+// Writes the signal on the item and saves it, in one database transaction; an item that
+// could not be saved keeps its former signal and Dirty.
+Stored storeSignal(FollowItem &item, const SignalFields &signal)
+{
+    DBConnection &db = *G().MainConnection;
+    const QString notDone =
+        QStringLiteral("The current signal of %1 was not saved").arg(item.Symbol);
+    DBConnection::Transaction saving(db);
+    if (!saving.Begun(notDone))
+        return Stored::DatabaseTaken;
+    db.UndoOnRollback(
+        [self = QPointer<FollowItem>(&item), former = fieldsOf(item), dirty = item.Dirty()] {
+            if (!self)
+                return;
+            writeFields(*self, former);
+            self->SetDirty(dirty);
+        });
+    writeFields(item, signal);
     item.SetDirty(true);
-    return true;
+    if (!item.Save())
+        return Stored::No;
+    if (saving.Commit())
+        return Stored::Yes;
+    MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Exclamation);
+    return Stored::No;
 }
 
 } // namespace
@@ -72,10 +139,15 @@ int RefreshCurrentSignals(FollowList &list, const std::shared_ptr<const View> &v
             const std::shared_ptr<Strategy> strategy = strategyFor(item, fallback);
             if (progress.Cancelled())
                 break;
-            if (strategy && writeSignal(item, *strategy, ComputingContext::Of(view, item.Symbol))) {
-                item.Save();
+            const std::optional<SignalFields> signal =
+                strategy ? signalOf(*strategy, ComputingContext::Of(view, item.Symbol))
+                         : std::nullopt;
+            // While another program keeps the database, no item is saved: the run stops.
+            const Stored stored = signal ? storeSignal(item, *signal) : Stored::No;
+            if (stored == Stored::DatabaseTaken)
+                break;
+            if (stored == Stored::Yes)
                 ++written;
-            }
         } catch (const Error &) {
             // A symbol that can't be loaded or a strategy that fails leaves the item as it was.
         }

@@ -24,11 +24,13 @@ QString CurrentSignalText(float lastSignal);
 // strategy) or else `fallback`, and, unless the person asked to stop meanwhile, the strategy
 // runs over every bar. Only a run that finished normally writes the item's CurrentSignal,
 // LastSignal (the same text), LastSignalDate, LastAction, LastActionDate and LastStrategy and
-// saves it; an item without a strategy, or whose net can't be cast or whose run was aborted,
-// keeps what it stored. `itemDone` follows every item that was reached (its explorer node),
-// and the message panel names its symbol. Esc stops the run before the next item's
-// evaluation. The view and the chart are left as they were; the caller begins and ends the
-// progress. Returns the number of items whose signal was written.
+// saves it, in one database transaction; an item without a strategy, or whose net can't be
+// cast or whose run was aborted or that could not be saved, keeps what it had. When another
+// program keeps the database past the wait, that is told once ("The current signal of IBM
+// was not saved") and the run stops there. `itemDone` follows every item that was reached
+// (its explorer node), and the message panel names its symbol. Esc stops the run before the
+// next item's evaluation. The view and the chart are left as they were; the caller begins and ends
+// the progress. Returns the number of items whose signal was written and saved.
 int RefreshCurrentSignals(FollowList &list, const std::shared_ptr<const View> &view, bool filterOn,
                           const std::shared_ptr<Strategy> &fallback, ProgressReport &progress,
                           const std::function<void(FollowItem &item)> &itemDone);

@@ -4,6 +4,7 @@
 // cancelled, refused or aborted run leaves the portfolio as it was.
 #include "strategy/Strategy.h"
 
+#include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "indicators/DSFunction.h"
@@ -14,6 +15,7 @@
 #include "market/PriceBars.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
+#include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/VBConvert.h"
 #include "portfolio/model/Portfolio.h"
@@ -384,11 +386,24 @@ std::shared_ptr<DataSeries> atrOf(const ComputingContext &context)
 // portfolio as it was.
 bool storeRun(Portfolio &portfolio, const Portfolio &scratch, const QString &symbol)
 {
+    DBConnection &db = *G().MainConnection;
+    const QString notDone = QStringLiteral("The back-test of %1 was not stored in the portfolio %2")
+                                .arg(symbol, portfolio.Name());
+    DBConnection::Transaction storing(db);
+    if (!storing.Begun(notDone))
+        return false;
+    if (!portfolio.TransactionsLoaded || !portfolio.PositionsHeld())
+        portfolio.UndoOnRollback(db);
     if (!portfolio.TransactionsLoaded)
         portfolio.ReadTransactions();
     if (!portfolio.PositionsHeld())
         portfolio.ReadPositions();
-    return portfolio.ReplaceRecords(symbol, scratch.Transactions, scratch.Positions);
+    if (!portfolio.ReplaceRecords(symbol, scratch.Transactions, scratch.Positions))
+        return false;
+    if (storing.Commit())
+        return true;
+    MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Exclamation);
+    return false;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "annotations/FollowList.h"
 #include "chart/Chart.h"
 #include "core/CommandActions.h"
+#include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "core/Selection.h"
@@ -124,8 +125,9 @@ void backtest(StrategyHost &window)
     const std::shared_ptr<const View> view = Current().View();
     if (!view || !amountSet())
         return;
-    if (strategy->Dirty())
-        strategy->Save();
+    // A strategy that could not be saved has said why: the person tries again.
+    if (strategy->Dirty() && !strategy->Save())
+        return;
     if (!strategy->Loaded())
         page.LoadStrategyWorkflow();
     if ((portfolio->TransactionCount() > 0 || !portfolio->TransactionsLoaded) &&
@@ -145,6 +147,54 @@ void backtest(StrategyHost &window)
     } catch (const Error &error) {
         MsgBoxShow(error.Description);
     }
+}
+
+// The portfolio emptied for a back-test of every followed symbol; false when it could not
+// be (the person was told).
+bool clearForRun(Portfolio &portfolio)
+{
+    DBConnection &db = *G().MainConnection;
+    const QString notDone =
+        QStringLiteral("The back-test of the followed symbols was not stored in the portfolio %1")
+            .arg(portfolio.Name());
+    DBConnection::Transaction clearing(db);
+    if (!clearing.Begun(notDone) || !portfolio.Clear())
+        return false;
+    if (clearing.Commit())
+        return true;
+    MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Exclamation);
+    return false;
+}
+
+// Each followed symbol in the run back-tested into the emptied portfolio; false when the run
+// ended before the last (a back-test that ended early or was not stored).
+bool backtestFollowed(StrategyHost &window, const FollowList &list, Strategy &strategy,
+                      const std::shared_ptr<const View> &view, Portfolio &portfolio,
+                      const BacktestOptions &options, bool switchToAdjusted,
+                      ProgressReport &progress)
+{
+    try {
+        showTrades(window);
+        window.chart().State.RedrawOn = false;
+        const bool filterOn = GlobalFilter().FilterOn;
+        int n = 0;
+        for (const auto &entry : list) {
+            const FollowItem &item = *entry.value;
+            if (!inRun(item, filterOn))
+                continue;
+            if (progress.Cancelled())
+                break;
+            progress.SetMessage(QStringLiteral("Back-testing ") + item.Symbol);
+            progress.SetValue(++n);
+            // A back-test that ended early (a net that can't be cast, a failed evaluation, a
+            // store that did not go in) ends the command with the symbols done so far.
+            if (!backtestSymbol(strategy, view, item.Symbol, portfolio, options, switchToAdjusted))
+                return false;
+        }
+    } catch (const Error &) {
+        return false;
+    }
+    return true;
 }
 
 void backtestAll(StrategyHost &window)
@@ -179,32 +229,9 @@ void backtestAll(StrategyHost &window)
         return;
     FollowListProgress progress(window);
     progress.Begin(list->Count());
-    bool complete = true;
-    try {
-        portfolio->Clear();
-        showTrades(window);
-        window.chart().State.RedrawOn = false;
-        const bool filterOn = GlobalFilter().FilterOn;
-        int n = 0;
-        for (const auto &entry : *list) {
-            const FollowItem &item = *entry.value;
-            if (!inRun(item, filterOn))
-                continue;
-            if (progress.Cancelled())
-                break;
-            progress.SetMessage(QStringLiteral("Back-testing ") + item.Symbol);
-            progress.SetValue(++n);
-            // A back-test that ended early (a net that can't be cast, a failed evaluation)
-            // ends the command with the symbols done so far.
-            if (!backtestSymbol(*strategy, view, item.Symbol, *portfolio, *options,
-                                switchToAdjusted)) {
-                complete = false;
-                break;
-            }
-        }
-    } catch (const Error &) {
-        complete = false;
-    }
+    const bool complete =
+        clearForRun(*portfolio) && backtestFollowed(window, *list, *strategy, view, *portfolio,
+                                                    *options, switchToAdjusted, progress);
     if (complete) {
         portfolio->TransactionsLoaded = true;
         portfolio->SetDirty(false);

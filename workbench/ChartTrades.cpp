@@ -1,6 +1,7 @@
 #include "workbench/ChartTrades.h"
 
 #include "core/CommandActions.h"
+#include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
@@ -191,23 +192,37 @@ void ChartTrades::DeleteSelected()
 }
 
 // The portfolio may have read its transactions again since the trade was marked: its place
-// there is the one with the trade's key and row, and the markers are made anew.
+// there is the one with the trade's key and row, and the markers are made anew. The row and
+// the symbol's positions go in one database transaction; until it has begun nothing changes.
 void ChartTrades::Delete(std::shared_ptr<Transaction> trade)
 {
     const std::shared_ptr<Portfolio> portfolio = m_window.Portfolio();
     if (!trade || !portfolio)
         return;
     const WaitCursor wait;
-    m_window.chart().ResetSelections();
-    SetSelectedTrade(nullptr);
-    if (!trade->Delete())
-        return;
-    const int place = portfolio->Transactions.IndexOf(trade->Key);
-    if (place > 0 && portfolio->Transactions.Item(place)->RecId == trade->RecId)
-        portfolio->Transactions.Remove(place);
-    portfolio->RecalcPositions(trade->Symbol);
-    portfolio->SavePositions(trade->Symbol);
-    portfolio->SetDirty(true);
+    DBConnection &db = *G().MainConnection;
+    const QString notDone = QStringLiteral("The trade of %1 was not deleted").arg(trade->Title());
+    {
+        DBConnection::Transaction deleting(db);
+        if (!deleting.Begun(notDone))
+            return;
+        m_window.chart().ResetSelections();
+        SetSelectedTrade(nullptr);
+        portfolio->UndoOnRollback(db);
+        if (!trade->Delete())
+            return;
+        const int place = portfolio->Transactions.IndexOf(trade->Key);
+        if (place > 0 && portfolio->Transactions.Item(place)->RecId == trade->RecId)
+            portfolio->Transactions.Remove(place);
+        portfolio->RecalcPositions(trade->Symbol);
+        if (!portfolio->SavePositions(trade->Symbol))
+            return;
+        portfolio->SetDirty(true);
+        if (!deleting.Commit()) {
+            MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Exclamation);
+            return;
+        }
+    }
     Refresh();
     redrawPane();
     if (PortfolioForm::Loaded())

@@ -157,8 +157,9 @@ public:
     std::shared_ptr<korvale::Portfolio> Portfolio() const override;
     // Makes a portfolio (or none) current: the one before is saved when dirty and loses its
     // bold node; the new one's node is bold and its name stands in the status panel
-    // "Portfolio"; the trade markers follow.
-    void SetPortfolio(const std::shared_ptr<korvale::Portfolio> &portfolio) override;
+    // "Portfolio"; the trade markers follow. False, with all as it was, when the one before
+    // could not be saved (the save said why).
+    bool SetPortfolio(const std::shared_ptr<korvale::Portfolio> &portfolio) override;
 
     // ---- What scripts and drops ask of the window (ReruZuvudObjects.cpp) ----
     // Follows a ticker (asked for when empty) and charts it.

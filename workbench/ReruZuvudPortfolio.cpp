@@ -18,15 +18,15 @@ std::shared_ptr<Portfolio> ReruZuvud::Portfolio() const
     return current ? current->Portfolio() : nullptr;
 }
 
-void ReruZuvud::SetPortfolio(const std::shared_ptr<korvale::Portfolio> &portfolio)
+bool ReruZuvud::SetPortfolio(const std::shared_ptr<korvale::Portfolio> &portfolio)
 {
     const auto markNode = [this](const korvale::Portfolio &p, bool bold) {
         if (ExplorerItem *node = m_explorer->Node(GetObjectPath(&p)))
             m_explorer->SetBold(node, bold);
     };
     if (const auto previous = Current().Portfolio()) {
-        if (previous->Dirty())
-            previous->Save();
+        if (previous->Dirty() && !previous->Save())
+            return false;
         markNode(*previous, false);
         m_status->SetPanelText(StatusKeys::Portfolio, {});
     }
@@ -38,6 +38,7 @@ void ReruZuvud::SetPortfolio(const std::shared_ptr<korvale::Portfolio> &portfoli
     DrawTrades();
     if (PortfolioForm::Loaded())
         PortfolioForm::Instance().SetPortfolio(portfolio);
+    return true;
 }
 
 QList<PositionState> ReruZuvud::PortfolioPositions() const

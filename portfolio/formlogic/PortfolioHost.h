@@ -24,8 +24,10 @@ public:
     virtual void MarkPosition(const QDate &enter, const QDate &exit, bool autoSeek) = 0;
     // Hides the lines of MarkPosition.
     virtual void HidePositionMarks() = 0;
-    // Makes the portfolio the chart's (and the portfolio window's) portfolio.
-    virtual void SetPortfolio(const std::shared_ptr<Portfolio> &portfolio) = 0;
+    // Makes the portfolio the chart's (and the portfolio window's) portfolio. False, with
+    // nothing changed, when the changes of the portfolio it replaces could not be saved (the
+    // save said why).
+    virtual bool SetPortfolio(const std::shared_ptr<Portfolio> &portfolio) = 0;
     // Reads the chart's trade markers again from the current portfolio and draws them (after
     // a trade was posted or transactions cleared).
     virtual void RefreshTrades() = 0;
@@ -38,7 +40,7 @@ public:
     QString NewSymbol(const QString &) override { return {}; }
     void MarkPosition(const QDate &, const QDate &, bool) override {}
     void HidePositionMarks() override {}
-    void SetPortfolio(const std::shared_ptr<Portfolio> &) override {}
+    bool SetPortfolio(const std::shared_ptr<Portfolio> &) override { return true; }
     void RefreshTrades() override {}
 };
 

@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "core/StoredRow.h"
+#include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/VB.h"
 #include "platform/VBConvert.h"
@@ -160,37 +161,39 @@ QStringList TransactionCategories(qint32 portfolioId)
 bool PostTransaction(Portfolio &portfolio, const std::shared_ptr<Transaction> &transaction,
                      const Transaction &before)
 {
+    DBConnection &db = *G().MainConnection;
+    const QString notDone =
+        QStringLiteral("The transaction of %1 was not saved").arg(transaction->Title());
+    // The transaction as it was, and the portfolio as it is, come back unless all is stored.
+    const auto restore = [transaction, before] { *transaction = before; };
+    DBConnection::Transaction posting(db);
+    if (!posting.Begun(notDone)) {
+        restore();
+        return false;
+    }
+    db.UndoOnRollback(restore);
+    portfolio.UndoOnRollback(db);
     // Positions rebuilt from a partial list would replace the stored ones.
     if (!portfolio.TransactionsLoaded) {
         portfolio.ReadTransactions();
         portfolio.ReadPositions();
     }
-    const bool portfolioDirty = portfolio.Dirty();
-    const QString key = transaction->Key;
-    const int formerPlace = key.isEmpty() ? 0 : portfolio.Transactions.IndexOf(key);
-    const auto undo = [&] {
-        if (const int place = portfolio.Transactions.IndexOf(transaction->Key); place > 0)
-            portfolio.Transactions.Remove(place);
-        *transaction = before;
-        transaction->Key = formerPlace > 0 ? key : QString();
-        if (formerPlace > 0)
-            portfolio.Transactions.Add(transaction, formerPlace <= portfolio.Transactions.Count()
-                                                        ? std::optional<int>(formerPlace)
-                                                        : std::nullopt);
-        portfolio.SetDirty(portfolioDirty);
-    };
+    const int formerPlace =
+        transaction->Key.isEmpty() ? 0 : portfolio.Transactions.IndexOf(transaction->Key);
     if (formerPlace > 0)
         portfolio.Transactions.Remove(formerPlace);
     transaction->SetDirty(true);
-    if (!portfolio.InsertTransaction(transaction) || !transaction->Save()) {
-        undo();
+    if (!portfolio.InsertTransaction(transaction) || !transaction->Save())
         return false;
-    }
     portfolio.RecalcPositions(transaction->Symbol);
     if (formerPlace > 0 && !before.Symbol.isEmpty() && before.Symbol != transaction->Symbol)
         portfolio.RecalcPositions(before.Symbol);
-    portfolio.SavePositions();
-    return true;
+    if (!portfolio.SavePositions())
+        return false;
+    if (posting.Commit())
+        return true;
+    MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Exclamation);
+    return false;
 }
 
 } // namespace korvale

@@ -72,12 +72,14 @@ std::optional<QString> ApplyBoxes(const TransactionBoxes &boxes, qint32 portfoli
 // empty without a database.
 QStringList TransactionCategories(qint32 portfolioId);
 
-// Posts an entered transaction to its portfolio: takes it out of the portfolio's transactions
-// (an edit), places it again in symbol and date order and stores its row. When the row can't
-// be stored the transaction, its place and the portfolio's changed flag are put back as they
-// were before (`before` holds the transaction's fields then) and the result is false. Once
-// stored, the positions of its symbol, and of `before`'s symbol when an edit changed it, are
-// rebuilt and every position of the portfolio saved.
+// Posts an entered transaction to its portfolio, in one database transaction: takes it out of
+// the portfolio's transactions (an edit), places it again in symbol and date order, stores its
+// row, rebuilds the positions of its symbol, and of `before`'s symbol when an edit changed it,
+// and saves every position of the portfolio. When any of it can't be stored (the reason is
+// shown: "The transaction of IBM on 3/5/2024 was not saved" when another program kept the
+// database past the wait) the transaction (to the fields of `before`, those it had before
+// the entry), its place, the portfolio's records and its changed flag are put back as they
+// were, nothing is stored, and the result is false.
 bool PostTransaction(Portfolio &portfolio, const std::shared_ptr<Transaction> &transaction,
                      const Transaction &before);
 

@@ -1,6 +1,7 @@
 #include "portfolio/forms/PortfolioForm.h"
 
 #include "annotations/FollowListHost.h"
+#include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "core/SavedProperties.h"
 #include "core/TwipRect.h"
@@ -502,9 +503,8 @@ void PortfolioForm::mnuUtilitiesPurgeSymbol_Click()
             .InputBox(QStringLiteral("Enter symbol to purge from the portfolio."), {},
                       SelectedSymbol(), false)
             .value_or(QString());
-    if (symbol.isEmpty())
+    if (symbol.isEmpty() || !m_portfolio->Clear(symbol))
         return;
-    m_portfolio->Clear(symbol);
     PurgeOrphanTransactions();
     RefreshForm();
     emit m_portfolio->RecordsReplaced(symbol);
@@ -526,9 +526,24 @@ void PortfolioForm::PurgeOrphanTransactions()
                        orphans.join(QStringLiteral(", ")) +
                        QStringLiteral(".  Remove their transactions from the portfolio?"),
                    MsgBox::YesNo | MsgBox::Question) == MsgBox::Yes)
-        for (const QString &symbol : orphans)
-            m_portfolio->Clear(symbol);
+        clearSymbols(*db, orphans);
     RefreshForm();
+}
+
+// The symbols' transactions go together or not at all.
+void PortfolioForm::clearSymbols(DBConnection &db, const QStringList &symbols)
+{
+    const QString notDone = QStringLiteral("The transactions of %1 in the portfolio %2 were not "
+                                           "deleted")
+                                .arg(symbols.join(QStringLiteral(", ")), m_portfolio->Name());
+    DBConnection::Transaction clearing(db);
+    if (!clearing.Begun(notDone))
+        return;
+    for (const QString &symbol : symbols)
+        if (!m_portfolio->Clear(symbol))
+            return;
+    if (!clearing.Commit())
+        MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Exclamation);
 }
 
 void PortfolioForm::resizeEvent(QResizeEvent *event)

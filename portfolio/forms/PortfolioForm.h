@@ -21,6 +21,7 @@ class QTreeWidget;
 namespace korvale {
 
 class CanvasWidget;
+class DBConnection;
 class Portfolio;
 class PortfolioListModel;
 
@@ -181,6 +182,8 @@ private:
     void saveState();
     void TabStrip_Click(int index);
     void PurgeOrphanTransactions();
+    // Deletes the transactions and positions of the symbols, in one database transaction.
+    void clearSymbols(DBConnection &db, const QStringList &symbols);
 
     // PortfolioFormLists.cpp
     struct ListSort

@@ -4,6 +4,7 @@
 
 #include "annotations/FollowListHost.h"
 #include "annotations/ListReport.h"
+#include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "market/MarketHost.h"
 #include "platform/DialogService.h"
@@ -137,16 +138,31 @@ void PortfolioForm::mnuEditDelete_Click()
         return;
     {
         const WaitCursor wait;
+        DBConnection &db = *G().MainConnection;
+        const QString notDone =
+            QStringLiteral("The selected transactions of the portfolio %1 were not deleted")
+                .arg(m_portfolio->Name());
+        // The selected rows go together: when one can't be deleted, every one stays, with
+        // its transaction.
+        DBConnection::Transaction deleting(db);
+        if (!deleting.Begun(notDone))
+            return;
+        m_portfolio->UndoOnRollback(db);
         const QItemSelectionModel *selection = TransactionsList->selectionModel();
         for (int i = m_transactionRows->rowCount() - 1; i >= 0; --i) {
             if (!selection->isRowSelected(i))
                 continue;
             const QString key = m_transactionRows->Key(i);
             const auto transaction = m_portfolio->Transactions.Find(key);
-            // A row that can't be deleted stays, with its transaction.
-            if (!transaction || !transaction->Delete())
+            if (!transaction)
                 continue;
+            if (!transaction->Delete())
+                return;
             m_portfolio->Transactions.Remove(m_portfolio->Transactions.IndexOf(key));
+        }
+        if (!deleting.Commit()) {
+            MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Exclamation);
+            return;
         }
         RefreshTransactionsList();
         m_portfolio->RecalcPositions();

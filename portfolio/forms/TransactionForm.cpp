@@ -295,10 +295,9 @@ void TransactionForm::btnOkay_Click()
             PortfolioForm::Instance().RefreshForm();
     }
     lblWait->setVisible(false);
+    // What could not be posted stays in the boxes, to be posted again or cancelled.
     if (posted)
         accept();
-    else
-        reject();
 }
 
 void TransactionForm::editMemo()

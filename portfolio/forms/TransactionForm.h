@@ -19,7 +19,8 @@ class Portfolio;
 // changed. The caller hands it a transaction (SetTransaction), may write boxes and
 // Calculate, shows it (ShowModal) and reads Action: "Okay" once Okay has posted the
 // transaction to its portfolio (placed, stored, its symbol's positions rebuilt and all
-// positions saved, the portfolio window refreshed), "Cancel" otherwise. One window for the
+// positions saved, the portfolio window refreshed), "Cancel" otherwise. A transaction that
+// could not be posted keeps the window open with what was typed. One window for the
 // run; its set-up (the type list, the categories, the default units and fees) runs again at
 // the first use after each closing.
 class TransactionForm : public QDialog

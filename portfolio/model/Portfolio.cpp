@@ -27,10 +27,9 @@ void Portfolio::SetName(const QString &name)
         m_name = name;
         return;
     }
-    const auto self = shared_from_this();
-    portfolios->Remove(m_name);
+    const QString former = m_name;
     m_name = name;
-    portfolios->Add(self);
+    portfolios->Refile(shared_from_this(), former);
 }
 
 } // namespace korvale

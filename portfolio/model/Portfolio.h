@@ -80,7 +80,8 @@ public:
     void SetDescription(const QString &text) { m_description = text; }
     // Renames the portfolio. A name that files a portfolio of the application's Portfolios
     // (this one's own name included) is refused with "Name is already in use." and the old
-    // name kept; otherwise the portfolio is filed there again under its new name.
+    // name kept; otherwise the portfolio is filed there again under its new name, in its
+    // place.
     void SetName(const QString &name);
     bool Dirty() const override { return m_dirty; }
     void SetDirty(bool dirty) override { m_dirty = dirty; }
@@ -93,8 +94,9 @@ public:
     // SummaryType and Tag, then the user's own properties of class "Portfolio" with this
     // portfolio's values (a name taken already is reported and left out). A change marks the
     // portfolio changed and saves it; a value that can't be applied is reported, and the
-    // portfolio is then neither marked nor saved. SetProperties applies each item, then
-    // clears Dirty.
+    // portfolio is then neither marked nor saved. A change that could not be saved (the save
+    // said why) is undone: the former value, its place among the Portfolios for a name, and
+    // Dirty as it was. SetProperties applies each item, then clears Dirty.
 
     // ---- Storage (PortfolioStore.cpp) ----
     // Reads the transactions, in symbol and date order, each with its day's price, keyed
@@ -107,32 +109,47 @@ public:
     // Writes the portfolio's row (a new one takes the Id of its row), its transactions when
     // they were read (or the portfolio is new), its positions when they were read or rebuilt
     // (or it is new) and its custom property values, in one database transaction; Dirty is
-    // then false. False, with the database's reason shown, when nothing was stored. The
-    // argument is accepted for scripts and has no effect.
+    // then false. False, with the reason shown, when nothing was stored ("The portfolio Growth
+    // was not saved" when another program kept the database past the wait); the portfolio and
+    // its records are then as they were. The argument is accepted for scripts and has no
+    // effect.
     Q_INVOKABLE bool Save(bool recordOnly = false);
     // Stores the new and dirty transactions (of the symbol, when one is given) and deletes
     // the stored transactions of the portfolio, of every symbol, that Transactions no longer
-    // holds; refused (false) while the transactions have not been read.
+    // holds; refused (false) while the transactions have not been read. A failure is shown
+    // ("The transactions of the portfolio Growth were not saved").
     Q_INVOKABLE bool SaveTransactions(const QString &symbol = {});
     // Replaces the stored positions (of the symbol, when one is given) by those of Positions,
-    // which take the Ids of their new rows.
+    // which take the Ids of their new rows. A failure is shown ("The positions of the
+    // portfolio Growth were not saved").
     Q_INVOKABLE bool SavePositions(const QString &symbol = {});
     // Replaces the symbol's transactions and positions, held and stored, by these records
     // (a back-test's) in one database transaction: every stored row of the portfolio whose
     // symbol is spelt exactly as given is deleted, and the records are written as new rows in
     // their order. Then the held records spelt as given leave Transactions and Positions and
     // these are appended under the next free keys. Rows of other symbols, and of the symbol
-    // spelt in other letters, are left alone. False, with the database's reason shown, when it
-    // failed: the stored rows and the held records are then as they were.
+    // spelt in other letters, are left alone. False, with the reason shown ("The trades of IBM
+    // were not stored in the portfolio Growth"), when it failed: the stored rows and the held
+    // records are then as they were, also when a database transaction of the caller's that
+    // it joined rolls back afterwards.
     bool ReplaceRecords(const QString &symbol, const RecordList<Transaction> &transactions,
                         const RecordList<Position> &positions);
     // Deletes every row of the portfolio: its transactions, positions, row and custom values.
-    // The object and its entry in Portfolios are left to the caller.
+    // The object and its entry in Portfolios are left to the caller. False, with the reason
+    // shown ("The portfolio Growth was not deleted"), when nothing was deleted.
     Q_INVOKABLE bool Delete();
     // Deletes the transactions and positions of the symbol (by the rows they were read from
     // or saved to), or every one of the portfolio when no symbol is given, and takes them out
     // of Transactions and Positions. Dirty and TransactionsLoaded are left to the caller.
+    // False, with the reason shown ("The transactions of IBM in the portfolio Growth were not
+    // deleted"), when nothing was deleted; the records are then as they were, also when a
+    // database transaction of the caller's that it joined rolls back afterwards.
     Q_INVOKABLE bool Clear(const QString &symbol = {});
+    // Inside a database transaction: what the portfolio holds now (its records in their
+    // order, Dirty, whether its transactions and positions were read) comes back if the
+    // outermost transaction rolls back. A command that changes the records before its
+    // statements commit calls it first.
+    void UndoOnRollback(DBConnection &db);
 
     // ---- Recalculation (PortfolioRecalc.cpp) ----
     // Rebuilds the positions of the symbol from its transactions, or all of them for an

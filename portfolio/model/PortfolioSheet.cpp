@@ -9,6 +9,9 @@
 #include "platform/VBConvert.h"
 #include "portfolio/model/Portfolios.h"
 
+#include <QPointer>
+#include <utility>
+
 namespace korvale {
 
 namespace {
@@ -53,6 +56,21 @@ void addCustomProperties(Portfolio &p, PropertyItems &sheet)
     }
 }
 
+// The user's own property the edit being stored changed, with the value it held before: the
+// table puts back the former value of its own rows alone.
+struct CustomEdit
+{
+    QPointer<Portfolio> portfolio;
+    std::shared_ptr<PropertyItem> item;
+    QVariant former;
+};
+
+CustomEdit &customEdit()
+{
+    static CustomEdit edit;
+    return edit;
+}
+
 // A value for one of the user's own properties; before the sheet was built there are none to
 // take it.
 void setCustomProperty(Portfolio &p, const QString &name, Value value)
@@ -60,8 +78,22 @@ void setCustomProperty(Portfolio &p, const QString &name, Value value)
     if (!p.UserProperties)
         throw Error(ErrorNumber::ObjectVariableNotSet);
     for (const auto &entry : *p.UserProperties)
-        if (entry.value->Name == name)
+        if (entry.value->Name == name) {
+            customEdit() = {&p, entry.value, entry.value->Value};
             entry.value->Value = value;
+        }
+}
+
+// Each change is stored at once; the save clears Dirty. A change that could not be stored is
+// undone: the table puts a row's former value back, this a custom property's.
+bool store(Portfolio &p)
+{
+    const CustomEdit edit = std::exchange(customEdit(), {});
+    if (p.Save())
+        return true;
+    if (edit.portfolio == &p)
+        edit.item->Value = edit.former;
+    return false;
 }
 
 } // namespace
@@ -104,8 +136,7 @@ const PropertyTable<Portfolio> &Portfolio::Properties() const
                   .Set = [](Portfolio &p, Value v) { p.Tag = vb::CString(v); }}},
         .More = addCustomProperties,
         .Other = setCustomProperty,
-        // Each change is stored at once; the save clears Dirty.
-        .Changed = [](Portfolio &p) { p.Save(); },
+        .Store = store,
         .ShowErrors = MsgBox::OKOnly,
         .LoadClearsDirty = true};
     return table;

@@ -312,6 +312,7 @@ bool Portfolio::Save(bool)
     if (!db)
         return false;
     const WaitCursor wait;
+    const QString notDone = QStringLiteral("The portfolio %1 was not saved").arg(m_name);
     const bool fresh = RecId == 0;
     QString error;
     bool shown = false;
@@ -322,11 +323,13 @@ bool Portfolio::Save(bool)
         const DBConnection::LargeWrite large(
             *db, RowBytes * (qint64(Transactions.Count()) + qint64(Positions.Count())));
         DBConnection::Transaction transaction(*db);
+        if (!transaction.Begun(notDone))
+            return false;
         db->UndoOnRollback([self = QPointer<Portfolio>(this), dirty = m_dirty] {
             if (self)
                 self->m_dirty = dirty;
         });
-        bool saved = transaction.Active() && saveRow(*db, error) &&
+        bool saved = saveRow(*db, error) &&
                      (!(TransactionsLoaded || fresh) || saveTransactions(*db, {}, error)) &&
                      (!(m_positionsHeld || fresh) || savePositions(*db, {}, error));
         if (saved && UserProperties) {
@@ -338,11 +341,9 @@ bool Portfolio::Save(bool)
             m_dirty = false;
             return true;
         }
-        if (error.isEmpty())
-            error = db->LastError();
     }
     if (!shown)
-        MsgBoxShow(error, MsgBox::Critical);
+        MsgBoxShow(WriteFailure(*db, error, notDone), MsgBox::Critical);
     return false;
 }
 
@@ -355,11 +356,15 @@ bool Portfolio::SaveTransactions(const QString &symbol)
     DBConnection *db = connection();
     if (!db)
         return false;
+    const QString notDone =
+        QStringLiteral("The transactions of the portfolio %1 were not saved").arg(m_name);
     QString error;
     DBConnection::Transaction transaction(*db);
-    if (transaction.Active() && saveTransactions(*db, symbol, error) && transaction.Commit())
+    if (!transaction.Begun(notDone))
+        return false;
+    if (saveTransactions(*db, symbol, error) && transaction.Commit())
         return true;
-    MsgBoxShow(error.isEmpty() ? db->LastError() : error, MsgBox::Exclamation);
+    MsgBoxShow(WriteFailure(*db, error, notDone), MsgBox::Exclamation);
     return false;
 }
 
@@ -368,11 +373,15 @@ bool Portfolio::SavePositions(const QString &symbol)
     DBConnection *db = connection();
     if (!db)
         return false;
+    const QString notDone =
+        QStringLiteral("The positions of the portfolio %1 were not saved").arg(m_name);
     QString error;
     DBConnection::Transaction transaction(*db);
-    if (transaction.Active() && savePositions(*db, symbol, error) && transaction.Commit())
+    if (!transaction.Begun(notDone))
+        return false;
+    if (savePositions(*db, symbol, error) && transaction.Commit())
         return true;
-    MsgBoxShow(error.isEmpty() ? db->LastError() : error, MsgBox::Exclamation);
+    MsgBoxShow(WriteFailure(*db, error, notDone), MsgBox::Exclamation);
     return false;
 }
 
@@ -382,24 +391,31 @@ bool Portfolio::ReplaceRecords(const QString &symbol, const RecordList<Transacti
     DBConnection *db = connection();
     if (!db)
         return false;
+    const QString notDone =
+        QStringLiteral("The trades of %1 were not stored in the portfolio %2").arg(symbol, m_name);
     QString error;
     {
         DBConnection::Transaction transaction(*db);
-        if (transaction.Active() && deleteSymbolRows(*db, "Transaction", RecId, symbol, error) &&
+        if (!transaction.Begun(notDone))
+            return false;
+        if (deleteSymbolRows(*db, "Transaction", RecId, symbol, error) &&
             deleteSymbolRows(*db, "Position", RecId, symbol, error) &&
             insertRows(*db, RecordTable::Transactions, transactions, PutTransaction, RecId,
                        error) &&
-            insertRows(*db, RecordTable::Positions, positions, PutPosition, RecId, error) &&
-            transaction.Commit()) {
+            insertRows(*db, RecordTable::Positions, positions, PutPosition, RecId, error)) {
+            // Held as stored; a transaction of the caller's that rolls back puts the records
+            // back as they were.
+            UndoOnRollback(*db);
             forgetSymbol(symbol);
             for (const auto &t : transactions)
                 AppendTransaction(t);
             for (const auto &p : positions)
                 AppendPosition(p);
-            return true;
+            if (transaction.Commit())
+                return true;
         }
     }
-    MsgBoxShow(error.isEmpty() ? db->LastError() : error, MsgBox::Exclamation);
+    MsgBoxShow(WriteFailure(*db, error, notDone), MsgBox::Exclamation);
     return false;
 }
 
@@ -408,17 +424,19 @@ bool Portfolio::Delete()
     DBConnection *db = connection();
     if (!db)
         return false;
+    const QString notDone = QStringLiteral("The portfolio %1 was not deleted").arg(m_name);
     DBConnection::Transaction transaction(*db);
+    if (!transaction.Begun(notDone))
+        return false;
     const SqlParams id = {RecId};
-    if (transaction.Active() &&
-        db->ExecuteSQL(QStringLiteral("DELETE FROM \"Transaction\" WHERE \"PortfolioId\" = ?"),
+    if (db->ExecuteSQL(QStringLiteral("DELETE FROM \"Transaction\" WHERE \"PortfolioId\" = ?"),
                        id) == 0 &&
         db->ExecuteSQL(QStringLiteral("DELETE FROM \"Position\" WHERE \"PortfolioId\" = ?"), id) ==
             0 &&
         db->ExecuteSQL(QStringLiteral("DELETE FROM \"Portfolio\" WHERE \"Id\" = ?"), id) == 0 &&
         DeleteUserPropertyValues(*db, QStringLiteral("Portfolio"), RecId) && transaction.Commit())
         return true;
-    MsgBoxShow(db->LastError(), MsgBox::Exclamation);
+    MsgBoxShow(db->NotDoneMessage(notDone), MsgBox::Exclamation);
     return false;
 }
 
@@ -427,9 +445,16 @@ bool Portfolio::Clear(const QString &symbol)
     DBConnection *db = connection();
     if (!db)
         return false;
+    const QString notDone =
+        symbol.isEmpty()
+            ? QStringLiteral("The transactions of the portfolio %1 were not deleted").arg(m_name)
+            : QStringLiteral("The transactions of %1 in the portfolio %2 were not deleted")
+                  .arg(symbol, m_name);
     QString error;
     DBConnection::Transaction transaction(*db);
-    bool cleared = transaction.Active();
+    if (!transaction.Begun(notDone))
+        return false;
+    bool cleared = true;
     if (symbol.isEmpty()) {
         for (const char *table : {"Transaction", "Position"})
             cleared = cleared && db->ExecuteSQL(QStringLiteral("DELETE FROM \"%1\" WHERE "
@@ -452,20 +477,39 @@ bool Portfolio::Clear(const QString &symbol)
                 }
             return true;
         };
-        cleared =
-            cleared && deleteRows("Transaction", Transactions) && deleteRows("Position", Positions);
+        cleared = deleteRows("Transaction", Transactions) && deleteRows("Position", Positions);
     }
-    if (!cleared || !transaction.Commit()) {
-        MsgBoxShow(error.isEmpty() ? db->LastError() : error, MsgBox::Exclamation);
-        return false;
+    if (cleared) {
+        // Taken out as the rows go; a transaction of the caller's that rolls back puts them
+        // back.
+        UndoOnRollback(*db);
+        if (symbol.isEmpty()) {
+            Transactions.Clear();
+            Positions.Clear();
+        } else {
+            forgetSymbol(symbol);
+        }
+        if (transaction.Commit())
+            return true;
     }
-    if (symbol.isEmpty()) {
-        Transactions.Clear();
-        Positions.Clear();
-    } else {
-        forgetSymbol(symbol);
-    }
-    return true;
+    MsgBoxShow(WriteFailure(*db, error, notDone), MsgBox::Exclamation);
+    return false;
+}
+
+void Portfolio::UndoOnRollback(DBConnection &db)
+{
+    db.UndoOnRollback([self = QPointer<Portfolio>(this),
+                       transactions = std::vector(Transactions.begin(), Transactions.end()),
+                       positions = std::vector(Positions.begin(), Positions.end()),
+                       loaded = TransactionsLoaded, held = m_positionsHeld, dirty = m_dirty] {
+        if (!self)
+            return;
+        self->Transactions.Assign(transactions);
+        self->Positions.Assign(positions);
+        self->TransactionsLoaded = loaded;
+        self->m_positionsHeld = held;
+        self->m_dirty = dirty;
+    });
 }
 
 void Portfolio::forgetSymbol(const QString &symbol)

@@ -6,6 +6,7 @@
 #include "core/SavedProperties.h"
 #include "core/StoredRow.h"
 #include "core/UserProperties.h"
+#include "platform/Check.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "portfolio/FollowItemPortfolioRows.h"
@@ -44,6 +45,16 @@ bool Portfolios::Add(const std::shared_ptr<Portfolio> &portfolio)
         MsgBoxShow(error.Description);
         return false;
     }
+}
+
+void Portfolios::Refile(const std::shared_ptr<Portfolio> &portfolio, const QString &formerKey)
+{
+    const int place = m_items.IndexOf(formerKey);
+    if (!KORVALE_CHECK(place > 0))
+        return;
+    m_items.Remove(place);
+    m_items.Add(portfolio, portfolio->Name(),
+                place <= m_items.Count() ? std::optional<int>(place) : std::nullopt);
 }
 
 std::shared_ptr<Portfolio> Portfolios::find(const QVariant &indexKey) const

@@ -53,6 +53,9 @@ public:
     // filed by the next unique name of "Portfolio". False, with the reason shown, when it
     // could not be filed.
     bool Add(const std::shared_ptr<Portfolio> &portfolio);
+    // Files the portfolio filed under `formerKey` under its name instead, in the same place
+    // (a rename, and the rename undone).
+    void Refile(const std::shared_ptr<Portfolio> &portfolio, const QString &formerKey);
     // By position from 1 or by key; nothing when there is none.
     Q_INVOKABLE korvale::Portfolio *Item(const QVariant &indexKey) const;
     int Count() const { return m_items.Count(); }

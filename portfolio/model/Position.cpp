@@ -14,7 +14,8 @@ float Position::ProfitAt(float price) const
 
 bool Position::Delete()
 {
-    return DeleteRecordRow("Position", RecId);
+    return DeleteRecordRow("Position", RecId,
+                           QStringLiteral("The position of %1 was not deleted").arg(Symbol));
 }
 
 } // namespace korvale

@@ -553,7 +553,7 @@ void PositionRowReader::Read(Position &p) const
     p.MaxDrawDown = row.Real(m_maxDrawDown);
 }
 
-bool DeleteRecordRow(const char *table, qint32 id)
+bool DeleteRecordRow(const char *table, qint32 id, const QString &notDone)
 {
     if (id == 0)
         return true;
@@ -564,8 +564,13 @@ bool DeleteRecordRow(const char *table, qint32 id)
             QStringLiteral("DELETE FROM \"%1\" WHERE \"Id\" = ?").arg(QLatin1String(table)),
             {id}) == 0)
         return true;
-    MsgBoxShow(db->LastError());
+    MsgBoxShow(db->NotDoneMessage(notDone));
     return false;
+}
+
+QString WriteFailure(const DBConnection &db, const QString &error, const QString &notDone)
+{
+    return error.isEmpty() || error == db.LastError() ? db.NotDoneMessage(notDone) : error;
 }
 
 } // namespace korvale

@@ -197,7 +197,14 @@ private:
         m_exitDate, m_exitPrice, m_units, m_profit, m_cost, m_fees, m_income, m_maxDrawDown;
 };
 // Deletes the row of a stored record of table "Transaction" or "Position"; nothing for id 0.
-// False, with the database's reason shown, when it could not be deleted.
-bool DeleteRecordRow(const char *table, qint32 id);
+// False, with the reason shown, when it could not be deleted: `notDone` names the record when
+// another program kept the database past the wait.
+bool DeleteRecordRow(const char *table, qint32 id, const QString &notDone);
+
+// What the person is told of a write that failed with `error`: a failure of the connection in
+// the words that name what was not done (`notDone`, see DBConnection::NotDoneMessage), another
+// (a row that no longer exists) as it is; empty `error`: the connection's last failure (a
+// commit).
+QString WriteFailure(const DBConnection &db, const QString &error, const QString &notDone);
 
 } // namespace korvale

@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "platform/DialogService.h"
+#include "platform/VB.h"
 #include "portfolio/model/RecordRows.h"
 
 namespace korvale {
@@ -25,24 +26,30 @@ QString TransactionTypeName(qint32 transType)
     }
 }
 
+QString Transaction::Title() const
+{
+    return Symbol + QStringLiteral(" on ") + vb::CStr(TransDate);
+}
+
 bool Transaction::Save()
 {
     DBConnection *db = G().MainConnection.get();
     if (!db)
         return false;
+    const QString notDone = QStringLiteral("The transaction of %1 was not saved").arg(Title());
     const bool stored = RecId != 0;
     RowStatement row(*db, stored ? UpdateTransactionSql() : InsertTransactionSql());
     PutTransaction(row, *this, PortfolioId);
     if (stored) {
         row.Integer(RecId);
         if (!row.Run(true)) {
-            MsgBoxShow(row.LastError());
+            MsgBoxShow(WriteFailure(*db, row.LastError(), notDone));
             return false;
         }
     } else {
         const auto id = row.Insert();
         if (!id) {
-            MsgBoxShow(row.LastError());
+            MsgBoxShow(WriteFailure(*db, row.LastError(), notDone));
             return false;
         }
         RecId = qint32(*id);
@@ -53,7 +60,8 @@ bool Transaction::Save()
 
 bool Transaction::Delete()
 {
-    return DeleteRecordRow("Transaction", RecId);
+    return DeleteRecordRow("Transaction", RecId,
+                           QStringLiteral("The transaction of %1 was not deleted").arg(Title()));
 }
 
 } // namespace korvale

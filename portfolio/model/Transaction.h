@@ -59,14 +59,18 @@ public:
     static QString Class() { return QStringLiteral("KRLA.Transaction.1"); }
     bool Dirty() const { return m_dirty; }
     void SetDirty(bool dirty) { m_dirty = dirty; }
+    // How messages name the transaction: its symbol and date ("IBM on 3/5/2024").
+    QString Title() const;
 
     // Stores the row: a new transaction is inserted with every column and takes the Id of the
     // new row, a stored one is updated by its Id. True when stored (Dirty is then false);
-    // otherwise the database's reason is shown, nothing is stored and the transaction keeps
-    // RecId and Dirty.
+    // otherwise the reason is shown ("The transaction of IBM on 3/5/2024 was not saved" when
+    // another program kept the database past the wait), nothing is stored and the
+    // transaction keeps RecId and Dirty.
     bool Save();
     // Deletes the row of a stored transaction; nothing for RecId 0. False, with the reason
-    // shown, when the row could not be deleted. The object stays as it is.
+    // shown ("... was not deleted"), when the row could not be deleted. The object stays as it
+    // is.
     bool Delete();
 
 private:

@@ -2,9 +2,13 @@
 
 #include "market/FollowedSymbols.h"
 #include "market/Symbol.h"
+#include "platform/TestDialogs.h"
 #include "portfolio/model/Portfolio.h"
+#include "testing/QueryRows.h"
+#include "testing/WriteLockHolder.h"
 
 #include <QHash>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace korvale::testing {
@@ -55,6 +59,87 @@ inline void AppendBacktestRecords(Portfolio &run, const QString &symbol, const Q
         position->Units = units;
         run.Positions.Append(position);
     }
+}
+
+// What the person is told when another program kept the database's write lock past the wait
+// of a ShortBusyWait of 100 ms: that, then what was therefore not done.
+inline QString BusyMessage(const QString &notDone)
+{
+    return QStringLiteral("Another program is writing to the database and did not finish within "
+                          "0.1 seconds. ") +
+           notDone + QStringLiteral("; try again when it has finished.");
+}
+
+// What the program holds of a portfolio, a line each: its fields, then its records and the
+// values of the user's own properties.
+inline QStringList HeldRecords(const Portfolio &p)
+{
+    QStringList held = {QStringLiteral("%1 [%2] protected %3 summary %4/%5 tag %6 id %7 dirty %8 "
+                                       "read %9/%10")
+                            .arg(p.Name(), p.Description())
+                            .arg(p.Protected)
+                            .arg(p.SummaryType)
+                            .arg(p.SummaryMethod)
+                            .arg(p.Tag)
+                            .arg(p.RecId)
+                            .arg(p.Dirty())
+                            .arg(p.TransactionsLoaded)
+                            .arg(p.PositionsHeld())};
+    for (const auto &t : p.Transactions)
+        held << QStringLiteral("  %1 %2 %3 %4 units %5 id %6 dirty %7")
+                    .arg(t->Key, t->Symbol, TransactionTypeName(t->TransType),
+                         t->TransDate.toString(Qt::ISODate))
+                    .arg(t->Units)
+                    .arg(t->RecId)
+                    .arg(t->Dirty());
+    for (const auto &position : p.Positions)
+        held << QStringLiteral("  %1 %2 %3 units %4 id %5")
+                    .arg(position->Key, position->Symbol, position->Status)
+                    .arg(position->Units)
+                    .arg(position->RecId);
+    if (p.UserProperties)
+        for (const auto &custom : *p.UserProperties)
+            held << "  " + custom.value->Name + "=" + custom.value->Value.toString();
+    return held;
+}
+
+// Every row the portfolios are stored in.
+inline QList<QStringList> StoredRecords(DBConnection &db)
+{
+    QList<QStringList> rows;
+    for (const char *table : {"Portfolio", "Transaction", "Position"})
+        rows += QueryRows(
+            db,
+            QStringLiteral("SELECT '%1', * FROM \"%1\" ORDER BY \"Id\"").arg(QLatin1String(table)));
+    return rows + QueryRows(db, QStringLiteral("SELECT * FROM \"UserPropertyValue\" ORDER BY "
+                                               "\"ObjectId\", \"PropertyId\""));
+}
+
+// A command run while another program holds the database's write lock longer than the
+// program waits for it, then again once the other program has finished. The first run tells
+// the person `told` (the texts of the message boxes, in order) and leaves what `held` gives
+// (the program's objects, what its windows show) and what `stored` gives (the rows of the
+// file) as they were; the second tells nothing of another program.
+inline void RunBesideALongWrite(DBConnection &db, TestDialogs &dialogs, const QStringList &told,
+                                const std::function<QStringList()> &held,
+                                const std::function<QList<QStringList>()> &stored,
+                                const std::function<void()> &command)
+{
+    const QStringList heldBefore = held();
+    const QList<QStringList> storedBefore = stored();
+    dialogs.Prompts.clear();
+    {
+        WriteLockHolder other(db.CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        command();
+        EXPECT_EQ(dialogs.Messages(), told);
+        EXPECT_EQ(held(), heldBefore);
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    EXPECT_EQ(stored(), storedBefore);
+    dialogs.Prompts.clear();
+    command();
+    EXPECT_EQ(dialogs.Messages().filter(QStringLiteral("Another program")), QStringList());
 }
 
 // Every field of a position, for comparing positions whole.

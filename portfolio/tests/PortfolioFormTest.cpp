@@ -11,6 +11,7 @@
 #include "testing/CaseName.h"
 #include "testing/LayoutCheck.h"
 #include "testing/TestApp.h"
+#include "testing/WriteLockHolder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,7 +29,10 @@
 #include <QTreeWidget>
 
 using namespace korvale;
+using korvale::testing::BusyMessage;
 using korvale::testing::MakeTransaction;
+using korvale::testing::ShortBusyWait;
+using korvale::testing::WriteLockHolder;
 
 namespace {
 
@@ -415,6 +419,132 @@ TEST_F(PortfolioFormTest, AFaultyImportAddsNothing)
                   file + problem + QStringLiteral("\nNo transaction was imported."));
         EXPECT_EQ(growth->Transactions.Count(), 3);
     }
+}
+
+// ---- The window's writes while another program holds the database ----
+
+namespace {
+
+// Another program holds the write lock longer than the program waits for it.
+class PortfolioFormBesideALongWrite : public ShortBusyWait, public PortfolioFormTest
+{
+protected:
+    // The window on Growth's trades, its transactions tab showing.
+    PortfolioForm &Open()
+    {
+        trades();
+        PortfolioForm &form = Shown();
+        form.SetPortfolio(growth);
+        form.TabStrip->setCurrentIndex(1);
+        return form;
+    }
+    void Select(PortfolioForm &form, const QString &action)
+    {
+        const QAbstractItemModel *rows = form.TransactionsList->model();
+        for (int row = 0; row < rows->rowCount(); ++row)
+            if (rows->index(row, 3).data().toString() == action)
+                form.TransactionsList->selectionModel()->setCurrentIndex(
+                    rows->index(row, 0),
+                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    // What the window shows and the program holds of the portfolio.
+    QStringList Seen(const PortfolioForm &form) const
+    {
+        QStringList seen = korvale::testing::HeldRecords(*growth);
+        for (const QTreeView *list : {form.TransactionsList, form.PositionsList}) {
+            const QAbstractItemModel *rows = list->model();
+            for (int r = 0; r < rows->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < rows->columnCount(); ++c)
+                    cells << rows->index(r, c).data().toString();
+                seen << cells.join('|');
+            }
+        }
+        return seen;
+    }
+    QList<QStringList> Stored() { return korvale::testing::StoredRecords(Db()); }
+    void BesideALongWrite(PortfolioForm &form, const QStringList &told,
+                          const std::function<void()> &command)
+    {
+        korvale::testing::RunBesideALongWrite(
+            Db(), Dialogs, told, [&] { return Seen(form); }, [this] { return Stored(); }, command);
+    }
+};
+
+} // namespace
+
+// Change keeps the entry window open with what was typed while the change can't be saved;
+// the transaction, the lists and the file stay as they were, and Okay saves it once the other
+// program has finished.
+TEST_F(PortfolioFormBesideALongWrite, ChangeWaitsInTheEntryWindow)
+{
+    PortfolioForm &form = Open();
+    Select(form, "Sell");
+    const QStringList seen = Seen(form);
+    const QList<QStringList> stored = Stored();
+    WriteLockHolder other(Db().CurrentCatalog());
+    ASSERT_TRUE(other.Held()) << other.Output();
+    QStringList during;
+    QList<QStringList> storedDuring;
+    QTimer::singleShot(0, [&] {
+        TransactionForm &entry = TransactionForm::Instance();
+        entry.tbxUnits->setText("60");
+        entry.btnOkay->click();
+        during << QString::number(entry.isVisible()) << entry.tbxUnits->text();
+        during += Seen(form);
+        EXPECT_TRUE(other.Release()) << other.Output();
+        storedDuring = Stored();
+        entry.btnOkay->click();
+    });
+    form.mnuEditChange_Click();
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{BusyMessage("The transaction of AAA on 3/15/2024 was not saved")});
+    EXPECT_EQ(during, QStringList({"1", "60"}) + seen);
+    EXPECT_EQ(storedDuring, stored);
+    EXPECT_EQ(Rows("SELECT \"TransType\", \"Units\" FROM \"Transaction\" ORDER BY \"Id\""),
+              (QList<QStringList>{{"0", "100"}, {"1", "60"}, {"0", "10"}}));
+    EXPECT_EQ(growth->Transactions.Item(2)->Units, 60);
+}
+
+TEST_F(PortfolioFormBesideALongWrite, DeleteChangesNothingUntilTheOtherHasFinished)
+{
+    PortfolioForm &form = Open();
+    BesideALongWrite(form,
+                     {"Are you sure you want to delete the selected transactions?",
+                      BusyMessage("The selected transactions of the portfolio Growth were not "
+                                  "deleted")},
+                     [&] {
+                         Select(form, "Sell");
+                         form.mnuEditDelete_Click();
+                     });
+    EXPECT_EQ(Rows("SELECT \"Symbol\", \"TransType\" FROM \"Transaction\" ORDER BY \"Id\""),
+              (QList<QStringList>{{"AAA", "0"}, {"BBB", "0"}}));
+    EXPECT_EQ(column(form.TransactionsList, 3), (QStringList{"Buy", "Buy"}));
+}
+
+TEST_F(PortfolioFormBesideALongWrite, PurgeSymbolChangesNothingUntilTheOtherHasFinished)
+{
+    PortfolioForm &form = Open();
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Symbol\" (\"Symbol\") VALUES ('AAA'), ('BBB')"), 0);
+    BesideALongWrite(
+        form, {BusyMessage("The transactions of BBB in the portfolio Growth were not deleted")},
+        [&] {
+            Dialogs.Answer(QStringLiteral("BBB"));
+            form.mnuUtilitiesPurgeSymbol_Click();
+        });
+    EXPECT_EQ(Rows("SELECT DISTINCT \"Symbol\" FROM \"Transaction\""), QList<QStringList>{{"AAA"}});
+    EXPECT_EQ(column(form.TransactionsList, 1), (QStringList{"AAA", "AAA"}));
+}
+
+TEST_F(PortfolioFormBesideALongWrite, SaveChangesNothingUntilTheOtherHasFinished)
+{
+    PortfolioForm &form = Open();
+    growth->SetDescription("Long only");
+    growth->SetDirty(true);
+    BesideALongWrite(form, {BusyMessage("The portfolio Growth was not saved")},
+                     [&] { form.mnuFileSave->trigger(); });
+    EXPECT_EQ(Rows("SELECT \"Description\" FROM \"Portfolio\""), QList<QStringList>{{"Long only"}});
+    EXPECT_FALSE(growth->Dirty());
 }
 
 // The lists order text as the person's language does, like the item lists of the widgets

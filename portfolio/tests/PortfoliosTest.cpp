@@ -54,9 +54,9 @@ TEST_F(PortfoliosTest, ATakenNameIsRefusedAndAFreeOneRefilesThePortfolio)
     EXPECT_EQ(keys(), QStringList({"Growth=Growth", "Value=Value"}));
     EXPECT_EQ(List().Item("Value"), income);
     EXPECT_EQ(List().Item("Income"), nullptr);
-    // A portfolio takes its own name in another letter case.
+    // A portfolio takes its own name in another letter case, in its place.
     growth->SetName("GROWTH");
-    EXPECT_EQ(keys(), QStringList({"Value=Value", "GROWTH=GROWTH"}));
+    EXPECT_EQ(keys(), QStringList({"GROWTH=GROWTH", "Value=Value"}));
 
     // A name in use when the portfolio is made leaves it to the next unique name.
     Dialogs.Prompts.clear();

@@ -3,6 +3,7 @@
 #include "portfolio/model/Portfolios.h"
 #include "portfolio/tests/PortfolioFixture.h"
 #include "testing/TestApp.h"
+#include "testing/WriteLockHolder.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -12,7 +13,10 @@
 #include <QTimer>
 
 using namespace korvale;
+using korvale::testing::BusyMessage;
 using korvale::testing::MakeTransaction;
+using korvale::testing::ShortBusyWait;
+using korvale::testing::WriteLockHolder;
 
 namespace {
 
@@ -117,4 +121,44 @@ TEST_F(TransactionFormTest, CancelPostsNothing)
 {
     EXPECT_EQ(enter([](TransactionForm &form) { form.btnCancel->click(); }), "Cancel");
     EXPECT_EQ(growth->Transactions.Count(), 0);
+}
+
+namespace {
+
+class TransactionFormBesideALongWrite : public ShortBusyWait, public TransactionFormTest
+{
+};
+
+} // namespace
+
+// Okay while another program holds the write lock longer than the program waits: the
+// transaction is not posted, the window keeps what was typed, and Okay posts it once the other
+// program has finished.
+TEST_F(TransactionFormBesideALongWrite, OkayPostsOnceTheOtherHasFinished)
+{
+    WriteLockHolder other(Db().CurrentCatalog());
+    ASSERT_TRUE(other.Held()) << other.Output();
+    QStringList during;
+    const QString action = enter([&](TransactionForm &form) {
+        form.tbxMemo->setPlainText("first lot");
+        form.btnOkay->click();
+        const auto &entered = *form.Transaction();
+        during << QString::number(form.isVisible()) << form.tbxUnits->text()
+               << form.tbxMemo->toPlainText() << entered.Key << entered.Memo
+               << QString::number(entered.RecId) << QString::number(growth->Transactions.Count())
+               << QString::number(growth->Dirty()) << QString::number(growth->PositionCount());
+        EXPECT_TRUE(other.Release()) << other.Output();
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"Transaction\""), QList<QStringList>{{"0"}});
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"Position\""), QList<QStringList>{{"0"}});
+        form.btnOkay->click();
+    });
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{BusyMessage("The transaction of AAA on 3/4/2024 was not saved")});
+    EXPECT_EQ(during, (QStringList{"1", "100", "first lot", "", "", "0", "0", "0", "0"}));
+    EXPECT_EQ(action, "Okay");
+    EXPECT_EQ(Rows("SELECT \"Symbol\", \"Units\", \"Memo\" FROM \"Transaction\""),
+              (QList<QStringList>{{"AAA", "100", "first lot"}}));
+    EXPECT_EQ(Rows("SELECT \"Symbol\", \"Units\" FROM \"Position\""),
+              (QList<QStringList>{{"AAA", "100"}}));
+    EXPECT_EQ(growth->Transactions.Count(), 1);
 }

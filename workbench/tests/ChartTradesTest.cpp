@@ -1,5 +1,11 @@
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "core/ObjectPaths.h"
+#include "core/PropertyEditors.h"
+#include "portfolio/tests/PortfolioFixture.h"
+#include "workbench/Explorer.h"
+#include "workbench/StatusPanels.h"
+
 #include "annotations/FollowList.h"
 #include "core/CommandActions.h"
 #include "core/Globals.h"
@@ -290,4 +296,176 @@ TEST_F(ChartTradesTest, ADoubleClickOnAPositionChartsItsSymbolAndShowsItsFollowI
     ASSERT_TRUE(G().FollowList);
     EXPECT_EQ(Main->CurrentObject(), G().FollowList->Item("BBB").get());
     form.close();
+}
+
+// ---- The commands beside another program that holds the database's write lock ----
+
+namespace {
+
+using korvale::testing::BusyMessage;
+
+class ChartTradesBesideALongWrite : public korvale::testing::ShortBusyWait, public ChartTradesTest
+{
+protected:
+    // What the window shows of the portfolios and the program holds of Growth.
+    QStringList Held() const
+    {
+        QStringList held = tips();
+        const std::shared_ptr<Portfolio> current = Main->Portfolio();
+        held << "current " + (current ? current->Name() : QString())
+             << "panel " + Main->Status().PanelText(StatusKeys::Portfolio);
+        for (const auto &entry : *G().Portfolios)
+            if (auto *node = Main->Explorer().Node(GetObjectPath(entry.value.get())))
+                held << entry.key + (Main->Explorer().Bold(node) ? " bold" : "");
+        const std::shared_ptr<Transaction> selected = Main->Trades().SelectedTrade();
+        held << "selected " + (selected ? selected->Key : QString());
+        return held + korvale::testing::HeldRecords(*growth);
+    }
+    QList<QStringList> Stored() { return korvale::testing::StoredRecords(Db()); }
+    void BesideALongWrite(const QStringList &told, const std::function<void()> &command)
+    {
+        korvale::testing::RunBesideALongWrite(
+            Db(), Dialogs, told, [this] { return Held(); }, [this] { return Stored(); }, command);
+    }
+};
+
+} // namespace
+
+TEST_F(ChartTradesBesideALongWrite, DeletingATradeChangesNothingUntilTheOtherHasFinished)
+{
+    const QString sellKey = markBuyAndSell();
+    Main->Trades().Click(sellKey);
+    BesideALongWrite({"Are you sure you want to delete the selected trade?",
+                      BusyMessage("The trade of AAA on 1/5/2024 was not deleted")},
+                     [this] { Main->Commands().Trigger("mnuTradesDelete"); });
+    EXPECT_EQ(tips(), QStringList{"Buy 100 @ 10"});
+    EXPECT_EQ(Rows("SELECT \"TransType\" FROM \"Transaction\""), QList<QStringList>{{"0"}});
+    EXPECT_EQ(Rows("SELECT \"Status\", \"Units\" FROM \"Position\""),
+              (QList<QStringList>{{"Open", "100"}}));
+}
+
+TEST_F(ChartTradesBesideALongWrite, ClearingChangesNothingUntilTheOtherHasFinished)
+{
+    start();
+    trade("AAA", QDate(2024, 1, 3), TransType::Buy, 100, 10);
+    trade("BBB", QDate(2024, 1, 3), TransType::Buy, 100, 10);
+    Main->DrawTrades();
+    BesideALongWrite(
+        {"Are you sure you want to delete all transactions for AAA in the current portfolio?",
+         BusyMessage("The transactions of AAA in the portfolio Growth were not deleted")},
+        [this] { Main->Commands().Trigger("mnuStdPortfolioClear"); });
+    EXPECT_EQ(Rows("SELECT \"Symbol\" FROM \"Transaction\""), QList<QStringList>{{"BBB"}});
+    EXPECT_TRUE(tips().isEmpty());
+
+    BesideALongWrite({"Are you sure you want to delete all transactions in the current portfolio?",
+                      BusyMessage("The transactions of the portfolio Growth were not deleted")},
+                     [this] { Main->Commands().Trigger("mnuStdPortfolioClearAll"); });
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"Transaction\""), QList<QStringList>{{"0"}});
+    EXPECT_TRUE(growth->Transactions.IsEmpty());
+}
+
+// Portfolio > Trade: the entry window stays open with the proposed trade until it is posted.
+TEST_F(ChartTradesBesideALongWrite, ATradeIsPostedOnceTheOtherHasFinished)
+{
+    start();
+    G().Settings.DefaultTransactionAmount = 1000;
+    const int period = periodOf(QDate(2024, 1, 10));
+    Main->SetCurrentPeriod(period);
+    Current().PriceSeries()->Prices->Item(period).AdjustedClose = 20;
+    Main->DrawTrades();
+    const QStringList held = Held();
+    const QList<QStringList> stored = Stored();
+    korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
+    ASSERT_TRUE(other.Held()) << other.Output();
+    QStringList during;
+    QTimer::singleShot(0, [&] {
+        TransactionForm &form = TransactionForm::Instance();
+        form.btnOkay->click();
+        during << QString::number(form.isVisible()) << form.tbxUnits->text();
+        during += Held();
+        EXPECT_TRUE(other.Release()) << other.Output();
+        EXPECT_EQ(Stored(), stored);
+        form.btnOkay->click();
+    });
+    Main->Commands().Trigger("mnuStdPortfolioTrade");
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{BusyMessage("The transaction of AAA on 1/10/2024 was not saved")});
+    EXPECT_EQ(during, QStringList({"1", "50"}) + held);
+    EXPECT_EQ(tips(), QStringList{"Buy 50 @ 20"});
+    EXPECT_EQ(Rows("SELECT \"Symbol\", \"TransDate\", \"Units\" FROM \"Transaction\""),
+              (QList<QStringList>{{"AAA", "2024-01-10", "50"}}));
+}
+
+// Opening another portfolio saves the changes of the current one first: while they can't be
+// saved, the current portfolio stays the chart's, bold in the tree and named in the status bar.
+TEST_F(ChartTradesBesideALongWrite, OpeningAnotherPortfolioWaitsForTheChangesOfTheCurrentOne)
+{
+    start();
+    Main->RefreshTreeView();
+    Main->SetPortfolio(growth);
+    Portfolio *income = G().Portfolios->CreateNew("Income");
+    ASSERT_TRUE(income->Save());
+    Main->RefreshTreeView();
+    growth->SetDescription("Long only");
+    growth->SetDirty(true);
+    BesideALongWrite({BusyMessage("The portfolio Growth was not saved")},
+                     [&] { Main->Objects().OpenObject(income); });
+    EXPECT_EQ(Main->Portfolio().get(), income);
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Income is loaded."});
+    EXPECT_EQ(Rows("SELECT \"Name\", \"Description\" FROM \"Portfolio\" ORDER BY \"Id\""),
+              (QList<QStringList>{{"Growth", "Long only"}, {"Income", "<null>"}}));
+}
+
+// A name typed into the grid that can't be saved is undone: the portfolio keeps its name, its
+// key and place among the portfolios, its node in the tree and the name shown in the grid; once
+// the other program has finished the same edit renames it.
+TEST_F(ChartTradesBesideALongWrite, ARenameInTheGridThatCanNotBeSavedIsUndone)
+{
+    start();
+    Main->show();
+    Portfolio *income = G().Portfolios->CreateNew("Income");
+    ASSERT_TRUE(income->Save());
+    Main->RefreshTreeView();
+    ClickNode("Portfolio.Growth");
+    PropertyGrid &grid = *Main->Controls().ctlProperties;
+    ASSERT_EQ(dynamic_cast<QObject *>(grid.Subject().get()), growth.get());
+    const auto shownName = [&grid] {
+        auto *editor = qobject_cast<TextPropertyEditor *>(grid.Editor("Name"));
+        return editor ? editor->Edit->text() : QStringLiteral("<no editor>");
+    };
+    const auto keys = [] {
+        QStringList keys;
+        for (const auto &entry : *G().Portfolios)
+            keys << entry.key + "=" + entry.value->Name();
+        return keys;
+    };
+    const auto rename = [&] {
+        emit grid.Editor("Name")->Edited(QStringLiteral("Value"));
+        Settle();
+    };
+    const QStringList held = Held();
+    {
+        korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        rename();
+        EXPECT_EQ(Dialogs.Messages(),
+                  QStringList{BusyMessage("The portfolio Value was not saved")});
+        EXPECT_EQ(Held(), held);
+        EXPECT_EQ(shownName(), "Growth");
+        EXPECT_EQ(keys(), (QStringList{"Growth=Growth", "Income=Income"}));
+        EXPECT_EQ(HighlightedNode(), "Portfolio.Growth");
+        EXPECT_EQ(Main->Explorer().Node("Portfolio.Value"), nullptr);
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    EXPECT_EQ(Rows("SELECT \"Name\" FROM \"Portfolio\" ORDER BY \"Id\""),
+              (QList<QStringList>{{"Growth"}, {"Income"}}));
+
+    rename();
+    EXPECT_EQ(growth->Name(), "Value");
+    EXPECT_EQ(shownName(), "Value");
+    EXPECT_EQ(keys(), (QStringList{"Value=Value", "Income=Income"}));
+    EXPECT_EQ(HighlightedNode(), "Portfolio.Value");
+    EXPECT_EQ(Main->Explorer().Node("Portfolio.Growth"), nullptr);
+    EXPECT_EQ(Rows("SELECT \"Name\" FROM \"Portfolio\" ORDER BY \"Id\""),
+              (QList<QStringList>{{"Value"}, {"Income"}}));
 }

@@ -1,5 +1,8 @@
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "portfolio/forms/PortfolioForm.h"
+#include "portfolio/tests/PortfolioFixture.h"
+
 #include "annotations/Filter.h"
 #include "annotations/FollowItem.h"
 #include "annotations/FollowList.h"
@@ -32,6 +35,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 // The Strategy menu and Tools > Current signals on the main window: the signal plotted on a
@@ -488,6 +492,155 @@ TEST_F(StrategyCommands, CurrentSignalsKeepToTheFilterAndThePreferredStrategy)
     EXPECT_EQ(Item("AAA")->CurrentSignal, "Buy");
     EXPECT_EQ(Item("BBB")->CurrentSignal, "") << "outside the filter";
     EXPECT_EQ(Item("CCC")->CurrentSignal, "") << "its strategy is not in this view";
+}
+
+// ---- The runs beside another program that holds the database's write lock ----
+
+namespace {
+
+using korvale::testing::BusyMessage;
+
+class StrategyCommandsBesideALongWrite : public korvale::testing::ShortBusyWait,
+                                         public StrategyCommands
+{
+protected:
+    // The chart of the first ticker, a trading strategy and the portfolio Growth holding a
+    // trade of ZZZ, stored and read (as the chart's trade markers read it).
+    void StartTrading(std::initializer_list<const char *> tickers)
+    {
+        for (const char *ticker : tickers)
+            Follow(QString::fromLatin1(ticker), 30);
+        ASSERT_TRUE(Start());
+        Main->SetSymbol(QString::fromLatin1(*tickers.begin()));
+        MakeTrading(QStringLiteral("S"));
+        portfolio = StoredPortfolio("Growth");
+        ASSERT_TRUE(portfolio);
+        Main->SetPortfolio(portfolio);
+        G().Settings.DefaultTransactionAmount = 1000;
+        ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Transaction\" (\"PortfolioId\", \"Symbol\", "
+                                  "\"TransDate\", \"TransType\") VALUES (?, 'ZZZ', "
+                                  "'2024-01-03', 0)",
+                                  {portfolio->RecId}),
+                  0);
+        portfolio->ReadTransactions();
+        portfolio->ReadPositions();
+    }
+    // What the program holds of the portfolio and the follow items.
+    QStringList Held() const
+    {
+        QStringList held = korvale::testing::HeldRecords(*portfolio);
+        for (const auto &entry : *G().FollowList) {
+            const FollowItem &item = *entry.value;
+            held << QStringLiteral("%1 %2 %3 %4 %5 dirty %6")
+                        .arg(item.Symbol, item.CurrentSignal, item.LastSignal, item.LastStrategy,
+                             item.LastSignalDate.toString(Qt::ISODate))
+                        .arg(item.Dirty());
+        }
+        return held;
+    }
+    QList<QStringList> Stored()
+    {
+        return korvale::testing::StoredRecords(Db()) +
+               Rows("SELECT \"Symbol\", \"LastSignal\", \"LastStrategy\" FROM \"FollowItem\" "
+                    "ORDER BY \"Id\"");
+    }
+    void BesideALongWrite(const QStringList &told, const std::function<void()> &command)
+    {
+        korvale::testing::RunBesideALongWrite(
+            Db(), Dialogs, told, [this] { return Held(); }, [this] { return Stored(); }, command);
+    }
+    QList<QStringList> StoredTrades()
+    {
+        return Rows("SELECT \"Symbol\", \"TransType\" FROM \"Transaction\" ORDER BY \"Id\"");
+    }
+
+    std::shared_ptr<Portfolio> portfolio;
+};
+
+} // namespace
+
+// A back-test whose run can't be stored leaves the portfolio's records, its basis and the file
+// as they were.
+TEST_F(StrategyCommandsBesideALongWrite, BacktestStoresNothingUntilTheOtherHasFinished)
+{
+    StartTrading({"IBM"});
+    portfolio->SummaryType = 1;
+    const QString cleared = "Current portfolio will be cleared for symbol IBM.";
+    const QString adjusted =
+        "The current portfolio is using the Actual Price summary method.  The Adjusted Price "
+        "summary method is more appropriate for back-testing.  Would you like it changed?";
+    BesideALongWrite({cleared, adjusted,
+                      BusyMessage("The back-test of IBM was not stored in the portfolio Growth")},
+                     [this] {
+                         Dialogs.Answer(MsgBox::OK);
+                         Dialogs.Answer(MsgBox::Yes);
+                         Main->Commands().Trigger("mnuStdStrategyBacktest");
+                     });
+    EXPECT_EQ(StoredTrades(), (QList<QStringList>{{"ZZZ", "0"}, {"IBM", "1"}, {"IBM", "0"}}));
+    EXPECT_EQ(portfolio->SummaryType, 0);
+    EXPECT_EQ(portfolio->TransactionCount(), 3);
+}
+
+// Backtest All says once that the run was not stored, and stores nothing, while the portfolio
+// can't be cleared for it.
+TEST_F(StrategyCommandsBesideALongWrite, BacktestAllClearsNothingUntilTheOtherHasFinished)
+{
+    StartTrading({"AAA", "BBB"});
+    BesideALongWrite({BusyMessage("The back-test of the followed symbols was not stored in the "
+                                  "portfolio Growth")},
+                     [this] { Main->Commands().Trigger("mnuStdStrategyBacktestAll"); });
+    EXPECT_EQ(StoredTrades(),
+              (QList<QStringList>{{"AAA", "1"}, {"AAA", "0"}, {"BBB", "1"}, {"BBB", "0"}}));
+    EXPECT_TRUE(portfolio->TransactionsLoaded);
+    EXPECT_EQ(Main->chart().State.RedrawOn, true);
+}
+
+// When another program takes the database once the run has cleared the portfolio, the first
+// symbol's store says so, once, and the run stops: the portfolio holds what the file holds.
+TEST_F(StrategyCommandsBesideALongWrite, BacktestAllStopsAtTheFirstRunNotStored)
+{
+    StartTrading({"AAA", "BBB"});
+    Main->Commands().Trigger("mnuStdPortfolioView");
+    ASSERT_TRUE(PortfolioForm::Loaded());
+    // The portfolio window is shown again as the run has cleared the portfolio.
+    std::optional<korvale::testing::WriteLockHolder> other;
+    QMetaObject::Connection cleared;
+    cleared = QObject::connect(PortfolioForm::Instance().TransactionsList->model(),
+                               &QAbstractItemModel::modelReset, [&] {
+                                   QObject::disconnect(cleared);
+                                   other.emplace(Db().CurrentCatalog());
+                               });
+    Main->Commands().Trigger("mnuStdStrategyBacktestAll");
+    ASSERT_TRUE(other && other->Held());
+    EXPECT_EQ(
+        Dialogs.Messages(),
+        QStringList{BusyMessage("The back-test of AAA was not stored in the portfolio Growth")});
+    EXPECT_TRUE(portfolio->Transactions.IsEmpty());
+    EXPECT_TRUE(portfolio->Positions.IsEmpty());
+    EXPECT_TRUE(other->Release()) << other->Output();
+    EXPECT_EQ(StoredTrades(), QList<QStringList>{});
+    EXPECT_EQ(Main->chart().State.RedrawOn, true);
+
+    Dialogs.Prompts.clear();
+    Main->Commands().Trigger("mnuStdStrategyBacktestAll");
+    EXPECT_TRUE(Dialogs.Messages().isEmpty()) << Dialogs.Messages().join('|').toStdString();
+    EXPECT_EQ(StoredTrades(),
+              (QList<QStringList>{{"AAA", "1"}, {"AAA", "0"}, {"BBB", "1"}, {"BBB", "0"}}));
+    PortfolioForm::Instance().close();
+}
+
+// Tools > Current signals says once that a signal was not saved and stops: every follow item
+// keeps its signal, in memory and in the file.
+TEST_F(StrategyCommandsBesideALongWrite, CurrentSignalsStopAtTheFirstSignalNotSaved)
+{
+    StartTrading({"AAA", "BBB"});
+    BesideALongWrite({BusyMessage("The current signal of AAA was not saved")},
+                     [this] { Main->Commands().Trigger("mnuStdToolsCurrentSignals"); });
+    EXPECT_EQ(Rows("SELECT \"Symbol\", \"LastSignal\", \"LastStrategy\" FROM \"FollowItem\" "
+                   "ORDER BY \"Symbol\""),
+              (QList<QStringList>{{"AAA", "Buy", "S"}, {"BBB", "Buy", "S"}}));
+    EXPECT_EQ(Item("BBB")->CurrentSignal, "Buy");
+    EXPECT_EQ(Main->chart().State.RedrawOn, true);
 }
 
 TEST(CurrentSignalText, FollowsTheSignOfTheLastSignal)
