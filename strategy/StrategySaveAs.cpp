@@ -44,7 +44,10 @@ std::shared_ptr<Strategy> SaveStrategyAs(const QString &name, Strategy &source)
     const std::shared_ptr<plxr::Workflow> net =
         source.Workflow() ? source.Workflow() : std::make_shared<plxr::Workflow>(engine->Library);
 
+    const QString notSaved = QStringLiteral("The strategy %1 was not saved").arg(name);
     DBConnection::Transaction transaction(*db);
+    if (!transaction.Begun(notSaved))
+        return nullptr;
     db->UndoOnRollback(NetRowsRestorer(net));
     ForgetNetRows(*net);
     copy->SetWorkflow(net);
@@ -53,7 +56,7 @@ std::shared_ptr<Strategy> SaveStrategyAs(const QString &name, Strategy &source)
     if (!copy->Save())
         return nullptr;
     if (!transaction.Commit()) {
-        MsgBoxShow(db->LastError());
+        MsgBoxShow(db->NotDoneMessage(notSaved));
         return nullptr;
     }
 
