@@ -844,6 +844,14 @@ bool DBConnection::Transaction::Begun(const QString &notDone)
     return false;
 }
 
+bool DBConnection::Transaction::Committed(const QString &notDone)
+{
+    if (Commit())
+        return true;
+    MsgBoxShow(m_connection.NotDoneMessage(notDone), MsgBox::Exclamation);
+    return false;
+}
+
 bool DBConnection::Transaction::Commit()
 {
     if (m_refusing) {

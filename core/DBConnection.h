@@ -158,6 +158,8 @@ public:
         // its transaction before it changes anything, in memory or in the database, and stops
         // here when the database can't be had: nothing of it is then half done.
         bool Begun(const QString &notDone);
+        // Commit, but when that fails, shows why, naming what was not done.
+        bool Committed(const QString &notDone);
 
     private:
         // Not begun: the connection refuses statements until this one ends.

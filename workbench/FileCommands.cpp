@@ -197,14 +197,16 @@ std::shared_ptr<View> FileCommands::SaveViewAs(const QString &name)
     {
         BorrowedRows borrowed;
         DBConnection::Transaction transaction(db);
+        if (!transaction.Begun(QStringLiteral("The view %1 was not saved").arg(name)))
+            return nullptr;
         // The view and the fuzzy sets report their own failures; the series and the commit
         // are reported here.
-        const bool reported =
-            !(transaction.Active() && copy->Save()) || !writeFuzzySetCopies(copy->RecId, borrowed);
+        const bool reported = !copy->Save() || !writeFuzzySetCopies(copy->RecId, borrowed);
         written =
             !reported && writeSeriesCopies(*source, copy->RecId, borrowed) && transaction.Commit();
         if (!written && !reported)
-            MsgBoxShow(db.LastError(), MsgBox::Critical);
+            MsgBoxShow(db.NotDoneMessage(QStringLiteral("The view %1 was not saved").arg(name)),
+                       MsgBox::Critical);
     }
     if (!written)
         return nullptr;
@@ -219,8 +221,17 @@ std::shared_ptr<View> FileCommands::NewView()
     Globals &g = G();
     if (!g.Views)
         return nullptr;
-    const std::shared_ptr<View> view = g.Views->CreateNew();
-    view->Save();
+    const QString name = NewUniqueName(*g.Views, QStringLiteral("View"));
+    const QString notSaved = QStringLiteral("The view %1 was not saved").arg(name);
+    DBConnection::Transaction saving(*g.MainConnection);
+    if (!saving.Begun(notSaved))
+        return nullptr;
+    const std::shared_ptr<View> view = g.Views->CreateNew(name);
+    // Unsaved, the view would be listed without a row of its own.
+    if (!view->Save() || !saving.Committed(notSaved)) {
+        g.Views->Remove(view->Key());
+        return nullptr;
+    }
     m_host.SwitchView(view);
     m_host.SelectTreeViewNode(GetObjectPath(view.get()));
     return view;
@@ -234,16 +245,28 @@ QString FileCommands::NewSymbol(const QString &ticker)
         symbol =
             Dialogs().InputBox(QStringLiteral("Please enter the new symbol.")).value_or(QString());
     symbol = symbol.toUpper();
-    if (!g.FollowList)
+    if (!g.FollowList || symbol.isEmpty())
         return {};
     std::shared_ptr<FollowItem> item;
-    try {
-        item = g.FollowList->AddItem(symbol);
-    } catch (const Error &) {
-        return {};
+    {
+        // The symbol's row and the follow item's are stored together or not at all.
+        DBConnection::Transaction saving(*g.MainConnection);
+        const QString notAdded =
+            QStringLiteral("The symbol %1 was not added to the follow list").arg(symbol);
+        if (!saving.Begun(notAdded))
+            return {};
+        try {
+            item = g.FollowList->AddItem(symbol);
+        } catch (const Error &) {
+            return {};
+        }
+        if (!item)
+            return {};
+        if (!saving.Committed(notAdded)) {
+            g.FollowList->Remove(item->Key());
+            return {};
+        }
     }
-    if (!item)
-        return {};
     const QString path = GetObjectPath(item.get());
     m_host.AddTreeNode(FollowListFolder, path, item->Caption(), item->ImageKey());
     m_host.SetSymbol(symbol);
@@ -302,12 +325,21 @@ std::shared_ptr<FuzzySet> FileCommands::NewFuzzySet(const QString &name)
     auto set = std::make_shared<FuzzySet>();
     set->ViewId = view->RecId;
     set->SetName(name.isEmpty() ? NewUniqueName(*sets, QStringLiteral("FuzzySet")) : name);
-    sets->Add(set);
+    {
+        const QString notSaved = QStringLiteral("The fuzzy set %1 was not saved").arg(set->Name());
+        DBConnection::Transaction saving(*G().MainConnection);
+        if (!saving.Begun(notSaved))
+            return nullptr;
+        sets->Add(set);
+        set->SetDirty(true);
+        if (!set->Save() || !saving.Committed(notSaved)) {
+            sets->Remove(set->Key());
+            return nullptr;
+        }
+    }
     const QString path = GetObjectPath(set.get());
     m_host.AddTreeNode(GetObjectPath(sets), path, set->Name(), set->ImageKey());
     selectNew(path, set.get());
-    set->SetDirty(true);
-    set->Save();
     QObject *current = Host().CurrentSeries();
     auto *series = current && current->property("SeriesType").toString() == QLatin1String("Data")
                        ? qobject_cast<DataSeries *>(current)
@@ -331,12 +363,23 @@ QObject *FileCommands::NewObject(const NewObjectKind &kind)
     const QString name = Dialogs().InputBox(kind.Prompt, {}, proposed).value_or(QString());
     if (name.isEmpty())
         return nullptr;
+    std::optional<DBConnection::Transaction> saving;
+    const QString notSaved =
+        QStringLiteral("The %1 %2 was not saved").arg(kind.BaseName.toLower(), name);
+    if (kind.SaveAtOnce && !saving.emplace(*G().MainConnection).Begun(notSaved))
+        return nullptr;
     const auto made = CallMember(collection, "CreateNew", {name});
     QObject *object = made ? made->value<QObject *>() : nullptr;
     if (!object)
         return nullptr;
-    if (kind.SaveAtOnce)
-        CallMember(object, "Save");
+    if (saving) {
+        const auto saved = CallMember(object, "Save");
+        if (!saved || !saved->toBool() || !saving->Committed(notSaved)) {
+            // The object was told why it was not saved; unsaved, it is not kept.
+            CallMember(collection, "Remove", {TextMember(object, "Key")});
+            return nullptr;
+        }
+    }
     const QString path = GetObjectPath(object);
     m_host.AddTreeNode(kind.FolderKey, path, TextMember(object, "Caption"),
                        kind.ImageKey.isEmpty() ? TextMember(object, "ImageKey") : kind.ImageKey);

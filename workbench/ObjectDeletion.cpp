@@ -3,6 +3,7 @@
 #include "annotations/FollowItem.h"
 #include "annotations/FollowList.h"
 #include "annotations/TrendLine.h"
+#include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "fuzzy/FuzzyLogic.h"
@@ -46,6 +47,19 @@ bool usedAsOverlay(const QString &symbol)
             if (entry.value != Current().PriceSeries() && entry.value->Symbol() == symbol)
                 return true;
     return false;
+}
+
+// What the person calls an object of the class, for a message.
+QString kindWord(const QString &bareClass)
+{
+    static const QHash<QString, QString> words = {
+        {QStringLiteral("FollowItem"), QStringLiteral("symbol")},
+        {QStringLiteral("FuzzySet"), QStringLiteral("fuzzy set")},
+        {QStringLiteral("PriceSeries"), QStringLiteral("price series")},
+        {QStringLiteral("Trendline"), QStringLiteral("trend line")},
+        {QStringLiteral("WebLink"), QStringLiteral("web link")},
+    };
+    return words.value(bareClass, bareClass.toLower());
 }
 
 } // namespace
@@ -92,24 +106,37 @@ void ObjectDeletion::DeleteObject(QObject *object, bool noPrompt)
                                     QLatin1Char(' ') + name + extra + QLatin1Char('?'),
                                 MsgBox::OKCancel | MsgBox::Question) != MsgBox::OK)
         return;
-    if (!prepare(object, bare))
-        return;
+    // A data series goes with its view, when the view is saved.
     if (bare == QLatin1String("DataSeries")) {
+        if (!prepare(object, bare))
+            return;
         if (auto *series = qobject_cast<DataSeries *>(object))
             m_host.DeleteDataSeries(*series);
         return;
     }
     // A trade leaves its portfolio with its row, and the symbol's positions are rebuilt from
-    // the trades left.
+    // the trades left: the trade's own deletion, which does all of it or nothing.
     if (bare == QLatin1String("Transaction")) {
+        if (!prepare(object, bare))
+            return;
         m_host.DeleteTrade(*object);
         m_host.SetCurrentObject(nullptr);
         m_host.ClearChartSelections();
         return;
     }
-    object->setProperty("Dirty", false);
-    if (!deleteRows(object, bare))
+    // The rows go, and the program forgets the object, only once the database can be written:
+    // while another program keeps it, nothing is done.
+    const QString notDeleted =
+        QStringLiteral("The %1 %2 was not deleted").arg(kindWord(bare), name);
+    DBConnection::Transaction deleting(*G().MainConnection);
+    if (!deleting.Begun(notDeleted) || !prepare(object, bare))
         return;
+    const QVariant dirty = object->property("Dirty");
+    object->setProperty("Dirty", false);
+    if (!deleteRows(object, bare) || !deleting.Committed(notDeleted)) {
+        object->setProperty("Dirty", dirty);
+        return;
+    }
     forget(object, bare);
 }
 

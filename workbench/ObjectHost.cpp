@@ -13,6 +13,7 @@
 #include "market/WebLink.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasItems.h"
+#include "platform/Check.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "workbench/Explorer.h"
@@ -261,7 +262,7 @@ void ObjectHost::renameNode(QObject &object, const QString &text)
 }
 
 // Stores the object the grid edited. A failed save has shown its reason and leaves the
-// object changed and its node as it was.
+// object changed, still to be saved, and its node as it was.
 void ObjectHost::ctlProperties_ApplyObject(const PropertySheetPtr &subject)
 {
     auto *object = dynamic_cast<QObject *>(subject.get());
@@ -317,8 +318,17 @@ void ObjectHost::ctlProperties_PropertyChanged(const QString &name, const QVaria
         m_grid.SetSubject(subject);
         return;
     }
-    if (savedOnEachEdit(bareClass))
-        save(*object, "Save");
+    // An edit that could not be stored is taken back: the object, and the grid, keep what is
+    // stored. The object has said why.
+    if (savedOnEachEdit(bareClass) && !save(*object, "Save")) {
+        try {
+            subject->SetProperty(name, previous);
+        } catch (const Error &) {
+            KORVALE_CHECK_X(false, "a property's former value was refused");
+        }
+        m_grid.SetSubject(subject);
+        return;
+    }
     // A note's marker stands over the bar of its date: the price pane draws it there again.
     if (bareClass == QLatin1String("Note") && name == QLatin1String("NoteDate"))
         m_window.chart().RefreshChart(m_window.chart().PriceChart());
