@@ -45,10 +45,7 @@ bool SaveChanged(const Collection &objects, const QString &kind, const QString &
     for (const auto &object : changed)
         if (!object->Save())
             return false;
-    if (saving.Commit())
-        return true;
-    MsgBoxShow(db->NotDoneMessage(notDone), MsgBox::Exclamation);
-    return false;
+    return saving.Committed(notDone);
 }
 
 template <typename Collection, typename NameOf>

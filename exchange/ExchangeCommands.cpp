@@ -77,10 +77,8 @@ void ImportView(WorkbenchHost &window)
         const qint32 id = progress.Exchange.ImportView(*file);
         if (!id)
             return;
-        if (!importing.Commit()) {
-            MsgBoxShow(db->NotDoneMessage(notImported), MsgBox::Critical);
+        if (!importing.Committed(notImported))
             return;
-        }
         view = ReadImportedView(id);
     }
     if (!view)

@@ -267,12 +267,7 @@ bool FuzzySetEditor::replace(korvale::FuzzySet &target)
     const bool wasDirty = target.Dirty();
     target.CopyFunctionsFrom(*set);
     target.SetDirty(true);
-    bool stored = target.Save();
-    if (stored && !replacing.Commit()) {
-        MsgBoxShow(db->NotDoneMessage(notDone), MsgBox::Critical);
-        stored = false;
-    }
-    if (!stored) {
+    if (!target.Save() || !replacing.Committed(notDone)) {
         target.CopyFunctionsFrom(*former);
         target.SetDirty(wasDirty);
         return false;

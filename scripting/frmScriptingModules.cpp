@@ -51,16 +51,6 @@ DBConnection *database()
     return G().MainConnection.get();
 }
 
-// Commits a command's transaction; when that fails, tells what was not done.
-bool committed(DBConnection::Transaction &transaction, const DBConnection &db,
-               const QString &notDone)
-{
-    if (transaction.Commit())
-        return true;
-    MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Exclamation);
-    return false;
-}
-
 } // namespace
 
 bool frmScripting::SaveAllModules()
@@ -211,7 +201,7 @@ void frmScripting::ImportModuleFile(const QString &fileName)
     }
     const QString former = script->ScriptText();
     script->SetScriptText(answer == MsgBox::Yes ? former + text : text);
-    if (!script->Save() || !committed(importing, *db, notDone)) {
+    if (!script->Save() || !importing.Committed(notDone)) {
         script->SetScriptText(former);
         return;
     }
@@ -272,7 +262,7 @@ void frmScripting::RemoveModule(const QString &name)
         return;
     const QString notDone = QStringLiteral("The script module %1 was not deleted").arg(name);
     korvale::DBConnection::Transaction deleting(*db);
-    if (!deleting.Begun(notDone) || !script->Delete() || !committed(deleting, *db, notDone))
+    if (!deleting.Begun(notDone) || !script->Delete() || !deleting.Committed(notDone))
         return;
     all->Remove(script->Name());
     // The code box is emptied for no module: the removed one is never saved again.
@@ -312,7 +302,7 @@ void frmScripting::Rename()
         return;
     // The module is filed under its new name once that is stored.
     script->SetNameUnfiled(*name);
-    if (!script->Save() || !committed(renaming, *db, notDone)) {
+    if (!script->Save() || !renaming.Committed(notDone)) {
         script->SetNameUnfiled(former);
         return;
     }

@@ -199,12 +199,7 @@ void StrategyPage::NewStrategy()
     plxr::Plexaran &diagram = m_window.Diagram();
     const std::shared_ptr<plxr::Workflow> shown = diagram.Workflow();
     const std::shared_ptr<Strategy> strategy = builder().NewStrategy(*strategies, view->RecId);
-    bool stored = strategy->Save();
-    if (stored && !saving.Commit()) {
-        MsgBoxShow(db->NotDoneMessage(notSaved), MsgBox::Exclamation);
-        stored = false;
-    }
-    if (!stored) {
+    if (!strategy->Save() || !saving.Committed(notSaved)) {
         strategies->Remove(strategy->Key());
         diagram.SetWorkflow(shown);
         return;

@@ -55,10 +55,8 @@ std::shared_ptr<Strategy> SaveStrategyAs(const QString &name, Strategy &source)
     // The copy's save has shown why it failed; the transaction's rollback restores the net.
     if (!copy->Save())
         return nullptr;
-    if (!transaction.Commit()) {
-        MsgBoxShow(db->NotDoneMessage(notSaved));
+    if (!transaction.Committed(notSaved))
         return nullptr;
-    }
 
     // The source reads its own stored net again, without the edits that went to the copy.
     source.SetWorkflow(nullptr);

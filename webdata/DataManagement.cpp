@@ -301,10 +301,8 @@ void DataManagement::Execute(Deletion mode, const DeletionDates &dates)
             if (symbol && (!symbol->UpdateLastPrice() || !symbol->Save()))
                 return;
         }
-        if (!deleting.Commit()) {
-            MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Critical);
+        if (!deleting.Committed(notDone))
             return;
-        }
     }
     PopulateSymbolList();
     Dirty = true;

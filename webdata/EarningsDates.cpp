@@ -38,11 +38,7 @@ bool storeEarningsDate(FollowItem &item, const QDate &date)
     const bool symbolDirty = symbol && symbol->Dirty;
     const bool itemDirty = item.Dirty();
     item.SetProperty(QStringLiteral("EarningsDate"), date);
-    bool stored = item.Save();
-    if (stored && !storing.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Exclamation);
-        stored = false;
-    }
+    const bool stored = item.Save() && storing.Committed(notDone);
     if (!stored) {
         if (symbol) {
             symbol->EarningsDate = formerDate;
