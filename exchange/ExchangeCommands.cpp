@@ -1,6 +1,7 @@
 #include "exchange/ExchangeCommands.h"
 
 #include "core/CommandActions.h"
+#include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "exchange/ExchangeReader.h"
@@ -9,6 +10,8 @@
 #include "market/WorkbenchHost.h"
 #include "platform/DialogService.h"
 #include "platform/FileReader.h"
+
+#include <QFileInfo>
 
 namespace korvale {
 
@@ -46,11 +49,20 @@ void ExportView(WorkbenchHost &window)
 
 void ImportView(WorkbenchHost &window)
 {
-    if (const std::shared_ptr<View> current = Current().View())
-        current->Save();
     const QString path = Dialogs().OpenFileName(QStringLiteral("Import View"), ExchangeFileFilter(),
                                                 QStringLiteral("*.xml"));
-    if (path.isEmpty())
+    DBConnection *db = G().MainConnection.get();
+    if (path.isEmpty() || !db)
+        return;
+    // The view in use is saved with the import, in one transaction: when the database can't be
+    // had, nothing is stored and the window stays as it was.
+    const QString notImported =
+        QStringLiteral("The view of %1 was not imported").arg(QFileInfo(path).fileName());
+    DBConnection::Transaction importing(*db);
+    if (!importing.Begun(notImported))
+        return;
+    // A view in use that was not saved (it has said why) is not switched from.
+    if (const std::shared_ptr<View> current = Current().View(); current && !current->Save())
         return;
     std::shared_ptr<View> view;
     {
@@ -63,7 +75,11 @@ void ImportView(WorkbenchHost &window)
             return;
         }
         const qint32 id = progress.Exchange.ImportView(*file);
-        view = id ? ReadImportedView(id) : nullptr;
+        if (!id)
+            return;
+        if (!importing.Committed(notImported))
+            return;
+        view = ReadImportedView(id);
     }
     if (!view)
         return;

@@ -353,7 +353,11 @@ qint32 XMLExchange::ImportView(const QByteArray &xml)
                       [this](const QString &msg, int prct) { report(msg, prct); });
     {
         DBConnection::Transaction transaction(*db);
-        const bool stored = transaction.Active() && importer.Run();
+        const ExchangeField *name = read.document->view.Field(QStringLiteral("Name"));
+        if (!transaction.Begun(
+                QStringLiteral("The view %1 was not imported").arg(name ? name->text : QString())))
+            return 0;
+        const bool stored = importer.Run();
         if (!stored || !transaction.Commit()) {
             const QString problem =
                 importer.Problem().isEmpty() ? db->LastError() : importer.Problem();

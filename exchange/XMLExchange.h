@@ -27,8 +27,10 @@ public:
     std::optional<QByteArray> ExportText(qint32 viewId);
 
     // Adds every record of an exchange file's bytes as new rows of a new view of the current
-    // user, in one transaction, and shows the end message. The new view's Id; 0 when nothing
-    // was stored (the reason has been shown).
+    // user, in one transaction (its own, or the command's that calls it), and shows the end
+    // message. The new view's Id; 0 when nothing was stored (the reason has been shown; when
+    // another program kept the database past the wait, "... The view <name> was not
+    // imported; try again when it has finished.").
     qint32 ImportView(const QByteArray &xml);
 
 private:

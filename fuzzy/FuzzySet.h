@@ -81,14 +81,18 @@ public:
     // becomes dirty and the strategies of the current view follow the new predicate.
     void ChangePredicate(FuzzyFunction &function, const QString &predicate);
 
-    // Writes the set row and replaces its function rows in one transaction. A name another
-    // set of the view has shows "That name is already in use.  Please try another."; any
-    // failure writes nothing, keeps the set dirty and returns false.
+    // Writes the set row and replaces its function rows in one transaction (its own, or the
+    // command's that calls it). A name another set of the view has shows "That name is
+    // already in use.  Please try another."; any failure writes nothing, keeps the set's
+    // RecId and Dirty and returns false, after one message (a database that another program
+    // kept past the wait: "... The fuzzy set <name> was not saved; try again when it has
+    // finished.", else the database's reason).
     Q_INVOKABLE bool Save();
     // Reloads the name, flags and functions (by PointA + PointB descending) from the row;
     // nothing for a set never stored.
     void Read();
-    // Deletes the function rows and the set row in one transaction; false when that failed.
+    // Deletes the function rows and the set row in one transaction; false when that failed,
+    // after one message as Save's, naming "The fuzzy set <name> was not deleted".
     bool Delete();
 
     // The crisp value of the weighted grades (in thousandths) of the named predicates, by the

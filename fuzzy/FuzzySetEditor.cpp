@@ -1,5 +1,6 @@
 #include "fuzzy/FuzzySetEditor.h"
 
+#include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
 #include "fuzzy/FuzzyHistogram.h"
@@ -185,8 +186,11 @@ void FuzzySetEditor::Open(int position)
 void FuzzySetEditor::Save()
 {
     if (const auto set = FuzzySet()) {
+        // A set that could not be saved is as changed as it was (the message has said why).
+        const bool wasDirty = set->Dirty();
         set->SetDirty(true);
-        set->Save();
+        if (!set->Save())
+            set->SetDirty(wasDirty);
     }
 }
 
@@ -251,10 +255,23 @@ bool FuzzySetEditor::replace(korvale::FuzzySet &target)
         Save();
         return !set->Dirty();
     }
+    DBConnection *db = G().MainConnection.get();
+    if (!db)
+        return false;
+    // The target takes the functions only when it can be stored with them.
+    const QString notDone = QStringLiteral("The fuzzy set %1 was not saved").arg(target.Name());
+    DBConnection::Transaction replacing(*db);
+    if (!replacing.Begun(notDone))
+        return false;
+    const std::shared_ptr<korvale::FuzzySet> former = target.Clone(target.Name());
+    const bool wasDirty = target.Dirty();
     target.CopyFunctionsFrom(*set);
     target.SetDirty(true);
-    if (!target.Save())
+    if (!target.Save() || !replacing.Committed(notDone)) {
+        target.CopyFunctionsFrom(*former);
+        target.SetDirty(wasDirty);
         return false;
+    }
     reread();
     if (Host)
         Host->SelectTreeViewNode(GetObjectPath(&target));

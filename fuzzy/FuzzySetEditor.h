@@ -84,14 +84,15 @@ public:
     // File > Open: the set at that position of the view's sets becomes the edited set; the one
     // before is neither saved nor asked about.
     void Open(int position);
-    // File > Save: saves the edited set (its own messages say what went wrong).
+    // File > Save: saves the edited set (its own messages say what went wrong); a set that
+    // was not saved stays as changed as it was.
     void Save();
     // File > Save as ...: asks for a name; a new name stores a copy of the set (a fuzzifier)
     // in the view, drops the unsaved edits of the edited set and asks to close. A name that a
     // set of the view has (in any letter case) asks whether to replace that set: Yes gives it
     // copies of the edited set's functions (it keeps its own name and settings), stores it,
     // drops the unsaved edits of the edited set and asks to close. Nothing is dropped when a
-    // save fails.
+    // save fails, and a set that was to be replaced keeps its functions.
     void SaveAs();
     // The name Save as proposes: the series' name when a series is shown, else the set's.
     QString SaveAsProposal() const;

@@ -31,15 +31,20 @@ bool FuzzySet::Save()
                    MsgBox::Exclamation);
         return false;
     }
-    DBConnection::Transaction transaction(*db);
-    // Saved with its view, the set keeps a new id and stays clean only once the view's
-    // transaction commits.
-    UndoSaveOnRollback(*db, *this, RecId, m_dirty, RecId);
-    if (transaction.Active() && saveRows() && transaction.Commit()) {
-        m_dirty = false;
-        return true;
+    QString failure;
+    {
+        DBConnection::Transaction transaction(*db);
+        // Saved with its view, the set keeps a new id and stays clean only once the view's
+        // transaction commits.
+        UndoSaveOnRollback(*db, *this, RecId, m_dirty, RecId);
+        if (transaction.Active() && saveRows() && transaction.Commit()) {
+            m_dirty = false;
+            return true;
+        }
+        failure = db->NotDoneMessage(QStringLiteral("The fuzzy set %1 was not saved").arg(m_name));
     }
-    MsgBoxShow(db->LastError(), MsgBox::Critical);
+    // Told once the transaction has ended, so that the database is not held meanwhile.
+    MsgBoxShow(failure, db->Busy() ? MsgBox::Exclamation : MsgBox::Critical);
     return false;
 }
 
@@ -123,16 +128,21 @@ bool FuzzySet::Delete()
         return true;
     if (!db)
         return false;
-    DBConnection::Transaction transaction(*db);
-    const bool ok =
-        transaction.Active() &&
-        db->ExecuteSQL(QStringLiteral("DELETE FROM \"FuzzyFunction\" WHERE \"FuzzySetId\" = ?"),
-                       {RecId}) == 0 &&
-        db->ExecuteSQL(QStringLiteral("DELETE FROM \"FuzzySet\" WHERE \"Id\" = ?"), {RecId}) == 0 &&
-        transaction.Commit();
-    if (!ok)
-        MsgBoxShow(db->LastError(), MsgBox::Critical);
-    return ok;
+    QString failure;
+    {
+        DBConnection::Transaction transaction(*db);
+        if (transaction.Active() &&
+            db->ExecuteSQL(QStringLiteral("DELETE FROM \"FuzzyFunction\" WHERE \"FuzzySetId\" = ?"),
+                           {RecId}) == 0 &&
+            db->ExecuteSQL(QStringLiteral("DELETE FROM \"FuzzySet\" WHERE \"Id\" = ?"), {RecId}) ==
+                0 &&
+            transaction.Commit())
+            return true;
+        failure =
+            db->NotDoneMessage(QStringLiteral("The fuzzy set %1 was not deleted").arg(m_name));
+    }
+    MsgBoxShow(failure, db->Busy() ? MsgBox::Exclamation : MsgBox::Critical);
+    return false;
 }
 
 } // namespace korvale

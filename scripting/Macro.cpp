@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/SaveUndo.h"
 #include "core/StoredRow.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
@@ -137,36 +138,45 @@ void Macro::Edit()
     if (!text || *text == Command)
         return;
     // What the person typed and confirmed is stored at once; a macro that can't be stored
-    // stays changed, so that it is written when it is let go.
+    // keeps what is stored, as the message has said.
+    const QString former = Command;
+    const bool wasDirty = m_dirty;
     Command = *text;
     m_dirty = true;
-    try {
-        Save();
-    } catch (const Error &e) {
-        MsgBoxShow(e.Description, MsgBox::Exclamation);
+    if (!Save()) {
+        Command = former;
+        m_dirty = wasDirty;
     }
 }
 
 bool Macro::Save()
 {
-    try {
-        DBConnection *db = G().MainConnection.get();
-        if (!db)
-            throw Error(ErrorNumber::ObjectVariableNotSet);
-        const QStringList columns = {QStringLiteral("UserId"), QStringLiteral("Name"),
-                                     QStringLiteral("Description"), QStringLiteral("Command"),
-                                     QStringLiteral("Tag")};
-        const SqlParams values = {Current().UserId(), m_name, m_description, Command, Tag};
-        if (!WriteOwnRow(*db, MacroTable(), columns, values, RecId))
-            throw Error(ErrorNumber::ObjectError,
-                        QStringLiteral("The macro %1 could not be saved.  %2")
-                            .arg(m_name, db->LastError()));
-        m_dirty = false;
-        return true;
-    } catch (const Error &e) {
-        RaiseToScript(e);
+    DBConnection *db = G().MainConnection.get();
+    if (!db) {
+        ShowOrRaiseToScript(Error(ErrorNumber::ObjectVariableNotSet), MsgBox::Exclamation);
         return false;
     }
+    const QStringList columns = {QStringLiteral("UserId"), QStringLiteral("Name"),
+                                 QStringLiteral("Description"), QStringLiteral("Command"),
+                                 QStringLiteral("Tag")};
+    const SqlParams values = {Current().UserId(), m_name, m_description, Command, Tag};
+    QString failure;
+    {
+        DBConnection::Transaction saving(*db);
+        // Saved inside a command's transaction, the macro keeps a new id and stays clean only
+        // once that commits.
+        UndoSaveOnRollback(*db, *this, RecId, m_dirty, RecId);
+        if (saving.Active() && WriteOwnRow(*db, MacroTable(), columns, values, RecId) &&
+            saving.Commit()) {
+            m_dirty = false;
+            return true;
+        }
+        failure = NotWrittenMessage(*db, QStringLiteral("The macro %1 was not saved").arg(m_name),
+                                    QStringLiteral("The macro %1 could not be saved.").arg(m_name));
+    }
+    // Told once the transaction has ended, so that the database is not held meanwhile.
+    ShowOrRaiseToScript(Error(ErrorNumber::ObjectError, failure), MsgBox::Exclamation);
+    return false;
 }
 
 void Macro::Read()
@@ -192,7 +202,12 @@ bool Macro::Delete()
     DBConnection *db = G().MainConnection.get();
     if (RecId == 0 || !db)
         return RecId == 0;
-    return db->ExecuteSQL(QStringLiteral("DELETE FROM \"Macro\" WHERE \"Id\" = ?"), {RecId}) == 0;
+    const QString failure = DeleteOwnRow(
+        *db, MacroTable(), RecId, QStringLiteral("The macro %1 was not deleted").arg(m_name));
+    if (failure.isEmpty())
+        return true;
+    ShowOrRaiseToScript(Error(ErrorNumber::ObjectError, failure), MsgBox::Exclamation);
+    return false;
 }
 
 } // namespace korvale

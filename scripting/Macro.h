@@ -72,14 +72,19 @@ public:
     Q_INVOKABLE QVariant Execute();
     Q_INVOKABLE QVariant Execute(const QVariant &argument);
     // Edits the command in the memo editor; OK with a changed text takes it and stores the
-    // macro (a failure is shown, and the macro stays changed).
+    // macro. When it can't be stored (the failure has been told), the macro keeps its command.
     Q_INVOKABLE void Edit();
 
-    // Writes the row (a new row's id becomes RecId) and makes the macro clean. A failing
-    // statement raises korvale::Error with the database's reason; the macro stays dirty.
+    // Writes the row in a transaction of its own, or of the command that calls it (a new
+    // row's id becomes RecId), and makes the macro clean. When it fails, the macro keeps its
+    // RecId and Dirty, and the failure is told (ShowOrRaiseToScript): after a wait for another
+    // program's write that ran out, "... The macro <name> was not saved; try again when it has
+    // finished.", else "The macro <name> could not be saved." with the database's reason.
     Q_INVOKABLE bool Save();
     // Reads the description, command and tag of the row RecId; the macro is then clean.
     Q_INVOKABLE void Read();
+    // Deletes the row. When that fails, the failure is told as Save's is, naming "The macro
+    // <name> was not deleted", and false comes back.
     Q_INVOKABLE bool Delete();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/SaveUndo.h"
 #include "core/StoredRow.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
@@ -195,14 +196,25 @@ bool MacroSchedule::Save()
                               storedDateTime(TimeEnding),
                               storedDateTime(LastRun),
                               Scheduled};
-    if (!WriteOwnRow(*db, MacroScheduleTable(), storedColumns(), values, RecId)) {
-        MsgBoxShow(QStringLiteral("The schedule of the macro %1 could not be saved.  %2")
-                       .arg(MacroName, db->LastError()),
-                   MsgBox::Exclamation);
-        return false;
+    QString failure;
+    {
+        DBConnection::Transaction saving(*db);
+        // Saved inside a command's transaction, the schedule keeps a new id and stays clean
+        // only once that commits.
+        UndoSaveOnRollback(*db, *this, RecId, m_dirty, RecId);
+        if (saving.Active() &&
+            WriteOwnRow(*db, MacroScheduleTable(), storedColumns(), values, RecId) &&
+            saving.Commit()) {
+            m_dirty = false;
+            return true;
+        }
+        failure = NotWrittenMessage(
+            *db, QStringLiteral("The schedule of the macro %1 was not saved").arg(MacroName),
+            QStringLiteral("The schedule of the macro %1 could not be saved.").arg(MacroName));
     }
-    m_dirty = false;
-    return true;
+    // Told once the transaction has ended, so that the database is not held meanwhile.
+    MsgBoxShow(failure, MsgBox::Exclamation);
+    return false;
 }
 
 bool MacroSchedule::Delete()
@@ -210,8 +222,13 @@ bool MacroSchedule::Delete()
     DBConnection *db = G().MainConnection.get();
     if (RecId == 0 || !db)
         return RecId == 0;
-    return db->ExecuteSQL(QStringLiteral("DELETE FROM \"MacroSchedule\" WHERE \"Id\" = ?"),
-                          {RecId}) == 0;
+    const QString failure =
+        DeleteOwnRow(*db, MacroScheduleTable(), RecId,
+                     QStringLiteral("The schedule of the macro %1 was not deleted").arg(MacroName));
+    if (failure.isEmpty())
+        return true;
+    MsgBoxShow(failure, MsgBox::Exclamation);
+    return false;
 }
 
 void MacroSchedule::Read()

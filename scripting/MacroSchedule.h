@@ -58,9 +58,13 @@ public:
     // Runs once and then leaves the timed runs: a step of 0.
     bool RunsOnce() const { return Step() == 0; }
 
-    // Writes the row (a new row's id becomes RecId) and makes the schedule clean; a failure
-    // is shown with the database's reason, and the schedule stays dirty.
+    // Writes the row in a transaction of its own, or of the command that calls it (a new
+    // row's id becomes RecId), and makes the schedule clean. A failure is shown ("The schedule
+    // of the macro <name> could not be saved." with the database's reason; after a wait for
+    // another program's write that ran out, that the schedule was not saved), and the
+    // schedule keeps its RecId and Dirty.
     Q_INVOKABLE bool Save();
+    // Deletes the row; a failure is shown, naming the schedule that was not deleted.
     Q_INVOKABLE bool Delete();
     // Takes the stored values of the row RecId; the schedule is then clean.
     Q_INVOKABLE void Read();

@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/SaveChanged.h"
 #include "core/StoredRow.h"
 #include "platform/VB.h"
 #include "scripting/HostObject.h"
@@ -95,11 +96,11 @@ QDateTime MacroSchedules::SetNextRun()
         SetNextRun(vb::DateTimeToDayNumber(QDateTime::currentDateTime())));
 }
 
-void MacroSchedules::Release()
+bool MacroSchedules::Save()
 {
-    for (const auto &entry : m_items)
-        if (entry.value->Dirty())
-            entry.value->Save();
+    return SaveChanged(m_items, QStringLiteral("schedule of the macro"),
+                       QStringLiteral("schedules of the macros"),
+                       [](const MacroSchedule &schedule) { return schedule.MacroName; });
 }
 
 } // namespace korvale

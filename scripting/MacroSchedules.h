@@ -42,8 +42,9 @@ public:
     // Recomputes NextRunTime at `now` and returns it: of equal times the first in order.
     double SetNextRun(double now);
     Q_INVOKABLE QDateTime SetNextRun();
-    // Saves every schedule with changes: the point where the collection is let go.
-    void Release();
+    // Saves every schedule with changes in one transaction (SaveChanged): also the point where
+    // the collection is let go. False when they were not all saved, after the message.
+    bool Save();
 
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }

@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/SaveChanged.h"
 #include "core/StoredRow.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
@@ -88,15 +89,8 @@ QObject *Macros::CreateNew(const QString &name)
 
 void Macros::Release()
 {
-    for (const auto &entry : m_items) {
-        if (!entry.value->Dirty())
-            continue;
-        try {
-            entry.value->Save();
-        } catch (const Error &e) {
-            MsgBoxShow(e.Description, MsgBox::Exclamation);
-        }
-    }
+    SaveChanged(m_items, QStringLiteral("macro"), QStringLiteral("macros"),
+                [](const Macro &macro) { return macro.Name(); });
 }
 
 } // namespace korvale

@@ -49,8 +49,10 @@ void Scheduler::New()
 
 void Scheduler::Delete()
 {
+    // A schedule whose row could not be deleted (the message has said why) stays listed.
+    if (m_selected && !m_selected->Delete())
+        return;
     if (m_selected) {
-        m_selected->Delete();
         m_schedules->Remove(m_selected->Key());
         SetSelected(nullptr);
     }
@@ -59,9 +61,7 @@ void Scheduler::Delete()
 
 void Scheduler::Save()
 {
-    for (const auto &entry : *m_schedules)
-        if (entry.value->Dirty())
-            entry.value->Save();
+    m_schedules->Save();
 }
 
 void Scheduler::StartStop()

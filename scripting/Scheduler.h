@@ -36,9 +36,10 @@ public:
     // A new schedule with the defaults, keyed "Sched" and a number no schedule has, selected.
     // It is not saved until it is edited (or ticked) and saved.
     void New();
-    // Deletes the selected schedule's row at once and drops it.
+    // Deletes the selected schedule's row at once and drops it; one whose row could not be
+    // deleted stays, selected.
     void Delete();
-    // Saves every schedule with changes.
+    // Saves every schedule with changes, in one transaction (MacroSchedules::Save).
     void Save();
     // Starts the timer (the first tick a minute later) or stops it.
     void StartStop();

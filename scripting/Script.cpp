@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/SaveUndo.h"
 #include "market/FiledName.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
@@ -24,12 +25,6 @@ bool onlySpaces(const QString &code)
     return true;
 }
 
-[[noreturn]] void raiseDatabaseError(DBConnection &db, const QString &name)
-{
-    throw Error(ErrorNumber::ObjectError,
-                QStringLiteral("The script %1 could not be saved.  %2").arg(name, db.LastError()));
-}
-
 } // namespace
 
 QString Script::Description() const
@@ -45,38 +40,55 @@ void Script::SetName(const QString &name)
 
 bool Script::Save()
 {
-    try {
-        DBConnection *db = G().MainConnection.get();
-        if (!db)
-            throw Error(ErrorNumber::ObjectVariableNotSet);
-        const QStringList columns = {QStringLiteral("UserId"), QStringLiteral("Name"),
-                                     QStringLiteral("ScriptFileName"),
-                                     QStringLiteral("ScriptText")};
-        const SqlParams values = {Current().UserId(), m_name, QStringLiteral(""), m_text};
-        if (onlySpaces(m_text)) {
-            // The row goes; a later save with code writes a new one.
-            if (RecId != 0 &&
-                db->ExecuteSQL(QStringLiteral("DELETE FROM \"Script\" WHERE \"Id\" = ?"), {RecId}))
-                raiseDatabaseError(*db, m_name);
-        } else if (!WriteOwnRow(*db, ScriptTable(), columns, values, RecId)) {
-            raiseDatabaseError(*db, m_name);
-        }
-        m_dirty = false;
-        return true;
-    } catch (const Error &e) {
-        RaiseToScript(e);
+    DBConnection *db = G().MainConnection.get();
+    if (!db) {
+        ShowOrRaiseToScript(Error(ErrorNumber::ObjectVariableNotSet), MsgBox::Exclamation);
         return false;
     }
+    const QStringList columns = {QStringLiteral("UserId"), QStringLiteral("Name"),
+                                 QStringLiteral("ScriptFileName"), QStringLiteral("ScriptText")};
+    const SqlParams values = {Current().UserId(), m_name, QStringLiteral(""), m_text};
+    QString failure;
+    {
+        DBConnection::Transaction saving(*db);
+        // Saved inside a command's transaction, the module keeps a new id and stays clean only
+        // once that commits.
+        UndoSaveOnRollback(*db, *this, RecId, m_dirty, RecId);
+        bool written = saving.Active();
+        if (written && onlySpaces(m_text))
+            // The row goes; a later save with code writes a new one.
+            written = RecId == 0 ||
+                      db->ExecuteSQL(QStringLiteral("DELETE FROM \"Script\" WHERE \"Id\" = ?"),
+                                     {RecId}) == 0;
+        else if (written)
+            written = WriteOwnRow(*db, ScriptTable(), columns, values, RecId);
+        if (written && saving.Commit()) {
+            m_dirty = false;
+            return true;
+        }
+        failure =
+            NotWrittenMessage(*db, QStringLiteral("The script module %1 was not saved").arg(m_name),
+                              QStringLiteral("The script %1 could not be saved.").arg(m_name));
+    }
+    // Told once the transaction has ended, so that the database is not held meanwhile.
+    ShowOrRaiseToScript(Error(ErrorNumber::ObjectError, failure), MsgBox::Exclamation);
+    return false;
 }
 
 bool Script::Delete()
 {
     DBConnection *db = G().MainConnection.get();
     if (!db) {
-        MsgBoxShow(ErrorText(ErrorNumber::ObjectVariableNotSet));
+        ShowOrRaiseToScript(Error(ErrorNumber::ObjectVariableNotSet), MsgBox::Exclamation);
         return false;
     }
-    return db->ExecuteSQL(QStringLiteral("DELETE FROM \"Script\" WHERE \"Id\" = ?"), {RecId}) == 0;
+    const QString failure =
+        DeleteOwnRow(*db, ScriptTable(), RecId,
+                     QStringLiteral("The script module %1 was not deleted").arg(m_name));
+    if (failure.isEmpty())
+        return true;
+    ShowOrRaiseToScript(Error(ErrorNumber::ObjectError, failure), MsgBox::Exclamation);
+    return false;
 }
 
 } // namespace korvale

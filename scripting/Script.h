@@ -38,10 +38,14 @@ public:
     void SetDirty(bool dirty) { m_dirty = dirty; }
 
     // Writes the module's row, or deletes it when the code is empty or only spaces, so that
-    // such a module is never kept; then the module is clean. A failing statement raises
-    // korvale::Error with the database's reason, and the module stays dirty.
+    // such a module is never kept; then the module is clean. It runs in a transaction of its
+    // own, or of the command that calls it. When it fails, the module keeps its RecId and
+    // Dirty, and the failure is told (ShowOrRaiseToScript): after a wait for another program's
+    // write that ran out, "... The script module <name> was not saved; try again when it has
+    // finished.", else "The script <name> could not be saved." with the database's reason.
     Q_INVOKABLE bool Save();
-    // Deletes the row; the module keeps its RecId.
+    // Deletes the row; the module keeps its RecId. A failure is told as Save's is, naming
+    // "The script module <name> was not deleted".
     Q_INVOKABLE bool Delete();
 
 private:

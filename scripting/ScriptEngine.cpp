@@ -1,6 +1,7 @@
 #include "scripting/ScriptEngine.h"
 
 #include "platform/Check.h"
+#include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "scripting/JScriptEngine.h"
 #include "scripting/vbscript/VBScriptEngine.h"
@@ -107,6 +108,14 @@ void RaiseToScript(const Error &error)
     if (!scope)
         throw error;
     scope->m_engine.raiseInScript(error, scope->m_context);
+}
+
+void ShowOrRaiseToScript(const Error &error, int style)
+{
+    if (ScriptEngine::RunningScope::innermost())
+        RaiseToScript(error);
+    else
+        MsgBoxShow(error.Description, style);
 }
 
 std::unique_ptr<ScriptEngine> CreateScriptEngine(const QString &language)

@@ -158,6 +158,7 @@ public:
 
     private:
         friend void RaiseToScript(const korvale::Error &error);
+        friend void ShowOrRaiseToScript(const korvale::Error &error, int style);
         static RunningScope *&innermost()
         {
             thread_local RunningScope *scope = nullptr;
@@ -238,6 +239,10 @@ private:
 // when no script runs, raised as korvale::Error to the program's caller. The method then
 // returns a harmless value. A C++ exception must never cross the JScript engine.
 void RaiseToScript(const Error &error);
+// How a method that scripts and the program's own commands both call reports a failure: to the
+// innermost running script as RaiseToScript does, or, when no script runs, shown in a message
+// box of that style (MsgBox), so that a command that called it is told once and goes on.
+void ShowOrRaiseToScript(const Error &error, int style);
 
 // A new engine of the named language ("JScript" or "VBScript", compared without letter case);
 // nullptr for a language this program does not run.

@@ -67,6 +67,22 @@ bool WriteOwnRow(DBConnection &db, const TableDef &table, const QStringList &col
     return id.has_value();
 }
 
+QString DeleteOwnRow(DBConnection &db, const TableDef &table, qint32 recId, const QString &notDone)
+{
+    DBConnection::Transaction deleting(db);
+    if (deleting.Active() &&
+        db.ExecuteSQL(QStringLiteral("DELETE FROM \"%1\" WHERE \"Id\" = ?").arg(table.name),
+                      {recId}) == 0 &&
+        deleting.Commit())
+        return {};
+    return db.NotDoneMessage(notDone);
+}
+
+QString NotWrittenMessage(const DBConnection &db, const QString &notDone, const QString &failed)
+{
+    return db.Busy() ? db.NotDoneMessage(notDone) : failed + QStringLiteral("  ") + db.LastError();
+}
+
 QList<TableDef> ScriptingTables()
 {
     return {ScriptTable(), MacroTable(), MacroScheduleTable()};

@@ -576,8 +576,11 @@ void frmScripting::ChooseModule()
             return;
         }
         if (answer == MsgBox::Yes) {
+            // A module that could not be saved keeps its stored text and stays shown.
+            const QString former = m_current->ScriptText();
             m_current->SetScriptText(CodeText());
-            if (!saveModule(*m_current)) {
+            if (!m_current->Save()) {
+                m_current->SetScriptText(former);
                 SetModuleText(m_current->Name());
                 return;
             }
@@ -749,9 +752,12 @@ void frmScripting::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
-        if (answer == MsgBox::Yes)
-            SaveAllModules();
-        else
+        // Modules that could not be saved keep the window open, with their edits.
+        if (answer == MsgBox::Yes && !SaveAllModules()) {
+            event->ignore();
+            return;
+        }
+        if (answer == MsgBox::No)
             m_current->SetDirty(false);
     }
     showNormal();

@@ -99,9 +99,12 @@ public:
     void ExportModuleFile(const QString &fileName = {});
     void RemoveModule(const QString &name);
     void Rename();
+    // Save takes the code box into the shown module and saves every changed module
+    // (SaveAllModules) in one transaction; false, with the modules as they were, when they
+    // were not saved (the message has said why).
     bool Save();
     void SaveAs();
-    void SaveAllModules();
+    bool SaveAllModules();
     // Tools > Reset: the engine set up again, the modules loaded, the lists refilled.
     void ToolsReset();
     // Edit > Find and Edit > Replace.
@@ -145,8 +148,6 @@ private:
     // The engine set up again with every module loaded into it; the lists stay as they are.
     void reloadEngine();
     Scripts *modules() const;
-    // Saves a module; a failure is shown with its description and gives false.
-    bool saveModule(Script &script);
     // Runs the module choice for a name, as the module commands do.
     void chooseModuleNamed(const QString &name);
     // The module name of a file: after its last folder separator, before its first ".".

@@ -73,7 +73,9 @@ bool frmScripting::ExecuteCommand(const QString &command)
     ScriptEngine *running = engine();
     try {
         if (m_current->Dirty()) {
-            m_current->Save();
+            // A module that could not be saved (the message has said why) runs nothing.
+            if (!m_current->Save())
+                return false;
             // Edits the code box holds beyond the stored text stay marked.
             m_current->SetDirty(CodeText() != m_current->ScriptText());
             ToolsReset();

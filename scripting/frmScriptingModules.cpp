@@ -1,7 +1,10 @@
 // The script editor's File menu: new modules and procedures, import and export of ".vbt"
 // files, rename, save, save as and remove. Each keeps the engine in step with the modules and
 // ends by choosing the module concerned, as a click in the module list does.
+#include "core/DBConnection.h"
 #include "core/Global.h"
+#include "core/Globals.h"
+#include "core/SaveChanged.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/FileReader.h"
@@ -43,25 +46,19 @@ bool nameTaken(const Scripts &modules, const QString &name)
     return false;
 }
 
-} // namespace
-
-bool frmScripting::saveModule(Script &script)
+DBConnection *database()
 {
-    try {
-        script.Save();
-        return true;
-    } catch (const Error &error) {
-        MsgBoxShow(error.Description);
-        return false;
-    }
+    return G().MainConnection.get();
 }
 
-void frmScripting::SaveAllModules()
+} // namespace
+
+bool frmScripting::SaveAllModules()
 {
-    if (Scripts *all = modules())
-        for (const auto &entry : *all)
-            if (entry.value->Dirty())
-                saveModule(*entry.value);
+    const Scripts *all = modules();
+    return !all ||
+           SaveChanged(*all, QStringLiteral("script module"), QStringLiteral("script modules"),
+                       [](const Script &module) { return module.Name(); });
 }
 
 bool frmScripting::Save()
@@ -80,9 +77,14 @@ bool frmScripting::Save()
             return false;
         }
     }
+    // A module that could not be saved keeps its stored text; the code box keeps the edits.
+    const QString former = m_current->ScriptText();
     if (m_current->Dirty())
         m_current->SetScriptText(CodeText());
-    SaveAllModules();
+    if (!SaveAllModules()) {
+        m_current->SetScriptText(former);
+        return false;
+    }
     FillProcedureList();
     return true;
 }
@@ -95,10 +97,8 @@ std::shared_ptr<Script> frmScripting::NewModule()
     if (m_current->Dirty()) {
         const int answer =
             MsgBoxShow(QStringLiteral("Save current script first?"), MsgBox::YesNoCancel);
-        if (answer == MsgBox::Cancel)
+        if (answer == MsgBox::Cancel || (answer == MsgBox::Yes && !Save()))
             return nullptr;
-        if (answer == MsgBox::Yes)
-            Save();
     }
     const auto name = askName(QStringLiteral("Module name:"), QStringLiteral("New Module"));
     if (!name)
@@ -155,10 +155,8 @@ void frmScripting::ImportModuleFile(const QString &fileName)
     if (m_current->Dirty()) {
         const int answer =
             MsgBoxShow(QStringLiteral("Save changes to the current code?"), MsgBox::YesNoCancel);
-        if (answer == MsgBox::Cancel)
+        if (answer == MsgBox::Cancel || (answer == MsgBox::Yes && !Save()))
             return;
-        if (answer == MsgBox::Yes)
-            Save();
     }
     const QString path =
         fileName.isEmpty()
@@ -180,25 +178,35 @@ void frmScripting::ImportModuleFile(const QString &fileName)
             script = entry.value;
             break;
         }
+    int answer = MsgBox::No;
     if (script) {
-        const int answer =
-            MsgBoxShow(QStringLiteral("A module with the name ") + name +
-                           QStringLiteral(" already exists. Would you rather append it than "
-                                          "replace it?"),
-                       MsgBox::YesNoCancel);
+        answer = MsgBoxShow(QStringLiteral("A module with the name ") + name +
+                                QStringLiteral(" already exists. Would you rather append it than "
+                                               "replace it?"),
+                            MsgBox::YesNoCancel);
         if (answer == MsgBox::Cancel)
             return;
-        script->SetScriptText(answer == MsgBox::Yes ? script->ScriptText() + text : text);
-        if (!saveModule(*script))
-            return;
-    } else {
+    }
+    korvale::DBConnection *db = database();
+    if (!db)
+        return;
+    const QString notDone = QStringLiteral("The script module %1 was not imported").arg(name);
+    korvale::DBConnection::Transaction importing(*db);
+    if (!importing.Begun(notDone))
+        return;
+    const bool added = !script;
+    if (added) {
         script = std::make_shared<Script>();
         script->SetNameUnfiled(name);
-        script->SetScriptText(text);
-        if (!saveModule(*script))
-            return;
-        all->Add(script);
     }
+    const QString former = script->ScriptText();
+    script->SetScriptText(answer == MsgBox::Yes ? former + text : text);
+    if (!script->Save() || !importing.Committed(notDone)) {
+        script->SetScriptText(former);
+        return;
+    }
+    if (added)
+        all->Add(script);
     all->LoadScripts();
     FillModuleList();
     chooseModuleNamed(name);
@@ -249,8 +257,14 @@ void frmScripting::RemoveModule(const QString &name)
                        QStringLiteral("?"),
                    MsgBox::YesNo) != MsgBox::Yes)
         return;
+    korvale::DBConnection *db = database();
+    if (!db)
+        return;
+    const QString notDone = QStringLiteral("The script module %1 was not deleted").arg(name);
+    korvale::DBConnection::Transaction deleting(*db);
+    if (!deleting.Begun(notDone) || !script->Delete() || !deleting.Committed(notDone))
+        return;
     all->Remove(script->Name());
-    script->Delete();
     // The code box is emptied for no module: the removed one is never saved again.
     m_current = std::make_shared<Script>();
     txtScript->clear();
@@ -265,11 +279,14 @@ void frmScripting::RemoveModule(const QString &name)
 void frmScripting::Rename()
 {
     Scripts *all = modules();
-    if (!all || m_current->Name().isEmpty())
+    korvale::DBConnection *db = database();
+    if (!all || !db || m_current->Name().isEmpty())
         return;
-    if (m_current->Dirty() && MsgBoxShow(QStringLiteral("Save current script first?"),
-                                         MsgBox::YesNo, Title) == MsgBox::Yes)
-        Save();
+    if (m_current->Dirty() &&
+        MsgBoxShow(QStringLiteral("Save current script first?"), MsgBox::YesNo, Title) ==
+            MsgBox::Yes &&
+        !Save())
+        return;
     const auto name = askName(QStringLiteral("New name "), QString(), m_current->Name());
     if (!name)
         return;
@@ -278,10 +295,19 @@ void frmScripting::Rename()
         return;
     }
     const auto script = m_current;
-    all->Remove(script->Name());
+    const QString former = script->Name();
+    const QString notDone = QStringLiteral("The script module %1 was not renamed").arg(former);
+    korvale::DBConnection::Transaction renaming(*db);
+    if (!renaming.Begun(notDone))
+        return;
+    // The module is filed under its new name once that is stored.
     script->SetNameUnfiled(*name);
+    if (!script->Save() || !renaming.Committed(notDone)) {
+        script->SetNameUnfiled(former);
+        return;
+    }
+    all->Remove(former);
     all->Add(script);
-    saveModule(*script);
     all->LoadScripts();
     FillModuleList();
     chooseModuleNamed(*name);
@@ -303,7 +329,7 @@ void frmScripting::SaveAs()
     auto script = std::make_shared<Script>();
     script->SetNameUnfiled(*name);
     script->SetScriptText(m_current->ScriptText());
-    if (!saveModule(*script))
+    if (!script->Save())
         return;
     all->Add(script);
     all->LoadScripts();

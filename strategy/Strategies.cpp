@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/SaveChanged.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "scripting/HostObject.h"
@@ -90,19 +91,15 @@ void Strategies::Read()
 
 bool Strategies::Save(bool prompt)
 {
-    bool saved = true;
-    for (const auto &entry : m_items) {
-        Strategy &strategy = *entry.value;
-        if (!strategy.Dirty())
-            continue;
-        if (prompt && MsgBoxShow(QStringLiteral("Strategy ") + strategy.Name() +
-                                     QStringLiteral(" has changed.  Do you want to save the "
-                                                    "changes?"),
-                                 MsgBox::YesNo) != MsgBox::Yes)
-            continue;
-        saved = strategy.Save() && saved;
-    }
-    return saved;
+    return SaveChanged(
+        m_items, QStringLiteral("strategy"), QStringLiteral("strategies"),
+        [](const Strategy &strategy) { return strategy.Name(); },
+        [prompt](const Strategy &strategy) {
+            return !prompt ||
+                   MsgBoxShow(QStringLiteral("Strategy ") + strategy.Name() +
+                                  QStringLiteral(" has changed.  Do you want to save the changes?"),
+                              MsgBox::YesNo) == MsgBox::Yes;
+        });
 }
 
 QString Strategies::Using(const QString &className, const QString &objectName) const

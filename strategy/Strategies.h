@@ -62,10 +62,11 @@ public:
     // Adds the stored strategies of ViewId in name order, without their nets (the collection
     // is not emptied first).
     void Read();
-    // Saves every changed strategy (its own flag or its net's). With `prompt`, asks first
-    // "Strategy <name> has changed.  Do you want to save the changes?" and leaves a strategy
-    // the person says No to changed. A strategy whose save failed stays changed. False when
-    // any save failed.
+    // Saves every changed strategy (its own flag or its net's), all in one transaction
+    // (SaveChanged). With `prompt`, asks first, for each, "Strategy <name> has changed.  Do
+    // you want to save the changes?" and leaves a strategy the person says No to changed.
+    // When a save failed, or the database could not be had (one message names the strategies
+    // not saved), every strategy stays changed with its former ids; false then.
     bool Save(bool prompt = false);
 
     auto begin() const { return m_items.begin(); }

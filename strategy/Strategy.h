@@ -174,14 +174,17 @@ public:
 
     // Reads the net of WorkflowId (none when it is 0 or its row is gone) and sets Loaded.
     void Load();
-    // Writes the row (inserted on the first save) and the net in one transaction; the net's
-    // row id becomes WorkflowId. True, and unchanged, when both were written; false, after a
-    // message with the database's reason, with ids and Dirty as they were.
+    // Writes the row (inserted on the first save) and the net in one transaction (its own, or
+    // the command's that calls it); the net's row id becomes WorkflowId. True, and unchanged,
+    // when both were written; false, after one message, with ids and Dirty as they were. The
+    // message says, after a wait for another program's write that ran out, "... The strategy
+    // <name> was not saved; try again when it has finished.", else the database's reason.
     Q_INVOKABLE bool Save();
     // Deletes the row and the net of WorkflowId in one transaction. A strategy that a view or
     // a follow item still refers to is refused with "<name> can not be deleted because it is
-    // being used in one or more views."; false then, and when the delete failed (with the
-    // database's reason). The strategy stays in its collection: that is the caller's.
+    // being used in one or more views."; false then, and when the delete failed (told as
+    // Save's failure, naming "The strategy <name> was not deleted"). The strategy stays in its
+    // collection: that is the caller's.
     Q_INVOKABLE bool Delete();
 
     // Numbers the transitions reachable from the start place with their evaluation level

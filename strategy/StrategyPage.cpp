@@ -111,11 +111,10 @@ bool StrategyPage::SetCurrent(const std::shared_ptr<Strategy> &strategy)
                 MsgBoxShow(previous->Name() +
                                QStringLiteral(" has changed.  Do you want to save the changes?"),
                            MsgBox::YesNoCancel);
-            if (answer == MsgBox::Cancel)
+            // A strategy that could not be saved (the message has said why) stays current.
+            if (answer == MsgBox::Cancel || (answer == MsgBox::Yes && !previous->Save()))
                 return false;
-            if (answer == MsgBox::Yes)
-                previous->Save();
-            else
+            if (answer == MsgBox::No)
                 previous->Revert();
         }
         markNode(previous, false);
@@ -182,19 +181,29 @@ void StrategyPage::NewStrategy()
 {
     Strategies *strategies = CurrentStrategies();
     View *view = CurrentViewOrNull();
-    if (!strategies || !view)
+    const Globals *g = GlobalsOrNull();
+    DBConnection *db = g ? g->MainConnection.get() : nullptr;
+    if (!strategies || !view || !db)
         return;
-    // A changed strategy is offered for saving before its net leaves the diagram; Cancel
-    // there creates nothing.
-    const std::shared_ptr<Strategy> previous = m_current;
-    if (!SetCurrent(previous))
+    // A changed strategy is offered for saving before its net leaves the diagram; Cancel there,
+    // or a save that failed, creates nothing.
+    if (!SetCurrent(m_current))
         return;
-    if (previous)
-        markNode(previous, false);
-    m_current = nullptr;
+    // Stored at once, so that the view that makes it current can name it by its id; nothing
+    // is made when the database can't be had.
+    const QString notSaved = QStringLiteral("The strategy %1 was not saved")
+                                 .arg(NewUniqueName(*strategies, QStringLiteral("Strategy")));
+    DBConnection::Transaction saving(*db);
+    if (!saving.Begun(notSaved))
+        return;
+    plxr::Plexaran &diagram = m_window.Diagram();
+    const std::shared_ptr<plxr::Workflow> shown = diagram.Workflow();
     const std::shared_ptr<Strategy> strategy = builder().NewStrategy(*strategies, view->RecId);
-    // Stored at once, so that the view that makes it current can name it by its id.
-    strategy->Save();
+    if (!strategy->Save() || !saving.Committed(notSaved)) {
+        strategies->Remove(strategy->Key());
+        diagram.SetWorkflow(shown);
+        return;
+    }
     addNode(*strategies, strategy);
     m_window.SetCurrentObject(strategy);
     SetCurrent(strategy);

@@ -35,8 +35,8 @@ public:
     // Makes the strategy current (nullptr: none, which empties the diagram). A changed
     // current strategy is offered for saving first: Yes saves it, No drops its changes (its
     // settings are read again and its net is read again when next shown), Cancel keeps it
-    // current and returns false. The explorer's bold mark, the "Strategy" panel and the
-    // view's StrategyId follow.
+    // current and returns false, as does a save that failed. The explorer's bold mark, the
+    // "Strategy" panel and the view's StrategyId follow.
     bool SetCurrent(const std::shared_ptr<Strategy> &strategy);
     // The strategy of the view's StrategyId becomes current (none when the view has no such
     // strategy).
@@ -44,7 +44,8 @@ public:
     // Reads the current strategy's net when it is not loaded and shows it in the diagram.
     void LoadStrategyWorkflow();
     // File > New > Strategy: a new strategy of the current view with its skeleton net,
-    // current, loaded, stored and shown on the strategy page, selected in the explorer.
+    // current, loaded, stored and shown on the strategy page, selected in the explorer. When
+    // it can't be stored (one message says why), nothing is made and the page stays as it was.
     void NewStrategy();
     // File > Save As on the page: the current strategy copied under a name the person gives,
     // the copy current and selected in the explorer; the source keeps what was stored of it.

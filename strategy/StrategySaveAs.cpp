@@ -44,7 +44,10 @@ std::shared_ptr<Strategy> SaveStrategyAs(const QString &name, Strategy &source)
     const std::shared_ptr<plxr::Workflow> net =
         source.Workflow() ? source.Workflow() : std::make_shared<plxr::Workflow>(engine->Library);
 
+    const QString notSaved = QStringLiteral("The strategy %1 was not saved").arg(name);
     DBConnection::Transaction transaction(*db);
+    if (!transaction.Begun(notSaved))
+        return nullptr;
     db->UndoOnRollback(NetRowsRestorer(net));
     ForgetNetRows(*net);
     copy->SetWorkflow(net);
@@ -52,10 +55,8 @@ std::shared_ptr<Strategy> SaveStrategyAs(const QString &name, Strategy &source)
     // The copy's save has shown why it failed; the transaction's rollback restores the net.
     if (!copy->Save())
         return nullptr;
-    if (!transaction.Commit()) {
-        MsgBoxShow(db->LastError());
+    if (!transaction.Committed(notSaved))
         return nullptr;
-    }
 
     // The source reads its own stored net again, without the edits that went to the copy.
     source.SetWorkflow(nullptr);

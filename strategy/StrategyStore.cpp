@@ -34,9 +34,11 @@ const QStringList &storedColumns()
     return columns;
 }
 
-bool failed(const DBConnection &db)
+// Tells what was not done (after a wait for another program's write that ran out, in those
+// words; else the database's reason); false.
+bool failed(const DBConnection &db, const QString &notDone)
 {
-    MsgBoxShow(db.LastError());
+    MsgBoxShow(db.NotDoneMessage(notDone), db.Busy() ? MsgBox::Exclamation : MsgBox::OKOnly);
     return false;
 }
 
@@ -90,8 +92,11 @@ bool Strategy::Save()
     DBConnection *db = g ? g->MainConnection.get() : nullptr;
     if (!db || !engine)
         return false;
+    const QString notSaved = QStringLiteral("The strategy %1 was not saved").arg(m_name);
     const QPointer<Strategy> self(this);
     DBConnection::Transaction transaction(*db);
+    if (!transaction.Active())
+        return failed(*db, notSaved);
     // Saved with its view, the strategy keeps its new ids and stays clean only once the
     // view's transaction commits.
     db->UndoOnRollback([self, recId = RecId, workflowId = WorkflowId, changed = m_changed] {
@@ -124,16 +129,16 @@ bool Strategy::Save()
     if (RecId == 0) {
         const auto id = db->InsertRow(table.InsertStatement(storedColumns()), values);
         if (!id)
-            return failed(*db);
+            return failed(*db, notSaved);
         RecId = qint32(*id);
     } else if (db->ExecuteUpdate(table.UpdateStatement(storedColumns()),
                                  values + QVariantList{RecId},
                                  QStringLiteral("The strategy ") + m_name +
                                      QStringLiteral(" is no longer stored.")) != 0) {
-        return failed(*db);
+        return failed(*db, notSaved);
     }
     if (!transaction.Commit())
-        return failed(*db);
+        return failed(*db, notSaved);
     SetDirty(false);
     return true;
 }
@@ -145,6 +150,7 @@ bool Strategy::Delete()
     DBConnection *db = g ? g->MainConnection.get() : nullptr;
     if (!db || !engine)
         return false;
+    const QString notDeleted = QStringLiteral("The strategy %1 was not deleted").arg(m_name);
     if (RecId != 0) {
         const std::shared_ptr<View> view = engine->HeldView();
         std::optional<bool> used = view && view->StrategyId == RecId;
@@ -153,7 +159,7 @@ bool Strategy::Delete()
         if (used && !*used)
             used = FollowItemsPreferStrategy(*db, RecId);
         if (!used)
-            return failed(*db);
+            return failed(*db, notDeleted);
         if (*used) {
             MsgBoxShow(m_name +
                        QStringLiteral(" can not be deleted because it is being used in one or "
@@ -162,12 +168,13 @@ bool Strategy::Delete()
         }
     }
     DBConnection::Transaction transaction(*db);
-    if (db->ExecuteSQL(QStringLiteral("DELETE FROM \"Strategy\" WHERE \"Id\" = ?"), {RecId}) != 0)
-        return failed(*db);
+    if (!transaction.Active() ||
+        db->ExecuteSQL(QStringLiteral("DELETE FROM \"Strategy\" WHERE \"Id\" = ?"), {RecId}) != 0)
+        return failed(*db, notDeleted);
     // The library has shown why it failed.
     if (WorkflowId != 0 && engine->NetStore().DeleteWorkflow(WorkflowId) != 0)
         return false;
-    return transaction.Commit() || failed(*db);
+    return transaction.Commit() || failed(*db, notDeleted);
 }
 
 } // namespace korvale

@@ -13,6 +13,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/VB.h"
 #include "webdata/HistoryUrls.h"
+#include "webdata/SymbolLastBar.h"
 #include "webdata/WebServices.h"
 
 #include <QCoreApplication>
@@ -276,18 +277,32 @@ void DataManagement::Execute(Deletion mode, const DeletionDates &dates)
         return;
     Globals &g = G();
     DBConnection &db = *g.MainConnection;
-    for (Item &item : m_items) {
-        if (!item.Selected)
-            continue;
-        const std::shared_ptr<Symbol> symbol =
-            g.Symbols ? g.Symbols->GetSymbol(item.Symbol) : nullptr;
-        DBConnection::Transaction transaction(db);
-        if (!DeletePriceHistory(db, item.Symbol, after, before) ||
-            (symbol && (!symbol->UpdateLastPrice() || !symbol->Save())) || !transaction.Commit()) {
-            MsgBoxShow(db.LastError(), MsgBox::Critical);
-            break;
+    QStringList tickers;
+    for (const Item &item : m_items)
+        if (item.Selected)
+            tickers << item.Symbol;
+    // Every selected symbol's days go together, or none do.
+    const QString notDone =
+        QStringLiteral("The prices of %1 were not deleted").arg(tickers.join(QStringLiteral(", ")));
+    {
+        DBConnection::Transaction deleting(db);
+        if (!deleting.Begun(notDone))
+            return;
+        for (const QString &ticker : tickers) {
+            const std::shared_ptr<Symbol> symbol =
+                g.Symbols ? g.Symbols->GetSymbol(ticker) : nullptr;
+            if (symbol)
+                KeepLastBarOnRollback(db, symbol);
+            if (!DeletePriceHistory(db, ticker, after, before)) {
+                MsgBoxShow(db.LastError(), MsgBox::Critical);
+                return;
+            }
+            // The symbol has told why its last bar was not read or saved.
+            if (symbol && (!symbol->UpdateLastPrice() || !symbol->Save()))
+                return;
         }
-        item.LastDateText.clear();
+        if (!deleting.Committed(notDone))
+            return;
     }
     PopulateSymbolList();
     Dirty = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "webdata/IntradayQuotes.h"
 #include "webdata/SyncHttp.h"
 
 #include <QDate>
@@ -106,7 +107,9 @@ public:
     void ListClicked();
     // Sorts the list ascending by a column (0 symbol, 1 last date).
     void SortByColumn(int column);
-    // "Execute": deletes the chosen range of the selected symbols' stored history, after asking.
+    // "Execute": deletes the chosen range of the selected symbols' stored history, after asking,
+    // in one transaction: when the database can't be had, one message names the symbols whose
+    // prices were not deleted, and nothing changes.
     void Execute(Deletion mode, const DeletionDates &dates);
     // "Exit": stops the download at its next step and abandons the running request.
     void Exit();
@@ -159,9 +162,9 @@ private:
     void finishDownload();
 
     // ---- DataManagementIntraday.cpp ----
-    // Stores a quote reply and brings what shows quotes up to date; the reason a line or a
-    // quote was refused, empty when all went in.
-    QString storeQuotes(QByteArrayView reply);
+    // Stores a quote reply and brings what shows quotes up to date; its Error is the reason a
+    // line or the quotes were refused, empty when all went in.
+    StoredQuotes storeQuotes(QByteArrayView reply);
 
     // A date as the person typed it (the form dateText writes included); nullopt when the text
     // is not one. An empty text and day 0 are the null date (unset).

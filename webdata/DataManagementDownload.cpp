@@ -142,6 +142,13 @@ void DataManagement::downloadSymbol(const std::shared_ptr<Symbol> &symbol)
     }
     DropUnsettledFirstRow(parsed.Rows);
     const HistoryCommitResult committed = CommitPriceHistory(symbol, parsed.Rows, m_autoAdjust);
+    // The next symbol would wait as long: the download ends with what it could not store.
+    if (committed.Busy) {
+        setPanels(committed.Error, m_statusPanel);
+        MsgBoxShow(committed.Error, MsgBox::Exclamation);
+        m_stop = true;
+        return;
+    }
     if (!committed.Ok) {
         goOnAfter(code, QStringLiteral("could not be stored: ") + sentence(committed.Error), false);
         return;

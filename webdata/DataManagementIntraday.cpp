@@ -48,10 +48,12 @@ QString DataManagement::RequestIntradayPrices()
                 quotesOff = false;
                 g.InternetConnected = true;
             }
-            const QString refused = storeQuotes(reply);
-            if (!refused.isEmpty())
-                MsgBoxShow(QStringLiteral("The intraday prices could not all be stored: ") +
-                               sentence(refused),
+            const StoredQuotes stored = storeQuotes(reply);
+            if (!stored.Error.isEmpty())
+                MsgBoxShow(stored.Busy
+                               ? stored.Error
+                               : QStringLiteral("The intraday prices could not all be stored: ") +
+                                     sentence(stored.Error),
                            MsgBox::Exclamation);
         }
     }
@@ -74,19 +76,20 @@ void DataManagement::UpdateIntradayPrice(const QString &symbol)
                                       "answer.  Refesh Intraday asks it again."));
         return;
     }
-    const QString refused = storeQuotes(reply);
-    if (!refused.isEmpty() && MainStatus)
-        MainStatus(QStringLiteral("The quote of ") + symbol +
-                   QStringLiteral(" could not be stored: ") + sentence(refused));
+    const StoredQuotes stored = storeQuotes(reply);
+    if (!stored.Error.isEmpty() && MainStatus)
+        MainStatus(stored.Busy
+                       ? stored.Error
+                       : QStringLiteral("The quote of ") + symbol +
+                             QStringLiteral(" could not be stored: ") + sentence(stored.Error));
 }
 
-QString DataManagement::storeQuotes(QByteArrayView reply)
+StoredQuotes DataManagement::storeQuotes(QByteArrayView reply)
 {
     WaitCursor wait;
     const QuoteReply parsed = ParseIntradayQuotes(reply);
-    QString error;
-    const int stored = StoreIntradayQuotes(parsed.Quotes, error);
-    if (stored > 0) {
+    StoredQuotes stored = StoreIntradayQuotes(parsed.Quotes);
+    if (stored.Count > 0) {
         Dirty = true;
         if (PortfolioWindowRepriced)
             PortfolioWindowRepriced();
@@ -94,7 +97,10 @@ QString DataManagement::storeQuotes(QByteArrayView reply)
             OtherSeriesReread();
     }
     setPanels(QStringLiteral("Done"), m_statusPanel);
-    return error.isEmpty() ? parsed.Refusal : error;
+    // The quotes the reply held before a wrong line are stored; the line is told.
+    if (stored.Error.isEmpty())
+        stored.Error = parsed.Refusal;
+    return stored;
 }
 
 } // namespace korvale

@@ -1,6 +1,10 @@
 #include "webdata/EarningsDates.h"
 
 #include "annotations/FollowList.h"
+#include "core/DBConnection.h"
+#include "core/Globals.h"
+#include "market/Symbol.h"
+#include "platform/DialogService.h"
 #include "platform/VB.h"
 #include "webdata/SyncHttp.h"
 #include "webdata/WebServices.h"
@@ -17,6 +21,32 @@ constexpr int KeptDays = 90;
 QString escaped(const QString &text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+// Stores what a symbol's page says on its follow item; false, with the item as it was, when it
+// could not be stored (the message has said why).
+bool storeEarningsDate(FollowItem &item, const QDate &date)
+{
+    DBConnection &db = *G().MainConnection;
+    const QString notDone =
+        QStringLiteral("The earnings date of %1 was not stored").arg(item.Symbol);
+    DBConnection::Transaction storing(db);
+    if (!storing.Begun(notDone))
+        return false;
+    const std::shared_ptr<Symbol> symbol = item.SymbolObject;
+    const QDate formerDate = symbol ? symbol->EarningsDate : QDate();
+    const bool symbolDirty = symbol && symbol->Dirty;
+    const bool itemDirty = item.Dirty();
+    item.SetProperty(QStringLiteral("EarningsDate"), date);
+    const bool stored = item.Save() && storing.Committed(notDone);
+    if (!stored) {
+        if (symbol) {
+            symbol->EarningsDate = formerDate;
+            symbol->Dirty = symbolDirty;
+        }
+        item.SetDirty(itemDirty);
+    }
+    return stored;
 }
 
 } // namespace
@@ -59,8 +89,9 @@ void UpdateEarningsDates(
         const EarningsPageDate said = ReadEarningsPage(QString::fromUtf8(reply), today);
         if (!said.Found)
             continue;
-        item->SetProperty(QStringLiteral("EarningsDate"), said.Date);
-        item->Save();
+        // The next symbol would wait as long for the database: the update ends.
+        if (!storeEarningsDate(*item, said.Date))
+            return;
         stored(item->Symbol, said.Date);
     }
 }

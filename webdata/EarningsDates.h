@@ -28,7 +28,8 @@ EarningsPageDate ReadEarningsPage(const QString &page, const QDate &today);
 // and stores what each page says on the follow item (saved at once): its date, or no date; a
 // page that did not come or lacks the marker leaves the item as it was. `progress` is told
 // each symbol before its page is read; `stored` each symbol whose date was set or cleared. A
-// cancelled request (No to the time-out question) ends it.
+// cancelled request (No to the time-out question) ends it, and so does a date that could not
+// be stored (one message says why; the item keeps its date).
 void UpdateEarningsDates(
     SyncHttp &inet, FollowList &list, const QDate &today,
     const std::function<void(const QString &symbol)> &progress,

@@ -10,6 +10,7 @@
 #include "market/Symbol.h"
 #include "platform/VB.h"
 #include "portfolio/OpenPositionPrices.h"
+#include "webdata/SymbolLastBar.h"
 
 #include <algorithm>
 #include <optional>
@@ -18,43 +19,6 @@
 namespace korvale {
 
 namespace {
-
-// A symbol's cached last bar, to copy or to put back.
-struct LastBar
-{
-    QDate PeriodDate;
-    QDate PriceUpdate;
-    float Volume = 0;
-    float Open = 0;
-    float High = 0;
-    float Low = 0;
-    float Close = 0;
-    float AdjustedClose = 0;
-
-    static LastBar Of(const Symbol &symbol)
-    {
-        return {symbol.LastPeriodDate(), symbol.LastPriceUpdate,  symbol.LastVolume,
-                symbol.LastOpen,         symbol.LastHigh,         symbol.LastLow,
-                symbol.LastClose,        symbol.LastAdjustedClose};
-    }
-    // Everything but the day of the last refresh, which only the stored symbol keeps.
-    void ShowOn(Symbol &symbol) const
-    {
-        symbol.SetLastPeriodDate(PeriodDate);
-        symbol.LastVolume = Volume;
-        symbol.LastOpen = Open;
-        symbol.LastHigh = High;
-        symbol.LastLow = Low;
-        symbol.LastClose = Close;
-        symbol.LastAdjustedClose = AdjustedClose;
-    }
-    void PutBack(Symbol &symbol, bool dirty) const
-    {
-        ShowOn(symbol);
-        symbol.LastPriceUpdate = PriceUpdate;
-        symbol.Dirty = dirty;
-    }
-};
 
 bool stage(DBConnection &db, const std::vector<StagedPrice> &rows, QString &error)
 {
@@ -150,8 +114,11 @@ HistoryCommitResult CommitPriceHistory(const std::shared_ptr<Symbol> &symbol,
         result.Error = why.isEmpty() ? db.LastError() : why;
         return result;
     };
-    if (!transaction.Active())
-        return fail({});
+    if (!transaction.Active()) {
+        result.Busy = db.Busy();
+        return fail(
+            db.NotDoneMessage(QStringLiteral("The prices of %1 were not stored").arg(code)));
+    }
     QString error;
     if (!stage(db, rows, error))
         return fail(error);
@@ -178,9 +145,7 @@ HistoryCommitResult CommitPriceHistory(const std::shared_ptr<Symbol> &symbol,
     // bring up to date.
     const bool stored = last->Date.isValid() || !days.empty();
     if (stored) {
-        const LastBar before = LastBar::Of(*symbol);
-        const bool wasDirty = symbol->Dirty;
-        db.UndoOnRollback([symbol, before, wasDirty] { before.PutBack(*symbol, wasDirty); });
+        KeepLastBarOnRollback(db, symbol);
         if (!symbol->UpdateLastPrice() || !symbol->Save())
             return fail({});
     }
@@ -194,7 +159,7 @@ HistoryCommitResult CommitPriceHistory(const std::shared_ptr<Symbol> &symbol,
     if (!transaction.Commit())
         return fail({});
     if (followed && followed->SymbolObject && followed->SymbolObject != symbol)
-        LastBar::Of(*symbol).ShowOn(*followed->SymbolObject);
+        SymbolLastBar::Of(*symbol).ShowOn(*followed->SymbolObject);
     result.Ok = true;
     return result;
 }

@@ -15,7 +15,10 @@ class Symbol;
 struct HistoryCommitResult
 {
     bool Ok = false;
-    QString Error;        // why nothing was stored (Ok false)
+    QString Error; // why nothing was stored (Ok false)
+    // Another program kept the database past the wait: Error is the whole message ("... The
+    // prices of IBM were not stored; try again when it has finished.").
+    bool Busy = false;
     QString AdjustResult; // the adjusted-close check's text; empty when nothing had changed
     qint64 Appended = 0;  // days added to table Price
 };

@@ -154,14 +154,25 @@ QuoteReply ParseIntradayQuotes(QByteArrayView reply)
     return result;
 }
 
-int StoreIntradayQuotes(const std::vector<IntradayQuote> &quotes, QString &error)
+StoredQuotes StoreIntradayQuotes(const std::vector<IntradayQuote> &quotes)
 {
     Globals &g = G();
     DBConnection &db = *g.MainConnection;
-    int stored = 0;
+    StoredQuotes result;
+    if (quotes.empty())
+        return result;
+    QStringList tickers;
+    for (const IntradayQuote &quote : quotes)
+        tickers << quote.Symbol;
+    DBConnection::Transaction transaction(db);
+    if (!transaction.Active()) {
+        result.Busy = db.Busy();
+        result.Error = db.NotDoneMessage(QStringLiteral("The intraday prices of %1 were not stored")
+                                             .arg(tickers.join(QStringLiteral(", "))));
+        return result;
+    }
     for (const IntradayQuote &quote : quotes) {
-        DBConnection::Transaction transaction(db);
-        bool ok = transaction.Active() && ReplaceIntradayPrice(db, quote);
+        bool ok = ReplaceIntradayPrice(db, quote);
         const FollowList::ItemPtr followed =
             ok && g.FollowList ? g.FollowList->Item(quote.Symbol) : nullptr;
         if (followed && followed->SymbolObject) {
@@ -175,13 +186,17 @@ int StoreIntradayQuotes(const std::vector<IntradayQuote> &quotes, QString &error
             symbol->LastClose = float(quote.Close);
             ok = symbol->Save();
         }
-        if (!ok || !transaction.Commit()) {
-            error = db.LastError();
-            return stored;
+        if (!ok) {
+            result.Error = db.LastError();
+            return result;
         }
-        ++stored;
     }
-    return stored;
+    if (!transaction.Commit()) {
+        result.Error = db.LastError();
+        return result;
+    }
+    result.Count = int(quotes.size());
+    return result;
 }
 
 } // namespace korvale

@@ -26,10 +26,20 @@ struct QuoteReply
 // passed over. Every field is checked before the line counts.
 QuoteReply ParseIntradayQuotes(QByteArrayView reply);
 
-// Stores the quotes in order on the main connection, one transaction a quote, so that a
-// failure keeps the symbol's stored quote: the symbol's quotes dated on or before the quote's
-// day give way to it, and a followed symbol's last close becomes its last price (saved). Stops
-// at the first failure with `error` saying why; returns how many were stored.
-int StoreIntradayQuotes(const std::vector<IntradayQuote> &quotes, QString &error);
+// What StoreIntradayQuotes did.
+struct StoredQuotes
+{
+    int Count = 0; // the quotes stored: all or none
+    QString Error; // why none were stored; empty when they were
+    // Another program kept the database past the wait: Error is the whole message ("... The
+    // intraday prices of IBM, MSFT were not stored; try again when it has finished.").
+    bool Busy = false;
+};
+
+// Stores the quotes in order on the main connection, in one transaction, so that a failure
+// keeps every stored quote: a symbol's quotes dated on or before the quote's day give way to
+// it, and a followed symbol's last close becomes its last price (saved). Stops at the first
+// failure, which leaves everything as it was.
+StoredQuotes StoreIntradayQuotes(const std::vector<IntradayQuote> &quotes);
 
 } // namespace korvale

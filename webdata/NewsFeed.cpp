@@ -253,9 +253,8 @@ void NewsFeed::Tick()
 void NewsFeed::AddNews(const QVariant &date, const QVariant &symbol, const QVariant &title,
                        const QVariant &description, const QVariant &link, const QVariant &source)
 {
-    if (!m_model.AddNews(date, vb::CStr(symbol), vb::CStr(title), vb::CStr(description),
-                         vb::CStr(link), vb::CStr(source)))
-        MsgBoxShow(QStringLiteral("The news item could not be added."));
+    m_model.AddNews(date, vb::CStr(symbol), vb::CStr(title), vb::CStr(description), vb::CStr(link),
+                    vb::CStr(source));
 }
 
 void NewsFeed::AskInterval()

@@ -122,7 +122,10 @@ private:
     void fitTitleColumn();
     void showSelected();
     void setSortBy(int sortBy);
-    void markRowRead(QTreeWidgetItem *row, bool byOpen);
+    // Marks the rows' items read, all in one transaction, and shows them so; false, with the
+    // rows as they were, when they could not be stored (the message has said why).
+    bool markRowsRead(const QList<QTreeWidgetItem *> &rows, bool byOpen);
+    void showRead(QTreeWidgetItem *row, bool byOpen);
     void addRow(int position, const NewsRow &news);
     QTreeWidgetItem *selectedRow() const;
     bool updateAll() const { return m_model.UpdateAll; }

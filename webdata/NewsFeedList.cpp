@@ -165,9 +165,28 @@ void NewsFeed::showSelected()
         action->setEnabled(row != nullptr);
 }
 
-void NewsFeed::markRowRead(QTreeWidgetItem *row, bool byOpen)
+bool NewsFeed::markRowsRead(const QList<QTreeWidgetItem *> &rows, bool byOpen)
 {
-    MarkNewsRead(*G().MainConnection, row->text(RecIdColumn).toLongLong(), Host().Today());
+    const QDate today = Host().Today();
+    const QString notDone = rows.size() == 1
+                                ? QStringLiteral("The news item %1 was not marked read")
+                                      .arg(rows.first()->text(TitleColumn))
+                                : QStringLiteral("The selected news items were not "
+                                                 "marked read");
+    if (!NewsFeedModel::Store(notDone, {}, [&](DBConnection &db) {
+            for (const QTreeWidgetItem *row : rows)
+                if (!MarkNewsRead(db, row->text(RecIdColumn).toLongLong(), today))
+                    return false;
+            return true;
+        }))
+        return false;
+    for (QTreeWidgetItem *row : rows)
+        showRead(row, byOpen);
+    return true;
+}
+
+void NewsFeed::showRead(QTreeWidgetItem *row, bool byOpen)
+{
     setBold(row, false);
     // Open page shows the service's read icon whatever the source; the next refill corrects it.
     setRowIcon(row, byOpen ? QStringLiteral("NewsRead") : iconKey(row->text(SourceColumn), false));
@@ -176,9 +195,8 @@ void NewsFeed::markRowRead(QTreeWidgetItem *row, bool byOpen)
 void NewsFeed::OpenPage()
 {
     QTreeWidgetItem *row = selectedRow();
-    if (!row)
+    if (!row || !markRowsRead({row}, true))
         return;
-    markRowRead(row, true);
     const QString link = row->text(LinkColumn);
     if (isWebLink(link))
         Dialogs().OpenLink(link);
@@ -205,7 +223,7 @@ void NewsFeed::DeleteSelected()
 {
     int remembered = -1; // the latest unselected row's position
     int target = -1;
-    DBConnection &db = *G().MainConnection;
+    QList<qint64> chosen;
     for (int i = 0; i < List->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = List->topLevelItem(i);
         if (!row->isSelected()) {
@@ -214,8 +232,19 @@ void NewsFeed::DeleteSelected()
         }
         if (target < 0)
             target = remembered;
-        SetNewsDeleted(db, row->text(RecIdColumn).toLongLong(), !ViewDeleted);
+        chosen << row->text(RecIdColumn).toLongLong();
     }
+    // All of them or none: a list that could not be changed stays as it is.
+    if (!NewsFeedModel::Store(ViewDeleted
+                                  ? QStringLiteral("The selected news items were not restored")
+                                  : QStringLiteral("The selected news items were not deleted"),
+                              {}, [&](DBConnection &db) {
+                                  for (const qint64 id : chosen)
+                                      if (!SetNewsDeleted(db, id, !ViewDeleted))
+                                          return false;
+                                  return true;
+                              }))
+        return;
     RefreshList();
     if (target < 0 || target >= List->topLevelItemCount())
         return;
@@ -227,8 +256,9 @@ void NewsFeed::DeleteSelected()
 
 void NewsFeed::MarkAsRead()
 {
-    for (QTreeWidgetItem *row : List->selectedItems())
-        markRowRead(row, false);
+    const QList<QTreeWidgetItem *> rows = List->selectedItems();
+    if (!rows.isEmpty())
+        markRowsRead(rows, false);
 }
 
 void NewsFeed::MakeNote()

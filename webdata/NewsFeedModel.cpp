@@ -2,6 +2,7 @@
 
 #include "annotations/FollowList.h"
 #include "annotations/NewsStore.h"
+#include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "market/MarketHost.h"
 #include "platform/DialogService.h"
@@ -89,20 +90,37 @@ NewsReply NewsFeedModel::FetchNewsRss(const QString &symbol)
     return {};
 }
 
-bool NewsFeedModel::updateOne(const QString &symbol, bool stopAtError)
+bool NewsFeedModel::Store(const QString &notDone, const QString &failed,
+                          const std::function<bool(DBConnection &)> &store)
+{
+    DBConnection &db = *G().MainConnection;
+    QString failure;
+    {
+        DBConnection::Transaction storing(db);
+        if (storing.Active() && store(db) && storing.Commit())
+            return true;
+        failure = db.Busy() || failed.isEmpty() ? db.NotDoneMessage(notDone) : failed;
+    }
+    // Told once the transaction has ended, so that the database is not held meanwhile.
+    MsgBoxShow(failure, MsgBox::Exclamation);
+    return false;
+}
+
+NewsFeedModel::Update NewsFeedModel::updateOne(const QString &symbol, bool stopAtError)
 {
     setCaption(Updating + symbol);
     const NewsReply reply = FetchNewsRss(symbol);
     if (stopAtError && reply.Text.startsWith(QLatin1String("Error")))
-        return false;
+        return Update::NotRead;
     if (!reply.Refusal.isEmpty()) {
         MsgBoxShow(reply.Refusal, MsgBox::Exclamation);
-        return false;
+        return Update::NotRead;
     }
-    DBConnection &db = *G().MainConnection;
-    StageNews(db, ParseNewsRss(reply.Text, symbol));
-    MergeStagedNews(db);
-    return true;
+    const std::vector<NewsItem> items = ParseNewsRss(reply.Text, symbol);
+    const bool stored =
+        Store(QStringLiteral("The news of %1 was not stored").arg(symbol), {},
+              [&items](DBConnection &db) { return StageNews(db, items) && MergeStagedNews(db); });
+    return stored ? Update::Stored : Update::NotStored;
 }
 
 void NewsFeedModel::UpdateSymbol(const QString &symbol)
@@ -111,7 +129,11 @@ void NewsFeedModel::UpdateSymbol(const QString &symbol)
         return;
     const BusyScope busy(m_busy, [this] { emit Idle(); });
     UpdateAll = false;
-    updateOne(symbol, false);
+    // News that could not be stored leaves the stored news as they were: none is purged.
+    if (updateOne(symbol, false) == Update::NotStored) {
+        setCaption(QStringLiteral("News"));
+        return;
+    }
     PurgeOldNews();
 }
 
@@ -126,10 +148,11 @@ void NewsFeedModel::UpdateAllNews()
             for (const auto &entry : *list)
                 symbols << entry.value->Symbol;
         for (const QString &symbol : symbols)
-            if (!updateOne(symbol, true))
+            if (updateOne(symbol, true) != Update::Stored)
                 return;
     } else if (const QString symbol = ChartSymbol(); !symbol.isEmpty()) {
-        updateOne(symbol, false);
+        if (updateOne(symbol, false) == Update::NotStored)
+            return;
     }
     PurgeOldNews();
     LastUpdate = Now();
@@ -137,13 +160,17 @@ void NewsFeedModel::UpdateAllNews()
 
 bool NewsFeedModel::ImportNews()
 {
-    return MergeStagedNews(*G().MainConnection);
+    return Store(QStringLiteral("The staged news was not imported"), {},
+                 [](DBConnection &db) { return MergeStagedNews(db); });
 }
 
 bool NewsFeedModel::AddNews(const QVariant &date, const QString &symbol, const QString &title,
                             const QString &description, const QString &link, const QString &source)
 {
-    return AddNewsItem(*G().MainConnection, date, symbol, title, description, link, source);
+    return Store(QStringLiteral("The news item %1 was not added").arg(title),
+                 QStringLiteral("The news item could not be added."), [&](DBConnection &db) {
+                     return AddNewsItem(db, date, symbol, title, description, link, source);
+                 });
 }
 
 void NewsFeedModel::PurgeOldNews()

@@ -9,6 +9,8 @@
 
 namespace korvale {
 
+class DBConnection;
+
 // What the headline service answered for one symbol (NewsFeedModel::FetchNewsRss).
 struct NewsReply
 {
@@ -60,10 +62,18 @@ public:
     void UpdateAllNews();
     // Moves the staged items into News without duplicates.
     bool ImportNews();
-    // Stages one item and merges it; the list is not refilled.
+    // Stages one item and merges it; the list is not refilled. When it is not stored, a
+    // message says "The news item could not be added." (after a wait for another program's
+    // write that ran out: that the news item <title> was not added).
     bool AddNews(const QVariant &date, const QString &symbol, const QString &title,
                  const QString &description = {}, const QString &link = {},
                  const QString &source = {});
+    // Runs `store` on the main connection in one transaction. False when it failed or the
+    // database could not be had, after one message: after a wait for another program's write
+    // that ran out, that one with `notDone` ("The news of IBM was not stored"); else `failed`,
+    // or the database's reason when `failed` is empty.
+    static bool Store(const QString &notDone, const QString &failed,
+                      const std::function<bool(DBConnection &)> &store);
     // Deletes the items older than Retention days before today (none while Retention is 0),
     // asks for a new list and puts the caption back to "News".
     void PurgeOldNews();
@@ -81,9 +91,16 @@ signals:
 
 private:
     void setCaption(const QString &caption);
-    // Caption, fetch, stage and merge of one symbol; false when the reply was an error, or
-    // was refused (said in a message).
-    bool updateOne(const QString &symbol, bool stopAtError);
+    // What an update of one symbol came to: its news stored; no news read, the reply being an
+    // error or refused (said in a message); or the news read but not stored (said).
+    enum class Update
+    {
+        Stored,
+        NotRead,
+        NotStored,
+    };
+    // Caption, fetch, stage and merge of one symbol.
+    Update updateOne(const QString &symbol, bool stopAtError);
 
     SyncHttp m_inet;
     QString m_caption = QStringLiteral("News");

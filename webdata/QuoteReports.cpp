@@ -74,30 +74,42 @@ bool Report::SaveDef()
     DBConnection *db = connection();
     if (!db)
         return false;
+    const QString failure = saveRows(*db);
+    if (failure.isEmpty())
+        return true;
+    // Told once the transaction has ended, so that the database is not held meanwhile.
+    MsgBoxShow(failure, db->Busy() ? MsgBox::Exclamation : MsgBox::OKOnly);
+    return false;
+}
+
+QString Report::saveRows(DBConnection &db)
+{
     const auto fail = [&] {
-        MsgBoxShow(
-            QStringLiteral("The report %1 could not be saved.  %2").arg(m_name, db->LastError()));
-        return false;
+        return db.Busy()
+                   ? db.NotDoneMessage(QStringLiteral("The report %1 was not saved").arg(m_name))
+                   : QStringLiteral("The report %1 could not be saved.  %2")
+                         .arg(m_name, db.LastError());
     };
-    DBConnection::Transaction transaction(*db);
+    DBConnection::Transaction transaction(db);
     if (!transaction.Active())
         return fail();
-    const qint32 formerId = RecId;
+    // Saved inside a command's transaction, the report keeps a new id and stays clean only
+    // once that commits.
+    UndoSaveOnRollback(db, *this, RecId, m_dirty, RecId);
     if (RecId == 0) {
-        const auto id = db->InsertRow(
+        const auto id = db.InsertRow(
             QStringLiteral("INSERT INTO \"Report\" (\"UserId\", \"Name\") VALUES (?, ?)"),
             {Current().UserId(), m_name});
         if (!id)
             return fail();
         RecId = qint32(*id);
-    } else if (db->ExecuteSQL(QStringLiteral("UPDATE \"Report\" SET \"UserId\" = ?, \"Name\" = ? "
-                                             "WHERE \"Id\" = ?"),
-                              {Current().UserId(), m_name, RecId}) != 0) {
+    } else if (db.ExecuteSQL(QStringLiteral("UPDATE \"Report\" SET \"UserId\" = ?, \"Name\" = ? "
+                                            "WHERE \"Id\" = ?"),
+                             {Current().UserId(), m_name, RecId}) != 0) {
         return fail();
     }
-    UndoSaveOnRollback(*db, *this, RecId, m_dirty, formerId);
-    if (db->ExecuteSQL(QStringLiteral("DELETE FROM \"ReportItem\" WHERE \"ReportId\" = ?"),
-                       {RecId}) != 0)
+    if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"ReportItem\" WHERE \"ReportId\" = ?"),
+                      {RecId}) != 0)
         return fail();
     const QString insert = QStringLiteral(
         "INSERT INTO \"ReportItem\" (\"ReportId\", \"Name\", \"OrderIdx\", \"Code\", "
@@ -105,15 +117,15 @@ bool Report::SaveDef()
         "(?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (int i = 1; i <= ReportItems.Count(); ++i) {
         const ReportItem &item = *ReportItems.Item(i);
-        if (db->ExecuteSQL(insert, {RecId, stored(item.Name), i, stored(item.Code), item.DataType,
-                                    stored(item.Format), item.Decimals, item.ColumnWidth,
-                                    item.ColumnAlignment}) != 0)
+        if (db.ExecuteSQL(insert, {RecId, stored(item.Name), i, stored(item.Code), item.DataType,
+                                   stored(item.Format), item.Decimals, item.ColumnWidth,
+                                   item.ColumnAlignment}) != 0)
             return fail();
     }
-    m_dirty = false;
     if (!transaction.Commit())
         return fail();
-    return true;
+    m_dirty = false;
+    return {};
 }
 
 bool Report::Read()
@@ -148,17 +160,28 @@ bool Report::Read()
 
 bool Report::Delete()
 {
-    m_dirty = false;
     DBConnection *db = connection();
-    if (!db || RecId == 0)
+    if (!db || RecId == 0) {
+        m_dirty = false;
         return db != nullptr;
-    DBConnection::Transaction transaction(*db);
-    return transaction.Active() &&
-           db->ExecuteSQL(QStringLiteral("DELETE FROM \"ReportItem\" WHERE \"ReportId\" = ?"),
-                          {RecId}) == 0 &&
-           db->ExecuteSQL(QStringLiteral("DELETE FROM \"Report\" WHERE \"Id\" = ?"), {RecId}) ==
-               0 &&
-           transaction.Commit();
+    }
+    QString failure;
+    {
+        DBConnection::Transaction transaction(*db);
+        if (transaction.Active() &&
+            db->ExecuteSQL(QStringLiteral("DELETE FROM \"ReportItem\" WHERE \"ReportId\" = ?"),
+                           {RecId}) == 0 &&
+            db->ExecuteSQL(QStringLiteral("DELETE FROM \"Report\" WHERE \"Id\" = ?"), {RecId}) ==
+                0 &&
+            transaction.Commit()) {
+            // Gone, it is not written again when it is let go.
+            m_dirty = false;
+            return true;
+        }
+        failure = db->NotDoneMessage(QStringLiteral("The report %1 was not deleted").arg(m_name));
+    }
+    MsgBoxShow(failure, MsgBox::Exclamation);
+    return false;
 }
 
 void Reports::Add(const Item_t &report)

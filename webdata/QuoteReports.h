@@ -9,6 +9,7 @@
 
 namespace korvale {
 
+class DBConnection;
 class Globals;
 
 // One column of a quote report: its caption (also its key), the quote service's field code
@@ -59,18 +60,25 @@ public:
     // use."; otherwise the report is filed again under its new name. Dirty is not set.
     void SetName(const QString &name);
     // Writes the report's row and all its column rows (OrderIdx from 1 in column order) in
-    // one transaction; clears Dirty. False, with the database's reason shown, when it failed:
-    // nothing is then written and Dirty stays.
+    // one transaction (its own, or the command's that calls it); clears Dirty. False when it
+    // failed, after one message ("The report <name> could not be saved." and the database's
+    // reason; after a wait for another program's write that ran out, "... The report <name>
+    // was not saved; try again when it has finished."): nothing is then written, and RecId
+    // and Dirty stay.
     Q_INVOKABLE bool SaveDef();
     // The columns as stored, in OrderIdx order; clears Dirty. False when the rows could not
     // be read (the columns are then empty).
     Q_INVOKABLE bool Read();
-    // Deletes the stored column rows and the report's row, and clears Dirty so that releasing
-    // the object doesn't write it back. The object stays in its collection.
+    // Deletes the stored column rows and the report's row in one transaction, and clears
+    // Dirty so that releasing the object doesn't write it back. When that fails, one message
+    // names "The report <name> was not deleted" and Dirty stays. The object stays in its
+    // collection.
     Q_INVOKABLE bool Delete();
 
 private:
     const PropertyTable<Report> &Properties() const override;
+    // SaveDef's statements; the message of a failure, empty when the rows were written.
+    QString saveRows(DBConnection &db);
 
     QString m_name;
     bool m_dirty = false;

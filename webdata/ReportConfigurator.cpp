@@ -131,15 +131,15 @@ bool ReportConfigurator::Save()
     return m_report && m_report->SaveDef();
 }
 
-void ReportConfigurator::Close()
+bool ReportConfigurator::Close()
 {
     if (!Dirty())
-        return;
+        return true;
     if (MsgBoxShow(QStringLiteral("Do you want to save your changes?"), MsgBox::YesNo) ==
         MsgBox::Yes)
-        Save();
-    else
-        Undo();
+        return Save();
+    Undo();
+    return true;
 }
 
 void ReportConfigurator::changed()

@@ -43,7 +43,8 @@ public:
     bool Save();
     bool Dirty() const { return m_report && m_report->Dirty(); }
     // Closing: "Do you want to save your changes?" when Dirty; Yes saves, No reads back.
-    void Close();
+    // False when the changes could not be saved (the message has said why): they are kept.
+    bool Close();
 
 private:
     void changed();

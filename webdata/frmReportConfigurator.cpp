@@ -171,7 +171,11 @@ void frmReportConfigurator::done(int result)
     m_logic.SetFormat(tbxFormat->text());
     if (!m_closed) {
         m_closed = true;
-        m_logic.Close();
+        // Changes that could not be saved (the message has said why) keep the window open.
+        if (!m_logic.Close()) {
+            m_closed = false;
+            return;
+        }
     }
     QDialog::done(result);
 }

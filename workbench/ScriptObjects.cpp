@@ -89,7 +89,7 @@ void ReleaseScripting(Globals &g)
 {
     if (ScriptHost *host = ScriptHost::Current()) {
         if (host->StoredSchedules())
-            host->StoredSchedules()->Release();
+            host->StoredSchedules()->Save();
         host->MacroList()->Release();
     }
     g.RunMacro = {};

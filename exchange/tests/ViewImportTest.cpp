@@ -1,4 +1,6 @@
 #include "ExchangeFixture.h"
+#include "testing/BusyMessage.h"
+#include "testing/WriteLockHolder.h"
 
 #include "market/FollowedSymbols.h"
 
@@ -358,4 +360,33 @@ TEST_F(ViewImport, AnExportedViewComesBackAsItWas)
               QString(before).replace(QStringLiteral(">Trend1<"), QStringLiteral(">Trend11<")));
     EXPECT_TRUE(before.contains(QStringLiteral("<FuzzySetId type=\"3\">#</FuzzySetId>")));
     EXPECT_TRUE(before.contains(QStringLiteral("<Strategy id=")));
+}
+
+namespace {
+
+class BusyViewImport : public korvale::testing::ShortBusyWait, public ViewImport
+{
+};
+
+} // namespace
+
+// Another program holding the database's write lock past the wait: the import stores nothing
+// and says so, naming the view; once the other program has finished it imports.
+TEST_F(BusyViewImport, AnImportThatCanNotGetTheDatabaseStoresNothing)
+{
+    {
+        korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        EXPECT_EQ(Exchange.ImportView(bytes(exchangeFile())), 0);
+        EXPECT_EQ(Dialogs.Messages(),
+                  QStringList{korvale::testing::BusyMessage("The view Trend was not imported")});
+        EXPECT_EQ(Dialogs.Prompts.last().style, MsgBox::Exclamation);
+        EXPECT_EQ(Count("View"), 1);
+        EXPECT_EQ(Count("Workflow"), 1);
+        EXPECT_TRUE(Progress.isEmpty());
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    EXPECT_NE(Exchange.ImportView(bytes(exchangeFile())), 0);
+    EXPECT_EQ(Count("View"), 2);
+    EXPECT_EQ(Dialogs.Messages().last(), "Import was succcesful.");
 }

@@ -49,6 +49,24 @@ protected:
         return series;
     }
 
+    // The stored sets "Trend" (a triangle "Flat") and "Momentum" (a left shoulder "Low"), with
+    // Trend in the editor and changed: its function's point B is 1.
+    std::pair<std::shared_ptr<FuzzySet>, std::shared_ptr<FuzzySet>> EditTrendBesideMomentum()
+    {
+        auto set = NewSet("Trend");
+        set->CreateFunction(FuncStyle::Triangle, "Flat");
+        auto other = NewSet("Momentum");
+        other->CreateFunction(FuncStyle::LeftShoulder, "Low");
+        for (const auto &s : {set, other}) {
+            s->SetDirty(true);
+            EXPECT_TRUE(s->Save());
+        }
+        Editor.SetFuzzySet(set);
+        set->Functions.Item(1)->PointB = 1;
+        set->SetDirty(true);
+        return {set, other};
+    }
+
     FuzzySetEditor Editor{Control};
     FakeEditorHost Host;
     int Closes = 0;

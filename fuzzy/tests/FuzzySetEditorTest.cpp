@@ -1,7 +1,9 @@
 #include "fuzzy/FuzzyHistogram.h"
 #include "fuzzy/FuzzyTemplates.h"
 #include "fuzzy/tests/FuzzyEditorFixture.h"
+#include "testing/BusyMessage.h"
 #include "testing/CaseName.h"
+#include "testing/WriteLockHolder.h"
 
 using namespace korvale;
 using korvale::testing::FuzzyEditorTest;
@@ -223,18 +225,8 @@ TEST_F(FuzzyEditorTest, SaveAsANewNameStoresACopyAndDropsTheEdits)
 
 TEST_F(FuzzyEditorTest, SaveAsAnExistingNameReplacesThatSetAfterAsking)
 {
-    auto set = NewSet("Trend");
-    set->CreateFunction(FuncStyle::Triangle, "Flat");
-    auto other = NewSet("Momentum");
-    other->CreateFunction(FuncStyle::LeftShoulder, "Low");
+    const auto [set, other] = EditTrendBesideMomentum();
     other->SetDefuzzifier(true);
-    for (const auto &s : {set, other}) {
-        s->SetDirty(true);
-        ASSERT_TRUE(s->Save());
-    }
-    Editor.SetFuzzySet(set);
-    set->Functions.Item(1)->PointB = 1;
-    set->SetDirty(true);
 
     Dialogs.Answer(QStringLiteral("MOMENTUM"));
     Dialogs.Answer(MsgBox::No);
@@ -424,4 +416,68 @@ TEST_F(FuzzyEditorTest, InsertAsksTheControlForAFunctionOfTheStyle)
     Editor.InsertFunction(FuncStyle::Trapezoid);
     ASSERT_EQ(set->Functions.Count(), 1);
     EXPECT_EQ(set->Functions.Item(1)->FuncStyle, FuncStyle::Trapezoid);
+}
+
+// ---- Another program holding the database ----
+
+namespace {
+
+class BusyFuzzyEditor : public korvale::testing::ShortBusyWait, public FuzzyEditorTest
+{
+};
+
+} // namespace
+
+// Save, Save as (a new name and a set replaced) and a close that saves, while another program
+// keeps the database past the wait: each says once what was not saved, and the sets, their
+// functions, the explorer and the window stay as they were.
+TEST_F(BusyFuzzyEditor, CommandsThatCanNotGetTheDatabaseChangeNothing)
+{
+    using korvale::testing::BusyMessage;
+    const auto [set, other] = EditTrendBesideMomentum();
+    const auto functions = [this] {
+        return Rows("SELECT \"FuzzySetId\", \"Predicate\", \"PointB\" FROM \"FuzzyFunction\" "
+                    "ORDER BY \"FuzzySetId\"");
+    };
+    const QList<QStringList> stored = functions();
+    {
+        korvale::testing::WriteLockHolder holder(Db().CurrentCatalog());
+        ASSERT_TRUE(holder.Held()) << holder.Output();
+        Editor.Save();
+        Dialogs.Answer(QStringLiteral("Copy"));
+        Editor.SaveAs();
+        Dialogs.Answer(QStringLiteral("Momentum"));
+        Dialogs.Answer(MsgBox::Yes);
+        Editor.SaveAs();
+        Dialogs.Answer(MsgBox::Yes);
+        EXPECT_FALSE(Editor.QueryClose());
+        EXPECT_EQ(Dialogs.Messages(),
+                  QStringList({BusyMessage("The fuzzy set Trend was not saved"),
+                               BusyMessage("The fuzzy set Copy was not saved"),
+                               "A fuzzy set with that name already exists.  Do you cant to "
+                               "reaplace it?",
+                               BusyMessage("The fuzzy set Momentum was not saved"),
+                               "This fuzzy set has changed.  Do you want to save the changes?",
+                               BusyMessage("The fuzzy set Trend was not saved")}));
+        EXPECT_EQ(functions(), stored);
+        EXPECT_EQ(Sets().Count(), 2);
+        EXPECT_EQ(set->Functions.Item(1)->PointB, 1) << "the edits are kept";
+        EXPECT_TRUE(set->Dirty());
+        ASSERT_EQ(other->Functions.Count(), 1);
+        EXPECT_EQ(other->Functions.Item(1)->Predicate(), "Low");
+        EXPECT_FALSE(other->Dirty());
+        EXPECT_TRUE(Host.Calls.isEmpty());
+        EXPECT_EQ(Closes, 0);
+        ASSERT_TRUE(holder.Release()) << holder.Output();
+    }
+    Dialogs.Answer(QStringLiteral("Momentum"));
+    Dialogs.Answer(MsgBox::Yes);
+    Editor.SaveAs();
+    EXPECT_EQ(other->Functions.Item(1)->Predicate(), "Flat");
+    EXPECT_EQ(Rows("SELECT \"Predicate\", \"PointB\" FROM \"FuzzyFunction\" WHERE "
+                   "\"FuzzySetId\" = ?",
+                   {other->RecId}),
+              QList<QStringList>({{"Flat", "1"}}));
+    EXPECT_EQ(Host.Calls, QStringList({"node FuzzySet.Momentum"}));
+    EXPECT_EQ(Closes, 1);
 }

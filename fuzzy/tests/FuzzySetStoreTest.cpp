@@ -1,4 +1,6 @@
 #include "fuzzy/tests/FuzzyFixture.h"
+#include "testing/BusyMessage.h"
+#include "testing/WriteLockHolder.h"
 
 using namespace korvale;
 
@@ -225,4 +227,49 @@ TEST_F(FuzzySetStore, TheCollectionReadsTheViewsSetsByNameAndSavesTheDirtyOnes)
               QList<QStringList>({{"-2.5"}}));
     EXPECT_EQ(Dialogs.Messages(),
               QStringList({"That name is already in use.  Please try another."}));
+}
+
+class BusyFuzzySetStore : public korvale::testing::ShortBusyWait, public FuzzySetStore
+{
+};
+
+// Another program holding the database's write lock past the wait: the set is neither saved
+// nor deleted, says so in one message, and keeps its id and Dirty; once the other program has
+// finished the same calls work.
+TEST_F(BusyFuzzySetStore, ASetThatCanNotGetTheDatabaseStaysAsItWas)
+{
+    using korvale::testing::BusyMessage;
+    const auto trend = lowHigh("Trend");
+    ASSERT_TRUE(trend->Save());
+    trend->Functions.Item(1)->PointB = 1;
+    trend->SetDirty(true);
+    const auto swing = lowHigh("Swing");
+    const QList<QStringList> sets = setRows();
+    const QList<QStringList> functions = functionRows();
+    {
+        korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        EXPECT_FALSE(swing->Save());
+        EXPECT_FALSE(trend->Save());
+        EXPECT_FALSE(trend->Delete());
+        EXPECT_EQ(Dialogs.Messages(),
+                  QStringList({BusyMessage("The fuzzy set Swing was not saved"),
+                               BusyMessage("The fuzzy set Trend was not saved"),
+                               BusyMessage("The fuzzy set Trend was not deleted")}));
+        EXPECT_EQ(Dialogs.Prompts.last().style, MsgBox::Exclamation);
+        EXPECT_EQ(swing->RecId, 0);
+        EXPECT_TRUE(swing->Dirty());
+        EXPECT_EQ(trend->RecId, 1);
+        EXPECT_TRUE(trend->Dirty());
+        EXPECT_EQ(setRows(), sets);
+        EXPECT_EQ(functionRows(), functions);
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    EXPECT_TRUE(swing->Save());
+    EXPECT_TRUE(trend->Save());
+    EXPECT_EQ(setRows(),
+              QList<QStringList>({{"1", "7", "Trend", "0", "0"}, {"2", "7", "Swing", "0", "0"}}));
+    EXPECT_TRUE(trend->Delete());
+    EXPECT_EQ(setRows(), QList<QStringList>({{"2", "7", "Swing", "0", "0"}}));
+    EXPECT_EQ(Dialogs.Messages().size(), 3);
 }

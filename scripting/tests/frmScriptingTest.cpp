@@ -1,7 +1,9 @@
 #include "scripting/frmScripting.h"
 #include "scripting/frmScriptSearch.h"
 #include "scripting/tests/ScriptingFixture.h"
+#include "testing/BusyMessage.h"
 #include "testing/DatabaseLocks.h"
+#include "testing/WriteLockHolder.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -54,6 +56,28 @@ protected:
     }
 
     frmScripting *editor = nullptr;
+};
+
+class BusyScriptEditor : public ShortBusyWait, public ScriptEditor
+{
+protected:
+    void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    QList<QStringList> storedTexts()
+    {
+        return Rows(QStringLiteral("SELECT Name, ScriptText FROM Script ORDER BY Name"));
+    }
+    QStringList listed()
+    {
+        QStringList names;
+        for (int i = 0; i < editor->cboModule->count(); ++i)
+            names << editor->cboModule->itemText(i);
+        return names;
+    }
 };
 
 } // namespace
@@ -399,4 +423,84 @@ TEST_F(ScriptEditor, ScriptsGoToALineOfTheCodeBoxAndReadALinesIndent)
                                        "vbTab & \"  y = 1\", 12) & \"]\""))
                   .toString(),
               QStringLiteral("[\t  ]"));
+}
+
+// Every module command that can't get the database says so once, after its questions, and
+// leaves the modules, the lists and the rows as they were; the code box keeps the edits.
+TEST_F(BusyScriptEditor, ModuleCommandsThatCanNotGetTheDatabaseChangeNothing)
+{
+    choose(QStringLiteral("Utils"));
+    const auto utils = editor->CurrentScript();
+    const QString stored = utils->ScriptText();
+    editor->txtScript->appendPlainText(QStringLiteral("' edited"));
+    ASSERT_TRUE(utils->Dirty());
+    const QString edited = editor->CodeText();
+    writeFile(Path(QStringLiteral("Utils.vbt")), "' tail\r\n");
+    writeFile(Path(QStringLiteral("Extra.vbt")), "Sub E()\r\nEnd Sub\r\n");
+    const QList<QStringList> rows = storedTexts();
+    {
+        WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        EXPECT_FALSE(editor->Save());
+        Dialogs.Answer(MsgBox::No);
+        Dialogs.Answer(QStringLiteral("Tools"));
+        editor->Rename();
+        Dialogs.Answer(MsgBox::Yes);
+        editor->RemoveModule(QStringLiteral("Utils"));
+        Dialogs.Answer(MsgBox::No);
+        Dialogs.Answer(MsgBox::Yes);
+        editor->ImportModuleFile(Path(QStringLiteral("Utils.vbt")));
+        Dialogs.Answer(MsgBox::No);
+        editor->ImportModuleFile(Path(QStringLiteral("Extra.vbt")));
+        EXPECT_EQ(
+            Dialogs.Messages(),
+            (QStringList{
+                BusyMessage(QStringLiteral("The script module Utils was not saved")),
+                QStringLiteral("Save current script first?"),
+                BusyMessage(QStringLiteral("The script module Utils was not renamed")),
+                QStringLiteral("Do you want to delete module Utils?"),
+                BusyMessage(QStringLiteral("The script module Utils was not deleted")),
+                QStringLiteral("Save changes to the current code?"),
+                QStringLiteral("A module with the name Utils already exists. Would you rather "
+                               "append it than replace it?"),
+                BusyMessage(QStringLiteral("The script module Utils was not imported")),
+                QStringLiteral("Save changes to the current code?"),
+                BusyMessage(QStringLiteral("The script module Extra was not imported"))}));
+        EXPECT_EQ(storedTexts(), rows);
+        EXPECT_EQ(Modules().Count(), 2);
+        EXPECT_EQ(Modules().Item(QStringLiteral("Utils")), utils);
+        EXPECT_EQ(utils->Name(), QStringLiteral("Utils"));
+        EXPECT_EQ(utils->ScriptText(), stored);
+        EXPECT_TRUE(utils->Dirty());
+        EXPECT_EQ(listed(), (QStringList{"Global", "Utils"}));
+        EXPECT_EQ(editor->ModuleText(), QStringLiteral("Utils"));
+        EXPECT_EQ(editor->CurrentScript(), utils);
+        EXPECT_EQ(editor->CodeText(), edited);
+
+        // Closing with changes that could not be saved keeps the window.
+        Dialogs.Prompts.clear();
+        Dialogs.Answer(MsgBox::Yes);
+        editor->close();
+        EXPECT_EQ(
+            Dialogs.Messages(),
+            (QStringList{QStringLiteral("Do you want to save changes?"),
+                         BusyMessage(QStringLiteral("The script module Utils was not saved"))}));
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(storedTexts(), rows);
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    Dialogs.Prompts.clear();
+    EXPECT_TRUE(editor->Save());
+    Dialogs.Answer(QStringLiteral("Tools"));
+    editor->Rename();
+    EXPECT_EQ(storedTexts(), (QList<QStringList>{rows.first(), {QStringLiteral("Tools"), edited}}));
+    EXPECT_EQ(listed(), (QStringList{"Global", "Tools"}));
+    Dialogs.Answer(MsgBox::Yes);
+    editor->RemoveModule(QStringLiteral("Tools"));
+    editor->ImportModuleFile(Path(QStringLiteral("Extra.vbt")));
+    EXPECT_EQ(storedTexts(), (QList<QStringList>{{QStringLiteral("Extra"),
+                                                  QStringLiteral("Sub E()\r\nEnd Sub\r\n")},
+                                                 rows.first()}));
+    EXPECT_EQ(listed(), (QStringList{"Global", "Extra"}));
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Do you want to delete module Tools?"});
 }

@@ -1,4 +1,6 @@
 #include "strategy/tests/StrategyFixture.h"
+#include "testing/BusyMessage.h"
+#include "testing/WriteLockHolder.h"
 
 #include "strategy/StrategySaveAs.h"
 
@@ -43,6 +45,17 @@ protected:
                   {workflowId}))
             names << row.value(0);
         return names;
+    }
+
+    // The copy was not made and the source keeps its net, changed, with the ids of its rows.
+    void ExpectNoCopy(const std::shared_ptr<plxr::Workflow> &net, qint32 netId, qint32 t1)
+    {
+        EXPECT_EQ(Snapshot(), StoredRows);
+        EXPECT_EQ(Source->Workflow(), net);
+        EXPECT_EQ(net->RecId, netId);
+        EXPECT_EQ(net->Transitions.Item(1)->RecId, t1);
+        EXPECT_TRUE(Source->Dirty());
+        EXPECT_FALSE(AllStrategies().Item("Copy"));
     }
 
     korvale::testing::Net Drawn{Library};
@@ -125,14 +138,38 @@ TEST_F(SaveAs, FailedSaveLeavesTheSourceWithItsNet)
 
     EXPECT_FALSE(SaveStrategyAs("Copy", *Source));
     EXPECT_EQ(Dialogs.Messages().size(), 1);
-    EXPECT_EQ(Snapshot(), StoredRows);
-    EXPECT_EQ(Source->Workflow(), net);
-    EXPECT_EQ(net->RecId, netId);
-    EXPECT_EQ(net->Transitions.Item(1)->RecId, t1);
-    EXPECT_TRUE(Source->Dirty());
-    EXPECT_FALSE(AllStrategies().Item("Copy"));
+    ExpectNoCopy(net, netId, t1);
 
     // The source still saves onto its own rows.
     ASSERT_TRUE(Source->Save());
     EXPECT_EQ(Source->Workflow()->RecId, netId);
+}
+
+class BusySaveAs : public korvale::testing::ShortBusyWait, public SaveAs
+{
+};
+
+// Another program holding the database's write lock past the wait: no copy is made, one
+// message names it, and the source keeps its net with its edits and ids; afterwards the copy is
+// made.
+TEST_F(BusySaveAs, ACopyThatCanNotGetTheDatabaseIsNotMade)
+{
+    const auto net = Source->Workflow();
+    const qint32 netId = net->RecId;
+    const qint32 t1 = net->Transitions.Item(1)->RecId;
+    net->SetDirty(true);
+    {
+        korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        EXPECT_FALSE(SaveStrategyAs("Copy", *Source));
+        EXPECT_EQ(Dialogs.Messages(),
+                  QStringList{korvale::testing::BusyMessage("The strategy Copy was not saved")});
+        ExpectNoCopy(net, netId, t1);
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    const auto copy = SaveStrategyAs("Copy", *Source);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(AllStrategies().Item("Copy"), copy);
+    EXPECT_NE(copy->WorkflowId, netId);
+    EXPECT_EQ(Dialogs.Messages().size(), 1);
 }

@@ -1,4 +1,6 @@
 #include "strategy/tests/StrategyFixture.h"
+#include "testing/BusyMessage.h"
+#include "testing/WriteLockHolder.h"
 
 #include "workflow/model/PLXRDB.h"
 
@@ -274,4 +276,56 @@ TEST_F(StrategyStore, StrategiesAreReadSavedAndDeletedWithTheirView)
     ASSERT_TRUE(first->Delete());
     EXPECT_EQ(Rows("SELECT \"Name\" FROM \"Strategy\""), (QList<QStringList>{{"Other"}}));
     EXPECT_EQ(Count("Workflow"), QStringLiteral("0"));
+}
+
+class BusyStrategyStore : public korvale::testing::ShortBusyWait, public StrategyStore
+{
+};
+
+// Another program holding the database's write lock past the wait: the strategy is neither
+// saved (its net included) nor deleted, one message each names it, and its ids, net and Dirty
+// stay; once the other program has finished, the same calls work.
+TEST_F(BusyStrategyStore, AStrategyThatCanNotGetTheDatabaseStaysAsItWas)
+{
+    using korvale::testing::BusyMessage;
+    const auto trend = Stored("Trend");
+    const qint32 recId = trend->RecId;
+    const qint32 workflowId = trend->WorkflowId;
+    trend->SetDescription("Long only");
+    trend->SetDirty(true);
+    const auto swing = WithNet("Swing");
+    swing->SetDirty(true);
+    const QList<QStringList> rows = Rows("SELECT \"Name\", \"Description\" FROM \"Strategy\"");
+    {
+        korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        EXPECT_FALSE(swing->Save());
+        EXPECT_FALSE(trend->Save());
+        EXPECT_FALSE(trend->Delete());
+        EXPECT_FALSE(AllStrategies().Save());
+        EXPECT_EQ(Dialogs.Messages(),
+                  (QStringList{BusyMessage("The strategy Swing was not saved"),
+                               BusyMessage("The strategy Trend was not saved"),
+                               BusyMessage("The strategy Trend was not deleted"),
+                               BusyMessage("The strategies Trend, Swing were not saved")}));
+        EXPECT_EQ(Dialogs.Prompts.last().style, MsgBox::Exclamation);
+        EXPECT_EQ(swing->RecId, 0);
+        EXPECT_EQ(swing->WorkflowId, 0);
+        EXPECT_EQ(swing->Workflow()->RecId, 0);
+        EXPECT_TRUE(swing->Dirty());
+        EXPECT_EQ(trend->RecId, recId);
+        EXPECT_EQ(trend->WorkflowId, workflowId);
+        EXPECT_TRUE(trend->Dirty());
+        EXPECT_EQ(Rows("SELECT \"Name\", \"Description\" FROM \"Strategy\""), rows);
+        EXPECT_EQ(Count("Workflow"), QStringLiteral("1"));
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    EXPECT_TRUE(AllStrategies().Save());
+    EXPECT_FALSE(swing->Dirty());
+    EXPECT_EQ(Rows("SELECT \"Name\", \"Description\" FROM \"Strategy\" ORDER BY \"Id\""),
+              (QList<QStringList>{{"Trend", "Long only"}, {"Swing", "<null>"}}));
+    EXPECT_TRUE(trend->Delete());
+    EXPECT_EQ(Rows("SELECT \"Name\" FROM \"Strategy\""), (QList<QStringList>{{"Swing"}}));
+    EXPECT_EQ(Count("Workflow"), QStringLiteral("1"));
+    EXPECT_EQ(Dialogs.Messages().size(), 4);
 }

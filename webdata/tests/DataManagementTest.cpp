@@ -1,6 +1,9 @@
 #include "webdata/DataManagement.h"
+#include "market/Symbols.h"
 #include "platform/ProgramFolder.h"
 #include "platform/VB.h"
+#include "testing/BusyMessage.h"
+#include "testing/WriteLockHolder.h"
 #include "webdata/tests/WebDataFixture.h"
 
 #include <QCoreApplication>
@@ -294,4 +297,66 @@ TEST_F(DataManagementTest, WithoutSymbolsOrFollowedOnesTheHistoryIsNotOutOfDate)
     EXPECT_FALSE(Logic->HistoryOutOfDate());
     EXPECT_TRUE(Server.Requests.isEmpty());
     EXPECT_EQ(Dialogs.Messages(), QStringList{});
+}
+
+class BusyDataManagement : public korvale::testing::ShortBusyWait, public DataManagementTest
+{
+};
+
+// Another program holding the database's write lock past the wait: the deletion of the
+// selected symbols' days says once which symbols' prices were not deleted and changes nothing
+// (rows, symbols, list); once the other program has finished, it deletes.
+TEST_F(BusyDataManagement, ADeletionThatCanNotGetTheDatabaseChangesNothing)
+{
+    Select({"AAA", "BBB"});
+    const QList<QStringList> prices = Rows("SELECT \"Symbol\", \"Date\" FROM \"Price\"");
+    const QList<QStringList> symbols =
+        Rows("SELECT \"Symbol\", \"LastPeriodDate\" FROM \"Symbol\" ORDER BY 1");
+    {
+        korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        Dialogs.Answer(MsgBox::Yes);
+        Logic->Execute(DataManagement::Deletion::All, {});
+        EXPECT_EQ(Dialogs.Messages(),
+                  (QStringList{
+                      "Are you sure you want to delete the price history of the "
+                      "selected symbols?",
+                      korvale::testing::BusyMessage("The prices of AAA, BBB were not deleted")}));
+        EXPECT_EQ(Rows("SELECT \"Symbol\", \"Date\" FROM \"Price\""), prices);
+        EXPECT_EQ(Globals.Symbols->GetSymbol("AAA")->LastPeriodDate(), QDate(2024, 3, 11));
+        EXPECT_FALSE(Globals.Symbols->GetSymbol("AAA")->Dirty);
+        EXPECT_EQ(Logic->Items()[0].LastDateText, vb::ShownDate(QDate(2024, 3, 11)));
+        EXPECT_FALSE(Logic->Dirty);
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    EXPECT_EQ(Rows("SELECT \"Symbol\", \"LastPeriodDate\" FROM \"Symbol\" ORDER BY 1"), symbols);
+    Dialogs.Answer(MsgBox::Yes);
+    Logic->Execute(DataManagement::Deletion::All, {});
+    EXPECT_EQ(Tickers("SELECT \"Symbol\" FROM \"Price\""), QStringList{"CCC"});
+    EXPECT_TRUE(Logic->Dirty);
+    EXPECT_EQ(Dialogs.Messages().size(), 3);
+}
+
+// A download that can't store a symbol's days says so once, naming the symbol, and ends: the
+// next symbol would wait as long.
+TEST_F(BusyDataManagement, ADownloadThatCanNotStoreEndsWithOneMessage)
+{
+    Select({"AAA", "CCC"});
+    {
+        korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        Logic->Run();
+        EXPECT_EQ(Dialogs.Messages(),
+                  QStringList{korvale::testing::BusyMessage("The prices of AAA were not stored")});
+        EXPECT_EQ(Tickers("SELECT \"Symbol\", \"Date\" FROM \"Price\" WHERE \"Date\" > "
+                          "'2024-03-11'"),
+                  QStringList());
+        EXPECT_EQ(Globals.Symbols->GetSymbol("AAA")->LastPeriodDate(), QDate(2024, 3, 11));
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    Logic->Run();
+    EXPECT_EQ(Tickers("SELECT \"Symbol\", \"Date\" FROM \"Price\" WHERE \"Date\" > '2024-03-11' "
+                      "ORDER BY 1, 2"),
+              (QStringList{"AAA 2024-03-12", "CCC 2024-03-12", "CCC 2024-03-13"}));
+    EXPECT_EQ(Dialogs.Messages().last(), "Download has completed.");
 }

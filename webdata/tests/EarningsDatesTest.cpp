@@ -1,5 +1,7 @@
 #include "webdata/EarningsDates.h"
 #include "core/StoredDate.h"
+#include "testing/BusyMessage.h"
+#include "testing/WriteLockHolder.h"
 #include "webdata/SyncHttp.h"
 #include "webdata/tests/WebDataFixture.h"
 
@@ -97,6 +99,43 @@ TEST_F(EarningsDates, AnUpdateStoresSetsAndClearsDatesAndLeavesSymbolsWithoutAnA
     EXPECT_EQ(Stored("ORCL"), QDate(2024, 1, 2));
     EXPECT_EQ(Stored("AAPL"), QDate(2024, 1, 2));
     EXPECT_EQ(Globals.FollowList->GetItem("ibm")->EarningsDate(), QDate(2023, 12, 16));
+}
+
+class BusyEarningsDates : public korvale::testing::ShortBusyWait, public EarningsDates
+{
+};
+
+// Another program holding the database's write lock past the wait: the first date found is
+// not stored, which one message says; the follow item keeps its date and the update ends, as
+// the next symbol would wait as long. Once the other program has finished, the update stores.
+TEST_F(BusyEarningsDates, ADateThatCanNotBeStoredEndsTheUpdate)
+{
+    for (const char *ticker : {"ibm", "MSFT"}) {
+        AddSymbol(ticker);
+        Follow(ticker);
+    }
+    Server.Put("research/earncal/i/ibm.html", Page("4/18/2024"));
+    Server.Put("research/earncal/M/MSFT.html", Page("4/25/2024"));
+    {
+        korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        Update();
+        EXPECT_EQ(Dialogs.Messages(), QStringList{korvale::testing::BusyMessage(
+                                          "The earnings date of ibm was not stored")});
+        EXPECT_EQ(Updates, QStringList{"progress ibm"});
+        EXPECT_EQ(Server.Requests.size(), 1);
+        EXPECT_EQ(Globals.FollowList->GetItem("ibm")->EarningsDate(), QDate());
+        EXPECT_FALSE(Globals.FollowList->GetItem("ibm")->Dirty());
+        EXPECT_FALSE(Globals.FollowList->GetItem("ibm")->SymbolObject->Dirty);
+        EXPECT_EQ(Stored("ibm"), QDate());
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    Update();
+    EXPECT_EQ(Updates,
+              (QStringList{"progress ibm", "ibm 2024-04-18", "progress MSFT", "MSFT 2024-04-25"}));
+    EXPECT_EQ(Stored("ibm"), QDate(2024, 4, 18));
+    EXPECT_EQ(Stored("MSFT"), QDate(2024, 4, 25));
+    EXPECT_EQ(Dialogs.Messages().size(), 1);
 }
 
 } // namespace

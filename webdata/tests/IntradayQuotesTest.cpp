@@ -1,4 +1,6 @@
 #include "webdata/IntradayQuotes.h"
+#include "testing/BusyMessage.h"
+#include "testing/WriteLockHolder.h"
 #include "webdata/DataManagement.h"
 #include "webdata/WebServices.h"
 #include "webdata/tests/WebDataFixture.h"
@@ -233,4 +235,40 @@ TEST_F(IntradayQuotesTest, AnUnansweredSymbolQuoteSwitchesQuotesOffUntilTheNextR
     EXPECT_EQ(Logic->RequestIntradayPrices(), "Success");
     EXPECT_TRUE(Globals.InternetConnected);
     EXPECT_FALSE(DataManagement::IntradayQuotesOff());
+}
+
+class BusyIntradayQuotes : public korvale::testing::ShortBusyWait, public IntradayQuotesTest
+{
+};
+
+// Another program holding the database's write lock past the wait: the quotes of a reply are
+// stored together or not at all; a refresh says so in a message, an update of the chart's
+// symbol in the status bar, and the quotes and last closes stay as they were.
+TEST_F(BusyIntradayQuotes, QuotesThatCanNotGetTheDatabaseChangeNothing)
+{
+    using korvale::testing::BusyMessage;
+    Server.Put(
+        "d/quotes.csv",
+        QByteArray("\"ABC\",\"3/5/2004\",\"4:00pm\",10,11,9.5,10.75,1200,-0.25,11,\"-2%\"\n") +
+            Acceptance + "\n");
+    const QList<QStringList> quotes = Quotes();
+    {
+        korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        EXPECT_EQ(Logic->RequestIntradayPrices(), "Success");
+        Logic->UpdateIntradayPrice(QStringLiteral("XYZ"));
+        EXPECT_EQ(Dialogs.Messages(),
+                  QStringList{BusyMessage("The intraday prices of ABC, XYZ were not stored")});
+        ASSERT_FALSE(Status.isEmpty());
+        EXPECT_EQ(Status.last(), BusyMessage("The intraday prices of ABC, XYZ were not stored"));
+        EXPECT_EQ(Quotes(), quotes);
+        EXPECT_FLOAT_EQ(Globals.FollowList->GetSymbol("XYZ")->LastClose, 10.5f);
+        EXPECT_FALSE(Globals.FollowList->GetSymbol("XYZ")->Dirty);
+        EXPECT_FALSE(Logic->Dirty);
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    EXPECT_EQ(Logic->RequestIntradayPrices(), "Success");
+    EXPECT_EQ(Quotes().size(), 3);
+    EXPECT_FLOAT_EQ(Globals.FollowList->GetSymbol("XYZ")->LastClose, 10.95f);
+    EXPECT_EQ(Dialogs.Messages().size(), 1);
 }

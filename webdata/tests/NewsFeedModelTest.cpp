@@ -1,6 +1,8 @@
 #include "webdata/NewsFeedModel.h"
 #include "annotations/NewsStore.h"
 #include "core/Database.h"
+#include "testing/BusyMessage.h"
+#include "testing/WriteLockHolder.h"
 #include "webdata/tests/WebDataFixture.h"
 
 #include <QDir>
@@ -382,6 +384,45 @@ TEST_F(NewsFeed, APassOverEveryFollowedSymbolStopsAtAFeedItsEncodingCantRead)
               (QList<QStringList>{{"IBM", "I"}}));
     EXPECT_EQ(Server.Requests.size(), 2);
     EXPECT_FALSE(Model.LastUpdate.isValid());
+}
+
+class BusyNewsFeed : public korvale::testing::ShortBusyWait, public NewsFeed
+{
+};
+
+// Another program holding the database's write lock past the wait: an update, an added item
+// and an import of staged items each say once what was not stored, and the news (stored and
+// staged) stay as they were, nothing purged; afterwards the same calls store.
+TEST_F(BusyNewsFeed, NewsThatCanNotGetTheDatabaseIsNotStored)
+{
+    using korvale::testing::BusyMessage;
+    Insert("old", 40);
+    Server.Put("IBM.xml", Feed({"Fresh"}));
+    int lists = 0;
+    QObject::connect(&Model, &NewsFeedModel::ListChanged, [&lists] { ++lists; });
+    {
+        korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        Model.UpdateSymbol("IBM");
+        EXPECT_FALSE(Model.AddNews(QVariant(), "IBM", "Added"));
+        EXPECT_FALSE(Model.ImportNews());
+        EXPECT_EQ(Dialogs.Messages(),
+                  (QStringList{BusyMessage("The news of IBM was not stored"),
+                               BusyMessage("The news item Added was not added"),
+                               BusyMessage("The staged news was not imported")}));
+        EXPECT_EQ(Dialogs.Prompts.last().style, MsgBox::Exclamation);
+        EXPECT_EQ(Rows("SELECT \"Title\" FROM \"News\""), (QList<QStringList>{{"old"}}));
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"NewsImport\""), (QList<QStringList>{{"0"}}));
+        EXPECT_EQ(lists, 0);
+        EXPECT_EQ(Captions, (QStringList{"News Updating IBM", "News"}));
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    Model.UpdateSymbol("IBM");
+    EXPECT_TRUE(Model.AddNews(QVariant(), "IBM", "Added"));
+    EXPECT_EQ(Rows("SELECT \"Title\" FROM \"News\" ORDER BY \"Id\""),
+              (QList<QStringList>{{"Fresh"}, {"Added"}}));
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(Dialogs.Messages().size(), 3);
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "annotations/Note.h"
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
+#include "testing/BusyMessage.h"
 #include "testing/CaseName.h"
 #include "testing/LayoutCheck.h"
+#include "testing/WriteLockHolder.h"
 #include "webdata/tests/WebDataFixture.h"
 
 #include <QAction>
@@ -259,6 +261,48 @@ TEST_F(NewsFeedWindow, OpenPageMarksReadAndOpensOnlyWebLinks)
     EXPECT_EQ(Rows("SELECT \"LastVisited\" FROM \"News\" ORDER BY \"Id\""),
               (QList<QStringList>{
                   {"2024-03-15 00:00:00"}, {"2024-03-15 00:00:00"}, {"2024-03-15 00:00:00"}}));
+}
+
+class BusyNewsFeedWindow : public ShortBusyWait, public NewsFeedWindow
+{
+};
+
+// Another program holding the database's write lock past the wait: Delete, Mark as read and
+// Open page each say once what was not stored and leave the list and the rows as they were
+// (no page is opened); afterwards they work.
+TEST_F(BusyNewsFeedWindow, ListCommandsThatCanNotGetTheDatabaseChangeNothing)
+{
+    NewsFeed *feed = Open();
+    const QList<QStringList> listed = Listed(*feed);
+    const QList<QStringList> stored =
+        Rows("SELECT \"Title\", \"Deleted\", \"LastVisited\" FROM \"News\" ORDER BY \"Id\"");
+    {
+        WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        Select(*feed, {0, 1});
+        feed->DeleteSelected();
+        feed->MarkAsRead();
+        Select(*feed, {0});
+        feed->OpenPage();
+        EXPECT_EQ(Dialogs.Messages(),
+                  (QStringList{BusyMessage("The selected news items were not deleted"),
+                               BusyMessage("The selected news items were not marked read"),
+                               BusyMessage("The news item Newest was not marked read")}));
+        EXPECT_TRUE(Dialogs.OpenedLinks.isEmpty());
+        EXPECT_EQ(Listed(*feed), listed);
+        EXPECT_EQ(Rows("SELECT \"Title\", \"Deleted\", \"LastVisited\" FROM \"News\" ORDER BY "
+                       "\"Id\""),
+                  stored);
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    feed->OpenPage();
+    EXPECT_EQ(Dialogs.OpenedLinks, QStringList{"https://n.example/1"});
+    EXPECT_EQ(Listed(*feed)[0][4], "plain");
+    Select(*feed, {0, 1});
+    feed->DeleteSelected();
+    EXPECT_EQ(Rows("SELECT \"Title\" FROM \"News\" WHERE \"Deleted\" = 1 ORDER BY \"Id\""),
+              (QList<QStringList>{{"Newest"}, {"Middle"}}));
+    EXPECT_EQ(Dialogs.Messages().size(), 3);
 }
 
 TEST_F(NewsFeedWindow, MakeNoteSavesANoteOfTheItemAndHandsItToTheChart)

@@ -1,6 +1,8 @@
 #include "webdata/QuoteReports.h"
 #include "core/Database.h"
 #include "core/PropertyItem.h"
+#include "testing/BusyMessage.h"
+#include "testing/WriteLockHolder.h"
 #include "webdata/QuoteReportList.h"
 #include "webdata/QuoteReportModel.h"
 #include "webdata/ReportConfigurator.h"
@@ -367,3 +369,62 @@ TEST(QuoteReportList, TheExportDoublesEmbeddedQuotes)
 }
 
 } // namespace
+
+namespace {
+
+class BusyQuoteReports : public korvale::testing::ShortBusyWait, public QuoteReports
+{
+};
+
+} // namespace
+
+// Another program holding the database's write lock past the wait: a report is neither saved
+// (alone or by the configurator's close, which then keeps the window) nor deleted; each says so
+// once, and the report keeps its id, columns and Dirty; afterwards the same calls work.
+TEST_F(BusyQuoteReports, AReportThatCanNotGetTheDatabaseStaysAsItWas)
+{
+    using korvale::testing::BusyMessage;
+    Report *mine = All().CreateNew(QStringLiteral("Mine"));
+    AddColumns(*mine, {Column("Last", "l1")});
+    ASSERT_TRUE(mine->SaveDef());
+    const qint32 mineId = mine->RecId;
+    Report *fresh = All().CreateNew(QStringLiteral("Fresh"));
+    AddColumns(*fresh, {Column("Chg", "c1")});
+    fresh->SetDirty(true);
+    ReportConfigurator configurator;
+    ASSERT_TRUE(configurator.ReadCatalogue());
+    configurator.SetReport(All().Find(QStringLiteral("Mine")));
+    configurator.Add(0);
+    ASSERT_TRUE(mine->Dirty());
+    const QList<QStringList> columns = StoredColumns();
+    {
+        korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        EXPECT_FALSE(fresh->SaveDef());
+        Dialogs.Answer(int(MsgBox::Yes));
+        EXPECT_FALSE(configurator.Close());
+        EXPECT_FALSE(mine->Delete());
+        EXPECT_EQ(Dialogs.Messages(),
+                  (QStringList{BusyMessage("The report Fresh was not saved"),
+                               "Do you want to save your changes?",
+                               BusyMessage("The report Mine was not saved"),
+                               BusyMessage("The report Mine was not deleted")}));
+        EXPECT_EQ(Dialogs.Prompts.last().style, MsgBox::Exclamation);
+        EXPECT_EQ(fresh->RecId, 0);
+        EXPECT_TRUE(fresh->Dirty());
+        EXPECT_EQ(mine->RecId, mineId);
+        EXPECT_TRUE(mine->Dirty());
+        EXPECT_EQ(mine->ReportItems.Count(), 2);
+        EXPECT_EQ(StoredColumns(), columns);
+        EXPECT_EQ(Rows("SELECT \"Name\" FROM \"Report\""), (QList<QStringList>{{"Mine"}}));
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    EXPECT_TRUE(fresh->SaveDef());
+    Dialogs.Answer(int(MsgBox::Yes));
+    EXPECT_TRUE(configurator.Close());
+    EXPECT_FALSE(mine->Dirty());
+    EXPECT_EQ(StoredColumns().size(), 3);
+    EXPECT_TRUE(mine->Delete());
+    EXPECT_EQ(Rows("SELECT \"Name\" FROM \"Report\""), (QList<QStringList>{{"Fresh"}}));
+    EXPECT_EQ(Dialogs.Messages().size(), 5);
+}

@@ -81,18 +81,23 @@ TEST_F(ExchangeCommands, TheGridShowsTheImportedViewItsNodeSelects)
     EXPECT_EQ((*name)->Value.toString(), imported->Name());
 }
 
-TEST_F(ExchangeCommands, CancellingImportChangesNothingButSavesTheView)
+// The view in use is saved with the import, once the file is chosen: a cancelled choice
+// stores nothing, and the view keeps its changes.
+TEST_F(ExchangeCommands, CancellingImportChangesNothing)
 {
     ASSERT_TRUE(Start());
     const std::shared_ptr<View> source = Current().View();
+    const QList<QStringList> stored =
+        Rows("SELECT \"Description\" FROM \"View\" WHERE \"Id\" = ?", {source->RecId});
     source->SetDescription(QStringLiteral("kept"));
     source->SetDirty(true);
     const int views = G().Views->Count();
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileImportView"));
     EXPECT_EQ(Current().View(), source);
     EXPECT_EQ(G().Views->Count(), views);
+    EXPECT_TRUE(source->Dirty());
     EXPECT_EQ(Rows("SELECT \"Description\" FROM \"View\" WHERE \"Id\" = ?", {source->RecId}),
-              QList<QStringList>({{"kept"}}));
+              stored);
 }
 
 TEST_F(ExchangeCommands, AFileThatIsNoExchangeFileIsRefused)

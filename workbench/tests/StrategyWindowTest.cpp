@@ -1,5 +1,8 @@
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "testing/BusyMessage.h"
+#include "testing/WriteLockHolder.h"
+
 #include "core/CommandActions.h"
 #include "core/Globals.h"
 #include "core/ObjectPaths.h"
@@ -110,6 +113,64 @@ TEST_F(StrategyWindow, CancelKeepsAChangedStrategyAndNoDropsItsChanges)
     EXPECT_EQ(first->MinDuration, 0);
     EXPECT_FALSE(first->Dirty());
     EXPECT_FALSE(Bold(first));
+    EXPECT_TRUE(Bold(second));
+}
+
+namespace {
+
+class BusyStrategyWindow : public korvale::testing::ShortBusyWait, public StrategyWindow
+{
+};
+
+} // namespace
+
+// Another program holding the database's write lock past the wait: File > New > Strategy,
+// Save As on the page and the save a switch offers each say once which strategy was not saved
+// and leave the strategies, the page, the explorer and the rows as they were; once the other
+// program has finished, a new strategy is made.
+TEST_F(BusyStrategyWindow, StrategyCommandsThatCanNotGetTheDatabaseChangeNothing)
+{
+    using korvale::testing::BusyMessage;
+    ASSERT_TRUE(Start());
+    Main->Commands().Trigger("mnuStdFileNewStrategy");
+    const std::shared_ptr<Strategy> first = Page().Current();
+    ASSERT_TRUE(first);
+    const QList<QStringList> rows = Rows("SELECT \"Name\", \"MinDuration\" FROM \"Strategy\"");
+    const QString workflows = Rows("SELECT COUNT(*) FROM \"Workflow\"").value(0).value(0);
+    {
+        korvale::testing::WriteLockHolder other(G().MainConnection->CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        Main->Commands().Trigger("mnuStdFileNewStrategy");
+        Dialogs.Answer(QStringLiteral("Copy"));
+        Main->Commands().Trigger("mnuStdFileSaveAs");
+        first->MinDuration = 5;
+        first->SetDirty(true);
+        Dialogs.Answer(MsgBox::Yes);
+        Main->Commands().Trigger("mnuStdFileNewStrategy");
+        EXPECT_EQ(Dialogs.Messages(),
+                  (QStringList{BusyMessage("The strategy Strategy1 was not saved"),
+                               BusyMessage("The strategy Copy was not saved"),
+                               "Strategy has changed.  Do you want to save the changes?",
+                               BusyMessage("The strategy Strategy was not saved")}));
+        EXPECT_EQ(Page().Current(), first);
+        EXPECT_TRUE(first->Dirty());
+        EXPECT_EQ(CurrentStrategies()->Count(), 1);
+        EXPECT_EQ(Diagram().Workflow(), first->Workflow());
+        EXPECT_TRUE(Bold(first));
+        EXPECT_EQ(Main->Status().PanelText(StatusKeys::Strategy), QStringLiteral("Strategy"));
+        EXPECT_EQ(Main->Explorer().Node(QStringLiteral("Strategy.Strategy1")), nullptr);
+        EXPECT_EQ(Main->Explorer().Node(QStringLiteral("Strategy.Copy")), nullptr);
+        EXPECT_EQ(Rows("SELECT \"Name\", \"MinDuration\" FROM \"Strategy\""), rows);
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"Workflow\"").value(0).value(0), workflows);
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    Dialogs.Answer(MsgBox::Yes);
+    Main->Commands().Trigger("mnuStdFileNewStrategy");
+    const std::shared_ptr<Strategy> second = Page().Current();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->Name(), QStringLiteral("Strategy1"));
+    EXPECT_EQ(Rows("SELECT \"Name\", \"MinDuration\" FROM \"Strategy\" ORDER BY \"Id\""),
+              (QList<QStringList>{{"Strategy", "5"}, {"Strategy1", "0"}}));
     EXPECT_TRUE(Bold(second));
 }
 

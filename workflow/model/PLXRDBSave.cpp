@@ -218,7 +218,10 @@ long PLXRDB::SaveWorkFlow(Workflow &pWorkflow)
 {
     if (!writable())
         return NoConnection;
-    WriteSession session(*m_connection);
+    WriteSession session(*m_connection,
+                         pWorkflow.Key.isEmpty()
+                             ? QStringLiteral("The workflow was not saved")
+                             : QStringLiteral("The workflow %1 was not saved").arg(pWorkflow.Key));
     const qint64 id = saveWorkflowRow(session, pWorkflow);
     if (id != 0) {
         const auto owned = [id](const char *table) {
@@ -256,7 +259,8 @@ long PLXRDB::DeleteWorkflow(qint32 pRecId)
 {
     if (!writable())
         return NoConnection;
-    WriteSession session(*m_connection);
+    WriteSession session(*m_connection,
+                         QStringLiteral("The workflow of row %1 was not deleted").arg(pRecId));
     deletePlaceRecords(
         session, QStringLiteral(R"(SELECT "Id" FROM "Place" WHERE "WorkflowId" = ?)"), {pRecId});
     session.Run(QStringLiteral(R"(DELETE FROM "Vector" WHERE "ArcId" IN (%1))").arg(WorkflowArcs),

@@ -102,7 +102,9 @@ long PLXRDB::SaveTokenProperties(Place &pobjPlace)
     const korvale::PropertyItems &properties =
         pobjPlace.TokenProperties ? *pobjPlace.TokenProperties : none;
 
-    WriteSession session(*m_connection);
+    WriteSession session(
+        *m_connection,
+        QStringLiteral("The token properties of place %1 were not saved").arg(pobjPlace.Name()));
     const OwnedRows owned{QStringLiteral("TokenProperty"), QStringLiteral("PlaceId"), placeRow,
                           [&session](const QList<qint64> &removed) {
                               deletePropertyRecords(session, Marks(removed.size()),
@@ -145,7 +147,10 @@ long PLXRDB::SaveWorkcase(WorkCase &pobjWorkcase)
     WorkCase &workCase = pobjWorkcase;
     if (workCase.RecId != 0 && !workCase.Dirty)
         return 0;
-    WriteSession session(*m_connection);
+    WriteSession session(*m_connection,
+                         workCase.Name.isEmpty()
+                             ? QStringLiteral("The work case was not saved")
+                             : QStringLiteral("The work case %1 was not saved").arg(workCase.Name));
     const Columns columns{{"OrderItemId", workCase.OrderItemId}};
     if (workCase.RecId == 0) {
         const qint64 id = session.InsertRow(QStringLiteral("Workcase"), columns);
@@ -171,7 +176,8 @@ long PLXRDB::SaveToken(Token &pobjToken)
     if (std::find(tokens.begin(), tokens.end(), &pobjToken) == tokens.end())
         tokens.push_back(&pobjToken);
 
-    WriteSession session(*m_connection);
+    WriteSession session(*m_connection,
+                         QStringLiteral("The token %1 was not saved").arg(pobjToken.Key()));
     for (Token *token : tokens) {
         qint64 row = token->RecId;
         if (row == 0) {
@@ -192,7 +198,9 @@ long PLXRDB::SaveTokenPropertyValues(Token &pobjToken)
         return NoConnection;
     if (pobjToken.RecId == 0)
         return notStored(QStringLiteral("Token ") + pobjToken.Key());
-    WriteSession session(*m_connection);
+    WriteSession session(
+        *m_connection,
+        QStringLiteral("The values of token %1 were not saved").arg(pobjToken.Key()));
     saveTokenValues(session, pobjToken, pobjToken.RecId);
     return session.Commit();
 }

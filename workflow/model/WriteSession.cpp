@@ -25,7 +25,8 @@ korvale::SqlParams IdParams(const QList<qint64> &ids)
     return params;
 }
 
-WriteSession::WriteSession(korvale::DBConnection &connection) : m_connection(connection)
+WriteSession::WriteSession(korvale::DBConnection &connection, QString notDone)
+    : m_connection(connection), m_notDone(std::move(notDone))
 {
     // A connection that was closed is opened again, as a failing statement would have done.
     if (!connection.IsOpen() && !connection.OpenConnection()) {
@@ -33,10 +34,8 @@ WriteSession::WriteSession(korvale::DBConnection &connection) : m_connection(con
         return;
     }
     m_transaction.emplace(connection);
-    if (!m_transaction->Active()) {
-        ShowMessage(connection.LastError());
-        fail(korvale::ErrorNumber::Unspecified, true);
-    }
+    if (!m_transaction->Active())
+        fail(korvale::ErrorNumber::Unspecified, false);
 }
 
 WriteSession::~WriteSession() = default;
@@ -47,7 +46,7 @@ void WriteSession::fail(long number, bool shown)
         return;
     m_failure = number != 0 ? number : korvale::ErrorNumber::Unspecified;
     if (!shown)
-        ShowMessage(m_connection.LastError());
+        ShowMessage(m_connection.NotDoneMessage(m_notDone));
 }
 
 bool WriteSession::Run(const QString &sql, const korvale::SqlParams &params)

@@ -27,13 +27,15 @@ QVariant StoredText(const QString &text);
 // One save or delete of the persistence object: every statement runs in one transaction, and
 // what the rows give back (new ids) or take away (changed flags) reaches the objects only
 // once the transaction has committed, so a failure leaves the stored rows and the objects as
-// they were. The first failure is shown (the database's reason in the library's message box)
-// and ends the session: later statements do not run, and the transaction rolls back when the
-// session goes.
+// they were. The first failure is shown in the library's message box and ends the session:
+// later statements do not run, and the transaction rolls back when the session goes. It is
+// told in the host connection's words (NotDoneMessage): after a wait for another program's
+// write that ran out, that the database was busy and what was not done (`notDone`, "The
+// workflow was not saved"); after any other failure, the database's reason.
 class WriteSession
 {
 public:
-    explicit WriteSession(korvale::DBConnection &connection);
+    WriteSession(korvale::DBConnection &connection, QString notDone);
     ~WriteSession();
     WriteSession(const WriteSession &) = delete;
     WriteSession &operator=(const WriteSession &) = delete;
@@ -62,6 +64,7 @@ private:
     void fail(long number, bool shown);
 
     korvale::DBConnection &m_connection;
+    QString m_notDone;
     std::optional<korvale::DBConnection::Transaction> m_transaction;
     std::vector<std::function<void()>> m_afterCommit;
     long m_failure = 0;

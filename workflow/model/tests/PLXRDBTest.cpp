@@ -1,3 +1,5 @@
+#include "testing/BusyMessage.h"
+#include "testing/WriteLockHolder.h"
 #include "workflow/model/CanvasRange.h"
 #include "workflow/model/tests/StoreFixture.h"
 
@@ -707,6 +709,56 @@ TEST_P(WorkflowStoreRules, ReadingAWorkflowRunsTheSameStatementsWhateverItsSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, WorkflowStoreRules, ::testing::Values(SQLite),
+                         korvale::testing::CaseName());
+
+// Another program holds the database's write lock past the wait: each writer says in the
+// host's words what it did not store, and changes no row and no object; once the other
+// program has finished, the same writers store.
+class BusyWorkflowStore : public korvale::testing::ShortBusyWait, public WorkflowStore
+{
+};
+
+TEST_P(BusyWorkflowStore, AWriterThatCanNotGetTheDatabaseSaysWhatItDidNotStore)
+{
+    using korvale::testing::BusyMessage;
+    ASSERT_EQ(Store->SaveWorkFlow(*Net.workflow), 0);
+    const qint32 id = Net.workflow->RecId;
+    const auto added = Net.AddPlace(QStringLiteral("Added"));
+    Net.workflow->SetDirty(true);
+    Net.workflow->Key = QStringLiteral("Trend");
+    WorkCase workCase;
+    workCase.Name = QStringLiteral("Case 1");
+    const QList<QStringList> places = Rows(QStringLiteral("SELECT \"Name\" FROM \"Place\""));
+    {
+        korvale::testing::WriteLockHolder other(Connection->CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        EXPECT_NE(Store->SaveWorkFlow(*Net.workflow), 0);
+        EXPECT_NE(Store->DeleteWorkflow(id), 0);
+        EXPECT_NE(Store->SaveTokenProperties(*start), 0);
+        EXPECT_NE(Store->SaveWorkcase(workCase), 0);
+        EXPECT_EQ(Net.messages.Messages(),
+                  (QStringList{BusyMessage(QStringLiteral("The workflow Trend was not saved")),
+                               BusyMessage(QStringLiteral("The workflow of row 1 was not deleted")),
+                               BusyMessage(QStringLiteral(
+                                   "The token properties of place Start were not saved")),
+                               BusyMessage(QStringLiteral("The work case Case 1 was not saved"))}));
+        EXPECT_EQ(Net.messages.Prompts.at(0).title, QStringLiteral("Plexaran"));
+        EXPECT_EQ(added->RecId, 0);
+        EXPECT_TRUE(Net.workflow->Dirty());
+        EXPECT_EQ(workCase.RecId, 0);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT \"Name\" FROM \"Place\"")), places);
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    EXPECT_EQ(Store->SaveWorkFlow(*Net.workflow), 0);
+    EXPECT_NE(added->RecId, 0);
+    EXPECT_EQ(Store->SaveWorkcase(workCase), 0);
+    EXPECT_NE(workCase.RecId, 0);
+    EXPECT_EQ(Store->DeleteWorkflow(id), 0);
+    EXPECT_EQ(Count(QStringLiteral("Place")), 0);
+    EXPECT_EQ(Net.messages.Messages().size(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BusyWorkflowStore, ::testing::Values(SQLite),
                          korvale::testing::CaseName());
 
 } // namespace
