@@ -11,16 +11,6 @@
 
 namespace korvale::testing {
 
-// What the person is told when another program kept the database past ShortBusyWait's
-// default wait (0.1 seconds) and `notDone` names what was therefore not done ("The view Trend
-// was not saved").
-inline QString BusyMessage(const QString &notDone)
-{
-    return QStringLiteral("Another program is writing to the database and did not finish "
-                          "within 0.1 seconds. ") +
-           notDone + QStringLiteral("; try again when it has finished.");
-}
-
 // Runs `step` (a save, a delete, a command, after its questions) while another program holds
 // the database's write lock: it must fail, its message boxes being the `questions` it asks and
 // then exactly `message`, and leave the rows `rows` selects as they were, and what `unchanged`

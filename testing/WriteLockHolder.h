@@ -51,4 +51,14 @@ private:
     int m_former;
 };
 
+// What the person is told when another program kept the database past ShortBusyWait's default
+// wait: the connection's sentence, then what was therefore not done ("The macro Daily was not
+// saved").
+inline QString BusyMessage(const QString &notDone)
+{
+    return QStringLiteral("Another program is writing to the database and did not finish "
+                          "within 0.1 seconds. ") +
+           notDone + QStringLiteral("; try again when it has finished.");
+}
+
 } // namespace korvale::testing

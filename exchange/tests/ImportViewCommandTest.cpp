@@ -7,7 +7,6 @@
 #include "market/View.h"
 #include "market/Views.h"
 #include "market/WorkbenchHost.h"
-#include "testing/BusyMessage.h"
 #include "testing/TestApp.h"
 #include "testing/WriteLockHolder.h"
 

@@ -1,5 +1,4 @@
 #include "ExchangeFixture.h"
-#include "testing/BusyMessage.h"
 #include "testing/WriteLockHolder.h"
 
 #include "market/FollowedSymbols.h"

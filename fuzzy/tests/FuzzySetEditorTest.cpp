@@ -1,7 +1,6 @@
 #include "fuzzy/FuzzyHistogram.h"
 #include "fuzzy/FuzzyTemplates.h"
 #include "fuzzy/tests/FuzzyEditorFixture.h"
-#include "testing/BusyMessage.h"
 #include "testing/CaseName.h"
 #include "testing/WriteLockHolder.h"
 

@@ -1,5 +1,4 @@
 #include "fuzzy/tests/FuzzyFixture.h"
-#include "testing/BusyMessage.h"
 #include "testing/WriteLockHolder.h"
 
 using namespace korvale;

@@ -61,15 +61,6 @@ inline void AppendBacktestRecords(Portfolio &run, const QString &symbol, const Q
     }
 }
 
-// What the person is told when another program kept the database's write lock past the wait
-// of a ShortBusyWait of 100 ms: that, then what was therefore not done.
-inline QString BusyMessage(const QString &notDone)
-{
-    return QStringLiteral("Another program is writing to the database and did not finish within "
-                          "0.1 seconds. ") +
-           notDone + QStringLiteral("; try again when it has finished.");
-}
-
 // What the program holds of a portfolio, a line each: its fields, then its records and the
 // values of the user's own properties.
 inline QStringList HeldRecords(const Portfolio &p)

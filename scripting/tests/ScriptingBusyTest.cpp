@@ -3,7 +3,6 @@
 // the rows as they were, and the same command working once the other program has finished.
 #include "scripting/Scheduler.h"
 #include "scripting/tests/ScriptingFixture.h"
-#include "testing/BusyMessage.h"
 #include "testing/WriteLockHolder.h"
 
 using namespace korvale;

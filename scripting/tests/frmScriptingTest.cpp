@@ -1,7 +1,6 @@
 #include "scripting/frmScripting.h"
 #include "scripting/frmScriptSearch.h"
 #include "scripting/tests/ScriptingFixture.h"
-#include "testing/BusyMessage.h"
 #include "testing/DatabaseLocks.h"
 #include "testing/WriteLockHolder.h"
 

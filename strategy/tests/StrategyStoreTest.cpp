@@ -1,5 +1,4 @@
 #include "strategy/tests/StrategyFixture.h"
-#include "testing/BusyMessage.h"
 #include "testing/WriteLockHolder.h"
 
 #include "workflow/model/PLXRDB.h"

@@ -2,7 +2,6 @@
 #include "market/Symbols.h"
 #include "platform/ProgramFolder.h"
 #include "platform/VB.h"
-#include "testing/BusyMessage.h"
 #include "testing/WriteLockHolder.h"
 #include "webdata/tests/WebDataFixture.h"
 

@@ -1,6 +1,5 @@
 #include "webdata/EarningsDates.h"
 #include "core/StoredDate.h"
-#include "testing/BusyMessage.h"
 #include "testing/WriteLockHolder.h"
 #include "webdata/SyncHttp.h"
 #include "webdata/tests/WebDataFixture.h"

@@ -1,5 +1,4 @@
 #include "webdata/IntradayQuotes.h"
-#include "testing/BusyMessage.h"
 #include "testing/WriteLockHolder.h"
 #include "webdata/DataManagement.h"
 #include "webdata/WebServices.h"

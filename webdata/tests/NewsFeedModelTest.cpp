@@ -1,7 +1,6 @@
 #include "webdata/NewsFeedModel.h"
 #include "annotations/NewsStore.h"
 #include "core/Database.h"
-#include "testing/BusyMessage.h"
 #include "testing/WriteLockHolder.h"
 #include "webdata/tests/WebDataFixture.h"
 

@@ -3,7 +3,6 @@
 #include "annotations/Note.h"
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
-#include "testing/BusyMessage.h"
 #include "testing/CaseName.h"
 #include "testing/LayoutCheck.h"
 #include "testing/WriteLockHolder.h"

@@ -1,7 +1,6 @@
 #include "webdata/QuoteReports.h"
 #include "core/Database.h"
 #include "core/PropertyItem.h"
-#include "testing/BusyMessage.h"
 #include "testing/WriteLockHolder.h"
 #include "webdata/QuoteReportList.h"
 #include "webdata/QuoteReportModel.h"

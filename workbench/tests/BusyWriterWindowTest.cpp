@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 using namespace korvale;
+using korvale::testing::BusyMessage;
 using korvale::testing::ShortBusyWait;
 using korvale::testing::WriteLockHolder;
 
@@ -45,9 +46,7 @@ TEST_F(BusyWriterWindow, ANewPortfolioThatCouldNotBeSavedIsNotListed)
         Dialogs.Answer(QStringLiteral("BlockedTooLong"));
         Main->Commands().Trigger("mnuStdFileNewPortfolio");
         EXPECT_EQ(Dialogs.Messages(),
-                  QStringList({"Another program is writing to the database and did not finish "
-                               "within 0.1 seconds. The portfolio BlockedTooLong was not saved; "
-                               "try again when it has finished."}));
+                  QStringList{BusyMessage("The portfolio BlockedTooLong was not saved")});
         EXPECT_EQ(Main->Explorer().Node("Portfolio.BlockedTooLong"), nullptr);
         EXPECT_EQ(HighlightedNode(), highlighted);
         EXPECT_EQ(shownInTheGrid(), shown);

@@ -14,14 +14,11 @@
 #include "workbench/ObjectDeletion.h"
 
 using namespace korvale;
+using korvale::testing::BusyMessage;
 using korvale::testing::ShortBusyWait;
 using korvale::testing::WriteLockHolder;
 
 namespace {
-
-const QString Busy = QStringLiteral("Another program is writing to the database and did not "
-                                    "finish within 0.1 seconds. ");
-const QString Later = QStringLiteral("; try again when it has finished.");
 
 class CommandsBesideABusyWriter : public ShortBusyWait, public korvale::testing::ObjectCommandsTest
 {
@@ -112,7 +109,7 @@ TEST_F(CommandsBesideABusyWriter, ANewObjectIsNeitherStoredNorListedAndIsMadeOnc
             Host.Calls.clear();
             c.Run();
             ASSERT_FALSE(Dialogs.Prompts.isEmpty());
-            EXPECT_EQ(Dialogs.Prompts.constLast().text, Busy + c.NotDone + Later);
+            EXPECT_EQ(Dialogs.Prompts.constLast().text, BusyMessage(c.NotDone));
             EXPECT_EQ(Dialogs.Prompts.constLast().style, MsgBox::Exclamation);
             EXPECT_EQ(held(), inMemory);
             EXPECT_EQ(Host.Calls, QStringList());
@@ -162,7 +159,7 @@ TEST_F(CommandsBesideABusyWriter, ADeletedObjectStaysUntilTheWriterIsDone)
             Dialogs.Prompts.clear();
             Host.Calls.clear();
             Deletion.DeleteObject(o.Object, true);
-            EXPECT_EQ(Dialogs.Messages(), QStringList{Busy + o.NotDone + Later});
+            EXPECT_EQ(Dialogs.Messages(), QStringList{BusyMessage(o.NotDone)});
             EXPECT_EQ(held(), inMemory);
             EXPECT_EQ(Host.Calls, QStringList());
             EXPECT_EQ(stored(), rows);

@@ -1,6 +1,5 @@
 #include "workbench/tests/MainWindowFixture.h"
 
-#include "testing/BusyMessage.h"
 #include "testing/WriteLockHolder.h"
 
 #include "core/CommandActions.h"

@@ -1,4 +1,3 @@
-#include "testing/BusyMessage.h"
 #include "testing/WriteLockHolder.h"
 #include "workflow/model/CanvasRange.h"
 #include "workflow/model/tests/StoreFixture.h"
