@@ -98,8 +98,8 @@ bool Note::Save()
                                  QStringLiteral("The note's row no longer exists.")) == 0;
     }
     if (!saved || !transaction.Commit()) {
-        MsgBoxShow(db.Busy() ? db.NotDoneMessage(notSaved)
-                             : QStringLiteral("The note was not saved: ") + db.LastError(),
+        MsgBoxShow(db.NotDoneMessage(notSaved,
+                                     QStringLiteral("The note was not saved: ") + db.LastError()),
                    MsgBox::Critical);
         return false;
     }

@@ -556,8 +556,13 @@ bool DBConnection::Busy() const
 
 QString DBConnection::NotDoneMessage(const QString &notDone) const
 {
+    return NotDoneMessage(notDone, m_lastError);
+}
+
+QString DBConnection::NotDoneMessage(const QString &notDone, const QString &otherwise) const
+{
     if (!Busy())
-        return m_lastError;
+        return otherwise;
     return busyMessage() + QLatin1Char(' ') + notDone +
            QStringLiteral("; try again when it has finished.");
 }

@@ -85,6 +85,8 @@ public:
     // it ("The portfolio Growth was not saved"). After a wait that ran out, that the database
     // was busy, `notDone` and to try again later; after any other failure, LastError().
     QString NotDoneMessage(const QString &notDone) const;
+    // The same, but after any other failure `otherwise` (a message of the caller's own).
+    QString NotDoneMessage(const QString &notDone, const QString &otherwise) const;
     // Takes the failure of a statement run through SQLite's own interface on this connection
     // (`result`: what the step returned) as the connection's last failure; false.
     bool FailedNative(int result);

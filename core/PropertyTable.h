@@ -84,6 +84,8 @@ template <typename Owner> struct PropertyTable
     // Takes a value for a name no row has (a user-defined property, or a message naming the
     // property the object lacks). Without one, such a name changes nothing but Dirty.
     std::function<void(Owner &, const QString &, const QVariant &)> Other;
+    // The value a name Other takes holds now, when it has one: what Store's undo puts back.
+    std::function<std::optional<QVariant>(Owner &, const QString &)> OtherValue;
     // Runs after each set that went through, once Dirty is set: a redraw, the owner's mark.
     std::function<void(Owner &)> Changed;
     // Stores the object after each set that went through, after Changed: a sheet whose every
@@ -177,7 +179,7 @@ template <typename Owner> struct PropertyTable
     {
         const bool wasDirty = dirty(owner);
         const Row *row = Find(name);
-        const QVariant former = Store && row && row->Get ? row->Get(owner) : QVariant();
+        const std::optional<QVariant> former = Store ? formerValue(row, owner, name) : std::nullopt;
         if (Dirty == DirtyRule::BeforeSet)
             markDirty(owner);
         try {
@@ -192,8 +194,8 @@ template <typename Owner> struct PropertyTable
             if (Changed)
                 Changed(owner);
             if (Store && !Store(owner)) {
-                if (row && row->Get)
-                    restore(*row, owner, former);
+                if (former)
+                    restore(row, owner, name, *former);
                 setDirty(owner, wasDirty);
                 NoteRefusedProperty();
             }
@@ -247,14 +249,23 @@ private:
             throw Error(e.Number, RefusedValueMessage(e.Description, row.Name, *row.Form));
         }
     }
-    // Puts a value the row held back in, as it was, without the effects of an edit.
-    static void restore(const Row &row, Owner &owner, const QVariant &former)
+    // The value a name holds before an edit: its row's, or Other's.
+    std::optional<QVariant> formerValue(const Row *row, Owner &owner, const QString &name) const
+    {
+        if (row)
+            return row->Get ? std::optional<QVariant>(row->Get(owner)) : std::nullopt;
+        return Other && OtherValue ? OtherValue(owner, name) : std::nullopt;
+    }
+    // Puts a value the name held back in, as it was, without the effects of an edit.
+    void restore(const Row *row, Owner &owner, const QString &name, const QVariant &former) const
     {
         try {
-            if (row.Load)
-                row.Load(owner, former);
-            else if (row.Set)
-                row.Set(owner, former);
+            if (!row)
+                Other(owner, name, former);
+            else if (row->Load)
+                row->Load(owner, former);
+            else if (row->Set)
+                row->Set(owner, former);
         } catch (const Error &) {
             KORVALE_CHECK_X(false, "a property's former value was refused");
         }

@@ -187,9 +187,9 @@ bool SaveSettings(const ProgramSettings &settings)
     if (ok)
         ok = transaction.Commit();
     if (!ok)
-        MsgBoxShow(db.Busy()
-                       ? db.NotDoneMessage(notSaved)
-                       : QStringLiteral("The settings could not be saved.  ") + db.LastError(),
+        MsgBoxShow(db.NotDoneMessage(notSaved, QStringLiteral("The settings could not be "
+                                                              "saved.  ") +
+                                                   db.LastError()),
                    MsgBox::Critical);
     return ok;
 }

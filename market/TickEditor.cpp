@@ -285,9 +285,9 @@ bool TickEditor::Save(const TickTexts &actual)
     if (ok)
         ok = transaction.Commit();
     if (!ok) {
-        MsgBoxShow(db.Busy()
-                       ? db.NotDoneMessage(notSaved)
-                       : QStringLiteral("The price quote could not be saved.  ") + db.LastError(),
+        MsgBoxShow(db.NotDoneMessage(notSaved, QStringLiteral("The price quote could not be "
+                                                              "saved.  ") +
+                                                   db.LastError()),
                    MsgBox::Critical);
         return false;
     }
@@ -328,9 +328,9 @@ bool TickEditor::Delete()
         db.ExecuteSQL(QStringLiteral("DELETE FROM \"Price\" WHERE \"Symbol\" = ? AND \"Date\" = ?"),
                       {symbol(), StoredDate(Bar.PeriodDate)}) != 0 ||
         !transaction.Commit()) {
-        MsgBoxShow(db.Busy()
-                       ? db.NotDoneMessage(notDeleted)
-                       : QStringLiteral("The price quote could not be deleted.  ") + db.LastError(),
+        MsgBoxShow(db.NotDoneMessage(notDeleted, QStringLiteral("The price quote could not be "
+                                                                "deleted.  ") +
+                                                     db.LastError()),
                    MsgBox::Critical);
         return false;
     }
@@ -380,9 +380,9 @@ bool TickEditor::Adjust()
     DBConnection::Transaction transaction(db);
     if (!transaction.Active() || !ApplySplitAdjustment(ticker, float(*factor), Bar.PeriodDate) ||
         !transaction.Commit()) {
-        MsgBoxShow(db.Busy() ? db.NotDoneMessage(notChanged)
-                             : QStringLiteral("The adjusted closes could not be changed.  ") +
-                                   db.LastError(),
+        MsgBoxShow(db.NotDoneMessage(notChanged, QStringLiteral("The adjusted closes could not "
+                                                                "be changed.  ") +
+                                                     db.LastError()),
                    MsgBox::Critical);
         return false;
     }

@@ -64,10 +64,9 @@ bool WebLink::Save()
                 {m_name, URL, RecId}) == 0;
     }
     if (!saved || !transaction.Commit()) {
-        MsgBoxShow(db->Busy() ? db->NotDoneMessage(
-                                    QStringLiteral("The web link %1 was not saved").arg(m_name))
-                              : QStringLiteral("The web link %1 could not be saved.  %2")
-                                    .arg(m_name, db->LastError()));
+        MsgBoxShow(db->NotDoneMessage(QStringLiteral("The web link %1 was not saved").arg(m_name),
+                                      QStringLiteral("The web link %1 could not be saved.  %2")
+                                          .arg(m_name, db->LastError())));
         return false;
     }
     m_dirty = false;

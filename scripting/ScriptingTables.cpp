@@ -80,7 +80,7 @@ QString DeleteOwnRow(DBConnection &db, const TableDef &table, qint32 recId, cons
 
 QString NotWrittenMessage(const DBConnection &db, const QString &notDone, const QString &failed)
 {
-    return db.Busy() ? db.NotDoneMessage(notDone) : failed + QStringLiteral("  ") + db.LastError();
+    return db.NotDoneMessage(notDone, failed + QStringLiteral("  ") + db.LastError());
 }
 
 QList<TableDef> ScriptingTables()

@@ -85,10 +85,9 @@ bool Report::SaveDef()
 QString Report::saveRows(DBConnection &db)
 {
     const auto fail = [&] {
-        return db.Busy()
-                   ? db.NotDoneMessage(QStringLiteral("The report %1 was not saved").arg(m_name))
-                   : QStringLiteral("The report %1 could not be saved.  %2")
-                         .arg(m_name, db.LastError());
+        return db.NotDoneMessage(
+            QStringLiteral("The report %1 was not saved").arg(m_name),
+            QStringLiteral("The report %1 could not be saved.  %2").arg(m_name, db.LastError()));
     };
     DBConnection::Transaction transaction(db);
     if (!transaction.Active())

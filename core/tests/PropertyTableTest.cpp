@@ -14,6 +14,7 @@ struct Gauge
     qint32 Periods = 14;
     qint32 Style = 1;
     QString Tag;
+    QString Sector; // a user-defined property
     bool Locked = false;
     bool Dirty = false;
     QStringList Log;
@@ -152,6 +153,44 @@ TEST_F(PropertyTableTest, ANameNoRowHasGoesToOtherOrChangesOnlyDirty)
     table.Set(G, QStringLiteral("Colour"), 5);
     EXPECT_FALSE(G.Dirty);
     EXPECT_EQ(Dialogs.Messages(), QStringList{"Object doesn't have a property Colour."});
+}
+
+// An object whose edits are stored at once: an edit that could not be stored is taken back,
+// rows and user-defined properties alike, and Dirty is as it was.
+TEST_F(PropertyTableTest, AnEditThatCouldNotBeStoredIsTakenBack)
+{
+    PropertyTable<Gauge> table = gaugeTable();
+    table.More = [](Gauge &g, PropertyItems &items) {
+        AddPropertyItem(items, QStringLiteral("Sector"), PropertyType::Text, g.Sector);
+    };
+    table.Other = [](Gauge &g, const QString &, Value v) { g.Sector = v.toString(); };
+    table.OtherValue = [](Gauge &g, const QString &name) -> std::optional<QVariant> {
+        if (name == QLatin1String("Sector"))
+            return g.Sector;
+        return std::nullopt;
+    };
+    bool storable = false;
+    table.Store = [&storable](Gauge &g) {
+        g.Log << QStringLiteral("store");
+        return storable;
+    };
+    const auto shown = [this] {
+        return QStringList{G.Name, QString::number(G.Style), G.Sector,
+                           G.Dirty ? QStringLiteral("dirty") : QStringLiteral("clean")};
+    };
+    const QList<std::pair<QString, QVariant>> edits = {
+        {QStringLiteral("Name"), QStringLiteral("MACD")},
+        {QStringLiteral("Style"), 0},
+        {QStringLiteral("Sector"), QStringLiteral("Energy")}};
+    for (const auto &[name, value] : edits)
+        table.Set(G, name, value);
+    EXPECT_EQ(shown(), (QStringList{"RSI", "1", "", "clean"}));
+    EXPECT_EQ(G.Log, (QStringList{"changed", "store", "changed", "store", "changed", "store"}));
+
+    storable = true;
+    for (const auto &[name, value] : edits)
+        table.Set(G, name, value);
+    EXPECT_EQ(shown(), (QStringList{"MACD", "0", "Energy", "dirty"}));
 }
 
 TEST_F(PropertyTableTest, DirtyRulesBeforeSetAndNever)

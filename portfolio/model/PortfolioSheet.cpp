@@ -9,9 +9,6 @@
 #include "platform/VBConvert.h"
 #include "portfolio/model/Portfolios.h"
 
-#include <QPointer>
-#include <utility>
-
 namespace korvale {
 
 namespace {
@@ -56,19 +53,14 @@ void addCustomProperties(Portfolio &p, PropertyItems &sheet)
     }
 }
 
-// The user's own property the edit being stored changed, with the value it held before: the
-// table puts back the former value of its own rows alone.
-struct CustomEdit
+// The value one of the user's own properties holds; none before the sheet was built.
+std::optional<QVariant> customProperty(Portfolio &p, const QString &name)
 {
-    QPointer<Portfolio> portfolio;
-    std::shared_ptr<PropertyItem> item;
-    QVariant former;
-};
-
-CustomEdit &customEdit()
-{
-    static CustomEdit edit;
-    return edit;
+    if (p.UserProperties)
+        for (const auto &entry : *p.UserProperties)
+            if (entry.value->Name == name)
+                return entry.value->Value;
+    return std::nullopt;
 }
 
 // A value for one of the user's own properties; before the sheet was built there are none to
@@ -78,22 +70,8 @@ void setCustomProperty(Portfolio &p, const QString &name, Value value)
     if (!p.UserProperties)
         throw Error(ErrorNumber::ObjectVariableNotSet);
     for (const auto &entry : *p.UserProperties)
-        if (entry.value->Name == name) {
-            customEdit() = {&p, entry.value, entry.value->Value};
+        if (entry.value->Name == name)
             entry.value->Value = value;
-        }
-}
-
-// Each change is stored at once; the save clears Dirty. A change that could not be stored is
-// undone: the table puts a row's former value back, this a custom property's.
-bool store(Portfolio &p)
-{
-    const CustomEdit edit = std::exchange(customEdit(), {});
-    if (p.Save())
-        return true;
-    if (edit.portfolio == &p)
-        edit.item->Value = edit.former;
-    return false;
 }
 
 } // namespace
@@ -136,7 +114,9 @@ const PropertyTable<Portfolio> &Portfolio::Properties() const
                   .Set = [](Portfolio &p, Value v) { p.Tag = vb::CString(v); }}},
         .More = addCustomProperties,
         .Other = setCustomProperty,
-        .Store = store,
+        .OtherValue = customProperty,
+        // Each change is stored at once; one that could not be stored is taken back.
+        .Store = [](Portfolio &p) { return p.Save(); },
         .ShowErrors = MsgBox::OKOnly,
         .LoadClearsDirty = true};
     return table;
