@@ -218,7 +218,7 @@ void SwitchDatabaseCommand(MainWindowHost &window)
     const QString file =
         Dialogs().OpenFileName(QStringLiteral("Switch Database"),
                                QStringLiteral("SQLite Database (*.sqlite);;All Files(*.*) (*)"),
-                               QStringLiteral("*.sqlite"));
+                               QStringLiteral("*.sqlite"), OpenAs::AnotherDatabase);
     if (file.isEmpty())
         return;
     const QString connection = QStringLiteral("Driver=SQLite;Database=") + file;
@@ -229,11 +229,13 @@ void SwitchDatabaseCommand(MainWindowHost &window)
         return;
     }
     // The program starts again on the chosen database: the window's closing saves its
-    // settings and the view, and the next start opens the database remembered here.
+    // settings and the view, and the next start opens the database remembered here. A close
+    // the person cancelled leaves the program on its database, and the next start with it.
+    if (!window.MainWidget().close())
+        return;
     RememberMainDatabase(connection);
-    if (window.MainWidget().close())
-        QProcess::startDetached(QCoreApplication::applicationFilePath(),
-                                QCoreApplication::arguments().mid(1));
+    QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                            QCoreApplication::arguments().mid(1));
 }
 
 void RegisterUtilityCommands(MainWindowHost &window)

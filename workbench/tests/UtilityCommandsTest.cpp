@@ -2,11 +2,14 @@
 
 #include "annotations/FollowList.h"
 #include "core/CommandActions.h"
+#include "core/Database.h"
 #include "core/Globals.h"
 #include "market/PriceSeries.h"
 #include "market/Symbol.h"
 #include "testing/QueryRows.h"
 
+#include <QDir>
+#include <QSettings>
 #include <gtest/gtest.h>
 
 using namespace korvale;
@@ -73,6 +76,34 @@ TEST_F(UtilityCommands, RenamingAnotherSymbolLeavesTheChartOnItsOwn)
 
     EXPECT_EQ(Main->Symbol(), "MSFT");
     EXPECT_EQ(Charted(), std::make_pair(QString("MSFT"), QDate(2024, 12, 30)));
+}
+
+// Switch Database says that the database in use is the one in use, and refuses the files SQLite
+// keeps beside it, in its chooser, which stays up for another file; the program remembers no
+// other database for its next start.
+TEST_F(UtilityCommands, SwitchDatabaseRefusesTheDatabaseInUseInItsChooser)
+{
+    const QString database = Db().CurrentCatalog();
+    for (const QString &chosen : {database, database + "-wal", database + "-shm"})
+        Dialogs.Answer(chosen);
+    ASSERT_TRUE(Main->Commands().Trigger(QStringLiteral("mnuStdToolsUtilitiesSwitchDatabase")));
+    QStringList prompts;
+    for (const TestDialogs::Prompt &prompt : Dialogs.Prompts)
+        prompts << prompt.title + ": " + prompt.text;
+    const QString shown = QDir::toNativeSeparators(database);
+    EXPECT_EQ(
+        prompts,
+        QStringList({"Switch Database: *.sqlite",
+                     "Switch Database: " + shown + " is the database in use.  Choose another file.",
+                     "Switch Database: " + shown +
+                         "-wal is a file of the database in use.  Choose another file.",
+                     "Switch Database: " + shown +
+                         "-shm is a file of the database in use.  Choose another file."}));
+    EXPECT_EQ(QSettings(ProgramConfigFile(), QSettings::IniFormat)
+                  .value("Database/ConnectionString")
+                  .toString(),
+              "");
+    EXPECT_TRUE(Main->isVisible());
 }
 
 } // namespace
