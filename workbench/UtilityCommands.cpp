@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/UserProperties.h"
 #include "market/View.h"
+#include "platform/DatabasesInUse.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 #include "platform/ProgramFolder.h"
@@ -52,6 +53,32 @@ void reloadFollowList(MainWindowHost &window)
 void reportFailure(const QString &what, const QString &why)
 {
     MsgBoxShow(what + QStringLiteral("\n\n") + why, MsgBox::Critical);
+}
+
+// The file in the program folder that Copy Database writes, named by the person: a name is a
+// file name, never a path, and no file of a database in use. A name refused is asked again,
+// before anything is asked about the file. Empty when the person cancelled.
+QString askCopyFile()
+{
+    for (;;) {
+        const QString name = ask(QStringLiteral("Name for the copy:"),
+                                 QStringLiteral("Copy Database"), QStringLiteral("KorvaleDB_Copy"));
+        if (name.isEmpty())
+            return {};
+        QString target = ProgramFile(name);
+        if (!target.endsWith(QLatin1String(".sqlite"), Qt::CaseInsensitive))
+            target += QStringLiteral(".sqlite");
+        QString why;
+        if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+            name == QLatin1String("..") || name == QLatin1String("."))
+            why = QStringLiteral("The name of the copy can't contain a path.");
+        else if (OfADatabaseInUse(target))
+            why = QStringLiteral("%1 is a file of the database in use.  Choose another name.")
+                      .arg(QDir::toNativeSeparators(target));
+        else
+            return target;
+        MsgBoxShow(why, MsgBox::Exclamation);
+    }
 }
 
 } // namespace
@@ -157,20 +184,9 @@ void CopyDatabaseCommand()
         MsgBoxShow(QStringLiteral("Not an SQLite database."), MsgBox::Exclamation);
         return;
     }
-    const QString name = ask(QStringLiteral("Name for the copy:"), QStringLiteral("Copy Database"),
-                             QStringLiteral("KorvaleDB_Copy"));
-    if (name.isEmpty())
+    const QString target = askCopyFile();
+    if (target.isEmpty())
         return;
-    // The copy is made in the program folder: a name is a file name, never a path.
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-        name == QLatin1String("..") || name == QLatin1String(".")) {
-        MsgBoxShow(QStringLiteral("The name of the copy can't contain a path."),
-                   MsgBox::Exclamation);
-        return;
-    }
-    QString target = ProgramFile(name);
-    if (!target.endsWith(QLatin1String(".sqlite"), Qt::CaseInsensitive))
-        target += QStringLiteral(".sqlite");
     if (!QFileInfo::exists(db.CurrentCatalog())) {
         MsgBoxShow(QStringLiteral("Source file does not exist."), MsgBox::Exclamation);
         return;
