@@ -162,12 +162,14 @@ void frmODBCLogon::applyServerRule()
     lblServer->setEnabled(enabled);
 }
 
-// The chooser starts in the program folder, where the program keeps its own database.
+// The chooser starts in the program folder, where the program keeps its own database, which
+// a connection may name as well.
 void frmODBCLogon::btnEclipse_Click()
 {
-    const QString file = Dialogs().OpenFileName(
-        QStringLiteral("Database"),
-        QStringLiteral("SQLite Database (*.sqlite *.db);;All Files (*)"), ProgramFolder());
+    const QString file =
+        Dialogs().OpenFileName(QStringLiteral("Database"),
+                               QStringLiteral("SQLite Database (*.sqlite *.db);;All Files (*)"),
+                               ProgramFolder(), OpenAs::Database);
     if (file.isEmpty())
         return;
     txtDatabase->setText(file);

@@ -19,17 +19,26 @@ namespace {
 
 // The status bar shows an exchange's progress while the exchange lives. Unlike the progress
 // of a long command it takes no input away: the exchange asks for a file and shows messages.
+// It starts empty, with nothing said, whatever an earlier exchange left; an exchange that ends
+// before it is complete (at 100) leaves nothing said either, its message box having said why.
 class ExchangeProgress
 {
 public:
     explicit ExchangeProgress(WorkbenchHost &window) : m_window(window)
     {
         window.BeginProgress(100);
-        Exchange.ProgressReport = [&window](const QString &msg, int prct) {
-            window.ShowProgress(msg, prct);
+        window.ShowProgress(QString(), 0);
+        Exchange.ProgressReport = [this](const QString &msg, int prct) {
+            m_complete = prct >= 100;
+            m_window.ShowProgress(msg, prct);
         };
     }
-    ~ExchangeProgress() { m_window.EndProgress(); }
+    ~ExchangeProgress()
+    {
+        if (!m_complete)
+            m_window.ShowProgress(QString(), 0);
+        m_window.EndProgress();
+    }
     ExchangeProgress(const ExchangeProgress &) = delete;
     ExchangeProgress &operator=(const ExchangeProgress &) = delete;
 
@@ -37,6 +46,7 @@ public:
 
 private:
     WorkbenchHost &m_window;
+    bool m_complete = false;
 };
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "platform/DialogService.h"
 
+#include "platform/DatabasesInUse.h"
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -42,6 +44,32 @@ MsgBox::Kind MsgBox::KindOf(int style)
 
 namespace {
 
+QString refused(const QString &file, const char *because)
+{
+    return QStringLiteral("%1 is %2.  Choose another file.")
+        .arg(QDir::toNativeSeparators(file), QLatin1String(because));
+}
+
+} // namespace
+
+// A file of a database in use is opened by SQLite alone: a descriptor of it that the program
+// closed would release the locks SQLite holds on the database, and writing it would take the
+// database's data with it.
+QString OpenRefusal(const QString &file, OpenAs as)
+{
+    if (as != OpenAs::File && IsADatabaseInUse(file))
+        return as == OpenAs::Database ? QString() : refused(file, "the database in use");
+    // Else as any file written: none of a database in use.
+    return SaveRefusal(file);
+}
+
+QString SaveRefusal(const QString &file)
+{
+    return OfADatabaseInUse(file) ? refused(file, "a file of the database in use") : QString();
+}
+
+namespace {
+
 // Used when no window system is set up (command-line tools, library code under test that
 // installed no double): it never blocks and declines everything it is asked.
 class SilentDialogs final : public DialogService
@@ -63,7 +91,10 @@ public:
     {
         return std::nullopt;
     }
-    QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString OpenFileName(const QString &, const QString &, const QString &, OpenAs) override
+    {
+        return {};
+    }
     QString SaveFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString FolderName(const QString &, const QString &) override { return {}; }
     std::optional<quint32> ChooseColor(quint32) override { return std::nullopt; }

@@ -53,6 +53,23 @@ Kind KindOf(int style);
 // The program's title, the caption of every message box that names none.
 QString ProgramTitle();
 
+// What the file of an open chooser is for, which tells the files of a database in use
+// (platform/DatabasesInUse.h) that the chooser takes. A save chooser takes none of them.
+enum class OpenAs
+{
+    // A file the program reads: none of a database in use.
+    File,
+    // A database to connect to: a database in use too, but no file SQLite keeps beside one.
+    Database,
+    // A database to change to: none in use.
+    AnotherDatabase,
+};
+// Why a chooser refuses the file chosen, in the words it says so with; empty when it takes the
+// file. A chooser refuses a file before it takes it, so that nothing is asked about a refused
+// file (whether to replace it), and stays up for another.
+QString OpenRefusal(const QString &file, OpenAs as);
+QString SaveRefusal(const QString &file);
+
 // Everything the program asks of the person goes through this interface: the Qt
 // implementation shows real dialogs, the test double records prompts and replays answers.
 class DialogService
@@ -67,9 +84,11 @@ public:
     virtual std::optional<QString> InputBox(const QString &prompt, const QString &title = {},
                                             const QString &defaultText = {},
                                             bool masked = false) = 0;
-    // File and folder choosers; an empty result means cancelled.
+    // File and folder choosers; an empty result means cancelled. A file chooser refuses the
+    // files of OpenRefusal or SaveRefusal with their message (MsgBox::Exclamation, the
+    // chooser's title) and stays up.
     virtual QString OpenFileName(const QString &title, const QString &filter,
-                                 const QString &initialPath = {}) = 0;
+                                 const QString &initialPath = {}, OpenAs as = OpenAs::File) = 0;
     virtual QString SaveFileName(const QString &title, const QString &filter,
                                  const QString &initialPath = {}) = 0;
     virtual QString FolderName(const QString &title, const QString &initialPath = {}) = 0;

@@ -1,7 +1,6 @@
 #include "platform/QtDialogService.h"
 
 #include "platform/Colors.h"
-#include "platform/DatabasesInUse.h"
 #include "platform/HelpWindow.h"
 
 #include <QApplication>
@@ -20,6 +19,7 @@
 #include <QSpacerItem>
 #include <QStyle>
 #include <QUrl>
+#include <functional>
 
 namespace korvale {
 
@@ -138,21 +138,50 @@ public:
     }
 };
 
+// Why a file chosen is refused; empty when it is taken.
+using Refusal = std::function<QString(const QString &file)>;
+
+// Qt's own file dialog that refuses a file as the person chooses it, before Qt asks anything
+// about it (whether to replace it): the refusal is said over the dialog, which stays up with
+// the name typed, for another choice. Every name is looked at: the name box takes several
+// ("a" "b"), and Qt goes on with the first.
+class RefusingFileDialog final : public QFileDialog
+{
+public:
+    RefusingFileDialog(DialogService &says, Refusal refusal)
+        : QFileDialog(parentWindow()), m_says(says), m_refusal(std::move(refusal))
+    {
+    }
+
+protected:
+    void accept() override
+    {
+        if (m_refusal)
+            for (const QString &chosen : selectedFiles())
+                if (const QString why = m_refusal(chosen); !why.isEmpty()) {
+                    m_says.MessageBox(why, MsgBox::Exclamation, windowTitle());
+                    return;
+                }
+        QFileDialog::accept();
+    }
+
+private:
+    DialogService &m_says;
+    Refusal m_refusal;
+};
+
 // Asks for a file or a folder in Qt's own dialog, never the platform's, whose reading of the
 // folder the program can't control, typing files by their names alone. `initialPath` is what
 // Qt's static choosers take: a folder, or a file name or pattern ("*.csv") in a folder,
 // relative to the current folder; empty for the folder last shown. An empty result means
-// cancelled. A file of a database in use is refused, with `says` telling why: one SQLite keeps
-// beside it is no file to open, and none of them is written over (OfADatabaseInUse).
+// cancelled. A file that `refusal` refuses is not taken, with `says` telling why.
 QString chooseFile(DialogService &says, const QString &title, const QString &filter,
                    const QString &initialPath, QFileDialog::AcceptMode accept,
-                   QFileDialog::FileMode mode)
+                   QFileDialog::FileMode mode, Refusal refusal)
 {
-    const auto refused =
-        accept == QFileDialog::AcceptSave ? OfADatabaseInUse : BesideADatabaseInUse;
     const AskingScope asking;
     NamedFileTypes types; // outlives the dialog
-    QFileDialog dialog(parentWindow());
+    RefusingFileDialog dialog(says, std::move(refusal));
     // First, so that no other setting is made for a platform's dialog. The dialog lists the
     // folder it starts in from here on, in a thread of its own, but types what it lists on
     // this thread once the event loop runs: by then by the names.
@@ -175,16 +204,7 @@ QString chooseFile(DialogService &says, const QString &title, const QString &fil
             dialog.selectFile(initial.fileName());
         }
     }
-    while (dialog.exec() == QDialog::Accepted) {
-        const QString chosen = dialog.selectedFiles().value(0);
-        if (mode == QFileDialog::Directory || !refused(chosen))
-            return chosen;
-        says.MessageBox(QStringLiteral("%1 is in use by the program's database.  Choose another "
-                                       "file.")
-                            .arg(QDir::toNativeSeparators(chosen)),
-                        MsgBox::Exclamation, title);
-    }
-    return {};
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 } // namespace
@@ -286,23 +306,24 @@ std::optional<QString> QtDialogService::InputBox(const QString &prompt, const QS
 }
 
 QString QtDialogService::OpenFileName(const QString &title, const QString &filter,
-                                      const QString &initialPath)
+                                      const QString &initialPath, OpenAs as)
 {
     return chooseFile(*this, title, filter, initialPath, QFileDialog::AcceptOpen,
-                      QFileDialog::ExistingFile);
+                      QFileDialog::ExistingFile,
+                      [as](const QString &file) { return OpenRefusal(file, as); });
 }
 
 QString QtDialogService::SaveFileName(const QString &title, const QString &filter,
                                       const QString &initialPath)
 {
     return chooseFile(*this, title, filter, initialPath, QFileDialog::AcceptSave,
-                      QFileDialog::AnyFile);
+                      QFileDialog::AnyFile, SaveRefusal);
 }
 
 QString QtDialogService::FolderName(const QString &title, const QString &initialPath)
 {
     return chooseFile(*this, title, {}, initialPath, QFileDialog::AcceptOpen,
-                      QFileDialog::Directory);
+                      QFileDialog::Directory, {});
 }
 
 std::optional<quint32> QtDialogService::ChooseColor(quint32 initial)

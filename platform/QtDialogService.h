@@ -25,8 +25,8 @@ public:
     int MessageBox(const QString &text, int style, const QString &title) override;
     std::optional<QString> InputBox(const QString &prompt, const QString &title,
                                     const QString &defaultText, bool masked) override;
-    QString OpenFileName(const QString &title, const QString &filter,
-                         const QString &initialPath) override;
+    QString OpenFileName(const QString &title, const QString &filter, const QString &initialPath,
+                         OpenAs as) override;
     QString SaveFileName(const QString &title, const QString &filter,
                          const QString &initialPath) override;
     QString FolderName(const QString &title, const QString &initialPath) override;

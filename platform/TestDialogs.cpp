@@ -59,18 +59,31 @@ std::optional<QString> TestDialogs::InputBox(const QString &prompt, const QStrin
     return answer->toString();
 }
 
-QString TestDialogs::OpenFileName(const QString &title, const QString &, const QString &initialPath)
+// The chooser stays up past a refused file, whose message has a single button to answer.
+QString TestDialogs::chosenFile(const QString &title,
+                                const std::function<QString(const QString &)> &refusal)
+{
+    while (const auto answer = next()) {
+        const QString file = answer->toString();
+        const QString why = file.isEmpty() ? QString() : refusal(file);
+        if (why.isEmpty())
+            return file;
+        Prompts.append({Kind::Message, why, title, MsgBox::Exclamation});
+    }
+    return {};
+}
+
+QString TestDialogs::OpenFileName(const QString &title, const QString &, const QString &initialPath,
+                                  OpenAs as)
 {
     Prompts.append({Kind::OpenFile, initialPath, title, 0});
-    auto answer = next();
-    return answer ? answer->toString() : QString();
+    return chosenFile(title, [as](const QString &file) { return OpenRefusal(file, as); });
 }
 
 QString TestDialogs::SaveFileName(const QString &title, const QString &, const QString &initialPath)
 {
     Prompts.append({Kind::SaveFile, initialPath, title, 0});
-    auto answer = next();
-    return answer ? answer->toString() : QString();
+    return chosenFile(title, SaveRefusal);
 }
 
 QString TestDialogs::FolderName(const QString &title, const QString &initialPath)

@@ -5,12 +5,16 @@
 #include <QList>
 #include <QVariant>
 #include <deque>
+#include <functional>
 
 namespace korvale {
 
 // The test double of the dialog service: records every prompt with its exact text, title
 // and style, and answers from a queue. An unanswered message box returns the first button
-// of its style (OK, Yes, Abort, Retry); other unanswered prompts are cancelled.
+// of its style (OK, Yes, Abort, Retry); other unanswered prompts are cancelled. A file chooser
+// refuses a file as the service's does (OpenRefusal, SaveRefusal): the refusal is recorded as
+// a message of the chooser, which takes no answer (it has one button), and the next answer is
+// the file chosen instead.
 class TestDialogs final : public DialogService
 {
 public:
@@ -56,8 +60,8 @@ public:
     int MessageBox(const QString &text, int style, const QString &title) override;
     std::optional<QString> InputBox(const QString &prompt, const QString &title,
                                     const QString &defaultText, bool masked) override;
-    QString OpenFileName(const QString &title, const QString &filter,
-                         const QString &initialPath) override;
+    QString OpenFileName(const QString &title, const QString &filter, const QString &initialPath,
+                         OpenAs as) override;
     QString SaveFileName(const QString &title, const QString &filter,
                          const QString &initialPath) override;
     QString FolderName(const QString &title, const QString &initialPath) override;
@@ -72,6 +76,8 @@ protected:
 
 private:
     std::optional<QVariant> next();
+    QString chosenFile(const QString &title,
+                       const std::function<QString(const QString &)> &refusal);
     std::deque<QVariant> m_answers;
 };
 

@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/UserProperties.h"
 #include "market/View.h"
+#include "platform/DatabasesInUse.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 #include "platform/ProgramFolder.h"
@@ -78,6 +79,32 @@ bool changeDatabase(const QString &notDone, const QString &what,
     else
         reportFailure(what, why);
     return false;
+}
+
+// The file in the program folder that Copy Database writes, named by the person: a name is a
+// file name, never a path, and no file of a database in use. A name refused is asked again,
+// before anything is asked about the file. Empty when the person cancelled.
+QString askCopyFile()
+{
+    for (;;) {
+        const QString name = ask(QStringLiteral("Name for the copy:"),
+                                 QStringLiteral("Copy Database"), QStringLiteral("KorvaleDB_Copy"));
+        if (name.isEmpty())
+            return {};
+        QString target = ProgramFile(name);
+        if (!target.endsWith(QLatin1String(".sqlite"), Qt::CaseInsensitive))
+            target += QStringLiteral(".sqlite");
+        QString why;
+        if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+            name == QLatin1String("..") || name == QLatin1String("."))
+            why = QStringLiteral("The name of the copy can't contain a path.");
+        else if (OfADatabaseInUse(target))
+            why = QStringLiteral("%1 is a file of the database in use.  Choose another name.")
+                      .arg(QDir::toNativeSeparators(target));
+        else
+            return target;
+        MsgBoxShow(why, MsgBox::Exclamation);
+    }
 }
 
 } // namespace
@@ -183,20 +210,9 @@ void CopyDatabaseCommand()
         MsgBoxShow(QStringLiteral("Not an SQLite database."), MsgBox::Exclamation);
         return;
     }
-    const QString name = ask(QStringLiteral("Name for the copy:"), QStringLiteral("Copy Database"),
-                             QStringLiteral("KorvaleDB_Copy"));
-    if (name.isEmpty())
+    const QString target = askCopyFile();
+    if (target.isEmpty())
         return;
-    // The copy is made in the program folder: a name is a file name, never a path.
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-        name == QLatin1String("..") || name == QLatin1String(".")) {
-        MsgBoxShow(QStringLiteral("The name of the copy can't contain a path."),
-                   MsgBox::Exclamation);
-        return;
-    }
-    QString target = ProgramFile(name);
-    if (!target.endsWith(QLatin1String(".sqlite"), Qt::CaseInsensitive))
-        target += QStringLiteral(".sqlite");
     if (!QFileInfo::exists(db.CurrentCatalog())) {
         MsgBoxShow(QStringLiteral("Source file does not exist."), MsgBox::Exclamation);
         return;
@@ -243,7 +259,7 @@ void SwitchDatabaseCommand(MainWindowHost &window)
     const QString file =
         Dialogs().OpenFileName(QStringLiteral("Switch Database"),
                                QStringLiteral("SQLite Database (*.sqlite);;All Files(*.*) (*)"),
-                               QStringLiteral("*.sqlite"));
+                               QStringLiteral("*.sqlite"), OpenAs::AnotherDatabase);
     if (file.isEmpty())
         return;
     const QString connection = QStringLiteral("Driver=SQLite;Database=") + file;
@@ -254,11 +270,13 @@ void SwitchDatabaseCommand(MainWindowHost &window)
         return;
     }
     // The program starts again on the chosen database: the window's closing saves its
-    // settings and the view, and the next start opens the database remembered here.
+    // settings and the view, and the next start opens the database remembered here. A close
+    // the person cancelled leaves the program on its database, and the next start with it.
+    if (!window.MainWidget().close())
+        return;
     RememberMainDatabase(connection);
-    if (window.MainWidget().close())
-        QProcess::startDetached(QCoreApplication::applicationFilePath(),
-                                QCoreApplication::arguments().mid(1));
+    QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                            QCoreApplication::arguments().mid(1));
 }
 
 void RegisterUtilityCommands(MainWindowHost &window)

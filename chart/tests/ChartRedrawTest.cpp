@@ -31,7 +31,10 @@ public:
     {
         return std::nullopt;
     }
-    QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString OpenFileName(const QString &, const QString &, const QString &, OpenAs) override
+    {
+        return {};
+    }
     QString SaveFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString FolderName(const QString &, const QString &) override { return {}; }
     std::optional<quint32> ChooseColor(quint32) override { return std::nullopt; }

@@ -348,9 +348,9 @@ public:
         Masked << masked;
         return m_inner.InputBox(p, t, d, masked);
     }
-    QString OpenFileName(const QString &t, const QString &f, const QString &p) override
+    QString OpenFileName(const QString &t, const QString &f, const QString &p, OpenAs as) override
     {
-        return m_inner.OpenFileName(t, f, p);
+        return m_inner.OpenFileName(t, f, p, as);
     }
     QString SaveFileName(const QString &t, const QString &f, const QString &p) override
     {

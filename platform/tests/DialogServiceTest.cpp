@@ -1,4 +1,5 @@
 #include "platform/DialogService.h"
+#include "platform/DatabasesInUse.h"
 #include "platform/TestDialogs.h"
 #include "testing/TestHome.h"
 
@@ -37,6 +38,68 @@ TEST(TestDialogs, RecordsExactTextsTitlesAndStylesAndReplaysAnswers)
               QStringList({QStringLiteral("Save workspace?"),
                            QStringLiteral("Unable to make a database connection."),
                            QStringLiteral("Delete?")}));
+}
+
+// The double's choosers refuse the files of a database in use as the real ones do: the refusal
+// is a warning of the chooser, and the next answer is the file chosen instead.
+class TestDialogsChooser : public korvale::testing::TestHome
+{
+};
+
+TEST_F(TestDialogsChooser, RefusesTheFilesOfADatabaseInUseAsTheServiceDoes)
+{
+    const QString database = Path(QStringLiteral("Trades.sqlite"));
+    const QString log = database + QStringLiteral("-wal");
+    const QString other = Path(QStringLiteral("other.sqlite"));
+    {
+        QFile made(database);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    const DatabaseInUse inUse(database);
+    TestDialogs &dialogs = Dialogs;
+    // The save chooser is cancelled after its refusals.
+    for (const QString &answer : {database, log, other, database, log, QString(), database})
+        dialogs.Answer(answer);
+
+    EXPECT_EQ(dialogs.OpenFileName(QStringLiteral("Switch Database"), {},
+                                   QStringLiteral("*.sqlite"), OpenAs::AnotherDatabase),
+              other);
+    EXPECT_EQ(dialogs.SaveFileName(QStringLiteral("Export"), {}, QStringLiteral("*.csv")), "");
+    EXPECT_EQ(dialogs.OpenFileName(QStringLiteral("Database"), {}, {}, OpenAs::Database), database);
+
+    const QString shownDatabase = QDir::toNativeSeparators(database);
+    const QString shownLog = QDir::toNativeSeparators(log);
+    const auto kind = [](TestDialogs::Kind k) {
+        switch (k) {
+        case TestDialogs::Kind::Message:
+            return "message";
+        case TestDialogs::Kind::OpenFile:
+            return "open";
+        case TestDialogs::Kind::SaveFile:
+            return "save";
+        default:
+            return "other";
+        }
+    };
+    QStringList prompts;
+    for (const TestDialogs::Prompt &p : dialogs.Prompts)
+        prompts << QStringLiteral("%1 %2 %3: %4")
+                       .arg(QLatin1String(kind(p.kind)))
+                       .arg(p.style)
+                       .arg(p.title, p.text);
+    EXPECT_EQ(prompts, QStringList({
+                           "open 0 Switch Database: *.sqlite",
+                           "message 48 Switch Database: " + shownDatabase +
+                               " is the database in use.  Choose another file.",
+                           "message 48 Switch Database: " + shownLog +
+                               " is a file of the database in use.  Choose another file.",
+                           "save 0 Export: *.csv",
+                           "message 48 Export: " + shownDatabase +
+                               " is a file of the database in use.  Choose another file.",
+                           "message 48 Export: " + shownLog +
+                               " is a file of the database in use.  Choose another file.",
+                           "open 0 Database: ",
+                       }));
 }
 
 TEST(TestDialogs, OpensOnlyWebAndMailLinks)

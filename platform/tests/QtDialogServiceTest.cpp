@@ -12,8 +12,10 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
@@ -250,7 +252,7 @@ TEST(QtDialogService, AFileChooserStartsWhereItsPathSaysAndGivesTheChosenFile)
         static_cast<QDialog &>(dialog).accept();
     });
     EXPECT_EQ(dialogs.OpenFileName("Import Prices", "Comma delimited (*.csv)",
-                                   folder.filePath(QStringLiteral("*.csv"))),
+                                   folder.filePath(QStringLiteral("*.csv")), OpenAs::File),
               prices);
     EXPECT_TRUE(own);
     EXPECT_EQ(shownIn, folder.path());
@@ -275,7 +277,10 @@ TEST(QtDialogService, AFileDialogListsAFolderWithoutOpeningItsFiles)
     }
     QtDialogService dialogs;
     const std::pair<const char *, std::function<QString()>> shown[] = {
-        {"open", [&] { return dialogs.OpenFileName("Open", "All Files (*)", folder.path()); }},
+        {"open",
+         [&] {
+             return dialogs.OpenFileName("Open", "All Files (*)", folder.path(), OpenAs::File);
+         }},
         {"save", [&] { return dialogs.SaveFileName("Save", "All Files (*)", folder.path()); }},
         {"folder", [&] { return dialogs.FolderName("Folder", folder.path()); }},
     };
@@ -290,15 +295,19 @@ TEST(QtDialogService, AFileDialogListsAFolderWithoutOpeningItsFiles)
 }
 
 // The files of a database in use (the program holds a lock on the database, as SQLite does while
-// it is open) are refused with a word, and the chooser stays up for another file: a file SQLite
-// keeps beside the database, to open or to save, and the database itself to save over. The
-// database itself may be chosen to open, as a database.
+// it is open) are refused as they are chosen, with a warning over the chooser, which stays up
+// for another file; Qt never asks whether to replace a refused file. Every chooser refuses the
+// files SQLite keeps beside the database, there or not, and the database itself to read or to
+// write; a chooser of a database to connect to takes it, and one of a database to change to
+// says that it is the database in use.
 TEST(QtDialogService, AChooserRefusesTheFilesOfADatabaseInUse)
 {
     QTemporaryDir folder;
     const QString database = folder.filePath(QStringLiteral("Trades.sqlite"));
     const QString log = database + QStringLiteral("-wal");
+    const QString index = database + QStringLiteral("-shm");
     const QString other = folder.filePath(QStringLiteral("prices.csv"));
+    const QString fresh = folder.filePath(QStringLiteral("fresh.csv"));
     for (const QString &file : {log, other}) {
         QFile made(file);
         ASSERT_TRUE(made.open(QIODevice::WriteOnly));
@@ -306,28 +315,60 @@ TEST(QtDialogService, AChooserRefusesTheFilesOfADatabaseInUse)
     const HeldLock lock(database, 1);
     ASSERT_TRUE(lock.Held());
     const DatabaseInUse inUse(database);
-    const auto refusal = [](const QString &file) {
-        return QDir::toNativeSeparators(file) +
-               " is in use by the program's database.  Choose another file.";
+    const auto ofTheDatabase = [](const QString &title, const QString &file) {
+        return title + ": " + QDir::toNativeSeparators(file) +
+               " is a file of the database in use.  Choose another file.";
     };
-    QtDialogService dialogs;
+    const auto replace = [&](const QString &title) {
+        return title + ": prices.csv already exists.\nDo you want to replace it?";
+    };
+    QtDialogService qt;
+    DialogService &dialogs = qt;
+    const auto opening = [&](OpenAs as, const char *title) {
+        return [&dialogs, &folder, as, title] {
+            return dialogs.OpenFileName(title, "All Files (*)", folder.path(), as);
+        };
+    };
+    const auto saving = [&dialogs, &folder] {
+        return dialogs.SaveFileName("Export", "All Files (*)", folder.path());
+    };
     const struct
     {
-        bool Save;
+        std::function<QString()> Chooser;
         QString Chosen;
         QString Given;
         QStringList Said;
     } cases[] = {
-        {false, log, other, {refusal(log)}},
-        {false, database, database, {}},
-        {true, database, other, {refusal(database)}},
-        {true, log, other, {refusal(log)}},
+        {opening(OpenAs::File, "Import"), database, other, {ofTheDatabase("Import", database)}},
+        {opening(OpenAs::File, "Import"), log, other, {ofTheDatabase("Import", log)}},
+        {opening(OpenAs::File, "Import"), index, other, {ofTheDatabase("Import", index)}},
+        {opening(OpenAs::Database, "Database"), database, database, {}},
+        {opening(OpenAs::Database, "Database"), log, database, {ofTheDatabase("Database", log)}},
+        {opening(OpenAs::AnotherDatabase, "Switch Database"),
+         database,
+         other,
+         {"Switch Database: " + QDir::toNativeSeparators(database) +
+          " is the database in use.  Choose another file."}},
+        {opening(OpenAs::AnotherDatabase, "Switch Database"),
+         index,
+         other,
+         {ofTheDatabase("Switch Database", index)}},
+        // Several names in the name box, the first of them taken by Qt.
+        {opening(OpenAs::File, "Import"),
+         "\"prices.csv\" \"Trades.sqlite-wal\"",
+         other,
+         {ofTheDatabase("Import", log)}},
+        {saving, database, fresh, {ofTheDatabase("Export", database)}},
+        {saving, "\"Trades.sqlite-wal\" \"fresh.csv\"", fresh, {ofTheDatabase("Export", log)}},
+        {saving, log, other, {ofTheDatabase("Export", log), replace("Export")}},
+        {saving, other, other, {replace("Export")}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE((c.Save ? "save " : "open ") + c.Chosen.toStdString());
+        SCOPED_TRACE(c.Chosen.toStdString());
         QStringList said;
         // The file dialog, a message box after a refusal, the file dialog again; Qt's own
-        // question whether to replace a file is answered Yes.
+        // question whether to replace a file is answered Yes. A dialog up a third time has
+        // refused the file given, and is cancelled.
         int turn = 0;
         QWidget *answered = nullptr;
         QTimer answering;
@@ -337,26 +378,30 @@ TEST(QtDialogService, AChooserRefusesTheFilesOfADatabaseInUse)
                 return;
             answered = shown;
             if (auto *box = qobject_cast<QMessageBox *>(shown)) {
-                if (QAbstractButton *replace = box->button(QMessageBox::Yes)) {
-                    replace->click();
+                EXPECT_EQ(box->icon(), QMessageBox::Warning);
+                said << box->windowTitle() + ": " + box->text().remove(QChar(0x200B));
+                QAbstractButton *replace = box->button(QMessageBox::Yes);
+                (replace ? replace : box->button(QMessageBox::Ok))->click();
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(shown)) {
+                // Afterwards: the dialog may say or ask something, and a timer is not told again
+                // while it runs.
+                if (turn == 2) {
+                    QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
                     return;
                 }
-                said << box->text().remove(QChar(0x200B));
-                box->button(QMessageBox::Ok)->click();
-            } else if (auto *dialog = qobject_cast<QFileDialog *>(shown)) {
-                // Typed into the name box, which a choice in the list leaves alone while it has
-                // the keyboard.
+                // Typed into the name box, which selects the files it names in the list. While
+                // the box hasn't the keyboard, Qt writes every file selected there into it, so
+                // the earlier choice is unselected first.
+                dialog->findChild<QListView *>(QStringLiteral("listView"))
+                    ->selectionModel()
+                    ->clear();
                 dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
                     ->setText(turn++ == 0 ? c.Chosen : c.Given);
-                // Afterwards: the dialog may ask whether to replace the file, and a timer is not
-                // told again while it runs.
                 QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             }
         });
         answering.start(10);
-        EXPECT_EQ(c.Save ? dialogs.SaveFileName("Export", "All Files (*)", folder.path())
-                         : dialogs.OpenFileName("Import", "All Files (*)", folder.path()),
-                  c.Given);
+        EXPECT_EQ(c.Chooser(), c.Given);
         EXPECT_EQ(said, c.Said);
     }
     EXPECT_TRUE(lock.Held());

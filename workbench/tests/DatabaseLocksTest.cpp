@@ -144,9 +144,9 @@ TEST_F(DatabaseLocks, AFileDialogLeavesTheLogWithTheProgram)
     watchEachCase(cases);
 }
 
-// Tools > Utilities: Copy Database, Compact Database, and Switch Database to another
-// database and back (the close that would start the program again on it cancelled: the
-// program goes on with its database).
+// Tools > Utilities: Copy Database, Compact Database, and Switch Database, whose chooser
+// refuses the database in use, to another database (the close that would start the program
+// again on it cancelled: the program goes on with its database, and remembers no other).
 TEST_F(DatabaseLocks, ADatabaseUtilityLeavesTheLogWithTheProgram)
 {
     const auto trigger = [this](const char *command) {
@@ -167,7 +167,7 @@ TEST_F(DatabaseLocks, ADatabaseUtilityLeavesTheLogWithTheProgram)
          }},
         {"compact", [trigger] { trigger("mnuStdToolsUtilitiesCompactDatabase"); },
          [](const QString &) { return QStringList{"Finished compacting database."}; }},
-        {"switch and back",
+        {"switch",
          [this, trigger] {
              // The settings stored, as the settings dialog stores them, mark a database as one
              // of the program's; the other database is a copy.
@@ -180,19 +180,20 @@ TEST_F(DatabaseLocks, ADatabaseUtilityLeavesTheLogWithTheProgram)
              tool.setObjectName(QStringLiteral("NewsForm"));
              RegisterForm(&tool);
              tool.show();
-             for (const QString &chosen : {other, current}) {
-                 Dialogs.Answer(chosen);
-                 Dialogs.Answer(MsgBox::Cancel);
-                 trigger("mnuStdToolsUtilitiesSwitchDatabase");
-             }
+             Dialogs.Answer(current);
+             Dialogs.Answer(other);
+             Dialogs.Answer(MsgBox::Cancel);
+             trigger("mnuStdToolsUtilitiesSwitchDatabase");
              say("remembered " + QSettings(ProgramConfigFile(), QSettings::IniFormat)
                                      .value("Database/ConnectionString")
                                      .toString());
          },
          [](const QString &folder) {
-             return QStringList{"*.sqlite", "Save workspace?", "*.sqlite", "Save workspace?",
-                                "remembered Driver=SQLite;Database=" + folder +
-                                    "/KorvaleDB.sqlite;"};
+             return QStringList{"*.sqlite",
+                                folder +
+                                    "/KorvaleDB.sqlite is the database in use.  Choose another "
+                                    "file.",
+                                "Save workspace?", "remembered "};
          }},
     };
     if (const auto task = ChildTask(ChildVariable))

@@ -11,6 +11,7 @@
 #include "workbench/MainClientArea.h"
 #include "workbench/MainStatusBar.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProgressBar>
 
@@ -115,4 +116,64 @@ TEST_F(ExchangeCommands, AFileThatIsNoExchangeFileIsRefused)
     ASSERT_EQ(Dialogs.Messages().size(), 1);
     EXPECT_TRUE(Dialogs.Messages()[0].startsWith("The file is not well-formed XML: "));
     EXPECT_FALSE(Main->Status().ProgressBar()->isVisible());
+}
+
+// An import that ends before it is complete hides the status bar's progress and says nothing
+// there, its message box having said why; what an earlier export said ("Done") is not left to
+// stand for it. The database in use is refused in the chooser, before the import begins: the
+// chooser, cancelled then, leaves the status bar as it was.
+TEST_F(ExchangeCommands, AnImportThatEndsEarlyLeavesNoProgressInTheStatusBar)
+{
+    ASSERT_TRUE(Start());
+    const QString exported = Path(QStringLiteral("shared.xml"));
+    const auto exportView = [&] {
+        Dialogs.Answer(exported);
+        ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExportView"));
+        ASSERT_EQ(Main->Status().PanelText(StatusKeys::Message), "Done");
+    };
+    exportView();
+    QFile file(exported);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    // The view's Id, on line 3, is no number.
+    QList<QByteArray> refused = lines;
+    ASSERT_EQ(refused.value(2), "    <Id type=\"3\">1</Id>\r");
+    refused[2] = "    <Id type=\"3\">x</Id>\r";
+    const QString unstorable = Path(QStringLiteral("unstorable.xml"));
+    QFile written(unstorable);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(refused.join('\n'));
+    written.close();
+    const QString folder = Path(QStringLiteral("folder.xml"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString database = Db().CurrentCatalog();
+
+    const struct
+    {
+        QString Chosen;
+        QStringList Said;
+        QString Panel;
+    } cases[] = {
+        {database,
+         {QDir::toNativeSeparators(database) +
+          " is a file of the database in use.  Choose another file."},
+         "Done"},
+        {folder, {QDir::toNativeSeparators(folder) + " is not a regular file."}, ""},
+        {unstorable,
+         {"Nothing was imported. The View on line 2 has an Id that is not a number."},
+         ""},
+    };
+    const int views = G().Views->Count();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Chosen.toStdString());
+        exportView();
+        Dialogs.Prompts.clear();
+        Dialogs.Answer(c.Chosen);
+        ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileImportView"));
+        EXPECT_EQ(Dialogs.Messages(), c.Said);
+        EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), c.Panel);
+        EXPECT_FALSE(Main->Status().ProgressBar()->isVisible());
+        EXPECT_EQ(G().Views->Count(), views);
+    }
 }
