@@ -159,12 +159,15 @@ void ChangeUserPropertyCommand(MainWindowHost &window)
                        newValue + QStringLiteral(" for all Follow Items.  Is that correct?"),
                    QStringLiteral("Bath Property Change")))
         return;
-    if (!ReplaceUserPropertyValues(*G().MainConnection, QStringLiteral("FollowItem"), name,
-                                   oldValue, newValue)) {
-        reportFailure(QStringLiteral("The property could not be changed; nothing was changed."),
-                      G().MainConnection->LastError());
+    if (!changeDatabase(QStringLiteral("The user property %1 was not changed").arg(name),
+                        QStringLiteral("The property could not be changed; nothing was changed."),
+                        [&](DBConnection &db) {
+                            return ReplaceUserPropertyValues(db, QStringLiteral("FollowItem"), name,
+                                                             oldValue, newValue)
+                                       ? QString()
+                                       : db.LastError();
+                        }))
         return;
-    }
     reloadFollowList(window);
     if (FindForm(QStringLiteral("frmFilter")))
         FilterWindow(window).Update();

@@ -136,6 +136,30 @@ TEST_F(MarketCommandsBesideAWriter, PurgeSymbolDeletesNothingUntilTheDatabaseIsF
         {"Delete ZZZ and every price of it from the database?"});
 }
 
+TEST_F(MarketCommandsBesideAWriter, ChangeAUserPropertyChangesNothingUntilTheDatabaseIsFree)
+{
+    const qint64 sector =
+        *Db().InsertRow("INSERT INTO \"UserProperty\" (\"UserId\", \"ObjectClassName\", "
+                        "\"Name\") VALUES (?, 'FollowItem', 'Sector')",
+                        {Current().UserId()});
+    for (const char *ticker : {"IBM", "MSFT"})
+        ASSERT_EQ(
+            Db().ExecuteSQL("INSERT INTO \"UserPropertyValue\" (\"PropertyId\", "
+                            "\"ObjectId\", \"Value\") VALUES (?, ?, 'Tech')",
+                            {sector, G().FollowList->Item(QString::fromLatin1(ticker))->RecId}),
+            0);
+    RefusedThenDone(
+        "mnuStdToolsUtilitiesChangeUserProperty",
+        [&] {
+            return Rows("SELECT DISTINCT \"Value\" FROM \"UserPropertyValue\"") ==
+                   QList<QStringList>{{"Software"}};
+        },
+        "The user property Sector was not changed", "SELECT \"Value\" FROM \"UserPropertyValue\"",
+        {}, {"Sector", "Tech", "Software", MsgBox::Yes},
+        {"You want to change the value of the Sector user property from Tech to Software for all "
+         "Follow Items.  Is that correct?"});
+}
+
 TEST_F(MarketCommandsBesideAWriter, ClearFlagsKeepsEveryFlagUntilTheDatabaseIsFree)
 {
     for (const char *ticker : {"IBM", "MSFT"}) {
