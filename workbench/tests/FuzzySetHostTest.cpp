@@ -12,11 +12,13 @@
 #include "market/DSCollection.h"
 #include "market/DataSeries.h"
 #include "market/View.h"
+#include "testing/WriteLockHolder.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/ObjectHost.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -55,8 +57,11 @@ protected:
     // What the grid's editor of the property shows.
     static QString Shown(PropertyGrid &grid, const char *name)
     {
-        auto *editor = qobject_cast<TextPropertyEditor *>(grid.Editor(name));
-        return editor ? editor->Edit->text() : QStringLiteral("<no editor>");
+        if (auto *editor = qobject_cast<TextPropertyEditor *>(grid.Editor(name)))
+            return editor->Edit->text();
+        if (auto *editor = qobject_cast<LongTextPropertyEditor *>(grid.Editor(name)))
+            return editor->Edit->toPlainText();
+        return QStringLiteral("<no editor>");
     }
 
     frmFuzzySet &OpenEditor(FuzzySet &set)
@@ -223,6 +228,78 @@ TEST_F(FuzzySetHost, ANoteEditedInTheGridIsStoredAtOnce)
 
     EXPECT_EQ(Rows("SELECT \"Note\" FROM \"Note\" WHERE \"Id\" = ?", {note->RecId}),
               QList<QStringList>({{"Gap filled"}}));
+    EXPECT_FALSE(note->Dirty());
+}
+
+// Another program holds the database's write lock past the wait while an edit in the grid of
+// an object stored on each edit is taken in: the object says why it was not stored, and the
+// edit is taken back, in the object, the explorer and the grid; the same edit goes in once the
+// other program has finished.
+class BusyGridEdit : public korvale::testing::ShortBusyWait, public FuzzySetHost
+{
+protected:
+    // Types the value into the grid's row while the other program writes, then once it has
+    // finished: `asBefore` checks, both times, what must not have changed meanwhile.
+    void EditBesideAWriter(PropertyGrid &grid, const char *row, const QString &value,
+                           const QString &notSaved, const std::function<void()> &asBefore)
+    {
+        const QString shown = Shown(grid, row);
+        {
+            korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
+            ASSERT_TRUE(other.Held()) << other.Output();
+            Dialogs.Prompts.clear();
+            emit grid.Editor(row)->Edited(value);
+            Settle();
+            EXPECT_EQ(Dialogs.Messages(), QStringList{korvale::testing::BusyMessage(notSaved)});
+            EXPECT_EQ(Shown(grid, row), shown);
+            asBefore();
+            ASSERT_TRUE(other.Release()) << other.Output();
+        }
+        asBefore();
+        Dialogs.Prompts.clear();
+        emit grid.Editor(row)->Edited(value);
+        Settle();
+        EXPECT_EQ(Dialogs.Messages(), QStringList());
+        EXPECT_EQ(Shown(grid, row), value);
+    }
+};
+
+TEST_F(BusyGridEdit, AFuzzySetRenamedInTheGridKeepsItsNameUntilItIsStored)
+{
+    ASSERT_TRUE(Start());
+    const auto set = AddSet("Trend");
+    PropertyGrid &grid = Select(*set);
+    EditBesideAWriter(grid, "Name", "Momentum", "The fuzzy set Momentum was not saved", [&] {
+        EXPECT_EQ(set->Name(), "Trend");
+        EXPECT_EQ(CurrentFuzzySets()->Item("Trend").get(), set.get());
+        EXPECT_NE(Main->Explorer().Node("FuzzySet.Trend"), nullptr);
+        EXPECT_EQ(Main->Explorer().Node("FuzzySet.Momentum"), nullptr);
+        EXPECT_EQ(StoredSets(), QList<QStringList>({{"Trend", "0"}}));
+    });
+    EXPECT_EQ(StoredSets(), QList<QStringList>({{"Momentum", "0"}}));
+    EXPECT_NE(Main->Explorer().Node("FuzzySet.Momentum"), nullptr);
+}
+
+TEST_F(BusyGridEdit, ANoteEditedInTheGridKeepsItsTextUntilItIsStored)
+{
+    Follow("IBM", 5);
+    ASSERT_TRUE(Start());
+    auto note = std::make_shared<Note>();
+    note->Symbol = QStringLiteral("IBM");
+    note->NoteDate = QDate(2024, 1, 3);
+    note->Text = QStringLiteral("Gap up");
+    ASSERT_TRUE(note->Save());
+    Main->SetCurrentObject(note);
+    PropertyGrid &grid = *Main->Controls().ctlProperties;
+    const auto stored = [&] {
+        return Rows("SELECT \"Note\" FROM \"Note\" WHERE \"Id\" = ?", {note->RecId});
+    };
+    EditBesideAWriter(grid, "Text", "Gap filled", "The note of IBM for 1/3/2024 was not saved",
+                      [&] {
+                          EXPECT_EQ(note->Text, "Gap up");
+                          EXPECT_EQ(stored(), QList<QStringList>({{"Gap up"}}));
+                      });
+    EXPECT_EQ(stored(), QList<QStringList>({{"Gap filled"}}));
     EXPECT_FALSE(note->Dirty());
 }
 
