@@ -323,12 +323,18 @@ void PropertyGrid::applyEdit(PropertyEditor *editor, const QVariant &newValue)
     const PropertySheetPtr subject = m_shownSubject;
     const QVariant oldValue = item->Value;
     ++m_busy;
-    if (ApplyProperty(*subject, item->Name, newValue)) {
+    bool unstored = false;
+    if (ApplyProperty(*subject, item->Name, newValue, &unstored)) {
         item->Value = newValue;
         item->Dirty = true;
         emit PropertyChanged(item->Name, oldValue);
     }
-    editor->ShowValue(item->Value);
+    // A value that could not be stored leaves the row as it was; a refused one stays as typed
+    // for the person to put right.
+    if (unstored)
+        editor->ShowStored(item->Value);
+    else
+        editor->ShowValue(item->Value);
     if (--m_busy == 0 && m_rebuildPending)
         rebuildLater();
 }

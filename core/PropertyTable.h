@@ -91,8 +91,8 @@ template <typename Owner> struct PropertyTable
     // Stores the object after each set that went through, after Changed: a sheet whose every
     // edit is saved at once. False when the object was not stored, having shown why: the set
     // is then undone (the row's former value goes back in through its Load, else its Set, and
-    // Dirty is as it was), and the caller is told that the value did not go in
-    // (NoteRefusedProperty), so that a grid shows the former value again.
+    // Dirty is as it was), and the caller is told that the value was not stored
+    // (NoteUnstoredProperty), so that a grid shows the former value again.
     std::function<bool(Owner &)> Store;
     DirtyRule Dirty = DirtyRule::AfterSet;
     // With a value, an Error raised while setting a value or building the items is shown in a
@@ -197,7 +197,7 @@ template <typename Owner> struct PropertyTable
                 if (former)
                     restore(row, owner, name, *former);
                 setDirty(owner, wasDirty);
-                NoteRefusedProperty();
+                NoteUnstoredProperty();
             }
         } catch (const Error &e) {
             if (!ShowErrors)

@@ -1,6 +1,7 @@
 #include "core/PropertyGrid.h"
 #include "core/PropertyDefinitionsForm.h"
 #include "core/PropertyEditors.h"
+#include "core/PropertyTable.h"
 #include "core/tests/ControlsTestSupport.h"
 #include "platform/Colors.h"
 #include "platform/Error.h"
@@ -757,6 +758,58 @@ TEST_F(PropertyGridKeyboard, AValueRefusedOnTabIsReportedOnceThoughAMessageTakes
     EXPECT_EQ(editorOf<TextPropertyEditor>(*grid, "Name")->Edit->text(), "xTrend");
     EXPECT_EQ(editorOf<LongTextPropertyEditor>(*grid, "Comments")->Edit->toPlainText(),
               "first line\nsecond line");
+}
+
+// An object whose every edit is stored at once, and whose store can fail.
+class Stored final : public TablePropertySheet<Stored>
+{
+public:
+    QString Name = QStringLiteral("Trend");
+    bool Storable = false;
+    bool Dirty() const override { return m_dirty; }
+    void SetDirty(bool dirty) override { m_dirty = dirty; }
+
+protected:
+    const PropertyTable<Stored> &Properties() const override
+    {
+        static const PropertyTable<Stored> table{
+            .Rows = {{.Name = QStringLiteral("Name"),
+                      .Get = [](Stored &s) -> QVariant { return s.Name; },
+                      .Set = [](Stored &s, const QVariant &v) { s.Name = v.toString(); }}},
+            .Store = [](Stored &s) {
+                if (!s.Storable)
+                    MsgBoxShow(QStringLiteral("The set was not saved"));
+                return s.Storable;
+            }};
+        return table;
+    }
+
+private:
+    bool m_dirty = false;
+};
+
+// A value that could not be stored leaves the row showing what is stored, and the person in
+// the row; once the object can be stored, the same text typed goes in.
+TEST_F(PropertyGridKeyboard, AValueThatCouldNotBeStoredLeavesTheRowAsItWas)
+{
+    const auto stored = std::make_shared<Stored>();
+    grid->SetSubject(stored);
+    grid->Editor("Name")->setFocus(Qt::MouseFocusReason);
+    auto *editor = editorOf<TextPropertyEditor>(*grid, "Name");
+    QTest::keyClicks(focused(), "Momentum");
+    press(Qt::Key_Return);
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"The set was not saved"});
+    EXPECT_EQ(stored->Name, "Trend");
+    EXPECT_EQ(editor->Edit->text(), "Trend");
+    EXPECT_EQ(focused(), valueBox("Name"));
+
+    stored->Storable = true;
+    editor->Edit->selectAll();
+    QTest::keyClicks(focused(), "Momentum");
+    press(Qt::Key_Return);
+    EXPECT_EQ(stored->Name, "Momentum");
+    EXPECT_EQ(editor->Edit->text(), "Momentum");
+    EXPECT_EQ(Dialogs.Messages().size(), 1);
 }
 
 TEST_F(PropertyGridKeyboard, TheSameObjectShownAgainKeepsTheFocusInItsRowAnotherDoesNot)
