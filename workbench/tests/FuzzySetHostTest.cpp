@@ -72,6 +72,17 @@ protected:
         return *editor;
     }
 
+    // A stored note "Gap up" of IBM for 1/3/2024.
+    static std::shared_ptr<Note> StoredNote()
+    {
+        auto note = std::make_shared<Note>();
+        note->Symbol = QStringLiteral("IBM");
+        note->NoteDate = QDate(2024, 1, 3);
+        note->Text = QStringLiteral("Gap up");
+        EXPECT_TRUE(note->Save());
+        return note;
+    }
+
     QList<QStringList> StoredSets()
     {
         return Rows("SELECT \"Name\", \"DefuzzMethod\" FROM \"FuzzySet\" WHERE \"ViewId\" = ? "
@@ -215,11 +226,7 @@ TEST_F(FuzzySetHost, ANoteEditedInTheGridIsStoredAtOnce)
 {
     Follow("IBM", 5);
     ASSERT_TRUE(Start());
-    auto note = std::make_shared<Note>();
-    note->Symbol = QStringLiteral("IBM");
-    note->NoteDate = QDate(2024, 1, 3);
-    note->Text = QStringLiteral("Gap up");
-    ASSERT_TRUE(note->Save());
+    const std::shared_ptr<Note> note = StoredNote();
     Main->SetCurrentObject(note);
     PropertyGrid &grid = *Main->Controls().ctlProperties;
     ASSERT_EQ(dynamic_cast<Note *>(grid.Subject().get()), note.get());
@@ -284,11 +291,7 @@ TEST_F(BusyGridEdit, ANoteEditedInTheGridKeepsItsTextUntilItIsStored)
 {
     Follow("IBM", 5);
     ASSERT_TRUE(Start());
-    auto note = std::make_shared<Note>();
-    note->Symbol = QStringLiteral("IBM");
-    note->NoteDate = QDate(2024, 1, 3);
-    note->Text = QStringLiteral("Gap up");
-    ASSERT_TRUE(note->Save());
+    const std::shared_ptr<Note> note = StoredNote();
     Main->SetCurrentObject(note);
     PropertyGrid &grid = *Main->Controls().ctlProperties;
     const auto stored = [&] {
