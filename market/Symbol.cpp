@@ -192,15 +192,9 @@ bool Symbol::UpdateLastPrice()
         if (self)
             self->setLastBar(former);
     });
-    LastAdjustedClose = row.AdjustedClose;
-    LastClose = row.ClosePrice;
-    LastHigh = row.HighPrice;
-    LastLow = row.LowPrice;
-    LastOpen = row.OpenPrice;
-    m_lastPeriodDate = row.Date;
-    LastPriceUpdate = row.Date.isValid() ? Host().Today() : QDate();
-    LastVolume = float(row.Volume);
-    Dirty = true;
+    setLastBar({row.Date, row.Date.isValid() ? Host().Today() : QDate(), float(row.Volume),
+                row.OpenPrice, row.HighPrice, row.LowPrice, row.ClosePrice, row.AdjustedClose,
+                true});
     return true;
 }
 
