@@ -204,6 +204,14 @@ Symbol::LastBar Symbol::lastBar() const
             LastLow,          LastClose,       LastAdjustedClose, Dirty};
 }
 
+void Symbol::ShowLastBarOf(const Symbol &other)
+{
+    LastBar bar = other.lastBar();
+    bar.Updated = LastPriceUpdate;
+    bar.Dirty = Dirty;
+    setLastBar(bar);
+}
+
 void Symbol::setLastBar(const LastBar &bar)
 {
     m_lastPeriodDate = bar.PeriodDate;

@@ -130,6 +130,9 @@ public:
     void SetTechnicals(const QVariant &value) { m_technicals = value; }
     QDate LastPeriodDate() const { return m_lastPeriodDate; }
     void SetLastPeriodDate(const QDate &date) { m_lastPeriodDate = date; }
+    // Shows the cached last bar of another object of the same ticker: all of it but the day of
+    // its last refresh, which only the stored symbol keeps. Dirty stays as it is.
+    void ShowLastBarOf(const Symbol &other);
 
 private:
     // The cached last bar and Dirty, as UpdateLastPrice changes them.

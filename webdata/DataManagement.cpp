@@ -13,7 +13,6 @@
 #include "platform/ProgramFolder.h"
 #include "platform/VB.h"
 #include "webdata/HistoryUrls.h"
-#include "webdata/SymbolLastBar.h"
 #include "webdata/WebServices.h"
 
 #include <QCoreApplication>
@@ -291,13 +290,12 @@ void DataManagement::Execute(Deletion mode, const DeletionDates &dates)
         for (const QString &ticker : tickers) {
             const std::shared_ptr<Symbol> symbol =
                 g.Symbols ? g.Symbols->GetSymbol(ticker) : nullptr;
-            if (symbol)
-                KeepLastBarOnRollback(db, symbol);
             if (!DeletePriceHistory(db, ticker, after, before)) {
                 MsgBoxShow(db.LastError(), MsgBox::Critical);
                 return;
             }
-            // The symbol has told why its last bar was not read or saved.
+            // The symbol has told why its last bar was not read or saved; a rollback gives it
+            // its former bar back.
             if (symbol && (!symbol->UpdateLastPrice() || !symbol->Save()))
                 return;
         }

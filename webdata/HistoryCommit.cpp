@@ -10,7 +10,6 @@
 #include "market/Symbol.h"
 #include "platform/VB.h"
 #include "portfolio/OpenPositionPrices.h"
-#include "webdata/SymbolLastBar.h"
 
 #include <algorithm>
 #include <optional>
@@ -145,7 +144,7 @@ HistoryCommitResult CommitPriceHistory(const std::shared_ptr<Symbol> &symbol,
     // bring up to date.
     const bool stored = last->Date.isValid() || !days.empty();
     if (stored) {
-        KeepLastBarOnRollback(db, symbol);
+        // A rollback gives the symbol its former bar back (UpdateLastPrice).
         if (!symbol->UpdateLastPrice() || !symbol->Save())
             return fail({});
     }
@@ -159,7 +158,7 @@ HistoryCommitResult CommitPriceHistory(const std::shared_ptr<Symbol> &symbol,
     if (!transaction.Commit())
         return fail({});
     if (followed && followed->SymbolObject && followed->SymbolObject != symbol)
-        SymbolLastBar::Of(*symbol).ShowOn(*followed->SymbolObject);
+        followed->SymbolObject->ShowLastBarOf(*symbol);
     result.Ok = true;
     return result;
 }
