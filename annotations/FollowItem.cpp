@@ -141,10 +141,8 @@ bool FollowItem::Save()
     if (!writeRow(notSaved) ||
         !SaveUserPropertyValues(QStringLiteral("FollowItem"), RecId, UserProperties.get()))
         return false;
-    if (!transaction.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
+    if (!transaction.Committed(notSaved, MsgBox::Critical))
         return false;
-    }
     m_dirty = false;
     return true;
 }

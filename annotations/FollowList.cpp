@@ -214,14 +214,9 @@ FollowList::ItemPtr FollowList::AddItem(const QString &ticker)
         MsgBoxShow(e.Description, MsgBox::Exclamation);
         return nullptr;
     }
-    bool saved = item->Save();
-    if (saved && !adding.Commit()) {
-        MsgBoxShow(
-            db.NotDoneMessage(QStringLiteral("The follow item %1 was not saved").arg(item->Symbol)),
-            MsgBox::Critical);
-        saved = false;
-    }
-    if (!saved) {
+    if (!item->Save() ||
+        !adding.Committed(QStringLiteral("The follow item %1 was not saved").arg(item->Symbol),
+                          MsgBox::Critical)) {
         m_items.Remove(m_items.Count());
         return nullptr;
     }
@@ -260,10 +255,8 @@ std::optional<int> FollowList::ClearFlags(const std::function<void(int)> &visite
         if (visited)
             visited(i);
     }
-    if (!clearing.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notCleared), MsgBox::Critical);
+    if (!clearing.Committed(notCleared, MsgBox::Critical))
         return std::nullopt;
-    }
     return cleared;
 }
 

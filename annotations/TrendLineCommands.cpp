@@ -141,10 +141,8 @@ std::optional<int> extendItem(FollowItem &item, float sigmaOffset)
             return std::nullopt;
         ++extended;
     }
-    if (!extending.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notExtended), MsgBox::Critical);
+    if (!extending.Committed(notExtended, MsgBox::Critical))
         return std::nullopt;
-    }
     return extended;
 }
 
@@ -170,10 +168,8 @@ bool clearLines(TrendLines &lines, bool fibonacciOnly, const QString &notDeleted
     for (const auto &entry : lines)
         if (cleared(*entry.value) && !entry.value->Delete())
             return false;
-    if (!clearing.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Critical);
+    if (!clearing.Committed(notDone, MsgBox::Critical))
         return false;
-    }
     for (int i = lines.Count(); i >= 1; --i)
         if (cleared(*lines.Item(i)))
             lines.Remove(i);

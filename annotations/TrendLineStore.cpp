@@ -141,10 +141,8 @@ bool TrendLine::Save()
     });
     if (!writeRow(item->RecId, notSaved))
         return false;
-    if (!transaction.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
+    if (!transaction.Committed(notSaved, MsgBox::Critical))
         return false;
-    }
     FollowItemId = item->RecId;
     m_dirty = false;
     return true;

@@ -849,11 +849,11 @@ bool DBConnection::Transaction::Begun(const QString &notDone)
     return false;
 }
 
-bool DBConnection::Transaction::Committed(const QString &notDone)
+bool DBConnection::Transaction::Committed(const QString &notDone, int style)
 {
     if (Commit())
         return true;
-    MsgBoxShow(m_connection.NotDoneMessage(notDone), MsgBox::Exclamation);
+    MsgBoxShow(m_connection.NotDoneMessage(notDone), style);
     return false;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DialogService.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -160,8 +162,9 @@ public:
         // its transaction before it changes anything, in memory or in the database, and stops
         // here when the database can't be had: nothing of it is then half done.
         bool Begun(const QString &notDone);
-        // Commit, but when that fails, shows why, naming what was not done.
-        bool Committed(const QString &notDone);
+        // Commit, but when that fails, shows why, naming what was not done, in a message box of
+        // that style (MsgBox).
+        bool Committed(const QString &notDone, int style = MsgBox::Exclamation);
 
     private:
         // Not begun: the connection refuses statements until this one ends.

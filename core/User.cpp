@@ -229,10 +229,8 @@ bool User::Save()
                    notSaved)) {
         return false;
     }
-    if (!transaction.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
+    if (!transaction.Committed(notSaved, MsgBox::Critical))
         return false;
-    }
     Dirty = false;
     return true;
 }

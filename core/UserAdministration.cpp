@@ -80,11 +80,7 @@ bool UserAdministration::SaveUsers()
     for (const auto &entry : m_users)
         if (changed(entry) && !entry.value->Save())
             return false;
-    if (!saving.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
-        return false;
-    }
-    return true;
+    return saving.Committed(notSaved, MsgBox::Critical);
 }
 
 bool UserAdministration::LeavesAnAdministrator(const User &user, bool keepsAdminister) const

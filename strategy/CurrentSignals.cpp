@@ -8,7 +8,6 @@
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "market/ComputingContext.h"
-#include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "strategy/Strategies.h"
 #include "strategy/Strategy.h"
@@ -107,10 +106,7 @@ Stored storeSignal(FollowItem &item, const SignalFields &signal)
     item.SetDirty(true);
     if (!item.Save())
         return Stored::No;
-    if (saving.Commit())
-        return Stored::Yes;
-    MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Exclamation);
-    return Stored::No;
+    return saving.Committed(notDone) ? Stored::Yes : Stored::No;
 }
 
 } // namespace

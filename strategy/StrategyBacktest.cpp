@@ -15,7 +15,6 @@
 #include "market/PriceBars.h"
 #include "market/PriceSeries.h"
 #include "market/View.h"
-#include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/VBConvert.h"
 #include "portfolio/model/Portfolio.h"
@@ -400,10 +399,7 @@ bool storeRun(Portfolio &portfolio, const Portfolio &scratch, const QString &sym
         portfolio.ReadPositions();
     if (!portfolio.ReplaceRecords(symbol, scratch.Transactions, scratch.Positions))
         return false;
-    if (storing.Commit())
-        return true;
-    MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Exclamation);
-    return false;
+    return storing.Committed(notDone);
 }
 
 } // namespace

@@ -160,10 +160,7 @@ bool clearForRun(Portfolio &portfolio)
     DBConnection::Transaction clearing(db);
     if (!clearing.Begun(notDone) || !portfolio.Clear())
         return false;
-    if (clearing.Commit())
-        return true;
-    MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Exclamation);
-    return false;
+    return clearing.Committed(notDone);
 }
 
 // Each followed symbol in the run back-tested into the emptied portfolio; false when the run

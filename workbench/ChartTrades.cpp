@@ -218,10 +218,8 @@ void ChartTrades::Delete(std::shared_ptr<Transaction> trade)
         if (!portfolio->SavePositions(trade->Symbol))
             return;
         portfolio->SetDirty(true);
-        if (!deleting.Commit()) {
-            MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Exclamation);
+        if (!deleting.Committed(notDone))
             return;
-        }
     }
     Refresh();
     redrawPane();

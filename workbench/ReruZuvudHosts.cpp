@@ -142,11 +142,7 @@ bool ReruZuvud::SaveTrendlines()
     for (const auto &entry : *m_trendlines)
         if (dirty(entry) && !entry.value->Save())
             return false;
-    if (!saving.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
-        return false;
-    }
-    return true;
+    return saving.Committed(notSaved, MsgBox::Critical);
 }
 
 qint32 ReruZuvud::StudyPeriods() const

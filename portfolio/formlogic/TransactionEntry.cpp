@@ -3,7 +3,6 @@
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "core/StoredRow.h"
-#include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/VB.h"
 #include "platform/VBConvert.h"
@@ -190,10 +189,7 @@ bool PostTransaction(Portfolio &portfolio, const std::shared_ptr<Transaction> &t
         portfolio.RecalcPositions(before.Symbol);
     if (!portfolio.SavePositions())
         return false;
-    if (posting.Commit())
-        return true;
-    MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Exclamation);
-    return false;
+    return posting.Committed(notDone);
 }
 
 } // namespace korvale

@@ -542,8 +542,7 @@ void PortfolioForm::clearSymbols(DBConnection &db, const QStringList &symbols)
     for (const QString &symbol : symbols)
         if (!m_portfolio->Clear(symbol))
             return;
-    if (!clearing.Commit())
-        MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Exclamation);
+    clearing.Committed(notDone);
 }
 
 void PortfolioForm::resizeEvent(QResizeEvent *event)

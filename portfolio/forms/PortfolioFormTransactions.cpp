@@ -160,10 +160,8 @@ void PortfolioForm::mnuEditDelete_Click()
                 return;
             m_portfolio->Transactions.Remove(m_portfolio->Transactions.IndexOf(key));
         }
-        if (!deleting.Commit()) {
-            MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Exclamation);
+        if (!deleting.Committed(notDone))
             return;
-        }
         RefreshTransactionsList();
         m_portfolio->RecalcPositions();
         RefreshPositionsList();
