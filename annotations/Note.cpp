@@ -111,17 +111,9 @@ bool Note::Delete()
 {
     if (RecId == 0)
         return true;
-    DBConnection &db = *G().MainConnection;
-    const QString notDeleted = notDone(Symbol, QStringLiteral("deleted"));
-    DBConnection::Transaction transaction(db);
-    if (!transaction.Begun(notDeleted))
-        return false;
-    if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"Note\" WHERE \"Id\" = ?"), {RecId}) != 0 ||
-        !transaction.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notDeleted), MsgBox::Critical);
-        return false;
-    }
-    return true;
+    return G().MainConnection->ExecuteOrTell(
+        QStringLiteral("DELETE FROM \"Note\" WHERE \"Id\" = ?"), {RecId},
+        notDone(Symbol, QStringLiteral("deleted")), MsgBox::Critical);
 }
 
 QString Note::notDone(const QString &symbol, const QString &what) const

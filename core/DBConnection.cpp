@@ -661,6 +661,18 @@ std::optional<QSqlQuery> DBConnection::GetRecordset(const QString &sql, const Sq
     return query;
 }
 
+bool DBConnection::ExecuteOrTell(const QString &sql, const SqlParams &params,
+                                 const QString &notDone, int style)
+{
+    Transaction changing(*this);
+    if (!changing.Begun(notDone))
+        return false;
+    if (ExecuteSQL(sql, params) == 0)
+        return changing.Committed(notDone, style);
+    MsgBoxShow(NotDoneMessage(notDone), style);
+    return false;
+}
+
 long DBConnection::ExecuteSQL(const QString &sql, const SqlParams &params)
 {
     return run(sql, params) ? 0 : m_lastErrorNumber;

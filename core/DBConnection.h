@@ -71,6 +71,12 @@ public:
     // database's error number; when it matched no row, ErrorNumber::ObjectError with
     // `missing` as LastError(). Shows nothing.
     long ExecuteUpdate(const QString &sql, const SqlParams &params, const QString &missing);
+    // Runs one statement that changes rows, in a transaction of its own (or the caller's), and
+    // tells the person when it did not go through: as Transaction::Begun when the database
+    // can't be had, else NotDoneMessage(notDone) in a message box of that style (MsgBox).
+    // True when the change is stored.
+    bool ExecuteOrTell(const QString &sql, const SqlParams &params, const QString &notDone,
+                       int style = MsgBox::OKOnly);
     // Runs an INSERT and returns the Id the database gave the new row; nullopt on failure
     // (LastError() says why). Shows nothing.
     std::optional<qint64> InsertRow(const QString &sql, const SqlParams &params = {});

@@ -244,17 +244,9 @@ bool User::Delete()
     const auto connection = G().MainConnection;
     if (!connection)
         return false;
-    DBConnection &db = *connection;
-    const QString notDeleted = QStringLiteral("The user %1 was not deleted").arg(UserName);
-    DBConnection::Transaction transaction(db);
-    if (!transaction.Begun(notDeleted))
-        return false;
-    if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"User\" WHERE \"Id\" = ?"), {RecId}) != 0 ||
-        !transaction.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notDeleted), MsgBox::Critical);
-        return false;
-    }
-    return true;
+    return connection->ExecuteOrTell(
+        QStringLiteral("DELETE FROM \"User\" WHERE \"Id\" = ?"), {RecId},
+        QStringLiteral("The user %1 was not deleted").arg(UserName), MsgBox::Critical);
 }
 
 void User::Release()

@@ -193,19 +193,10 @@ PriceSeries *PriceSeries::Read()
 
 bool PriceSeries::Delete()
 {
-    DBConnection &db = *G().MainConnection;
-    const QString notDeleted = QStringLiteral("The price series %1 was not deleted").arg(m_symbol);
-    DBConnection::Transaction transaction(db);
-    if (!transaction.Begun(notDeleted))
-        return false;
-    if (db.ExecuteSQL(
-            QStringLiteral("DELETE FROM \"Overlay\" WHERE \"ViewId\" = ? AND \"Symbol\" = ?"),
-            {CurrentViewSettings().RecId, m_symbol}) != 0 ||
-        !transaction.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notDeleted));
-        return false;
-    }
-    return true;
+    return G().MainConnection->ExecuteOrTell(
+        QStringLiteral("DELETE FROM \"Overlay\" WHERE \"ViewId\" = ? AND \"Symbol\" = ?"),
+        {CurrentViewSettings().RecId, m_symbol},
+        QStringLiteral("The price series %1 was not deleted").arg(m_symbol));
 }
 
 QVariant PriceSeries::Count() const

@@ -78,18 +78,9 @@ bool WebLink::Delete()
     if (RecId == 0)
         return true;
     DBConnection *db = G().MainConnection.get();
-    if (!db)
-        return false;
-    const QString notDeleted = QStringLiteral("The web link %1 was not deleted").arg(m_name);
-    DBConnection::Transaction transaction(*db);
-    if (!transaction.Begun(notDeleted))
-        return false;
-    if (db->ExecuteSQL(QStringLiteral("DELETE FROM \"Weblink\" WHERE \"Id\" = ?"), {RecId}) != 0 ||
-        !transaction.Commit()) {
-        MsgBoxShow(db->NotDoneMessage(notDeleted));
-        return false;
-    }
-    return true;
+    return db &&
+           db->ExecuteOrTell(QStringLiteral("DELETE FROM \"Weblink\" WHERE \"Id\" = ?"), {RecId},
+                             QStringLiteral("The web link %1 was not deleted").arg(m_name));
 }
 
 QString WebLink::AddressFor(const QString &symbol) const
