@@ -108,6 +108,11 @@ bool DSFunctions::Save()
     DBConnection::Transaction transaction(db);
     if (!transaction.Begun(notSaved))
         return false;
+    // Saved inside a caller's transaction, the entries are clean only once that commits.
+    db.UndoOnRollback([dirty] {
+        for (const Entry &entry : dirty)
+            entry->SetDirty(true);
+    });
     bool saved = true;
     for (const Entry &entry : dirty)
         saved = saved && (!entry->Arguments ||

@@ -63,7 +63,8 @@ public:
     // at the first query that fails (its message shown).
     void Read();
     // Writes the arguments of every dirty entry in one transaction and then clears their Dirty;
-    // on a failure nothing is written, the entries stay dirty and the failure is shown.
+    // on a failure nothing is written, the entries stay dirty and the failure is shown. Inside a
+    // caller's transaction that rolls back, they are dirty again.
     bool Save();
 
     // Statistics of a series for scripts: mean and sample standard deviation of the included

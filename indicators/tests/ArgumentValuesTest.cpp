@@ -127,3 +127,22 @@ TEST_F(ArgumentValues, AFailedSaveWritesNothingAndKeepsTheEntriesDirty)
     EXPECT_TRUE(Entry("RSI").Dirty());
     EXPECT_TRUE(Entry("SMA").Dirty());
 }
+
+// Saved inside a caller's transaction (the program's closing) that then rolls back, the entries
+// are dirty again, so that the next save writes them.
+TEST_F(ArgumentValues, ARolledBackSaveLeavesTheEntriesDirty)
+{
+    Entry("RSI").SetProperty("Periods", 14);
+    {
+        DBConnection::Transaction closing(Db());
+        ASSERT_TRUE(closing.Active());
+        ASSERT_TRUE(Catalogue().Save());
+        EXPECT_FALSE(Entry("RSI").Dirty());
+    }
+    EXPECT_TRUE(Entry("RSI").Dirty());
+    EXPECT_TRUE(saved().isEmpty());
+    ASSERT_TRUE(Catalogue().Save());
+    EXPECT_EQ(saved(), QList<QStringList>({{"1", "RSI", "Normalize", "7", "<null>"},
+                                           {"1", "RSI", "Periods", "1", "14"}}));
+    EXPECT_FALSE(Entry("RSI").Dirty());
+}
