@@ -150,22 +150,25 @@ void ApplySettingRow(ProgramSettings &s, const QString &name, const QString &val
             readSetting(s, def, value);
 }
 
+bool ReadSettings(DBConnection &connection, ProgramSettings &settings)
+{
+    auto rows = connection.GetRecordset(QStringLiteral("SELECT ") + SettingTable().SelectList() +
+                                        QStringLiteral(" FROM \"Setting\""));
+    if (!rows)
+        return false;
+    const StoredRow row(*rows);
+    // Of two rows of one key, the later one read wins.
+    while (rows->next())
+        ApplySettingRow(settings, row[QStringLiteral("Name")].toString(),
+                        row[QStringLiteral("Value")].toString());
+    return true;
+}
+
 void LoadSettings()
 {
     // A database that can't be opened has said why; there is nothing to read.
-    if (!OpenDatabase())
-        return;
-    Globals &g = G();
-    // Of two rows of one key, the later one read wins.
-    auto rows =
-        g.MainConnection->GetRecordset(QStringLiteral("SELECT ") + SettingTable().SelectList() +
-                                       QStringLiteral(" FROM \"Setting\""));
-    if (!rows)
-        return;
-    const StoredRow row(*rows);
-    while (rows->next())
-        ApplySettingRow(g.Settings, row[QStringLiteral("Name")].toString(),
-                        row[QStringLiteral("Value")].toString());
+    if (OpenDatabase())
+        ReadSettings(*G().MainConnection, G().Settings);
 }
 
 bool SaveSettings(const ProgramSettings &settings)

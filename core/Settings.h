@@ -34,6 +34,9 @@ class DBConnection;
 // Reads every row of table Setting into the settings (after opening the main connection); a
 // database that can't be opened leaves the settings as they are.
 void LoadSettings();
+// Applies every row of the connection's table Setting to `settings` (of two rows of one key,
+// the later one read); false, the reason shown, when the rows could not be read.
+bool ReadSettings(DBConnection &connection, ProgramSettings &settings);
 // Replaces the rows of table Setting by these settings (the current ones) in one transaction;
 // false, the reason shown and the old rows kept, when any statement failed.
 bool SaveSettings(const ProgramSettings &settings);
