@@ -24,6 +24,7 @@
 #include "webdata/QuoteReports.h"
 #include "webdata/WebServices.h"
 #include "workbench/ScriptObjects.h"
+#include "workbench/WithoutWaiting.h"
 
 namespace korvale {
 
@@ -133,39 +134,20 @@ bool InitializeApplication()
 void ShutdownApplication(QObject *keep)
 {
     Globals &g = G();
-    // Released in this order. The current view goes first, so that it asks whether to save
-    // while everything it saves with is still there; the other views go with Views. A dirty
-    // symbol, changed follow items, dirty web links and fuzzy sets save themselves.
-    if (Current().View())
-        Current().View()->Release();
-    const std::shared_ptr<View> current = Current().View();
+    // Everything changed is stored first, in one transaction, while all it is saved with still
+    // lives; then the objects go in this order.
+    SaveChanges(ApplicationChangeSavers(), {});
     Current().SetView(nullptr);
-    if (Current().Symbol())
-        Current().Symbol()->Release();
     Current().SetSymbol(QString(), nullptr);
     Current().SetPriceSeries(nullptr);
-    // Scripting before the formula compiler; changed macros and schedules save themselves.
+    // Scripting before the formula compiler.
     ReleaseScripting(g);
     g.DSCompiler.reset();
-    // Argument values changed since the main window saved them are written when the
-    // catalogue is released.
-    if (g.DSFunctions)
-        g.DSFunctions->Save();
     g.DSFunctions.reset();
-    if (g.Symbols)
-        g.Symbols->Release();
     g.Symbols.reset();
     g.FollowedSymbols.reset();
-    if (g.FollowList)
-        g.FollowList->Release();
     g.FollowList.reset();
-    if (g.WebLinks)
-        g.WebLinks->Release();
     g.WebLinks.reset();
-    if (g.Views)
-        for (const auto &entry : *g.Views)
-            if (entry.value != current)
-                entry.value->Release();
     g.Views.reset();
     ReleaseStrategies(g);
     ReleaseFuzzy(g);
@@ -174,9 +156,12 @@ void ShutdownApplication(QObject *keep)
     g.PriceSplitDependants.clear();
     g.FollowItemDependants.clear();
     g.ObjectCollections.reset();
-    UnloadFormsExcept(keep);
-    if (Current().User())
-        Current().User()->Release();
+    {
+        // The windows keep their own state as they close: nothing anybody misses when another
+        // program is writing, so nobody waits for that.
+        const WithoutWaiting atOnce(g.MainConnection.get());
+        UnloadFormsExcept(keep);
+    }
     Current().SetUser(nullptr);
     if (g.PriceConnection)
         g.PriceConnection->Close();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "workbench/ChangeSaver.h"
+
 #include <QVariant>
+#include <vector>
 
 class QObject;
 
@@ -14,8 +17,14 @@ namespace korvale {
 // of collections lists them, and opens the database first when it is not open; false when it
 // can't be opened.
 bool InitializeApplication();
-// Releases the run-long objects, unloads every window but `keep` (each saves its own state)
-// and closes the database connection.
+// What the run-long objects hold unsaved, for SaveChanges, in the order they are stored: the
+// views (the current one without a question, another when the person says so), the symbols,
+// the macros' schedules, the macros, the indicators' arguments, the follow items, the web links,
+// the strategies, the fuzzy sets, the portfolios, the quote reports and the user.
+std::vector<ChangeSaver> ApplicationChangeSavers();
+// Stores what the run-long objects hold unsaved (SaveChanges), releases them, unloads every
+// window but `keep` (each keeps its own state, without waiting for a busy database) and closes
+// the database connections.
 void ShutdownApplication(QObject *keep);
 // True when the visual-style registry value says the classic theme is on ("0" or 0).
 bool IsThemeClassic(const QVariant &themeActive);

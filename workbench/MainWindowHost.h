@@ -78,6 +78,11 @@ public:
     // How the symbol switch asks for the ticker's current quote before the view loads.
     virtual void SetIntradayPriceUpdate(std::function<void(const QString &ticker)> update) = 0;
 
+    // Closes the window, which ends the program, to start it again on another database: as
+    // File > Exit, but what could not be stored is told as keeping the database. False when
+    // the window stays open.
+    virtual bool CloseForAnotherDatabase() = 0;
+
     // Esc asks the long loops over the follow list to stop at their next item.
     virtual bool CancelRequest() const = 0;
     virtual void SetCancelRequest(bool cancel) = 0;

@@ -27,6 +27,7 @@ class PositionMarks;
 class PropertySheet;
 class WindowSettings;
 class SplitterBar;
+struct ChangeSaver;
 
 // The main window of the workbench: the toolbar along its left edge, the chart column (the
 // chart page's panes with the dividers between them, the scroll bar, the tab strip, and the
@@ -73,12 +74,16 @@ public:
     std::function<void(const QString &text)> StartupMessage;
 
     // ---- Closing (ReruZuvudClose.cpp) ----
-    // Saves the layout and the settings and asks whether to keep the workspace; false when
-    // the person cancelled the close.
+    // Closes the script editor (it asks about its changes), writes the layout, asks whether to
+    // keep the workspace, then stores every change still unsaved with the settings and the
+    // window's own (SaveChanges). False when the program stays: the person cancelled, or
+    // changes could not be stored (one message said which, " and the program stays open").
     bool QueryUnload();
-    // Saves the window's own state and the view's changes, lets go of what the window holds
-    // and shuts the application down.
+    // Lets go of what the window holds and shuts the application down.
     void Unload();
+    // Closes the window for a switch of database: as File > Exit, but changes that could not
+    // be stored are told " and the database was not switched". False when the window stays.
+    bool CloseForAnotherDatabase() override;
 
     // ---- Layout (ReruZuvudLayout.cpp) ----
     // Lays the controls out for the window's size (also after the set of panes changed).
@@ -349,6 +354,9 @@ private:
     // Closing
     void writeWindowStateFile() const;
     void writeWorkspaceFile(const QString &openForms) const;
+    // What the closing stores: the chart's trend lines, the run-long objects
+    // (ApplicationChangeSavers), the settings and the window's own.
+    std::vector<ChangeSaver> changeSavers();
     // Layout
     void connectSplitters();
     void paneLoaded();
@@ -398,6 +406,9 @@ private:
     bool m_cancelRequest = false;
     bool m_onScreenChecked = false;
     bool m_unloaded = false;
+    bool m_switchingDatabase = false; // CloseForAnotherDatabase is closing the window
+    // The settings as the start-up left them (SettingRows), defaults filled in.
+    QList<std::pair<QString, QString>> m_settingsAtStart;
     qint32 m_lineWeight = 0;
     bool m_settingsPrompt = false;
     DisplayFit m_displayFit;

@@ -1,30 +1,55 @@
-// Closing the main window, which ends the program: the window-state file "ReruZuvud.bag", the
-// settings, the workspace file "Startup.bag", and the unload that lets go of everything.
+// Closing the main window, which ends the program: the window-state file "ReruZuvud.bag", every
+// change still unsaved with the settings, the workspace file "Startup.bag", and the unload that
+// lets go of everything.
 #include "workbench/ReruZuvud.h"
 
+#include "annotations/TrendLine.h"
 #include "core/ConnectionString.h"
 #include "core/Globals.h"
 #include "core/SavedProperties.h"
 #include "core/Settings.h"
-#include "indicators/DSFunctions.h"
-#include "market/DSCollection.h"
-#include "market/View.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
 #include "platform/VB.h"
 #include "platform/WindowState.h"
 #include "workbench/Application.h"
+#include "workbench/ChangeSaver.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/WindowSettings.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 
 namespace korvale {
 
 namespace {
+
 const QString WindowName = QStringLiteral("ReruZuvud");
+
+// Whether the person changed the settings without storing them: they differ from those the
+// start-up left (`atStart`, with the defaults the program fills in) and from those the next
+// start would read (LoadSettings). The price connection string is written for the record and
+// never read back: nothing of it is lost.
+bool settingsChanged(const QList<std::pair<QString, QString>> &atStart)
+{
+    const QList<std::pair<QString, QString>> now = SettingRows(G().Settings);
+    if (now == atStart)
+        return false;
+    ProgramSettings stored;
+    if (!ReadSettings(*G().MainConnection, stored))
+        return true;
+    stored.PriceConnectionString = G().Settings.PriceConnectionString;
+    return now != SettingRows(stored);
 }
+
+// `what` as unsaved, when it is.
+QStringList unsavedIf(bool changed, const QString &what)
+{
+    return changed ? QStringList{what} : QStringList();
+}
+
+} // namespace
 
 // Every key only while the window is neither minimised nor maximised (nor full screen);
 // otherwise the file holds none, and the next start keeps the design geometry. A maximised
@@ -58,14 +83,53 @@ void ReruZuvud::writeWorkspaceFile(const QString &openForms) const
     bag.WriteToProgramFolder(QStringLiteral("Startup"));
 }
 
+std::vector<ChangeSaver> ReruZuvud::changeSavers()
+{
+    std::vector<ChangeSaver> savers{
+        {.Unsaved =
+             [this] {
+                 const auto dirty = [](const auto &entry) { return entry.value->Dirty(); };
+                 return unsavedIf(
+                     m_trendlines && std::any_of(m_trendlines->begin(), m_trendlines->end(), dirty),
+                     QStringLiteral("the trend lines of ") + m_symbolText);
+             },
+         .Save = [this] { return SaveTrendlines(); }}};
+    for (ChangeSaver &saver : ApplicationChangeSavers())
+        savers.push_back(std::move(saver));
+    // Written at every close; unsaved only when the person changed them.
+    savers.push_back({.Unsaved =
+                          [this] {
+                              return unsavedIf(settingsChanged(m_settingsAtStart),
+                                               QStringLiteral("the settings"));
+                          },
+                      .Save = [] { return SaveSettings(); },
+                      .Always = true});
+    savers.push_back({.Unsaved =
+                          [this] {
+                              return unsavedIf(m_settings->Dirty(),
+                                               QStringLiteral("the settings of the main window"));
+                          },
+                      .Save =
+                          [this] {
+                              return SaveSavedProperties(WindowName, WindowName,
+                                                         m_settings->GetProperties());
+                          },
+                      .Always = true});
+    return savers;
+}
+
 bool ReruZuvud::QueryUnload()
 {
-    if (G().DSFunctions)
-        G().DSFunctions->Save();
-    if (QObject *editor = FindForm(QStringLiteral("frmScripting")))
-        QMetaObject::invokeMethod(editor, "close", Qt::DirectConnection);
+    // The script editor asks about its own changes; when it stays open (Cancel, or modules that
+    // could not be saved), so does the program.
+    if (QObject *editor = FindForm(QStringLiteral("frmScripting"))) {
+        bool closed = true;
+        QMetaObject::invokeMethod(editor, "close", Qt::DirectConnection,
+                                  Q_RETURN_ARG(bool, closed));
+        if (!closed)
+            return false;
+    }
     writeWindowStateFile();
-    SaveSettings();
 
     const QList<QObject *> forms = LoadedForms();
     bool otherVisible = false;
@@ -82,8 +146,20 @@ bool ReruZuvud::QueryUnload()
                 if (form->property("visible").toBool())
                     openForms += form->objectName() + QLatin1Char(',');
     }
+    if (!SaveChanges(changeSavers(), m_switchingDatabase
+                                         ? QStringLiteral(" and the database was not switched")
+                                         : QStringLiteral(" and the program stays open")))
+        return false;
     writeWorkspaceFile(openForms);
     return true;
+}
+
+bool ReruZuvud::CloseForAnotherDatabase()
+{
+    m_switchingDatabase = true;
+    const bool closed = close();
+    m_switchingDatabase = false;
+    return closed;
 }
 
 // Each step goes on whatever the one before it did, so that the program always ends.
@@ -92,13 +168,6 @@ void ReruZuvud::Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    SaveSavedProperties(WindowName, WindowName, m_settings->GetProperties());
-    SaveTrendlines();
-    if (const std::shared_ptr<View> view = Current().View()) {
-        view->DSCollection->RemoveUnkeptSeries();
-        if (view->Dirty())
-            view->Save();
-    }
     m_trendlines.reset();
     m_chart.MakeCurrentChart(nullptr);
     m_chart.SetDragObject(nullptr);

@@ -9,6 +9,7 @@
 #include "core/Global.h"
 #include "core/Globals.h"
 #include "core/SavedProperties.h"
+#include "core/Settings.h"
 #include "core/TwipRect.h"
 #include "core/User.h"
 #include "market/PSCollection.h"
@@ -82,6 +83,7 @@ bool ReruZuvud::Form_Initialize()
     m_trendlines = std::make_unique<TrendLines>();
 
     InitializeApplication();
+    m_settingsAtStart = SettingRows(g.Settings);
     // Without a usable connection the program ends, saving what it can.
     if (!usable(g.MainConnection) || !usable(g.PriceConnection)) {
         Unload();

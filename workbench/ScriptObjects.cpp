@@ -8,7 +8,6 @@
 #include "platform/Check.h"
 #include "platform/Error.h"
 #include "portfolio/model/Portfolios.h"
-#include "scripting/MacroSchedules.h"
 #include "scripting/Macros.h"
 #include "scripting/ScriptEngine.h"
 #include "scripting/ScriptHost.h"
@@ -87,11 +86,6 @@ void RegisterScripting(Globals &g)
 
 void ReleaseScripting(Globals &g)
 {
-    if (ScriptHost *host = ScriptHost::Current()) {
-        if (host->StoredSchedules())
-            host->StoredSchedules()->Save();
-        host->MacroList()->Release();
-    }
     g.RunMacro = {};
     g.ExecuteMacro = {};
     g.ScriptedSeries.reset();

@@ -10,7 +10,7 @@ void RegisterMacros(Globals &g);
 // Last of the start-up: the user's script modules, the program's named objects, the
 // scripted data series, and the engine's set-up.
 void RegisterScripting(Globals &g);
-// Saves the changed macros and schedules and lets scripting go.
+// Lets scripting go (its changed macros and schedules were stored by the shutdown before).
 void ReleaseScripting(Globals &g);
 
 } // namespace korvale

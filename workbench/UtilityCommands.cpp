@@ -272,10 +272,11 @@ void SwitchDatabaseCommand(MainWindowHost &window)
                    MsgBox::Exclamation);
         return;
     }
-    // The program starts again on the chosen database: the window's closing saves its
-    // settings and the view, and the next start opens the database remembered here. A close
-    // the person cancelled leaves the program on its database, and the next start with it.
-    if (!window.MainWidget().close())
+    // The program starts again on the chosen database: the window's closing saves every change
+    // with its settings, and the next start opens the database remembered here. A close the
+    // person cancelled, or changes that could not be stored, leave the program on its
+    // database, and the next start with it.
+    if (!window.CloseForAnotherDatabase())
         return;
     RememberMainDatabase(connection);
     QProcess::startDetached(QCoreApplication::applicationFilePath(),

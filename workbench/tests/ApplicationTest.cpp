@@ -198,8 +198,8 @@ TEST_F(FollowListTest, DeletingAFollowedSymbolTakesItsPortfolioRowsWithIt)
     EXPECT_TRUE(Globals.FollowItemDependants.empty());
 }
 
-// A database that refuses writes at shutdown (read-only, locked, full): every object that saves
-// when it is released says that it could not, none fails silently.
+// A database that refuses writes at shutdown (read-only, locked, full): one message says why and
+// names every change that was therefore not stored; none fails silently, none is tried twice.
 TEST_F(FollowListTest, EverySaveAtShutdownReportsItsFailure)
 {
     InsertSymbol("IBM");
@@ -216,19 +216,18 @@ TEST_F(FollowListTest, EverySaveAtShutdownReportsItsFailure)
     Current().View()->SetName("Daily");
     Current().View()->SetDirty(true);
     ASSERT_EQ(Db().ExecuteSQL("PRAGMA query_only = ON"), 0);
-    Dialogs.Answer(MsgBox::Yes); // save the view
 
     ShutdownApplication(nullptr);
 
     const QString refused = "The database is read-only: ";
-    QStringList failures;
-    for (const QString &message : Dialogs.Messages())
-        if (message.contains(refused))
-            failures << message.left(message.indexOf(refused));
-    // The view, the current symbol, the catalogue, the follow item, the web link, the user.
-    EXPECT_EQ(failures,
-              (QStringList{"", "", "", "", "The web link Quotes could not be saved.  ", ""}))
-        << Dialogs.Messages().join("\n|").toStdString();
+    const QStringList messages = Dialogs.Messages();
+    ASSERT_EQ(messages.size(), 1) << messages.join("\n|").toStdString();
+    EXPECT_TRUE(messages[0].startsWith(refused)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(
+        ", then start the program again.  The changes to the view Daily, the symbol AAPL, the "
+        "arguments of the indicator EMA, the follow item IBM, the web link Quotes and the user "
+        "Administrator were not saved."))
+        << messages[0].toStdString();
 }
 
 namespace {
@@ -266,8 +265,8 @@ private:
 
 using ReleaseOrder = korvale::testing::TestApp;
 
-// The current view asks to save while everything it may need still lives; the script engine
-// goes before the formula compiler, then the collections.
+// The current view is saved, without a question, while everything it may need still lives; the
+// script engine goes before the formula compiler, then the collections.
 TEST_F(ReleaseOrder, TheCurrentViewFirstThenTheScriptEngineBeforeTheCompiler)
 {
     ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"View\" (\"UserId\", \"Name\") VALUES (1, 'Trend')"),
@@ -284,11 +283,10 @@ TEST_F(ReleaseOrder, TheCurrentViewFirstThenTheScriptEngineBeforeTheCompiler)
         QObject::connect(object, &QObject::destroyed, [&log, name = name] { log << name; });
     ASSERT_EQ(Current().View()->Name(), QStringLiteral("Trend"));
     Current().View()->SetDirty(true);
-    Dialogs.Answer(MsgBox::Yes);
 
     ShutdownApplication(nullptr);
 
     EXPECT_EQ(log,
               QStringList({"View Trend", "ScriptEngine", "DSCompiler", "FollowList", "Views"}));
-    EXPECT_EQ(Dialogs.Messages(), QStringList{"Do you want to save the changes to view Trend?"});
+    EXPECT_EQ(Dialogs.Messages(), QStringList());
 }

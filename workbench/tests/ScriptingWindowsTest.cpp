@@ -10,6 +10,7 @@
 #include "webdata/NewsFeed.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QTreeWidget>
 
 // The script editor and the list window in the running program.
@@ -137,4 +138,31 @@ TEST_F(ScriptingWindows, TheEngineErrorIsClearedOnceTheGlobalModuleHoldsAProcedu
         Settle();
         EXPECT_EQ(engine.Error().Number, procedure ? 0 : 11);
     }
+}
+
+// Closing the program closes the script editor first: Cancel to its question about the changes
+// keeps the program open, with the editor and its text; No lets both close.
+TEST_F(ScriptingWindows, CancelToTheEditorsQuestionKeepsTheProgramOpen)
+{
+    ASSERT_TRUE(Start());
+    Main->Commands().Action("mnuStdToolsScripting")->trigger();
+    auto *editor = qobject_cast<frmScripting *>(FindForm("frmScripting"));
+    ASSERT_NE(editor, nullptr);
+    const QString text = QStringLiteral("Sub Changed()\r\nEnd Sub\r\n");
+    editor->SetCodeText(text);
+    Dialogs.Prompts.clear();
+    Dialogs.Answer(MsgBox::Cancel);
+    Main->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Do you want to save changes?"});
+    ASSERT_FALSE(Main.isNull());
+    EXPECT_TRUE(Main->isVisible());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->CodeText(), text);
+
+    Dialogs.Prompts.clear();
+    Dialogs.Answer(MsgBox::No);
+    Close();
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Do you want to save changes?"});
+    EXPECT_TRUE(Main.isNull());
 }
