@@ -6,6 +6,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/SaveUndo.h"
 #include "core/StoredRow.h"
 #include "market/MarketHost.h"
@@ -98,9 +99,8 @@ bool Note::Save()
                                  QStringLiteral("The note's row no longer exists.")) == 0;
     }
     if (!saved || !transaction.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notSaved,
-                                     QStringLiteral("The note was not saved: ") + db.LastError()),
-                   MsgBox::Critical);
+        TellNotDone(db, notSaved, QStringLiteral("The note was not saved: ") + db.LastError(),
+                    MsgBox::Critical);
         return false;
     }
     m_dirty = false;

@@ -5,6 +5,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/SaveUndo.h"
 #include "core/SqliteStatement.h"
 #include "core/StoredDate.h"
@@ -193,7 +194,7 @@ bool TrendLine::writeRow(qint32 followItemId, const QString &notSaved)
                              marks + QLatin1Char(')'),
                          SqlParams{followItemId} + settings);
         if (!id) {
-            MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
+            TellNotDone(db, notSaved, MsgBox::Critical);
             return false;
         }
         RecId = qint32(*id);
@@ -211,7 +212,7 @@ bool TrendLine::writeRow(qint32 followItemId, const QString &notSaved)
                           columns.join(QStringLiteral(" = ?, ")) +
                           QStringLiteral(" = ? WHERE \"Id\" = ?"),
                       settings + SqlParams{RecId}) != 0) {
-        MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
+        TellNotDone(db, notSaved, MsgBox::Critical);
         return false;
     }
     return true;
@@ -230,7 +231,7 @@ bool TrendLine::Delete()
         if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"TrendLine\" WHERE \"Id\" = ?"), {RecId}) !=
                 0 ||
             !transaction.Commit()) {
-            MsgBoxShow(db.NotDoneMessage(notDeleted), MsgBox::Critical);
+            TellNotDone(db, notDeleted, MsgBox::Critical);
             return false;
         }
     }

@@ -4,6 +4,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/ObjectPaths.h"
 #include "core/Pbkdf2.h"
 #include "core/PropertyTable.h"
@@ -76,7 +77,7 @@ bool updateRow(DBConnection &db, const QString &sql, const SqlParams &params,
         return false;
     }
     if (failed != 0 || !transaction.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Critical);
+        TellNotDone(db, notDone, MsgBox::Critical);
         return false;
     }
     return true;
@@ -219,7 +220,7 @@ bool User::Save()
     if (RecId == 0) {
         const auto id = db.InsertRow(UserTable().InsertStatement(writtenColumns), fields);
         if (!id) {
-            MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
+            TellNotDone(db, notSaved, MsgBox::Critical);
             return false;
         }
         RecId = qint32(*id);

@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/StoredDate.h"
 #include "market/MarketHost.h"
 #include "market/PriceMaintenance.h"
@@ -285,10 +286,11 @@ bool TickEditor::Save(const TickTexts &actual)
     if (ok)
         ok = transaction.Commit();
     if (!ok) {
-        MsgBoxShow(db.NotDoneMessage(notSaved, QStringLiteral("The price quote could not be "
-                                                              "saved.  ") +
-                                                   db.LastError()),
-                   MsgBox::Critical);
+        TellNotDone(db, notSaved,
+                    QStringLiteral("The price quote could not be "
+                                   "saved.  ") +
+                        db.LastError(),
+                    MsgBox::Critical);
         return false;
     }
 
@@ -328,10 +330,11 @@ bool TickEditor::Delete()
         db.ExecuteSQL(QStringLiteral("DELETE FROM \"Price\" WHERE \"Symbol\" = ? AND \"Date\" = ?"),
                       {symbol(), StoredDate(Bar.PeriodDate)}) != 0 ||
         !transaction.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notDeleted, QStringLiteral("The price quote could not be "
-                                                                "deleted.  ") +
-                                                     db.LastError()),
-                   MsgBox::Critical);
+        TellNotDone(db, notDeleted,
+                    QStringLiteral("The price quote could not be "
+                                   "deleted.  ") +
+                        db.LastError(),
+                    MsgBox::Critical);
         return false;
     }
     // The bar stays in the series, as a day without data.
@@ -380,10 +383,11 @@ bool TickEditor::Adjust()
     DBConnection::Transaction transaction(db);
     if (!transaction.Active() || !ApplySplitAdjustment(ticker, float(*factor), Bar.PeriodDate) ||
         !transaction.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notChanged, QStringLiteral("The adjusted closes could not "
-                                                                "be changed.  ") +
-                                                     db.LastError()),
-                   MsgBox::Critical);
+        TellNotDone(db, notChanged,
+                    QStringLiteral("The adjusted closes could not "
+                                   "be changed.  ") +
+                        db.LastError(),
+                    MsgBox::Critical);
         return false;
     }
     Series->Read();

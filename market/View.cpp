@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/SaveUndo.h"
 #include "market/ComputingContext.h"
 #include "market/DSCollection.h"
@@ -229,7 +230,7 @@ bool View::Save()
         m_dirty = false;
         return true;
     }
-    MsgBoxShow(db.NotDoneMessage(notSaved));
+    TellNotDone(db, notSaved);
     return false;
 }
 
@@ -255,7 +256,7 @@ bool View::Delete()
          db->ExecuteSQL(QStringLiteral("DELETE FROM \"View\" WHERE \"Id\" = ?"), {RecId}) == 0 &&
          transaction.Commit();
     if (!ok)
-        MsgBoxShow(db->NotDoneMessage(notDeleted));
+        TellNotDone(*db, notDeleted);
     return ok;
 }
 

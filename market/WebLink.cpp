@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/SaveUndo.h"
 #include "market/FiledName.h"
 #include "market/WebLinks.h"
@@ -64,9 +65,10 @@ bool WebLink::Save()
                 {m_name, URL, RecId}) == 0;
     }
     if (!saved || !transaction.Commit()) {
-        MsgBoxShow(db->NotDoneMessage(QStringLiteral("The web link %1 was not saved").arg(m_name),
-                                      QStringLiteral("The web link %1 could not be saved.  %2")
-                                          .arg(m_name, db->LastError())));
+        TellNotDone(
+            *db, QStringLiteral("The web link %1 was not saved").arg(m_name),
+            QStringLiteral("The web link %1 could not be saved.  %2").arg(m_name, db->LastError()),
+            MsgBox::Critical);
         return false;
     }
     m_dirty = false;

@@ -5,6 +5,7 @@
 #include "annotations/AnnotationTables.h"
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "market/View.h"
 #include "market/ViewTables.h"
 #include "platform/DialogService.h"
@@ -38,7 +39,7 @@ const QStringList &storedColumns()
 // words; else the database's reason); false.
 bool failed(const DBConnection &db, const QString &notDone)
 {
-    MsgBoxShow(db.NotDoneMessage(notDone), db.Busy() ? MsgBox::Exclamation : MsgBox::OKOnly);
+    TellNotDone(db, notDone);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "core/Database.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "fuzzy/FuzzyLogic.h"
 #include "fuzzy/FuzzySets.h"
 #include "market/DSCollection.h"
@@ -205,8 +206,8 @@ std::shared_ptr<View> FileCommands::SaveViewAs(const QString &name)
         written =
             !reported && writeSeriesCopies(*source, copy->RecId, borrowed) && transaction.Commit();
         if (!written && !reported)
-            MsgBoxShow(db.NotDoneMessage(QStringLiteral("The view %1 was not saved").arg(name)),
-                       MsgBox::Critical);
+            TellNotDone(db, QStringLiteral("The view %1 was not saved").arg(name),
+                        MsgBox::Critical);
     }
     if (!written)
         return nullptr;

@@ -4,6 +4,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/Schema.h"
 #include "core/UserProperties.h"
 #include "market/PriceQueries.h"
@@ -343,7 +344,7 @@ bool Portfolio::Save(bool)
         }
     }
     if (!shown)
-        MsgBoxShow(WriteFailure(*db, error, notDone), MsgBox::Critical);
+        MsgBoxShow(WriteFailure(*db, error, notDone), NotDoneStyle(*db, MsgBox::Critical));
     return false;
 }
 
@@ -436,7 +437,7 @@ bool Portfolio::Delete()
         db->ExecuteSQL(QStringLiteral("DELETE FROM \"Portfolio\" WHERE \"Id\" = ?"), id) == 0 &&
         DeleteUserPropertyValues(*db, QStringLiteral("Portfolio"), RecId) && transaction.Commit())
         return true;
-    MsgBoxShow(db->NotDoneMessage(notDone), MsgBox::Exclamation);
+    TellNotDone(*db, notDone, MsgBox::Exclamation);
     return false;
 }
 
