@@ -186,6 +186,8 @@ void User::SetProperties(const PropertyItems &items)
 
 void User::SetProperty(const QString &name, const QVariant &value)
 {
+    if (name == QLatin1String("UserName"))
+        m_storedName.Renaming(RecId != 0, UserName);
     userProperties().Set(*this, name, value);
 }
 
@@ -201,7 +203,7 @@ bool User::Save()
     if (!connection)
         return false;
     DBConnection &db = *connection;
-    const QString notSaved = QStringLiteral("The user %1 was not saved").arg(UserName);
+    const QString notSaved = m_storedName.NotSaved(QStringLiteral("user"), UserName);
     DBConnection::Transaction transaction(db);
     if (!transaction.Begun(notSaved))
         return false;
@@ -224,15 +226,17 @@ bool User::Save()
             return false;
         }
         RecId = qint32(*id);
-    } else if (!updateRow(
-                   db, UserTable().UpdateStatement(writtenColumns), fields + SqlParams{RecId},
-                   QStringLiteral("The user ") + UserName + QStringLiteral(" no longer exists."),
-                   notSaved)) {
+    } else if (!updateRow(db, UserTable().UpdateStatement(writtenColumns),
+                          fields + SqlParams{RecId},
+                          QStringLiteral("The user ") + m_storedName.Of(UserName) +
+                              QStringLiteral(" no longer exists."),
+                          notSaved)) {
         return false;
     }
     if (!transaction.Committed(notSaved, MsgBox::Critical))
         return false;
     Dirty = false;
+    m_storedName.Written(db, *this);
     return true;
 }
 

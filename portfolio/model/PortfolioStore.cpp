@@ -313,7 +313,7 @@ bool Portfolio::Save(bool)
     if (!db)
         return false;
     const WaitCursor wait;
-    const QString notDone = QStringLiteral("The portfolio %1 was not saved").arg(m_name);
+    const QString notDone = m_storedName.NotSaved(QStringLiteral("portfolio"), m_name);
     const bool fresh = RecId == 0;
     QString error;
     bool shown = false;
@@ -340,6 +340,7 @@ bool Portfolio::Save(bool)
         }
         if (saved && transaction.Commit()) {
             m_dirty = false;
+            m_storedName.Written(*db, *this);
             return true;
         }
     }

@@ -276,7 +276,7 @@ TEST_F(BusyGridEdit, AFuzzySetRenamedInTheGridKeepsItsNameUntilItIsStored)
     ASSERT_TRUE(Start());
     const auto set = AddSet("Trend");
     PropertyGrid &grid = Select(*set);
-    EditBesideAWriter(grid, "Name", "Momentum", "The fuzzy set Momentum was not saved", [&] {
+    EditBesideAWriter(grid, "Name", "Momentum", "The fuzzy set Trend was not renamed", [&] {
         EXPECT_EQ(set->Name(), "Trend");
         EXPECT_EQ(CurrentFuzzySets()->Item("Trend").get(), set.get());
         EXPECT_NE(Main->Explorer().Node("FuzzySet.Trend"), nullptr);
