@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/NotDone.h"
 #include "core/StoredDate.h"
+#include "market/LastBarKeeper.h"
 #include "market/MarketHost.h"
 #include "market/PriceMaintenance.h"
 #include "market/PriceSeries.h"
@@ -254,6 +255,7 @@ bool TickEditor::Save(const TickTexts &actual)
                                  .arg(bar.Symbol, vb::CStr(bar.PeriodDate));
     DBConnection::Transaction transaction(db);
     bool ok = transaction.Active();
+    LastBarKeeper lastBar(db, bar.Symbol, {IsNew ? bar.PeriodDate : former, bar.PeriodDate});
     if (ok && moved)
         ok = db.ExecuteSQL(
                  QStringLiteral("DELETE FROM \"Price\" WHERE \"Symbol\" = ? AND \"Date\" = ?"),
@@ -283,6 +285,9 @@ bool TickEditor::Save(const TickTexts &actual)
                                                      "\"Attributes\", \"Symbol\", \"Date\") "
                                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                            row) == 0;
+    // The symbol has said why its last bar was not stored; the edit rolls back.
+    if (ok && !lastBar.Store())
+        return false;
     if (ok)
         ok = transaction.Commit();
     if (!ok) {
@@ -293,6 +298,7 @@ bool TickEditor::Save(const TickTexts &actual)
                     MsgBox::Critical);
         return false;
     }
+    lastBar.Show();
 
     if (newLatest)
         LatestStoredDate = bar.PeriodDate;
@@ -326,17 +332,21 @@ bool TickEditor::Delete()
     const QString notDeleted =
         QStringLiteral("The price quote of %1 for %2 was not deleted").arg(symbol(), date);
     DBConnection::Transaction transaction(db);
-    if (!transaction.Active() ||
+    LastBarKeeper lastBar(db, symbol(), {Bar.PeriodDate});
+    const bool deleted =
+        transaction.Active() &&
         db.ExecuteSQL(QStringLiteral("DELETE FROM \"Price\" WHERE \"Symbol\" = ? AND \"Date\" = ?"),
-                      {symbol(), StoredDate(Bar.PeriodDate)}) != 0 ||
-        !transaction.Commit()) {
+                      {symbol(), StoredDate(Bar.PeriodDate)}) == 0;
+    // The symbol has said why its last bar was not stored; the delete rolls back.
+    if (deleted && !lastBar.Store())
+        return false;
+    if (!deleted || !transaction.Commit()) {
         TellNotDone(db, notDeleted,
-                    QStringLiteral("The price quote could not be "
-                                   "deleted.  ") +
-                        db.LastError(),
+                    QStringLiteral("The price quote could not be deleted.  ") + db.LastError(),
                     MsgBox::Critical);
         return false;
     }
+    lastBar.Show();
     // The bar stays in the series, as a day without data.
     Price &bar = Series->Prices->Item(Period);
     bar.SetExcluded(true);
