@@ -160,7 +160,7 @@ TEST_F(GridRenameBesideAWriter, ARefusedRenameNamesTheObjectByItsStoredName)
          },
          "Name",
          "Quotes",
-         [&] { Grid().Apply(); },
+         {},
          {},
          "The web link WebLink was not renamed",
          "SELECT \"Name\" FROM \"Weblink\"",
