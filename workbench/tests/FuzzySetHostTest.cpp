@@ -1,4 +1,5 @@
 #include "workbench/tests/MainWindowFixture.h"
+#include "workbench/tests/StoredFuzzySet.h"
 
 #include "annotations/Note.h"
 #include "core/CommandActions.h"
@@ -38,15 +39,7 @@ protected:
     // A stored set of the current view, with its node in the explorer.
     std::shared_ptr<FuzzySet> AddSet(const QString &name)
     {
-        auto set = std::make_shared<FuzzySet>();
-        set->ViewId = Current().View()->RecId;
-        set->SetName(name);
-        set->SetDirty(true);
-        EXPECT_TRUE(set->Save());
-        CurrentFuzzySets()->Add(set);
-        Main->Explorer().AddNode(GetObjectPath(CurrentFuzzySets()), GetObjectPath(set.get()),
-                                 set->Caption(), set->ImageKey());
-        return set;
+        return korvale::testing::AddStoredFuzzySet(Main->Explorer(), name);
     }
 
     // The set selected in the explorer, so that the grid edits it.
@@ -361,7 +354,7 @@ TEST_F(BusyGridEdit, AWebLinkEditedInTheGridKeepsItsValuesUntilTheyAreStored)
                           EXPECT_EQ(StoredLinks(), QList<QStringList>());
                       });
     EXPECT_EQ(StoredLinks(), QList<QStringList>({{"WebLink", "https://example.com/q?s=[Symbol]"}}));
-    EditBesideAWriter(grid, "Name", "Quotes", "The web link Quotes was not saved", [&] {
+    EditBesideAWriter(grid, "Name", "Quotes", "The web link WebLink was not renamed", [&] {
         EXPECT_EQ(link->Name(), "WebLink");
         EXPECT_EQ(Globals.WebLinks->Item("WebLink").get(), link.get());
         EXPECT_EQ(StoredLinks(),

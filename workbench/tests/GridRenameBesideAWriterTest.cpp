@@ -5,6 +5,7 @@
 // keeps the new name, changed, for its save. Once the other program has finished, the rename
 // is stored.
 #include "workbench/tests/MainWindowFixture.h"
+#include "workbench/tests/StoredFuzzySet.h"
 
 #include "annotations/TrendLine.h"
 #include "core/CommandActions.h"
@@ -66,14 +67,7 @@ protected:
     // A stored fuzzy set of the current view, with its node, made the grid's subject.
     QObject *StoredSet(const QString &name)
     {
-        auto set = std::make_shared<FuzzySet>();
-        set->ViewId = Current().View()->RecId;
-        set->SetName(name);
-        set->SetDirty(true);
-        EXPECT_TRUE(set->Save());
-        CurrentFuzzySets()->Add(set);
-        Main->Explorer().AddNode(GetObjectPath(CurrentFuzzySets()), GetObjectPath(set.get()),
-                                 set->Caption(), set->ImageKey());
+        const auto set = AddStoredFuzzySet(Main->Explorer(), name);
         Main->SetCurrentObject(set);
         return set.get();
     }
