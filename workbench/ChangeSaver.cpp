@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "platform/DialogService.h"
 #include "workbench/WithoutWaiting.h"
 
@@ -19,19 +20,22 @@ QString notSavedText(const QStringList &unsaved)
     return QStringLiteral("The changes to ") + listed + QStringLiteral(" were not saved");
 }
 
-// Runs the savers in one transaction. Empty when everything is stored, else what to tell
-// (`notDone` names what was not stored); the transaction has ended when this returns.
-QString store(DBConnection &db, const std::vector<ChangeSaver> &savers, const QString &notDone)
+enum class Stored
+{
+    All,
+    NotBySaver,   // a saver failed, and has said why
+    NotByDatabase // the transaction could not begin or commit
+};
+
+// Runs the savers in one transaction, which has ended when this returns.
+Stored store(DBConnection &db, const std::vector<ChangeSaver> &savers)
 {
     DBConnection::Transaction saving(db);
     if (saving.Active())
         for (const ChangeSaver &saver : savers)
             if (!saver.Save())
-                return notDone + QLatin1Char('.'); // the saver has said why
-    if (saving.Commit())
-        return {};
-    return db.NotDoneMessage(notDone,
-                             db.LastError() + QStringLiteral("  ") + notDone + QLatin1Char('.'));
+                return Stored::NotBySaver;
+    return saving.Commit() ? Stored::All : Stored::NotByDatabase;
 }
 
 } // namespace
@@ -51,14 +55,20 @@ bool SaveChanges(const std::vector<ChangeSaver> &savers, const QString &outcome)
     if (unsaved.isEmpty()) {
         if (always) {
             const WithoutWaiting atOnce(db);
-            store(*db, savers, {});
+            store(*db, savers);
         }
         return true;
     }
-    const QString failure = store(*db, savers, notSavedText(unsaved) + outcome);
-    if (failure.isEmpty())
+    const Stored stored = store(*db, savers);
+    if (stored == Stored::All)
         return true;
-    MsgBoxShow(failure, MsgBox::Exclamation);
+    const QString notDone = notSavedText(unsaved) + outcome;
+    if (stored == Stored::NotBySaver)
+        MsgBoxShow(notDone + QLatin1Char('.'), MsgBox::Exclamation);
+    else
+        TellNotDone(*db, notDone,
+                    db->LastError() + QStringLiteral("  ") + notDone + QLatin1Char('.'),
+                    MsgBox::Critical);
     return false;
 }
 

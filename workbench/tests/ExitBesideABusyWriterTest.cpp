@@ -4,13 +4,14 @@
 // has finished, the same command stores it. With nothing changed, the program simply ends.
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "annotations/FollowItem.h"
+#include "annotations/FollowList.h"
 #include "core/CommandActions.h"
 #include "core/Database.h"
 #include "core/Settings.h"
 #include "indicators/DSFunctions.h"
 #include "market/View.h"
 #include "market/Views.h"
-#include "market/WebLinks.h"
 #include "platform/ProgramFolder.h"
 #include "platform/PropertyBag.h"
 #include "testing/WriteLockHolder.h"
@@ -74,14 +75,12 @@ struct PendingChange
 };
 
 const PendingChange pendingChanges[] = {
-    {"a web link renamed in the property grid",
-     [](korvale::Globals &g) { g.WebLinks->Item("News")->SetProperty("Name", "WL4"); },
-     "the web link WL4",
-     [](korvale::Globals &g) {
-         return g.WebLinks->Item("WL4") && g.WebLinks->Item("WL4")->Dirty();
-     },
-     "SELECT \"Name\" FROM \"Weblink\"",
-     {{"WL4"}}},
+    {"a follow item's rating, as the property grid sets it",
+     [](korvale::Globals &g) { g.FollowList->Item("IBM")->SetProperty("Rating", 3); },
+     "the follow item IBM",
+     [](korvale::Globals &g) { return g.FollowList->Item("IBM")->Dirty(); },
+     "SELECT \"Rating\" FROM \"FollowItem\"",
+     {{"3"}}},
     {"an indicator's argument",
      [](korvale::Globals &g) { g.DSFunctions->Item("RSI")->SetProperty("Periods", 21); },
      "the arguments of the indicator RSI",
@@ -115,9 +114,6 @@ const PendingChange pendingChanges[] = {
 TEST_F(ExitBesideABusyWriter, AChangeNotStoredKeepsTheProgramOpenUntilTheWriterIsDone)
 {
     Follow("IBM", 30);
-    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Weblink\" (\"UserId\", \"Name\", \"URL\") VALUES "
-                              "(1, 'News', 'https://example.com/[Symbol]')"),
-              0);
     for (const PendingChange &change : pendingChanges) {
         SCOPED_TRACE(change.Name);
         ASSERT_TRUE(Start());
