@@ -8,6 +8,7 @@
 #include "annotations/TrendLine.h"
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "market/PriceSeries.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
@@ -85,7 +86,7 @@ BreakoutScan::Outcome BreakoutScan::Run()
     if (!storing.Commit()) {
         progress.SetMessage(QString());
         progress.End();
-        MsgBoxShow(db.NotDoneMessage(notStored), MsgBox::Critical);
+        TellNotDone(db, notStored, MsgBox::Critical);
         return {};
     }
 

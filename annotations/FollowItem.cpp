@@ -4,6 +4,7 @@
 #include "annotations/FollowItemDependant.h"
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/SaveUndo.h"
 #include "core/StoredDate.h"
 #include "core/StoredRow.h"
@@ -156,7 +157,7 @@ bool FollowItem::writeRow(const QString &notSaved)
             FollowItemTable().InsertStatement({QStringLiteral("UserId"), QStringLiteral("Symbol")}),
             {Current().UserId(), Symbol});
         if (!id) {
-            MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
+            TellNotDone(db, notSaved, MsgBox::Critical);
             return false;
         }
         RecId = qint32(*id);
@@ -175,7 +176,7 @@ bool FollowItem::writeRow(const QString &notSaved)
                       {int(Rating), m_description, Comments, Exclude, Flag, PrefStrategyId,
                        lastStrategy, LastSignal, StoredDate(LastSignalDate), LastAction,
                        StoredDate(LastActionDate), Tag, Archived, RecId}) != 0) {
-        MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
+        TellNotDone(db, notSaved, MsgBox::Critical);
         return false;
     }
     return true;
@@ -205,7 +206,7 @@ bool FollowItem::Delete(PriceHistory history)
                              {RecId}) == 0;
     ok = ok && DeleteUserPropertyValues(db, QStringLiteral("FollowItem"), RecId);
     if (!ok || !transaction.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notDeleted), MsgBox::Critical);
+        TellNotDone(db, notDeleted, MsgBox::Critical);
         return false;
     }
     for (const auto &dependant : g.FollowItemDependants)

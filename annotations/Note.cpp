@@ -6,6 +6,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/SaveUndo.h"
 #include "core/StoredRow.h"
 #include "market/MarketHost.h"
@@ -39,8 +40,12 @@ const PropertyTable<Note> &Note::Properties() const
         .Rows = {{.Name = NoteDateName,
                   .Type = PropertyType::Date,
                   .Get = [](Note &note) -> QVariant { return note.NoteDate; },
-                  .Set = [](Note &note,
-                            const QVariant &value) { note.NoteDate = vb::CDate(value); }},
+                  .Set =
+                      [](Note &note, const QVariant &value) {
+                          const QDate date = vb::CDate(value);
+                          note.m_storedDate.Renaming(note.RecId != 0, vb::CStr(note.NoteDate));
+                          note.NoteDate = date;
+                      }},
                  {.Name = TextName,
                   .Type = PropertyType::LongText,
                   .Get = [](Note &note) -> QVariant { return note.Text; },
@@ -98,12 +103,12 @@ bool Note::Save()
                                  QStringLiteral("The note's row no longer exists.")) == 0;
     }
     if (!saved || !transaction.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notSaved,
-                                     QStringLiteral("The note was not saved: ") + db.LastError()),
-                   MsgBox::Critical);
+        TellNotDone(db, notSaved, QStringLiteral("The note was not saved: ") + db.LastError(),
+                    MsgBox::Critical);
         return false;
     }
     m_dirty = false;
+    m_storedDate.Written(db, *this);
     return true;
 }
 
@@ -119,7 +124,8 @@ bool Note::Delete()
 QString Note::notDone(const QString &symbol, const QString &what) const
 {
     const QString of = symbol.isEmpty() ? QString() : QStringLiteral(" of ") + symbol;
-    return QStringLiteral("The note%1 for %2 was not %3").arg(of, vb::CStr(NoteDate), what);
+    return QStringLiteral("The note%1 for %2 was not %3")
+        .arg(of, m_storedDate.Of(vb::CStr(NoteDate)), what);
 }
 
 namespace ChartNotes {

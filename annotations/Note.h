@@ -2,6 +2,7 @@
 
 #include "core/ExplorerObject.h"
 #include "core/PropertyTable.h"
+#include "core/StoredName.h"
 #include "platform/KeyedCollection.h"
 
 #include <QDate>
@@ -69,10 +70,12 @@ public:
 
 private:
     const PropertyTable<Note> &Properties() const override;
-    // "The note of IBM for 3/15/2024 was not <what>": what a busy database left undone.
+    // "The note of IBM for 3/15/2024 was not <what>": what a busy database left undone. The
+    // date is the stored one, which names the note until a new date is saved.
     QString notDone(const QString &symbol, const QString &what) const;
 
     QString m_key;
+    StoredName m_storedDate;
     bool m_dirty = false;
 };
 

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QWidget>
+#include <QWindow>
 
 namespace korvale {
 
@@ -59,6 +62,7 @@ void ProgressBarReport::Begin(int maximum)
     }
     if (!m_running) {
         m_running = true;
+        m_modalAtBegin = QApplication::activeModalWidget();
         Dialogs().SetWaitCursor(true);
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -99,9 +103,19 @@ void ProgressBarReport::letEventsThrough(bool now)
     QCoreApplication::processEvents();
 }
 
+bool ProgressBarReport::forWindowOfTheCommand(QObject *watched) const
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == m_modalAtBegin)
+        return false;
+    if (const auto *widget = qobject_cast<QWidget *>(watched))
+        return widget->window() == modal;
+    return watched == modal->windowHandle();
+}
+
 bool ProgressBarReport::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_running || !isInput(*event))
+    if (!m_running || !isInput(*event) || forWindowOfTheCommand(watched))
         return QObject::eventFilter(watched, event);
     // Esc may come as a shortcut test before it comes as a key press: either asks to stop.
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;

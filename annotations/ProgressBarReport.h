@@ -8,6 +8,7 @@
 
 class QLabel;
 class QProgressBar;
+class QWidget;
 
 namespace korvale {
 
@@ -15,7 +16,9 @@ namespace korvale {
 // command runs it holds the wait pointer and lets pending window messages through now and
 // then (every EventInterval), so that the bar is painted and the window stays drawn; of the
 // person's input it takes only Esc (or Cancel()), which asks the command to stop, and swallows the
-// rest, so that no other command starts meanwhile. The main window makes one over its status bar.
+// rest, so that no other command starts meanwhile. A message box or question the command itself
+// shows meanwhile gets its input, so that it can be answered. The main window makes one over its
+// status bar.
 class ProgressBarReport : public QObject, public ProgressReport
 {
     Q_OBJECT
@@ -41,9 +44,12 @@ protected:
 
 private:
     void letEventsThrough(bool now);
+    // The input goes to a modal window opened since Begin: one the command shows.
+    bool forWindowOfTheCommand(QObject *watched) const;
 
     QPointer<QProgressBar> m_bar;
     QPointer<QLabel> m_message;
+    QPointer<QWidget> m_modalAtBegin; // the modal window that was active as the command began
     QElapsedTimer m_sinceEvents;
     bool m_running = false;
     bool m_cancelled = false;

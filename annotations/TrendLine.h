@@ -3,6 +3,7 @@
 #include "annotations/TrendLineHost.h"
 #include "core/ExplorerObject.h"
 #include "core/PropertyTable.h"
+#include "core/StoredName.h"
 
 #include <QDate>
 #include <QPointer>
@@ -137,7 +138,11 @@ public:
     void SetKey(const QString &key) { m_key = key; }
     QString Name() const override { return m_name; }
     // Any text: names are not required to be unique.
-    void SetName(const QString &name) { m_name = name; }
+    void SetName(const QString &name)
+    {
+        m_storedName.Renaming(RecId != 0, m_name);
+        m_name = name;
+    }
     QString Caption() const override { return m_name; }
     // "Trendline " and the key.
     QString Description() const override;
@@ -301,6 +306,7 @@ private:
 
     QString m_key;
     QString m_name;
+    StoredName m_storedName;
     bool m_dirty = false;
     QDate m_x1Date;
     QDate m_x2Date;

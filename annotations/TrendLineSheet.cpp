@@ -17,7 +17,7 @@ const PropertyTable<TrendLine> &TrendLine::Properties() const
             {{.Name = QStringLiteral("Name"),
               .Help = QStringLiteral("User provided name (must be unique)."),
               .Get = [](Line &l) -> QVariant { return l.m_name; },
-              .Set = [](Line &l, Value v) { l.m_name = vb::CString(v); }},
+              .Set = [](Line &l, Value v) { l.SetName(vb::CString(v)); }},
              {.Name = QStringLiteral("LineType"),
               .Type = Pick,
               .Help = QStringLiteral("Type of line."),

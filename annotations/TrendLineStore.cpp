@@ -5,6 +5,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/SaveUndo.h"
 #include "core/SqliteStatement.h"
 #include "core/StoredDate.h"
@@ -123,12 +124,13 @@ bool TrendLine::Save()
         const QString why = FollowItemId != 0 || symbol.isEmpty()
                                 ? QStringLiteral("its symbol is not in the follow list")
                                 : QStringLiteral("%1 is not in the follow list").arg(symbol);
-        MsgBoxShow(QStringLiteral("The trend line %1 was not saved: %2.").arg(m_name, why),
+        MsgBoxShow(QStringLiteral("The trend line %1 was not saved: %2.")
+                       .arg(m_storedName.Of(m_name), why),
                    MsgBox::Exclamation);
         return false;
     }
     DBConnection &db = *G().MainConnection;
-    const QString notSaved = QStringLiteral("The trend line %1 was not saved").arg(m_name);
+    const QString notSaved = m_storedName.NotSaved(QStringLiteral("trend line"), m_name);
     DBConnection::Transaction transaction(db);
     if (!transaction.Begun(notSaved))
         return false;
@@ -145,6 +147,7 @@ bool TrendLine::Save()
         return false;
     FollowItemId = item->RecId;
     m_dirty = false;
+    m_storedName.Written(db, *this);
     return true;
 }
 
@@ -193,7 +196,7 @@ bool TrendLine::writeRow(qint32 followItemId, const QString &notSaved)
                              marks + QLatin1Char(')'),
                          SqlParams{followItemId} + settings);
         if (!id) {
-            MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
+            TellNotDone(db, notSaved, MsgBox::Critical);
             return false;
         }
         RecId = qint32(*id);
@@ -203,7 +206,7 @@ bool TrendLine::writeRow(qint32 followItemId, const QString &notSaved)
              .isValid()) {
         MsgBoxShow(
             QStringLiteral("The row of trend line %1 no longer exists; the line was not saved.")
-                .arg(m_name),
+                .arg(m_storedName.Of(m_name)),
             MsgBox::Exclamation);
         return false;
     }
@@ -211,7 +214,7 @@ bool TrendLine::writeRow(qint32 followItemId, const QString &notSaved)
                           columns.join(QStringLiteral(" = ?, ")) +
                           QStringLiteral(" = ? WHERE \"Id\" = ?"),
                       settings + SqlParams{RecId}) != 0) {
-        MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
+        TellNotDone(db, notSaved, MsgBox::Critical);
         return false;
     }
     return true;
@@ -230,7 +233,7 @@ bool TrendLine::Delete()
         if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"TrendLine\" WHERE \"Id\" = ?"), {RecId}) !=
                 0 ||
             !transaction.Commit()) {
-            MsgBoxShow(db.NotDoneMessage(notDeleted), MsgBox::Critical);
+            TellNotDone(db, notDeleted, MsgBox::Critical);
             return false;
         }
     }

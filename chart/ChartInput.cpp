@@ -137,7 +137,8 @@ void Chart::ProcessChartKeyUp(Canvas &pane, int keyCode, int shift)
     const PriceSeries *main = CurrentPriceSeriesOrNull();
     if (keyCode != DeleteKey || !view || !main)
         return;
-    m_host->ShowLineProperties(nullptr);
+    // Each object that goes takes itself out of the property grid; one that stays (its delete
+    // refused, or kept at its question) stays there, as after a refused edit.
     {
         std::vector<std::shared_ptr<QObject>> doomed;
         const QString symbol = main->Symbol();

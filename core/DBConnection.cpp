@@ -1,6 +1,7 @@
 #include "core/DBConnection.h"
 
 #include "core/ConnectionString.h"
+#include "core/NotDone.h"
 #include "platform/Check.h"
 #include "platform/DatabasesInUse.h"
 #include "platform/DialogService.h"
@@ -563,7 +564,7 @@ QString DBConnection::NotDoneMessage(const QString &notDone, const QString &othe
 {
     if (!Busy())
         return otherwise;
-    return busyMessage() + QLatin1Char(' ') + notDone +
+    return busyMessage() + QStringLiteral("  ") + notDone +
            QStringLiteral("; try again when it has finished.");
 }
 
@@ -669,7 +670,7 @@ bool DBConnection::ExecuteOrTell(const QString &sql, const SqlParams &params,
         return false;
     if (ExecuteSQL(sql, params) == 0)
         return changing.Committed(notDone, style);
-    MsgBoxShow(NotDoneMessage(notDone), style);
+    TellNotDone(*this, notDone, style);
     return false;
 }
 
@@ -857,7 +858,7 @@ bool DBConnection::Transaction::Begun(const QString &notDone)
 {
     if (m_active)
         return true;
-    MsgBoxShow(m_connection.NotDoneMessage(notDone), MsgBox::Exclamation);
+    TellNotDone(m_connection, notDone, MsgBox::Exclamation);
     return false;
 }
 
@@ -865,7 +866,7 @@ bool DBConnection::Transaction::Committed(const QString &notDone, int style)
 {
     if (Commit())
         return true;
-    MsgBoxShow(m_connection.NotDoneMessage(notDone), style);
+    TellNotDone(m_connection, notDone, style);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "core/DBConnection.h"
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/StoredRow.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
@@ -187,10 +188,11 @@ bool SaveSettings(const ProgramSettings &settings)
     if (ok)
         ok = transaction.Commit();
     if (!ok)
-        MsgBoxShow(db.NotDoneMessage(notSaved, QStringLiteral("The settings could not be "
-                                                              "saved.  ") +
-                                                   db.LastError()),
-                   MsgBox::Critical);
+        TellNotDone(db, notSaved,
+                    QStringLiteral("The settings could not be "
+                                   "saved.  ") +
+                        db.LastError(),
+                    MsgBox::Critical);
     return ok;
 }
 

@@ -4,6 +4,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/ObjectPaths.h"
 #include "core/Pbkdf2.h"
 #include "core/PropertyTable.h"
@@ -76,7 +77,7 @@ bool updateRow(DBConnection &db, const QString &sql, const SqlParams &params,
         return false;
     }
     if (failed != 0 || !transaction.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notDone), MsgBox::Critical);
+        TellNotDone(db, notDone, MsgBox::Critical);
         return false;
     }
     return true;
@@ -185,6 +186,8 @@ void User::SetProperties(const PropertyItems &items)
 
 void User::SetProperty(const QString &name, const QVariant &value)
 {
+    if (name == QLatin1String("UserName"))
+        m_storedName.Renaming(RecId != 0, UserName);
     userProperties().Set(*this, name, value);
 }
 
@@ -200,7 +203,7 @@ bool User::Save()
     if (!connection)
         return false;
     DBConnection &db = *connection;
-    const QString notSaved = QStringLiteral("The user %1 was not saved").arg(UserName);
+    const QString notSaved = m_storedName.NotSaved(QStringLiteral("user"), UserName);
     DBConnection::Transaction transaction(db);
     if (!transaction.Begun(notSaved))
         return false;
@@ -219,19 +222,21 @@ bool User::Save()
     if (RecId == 0) {
         const auto id = db.InsertRow(UserTable().InsertStatement(writtenColumns), fields);
         if (!id) {
-            MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
+            TellNotDone(db, notSaved, MsgBox::Critical);
             return false;
         }
         RecId = qint32(*id);
-    } else if (!updateRow(
-                   db, UserTable().UpdateStatement(writtenColumns), fields + SqlParams{RecId},
-                   QStringLiteral("The user ") + UserName + QStringLiteral(" no longer exists."),
-                   notSaved)) {
+    } else if (!updateRow(db, UserTable().UpdateStatement(writtenColumns),
+                          fields + SqlParams{RecId},
+                          QStringLiteral("The user ") + m_storedName.Of(UserName) +
+                              QStringLiteral(" no longer exists."),
+                          notSaved)) {
         return false;
     }
     if (!transaction.Committed(notSaved, MsgBox::Critical))
         return false;
     Dirty = false;
+    m_storedName.Written(db, *this);
     return true;
 }
 

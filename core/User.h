@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PropertyItem.h"
+#include "core/StoredName.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -71,7 +72,8 @@ public:
 
     // Writes the row (inserting it, and taking its Id, when RecId is 0). Refuses a UserName
     // that another user has. False, with the reason shown once, when nothing was stored; the
-    // user is then as it was (Dirty set, RecId 0 when new).
+    // user is then as it was (Dirty set, RecId 0 when new). The reason names the user by the
+    // stored UserName ("The user Ann was not renamed" for a new one).
     bool Save();
     // Deletes the row; the default user is refused with a message. Rows the user owns in
     // other tables stay. False, with the reason shown, when the row was not deleted.
@@ -82,6 +84,9 @@ public:
     void SetPermission(qint32 permission, bool setting);
     // True when any bit of the mask is set.
     bool GetPermission(qint32 permission) const;
+
+private:
+    StoredName m_storedName;
 };
 
 // The user of the Id given as a number (or as text that reads as a number), else of the

@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/StoredRow.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
@@ -38,7 +39,7 @@ bool failed(const DBConnection &db, const char *what, const QString &notSaved)
 {
     if (!db.Busy())
         return failed(db.LastError(), what);
-    MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
+    TellNotDone(db, notSaved, MsgBox::Critical);
     return false;
 }
 

@@ -226,6 +226,8 @@ void frmAdministrator::FillUserList()
         lvwUsers->resizeColumnToContents(column);
     lvwUsers->setCurrentItem(nullptr);
     m_filling = false;
+    if (m_selectedUser)
+        selectRow(m_selectedUser->Key);
 }
 
 void frmAdministrator::selectRow(const QString &key)
@@ -250,8 +252,6 @@ void frmAdministrator::lvwUsers_ItemClick(QTreeWidgetItem *item)
 void frmAdministrator::ctlProperties_PropertyChanged()
 {
     FillUserList();
-    if (m_selectedUser)
-        selectRow(m_selectedUser->Key);
 }
 
 void frmAdministrator::AddNewUser()
@@ -264,7 +264,8 @@ void frmAdministrator::AddNewUser()
     SetSelectedUser(user);
 }
 
-// Acting on the selected user only: with none selected there is nothing to delete.
+// Acting on the selected user only: with none selected there is nothing to delete. A user
+// whose delete was refused stays selected, in the list as in the grid.
 void frmAdministrator::DeleteUser()
 {
     if (m_selectedUser && m_users.DeleteUser(m_selectedUser))

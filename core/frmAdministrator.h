@@ -65,6 +65,7 @@ protected:
 
 private:
     void buildMenus();
+    // Lists the users, the selected one (the grid's) highlighted.
     void FillUserList();
     void ShowPermissions();
     void CollectPermissions();

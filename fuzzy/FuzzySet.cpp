@@ -30,6 +30,7 @@ QString FuzzySet::Description() const
 
 void FuzzySet::SetName(const QString &name)
 {
+    m_storedName.Renaming(RecId != 0, m_name);
     const QString old = m_name;
     FuzzySets *sets = CurrentFuzzySets();
     if (sets && sets->NameInUse(name, this)) {

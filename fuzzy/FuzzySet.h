@@ -2,6 +2,7 @@
 
 #include "core/ExplorerObject.h"
 #include "core/PropertyTable.h"
+#include "core/StoredName.h"
 #include "fuzzy/FuzzyFunction.h"
 #include "platform/KeyedCollection.h"
 
@@ -86,7 +87,8 @@ public:
     // already in use.  Please try another."; any failure writes nothing, keeps the set's
     // RecId and Dirty and returns false, after one message (a database that another program
     // kept past the wait: "... The fuzzy set <name> was not saved; try again when it has
-    // finished.", else the database's reason).
+    // finished.", or "... was not renamed" for a new name: <name> is the stored one; else the
+    // database's reason).
     Q_INVOKABLE bool Save();
     // Reloads the name, flags and functions (by PointA + PointB descending) from the row;
     // nothing for a set never stored.
@@ -128,6 +130,7 @@ private:
     bool saveRows();
 
     QString m_name;
+    StoredName m_storedName;
     bool m_dirty = false;
     bool m_defuzzifier = false;
 };

@@ -26,7 +26,7 @@ bool FuzzySet::Save()
     if (RecId != 0 &&
         !db->Scalar(QStringLiteral("SELECT \"Id\" FROM \"FuzzySet\" WHERE \"Id\" = ?"), {RecId})
              .isValid()) {
-        MsgBoxShow(QStringLiteral("The row of fuzzy set ") + m_name +
+        MsgBoxShow(QStringLiteral("The row of fuzzy set ") + m_storedName.Of(m_name) +
                        QStringLiteral(" no longer exists; the set was not saved."),
                    MsgBox::Exclamation);
         return false;
@@ -39,9 +39,10 @@ bool FuzzySet::Save()
         UndoSaveOnRollback(*db, *this, RecId, m_dirty, RecId);
         if (transaction.Active() && saveRows() && transaction.Commit()) {
             m_dirty = false;
+            m_storedName.Written(*db, *this);
             return true;
         }
-        failure = db->NotDoneMessage(QStringLiteral("The fuzzy set %1 was not saved").arg(m_name));
+        failure = db->NotDoneMessage(m_storedName.NotSaved(QStringLiteral("fuzzy set"), m_name));
     }
     // Told once the transaction has ended, so that the database is not held meanwhile.
     MsgBoxShow(failure, db->Busy() ? MsgBox::Exclamation : MsgBox::Critical);

@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/SavedProperties.h"
 #include "indicators/ArgumentSets.h"
 #include "indicators/IndicatorTable.h"
@@ -114,7 +115,7 @@ bool DSFunctions::Save()
                           SaveSavedProperties(ClassName, entry->Name(), *entry->Arguments));
     saved = saved && transaction.Commit();
     if (!saved) {
-        MsgBoxShow(db.NotDoneMessage(notSaved), MsgBox::Critical);
+        TellNotDone(db, notSaved, MsgBox::Critical);
         return false;
     }
     for (const Entry &entry : dirty)

@@ -1,6 +1,7 @@
 #include "market/PriceCsv.h"
 
 #include "core/DBConnection.h"
+#include "core/NotDone.h"
 #include "core/StoredDate.h"
 #include "core/VisibleText.h"
 #include "market/RowInserter.h"
@@ -119,6 +120,7 @@ PriceImportResult failedImport(DBConnection &db, const QString &name, const QStr
     result.Message = db.NotDoneMessage(
         name.isEmpty() ? QStringLiteral("The prices were not imported")
                        : QStringLiteral("The prices of %1 were not imported").arg(name));
+    result.MessageStyle = NotDoneStyle(db, MsgBox::Critical);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "market/PriceCsvReader.h"
+#include "platform/DialogService.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -21,7 +22,8 @@ struct PriceImportResult
     bool Cancelled = false; // stopped on request; nothing was stored and there is no Message
     qint64 Rows = 0;        // rows stored (0 unless Ok)
     QString Message;        // why nothing was stored; empty when that has been shown already
-    QStringList Tickers;    // the tickers stored, each once, in the order first met
+    int MessageStyle = MsgBox::Critical; // the message box that shows it (a busy database warns)
+    QStringList Tickers;                 // the tickers stored, each once, in the order first met
 };
 // Told how far the reading has come, in bytes, now and then; false asks the import to stop.
 using ImportProgress = std::function<bool(qsizetype done, qsizetype total)>;

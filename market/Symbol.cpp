@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/SaveUndo.h"
 #include "core/StoredDate.h"
 #include "core/StoredRow.h"
@@ -117,7 +118,7 @@ bool Symbol::Save()
          StoredDate(m_lastPeriodDate), double(LastVolume), double(LastOpen), double(LastHigh),
          double(LastLow), double(LastClose), double(LastAdjustedClose), RecId});
     if (failed != 0 || !transaction.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notSaved));
+        TellNotDone(db, notSaved);
         return false;
     }
     Dirty = false;
@@ -134,7 +135,7 @@ bool Symbol::Delete()
     if (!transaction.Begun(notDeleted))
         return false;
     if (!DeleteRow(db, RecId) || !transaction.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notDeleted));
+        TellNotDone(db, notDeleted);
         return false;
     }
     return true;

@@ -2,7 +2,9 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/StoredDate.h"
+#include "market/LastBarKeeper.h"
 #include "market/MarketHost.h"
 #include "market/PriceMaintenance.h"
 #include "market/PriceSeries.h"
@@ -253,6 +255,7 @@ bool TickEditor::Save(const TickTexts &actual)
                                  .arg(bar.Symbol, vb::CStr(bar.PeriodDate));
     DBConnection::Transaction transaction(db);
     bool ok = transaction.Active();
+    LastBarKeeper lastBar(db, bar.Symbol, {IsNew ? bar.PeriodDate : former, bar.PeriodDate});
     if (ok && moved)
         ok = db.ExecuteSQL(
                  QStringLiteral("DELETE FROM \"Price\" WHERE \"Symbol\" = ? AND \"Date\" = ?"),
@@ -282,15 +285,20 @@ bool TickEditor::Save(const TickTexts &actual)
                                                      "\"Attributes\", \"Symbol\", \"Date\") "
                                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                            row) == 0;
+    // The symbol has said why its last bar was not stored; the edit rolls back.
+    if (ok && !lastBar.Store())
+        return false;
     if (ok)
         ok = transaction.Commit();
     if (!ok) {
-        MsgBoxShow(db.NotDoneMessage(notSaved, QStringLiteral("The price quote could not be "
-                                                              "saved.  ") +
-                                                   db.LastError()),
-                   MsgBox::Critical);
+        TellNotDone(db, notSaved,
+                    QStringLiteral("The price quote could not be "
+                                   "saved.  ") +
+                        db.LastError(),
+                    MsgBox::Critical);
         return false;
     }
+    lastBar.Show();
 
     if (newLatest)
         LatestStoredDate = bar.PeriodDate;
@@ -324,16 +332,21 @@ bool TickEditor::Delete()
     const QString notDeleted =
         QStringLiteral("The price quote of %1 for %2 was not deleted").arg(symbol(), date);
     DBConnection::Transaction transaction(db);
-    if (!transaction.Active() ||
+    LastBarKeeper lastBar(db, symbol(), {Bar.PeriodDate});
+    const bool deleted =
+        transaction.Active() &&
         db.ExecuteSQL(QStringLiteral("DELETE FROM \"Price\" WHERE \"Symbol\" = ? AND \"Date\" = ?"),
-                      {symbol(), StoredDate(Bar.PeriodDate)}) != 0 ||
-        !transaction.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notDeleted, QStringLiteral("The price quote could not be "
-                                                                "deleted.  ") +
-                                                     db.LastError()),
-                   MsgBox::Critical);
+                      {symbol(), StoredDate(Bar.PeriodDate)}) == 0;
+    // The symbol has said why its last bar was not stored; the delete rolls back.
+    if (deleted && !lastBar.Store())
+        return false;
+    if (!deleted || !transaction.Commit()) {
+        TellNotDone(db, notDeleted,
+                    QStringLiteral("The price quote could not be deleted.  ") + db.LastError(),
+                    MsgBox::Critical);
         return false;
     }
+    lastBar.Show();
     // The bar stays in the series, as a day without data.
     Price &bar = Series->Prices->Item(Period);
     bar.SetExcluded(true);
@@ -380,10 +393,11 @@ bool TickEditor::Adjust()
     DBConnection::Transaction transaction(db);
     if (!transaction.Active() || !ApplySplitAdjustment(ticker, float(*factor), Bar.PeriodDate) ||
         !transaction.Commit()) {
-        MsgBoxShow(db.NotDoneMessage(notChanged, QStringLiteral("The adjusted closes could not "
-                                                                "be changed.  ") +
-                                                     db.LastError()),
-                   MsgBox::Critical);
+        TellNotDone(db, notChanged,
+                    QStringLiteral("The adjusted closes could not "
+                                   "be changed.  ") +
+                        db.LastError(),
+                    MsgBox::Critical);
         return false;
     }
     Series->Read();

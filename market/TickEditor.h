@@ -65,12 +65,14 @@ public:
     // text does not convert.
     bool CheckBox(TickBox box, const QString &text);
     // Writes the bar on show from the actual texts, in one transaction: its row in table
-    // Price (moved when its date changed) and, for a new latest date, the calendar row. A
+    // Price (moved when its date changed), for a new latest date the calendar row, and for the
+    // symbol's newest row (or a newer one) the symbol's last bar (LastBarKeeper). A
     // date that another bar or row of the symbol has, a text that does not convert, a
     // close of 0, a negative value and a high below the low are refused before anything is
     // written. On success the series holds the bar at its date's place and Period shows it.
     bool Save(const TickTexts &actual);
-    // Asks first; deletes the row of the bar on show and marks the bar missing.
+    // Asks first; deletes the row of the bar on show (with the symbol's last bar, as Save) and
+    // marks the bar missing.
     bool Delete();
     // Asks for a factor and applies it to the symbol's adjusted closes up to the bar's date;
     // the series is then read again.

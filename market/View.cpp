@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/SaveUndo.h"
 #include "market/ComputingContext.h"
 #include "market/DSCollection.h"
@@ -48,6 +49,7 @@ View::~View() = default;
 
 void View::SetName(const QString &name)
 {
+    m_storedName.Renaming(RecId != 0, m_name);
     RenameFiled(G().Views.get(), m_name, name);
 }
 
@@ -173,7 +175,7 @@ bool View::saveRows()
                 "\"Tag\" = ?, \"StrategyId\" = ? WHERE \"Id\" = ?"),
             {m_name, m_description, BarInterval, Tag, StrategyId, RecId},
             QStringLiteral("The row of view %1 no longer exists; the view was not saved.")
-                .arg(m_name)) != 0)
+                .arg(m_storedName.Of(m_name))) != 0)
         return false;
 
     // Every stored series is written with this view's id (a view's first save gives it one),
@@ -219,7 +221,7 @@ bool View::Save()
     if (!g.MainConnection)
         return false;
     DBConnection &db = *g.MainConnection;
-    const QString notSaved = QStringLiteral("The view %1 was not saved").arg(m_name);
+    const QString notSaved = m_storedName.NotSaved(QStringLiteral("view"), m_name);
     DBConnection::Transaction transaction(db);
     if (!transaction.Begun(notSaved))
         return false;
@@ -227,9 +229,10 @@ bool View::Save()
     UndoSaveOnRollback(db, *this, RecId, m_dirty, RecId);
     if (saveRows() && transaction.Commit()) {
         m_dirty = false;
+        m_storedName.Written(db, *this);
         return true;
     }
-    MsgBoxShow(db.NotDoneMessage(notSaved));
+    TellNotDone(db, notSaved);
     return false;
 }
 
@@ -255,7 +258,7 @@ bool View::Delete()
          db->ExecuteSQL(QStringLiteral("DELETE FROM \"View\" WHERE \"Id\" = ?"), {RecId}) == 0 &&
          transaction.Commit();
     if (!ok)
-        MsgBoxShow(db->NotDoneMessage(notDeleted));
+        TellNotDone(*db, notDeleted);
     return ok;
 }
 

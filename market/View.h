@@ -2,6 +2,7 @@
 
 #include "core/ExplorerObject.h"
 #include "core/PropertyTable.h"
+#include "core/StoredName.h"
 
 #include <QString>
 #include <memory>
@@ -74,8 +75,9 @@ public:
     void ReadOverlayPrices();
     // Drops unkept series of the current view, which then says its series changed.
     void Refresh();
-    // Writes the view, its series and overlays in one transaction; false (with a message)
-    // when it failed, leaving the stored rows as they were and the view dirty.
+    // Writes the view, its series and overlays in one transaction; false (with a message
+    // naming the view by its stored name) when it failed, leaving the stored rows as they
+    // were and the view dirty.
     Q_INVOKABLE bool Save();
     // Deletes the view and every row that belongs to it in one transaction.
     bool Delete();
@@ -99,6 +101,7 @@ private:
     bool saveOverlays();
 
     QString m_name;
+    StoredName m_storedName;
     QString m_description;
     QString m_currentSymbol;
     bool m_dirty = false;

@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/SaveUndo.h"
 #include "market/FiledName.h"
 #include "market/WebLinks.h"
@@ -19,6 +20,7 @@ QString WebLink::Description() const
 
 void WebLink::SetName(const QString &name)
 {
+    m_storedName.Renaming(RecId != 0, m_name);
     RenameFiled(G().WebLinks.get(), m_name, name);
 }
 
@@ -64,12 +66,14 @@ bool WebLink::Save()
                 {m_name, URL, RecId}) == 0;
     }
     if (!saved || !transaction.Commit()) {
-        MsgBoxShow(db->NotDoneMessage(QStringLiteral("The web link %1 was not saved").arg(m_name),
-                                      QStringLiteral("The web link %1 could not be saved.  %2")
-                                          .arg(m_name, db->LastError())));
+        TellNotDone(*db, m_storedName.NotSaved(QStringLiteral("web link"), m_name),
+                    QStringLiteral("The web link %1 could not be saved.  %2")
+                        .arg(m_storedName.Of(m_name), db->LastError()),
+                    MsgBox::Critical);
         return false;
     }
     m_dirty = false;
+    m_storedName.Written(*db, *this);
     return true;
 }
 

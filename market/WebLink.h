@@ -2,6 +2,7 @@
 
 #include "core/ExplorerObject.h"
 #include "core/PropertyTable.h"
+#include "core/StoredName.h"
 
 #include <QObject>
 
@@ -32,7 +33,8 @@ public:
     void SetName(const QString &name);
 
     // Writes the row (a new row's id becomes RecId); false, with a message naming the link
-    // and the database's reason, when it could not be written: the link is then as it was.
+    // by its stored name and the database's reason, when it could not be written: the link
+    // is then as it was.
     Q_INVOKABLE bool Save();
     // Deletes the row; the link stays in its collection with its RecId. False, with a message
     // naming the link, when the row could not be deleted.
@@ -46,6 +48,7 @@ private:
     const PropertyTable<WebLink> &Properties() const override;
 
     QString m_name;
+    StoredName m_storedName;
     bool m_dirty = false;
 };
 

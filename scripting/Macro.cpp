@@ -45,6 +45,7 @@ MacroStatement ParseMacroLine(const QString &line)
 
 void Macro::SetName(const QString &name)
 {
+    m_storedName.Renaming(RecId != 0, m_name);
     ScriptHost *host = ScriptHost::Current();
     Macros *macros = host ? host->MacroList().get() : nullptr;
     if (macros && macros->Contains(name)) {
@@ -171,10 +172,12 @@ bool Macro::Save()
         if (saving.Active() && WriteOwnRow(*db, MacroTable(), columns, values, RecId) &&
             saving.Commit()) {
             m_dirty = false;
+            m_storedName.Written(*db, *this);
             return true;
         }
-        failure = NotWrittenMessage(*db, QStringLiteral("The macro %1 was not saved").arg(m_name),
-                                    QStringLiteral("The macro %1 could not be saved.").arg(m_name));
+        failure = NotWrittenMessage(
+            *db, m_storedName.NotSaved(QStringLiteral("macro"), m_name),
+            QStringLiteral("The macro %1 could not be saved.").arg(m_storedName.Of(m_name)));
     }
     // Told once the transaction has ended, so that the database is not held meanwhile.
     ShowOrRaiseToScript(Error(ErrorNumber::ObjectError, failure), MsgBox::Exclamation);

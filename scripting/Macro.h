@@ -2,6 +2,7 @@
 
 #include "core/ExplorerObject.h"
 #include "core/PropertyTable.h"
+#include "core/StoredName.h"
 
 #include <QVariant>
 #include <optional>
@@ -80,7 +81,8 @@ public:
     // row's id becomes RecId), and makes the macro clean. When it fails, the macro keeps its
     // RecId and Dirty, and the failure is told (ShowOrRaiseToScript): after a wait for another
     // program's write that ran out, "... The macro <name> was not saved; try again when it has
-    // finished.", else "The macro <name> could not be saved." with the database's reason.
+    // finished." ("... was not renamed" for a new name not stored yet: <name> is always the
+    // stored one), else "The macro <name> could not be saved." with the database's reason.
     Q_INVOKABLE bool Save();
     // Reads the description, command and tag of the row RecId; the macro is then clean.
     Q_INVOKABLE void Read();
@@ -93,6 +95,7 @@ private:
     QVariant run(const std::optional<QVariant> &argument);
 
     QString m_name;
+    StoredName m_storedName;
     QString m_description;
     bool m_dirty = false;
 };

@@ -98,9 +98,19 @@ QDateTime MacroSchedules::SetNextRun()
 
 bool MacroSchedules::Save()
 {
-    return SaveChanged(m_items, QStringLiteral("schedule of the macro"),
-                       QStringLiteral("schedules of the macros"),
-                       [](const MacroSchedule &schedule) { return schedule.MacroName; });
+    // A macro run on several schedules is named once: "The schedules of the macro A were not
+    // saved".
+    return SaveChangedAs(
+        m_items, [](const MacroSchedule &schedule) { return schedule.MacroName; },
+        [](const MacroSchedule &) { return true; },
+        [](const QStringList &macros, qsizetype schedules) {
+            const QString named =
+                (macros.size() == 1 ? QStringLiteral("macro ") : QStringLiteral("macros ")) +
+                macros.join(QStringLiteral(", "));
+            return (schedules == 1 ? QStringLiteral("The schedule of the %1 was not saved")
+                                   : QStringLiteral("The schedules of the %1 were not saved"))
+                .arg(named);
+        });
 }
 
 } // namespace korvale

@@ -24,6 +24,7 @@ Strategy::~Strategy() = default;
 
 void Strategy::SetName(const QString &name)
 {
+    m_storedName.Renaming(RecId != 0, m_name);
     Strategies *strategies = CurrentStrategies();
     if (strategies) {
         const Strategies::Ptr holder = strategies->Item(name);

@@ -2,6 +2,7 @@
 
 #include "core/ExplorerObject.h"
 #include "core/PropertyTable.h"
+#include "core/StoredName.h"
 #include "strategy/BacktestResult.h"
 
 #include <QDate>
@@ -178,7 +179,8 @@ public:
     // the command's that calls it); the net's row id becomes WorkflowId. True, and unchanged,
     // when both were written; false, after one message, with ids and Dirty as they were. The
     // message says, after a wait for another program's write that ran out, "... The strategy
-    // <name> was not saved; try again when it has finished.", else the database's reason.
+    // <name> was not saved; try again when it has finished." ("... was not renamed" for a new
+    // name: <name> is the stored one), else the database's reason.
     Q_INVOKABLE bool Save();
     // Deletes the row and the net of WorkflowId in one transaction. A strategy that a view or
     // a follow item still refers to is refused with "<name> can not be deleted because it is
@@ -262,6 +264,7 @@ private:
     void logStart(const plxr::Place &start, qint32 period);
 
     QString m_name;
+    StoredName m_storedName;
     QString m_description;
     std::shared_ptr<plxr::Workflow> m_workflow;
     QMetaObject::Connection m_workflowWatch;

@@ -5,6 +5,7 @@
 #include "annotations/AnnotationTables.h"
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "market/View.h"
 #include "market/ViewTables.h"
 #include "platform/DialogService.h"
@@ -38,7 +39,7 @@ const QStringList &storedColumns()
 // words; else the database's reason); false.
 bool failed(const DBConnection &db, const QString &notDone)
 {
-    MsgBoxShow(db.NotDoneMessage(notDone), db.Busy() ? MsgBox::Exclamation : MsgBox::OKOnly);
+    TellNotDone(db, notDone);
     return false;
 }
 
@@ -92,7 +93,7 @@ bool Strategy::Save()
     DBConnection *db = g ? g->MainConnection.get() : nullptr;
     if (!db || !engine)
         return false;
-    const QString notSaved = QStringLiteral("The strategy %1 was not saved").arg(m_name);
+    const QString notSaved = m_storedName.NotSaved(QStringLiteral("strategy"), m_name);
     const QPointer<Strategy> self(this);
     DBConnection::Transaction transaction(*db);
     if (!transaction.Active())
@@ -133,13 +134,14 @@ bool Strategy::Save()
         RecId = qint32(*id);
     } else if (db->ExecuteUpdate(table.UpdateStatement(storedColumns()),
                                  values + QVariantList{RecId},
-                                 QStringLiteral("The strategy ") + m_name +
+                                 QStringLiteral("The strategy ") + m_storedName.Of(m_name) +
                                      QStringLiteral(" is no longer stored.")) != 0) {
         return failed(*db, notSaved);
     }
     if (!transaction.Commit())
         return failed(*db, notSaved);
     SetDirty(false);
+    m_storedName.Written(*db, *this);
     return true;
 }
 

@@ -57,7 +57,7 @@ private:
 inline QString BusyMessage(const QString &notDone)
 {
     return QStringLiteral("Another program is writing to the database and did not finish "
-                          "within 0.1 seconds. ") +
+                          "within 0.1 seconds.  ") +
            notDone + QStringLiteral("; try again when it has finished.");
 }
 

@@ -44,6 +44,7 @@ Report::~Report()
 
 void Report::SetName(const QString &name)
 {
+    m_storedName.Renaming(RecId != 0, m_name);
     const std::shared_ptr<Reports> reports = CurrentReports();
     if (reports && reports->Contains(name)) {
         MsgBoxShow(QStringLiteral("Name is already in use."));
@@ -85,9 +86,9 @@ bool Report::SaveDef()
 QString Report::saveRows(DBConnection &db)
 {
     const auto fail = [&] {
-        return db.NotDoneMessage(
-            QStringLiteral("The report %1 was not saved").arg(m_name),
-            QStringLiteral("The report %1 could not be saved.  %2").arg(m_name, db.LastError()));
+        return db.NotDoneMessage(m_storedName.NotSaved(QStringLiteral("report"), m_name),
+                                 QStringLiteral("The report %1 could not be saved.  %2")
+                                     .arg(m_storedName.Of(m_name), db.LastError()));
     };
     DBConnection::Transaction transaction(db);
     if (!transaction.Active())
@@ -124,6 +125,7 @@ QString Report::saveRows(DBConnection &db)
     if (!transaction.Commit())
         return fail();
     m_dirty = false;
+    m_storedName.Written(db, *this);
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ExplorerObject.h"
 #include "core/PropertyTable.h"
+#include "core/StoredName.h"
 #include "platform/KeyedCollection.h"
 
 #include <QDateTime>
@@ -63,8 +64,8 @@ public:
     // one transaction (its own, or the command's that calls it); clears Dirty. False when it
     // failed, after one message ("The report <name> could not be saved." and the database's
     // reason; after a wait for another program's write that ran out, "... The report <name>
-    // was not saved; try again when it has finished."): nothing is then written, and RecId
-    // and Dirty stay.
+    // was not saved; try again when it has finished.", or "... was not renamed" for a new
+    // name: <name> is the stored one): nothing is then written, and RecId and Dirty stay.
     Q_INVOKABLE bool SaveDef();
     // The columns as stored, in OrderIdx order; clears Dirty. False when the rows could not
     // be read (the columns are then empty).
@@ -81,6 +82,7 @@ private:
     QString saveRows(DBConnection &db);
 
     QString m_name;
+    StoredName m_storedName;
     bool m_dirty = false;
 };
 

@@ -194,37 +194,38 @@ void ChartTrades::DeleteSelected()
 // The portfolio may have read its transactions again since the trade was marked: its place
 // there is the one with the trade's key and row, and the markers are made anew. The row and
 // the symbol's positions go in one database transaction; until it has begun nothing changes.
-void ChartTrades::Delete(std::shared_ptr<Transaction> trade)
+bool ChartTrades::Delete(std::shared_ptr<Transaction> trade, const std::function<bool()> &prepare)
 {
     const std::shared_ptr<Portfolio> portfolio = m_window.Portfolio();
     if (!trade || !portfolio)
-        return;
+        return false;
     const WaitCursor wait;
     DBConnection &db = *G().MainConnection;
     const QString notDone = QStringLiteral("The trade of %1 was not deleted").arg(trade->Title());
     {
         DBConnection::Transaction deleting(db);
-        if (!deleting.Begun(notDone))
-            return;
+        if (!deleting.Begun(notDone) || (prepare && !prepare()))
+            return false;
         m_window.chart().ResetSelections();
         SetSelectedTrade(nullptr);
         portfolio->UndoOnRollback(db);
         if (!trade->Delete())
-            return;
+            return false;
         const int place = portfolio->Transactions.IndexOf(trade->Key);
         if (place > 0 && portfolio->Transactions.Item(place)->RecId == trade->RecId)
             portfolio->Transactions.Remove(place);
         portfolio->RecalcPositions(trade->Symbol);
         if (!portfolio->SavePositions(trade->Symbol))
-            return;
+            return false;
         portfolio->SetDirty(true);
         if (!deleting.Committed(notDone))
-            return;
+            return false;
     }
     Refresh();
     redrawPane();
     if (PortfolioForm::Loaded())
         PortfolioForm::Instance().RefreshForm();
+    return true;
 }
 
 } // namespace korvale

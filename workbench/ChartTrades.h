@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace korvale {
@@ -48,8 +49,10 @@ public:
     void DeleteSelected();
     // Deletes a trade without asking: its row, its place in the portfolio, its marker; the
     // symbol's positions are rebuilt and saved. Taken by value: the selection it may come
-    // from is cleared on the way.
-    void Delete(std::shared_ptr<Transaction> trade);
+    // from is cleared on the way. `prepare` runs first once the database can be written; a
+    // false from it stops the delete. True when it went; a trade whose delete could not begin
+    // (it has said why) stays selected.
+    bool Delete(std::shared_ptr<Transaction> trade, const std::function<bool()> &prepare = {});
 
     TradeMarker *Image(const QString &key) const;
 

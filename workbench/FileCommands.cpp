@@ -6,6 +6,7 @@
 #include "core/Database.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "fuzzy/FuzzyLogic.h"
 #include "fuzzy/FuzzySets.h"
 #include "market/DSCollection.h"
@@ -129,8 +130,20 @@ const QList<NewObjectKind> &NewObjectKinds()
 
 void FileCommands::Save()
 {
-    if (View *view = CurrentViewOrNull())
+    View *view = CurrentViewOrNull();
+    if (!view)
+        return;
+    // On the strategy page the person saves the strategy on show, which the view stores with
+    // itself: a database that can't be had is told naming the strategy.
+    const QString strategy = m_host.ChartView() == 1 ? m_host.StrategyName() : QString();
+    if (strategy.isEmpty() || !G().MainConnection) {
         view->Save();
+        return;
+    }
+    const QString notSaved = QStringLiteral("The strategy %1 was not saved").arg(strategy);
+    DBConnection::Transaction saving(*G().MainConnection);
+    if (saving.Begun(notSaved) && view->Save())
+        saving.Committed(notSaved);
 }
 
 void FileCommands::SaveAs()
@@ -205,8 +218,8 @@ std::shared_ptr<View> FileCommands::SaveViewAs(const QString &name)
         written =
             !reported && writeSeriesCopies(*source, copy->RecId, borrowed) && transaction.Commit();
         if (!written && !reported)
-            MsgBoxShow(db.NotDoneMessage(QStringLiteral("The view %1 was not saved").arg(name)),
-                       MsgBox::Critical);
+            TellNotDone(db, QStringLiteral("The view %1 was not saved").arg(name),
+                        MsgBox::Critical);
     }
     if (!written)
         return nullptr;

@@ -38,7 +38,7 @@ class FileCommands
 public:
     explicit FileCommands(ObjectCommandHost &host) : m_host(host) {}
 
-    // File > Save: writes the current view.
+    // File > Save: writes the current view (on the strategy page a refusal names the strategy).
     void Save();
     // File > Save As: on the strategy page the strategy's copy, else the view's.
     void SaveAs();

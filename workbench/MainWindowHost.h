@@ -70,7 +70,8 @@ public:
     virtual void SetSelectedNote(const std::shared_ptr<Note> &note) = 0;
     virtual bool AddNote(const std::shared_ptr<Note> &note) = 0;
     virtual void NoteImage_DblClick(const QString &key) = 0;
-    virtual void DeleteSelectedNote() = 0;
+    // True when the note went.
+    virtual bool DeleteSelectedNote() = 0;
 
     // ---- Prices from the web ----
     virtual void UpdatePrices() = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -48,10 +49,12 @@ public:
     virtual void RemoveTrendline(const QString &key) {}
     // Puts every line of the chart back on the bars of its dates and draws it.
     virtual void ReanchorTrendlines() {}
-    // The notes' own Delete: asks, then deletes the note selected on the chart.
-    virtual void DeleteSelectedNote() {}
-    // Deletes the trade a click on its marker made current, without asking.
-    virtual void DeleteTrade(QObject &trade) {}
+    // The notes' own Delete: asks, then deletes the note selected on the chart; true when it
+    // went.
+    virtual bool DeleteSelectedNote() { return false; }
+    // Deletes the trade a click on its marker made current, without asking, `prepare` first
+    // once the database can be written (false from it stops the delete); true when it went.
+    virtual bool DeleteTrade(QObject &trade, const std::function<bool()> &prepare) { return false; }
 
     // ---- The current view ----
     // Makes a view the current one: the window's view switch.

@@ -220,15 +220,15 @@ void MainObjectHost::ShowFuzzySetEditor(const std::shared_ptr<FuzzySet> &set, Da
     loop.exec();
 }
 
-void MainObjectHost::DeleteSelectedNote()
+bool MainObjectHost::DeleteSelectedNote()
 {
-    m_window.DeleteSelectedNote();
+    return m_window.DeleteSelectedNote();
 }
 
-void MainObjectHost::DeleteTrade(QObject &trade)
+bool MainObjectHost::DeleteTrade(QObject &trade, const std::function<bool()> &prepare)
 {
-    if (auto *object = qobject_cast<TransactionObject *>(&trade))
-        m_window.Trades().Delete(object->Item());
+    auto *object = qobject_cast<TransactionObject *>(&trade);
+    return object && m_window.Trades().Delete(object->Item(), prepare);
 }
 
 MainObjectHost &MainObjectHost::Of(MainWindowHost &window)

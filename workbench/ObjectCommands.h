@@ -55,8 +55,8 @@ public:
     void ClearChartSelections() override;
     void RemoveTrendline(const QString &key) override;
     void ReanchorTrendlines() override;
-    void DeleteSelectedNote() override;
-    void DeleteTrade(QObject &trade) override;
+    bool DeleteSelectedNote() override;
+    bool DeleteTrade(QObject &trade, const std::function<bool()> &prepare) override;
 
 private:
     MainWindowHost &m_window;

@@ -97,9 +97,11 @@ void ObjectDeletion::DeleteObject(QObject *object, bool noPrompt)
     }
     if (bare == QLatin1String("ReruZuvud"))
         return;
+    // A note or a trade that stays (kept at its question, or its delete refused) stays the
+    // grid's subject.
     if (bare == QLatin1String("Note")) {
-        m_host.DeleteSelectedNote();
-        m_host.MakeWindowCurrent();
+        if (m_host.DeleteSelectedNote())
+            m_host.MakeWindowCurrent();
         return;
     }
     if (!noPrompt && MsgBoxShow(QStringLiteral("Are you sure you want to delete ") + bare +
@@ -115,11 +117,11 @@ void ObjectDeletion::DeleteObject(QObject *object, bool noPrompt)
         return;
     }
     // A trade leaves its portfolio with its row, and the symbol's positions are rebuilt from
-    // the trades left: the trade's own deletion, which does all of it or nothing.
+    // the trades left: the trade's own deletion, which does all of it or nothing, and opens
+    // its portfolio again only once the database can be written.
     if (bare == QLatin1String("Transaction")) {
-        if (!prepare(object, bare))
+        if (!m_host.DeleteTrade(*object, [&] { return prepare(object, bare); }))
             return;
-        m_host.DeleteTrade(*object);
         m_host.SetCurrentObject(nullptr);
         m_host.ClearChartSelections();
         return;

@@ -50,7 +50,7 @@ bool isCollection(const QObject &object, const QString &bareClass)
 bool savedOnEachEdit(const QString &bareClass)
 {
     return bareClass == QLatin1String("Note") || bareClass == QLatin1String("Macro") ||
-           bareClass == QLatin1String("FuzzySet");
+           bareClass == QLatin1String("FuzzySet") || bareClass == QLatin1String("WebLink");
 }
 
 // The view stores its series with itself, and only when it is marked changed: an edited

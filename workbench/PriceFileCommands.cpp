@@ -91,7 +91,7 @@ void ImportPriceCSV(MainWindowHost &window)
         progress.SetMessage(result.Cancelled ? QStringLiteral("Cancelled") : QString());
         progress.End();
         if (!result.Message.isEmpty())
-            MsgBoxShow(result.Message, MsgBox::Critical);
+            MsgBoxShow(result.Message, result.MessageStyle);
         return;
     }
     const QString summary = ImportSummary(result, fileName);

@@ -319,8 +319,9 @@ public:
     void NoteImage_Click(const QString &key);
     void NoteImage_DblClick(const QString &key) override;
     void NoteImage_MouseDown(const QString &key, int button);
-    // Asks, then deletes the selected note with its marker.
-    void DeleteSelectedNote() override;
+    // Asks, then deletes the selected note with its marker; true when it went. A note kept
+    // (its delete refused, or No) stays selected and current.
+    bool DeleteSelectedNote() override;
 
     // ---- Trades on the chart (ChartTrades.cpp) ----
     ChartTrades &Trades() const override { return *m_trades; }

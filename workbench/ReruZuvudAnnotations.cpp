@@ -277,22 +277,23 @@ void ReruZuvud::NoteImage_DblClick(const QString &key)
     memo->close();
 }
 
-void ReruZuvud::DeleteSelectedNote()
+bool ReruZuvud::DeleteSelectedNote()
 {
     const std::shared_ptr<Note> note = m_selectedNote;
     if (!note || !m_notes)
-        return;
+        return false;
     if (MsgBoxShow(QStringLiteral("Are you sure you want delete the selected note?"),
                    MsgBox::YesNo | MsgBox::Question) != MsgBox::Yes)
-        return;
+        return false;
     if (!note->Delete())
-        return;
+        return false;
     if (Canvas *pane = m_chart.PriceChart())
         pane->RemoveItem(NoteImageName, note->RecId);
     m_notes->Remove(note->Key());
     m_selectedNote = nullptr;
     SetCurrentObject(nullptr);
     DrawNotes();
+    return true;
 }
 
 } // namespace korvale

@@ -189,6 +189,14 @@ void CompactDatabaseCommand(MainWindowHost &window)
         MsgBoxShow(QStringLiteral("Not an SQLite database."), MsgBox::Exclamation);
         return;
     }
+    // Another program in the middle of a write is waited for as by every command that writes,
+    // and told, before anything is done: the copy would leave its write out, and the file is
+    // replaced only while no other program has it open.
+    {
+        DBConnection::Transaction waiting(db);
+        if (!waiting.Begun(QStringLiteral("The database was not compacted")))
+            return;
+    }
     DeleteOrphanWorkflows(window);
     QString why;
     {
@@ -197,7 +205,7 @@ void CompactDatabaseCommand(MainWindowHost &window)
                               QDir::toNativeSeparators(db.CurrentCatalog()));
         Dialogs().DoEvents();
         why = CompactDatabase(db);
-        window.SetStatusPanel(QStringLiteral("Done"));
+        window.SetStatusPanel(why.isEmpty() ? QStringLiteral("Done") : QString());
     }
     if (!why.isEmpty()) {
         reportFailure(QStringLiteral("The database could not be compacted; it is unchanged."), why);

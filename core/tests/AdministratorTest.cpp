@@ -611,8 +611,12 @@ TEST_F(AdministrationBesideAWriter, AUserStaysListedUntilItIsDeleted)
             EXPECT_EQ(column(0), (QStringList{"Administrator", "dave"}));
             ASSERT_NE(form->SelectedUser(), nullptr);
             EXPECT_EQ(form->SelectedUser()->UserName, "dave");
+            // Still selected: highlighted in the list and shown in the grid.
+            EXPECT_EQ(currentRow(), "dave");
+            EXPECT_EQ(form->ctlProperties->Items().Item("UserName")->Value, QVariant("dave"));
         });
     EXPECT_EQ(form->SelectedUser(), nullptr);
+    EXPECT_EQ(currentRow(), "");
 }
 
 // A password that could not be stored is asked for again, the box offering what was typed; OK

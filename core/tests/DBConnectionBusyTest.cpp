@@ -2,6 +2,7 @@
 #include "core/DBConnection.h"
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/SqliteStatement.h"
 #include "testing/TestHome.h"
 #include "testing/WriteLockHolder.h"
@@ -45,7 +46,18 @@ TEST_F(BusyDatabase, AWriteThatWaitedInVainSaysSoAndNamesWhatWasNotDone)
     EXPECT_EQ(db().LastError(), Busy);
     EXPECT_TRUE(db().Busy());
     EXPECT_EQ(db().NotDoneMessage("The portfolio Growth was not saved"),
-              Busy + " The portfolio Growth was not saved; try again when it has finished.");
+              Busy + "  The portfolio Growth was not saved; try again when it has finished.");
+    // Waiting for another program is no error of the person's: a warning, whatever icon the
+    // caller gives its other failures; the buttons stay the caller's.
+    Dialogs.Prompts.clear();
+    TellNotDone(db(), "The note of IBM for 1/2/2006 was not saved", MsgBox::Critical);
+    TellNotDone(db(), "The web link WL4 was not saved", "unused", MsgBox::OKCancel);
+    ASSERT_EQ(Dialogs.Prompts.size(), 2);
+    EXPECT_EQ(Dialogs.Prompts[0].text,
+              Busy + "  The note of IBM for 1/2/2006 was not saved; try again when it has "
+                     "finished.");
+    EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::Exclamation);
+    EXPECT_EQ(Dialogs.Prompts[1].style, MsgBox::OKCancel | MsgBox::Exclamation);
     {
         DBConnection::Transaction transaction(db());
         EXPECT_FALSE(transaction.Active());
@@ -75,6 +87,12 @@ TEST_F(BusyDatabase, AnotherFailureIsToldAsItIs)
     EXPECT_FALSE(db().Busy());
     EXPECT_EQ(db().NotDoneMessage("The portfolio Growth was not saved"), db().LastError());
     EXPECT_TRUE(db().LastError().startsWith("no such table: NoSuchTable"));
+    Dialogs.Prompts.clear();
+    TellNotDone(db(), "The note of IBM for 1/2/2006 was not saved", "The note was not saved.",
+                MsgBox::Critical);
+    ASSERT_EQ(Dialogs.Prompts.size(), 1);
+    EXPECT_EQ(Dialogs.Prompts[0].text, "The note was not saved.");
+    EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::Critical);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/User.h"
 #include "core/frmLogon.h"
 #include "core/tests/ControlsTestSupport.h"
+#include "testing/BesideAWriter.h"
 #include "testing/TestApp.h"
 #include "testing/WriteLockHolder.h"
 
@@ -423,4 +424,32 @@ TEST_F(Logon, TheProfileShowsEveryRowOfTheUser)
     EXPECT_GT(window.height(), 180);
     window.cmdCancel->click();
     EXPECT_EQ(window.size(), QSize(312, 180));
+}
+
+// A new user name typed into the profile while another program holds the database's write
+// lock: Save names the user by the stored name and leaves the row and the profile as they
+// were; once the other program has finished, Save stores the new name.
+class LogonBesideAWriter : public korvale::testing::ShortBusyWait, public Logon
+{
+};
+
+TEST_F(LogonBesideAWriter, ARenameNotSavedNamesTheUserByItsStoredName)
+{
+    window.chkChangeProfile->setChecked(true);
+    submit("dave", "dave-pass");
+    editProfile("UserName", "david");
+    korvale::testing::FailsBesideAWriterThenGoesThrough(
+        Db(), Dialogs,
+        [&] {
+            window.cmdSave->click();
+            return visibleFrame() == window.LoginFrame;
+        },
+        korvale::testing::BusyMessage("The user dave was not renamed"),
+        "SELECT \"UserName\" FROM \"User\" ORDER BY \"Id\"",
+        [&] {
+            EXPECT_EQ(visibleFrame(), window.ProfileFrame);
+            EXPECT_EQ(Current().User()->UserName, "david");
+        });
+    EXPECT_EQ(Rows("SELECT \"UserName\" FROM \"User\" ORDER BY \"Id\""),
+              (QList<QStringList>{{"Administrator"}, {"david"}}));
 }

@@ -1,5 +1,6 @@
 #include "market/TickEditor.h"
 #include "core/tests/ControlsTestSupport.h"
+#include "market/Symbols.h"
 #include "market/frmTickEdit.h"
 #include "market/tests/MarketFixture.h"
 #include "testing/BesideAWriter.h"
@@ -761,4 +762,150 @@ TEST_F(TickEditBesideAWriter, AdjustedClosesAreNotChangedUntilTheDatabaseIsFree)
         "The adjusted closes of IBM up to 3/5/2024 were not changed", {"0.5", MsgBox::OK},
         {"Permanently change historical adjusted close price for IBM by a factor of 0.5 for "
          "3/5/2024 and all dates prior?"});
+}
+
+// IBM stored in table Symbol with its last bar (Friday 8 March, close 15), held in memory by
+// the follow list and, as another record, by the list of all symbols.
+class TickEditLastBar : public TickEdit
+{
+protected:
+    TickEditLastBar()
+    {
+        followed->SetTicker(QStringLiteral("IBM"));
+        EXPECT_TRUE(followed->UpdateLastPrice());
+        EXPECT_TRUE(followed->Save());
+        const auto follow = std::make_shared<korvale::testing::FakeFollowedSymbols>();
+        follow->Records.insert(QStringLiteral("IBM"), followed);
+        Globals.FollowedSymbols = follow;
+        Globals.Symbols = std::make_shared<Symbols>();
+        EXPECT_TRUE(Globals.Symbols->Read(true));
+        listed = Globals.Symbols->GetSymbol(QStringLiteral("IBM"));
+        EXPECT_TRUE(listed && listed != followed);
+    }
+
+    QList<QStringList> storedLastBar()
+    {
+        return Rows("SELECT \"LastPeriodDate\", \"LastClose\", \"LastAdjustedClose\" FROM "
+                    "\"Symbol\" WHERE \"Symbol\" = 'IBM'");
+    }
+
+    // The last bar, stored and in both records: its date, close and adjusted close.
+    void expectLastBar(const char *date, float close, float adjusted)
+    {
+        EXPECT_EQ(storedLastBar(),
+                  (QList<QStringList>{{date, QString::number(close), QString::number(adjusted)}}));
+        for (const auto &record : {followed, listed}) {
+            EXPECT_EQ(record->LastPeriodDate(), D(date));
+            EXPECT_EQ(record->LastClose, close);
+            EXPECT_EQ(record->LastAdjustedClose, adjusted);
+        }
+    }
+
+    std::shared_ptr<korvale::Symbol> followed = std::make_shared<korvale::Symbol>();
+    std::shared_ptr<korvale::Symbol> listed;
+};
+
+// An edit in the tick editor, and the symbol's last bar after it.
+struct LastBarEdit
+{
+    std::string name;
+    enum
+    {
+        Change,
+        Add,
+        Delete
+    } kind;
+    int period;  // the bar changed or deleted
+    TickBox box; // the box typed into, but for a delete
+    const char *typed;
+    const char *lastDate;
+    float lastClose, lastAdjusted;
+
+    friend void PrintTo(const LastBarEdit &edit, std::ostream *out) { *out << edit.name; }
+};
+
+class TickEditKeepsTheLastBar : public TickEditLastBar,
+                                public ::testing::WithParamInterface<LastBarEdit>
+{
+};
+
+TEST_P(TickEditKeepsTheLastBar, WithTheNewestRow)
+{
+    const LastBarEdit &c = GetParam();
+    open();
+    form->SetCurrentPeriod(c.period);
+    if (c.kind == LastBarEdit::Delete) {
+        Dialogs.Answer(MsgBox::Yes);
+        form->btnDelete->click();
+    } else {
+        (c.kind == LastBarEdit::Add ? form->btnAdd : form->btnEdit)->click();
+        type(c.box, c.typed);
+        form->btnSave->click();
+    }
+    EXPECT_EQ(Dialogs.Messages(), c.kind == LastBarEdit::Delete
+                                      ? QStringList{"Do you want to delete the price quote of "
+                                                    "IBM for 3/8/2024?"}
+                                      : QStringList{});
+    expectLastBar(c.lastDate, c.lastClose, c.lastAdjusted);
+}
+
+const LastBarEdit lastBarEdits[] = {
+    {"ChangeTheLastClose", LastBarEdit::Change, 5, TickBox::Close, "16.5", "2024-03-08", 16.5f,
+     16.5f},
+    {"MoveTheLastBarOn", LastBarEdit::Change, 5, TickBox::Date, "3/11/2024", "2024-03-11", 15, 15},
+    {"MoveAnEarlierBarPastTheLast", LastBarEdit::Change, 2, TickBox::Date, "3/12/2024",
+     "2024-03-12", 12, 12},
+    {"AddANewerBar", LastBarEdit::Add, 5, TickBox::Close, "21.25", "2024-03-11", 21.25f, 21.25f},
+    {"DeleteTheLastBar", LastBarEdit::Delete, 5, TickBox::Date, "", "2024-03-07", 14, 14},
+    {"ChangeAnEarlierClose", LastBarEdit::Change, 2, TickBox::Close, "30", "2024-03-08", 15, 15},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, TickEditKeepsTheLastBar, ::testing::ValuesIn(lastBarEdits),
+                         korvale::testing::CaseName());
+
+// A symbol that can't store its last bar takes the edit back: the price row, the stored last
+// bar and the records in memory all keep what they held.
+TEST_F(TickEditLastBar, AnEditWhoseLastBarIsNotStoredIsTakenBack)
+{
+    ASSERT_EQ(Db().ExecuteSQL("DELETE FROM \"Symbol\""), 0);
+    const auto before = ibmRows();
+    open();
+    form->btnMoveLast->click();
+    form->btnEdit->click();
+    type(TickBox::Close, "16.5");
+    form->btnSave->click();
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList{"The row of symbol IBM no longer exists; the symbol was not saved."});
+    EXPECT_EQ(ibmRows(), before);
+    for (const auto &record : {followed, listed}) {
+        EXPECT_EQ(record->LastClose, 15.0f);
+        EXPECT_EQ(record->LastPeriodDate(), D("2024-03-08"));
+    }
+    EXPECT_FALSE(followed->Dirty);
+    EXPECT_EQ(series->Prices->Item(5).ActualClose, 15.0f);
+    EXPECT_TRUE(form->CurrentPrice().Dirty);
+}
+
+class TickEditLastBarBesideAWriter : public korvale::testing::ShortBusyWait, public TickEditLastBar
+{
+};
+
+// Refused while another program writes, the edit leaves the last bar where it was, stored and
+// in memory; once the other program has finished, both take the edited close.
+TEST_F(TickEditLastBarBesideAWriter, TheLastBarFollowsTheEditOnceTheDatabaseIsFree)
+{
+    open();
+    form->btnMoveLast->click();
+    form->btnEdit->click();
+    type(TickBox::Close, "16.5");
+    korvale::testing::FailsBesideAWriterThenGoesThrough(
+        Db(), Dialogs,
+        [&] {
+            form->btnSave->click();
+            return !form->CurrentPrice().Dirty;
+        },
+        korvale::testing::BusyMessage("The price quote of IBM for 3/8/2024 was not saved"),
+        "SELECT \"LastPeriodDate\", \"LastClose\" FROM \"Symbol\"",
+        [&] { expectLastBar("2024-03-08", 15, 15); });
+    expectLastBar("2024-03-08", 16.5f, 16.5f);
 }

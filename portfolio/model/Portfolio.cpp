@@ -12,6 +12,7 @@ Portfolio::~Portfolio() = default;
 
 void Portfolio::SetName(const QString &name)
 {
+    m_storedName.Renaming(RecId != 0, m_name);
     Globals *g = GlobalsOrNull();
     korvale::Portfolios *portfolios = g ? g->Portfolios.get() : nullptr;
     if (!portfolios) {

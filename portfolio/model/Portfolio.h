@@ -2,6 +2,7 @@
 
 #include "core/ExplorerObject.h"
 #include "core/PropertyTable.h"
+#include "core/StoredName.h"
 #include "portfolio/model/Position.h"
 #include "portfolio/model/RecordList.h"
 #include "portfolio/model/Transaction.h"
@@ -110,9 +111,9 @@ public:
     // they were read (or the portfolio is new), its positions when they were read or rebuilt
     // (or it is new) and its custom property values, in one database transaction; Dirty is
     // then false. False, with the reason shown, when nothing was stored ("The portfolio Growth
-    // was not saved" when another program kept the database past the wait); the portfolio and
-    // its records are then as they were. The argument is accepted for scripts and has no
-    // effect.
+    // was not saved" when another program kept the database past the wait, "... was not
+    // renamed" for a new name: Growth is the stored one); the portfolio and its records are
+    // then as they were. The argument is accepted for scripts and has no effect.
     Q_INVOKABLE bool Save(bool recordOnly = false);
     // Stores the new and dirty transactions (of the symbol, when one is given) and deletes
     // the stored transactions of the portfolio, of every symbol, that Transactions no longer
@@ -220,6 +221,7 @@ private:
     void forgetSymbol(const QString &symbol);
 
     QString m_name;
+    StoredName m_storedName;
     QString m_description;
     bool m_dirty = false;
     // The positions were read or rebuilt in this run: Positions is the complete set.

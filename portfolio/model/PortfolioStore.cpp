@@ -4,6 +4,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/Schema.h"
 #include "core/UserProperties.h"
 #include "market/PriceQueries.h"
@@ -312,7 +313,7 @@ bool Portfolio::Save(bool)
     if (!db)
         return false;
     const WaitCursor wait;
-    const QString notDone = QStringLiteral("The portfolio %1 was not saved").arg(m_name);
+    const QString notDone = m_storedName.NotSaved(QStringLiteral("portfolio"), m_name);
     const bool fresh = RecId == 0;
     QString error;
     bool shown = false;
@@ -339,11 +340,12 @@ bool Portfolio::Save(bool)
         }
         if (saved && transaction.Commit()) {
             m_dirty = false;
+            m_storedName.Written(*db, *this);
             return true;
         }
     }
     if (!shown)
-        MsgBoxShow(WriteFailure(*db, error, notDone), MsgBox::Critical);
+        MsgBoxShow(WriteFailure(*db, error, notDone), NotDoneStyle(*db, MsgBox::Critical));
     return false;
 }
 
@@ -436,7 +438,7 @@ bool Portfolio::Delete()
         db->ExecuteSQL(QStringLiteral("DELETE FROM \"Portfolio\" WHERE \"Id\" = ?"), id) == 0 &&
         DeleteUserPropertyValues(*db, QStringLiteral("Portfolio"), RecId) && transaction.Commit())
         return true;
-    MsgBoxShow(db->NotDoneMessage(notDone), MsgBox::Exclamation);
+    TellNotDone(*db, notDone, MsgBox::Exclamation);
     return false;
 }
 

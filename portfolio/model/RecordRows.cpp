@@ -1,6 +1,7 @@
 #include "portfolio/model/RecordRows.h"
 
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/SqliteStatement.h"
 #include "core/StoredDate.h"
 #include "core/StoredRow.h"
@@ -564,7 +565,7 @@ bool DeleteRecordRow(const char *table, qint32 id, const QString &notDone)
             QStringLiteral("DELETE FROM \"%1\" WHERE \"Id\" = ?").arg(QLatin1String(table)),
             {id}) == 0)
         return true;
-    MsgBoxShow(db->NotDoneMessage(notDone));
+    TellNotDone(*db, notDone);
     return false;
 }
 

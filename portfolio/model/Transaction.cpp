@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "platform/DialogService.h"
 #include "platform/VB.h"
 #include "portfolio/model/RecordRows.h"
@@ -43,13 +44,15 @@ bool Transaction::Save()
     if (stored) {
         row.Integer(RecId);
         if (!row.Run(true)) {
-            MsgBoxShow(WriteFailure(*db, row.LastError(), notDone));
+            MsgBoxShow(WriteFailure(*db, row.LastError(), notDone),
+                       NotDoneStyle(*db, MsgBox::OKOnly));
             return false;
         }
     } else {
         const auto id = row.Insert();
         if (!id) {
-            MsgBoxShow(WriteFailure(*db, row.LastError(), notDone));
+            MsgBoxShow(WriteFailure(*db, row.LastError(), notDone),
+                       NotDoneStyle(*db, MsgBox::OKOnly));
             return false;
         }
         RecId = qint32(*id);

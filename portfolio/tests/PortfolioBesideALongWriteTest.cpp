@@ -265,7 +265,7 @@ const WriteCase Writes[] = {
      }},
     // The portfolio keeps its key and its place among the portfolios.
     {"EditOfTheName",
-     "The portfolio Value was not saved",
+     "The portfolio Growth was not renamed",
      {},
      [](PortfolioBesideALongWrite &f) { return edit(*f.growth, "Name", "Value"); },
      [](PortfolioBesideALongWrite &f) {

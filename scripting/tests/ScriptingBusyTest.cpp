@@ -223,4 +223,34 @@ TEST_F(BusyScheduling, SchedulesThatCanNotBeSavedOrDeletedStayAsTheyWere)
     EXPECT_EQ(Dialogs.Messages().size(), 2);
 }
 
+// A macro run on several schedules is named once, and the schedules are counted.
+TEST_F(BusyScheduling, TheMessageNamesEachMacroOnce)
+{
+    const struct
+    {
+        QStringList Macros; // of the changed schedules, in order
+        QString NotSaved;
+    } cases[] = {
+        {{"MacA", "MacA"}, "The schedules of the macro MacA were not saved"},
+        {{"MacA", "MacB", "MacA"}, "The schedules of the macros MacA, MacB were not saved"},
+        {{"MacA"}, "The schedule of the macro MacA was not saved"},
+    };
+    WriteLockHolder other(Db().CurrentCatalog());
+    ASSERT_TRUE(other.Held()) << other.Output();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.NotSaved.toStdString());
+        MacroSchedules schedules;
+        for (int i = 0; i < c.Macros.size(); ++i) {
+            const auto made = schedules.Add(QStringLiteral("Schd%1").arg(i + 1));
+            made->MacroName = c.Macros[i];
+            made->SetDirty(true);
+        }
+        Dialogs.Prompts.clear();
+        EXPECT_FALSE(schedules.Save());
+        EXPECT_EQ(Dialogs.Messages(), QStringList{BusyMessage(c.NotSaved)});
+    }
+    EXPECT_EQ(scheduleRows(), QList<QStringList>());
+    ASSERT_TRUE(other.Release()) << other.Output();
+}
+
 } // namespace

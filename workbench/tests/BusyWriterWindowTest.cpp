@@ -1,7 +1,6 @@
-// The main window's File > New > Portfolio while another program holds the database's write
-// lock past the wait, as a person meets it: one message in the program's words, and the
-// explorer, its highlight and the grid as they were; once the other program has finished, the
-// same command makes the portfolio.
+// The main window's commands while another program holds the database's write lock past the
+// wait, as a person meets them: one message in the program's words, and the window as it was;
+// once the other program has finished, the same command goes through.
 #include "workbench/tests/MainWindowFixture.h"
 
 #include "core/CommandActions.h"
@@ -10,6 +9,8 @@
 #include "testing/WriteLockHolder.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
+#include "workbench/MainStatusBar.h"
+#include "workbench/StatusPanels.h"
 
 #include <QTreeWidget>
 
@@ -31,6 +32,7 @@ protected:
     }
 };
 
+// File > New > Portfolio: the explorer, its highlight and the grid stay as they were.
 TEST_F(BusyWriterWindow, ANewPortfolioThatCouldNotBeSavedIsNotListed)
 {
     Follow("IBM", 30);
@@ -61,6 +63,30 @@ TEST_F(BusyWriterWindow, ANewPortfolioThatCouldNotBeSavedIsNotListed)
     EXPECT_EQ(HighlightedNode(), "Portfolio.BlockedTooLong");
     EXPECT_EQ(shownInTheGrid(), "BlockedTooLong");
     EXPECT_EQ(Rows("SELECT \"Name\" FROM \"Portfolio\""), QList<QStringList>({{"BlockedTooLong"}}));
+}
+
+// Tools > Utilities > Compact Database beside another program's write: one message in the
+// program's words, and the status bar doesn't say it is done; once the other program has
+// finished, the database is compacted.
+TEST_F(BusyWriterWindow, CompactSaysThatAnotherProgramIsWriting)
+{
+    ASSERT_TRUE(Start());
+    const QString status = Main->Status().PanelText(StatusKeys::Message);
+    ASSERT_NE(status, "Done");
+    {
+        WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        Dialogs.Prompts.clear();
+        Main->Commands().Trigger("mnuStdToolsUtilitiesCompactDatabase");
+        EXPECT_EQ(Dialogs.Messages(), QStringList{BusyMessage("The database was not compacted")});
+        EXPECT_EQ(Dialogs.Prompts.last().style, MsgBox::Exclamation);
+        EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), status);
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    Dialogs.Prompts.clear();
+    Main->Commands().Trigger("mnuStdToolsUtilitiesCompactDatabase");
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Finished compacting database."});
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "Done");
 }
 
 } // namespace

@@ -449,7 +449,7 @@ TEST_F(ChartTradesBesideALongWrite, ARenameInTheGridThatCanNotBeSavedIsUndone)
         ASSERT_TRUE(other.Held()) << other.Output();
         rename();
         EXPECT_EQ(Dialogs.Messages(),
-                  QStringList{BusyMessage("The portfolio Value was not saved")});
+                  QStringList{BusyMessage("The portfolio Growth was not renamed")});
         EXPECT_EQ(Held(), held);
         EXPECT_EQ(shownName(), "Growth");
         EXPECT_EQ(keys(), (QStringList{"Growth=Growth", "Income=Income"}));

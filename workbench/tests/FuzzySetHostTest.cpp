@@ -1,4 +1,5 @@
 #include "workbench/tests/MainWindowFixture.h"
+#include "workbench/tests/StoredFuzzySet.h"
 
 #include "annotations/Note.h"
 #include "core/CommandActions.h"
@@ -12,6 +13,8 @@
 #include "market/DSCollection.h"
 #include "market/DataSeries.h"
 #include "market/View.h"
+#include "market/WebLink.h"
+#include "market/WebLinks.h"
 #include "testing/WriteLockHolder.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
@@ -19,10 +22,12 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
-// The fuzzy-set editor and the property grid as the main window hosts them for a fuzzy set.
+// The fuzzy-set editor and the property grid as the main window hosts them for a fuzzy set, and
+// the grid's edits of the objects stored on each edit (fuzzy sets, notes, web links).
 
 using namespace korvale;
 
@@ -34,15 +39,7 @@ protected:
     // A stored set of the current view, with its node in the explorer.
     std::shared_ptr<FuzzySet> AddSet(const QString &name)
     {
-        auto set = std::make_shared<FuzzySet>();
-        set->ViewId = Current().View()->RecId;
-        set->SetName(name);
-        set->SetDirty(true);
-        EXPECT_TRUE(set->Save());
-        CurrentFuzzySets()->Add(set);
-        Main->Explorer().AddNode(GetObjectPath(CurrentFuzzySets()), GetObjectPath(set.get()),
-                                 set->Caption(), set->ImageKey());
-        return set;
+        return korvale::testing::AddStoredFuzzySet(Main->Explorer(), name);
     }
 
     // The set selected in the explorer, so that the grid edits it.
@@ -81,6 +78,18 @@ protected:
         note->Text = QStringLiteral("Gap up");
         EXPECT_TRUE(note->Save());
         return note;
+    }
+
+    // File > New > Web Link: the new link, shown in the grid.
+    std::shared_ptr<WebLink> NewLink()
+    {
+        Main->Commands().Trigger("mnustdFileNewWeblink");
+        return std::dynamic_pointer_cast<WebLink>(Main->Controls().ctlProperties->Subject());
+    }
+
+    QList<QStringList> StoredLinks()
+    {
+        return Rows("SELECT \"Name\", \"URL\" FROM \"Weblink\" ORDER BY \"Id\"");
     }
 
     QList<QStringList> StoredSets()
@@ -238,6 +247,32 @@ TEST_F(FuzzySetHost, ANoteEditedInTheGridIsStoredAtOnce)
     EXPECT_FALSE(note->Dirty());
 }
 
+// A web link's address is stored as the person leaves its box, and its name with Enter.
+TEST_F(FuzzySetHost, AWebLinkEditedInTheGridIsStoredAtOnce)
+{
+    ASSERT_TRUE(Start());
+    const std::shared_ptr<WebLink> link = NewLink();
+    ASSERT_TRUE(link);
+    ASSERT_EQ(link->Name(), "WebLink");
+    PropertyGrid &grid = *Main->Controls().ctlProperties;
+
+    auto *url = qobject_cast<LongTextPropertyEditor *>(grid.Editor("URL"));
+    ASSERT_TRUE(url);
+    url->Edit->setPlainText(QStringLiteral("https://example.com/q?s=[Symbol]"));
+    QFocusEvent leave(QEvent::FocusOut);
+    QCoreApplication::sendEvent(url->Edit, &leave);
+    EXPECT_EQ(StoredLinks(), QList<QStringList>({{"WebLink", "https://example.com/q?s=[Symbol]"}}));
+    EXPECT_FALSE(link->Dirty());
+
+    auto *name = qobject_cast<TextPropertyEditor *>(grid.Editor("Name"));
+    ASSERT_TRUE(name);
+    name->Edit->setText(QStringLiteral("Quotes"));
+    QTest::keyClick(name->Edit, Qt::Key_Return);
+    EXPECT_EQ(StoredLinks(), QList<QStringList>({{"Quotes", "https://example.com/q?s=[Symbol]"}}));
+    EXPECT_FALSE(link->Dirty());
+    EXPECT_TRUE(Dialogs.Prompts.isEmpty());
+}
+
 // Another program holds the database's write lock past the wait while an edit in the grid of
 // an object stored on each edit is taken in: the object says why it was not stored, and the
 // edit is taken back, in the object, the explorer and the grid; the same edit goes in once the
@@ -276,7 +311,7 @@ TEST_F(BusyGridEdit, AFuzzySetRenamedInTheGridKeepsItsNameUntilItIsStored)
     ASSERT_TRUE(Start());
     const auto set = AddSet("Trend");
     PropertyGrid &grid = Select(*set);
-    EditBesideAWriter(grid, "Name", "Momentum", "The fuzzy set Momentum was not saved", [&] {
+    EditBesideAWriter(grid, "Name", "Momentum", "The fuzzy set Trend was not renamed", [&] {
         EXPECT_EQ(set->Name(), "Trend");
         EXPECT_EQ(CurrentFuzzySets()->Item("Trend").get(), set.get());
         EXPECT_NE(Main->Explorer().Node("FuzzySet.Trend"), nullptr);
@@ -304,6 +339,29 @@ TEST_F(BusyGridEdit, ANoteEditedInTheGridKeepsItsTextUntilItIsStored)
                       });
     EXPECT_EQ(stored(), QList<QStringList>({{"Gap filled"}}));
     EXPECT_FALSE(note->Dirty());
+}
+
+TEST_F(BusyGridEdit, AWebLinkEditedInTheGridKeepsItsValuesUntilTheyAreStored)
+{
+    ASSERT_TRUE(Start());
+    const std::shared_ptr<WebLink> link = NewLink();
+    ASSERT_TRUE(link);
+    PropertyGrid &grid = *Main->Controls().ctlProperties;
+    EditBesideAWriter(grid, "URL", "https://example.com/q?s=[Symbol]",
+                      "The web link WebLink was not saved", [&] {
+                          EXPECT_EQ(link->URL, "");
+                          EXPECT_EQ(link->RecId, 0);
+                          EXPECT_EQ(StoredLinks(), QList<QStringList>());
+                      });
+    EXPECT_EQ(StoredLinks(), QList<QStringList>({{"WebLink", "https://example.com/q?s=[Symbol]"}}));
+    EditBesideAWriter(grid, "Name", "Quotes", "The web link WebLink was not renamed", [&] {
+        EXPECT_EQ(link->Name(), "WebLink");
+        EXPECT_EQ(Globals.WebLinks->Item("WebLink").get(), link.get());
+        EXPECT_EQ(StoredLinks(),
+                  QList<QStringList>({{"WebLink", "https://example.com/q?s=[Symbol]"}}));
+    });
+    EXPECT_EQ(StoredLinks(), QList<QStringList>({{"Quotes", "https://example.com/q?s=[Symbol]"}}));
+    EXPECT_FALSE(link->Dirty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "annotations/Filter.h"
 #include "annotations/FollowItem.h"
 #include "annotations/FollowList.h"
+#include "annotations/ProgressReport.h"
 #include "chart/Chart.h"
 #include "core/CommandActions.h"
 #include "core/Globals.h"
@@ -17,6 +18,7 @@
 #include "market/PriceSeries.h"
 #include "market/View.h"
 #include "platform/PropertyBag.h"
+#include "platform/QtDialogService.h"
 #include "portfolio/model/Portfolio.h"
 #include "portfolio/model/Portfolios.h"
 #include "strategy/CurrentSignals.h"
@@ -34,6 +36,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -557,6 +560,52 @@ protected:
     std::shared_ptr<Portfolio> portfolio;
 };
 
+// Shows the program's messages in real message boxes, as the person sees them, and answers each
+// by pressing Return in it; what each said is kept. A box the key did not reach is closed by the
+// program instead, and counted, so that a test fails rather than waits for ever.
+class MessagesAnsweredByReturn : public QObject
+{
+public:
+    MessagesAnsweredByReturn() : m_former(&Dialogs())
+    {
+        SetDialogService(&m_shown);
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~MessagesAnsweredByReturn() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        SetDialogService(m_former);
+    }
+
+    QStringList Texts;
+    int Unanswered = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (!box || event->type() != QEvent::Show)
+            return false;
+        Texts << box->text();
+        QCoreApplication::postEvent(
+            box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        QMetaObject::invokeMethod(
+            box,
+            [this, box] {
+                if (box->isVisible()) {
+                    ++Unanswered;
+                    box->hide();
+                }
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QtDialogService m_shown;
+    DialogService *m_former;
+};
+
 } // namespace
 
 // A back-test whose run can't be stored leaves the portfolio's records, its basis and the file
@@ -627,6 +676,36 @@ TEST_F(StrategyCommandsBesideALongWrite, BacktestAllStopsAtTheFirstRunNotStored)
     EXPECT_EQ(StoredTrades(),
               (QList<QStringList>{{"AAA", "1"}, {"AAA", "0"}, {"BBB", "1"}, {"BBB", "0"}}));
     PortfolioForm::Instance().close();
+}
+
+// A run over the follow list that can't store its result says so in a message box that the
+// person can answer from the keyboard while the run shows its progress; the run then stops.
+TEST_F(StrategyCommandsBesideALongWrite, ARunsMessageIsAnsweredByAKeyAndTheRunStops)
+{
+    StartTrading({"AAA", "BBB"});
+    const struct
+    {
+        const char *command;
+        QString told;
+    } cases[] = {
+        {"mnuStdStrategyBacktestAll",
+         BusyMessage("The back-test of the followed symbols was not stored in the portfolio "
+                     "Growth")},
+        {"mnuStdToolsCurrentSignals", BusyMessage("The current signal of AAA was not saved")},
+    };
+    for (const auto &[command, told] : cases) {
+        korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        MessagesAnsweredByReturn answered;
+        Main->Commands().Trigger(command);
+        EXPECT_EQ(answered.Texts, QStringList{told}) << command;
+        EXPECT_EQ(answered.Unanswered, 0) << command;
+        EXPECT_FALSE(Main->Progress().Cancelled()) << command;
+        EXPECT_TRUE(other.Release()) << other.Output();
+    }
+    EXPECT_EQ(StoredTrades(), (QList<QStringList>{{"ZZZ", "0"}}));
+    EXPECT_EQ(Rows("SELECT \"Symbol\", \"LastSignal\" FROM \"FollowItem\" ORDER BY \"Symbol\""),
+              (QList<QStringList>{{"AAA", "<null>"}, {"BBB", "<null>"}}));
 }
 
 // Tools > Current signals says once that a signal was not saved and stops: every follow item

@@ -1,5 +1,6 @@
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "testing/BesideAWriter.h"
 #include "testing/WriteLockHolder.h"
 
 #include "core/CommandActions.h"
@@ -171,6 +172,29 @@ TEST_F(BusyStrategyWindow, StrategyCommandsThatCanNotGetTheDatabaseChangeNothing
     EXPECT_EQ(Rows("SELECT \"Name\", \"MinDuration\" FROM \"Strategy\" ORDER BY \"Id\""),
               (QList<QStringList>{{"Strategy", "5"}, {"Strategy1", "0"}}));
     EXPECT_TRUE(Bold(second));
+}
+
+// File > Save on the strategy page stores the view with the strategy on show: a database that
+// can't be had is told naming the strategy, and the strategy stays changed until it is stored.
+TEST_F(BusyStrategyWindow, FileSaveOnThePageNamesTheStrategyNotSaved)
+{
+    ASSERT_TRUE(Start());
+    Main->Commands().Trigger("mnuStdFileNewStrategy");
+    const std::shared_ptr<Strategy> shown = Page().Current();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(Main->ChartView(), 1);
+    shown->MinDuration = 5;
+    shown->SetDirty(true);
+    korvale::testing::FailsBesideAWriterThenGoesThrough(
+        Db(), Dialogs,
+        [&] {
+            Main->Commands().Trigger("mnuStdFileSave");
+            return !shown->Dirty();
+        },
+        korvale::testing::BusyMessage("The strategy Strategy was not saved"),
+        "SELECT \"Name\", \"MinDuration\" FROM \"Strategy\"", [&] { EXPECT_TRUE(shown->Dirty()); });
+    EXPECT_EQ(Rows("SELECT \"Name\", \"MinDuration\" FROM \"Strategy\""),
+              (QList<QStringList>{{"Strategy", "5"}}));
 }
 
 // File > Save As on the page copies the strategy and makes the copy current; Edit > Delete

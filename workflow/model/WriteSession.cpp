@@ -1,5 +1,6 @@
 #include "workflow/model/WriteSession.h"
 
+#include "core/NotDone.h"
 #include "workflow/model/Plexaran.h"
 #include "workflow/model/WorkflowTables.h"
 
@@ -46,7 +47,9 @@ void WriteSession::fail(long number, bool shown)
         return;
     m_failure = number != 0 ? number : korvale::ErrorNumber::Unspecified;
     if (!shown)
-        ShowMessage(m_connection.NotDoneMessage(m_notDone));
+        korvale::MsgBoxShow(m_connection.NotDoneMessage(m_notDone),
+                            korvale::NotDoneStyle(m_connection, korvale::MsgBox::OKOnly),
+                            LibraryTitle());
 }
 
 bool WriteSession::Run(const QString &sql, const korvale::SqlParams &params)
