@@ -88,6 +88,14 @@ MemoForm *MemoForm::Instance()
     return LoadedOrNewForm<MemoForm>(QStringLiteral("MemoForm"));
 }
 
+QString MemoForm::ShowModal(std::function<bool()> store)
+{
+    m_store = std::move(store);
+    exec();
+    m_store = nullptr;
+    return m_action;
+}
+
 void MemoForm::SetText(const QString &text)
 {
     m_text = text;
@@ -118,8 +126,10 @@ void MemoForm::TextBox_Change()
 
 void MemoForm::btnOk_Click()
 {
-    m_action = QStringLiteral("OK");
     m_text = TextBox->toPlainText();
+    if (m_store && !m_store())
+        return;
+    m_action = QStringLiteral("OK");
     hide();
 }
 

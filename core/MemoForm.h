@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 class QFrame;
@@ -14,7 +15,9 @@ namespace korvale {
 // "Memo": reads or edits a piece of free text, optionally with a web link. One window serves
 // the whole run: callers fill it, show it modally and read the result. OK hides it and keeps
 // its controls' contents; Close/Cancel and the close box unload it, which puts the controls
-// back as designed (empty texts, "Close"), while the public members keep their values.
+// back as designed (empty texts, "Close"), while the public members keep their values. A
+// caller that stores what was typed does it as OK is pressed (ShowModal), so that a store
+// refused keeps the window up with the text.
 class MemoForm : public QDialog
 {
     Q_OBJECT
@@ -45,6 +48,11 @@ public:
     explicit MemoForm(QWidget *parent = nullptr);
     // The loaded window, or a new one.
     static MemoForm *Instance();
+
+    // Shows the window modally and returns how it was left (Action). OK first runs `store`,
+    // when given, which stores what the boxes hold: while it refuses (it has said why), the
+    // window stays up with what was typed, for OK again or Cancel.
+    QString ShowModal(std::function<bool()> store = {});
 
     QString Text() const { return m_text; }
     // Shows the text in the memo box; Dirty becomes False.
@@ -91,6 +99,8 @@ private:
     QString m_text;
     bool m_memoEnabled = false;
     QString m_action;
+    // What OK runs before it hides the window, while ShowModal shows it.
+    std::function<bool()> m_store;
 };
 
 } // namespace korvale

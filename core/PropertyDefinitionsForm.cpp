@@ -48,7 +48,7 @@ PropertyDefinitionsForm::PropertyDefinitionsForm(QWidget *parent)
     });
     connect(btnAdd, &QPushButton::clicked, this, &PropertyDefinitionsForm::AddDefinition);
     connect(btnRemove, &QPushButton::clicked, this, &PropertyDefinitionsForm::RemoveDefinition);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnOK, &QPushButton::clicked, this, &PropertyDefinitionsForm::btnOK_Click);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     RegisterForm(this);
 }
@@ -91,6 +91,13 @@ void PropertyDefinitionsForm::RemoveDefinition()
         return;
     m_definitions.erase(m_definitions.begin() + row);
     fillList(std::min(row, int(m_definitions.size()) - 1));
+}
+
+void PropertyDefinitionsForm::btnOK_Click()
+{
+    if (Take && !Take(Definitions()))
+        return;
+    accept();
 }
 
 void PropertyDefinitionsForm::fillList(int selectRow)

@@ -3,6 +3,7 @@
 #include "core/PropertyItem.h"
 
 #include <QDialog>
+#include <functional>
 #include <vector>
 
 class QListWidget;
@@ -15,6 +16,8 @@ class PropertyGrid;
 // "Property Definitions": edits a copy of a collection of property definitions (the value
 // of a nested-list item): the list of definitions on the left, the selected one in a
 // property grid on the right, Add and Remove under the list, OK and Cancel at the bottom.
+// OK hands the edited definitions to Take, when set, and closes only when it took them: a
+// refusal (it has said why) keeps the window up with what was typed, for OK again or Cancel.
 class PropertyDefinitionsForm : public QDialog
 {
     Q_OBJECT
@@ -31,6 +34,9 @@ public:
     // Removes the selected definition.
     void RemoveDefinition();
 
+    // Takes the definitions as OK is pressed (stores them); false when it refused them.
+    std::function<bool(const PropertyItemsPtr &definitions)> Take;
+
     QListWidget *lstDefinitions;
     QPushButton *btnAdd;
     QPushButton *btnRemove;
@@ -39,6 +45,7 @@ public:
     QPushButton *btnCancel;
 
 private:
+    void btnOK_Click();
     void fillList(int selectRow);
     void showDefinition(int row);
 

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -144,6 +145,12 @@ void PropertyEditor::Report(const QVariant &value)
 {
     if (!SamePropertyValue(value, m_shown))
         emit Edited(value);
+}
+
+bool PropertyEditor::ReportTaken(const QVariant &value)
+{
+    Report(value);
+    return SamePropertyValue(value, m_shown);
 }
 
 // ---- text, number, date ----
@@ -425,8 +432,9 @@ void DefinitionsPropertyEditor::Press()
     auto *form = new PropertyDefinitionsForm(window());
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->SetDefinitions(items ? *items : PropertyItems());
-    connect(form, &QDialog::accepted, this,
-            [this, form] { Report(ItemsToVariant(form->Definitions())); });
+    form->Take = [editor = QPointer(this)](const PropertyItemsPtr &definitions) {
+        return !editor || editor->ReportTaken(ItemsToVariant(definitions));
+    };
     form->open();
 }
 

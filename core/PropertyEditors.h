@@ -71,6 +71,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Reports a value unless it is what is shown.
     void Report(const QVariant &value);
+    // Reports a value; true when the editor shows it afterwards, false when it was refused or
+    // could not be stored (a message has said why).
+    bool ReportTaken(const QVariant &value);
 
     QVariant m_shown;
     // ShowStored was called: what was typed is dropped, not kept to be put right.
@@ -211,7 +214,8 @@ protected:
 
 // A collection of property definitions (type 13): opens the definitions window
 // (window-modal, not blocking) on a copy of the collection and reports the edited
-// collection when the person confirms.
+// collection when the person confirms; the window stays up with them while the object
+// refuses them or can't store them.
 class DefinitionsPropertyEditor : public ButtonPropertyEditor
 {
     Q_OBJECT

@@ -111,15 +111,22 @@ void UserAdministration::Release()
 bool ResetPassword(const User &user)
 {
     const QString title = QStringLiteral("Reset Password");
-    const QString answer = Dialogs()
-                               .InputBox(QStringLiteral("Reset password to:"), title, {}, true)
-                               .value_or(QString());
-    if (answer.isEmpty()) {
-        MsgBoxShow(QStringLiteral("Reset failed.  Password can not be a null string."),
-                   MsgBox::Exclamation, title);
-        return false;
+    QString typed;
+    while (true) {
+        const QString answer =
+            Dialogs()
+                .InputBox(QStringLiteral("Reset password to:"), title, typed, true)
+                .value_or(QString());
+        if (answer.isEmpty()) {
+            MsgBoxShow(QStringLiteral("Reset failed.  Password can not be a null string."),
+                       MsgBox::Exclamation, title);
+            return false;
+        }
+        if (ChangePassword(user.RecId, answer))
+            return true;
+        // Not stored (the message has said why): the box is back with what was typed.
+        typed = answer;
     }
-    return ChangePassword(user.RecId, answer);
 }
 
 } // namespace korvale

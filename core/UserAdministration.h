@@ -47,7 +47,8 @@ private:
 
 // Asks for the user's new password (masked, with an empty default: nothing typed for one
 // user is offered for the next) and stores it. An empty or cancelled answer is refused with
-// a message; false then, or when the password could not be stored.
+// a message; false then. A password that could not be stored (the reason has been shown) is
+// asked for again, the box offering what was typed, for OK again or Cancel.
 bool ResetPassword(const User &user);
 
 } // namespace korvale

@@ -275,6 +275,12 @@ void frmAdministrator::DeleteUser()
 
 void frmAdministrator::closeEvent(QCloseEvent *event)
 {
+    // Changes that could not be stored (the reason has been shown) keep the window open with
+    // them, to be stored again by closing or saving once the database is free.
+    if (!m_users.SaveUsers()) {
+        event->ignore();
+        return;
+    }
     ctlProperties->Clear();
     m_selectedUser.reset();
     m_users.Release();

@@ -21,7 +21,8 @@ class User;
 
 // "Administration": lists every user, edits the selected one in the property grid, sets its
 // permission bits, creates, stores and deletes users and resets passwords. Not modal; it
-// loads its users once, and closing it lets them go (unsaved ones store themselves).
+// loads its users once, and closing it lets them go (unsaved ones store themselves; when they
+// can't be stored, the window stays open with them).
 class frmAdministrator : public QMainWindow
 {
     Q_OBJECT

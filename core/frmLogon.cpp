@@ -312,8 +312,9 @@ void MultiUser_frmLogOn::cmdConfirm_Click()
         cmdConfirm->setEnabled(false);
         return;
     }
-    if (Current().User())
-        ChangePassword(Current().User()->RecId, password);
+    // A password that could not be stored (the reason has been shown) stays in the boxes.
+    if (Current().User() && !ChangePassword(Current().User()->RecId, password))
+        return;
     txtNewPassword->clear();
     txtRepeatPassword->clear();
     showFrame(ProfileFrame, QStringLiteral("User Profile"));

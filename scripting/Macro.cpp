@@ -13,6 +13,8 @@
 #include "scripting/ScriptingTables.h"
 #include "scripting/Scripts.h"
 
+#include <utility>
+
 namespace korvale {
 
 namespace {
@@ -135,19 +137,19 @@ void Macro::Edit()
     ScriptHost *host = ScriptHost::Current();
     if (!host || !host->EditText)
         return;
-    const std::optional<QString> text = host->EditText(Command);
-    if (!text || *text == Command)
-        return;
     // What the person typed and confirmed is stored at once; a macro that can't be stored
-    // keeps what is stored, as the message has said.
-    const QString former = Command;
-    const bool wasDirty = m_dirty;
-    Command = *text;
-    m_dirty = true;
-    if (!Save()) {
+    // keeps what is stored, as the message has said, and the editor what was typed.
+    host->EditText(Command, [this](const QString &text) {
+        if (text == Command)
+            return true;
+        const QString former = std::exchange(Command, text);
+        const bool wasDirty = std::exchange(m_dirty, true);
+        if (Save())
+            return true;
         Command = former;
         m_dirty = wasDirty;
-    }
+        return false;
+    });
 }
 
 bool Macro::Save()

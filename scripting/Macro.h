@@ -73,7 +73,8 @@ public:
     Q_INVOKABLE QVariant Execute();
     Q_INVOKABLE QVariant Execute(const QVariant &argument);
     // Edits the command in the memo editor; OK with a changed text takes it and stores the
-    // macro. When it can't be stored (the failure has been told), the macro keeps its command.
+    // macro. When it can't be stored (the failure has been told), the macro keeps its command
+    // and the editor stays up with what was typed.
     Q_INVOKABLE void Edit();
 
     // Writes the row in a transaction of its own, or of the command that calls it (a new

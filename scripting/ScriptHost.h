@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace korvale {
 
@@ -68,9 +67,11 @@ public:
     // Runs last in every set-up, whether it succeeded or not: the window layer closes the
     // settings dialog there without applying it.
     std::function<void()> SetupFinished;
-    // Edits a text in the memo editor: the new text when the person pressed OK, else nothing.
-    // Set by the window layer; a macro's Edit does nothing without it.
-    std::function<std::optional<QString>(const QString &text)> EditText;
+    // Edits a text in the memo editor: OK hands the new text to `take`, which stores it; while
+    // take refuses (it has said why), the editor stays up with what was typed, for OK again or
+    // Cancel. Set by the window layer; a macro's Edit does nothing without it.
+    std::function<void(const QString &text, const std::function<bool(const QString &)> &take)>
+        EditText;
 
     // Resets the engine (making a new one when the language changed), allows the scripts'
     // own dialogs and adds the named objects with their members global. A failure (an

@@ -18,18 +18,15 @@ namespace korvale {
 
 namespace {
 
-// A macro's command in the memo editor: the edited text when the person pressed OK.
-std::optional<QString> editInMemo(const QString &text)
+// A macro's command in the memo editor: OK hands the edited text to `take`.
+void editInMemo(const QString &text, const std::function<bool(const QString &)> &take)
 {
     MemoForm *memo = MemoForm::Instance();
     memo->SetText(text);
     memo->SetMemoEnabled(true);
     memo->SetAction(QString());
     memo->btnCancel->setText(QStringLiteral("Close"));
-    memo->exec();
-    if (memo->Action() != QLatin1String("OK"))
-        return std::nullopt;
-    return memo->TextBox->toPlainText();
+    memo->ShowModal([memo, &take] { return take(memo->TextBox->toPlainText()); });
 }
 
 // The list window of the run; its symbol link shows a row's symbol on the main window.

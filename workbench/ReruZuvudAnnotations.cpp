@@ -249,29 +249,30 @@ void ReruZuvud::NoteImage_DblClick(const QString &key)
 {
     if (!m_notes || !m_notes->Contains(key))
         return;
-    Note &note = *m_notes->Item(key);
+    const std::shared_ptr<Note> note = m_notes->Item(key);
     MemoForm *memo = MemoForm::Instance();
-    memo->SetText(note.Text);
+    memo->SetText(note->Text);
     memo->SetAction(QString());
-    memo->txtLink->setText(note.link);
+    memo->txtLink->setText(note->link);
     memo->btnCancel->setText(QStringLiteral("Close"));
     memo->LinkEnabled = true;
-    memo->exec();
-    if (memo->Action() == QLatin1String("OK")) {
-        const QString formerText = std::exchange(note.Text, memo->TextBox->toPlainText());
-        const QString formerLink = std::exchange(note.link, memo->txtLink->text());
-        if (note.Save()) {
-            if (NoteMarker *marker = NoteImage(key))
-                marker->ToolTip = note.Text;
-            // The grid shows the note as it was when it became current; shown again, a
-            // later edit of a cell starts from what the memo window stored.
-            if (CurrentObject() == &note)
-                SetCurrentObject(m_notes->Item(key));
-        } else {
-            // The note keeps what is stored (the save has said why).
-            note.Text = formerText;
-            note.link = formerLink;
-        }
+    const auto store = [&note, memo] {
+        const QString formerText = std::exchange(note->Text, memo->TextBox->toPlainText());
+        const QString formerLink = std::exchange(note->link, memo->txtLink->text());
+        if (note->Save())
+            return true;
+        // The note keeps what is stored (the save has said why), the window what was typed.
+        note->Text = formerText;
+        note->link = formerLink;
+        return false;
+    };
+    if (memo->ShowModal(store) == QLatin1String("OK")) {
+        if (NoteMarker *marker = NoteImage(key))
+            marker->ToolTip = note->Text;
+        // The grid shows the note as it was when it became current; shown again, a later
+        // edit of a cell starts from what the memo window stored.
+        if (CurrentObject() == note.get())
+            SetCurrentObject(note);
     }
     memo->close();
 }

@@ -190,11 +190,11 @@ void insertNote(MainWindowHost &window)
     memo->SetAction(QString());
     // A new note takes no link: the row an earlier edit showed would take one and lose it.
     memo->LinkEnabled = false;
-    memo->exec();
-    if (memo->Action() != QLatin1String("OK"))
-        return;
-    note->Text = memo->TextBox->toPlainText();
-    if (!note->Save() || !window.AddNote(note))
+    const auto store = [&note, memo] {
+        note->Text = memo->TextBox->toPlainText();
+        return note->Save();
+    };
+    if (memo->ShowModal(store) != QLatin1String("OK") || !window.AddNote(note))
         return;
     window.chart().ResetSelections();
     window.SetSelectedNote(note);

@@ -327,7 +327,8 @@ TEST_F(Administration, AnEmptyOrCancelledPasswordResetIsRefused)
     }
 }
 
-// Records what an input box offers as its default text and hands every prompt on.
+// Records what an input box offers as its default text and hands every prompt on; Asked runs
+// as each input box comes up, before it takes its answer.
 class DefaultTextDialogs final : public DialogService
 {
 public:
@@ -336,6 +337,7 @@ public:
 
     QStringList Defaults;
     QList<bool> Masked;
+    std::function<void()> Asked;
 
     int MessageBox(const QString &t, int s, const QString &ti) override
     {
@@ -346,6 +348,8 @@ public:
     {
         Defaults << d;
         Masked << masked;
+        if (Asked)
+            Asked();
         return m_inner.InputBox(p, t, d, masked);
     }
     QString OpenFileName(const QString &t, const QString &f, const QString &p, OpenAs as) override
@@ -551,18 +555,14 @@ TEST_F(Administration, RendersOffscreen)
 class AdministrationBesideAWriter : public korvale::testing::ShortBusyWait, public Administration
 {
 protected:
-    // Runs the command (after `answers` to its input boxes); `done` tells whether it went
-    // through.
+    // Runs the command; `done` tells whether it went through.
     void RefusedThenDone(QAction *command, const std::function<bool()> &done,
                          const QString &notDone, const QString &rows,
-                         const std::function<void()> &unchanged,
-                         const QList<QVariant> &answers = {})
+                         const std::function<void()> &unchanged)
     {
         korvale::testing::FailsBesideAWriterThenGoesThrough(
             Db(), Dialogs,
             [&] {
-                for (const QVariant &answer : answers)
-                    Dialogs.Answer(answer);
                 command->trigger();
                 return done();
             },
@@ -619,14 +619,65 @@ TEST_F(AdministrationBesideAWriter, AUserStaysListedUntilItIsDeleted)
     EXPECT_EQ(currentRow(), "");
 }
 
-TEST_F(AdministrationBesideAWriter, APasswordIsNotResetUntilTheDatabaseIsFree)
+// A password that could not be stored is asked for again, the box offering what was typed; OK
+// once the other program has finished stores it.
+TEST_F(AdministrationBesideAWriter, AResetPasswordNotStoredIsOfferedAgainAsTyped)
 {
     storedUser("dave");
     open();
     clickRow("dave");
-    RefusedThenDone(form->mnuEditResetPassword,
-                    [&] { return VerifyPassword("dave", "s3cret") != nullptr; },
-                    QStringLiteral("The password was not changed"),
-                    QStringLiteral("SELECT \"PassWord\" FROM \"User\" WHERE \"UserName\" = 'dave'"),
-                    {}, {"s3cret"});
+    const QString stored =
+        QStringLiteral("SELECT \"PassWord\" FROM \"User\" WHERE \"UserName\" = 'dave'");
+    const QList<QStringList> before = Rows(stored);
+    DefaultTextDialogs recording(Dialogs);
+    korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
+    ASSERT_TRUE(other.Held()) << other.Output();
+    recording.Asked = [&] {
+        if (recording.Defaults.size() != 2)
+            return;
+        EXPECT_EQ(Dialogs.Messages(),
+                  QStringList{korvale::testing::BusyMessage("The password was not changed")});
+        EXPECT_EQ(Rows(stored), before);
+        EXPECT_TRUE(other.Release()) << other.Output();
+        // OK on what the box offers.
+        Dialogs.Answer(recording.Defaults.last());
+    };
+    Dialogs.Answer("s3cret");
+    form->mnuEditResetPassword->trigger();
+    EXPECT_EQ(recording.Defaults, (QStringList{"", "s3cret"}));
+    EXPECT_EQ(recording.Masked, (QList<bool>{true, true}));
+    EXPECT_EQ(Dialogs.Messages().size(), 1);
+    EXPECT_NE(VerifyPassword("dave", "s3cret"), nullptr);
+}
+
+// Changes that could not be stored as the window closes keep it open with them; closing once
+// the other program has finished stores them.
+TEST_F(AdministrationBesideAWriter, AWindowWhoseChangesCanNotBeStoredStaysOpenWithThem)
+{
+    storedUser("dave");
+    open();
+    form->show();
+    clickRow("dave");
+    form->chkDeleteSymbol->click();
+    form->btnUpdate->click();
+    {
+        korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        form->mnuFileExit->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(form.isNull());
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(Dialogs.Messages(), QStringList{korvale::testing::BusyMessage(
+                                          "The changes to the users were not saved")});
+        ASSERT_NE(form->SelectedUser(), nullptr);
+        EXPECT_EQ(form->SelectedUser()->Permissions, User::DeleteSymbol);
+        EXPECT_TRUE(form->SelectedUser()->Dirty);
+        EXPECT_EQ(storedPermissions("dave"), "0");
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    form->mnuFileExit->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(storedPermissions("dave"), "4");
+    EXPECT_EQ(Dialogs.Messages().size(), 1);
 }

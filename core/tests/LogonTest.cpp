@@ -5,6 +5,7 @@
 #include "core/tests/ControlsTestSupport.h"
 #include "testing/BesideAWriter.h"
 #include "testing/TestApp.h"
+#include "testing/WriteLockHolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -419,4 +420,32 @@ TEST_F(LogonBesideAWriter, ARenameNotSavedNamesTheUserByItsStoredName)
         });
     EXPECT_EQ(Rows("SELECT \"UserName\" FROM \"User\" ORDER BY \"Id\""),
               (QList<QStringList>{{"Administrator"}, {"david"}}));
+}
+
+// A new password that could not be stored stays typed in its frame; Confirm once the other
+// program has finished stores it.
+TEST_F(LogonBesideAWriter, ANewPasswordNotStoredStaysTypedUntilConfirmedAgain)
+{
+    window.chkChangeProfile->setChecked(true);
+    submit("dave", "dave-pass");
+    window.cmdChangePassword->click();
+    window.txtNewPassword->setText("sixsix");
+    window.txtRepeatPassword->setText("sixsix");
+    {
+        korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        window.cmdConfirm->click();
+        EXPECT_EQ(Dialogs.Messages(),
+                  QStringList{korvale::testing::BusyMessage("The password was not changed")});
+        EXPECT_EQ(visibleFrame(), window.PasswordFrame);
+        EXPECT_EQ(window.windowTitle(), "Change Password");
+        EXPECT_EQ(window.txtNewPassword->text(), "sixsix");
+        EXPECT_EQ(window.txtRepeatPassword->text(), "sixsix");
+        EXPECT_NE(VerifyPassword("dave", "dave-pass"), nullptr);
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    window.cmdConfirm->click();
+    EXPECT_EQ(Dialogs.Messages().size(), 1);
+    EXPECT_NE(VerifyPassword("dave", "sixsix"), nullptr);
+    EXPECT_EQ(visibleFrame(), window.ProfileFrame);
 }

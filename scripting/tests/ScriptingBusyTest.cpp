@@ -63,24 +63,28 @@ TEST_F(BusyScripting, AMacroThatCanNotBeSavedOrDeletedStaysAsItWas)
     EXPECT_EQ(Dialogs.Messages().size(), 3);
 }
 
-// The memo editor's text goes in only when it is stored.
-TEST_F(BusyScripting, AnEditedCommandThatCanNotBeStoredIsGivenUp)
+// The memo editor's text goes in only when it is stored: refused, the editor keeps it for OK
+// again, and the macro what is stored.
+TEST_F(BusyScripting, AnEditedCommandThatCanNotBeStoredStaysInTheEditor)
 {
     const auto daily = storedMacro(QStringLiteral("Daily"), QStringLiteral("Scan"));
-    Host().EditText = [](const QString &) {
-        return std::optional<QString>(QStringLiteral("Scan 5"));
-    };
-    {
-        WriteLockHolder other(Db().CurrentCatalog());
-        ASSERT_TRUE(other.Held()) << other.Output();
-        daily->Edit();
+    WriteLockHolder other(Db().CurrentCatalog());
+    ASSERT_TRUE(other.Held()) << other.Output();
+    int shown = 0;
+    Host().EditText = [&](const QString &text, const std::function<bool(const QString &)> &take) {
+        ++shown;
+        EXPECT_EQ(text, QStringLiteral("Scan"));
+        EXPECT_FALSE(take(QStringLiteral("Scan 5")));
         EXPECT_EQ(Dialogs.Messages(),
                   QStringList{BusyMessage(QStringLiteral("The macro Daily was not saved"))});
         EXPECT_EQ(daily->Command, QStringLiteral("Scan"));
         EXPECT_FALSE(daily->Dirty());
+        EXPECT_EQ(macroRows(), (QList<QStringList>{{"Daily", "Scan"}}));
         ASSERT_TRUE(other.Release()) << other.Output();
-    }
+        EXPECT_TRUE(take(QStringLiteral("Scan 5")));
+    };
     daily->Edit();
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(daily->Command, QStringLiteral("Scan 5"));
     EXPECT_FALSE(daily->Dirty());
     EXPECT_EQ(macroRows(), (QList<QStringList>{{"Daily", "Scan 5"}}));

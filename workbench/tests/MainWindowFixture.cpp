@@ -104,6 +104,9 @@ void MainWindowTest::AnswerMemo(const QString &text)
         MemoForm *memo = MemoForm::Instance();
         memo->TextBox->setPlainText(text);
         memo->btnOk->click();
+        // A text that could not be stored keeps the window up: the person gives it up.
+        if (memo->isVisible())
+            memo->btnCancel->click();
     });
 }
 
