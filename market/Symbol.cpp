@@ -259,15 +259,4 @@ void Symbol::ReadStored(const StoredRow &row)
     Dirty = false;
 }
 
-void Symbol::Release()
-{
-    if (!Dirty)
-        return;
-    try {
-        Save();
-    } catch (const Error &e) {
-        MsgBoxShow(e.Description);
-    }
-}
-
 } // namespace korvale

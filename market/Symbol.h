@@ -21,7 +21,7 @@ QString TickerText(const QString &text);
 // One security of table Symbol: its ticker, security name, next earnings date and a copy of
 // its newest daily price row. Dates of day 0 (none set) are null QDates. The ticker is the
 // script property "Symbol"; in C++ it is Ticker(), since a class can't have a member of its
-// own name. A dirty symbol saves at its release point (Release()), never in its destructor.
+// own name. A dirty symbol is saved by its Save, never in its destructor.
 class Symbol : public QObject
 {
     Q_OBJECT
@@ -104,8 +104,6 @@ public:
     // not be read (the failure has been reported). Inside a transaction that is then rolled
     // back, the symbol takes its former bar and Dirty again.
     Q_INVOKABLE bool UpdateLastPrice();
-    // The point where the symbol is let go: saves it when dirty; a failure is reported.
-    void Release();
 
     // The columns of table Symbol that ReadStored takes, each qualified by the table's name
     // and, with a prefix, named with it, so that they can be selected beside another table's.

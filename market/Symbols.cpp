@@ -141,10 +141,4 @@ std::shared_ptr<korvale::Symbol> Symbols::GetSymbol(const QString &ticker) const
     return nullptr;
 }
 
-void Symbols::Release()
-{
-    for (const auto &entry : m_symbols)
-        entry.value->Release();
-}
-
 } // namespace korvale

@@ -67,8 +67,6 @@ public:
     int Count() const { return m_symbols.Count(); }
     // The first symbol whose ticker equals the text exactly; null when none does.
     std::shared_ptr<korvale::Symbol> GetSymbol(const QString &ticker) const;
-    // The point where the list is let go: each dirty symbol saves.
-    void Release();
 
 private:
     static const PropertyTable<Symbols> &Properties();

@@ -267,14 +267,4 @@ int View::CreateIndicatorChart()
     return Host().InsertChart();
 }
 
-void View::Release()
-{
-    if (!m_dirty)
-        return;
-    if (MsgBoxShow(QStringLiteral("Do you want to save the changes to view ") + m_name +
-                       QStringLiteral("?"),
-                   MsgBox::YesNo) == MsgBox::Yes)
-        Save();
-}
-
 } // namespace korvale

@@ -82,8 +82,6 @@ public:
     // Deletes the view and every row that belongs to it in one transaction.
     bool Delete();
     int CreateIndicatorChart();
-    // The point where the last holder lets go: a dirty view asks whether to save.
-    void Release();
 
 signals:
     // Said once the stored rows behind the view's series changed (prices stored, a series

@@ -67,13 +67,6 @@ void WebLinks::Read()
     }
 }
 
-void WebLinks::Save()
-{
-    for (const auto &entry : m_items)
-        if (entry.value->Dirty())
-            entry.value->Save();
-}
-
 WebLinks::Link WebLinks::CreateNew(const QString &name)
 {
     auto link = std::make_shared<WebLink>();

@@ -39,11 +39,7 @@ public:
     void Remove(const QString &name);
     // Adds the current user's links in name order.
     void Read();
-    // Saves every dirty link.
-    void Save();
     Link CreateNew(const QString &name = {});
-    // The point where the collection is let go: it saves its dirty links.
-    void Release() { Save(); }
 
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }

@@ -3,7 +3,6 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
-#include "core/SaveChanged.h"
 #include "core/StoredRow.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
@@ -85,12 +84,6 @@ QObject *Macros::CreateNew(const QString &name)
     if (!Add(macro))
         return nullptr;
     return ProgramOwned(macro.get());
-}
-
-void Macros::Release()
-{
-    SaveChanged(m_items, QStringLiteral("macro"), QStringLiteral("macros"),
-                [](const Macro &macro) { return macro.Name(); });
 }
 
 } // namespace korvale

@@ -44,8 +44,6 @@ public:
     // A new macro named `name`, or "Macro" followed by one more than the largest number after
     // it, added to the collection and not saved.
     Q_INVOKABLE QObject *CreateNew(const QString &name = {});
-    // Saves every macro with changes: the point where the collection is let go.
-    void Release();
 
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }

@@ -187,22 +187,8 @@ TEST_F(SymbolRow, SavingARowThatWasDeletedIsReportedAndKeepsTheSymbolDirty)
     s->Dirty = true;
     EXPECT_FALSE(s->Save());
     EXPECT_TRUE(s->Dirty);
-    s->Release();
     EXPECT_EQ(Dialogs.Messages(),
-              (QStringList{"The row of symbol IBM no longer exists; the symbol was not saved.",
-                           "The row of symbol IBM no longer exists; the symbol was not saved."}));
-}
-
-TEST_F(SymbolRow, ReleaseSavesADirtySymbolOnly)
-{
-    auto s = symbol("IBM");
-    s->Release();
-    EXPECT_TRUE(stored().isEmpty());
-    s->SetProperty("Name", "International");
-    s->Release();
-    EXPECT_FALSE(s->Dirty);
-    EXPECT_EQ(Rows("SELECT \"Symbol\", \"SecurityName\" FROM \"Symbol\""),
-              (QList<QStringList>{{"IBM", "International"}}));
+              (QStringList{"The row of symbol IBM no longer exists; the symbol was not saved."}));
 }
 
 TEST_F(SymbolRow, AnInsertThatFailsWithoutARowToTakeOverReachesTheCaller)
@@ -211,9 +197,4 @@ TEST_F(SymbolRow, AnInsertThatFailsWithoutARowToTakeOverReachesTheCaller)
     auto s = symbol("IBM");
     EXPECT_THROW(s->Save(), Error);
     EXPECT_EQ(s->RecId, 0);
-    s->Dirty = true;
-    s->Release(); // reported, not thrown
-    ASSERT_EQ(Dialogs.Messages().size(), 1);
-    EXPECT_TRUE(Dialogs.Messages().first().contains("no such table"))
-        << Dialogs.Messages().first().toStdString();
 }

@@ -191,13 +191,3 @@ TEST_F(SymbolsList, OnlySetPropertyStoresEditedDefinitions)
               (QList<QStringList>{{"1", "Symbol", "Sector"}}));
     EXPECT_EQ(list.Name(), QStringLiteral("Symbols"));
 }
-
-TEST_F(SymbolsList, ReleaseSavesTheDirtySymbols)
-{
-    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Symbol\" (\"Symbol\") VALUES ('IBM'), ('MSFT')"), 0);
-    ASSERT_TRUE(list.Read(true));
-    list.Item("MSFT")->SetProperty("Name", "Microsoft");
-    list.Release();
-    EXPECT_EQ(Rows("SELECT \"Symbol\", \"SecurityName\" FROM \"Symbol\" ORDER BY 1"),
-              (QList<QStringList>{{"IBM", "<null>"}, {"MSFT", "Microsoft"}}));
-}

@@ -248,21 +248,6 @@ TEST_F(ViewTest, DeleteRemovesTheViewAndEverythingItOwns)
     EXPECT_EQ(child->Calls.size(), 3);
 }
 
-TEST_F(ViewTest, ReleasingADirtyViewAsksOnce)
-{
-    auto view = views().CreateNew("Trend");
-    view->SetDirty(true);
-    Dialogs.Answer(MsgBox::No);
-    view->Release();
-    EXPECT_EQ(Dialogs.Messages(), QStringList({"Do you want to save the changes to view Trend?"}));
-    EXPECT_EQ(Dialogs.Prompts[0].style, MsgBox::YesNo);
-    EXPECT_EQ(Rows("SELECT count(*) FROM \"View\""), (QList<QStringList>{{"0"}}));
-    view->SetDirty(true);
-    Dialogs.Answer(MsgBox::Yes);
-    view->Release();
-    EXPECT_EQ(Rows("SELECT \"Name\" FROM \"View\""), (QList<QStringList>{{"Trend"}}));
-}
-
 class ViewPrices : public korvale::testing::MarketTest
 {
 protected:

@@ -66,8 +66,7 @@ TEST_F(WebLinksTest, SaveReadAndDelete)
     EXPECT_EQ(Rows("SELECT \"Id\", \"UserId\", \"Name\", \"URL\" FROM \"Weblink\""),
               (QList<QStringList>{{"1", "1", "Dave's page", "https://other.example/[Symbol]"}}));
 
-    links().CreateNew(); // never edited: not stored
-    links().Save();
+    links().CreateNew(); // never saved: not stored
     Globals.WebLinks = std::make_shared<WebLinks>();
     links().Read();
     ASSERT_EQ(links().Count(), 1);

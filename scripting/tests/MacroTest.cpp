@@ -167,12 +167,3 @@ TEST_F(Macros_, SaveAndReadKeepEveryFieldWithQuotes)
     ASSERT_TRUE(back->Delete());
     EXPECT_TRUE(Rows("SELECT \"Id\" FROM \"Macro\"").isEmpty());
 }
-
-TEST_F(Macros_, ReleasingSavesTheChangedMacros)
-{
-    const auto changed = AddMacro("Changed", "Scan");
-    changed->SetDirty(true);
-    AddMacro("Unchanged", "Scan");
-    MacroList().Release();
-    EXPECT_EQ(Rows("SELECT \"Name\" FROM \"Macro\""), (QList<QStringList>{{"Changed"}}));
-}

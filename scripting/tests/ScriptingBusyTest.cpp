@@ -108,29 +108,6 @@ TEST_F(BusyScripting, AScriptIsToldThatTheMacroWasNotSaved)
     EXPECT_TRUE(fresh->Dirty());
 }
 
-// Letting the macros go waits once, and one message names every macro not saved.
-TEST_F(BusyScripting, ReleasingTheMacrosNamesEveryOneNotSaved)
-{
-    for (const QString &name : {QStringLiteral("Alpha"), QStringLiteral("Beta")})
-        AddMacro(name, QStringLiteral("Scan"))->SetDirty(true);
-    AddMacro(QStringLiteral("Kept"), QStringLiteral("Scan"));
-    {
-        WriteLockHolder other(Db().CurrentCatalog());
-        ASSERT_TRUE(other.Held()) << other.Output();
-        MacroList().Release();
-        EXPECT_EQ(
-            Dialogs.Messages(),
-            QStringList{BusyMessage(QStringLiteral("The macros Alpha, Beta were not saved"))});
-        EXPECT_TRUE(MacroList().Item("Alpha")->Dirty());
-        EXPECT_TRUE(MacroList().Item("Beta")->Dirty());
-        EXPECT_TRUE(macroRows().isEmpty());
-        ASSERT_TRUE(other.Release()) << other.Output();
-    }
-    MacroList().Release();
-    EXPECT_EQ(macroRows(), (QList<QStringList>{{"Alpha", "Scan"}, {"Beta", "Scan"}}));
-    EXPECT_FALSE(MacroList().Item("Alpha")->Dirty());
-}
-
 TEST_F(BusyScripting, AModuleThatCanNotBeSavedOrDeletedStaysAsItWas)
 {
     AddModule(QStringLiteral("Tools"), QStringLiteral("Sub A()\r\nEnd Sub"));

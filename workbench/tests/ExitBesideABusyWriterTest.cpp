@@ -14,6 +14,9 @@
 #include "market/Views.h"
 #include "platform/ProgramFolder.h"
 #include "platform/PropertyBag.h"
+#include "scripting/Macro.h"
+#include "scripting/Macros.h"
+#include "scripting/ScriptHost.h"
 #include "testing/WriteLockHolder.h"
 #include "workbench/DatabaseUtilities.h"
 
@@ -98,6 +101,20 @@ const PendingChange pendingChanges[] = {
      [](korvale::Globals &g) { return g.Settings.AutoAdjust; },
      "SELECT \"Value\" FROM \"Setting\" WHERE \"Name\" = 'AutoAdjust'",
      {{"True"}}},
+    {"a macro a script changed",
+     [](korvale::Globals &) {
+         auto *macro = qobject_cast<Macro *>(
+             ScriptHost::Current()->MacroList()->CreateNew(QStringLiteral("Alpha")));
+         macro->Command = QStringLiteral("Scan");
+         macro->SetDirty(true);
+     },
+     "the macro Alpha",
+     [](korvale::Globals &) {
+         const auto alpha = ScriptHost::Current()->MacroList()->Item(QStringLiteral("Alpha"));
+         return alpha && alpha->Dirty() && alpha->Command == QStringLiteral("Scan");
+     },
+     "SELECT \"Name\", \"Command\" FROM \"Macro\"",
+     {{"Alpha", "Scan"}}},
     {"a view that is not shown, kept when asked",
      [](korvale::Globals &g) {
          const auto view = g.Views->CreateNew("Second");
@@ -161,6 +178,25 @@ TEST_F(ExitBesideABusyWriter, WithNothingChangedTheProgramEndsWithoutAMessage)
     EXPECT_EQ(PropertyBag::ReadFromProgramFolder("Startup").ReadProperty("LastHistoryUpdate"),
               QVariant(QDate(2026, 12, 11)));
     ASSERT_TRUE(other.Release()) << other.Output();
+}
+
+// A view not on show that the person declines to keep is given up: asked once, nothing stored,
+// and the program ends.
+TEST_F(ExitBesideABusyWriter, AViewDeclinedIsNotStoredAndTheProgramEnds)
+{
+    ASSERT_TRUE(Start());
+    const auto view = Globals.Views->CreateNew("Second");
+    view->SetDescription("Given up");
+    view->SetDirty(true);
+    Dialogs.Prompts.clear();
+    Dialogs.Answer(MsgBox::No);
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
+    EXPECT_EQ(shown(), QStringList{QString::number(MsgBox::YesNo) +
+                                   " Do you want to save the changes to view Second?"});
+    EXPECT_TRUE(closed());
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(Rows("SELECT \"Name\" FROM \"View\" WHERE \"Name\" = 'Second'"),
+              QList<QStringList>());
 }
 
 TEST_F(ExitBesideABusyWriter, SwitchDatabaseKeepsTheDatabaseAndTheChangeUntilTheWriterIsDone)
