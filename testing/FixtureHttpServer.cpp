@@ -101,6 +101,7 @@ void FixtureHttpServer::read(QTcpSocket *socket)
         request.Query = QUrlQuery(url);
     }
     Requests << request;
+    emit Received();
     const Behaviour answer = Answer;
     if (answer.Hang)
         return;
@@ -197,6 +198,12 @@ void FixtureHttpServer::trickle(QTcpSocket *socket, const QByteArray &bytes, int
         socket->write(bytes.mid((*sent)++, 1));
     });
     timer->start(intervalMs);
+}
+
+void FixtureHttpServer::OnceRequested(QObject *context, std::function<void()> act)
+{
+    connect(this, &FixtureHttpServer::Received, context, std::move(act),
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 } // namespace korvale::testing

@@ -89,6 +89,14 @@ public:
     // Every request received, in order.
     QList<Request> Requests;
 
+    // Runs `act` once, from the event loop, after the next request has been received: a test
+    // acts while a request waits without guessing how long it takes to arrive.
+    void OnceRequested(QObject *context, std::function<void()> act);
+
+signals:
+    // A request was read (it is the last of Requests).
+    void Received();
+
 private:
     void accept();
     void read(QTcpSocket *socket);

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace korvale::testing {
@@ -105,7 +104,7 @@ TEST_F(ImportFormTest, ExitEndsADownloadWhoseServerNeverAnswers)
     form.Logic().SetSelectedSymbol("IBM");
     form.show();
     bool waited = false;
-    QTimer::singleShot(100, &form, [&] {
+    Server.OnceRequested(&form, [&] {
         waited = form.Logic().Inet().StillExecuting();
         const QPoint centre = form.btnCancel->mapTo(&form, form.btnCancel->rect().center());
         QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, centre);

@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
-#include <functional>
 
 namespace korvale::testing {
 namespace {
@@ -75,20 +74,6 @@ protected:
         }
         return rows;
     }
-    // Runs `act` once the server has the request, from the wait of the update that sent it.
-    void OnceRequested(QObject *context, const std::function<void()> &act)
-    {
-        auto *poll = new QTimer(context);
-        poll->setInterval(1);
-        QObject::connect(poll, &QTimer::timeout, context, [this, poll, act] {
-            if (Server.Requests.isEmpty())
-                return;
-            poll->stop();
-            poll->deleteLater();
-            act();
-        });
-        poll->start();
-    }
     static void Select(NewsFeed &feed, const QList<int> &rows)
     {
         feed.List->clearSelection();
@@ -110,7 +95,7 @@ TEST_F(NewsFeedWindow, ClosingWhileARequestWaitsEndsItAndClosesOnceTheUpdateIsOv
     const QPointer<NewsFeed> alive(feed);
     bool busy = false;
     bool hidden = false;
-    OnceRequested(feed, [&] {
+    Server.OnceRequested(feed, [&] {
         busy = feed->Model().Busy();
         // The close box, as the window system tells it.
         feed->windowHandle()->close();
@@ -139,7 +124,7 @@ TEST_F(NewsFeedWindow, WhileARequestWaitsAnotherWindowTakesNoInput)
     other.resize(200, 100);
     other.show();
     bool otherStillShown = false;
-    OnceRequested(feed, [&] {
+    Server.OnceRequested(feed, [&] {
         feed->Model().UpdateSymbol("MSFT");
         other.windowHandle()->close();
         otherStillShown = other.isVisible();

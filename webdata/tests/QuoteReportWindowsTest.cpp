@@ -19,7 +19,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace korvale::testing {
@@ -152,7 +151,7 @@ TEST_F(QuoteReportWindows, ExitWhileTheQuotesAreAskedForEndsTheRequest)
     Server.Requests.clear();
     Server.Answer.Hang = true;
     bool busy = false;
-    QTimer::singleShot(100, window, [&] {
+    Server.OnceRequested(window, [&] {
         busy = window->Model().Busy();
         window->mnuFileExit->trigger();
     });
