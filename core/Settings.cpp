@@ -192,9 +192,7 @@ bool SaveSettings(const ProgramSettings &settings)
         ok = transaction.Commit();
     if (!ok)
         TellNotDone(db, notSaved,
-                    QStringLiteral("The settings could not be "
-                                   "saved.  ") +
-                        db.LastError(),
+                    QStringLiteral("The settings could not be saved.  ") + db.LastError(),
                     MsgBox::Critical);
     return ok;
 }

@@ -104,7 +104,6 @@ bool UserAdministration::DeleteUser(const std::shared_ptr<User> &user)
 
 void UserAdministration::Release()
 {
-    SaveUsers();
     m_users.Clear();
 }
 

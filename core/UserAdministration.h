@@ -38,7 +38,7 @@ public:
     bool LeavesAnAdministrator(const User &user, bool keepsAdminister) const;
     // Deletes the user's row and drops the user; false (the user kept) when refused.
     bool DeleteUser(const std::shared_ptr<User> &user);
-    // Lets the users go: those with unsaved changes are stored first (SaveUsers).
+    // Lets the users go, with any changes not stored: the caller stores them first (SaveUsers).
     void Release();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/SaveUndo.h"
 #include "platform/DialogService.h"
 
@@ -45,7 +46,7 @@ bool FuzzySet::Save()
         failure = db->NotDoneMessage(m_storedName.NotSaved(QStringLiteral("fuzzy set"), m_name));
     }
     // Told once the transaction has ended, so that the database is not held meanwhile.
-    MsgBoxShow(failure, db->Busy() ? MsgBox::Exclamation : MsgBox::Critical);
+    MsgBoxShow(failure, NotDoneStyle(*db, MsgBox::Critical));
     return false;
 }
 
@@ -142,7 +143,7 @@ bool FuzzySet::Delete()
         failure =
             db->NotDoneMessage(QStringLiteral("The fuzzy set %1 was not deleted").arg(m_name));
     }
-    MsgBoxShow(failure, db->Busy() ? MsgBox::Exclamation : MsgBox::Critical);
+    MsgBoxShow(failure, NotDoneStyle(*db, MsgBox::Critical));
     return false;
 }
 

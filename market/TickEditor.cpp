@@ -292,9 +292,7 @@ bool TickEditor::Save(const TickTexts &actual)
         ok = transaction.Commit();
     if (!ok) {
         TellNotDone(db, notSaved,
-                    QStringLiteral("The price quote could not be "
-                                   "saved.  ") +
-                        db.LastError(),
+                    QStringLiteral("The price quote could not be saved.  ") + db.LastError(),
                     MsgBox::Critical);
         return false;
     }
@@ -394,9 +392,7 @@ bool TickEditor::Adjust()
     if (!transaction.Active() || !ApplySplitAdjustment(ticker, float(*factor), Bar.PeriodDate) ||
         !transaction.Commit()) {
         TellNotDone(db, notChanged,
-                    QStringLiteral("The adjusted closes could not "
-                                   "be changed.  ") +
-                        db.LastError(),
+                    QStringLiteral("The adjusted closes could not be changed.  ") + db.LastError(),
                     MsgBox::Critical);
         return false;
     }

@@ -42,8 +42,8 @@ public:
     // Recomputes NextRunTime at `now` and returns it: of equal times the first in order.
     double SetNextRun(double now);
     Q_INVOKABLE QDateTime SetNextRun();
-    // Saves every schedule with changes in one transaction (SaveChangedAs): also the point where
-    // the collection is let go. False when they were not all saved, after the message.
+    // Saves every schedule with changes in one transaction (SaveChangedAs). False when they were
+    // not all saved, after the message.
     bool Save();
 
     auto begin() const { return m_items.begin(); }

@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
+#include "core/NotDone.h"
 #include "core/ObjectPaths.h"
 #include "core/SaveUndo.h"
 #include "core/StoredRow.h"
@@ -79,7 +80,7 @@ bool Report::SaveDef()
     if (failure.isEmpty())
         return true;
     // Told once the transaction has ended, so that the database is not held meanwhile.
-    MsgBoxShow(failure, db->Busy() ? MsgBox::Exclamation : MsgBox::OKOnly);
+    MsgBoxShow(failure, NotDoneStyle(*db, MsgBox::OKOnly));
     return false;
 }
 
