@@ -137,6 +137,8 @@ public:
     QString Key() const override { return m_key; }
     void SetKey(const QString &key) { m_key = key; }
     QString Name() const override { return m_name; }
+    // The name its row holds: Name(), or the former one while a rename waits to be stored.
+    QString StoredAs() const { return m_storedName.Of(m_name); }
     // Any text: names are not required to be unique.
     void SetName(const QString &name)
     {

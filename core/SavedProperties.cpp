@@ -47,23 +47,16 @@ std::optional<PropertyItems> readKept(DBConnection &db, const QString &className
     return items;
 }
 
-} // namespace
-
-std::optional<PropertyItems> LoadSavedProperties(const QString &className, const QString &objectKey)
+// The current user's items as stored; nullopt, the reason shown, when they could not be read.
+std::optional<PropertyItems> readStored(DBConnection &db, const QString &className,
+                                        const QString &objectKey)
 {
-    Globals &g = G();
-    if (!g.MainConnection)
-        return std::nullopt;
-    if (std::optional<PropertyItems> items =
-            readKept(*g.MainConnection, className, objectKey, Current().UserId()))
+    if (std::optional<PropertyItems> items = readKept(db, className, objectKey, Current().UserId()))
         return items;
-    auto rows = g.MainConnection->GetRecordset(QString::fromLatin1(selectItems),
-                                               {className, objectKey, Current().UserId()});
-    if (!rows) {
-        if (g.SavedPropertiesUnreadable)
-            g.SavedPropertiesUnreadable();
+    auto rows = db.GetRecordset(QString::fromLatin1(selectItems),
+                                {className, objectKey, Current().UserId()});
+    if (!rows)
         return std::nullopt;
-    }
     PropertyItems items;
     const StoredRow row(*rows);
     while (rows->next())
@@ -72,12 +65,47 @@ std::optional<PropertyItems> LoadSavedProperties(const QString &className, const
     return items;
 }
 
+} // namespace
+
+std::optional<PropertyItems> LoadSavedProperties(const QString &className, const QString &objectKey)
+{
+    Globals &g = G();
+    if (!g.MainConnection)
+        return std::nullopt;
+    std::optional<PropertyItems> items = readStored(*g.MainConnection, className, objectKey);
+    if (!items && g.SavedPropertiesUnreadable)
+        g.SavedPropertiesUnreadable();
+    return items;
+}
+
+bool SavedPropertiesDiffer(const QString &className, const QString &objectKey,
+                           const PropertyItems &items)
+{
+    Globals &g = G();
+    if (!g.MainConnection)
+        return false;
+    DBConnection &db = *g.MainConnection;
+    const std::optional<PropertyItems> stored = readStored(db, className, objectKey);
+    // Rows that can't be read can't be applied at the next start either; only a read that
+    // waited in vain for another program may hide a difference.
+    if (!stored)
+        return db.Busy();
+    for (const auto &entry : items) {
+        const std::optional<std::shared_ptr<PropertyItem>> row = stored->Find(entry.value->Name);
+        if (!row || (*row)->Value.toString() != vb::CStr(entry.value->Value))
+            return true;
+    }
+    return false;
+}
+
 bool SaveSavedProperties(const QString &className, const QString &objectKey,
                          const PropertyItems &items)
 {
     Globals &g = G();
     if (!g.MainConnection)
         return false;
+    if (!SavedPropertiesDiffer(className, objectKey, items))
+        return true;
     DBConnection &db = *g.MainConnection;
     DBConnection::Transaction transaction(db);
     if (!transaction.Active())

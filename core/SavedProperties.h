@@ -14,8 +14,14 @@ namespace korvale {
 // Globals::SavedPropertiesUnreadable called).
 std::optional<PropertyItems> LoadSavedProperties(const QString &className,
                                                  const QString &objectKey);
+// Whether storing the items would change a row: one of them has no row, or its row holds another
+// value. When the rows could not be read (the reason has been shown), true only when another
+// program's write kept them.
+bool SavedPropertiesDiffer(const QString &className, const QString &objectKey,
+                           const PropertyItems &items);
 // Inserts or updates one row per item (the DataType of an existing row is kept), all in one
-// transaction; false when it failed, leaving the stored rows as they were.
+// transaction; false when it failed, leaving the stored rows as they were. Nothing is written,
+// and nobody waits for another program's write, when every row already holds its value.
 bool SaveSavedProperties(const QString &className, const QString &objectKey,
                          const PropertyItems &items);
 

@@ -165,6 +165,18 @@ bool ReadSettings(DBConnection &connection, ProgramSettings &settings)
     return true;
 }
 
+bool SettingsDifferFromStored(const ProgramSettings &settings)
+{
+    Globals &g = G();
+    if (!g.MainConnection)
+        return false;
+    ProgramSettings stored;
+    if (!ReadSettings(*g.MainConnection, stored))
+        return g.MainConnection->Busy();
+    stored.PriceConnectionString = settings.PriceConnectionString;
+    return SettingRows(settings) != SettingRows(stored);
+}
+
 void LoadSettings()
 {
     // A database that can't be opened has said why; there is nothing to read.

@@ -37,6 +37,11 @@ void LoadSettings();
 // Applies every row of the connection's table Setting to `settings` (of two rows of one key,
 // the later one read); false, the reason shown, when the rows could not be read.
 bool ReadSettings(DBConnection &connection, ProgramSettings &settings);
+// Whether the next start would read other settings than these from the main connection's table
+// Setting (a key without a row reads as its initial value). The price connection string is
+// written for the record and never read back: it is not compared. When the rows could not be
+// read (the reason has been shown), true only when another program's write kept them.
+bool SettingsDifferFromStored(const ProgramSettings &settings);
 // Replaces the rows of table Setting by these settings (the current ones) in one transaction;
 // false, the reason shown and the old rows kept, when any statement failed.
 bool SaveSettings(const ProgramSettings &settings);

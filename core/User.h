@@ -70,6 +70,9 @@ public:
     // Stores one of the editable fields as text; any name marks the user changed.
     void SetProperty(const QString &name, const QVariant &value);
 
+    // The name its row holds: UserName, or the former one while a rename waits to be stored.
+    QString StoredAs() const { return m_storedName.Of(UserName); }
+
     // Writes the row (inserting it, and taking its Id, when RecId is 0). Refuses a UserName
     // that another user has. False, with the reason shown once, when nothing was stored; the
     // user is then as it was (Dirty set, RecId 0 when new). The reason names the user by the

@@ -67,6 +67,15 @@ std::shared_ptr<User> UserAdministration::AddNewUser()
     return user;
 }
 
+QStringList UserAdministration::Unsaved() const
+{
+    QStringList names;
+    for (const auto &entry : m_users)
+        if (entry.value->Dirty)
+            names << QStringLiteral("the user ") + entry.value->StoredAs();
+    return names;
+}
+
 bool UserAdministration::SaveUsers()
 {
     const auto changed = [](const auto &entry) { return entry.value->Dirty; };

@@ -30,6 +30,8 @@ public:
     // A user named after the others ("User", "User1", ...), with the same common name and no
     // permissions, stored at once and added under its key. Null when it could not be stored.
     std::shared_ptr<User> AddNewUser();
+    // Each user with unsaved changes, as "the user Ann" (by the name its row holds).
+    QStringList Unsaved() const;
     // Stores every user with unsaved changes, all together: false, with the reason shown once
     // and every user as it was, when they could not be stored.
     bool SaveUsers();

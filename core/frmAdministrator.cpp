@@ -273,6 +273,12 @@ void frmAdministrator::DeleteUser()
     FillUserList();
 }
 
+ChangeSaver frmAdministrator::HeldChanges()
+{
+    return {.Unsaved = [this] { return m_users.Unsaved(); },
+            .Save = [this] { return m_users.SaveUsers(); }};
+}
+
 void frmAdministrator::closeEvent(QCloseEvent *event)
 {
     // Changes that could not be stored (the reason has been shown) keep the window open with

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AdministratorLayout.h"
+#include "core/ChangeSaver.h"
 #include "core/UserAdministration.h"
 
 #include <QMainWindow>
@@ -23,7 +24,7 @@ class User;
 // permission bits, creates, stores and deletes users and resets passwords. Not modal; it
 // loads its users once, and closing it lets them go (unsaved ones store themselves; when they
 // can't be stored, the window stays open with them).
-class frmAdministrator : public QMainWindow
+class frmAdministrator : public QMainWindow, public ChangeHolder
 {
     Q_OBJECT
 public:
@@ -38,6 +39,8 @@ public:
     // Shows the user (or none) in the grid and the permission boxes; "Update" is disabled.
     void SetSelectedUser(std::shared_ptr<User> user);
     const UserAdministration &Users() const { return m_users; }
+    // The users changed and not stored yet, for the program's closing.
+    ChangeSaver HeldChanges() override;
 
     QFrame *LeftFrame;
     QTreeWidget *lvwUsers;

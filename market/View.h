@@ -50,6 +50,8 @@ public:
     QString Description() const override { return m_description; }
     void SetDescription(const QString &text) { m_description = text; }
     QString Name() const override { return m_name; }
+    // The name its row holds: Name(), or the former one while a rename waits to be stored.
+    QString StoredAs() const { return m_storedName.Of(m_name); }
     // Renames: a name another view has (compared without case) is refused with "Name is
     // already in use."; otherwise the view is filed again under its new name in Views.
     void SetName(const QString &name);

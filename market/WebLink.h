@@ -27,6 +27,8 @@ public:
     QString Description() const override;
     QString Key() const override { return m_name; }
     QString Name() const override { return m_name; }
+    // The name its row holds: Name(), or the former one while a rename waits to be stored.
+    QString StoredAs() const { return m_storedName.Of(m_name); }
     QString Caption() const override { return m_name; }
     // A name another link has is refused with "Name is already in use."; otherwise the link
     // is filed again under its new name in the global links.

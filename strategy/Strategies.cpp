@@ -93,7 +93,7 @@ bool Strategies::Save(bool prompt)
 {
     return SaveChanged(
         m_items, QStringLiteral("strategy"), QStringLiteral("strategies"),
-        [](const Strategy &strategy) { return strategy.m_storedName.Of(strategy.m_name); },
+        [](const Strategy &strategy) { return strategy.StoredAs(); },
         [prompt](const Strategy &strategy) {
             return !prompt ||
                    MsgBoxShow(QStringLiteral("Strategy ") + strategy.Name() +

@@ -128,6 +128,8 @@ public:
     QString Class() const override { return QStringLiteral("KRLA.Strategy.1"); }
     QString Key() const override { return m_name; }
     QString Name() const override { return m_name; }
+    // The name its row holds: Name(), or the former one while a rename waits to be stored.
+    QString StoredAs() const { return m_storedName.Of(m_name); }
     QString Caption() const override { return m_name; }
     QString Description() const override { return m_description; }
     void SetDescription(const QString &description) { m_description = description; }

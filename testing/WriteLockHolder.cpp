@@ -2,6 +2,8 @@
 
 #include "testing/ChildProcess.h"
 
+#include <sqlite3.h>
+
 namespace korvale::testing {
 
 WriteLockHolder::WriteLockHolder(const QString &database) : m_child(std::make_unique<QProcess>())
@@ -29,6 +31,36 @@ bool WriteLockHolder::Release()
     const bool heldThroughout = m_held && released;
     m_held = false;
     return heldThroughout;
+}
+
+void WriteLockHolder::LetGo()
+{
+    m_child->write("release\n");
+    m_child->waitForBytesWritten();
+}
+
+BriefWriter::BriefWriter(const std::shared_ptr<DBConnection> &waiting)
+    : m_holder(waiting->CurrentCatalog()), m_waiting(waiting)
+{
+    sqlite3_busy_handler(m_waiting->NativeSQLite(), &BriefWriter::busy, this);
+}
+
+BriefWriter::~BriefWriter()
+{
+    if (sqlite3 *native = m_waiting->NativeSQLite())
+        sqlite3_busy_timeout(native, DBConnection::BusyTimeout());
+}
+
+int BriefWriter::busy(void *writer, int attempts)
+{
+    auto *self = static_cast<BriefWriter *>(writer);
+    if (attempts == 0) {
+        self->m_met = true;
+        self->m_holder.LetGo();
+    }
+    constexpr int PauseMs = 5;
+    sqlite3_sleep(PauseMs);
+    return attempts < 60000 / PauseMs ? 1 : 0;
 }
 
 } // namespace korvale::testing

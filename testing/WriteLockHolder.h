@@ -26,11 +26,38 @@ public:
     // The other program ends its transaction without a change and stops; returns once it has
     // stopped. True when it held the lock until then.
     bool Release();
+    // Tells the other program to let the lock go, without waiting for it to have done so.
+    void LetGo();
 
 private:
     std::unique_ptr<QProcess> m_child;
     QByteArray m_output;
     bool m_held = false;
+};
+
+// Another program that writes for less time than the program waits: it holds the database's
+// write lock until a statement of the program's connection first meets it, then lets it go
+// while that statement waits, which then goes through. While this lives the connection waits up
+// to a minute, so the other program's letting go never races the wait.
+class BriefWriter
+{
+public:
+    explicit BriefWriter(const std::shared_ptr<DBConnection> &waiting);
+    ~BriefWriter();
+    BriefWriter(const BriefWriter &) = delete;
+    BriefWriter &operator=(const BriefWriter &) = delete;
+
+    bool Held() const { return m_holder.Held(); }
+    std::string Output() const { return m_holder.Output(); }
+    // Whether a statement of the connection met the lock, and so waited for the other program.
+    bool Met() const { return m_met; }
+
+private:
+    static int busy(void *writer, int attempts);
+
+    WriteLockHolder m_holder;
+    std::shared_ptr<DBConnection> m_waiting;
+    bool m_met = false;
 };
 
 // The program's SQLite connections opened while it lives wait `milliseconds` for another

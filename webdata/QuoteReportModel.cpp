@@ -96,14 +96,27 @@ bool QuoteReportModel::Update()
     return true;
 }
 
-void QuoteReportModel::KeepWidths(const QList<int> &widths)
+bool QuoteReportModel::WidthsDiffer(const QList<int> &widths) const
 {
     if (!m_report)
-        return;
+        return false;
+    const int count = std::min(int(widths.size()), m_report->ReportItems.Count());
+    for (int i = 0; i < count; ++i)
+        if (m_report->ReportItems.Item(i + 1)->ColumnWidth != widths[i])
+            return true;
+    return false;
+}
+
+bool QuoteReportModel::KeepWidths(const QList<int> &widths)
+{
+    if (!WidthsDiffer(widths))
+        return true;
     const int count = std::min(int(widths.size()), m_report->ReportItems.Count());
     for (int i = 0; i < count; ++i)
         m_report->ReportItems.Item(i + 1)->ColumnWidth = widths[i];
-    m_report->SaveDef();
+    // Changed until stored: a refused save leaves the report to the next save of the reports.
+    m_report->SetDirty(true);
+    return m_report->SaveDef();
 }
 
 } // namespace korvale

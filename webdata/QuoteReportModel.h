@@ -48,8 +48,11 @@ public:
     // True while an Update waits for its reply.
     bool Busy() const { return m_busy > 0; }
 
-    // The report's column widths (twips) as the list shows them, saved with the report.
-    void KeepWidths(const QList<int> &widths);
+    // The report's column widths (twips) as the list shows them, saved with the report when
+    // they differ from its own; false when that save failed (it has said why).
+    bool KeepWidths(const QList<int> &widths);
+    // Whether the widths differ from those of the report shown.
+    bool WidthsDiffer(const QList<int> &widths) const;
 
     SyncHttp &Inet() { return m_inet; }
 

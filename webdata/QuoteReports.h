@@ -52,6 +52,8 @@ public:
     QString Class() const override { return QStringLiteral("KRLA.Report.1"); }
     QString Key() const override { return m_name; }
     QString Name() const override { return m_name; }
+    // The name its row holds: Name(), or the former one while a rename waits to be stored.
+    QString StoredAs() const { return m_storedName.Of(m_name); }
     QString Caption() const override { return m_name; }
     QString Description() const override { return {}; }
     bool Dirty() const override { return m_dirty; }

@@ -243,6 +243,27 @@ void YahooReport::saveState() const
     bag.WriteToProgramFolder(WindowName);
 }
 
+QList<int> YahooReport::shownWidths() const
+{
+    QList<int> widths;
+    if (m_model.ShownReport())
+        for (int i = 1; i < List->columnCount(); ++i)
+            widths << int(vb::PixelsToTwips(float(List->columnWidth(i))) + 0.5f);
+    return widths;
+}
+
+ChangeSaver YahooReport::HeldChanges()
+{
+    return {.Unsaved =
+                [this] {
+                    const std::shared_ptr<Report> &report = m_model.ShownReport();
+                    return report && m_model.WidthsDiffer(shownWidths())
+                               ? QStringList{QStringLiteral("the report ") + report->StoredAs()}
+                               : QStringList();
+                },
+            .Save = [this] { return m_model.KeepWidths(shownWidths()); }};
+}
+
 void YahooReport::closeEvent(QCloseEvent *event)
 {
     if (m_waiting.HoldClose(event))
@@ -250,12 +271,7 @@ void YahooReport::closeEvent(QCloseEvent *event)
     if (isMinimized() || isMaximized())
         showNormal();
     saveState();
-    if (m_model.ShownReport() && List->columnCount() > 1) {
-        QList<int> widths;
-        for (int i = 1; i < List->columnCount(); ++i)
-            widths << int(vb::PixelsToTwips(float(List->columnWidth(i))) + 0.5f);
-        m_model.KeepWidths(widths);
-    }
+    m_model.KeepWidths(shownWidths());
     event->accept();
     deleteLater();
 }

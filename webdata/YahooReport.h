@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChangeSaver.h"
 #include "webdata/QuoteReportModel.h"
 #include "webdata/WaitingWindow.h"
 
@@ -17,7 +18,7 @@ namespace korvale {
 // one quote report, sortable by a column, exported as comma-separated text; a double click on
 // a row charts its symbol. One instance; Exit hides it, closing it saves its place
 // ("YahooReport.bag") and the report's column widths. Its logic is QuoteReportModel.
-class YahooReport : public QWidget
+class YahooReport : public QWidget, public ChangeHolder
 {
     Q_OBJECT
 
@@ -32,6 +33,9 @@ public:
     Q_INVOKABLE void Update();
     // Writes the list to a file the person chooses.
     void Export();
+    // The column widths the person set, when the report does not hold them yet, for the
+    // program's closing.
+    ChangeSaver HeldChanges() override;
 
     // Set by the program: charts the symbol of a double-clicked row.
     std::function<void(const QString &symbol)> SymbolChosen;
@@ -56,6 +60,8 @@ private:
     void placeMessage();
     void loadState();
     void saveState() const;
+    // The widths of the report's columns as the list shows them (twips); none without a report.
+    QList<int> shownWidths() const;
 
     QuoteReportModel m_model;
     WaitingWindow m_waiting{this, {&m_model.Inet()}, [this] { return m_model.Busy(); }};

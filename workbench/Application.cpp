@@ -24,7 +24,6 @@
 #include "webdata/QuoteReports.h"
 #include "webdata/WebServices.h"
 #include "workbench/ScriptObjects.h"
-#include "workbench/WithoutWaiting.h"
 
 namespace korvale {
 
@@ -156,12 +155,7 @@ void ShutdownApplication(QObject *keep)
     g.PriceSplitDependants.clear();
     g.FollowItemDependants.clear();
     g.ObjectCollections.reset();
-    {
-        // The windows keep their own state as they close: nothing anybody misses when another
-        // program is writing, so nobody waits for that.
-        const WithoutWaiting atOnce(g.MainConnection.get());
-        UnloadFormsExcept(keep);
-    }
+    UnloadFormsExcept(keep);
     Current().SetUser(nullptr);
     if (g.PriceConnection)
         g.PriceConnection->Close();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workbench/ChangeSaver.h"
+#include "core/ChangeSaver.h"
 
 #include <QVariant>
 #include <vector>
@@ -23,8 +23,8 @@ bool InitializeApplication();
 // the strategies, the fuzzy sets, the portfolios, the quote reports and the user.
 std::vector<ChangeSaver> ApplicationChangeSavers();
 // Stores what the run-long objects hold unsaved (SaveChanges), releases them, unloads every
-// window but `keep` (each keeps its own state, without waiting for a busy database) and closes
-// the database connections.
+// window but `keep` (each keeps its own state) and closes the database connections. After the
+// main window's closing has stored everything, nothing is left to write.
 void ShutdownApplication(QObject *keep);
 // True when the visual-style registry value says the classic theme is on ("0" or 0).
 bool IsThemeClassic(const QVariant &themeActive);

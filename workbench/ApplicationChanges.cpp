@@ -9,6 +9,7 @@
 #include "fuzzy/FuzzyLogic.h"
 #include "fuzzy/FuzzySet.h"
 #include "fuzzy/FuzzySets.h"
+#include "indicators/DSFunction.h"
 #include "indicators/DSFunctions.h"
 #include "market/DSCollection.h"
 #include "market/Symbol.h"
@@ -73,7 +74,8 @@ std::function<QStringList()> changedNames(Objects objects, const QString &kind, 
     };
 }
 
-const auto byName = [](const auto &object) { return object.Name(); };
+// Named as its row names it, before a rename is stored.
+const auto byStoredName = [](const auto &object) { return object.StoredAs(); };
 const auto bySave = [](auto &object) { return object.Save(); };
 
 // The changed objects among those `objects` gives, each stored on its own by `save` (once, where
@@ -89,47 +91,59 @@ ChangeSaver eachChanged(Objects objects, const QString &kind, NameOf nameOf, Sav
             }};
 }
 
-// The same for objects named by Name() and stored by Save().
+// The same for objects named by their stored name and stored by Save().
 template <typename Objects> ChangeSaver eachChanged(Objects objects, const QString &kind)
 {
-    return eachChanged(objects, kind, byName, bySave);
+    return eachChanged(objects, kind, byStoredName, bySave);
 }
 
 // The current view is saved without a question, with the series it does not keep left out;
-// another changed view only when the person says so, else its changes are given up.
+// another changed view only when the person says so, else its changes are given up, unless the
+// closing stores nothing: then it is still changed, and the next closing asks again.
 ChangeSaver viewsSaver()
 {
-    auto chosen = std::make_shared<std::vector<std::shared_ptr<View>>>();
+    struct Answers
+    {
+        std::vector<std::shared_ptr<View>> Kept;
+        std::vector<std::shared_ptr<View>> GivenUp;
+    };
+    auto answers = std::make_shared<Answers>();
     return {.Unsaved =
-                [chosen] {
-                    chosen->clear();
+                [answers] {
+                    *answers = {};
                     const std::shared_ptr<View> current = Current().View();
                     if (current && current->Dirty())
-                        chosen->push_back(current);
+                        answers->Kept.push_back(current);
                     for (const auto &view : valuesOf(G().Views.get())) {
                         if (view == current || !view->Dirty())
                             continue;
-                        if (MsgBoxShow(QStringLiteral("Do you want to save the changes to view ") +
+                        const bool kept =
+                            MsgBoxShow(QStringLiteral("Do you want to save the changes to view ") +
                                            view->Name() + QStringLiteral("?"),
-                                       MsgBox::YesNo) == MsgBox::Yes)
-                            chosen->push_back(view);
-                        else
+                                       MsgBox::YesNo) == MsgBox::Yes;
+                        (kept ? answers->Kept : answers->GivenUp).push_back(view);
+                        if (!kept)
                             view->SetDirty(false);
                     }
                     QStringList names;
-                    for (const auto &view : *chosen)
-                        names << QStringLiteral("the view ") + view->Name();
+                    for (const auto &view : answers->Kept)
+                        names << QStringLiteral("the view ") + view->StoredAs();
                     return names;
                 },
             .Save =
-                [chosen] {
-                    for (const auto &view : *chosen) {
+                [answers] {
+                    for (const auto &view : answers->Kept) {
                         if (view == Current().View())
                             view->DSCollection->RemoveUnkeptSeries();
                         if (view->Dirty() && !view->Save())
                             return false;
                     }
                     return true;
+                },
+            .Refused =
+                [answers] {
+                    for (const auto &view : answers->GivenUp)
+                        view->SetDirty(true);
                 }};
 }
 
@@ -158,7 +172,8 @@ ChangeSaver symbolsSaver()
 ChangeSaver indicatorArgumentsSaver()
 {
     return {.Unsaved = changedNames([] { return valuesOf(G().DSFunctions.get()); },
-                                    QStringLiteral("arguments of the indicator"), byName),
+                                    QStringLiteral("arguments of the indicator"),
+                                    [](const DSFunction &function) { return function.Name(); }),
             .Save = [] { return !G().DSFunctions || G().DSFunctions->Save(); }};
 }
 
@@ -189,9 +204,9 @@ std::vector<ChangeSaver> ApplicationChangeSavers()
         eachChanged([] { return valuesOf(CurrentFuzzySets()); }, QStringLiteral("fuzzy set")),
         eachChanged([] { return valuesOf(G().Portfolios.get()); }, QStringLiteral("portfolio")),
         eachChanged([] { return valuesOf(CurrentReports().get()); }, QStringLiteral("report"),
-                    byName, [](Report &report) { return report.SaveDef(); }),
+                    byStoredName, [](Report &report) { return report.SaveDef(); }),
         eachChanged([] { return std::vector<std::shared_ptr<User>>{Current().User()}; },
-                    QStringLiteral("user"), [](const User &user) { return user.UserName; }, bySave),
+                    QStringLiteral("user"), byStoredName, bySave),
     };
 }
 

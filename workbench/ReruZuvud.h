@@ -408,8 +408,6 @@ private:
     bool m_onScreenChecked = false;
     bool m_unloaded = false;
     bool m_switchingDatabase = false; // CloseForAnotherDatabase is closing the window
-    // The settings as the start-up left them (SettingRows), defaults filled in.
-    QList<std::pair<QString, QString>> m_settingsAtStart;
     qint32 m_lineWeight = 0;
     bool m_settingsPrompt = false;
     DisplayFit m_displayFit;

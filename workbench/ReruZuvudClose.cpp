@@ -4,6 +4,7 @@
 #include "workbench/ReruZuvud.h"
 
 #include "annotations/TrendLine.h"
+#include "core/ChangeSaver.h"
 #include "core/ConnectionString.h"
 #include "core/Globals.h"
 #include "core/SavedProperties.h"
@@ -14,7 +15,6 @@
 #include "platform/VB.h"
 #include "platform/WindowState.h"
 #include "workbench/Application.h"
-#include "workbench/ChangeSaver.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/WindowSettings.h"
 
@@ -26,22 +26,6 @@ namespace korvale {
 namespace {
 
 const QString WindowName = QStringLiteral("ReruZuvud");
-
-// Whether the person changed the settings without storing them: they differ from those the
-// start-up left (`atStart`, with the defaults the program fills in) and from those the next
-// start would read (LoadSettings). The price connection string is written for the record and
-// never read back: nothing of it is lost.
-bool settingsChanged(const QList<std::pair<QString, QString>> &atStart)
-{
-    const QList<std::pair<QString, QString>> now = SettingRows(G().Settings);
-    if (now == atStart)
-        return false;
-    ProgramSettings stored;
-    if (!ReadSettings(*G().MainConnection, stored))
-        return true;
-    stored.PriceConnectionString = G().Settings.PriceConnectionString;
-    return now != SettingRows(stored);
-}
 
 // `what` as unsaved, when it is.
 QStringList unsavedIf(bool changed, const QString &what)
@@ -94,27 +78,31 @@ std::vector<ChangeSaver> ReruZuvud::changeSavers()
                      QStringLiteral("the trend lines of ") + m_symbolText);
              },
          .Save = [this] { return SaveTrendlines(); }}};
+    // The open windows' first: a window may hold changes of the objects saved below (the
+    // portfolio window's portfolio).
+    for (ChangeSaver &saver : LoadedWindowsChanges())
+        savers.push_back(std::move(saver));
     for (ChangeSaver &saver : ApplicationChangeSavers())
         savers.push_back(std::move(saver));
-    // Written at every close; unsaved only when the person changed them.
     savers.push_back({.Unsaved =
-                          [this] {
-                              return unsavedIf(settingsChanged(m_settingsAtStart),
+                          [] {
+                              return unsavedIf(SettingsDifferFromStored(G().Settings),
                                                QStringLiteral("the settings"));
                           },
-                      .Save = [] { return SaveSettings(); },
-                      .Always = true});
+                      .Save = [] { return SaveSettings(); }});
+    // What the window shows (the symbol, the view, the portfolio, the View menu's marks) and
+    // its chart settings, as the next start applies them.
     savers.push_back({.Unsaved =
                           [this] {
-                              return unsavedIf(m_settings->Dirty(),
+                              return unsavedIf(SavedPropertiesDiffer(WindowName, WindowName,
+                                                                     m_settings->GetProperties()),
                                                QStringLiteral("the settings of the main window"));
                           },
                       .Save =
                           [this] {
                               return SaveSavedProperties(WindowName, WindowName,
                                                          m_settings->GetProperties());
-                          },
-                      .Always = true});
+                          }});
     return savers;
 }
 

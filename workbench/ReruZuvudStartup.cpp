@@ -83,7 +83,6 @@ bool ReruZuvud::Form_Initialize()
     m_trendlines = std::make_unique<TrendLines>();
 
     InitializeApplication();
-    m_settingsAtStart = SettingRows(g.Settings);
     // Without a usable connection the program ends, saving what it can.
     if (!usable(g.MainConnection) || !usable(g.PriceConnection)) {
         Unload();

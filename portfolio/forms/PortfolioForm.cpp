@@ -314,6 +314,18 @@ void PortfolioForm::SetProperty(const QString &name, const QVariant &value)
         SetUseAutoSeek(vb::ToBoolean(value).value_or(false));
 }
 
+ChangeSaver PortfolioForm::HeldChanges()
+{
+    return {
+        .Unsaved =
+            [this] {
+                return m_portfolio && SavedPropertiesDiffer(WindowName, WindowName, GetProperties())
+                           ? QStringList{QStringLiteral("the settings of the portfolio window")}
+                           : QStringList();
+            },
+        .Save = [this] { return SaveSavedProperties(WindowName, WindowName, GetProperties()); }};
+}
+
 // ---- Opening and closing ----
 
 void PortfolioForm::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChangeSaver.h"
 #include "portfolio/formlogic/PortfolioColumns.h"
 #include "portfolio/formlogic/PortfolioFilters.h"
 #include "portfolio/formlogic/PortfolioFormState.h"
@@ -32,7 +33,7 @@ class PortfolioListModel;
 // reopening. Its place and size are kept in "PortfolioForm.bag" in the program folder, its
 // property sheet per user in table SavedProperty. The chart window opens it (Portfolio >
 // View), hands it its portfolio and pushes its symbol; other windows refresh it.
-class PortfolioForm : public QMainWindow
+class PortfolioForm : public QMainWindow, public ChangeHolder
 {
     Q_OBJECT
 
@@ -56,6 +57,8 @@ public:
     PropertyItems GetProperties() const;
     void SetProperties(const PropertyItems &items);
     void SetProperty(const QString &name, const QVariant &value);
+    // Its property sheet when it differs from the stored one, for the program's closing.
+    ChangeSaver HeldChanges() override;
 
     // The caption of the tab last clicked; empty until the first click of the run.
     QString CurrentView() const { return m_currentView; }

@@ -34,6 +34,14 @@ namespace {
 class ExitBesideABusyWriter : public ShortBusyWait, public korvale::testing::MainWindowTest
 {
 protected:
+    // The program started on a database it has run on and ended with before, so that the
+    // settings and what the window shows are stored as they are.
+    ReruZuvud *StartAgain()
+    {
+        if (!Start() || !Main->Commands().Trigger("mnuStdFileExit") || !closed())
+            return nullptr;
+        return Start();
+    }
     // The window closed (it is deleted on close) or not.
     bool closed()
     {
@@ -133,7 +141,7 @@ TEST_F(ExitBesideABusyWriter, AChangeNotStoredKeepsTheProgramOpenUntilTheWriterI
     Follow("IBM", 30);
     for (const PendingChange &change : pendingChanges) {
         SCOPED_TRACE(change.Name);
-        ASSERT_TRUE(Start());
+        ASSERT_TRUE(StartAgain());
         change.Make(Globals);
         const QList<QStringList> before = Rows(change.Stored);
         ASSERT_NE(before, change.After);
@@ -167,7 +175,7 @@ TEST_F(ExitBesideABusyWriter, AChangeNotStoredKeepsTheProgramOpenUntilTheWriterI
 TEST_F(ExitBesideABusyWriter, WithNothingChangedTheProgramEndsWithoutAMessage)
 {
     Follow("IBM", 30);
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartAgain());
     Globals.LastHistoryUpdate = QDate(2026, 12, 11);
     WriteLockHolder other(Db().CurrentCatalog());
     ASSERT_TRUE(other.Held()) << other.Output();
@@ -201,7 +209,7 @@ TEST_F(ExitBesideABusyWriter, AViewDeclinedIsNotStoredAndTheProgramEnds)
 
 TEST_F(ExitBesideABusyWriter, SwitchDatabaseKeepsTheDatabaseAndTheChangeUntilTheWriterIsDone)
 {
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartAgain());
     // Stored settings mark a database as one of the program's; the other one is a copy.
     ASSERT_TRUE(SaveSettings());
     const QString database = Db().CurrentCatalog();

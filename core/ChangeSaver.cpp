@@ -1,10 +1,10 @@
-#include "workbench/ChangeSaver.h"
+#include "core/ChangeSaver.h"
 
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "core/NotDone.h"
 #include "platform/DialogService.h"
-#include "workbench/WithoutWaiting.h"
+#include "platform/FormRegistry.h"
 
 namespace korvale {
 
@@ -28,17 +28,27 @@ enum class Stored
 };
 
 // Runs the savers in one transaction, which has ended when this returns.
-Stored store(DBConnection &db, const std::vector<ChangeSaver> &savers)
+Stored store(DBConnection &db, const std::vector<const ChangeSaver *> &savers)
 {
     DBConnection::Transaction saving(db);
     if (saving.Active())
-        for (const ChangeSaver &saver : savers)
-            if (!saver.Save())
+        for (const ChangeSaver *saver : savers)
+            if (!saver->Save())
                 return Stored::NotBySaver;
     return saving.Commit() ? Stored::All : Stored::NotByDatabase;
 }
 
 } // namespace
+
+std::vector<ChangeSaver> LoadedWindowsChanges()
+{
+    std::vector<ChangeSaver> savers;
+    const QList<QObject *> forms = LoadedForms();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+        if (auto *holder = dynamic_cast<ChangeHolder *>(*it))
+            savers.push_back(holder->HeldChanges());
+    return savers;
+}
 
 bool SaveChanges(const std::vector<ChangeSaver> &savers, const QString &outcome)
 {
@@ -46,22 +56,23 @@ bool SaveChanges(const std::vector<ChangeSaver> &savers, const QString &outcome)
     if (!db || !db->IsOpen() || !db->ReadOnlyWarning().isEmpty())
         return true;
     QStringList unsaved;
-    bool always = false;
+    std::vector<const ChangeSaver *> saving; // those that have something to store
     for (const ChangeSaver &saver : savers) {
-        unsaved << saver.Unsaved();
-        always = always || saver.Always;
+        const QStringList changes = saver.Unsaved();
+        if (changes.isEmpty())
+            continue;
+        unsaved << changes;
+        saving.push_back(&saver);
     }
     unsaved.removeDuplicates();
-    if (unsaved.isEmpty()) {
-        if (always) {
-            const WithoutWaiting atOnce(db);
-            store(*db, savers);
-        }
+    if (unsaved.isEmpty())
         return true;
-    }
-    const Stored stored = store(*db, savers);
+    const Stored stored = store(*db, saving);
     if (stored == Stored::All)
         return true;
+    for (const ChangeSaver &saver : savers)
+        if (saver.Refused)
+            saver.Refused();
     const QString notDone = notSavedText(unsaved) + outcome;
     if (stored == Stored::NotBySaver)
         MsgBoxShow(notDone + QLatin1Char('.'), MsgBox::Exclamation);
