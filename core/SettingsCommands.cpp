@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/Schema.h"
+#include "core/Settings.h"
 #include "platform/DialogService.h"
 
 #include <memory>
@@ -12,11 +13,12 @@ namespace korvale {
 
 namespace {
 
-std::shared_ptr<DBConnection> open(const std::optional<QString> &connectionString)
+// The connection of that string, opened; none without a string. It closes as it goes.
+std::unique_ptr<DBConnection> open(const std::optional<QString> &connectionString)
 {
     if (!connectionString)
         return nullptr;
-    auto connection = std::make_shared<DBConnection>();
+    auto connection = std::make_unique<DBConnection>();
     connection->DBConnectionString = *connectionString;
     connection->OpenConnection();
     return connection;
@@ -24,33 +26,36 @@ std::shared_ptr<DBConnection> open(const std::optional<QString> &connectionStrin
 
 } // namespace
 
-bool ApplyPendingConnections(const PendingConnections &pending)
+bool PendingConnectionsOpen(const PendingConnections &pending)
 {
-    if (!pending.Main && !pending.Workflow)
+    if (!pending.Any())
         return true;
     const WaitCursor busy; // opening a server's database, and making its tables, takes a while
-    const auto main = open(pending.Main);
-    if (main && !main->IsOpen())
-        return false;
-    // The main database gets the program's tables it lacks, as at start-up.
-    if (main && !EnsureTables(*main, G().Tables)) {
-        MsgBoxShow(main->LastError(), MsgBox::Critical);
-        return false;
+    if (const auto main = open(pending.Main)) {
+        if (!main->IsOpen())
+            return false;
+        if (!EnsureTables(*main, G().Tables)) {
+            MsgBoxShow(main->LastError(), MsgBox::Critical);
+            return false;
+        }
     }
     const auto workflow = open(pending.Workflow);
-    if (workflow && !workflow->IsOpen())
-        return false;
+    return !workflow || workflow->IsOpen();
+}
 
-    Globals &g = G();
-    if (main) {
-        if (g.PriceConnection == g.MainConnection)
-            g.PriceConnection = main;
-        g.MainConnection = main;
-        RememberMainDatabase(*pending.Main);
-    }
-    if (workflow)
-        g.PriceConnection = workflow;
-    return true;
+void RememberForTheNextStart(const PendingConnections &confirmed)
+{
+    if (confirmed.Main)
+        RememberMainDatabase(*confirmed.Main);
+}
+
+void KeepConnectionsInUse(const PendingConnections &confirmed, const ProgramSettings &former)
+{
+    ProgramSettings &settings = G().Settings;
+    if (confirmed.Main)
+        settings.DBConnectionString = former.DBConnectionString;
+    if (confirmed.Workflow)
+        settings.WFConnectionString = former.WFConnectionString;
 }
 
 QString ConnectedDatabaseCaption(const QString &catalog)

@@ -302,6 +302,7 @@ void frmSettings::Load()
     m_loaded = true;
     Restart = false;
     m_pending = {};
+    m_confirmed = {};
     TabStrip->setCurrentIndex(0);
     const ProgramSettings &s = G().Settings;
     IntradayAutoUpdate->setChecked(s.IntradayAutoUpdate);
@@ -377,7 +378,9 @@ QLineEdit *frmSettings::unconvertibleBox() const
     return nullptr;
 }
 
-// Nothing is written unless every box converts and every accepted connection opens.
+// Nothing is written unless every box converts and every accepted connection opens. The
+// settings go into the database in use, the one they were read from; the connections accepted
+// are only confirmed, and every connection in use stays as it is.
 void frmSettings::cmdOkay_Click()
 {
     if (QLineEdit *box = unconvertibleBox()) {
@@ -385,13 +388,8 @@ void frmSettings::cmdOkay_Click()
         box->selectAll();
         return;
     }
-    if (!ApplyPendingConnections(m_pending))
+    if (!PendingConnectionsOpen(m_pending))
         return;
-    // Applied once: an Okay again after the settings could not be stored opens nothing more.
-    if (m_pending.Main || m_pending.Workflow) {
-        Restart = true;
-        m_pending = {};
-    }
 
     ProgramSettings s = G().Settings;
     s.PriceConnectionString = PasswordFree(PriceConnectionString->toPlainText());
@@ -409,6 +407,8 @@ void frmSettings::cmdOkay_Click()
     if (!SaveSettings(s))
         return;
     G().Settings = s;
+    m_confirmed = m_pending;
+    Restart = m_confirmed.Any();
     unload();
     accept();
 }

@@ -23,7 +23,9 @@ class frmODBCLogon;
 // connection strings of the main and the workflow database. Always shown modally. Okay
 // writes the settings back, saves them and unloads the window; Cancel only hides it, so its
 // next display shows the edits left; the close box unloads it without writing anything.
-// A connection string accepted in the connection dialog takes effect at Okay, once it opens.
+// A connection string accepted in the connection dialog is opened at Okay to see that it
+// opens, and confirmed for the caller, who lets it take effect at the next start once what the
+// program read from the databases in use is stored there.
 class frmSettings : public QDialog
 {
     Q_OBJECT
@@ -32,9 +34,12 @@ public:
     // The loaded window, or a new one.
     static frmSettings *Instance();
 
-    // Set when Okay applied a connection string accepted in the connection dialog: the
+    // Set when Okay confirmed a connection string accepted in the connection dialog: the
     // program must then start again. Cleared each time the window loads.
     bool Restart = false;
+    // The connections Okay confirmed, as the strings to open (see RememberForTheNextStart and
+    // KeepConnectionsInUse); none unless Restart.
+    const PendingConnections &ConfirmedConnections() const { return m_confirmed; }
 
     // The connection dialog, once it has been loaded.
     frmODBCLogon *ConnectionDialog() const { return m_connectionDialog; }
@@ -91,6 +96,7 @@ private:
 
     bool m_loaded = false;
     PendingConnections m_pending;
+    PendingConnections m_confirmed;
     QPointer<frmODBCLogon> m_connectionDialog;
 };
 

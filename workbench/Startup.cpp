@@ -3,6 +3,7 @@
 #include "core/DBConnection.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
+#include "core/SettingsCommands.h"
 #include "core/User.h"
 #include "core/frmConnection.h"
 #include "core/frmLogon.h"
@@ -23,11 +24,14 @@ namespace korvale {
 namespace {
 
 // The settings dialog, modal, so that the person can correct the connection strings; true when
-// one was changed, which takes effect when the program starts again.
+// one was changed, which takes effect when the program starts again. The start-up then ends
+// without storing anything the window read, so the new one is remembered at once.
 bool correctConnections()
 {
     frmSettings *settings = frmSettings::Instance();
     settings->exec();
+    if (settings->Restart)
+        RememberForTheNextStart(settings->ConfirmedConnections());
     return settings->Restart;
 }
 

@@ -4,6 +4,7 @@
 #include "core/SettingsCommands.h"
 #include "core/frmConnection.h"
 #include "core/frmSettings.h"
+#include "core/tests/ChooseDatabaseFile.h"
 #include "core/tests/ControlsTestSupport.h"
 #include "testing/BesideAWriter.h"
 #include "testing/TestApp.h"
@@ -69,13 +70,7 @@ protected:
     void acceptConnection(QPushButton *button, const QString &file, const QString &password = {})
     {
         QTimer::singleShot(0, [this, file, password] {
-            frmODBCLogon *dialog = form.ConnectionDialog();
-            dialog->cboDSNList->setCurrentIndex(0);
-            dialog->cboDrivers->setCurrentText("SQLite");
-            dialog->txtDatabase->setText(file);
-            dialog->txtPWD->setText(password);
-            dialog->cmdTest->click();
-            (dialog->successful ? dialog->cmdRegister : dialog->cmdCancel)->click();
+            korvale::testing::ChooseDatabaseFile(*form.ConnectionDialog(), file, password);
         });
         button->click();
     }
@@ -273,7 +268,9 @@ TEST_F(SettingsForm, TheCloseBoxUnloadsWithoutWriting)
     EXPECT_EQ(form.DefaultStudyPeriods->text(), "250");
 }
 
-TEST_F(SettingsForm, AnAcceptedMainConnectionTakesEffectAtOkayOnce)
+// Okay opens an accepted connection to see that it opens, stores the settings into the database
+// in use and confirms the connection for the caller; the connections in use stay.
+TEST_F(SettingsForm, AnAcceptedMainConnectionIsConfirmedAtOkayWhileTheOneInUseStays)
 {
     const std::shared_ptr<DBConnection> original = Globals.MainConnection;
     const QString other = otherDatabase("other.sqlite");
@@ -283,8 +280,8 @@ TEST_F(SettingsForm, AnAcceptedMainConnectionTakesEffectAtOkayOnce)
     EXPECT_EQ(form.DBConnectionString->toPlainText(), tested);
     EXPECT_EQ(Dialogs.Messages(), QStringList{"Connection test was successful."});
     // Nothing changes before Okay.
-    EXPECT_EQ(Globals.MainConnection, original);
     EXPECT_FALSE(form.Restart);
+    EXPECT_FALSE(form.ConfirmedConnections().Any());
     EXPECT_EQ(Globals.Settings.DBConnectionString, "DRIVER=SQLite;DATABASE=main.sqlite;UID=;");
 
     const int waits = Dialogs.WaitCursorShown;
@@ -292,44 +289,49 @@ TEST_F(SettingsForm, AnAcceptedMainConnectionTakesEffectAtOkayOnce)
     EXPECT_EQ(Dialogs.WaitCursorShown, waits + 1); // while the new database opened
     EXPECT_EQ(Dialogs.WaitCursorDepth, 0);
     EXPECT_TRUE(form.Restart);
-    ASSERT_NE(Globals.MainConnection, original);
-    EXPECT_TRUE(Globals.MainConnection->IsOpen());
-    EXPECT_EQ(Globals.MainConnection->CurrentCatalog(), other);
-    EXPECT_EQ(Globals.MainConnection->DBConnectionString, tested + "PWD=hunter22;");
-    EXPECT_EQ(Globals.PriceConnection, Globals.MainConnection);
+    EXPECT_EQ(form.ConfirmedConnections().Main, tested + "PWD=hunter22;");
+    EXPECT_EQ(form.ConfirmedConnections().Workflow, std::nullopt);
+    EXPECT_EQ(Globals.MainConnection, original);
+    EXPECT_EQ(Globals.PriceConnection, original);
+    EXPECT_TRUE(original->IsOpen());
     EXPECT_EQ(Globals.Settings.DBConnectionString, tested);
-    // The settings went into the database now in use, without the password.
+    // The settings went into the database in use, without the password.
     EXPECT_EQ(storedRows(), SettingRows(Globals.Settings));
     for (const auto &[name, value] : storedRows())
         EXPECT_FALSE(value.contains("hunter22")) << name.toStdString();
+    // Okay alone remembers nothing for the next start.
+    EXPECT_EQ(StartupConnectionString(), DefaultConnectionString());
 }
 
-// The database left at Okay closes with every commit in its file, and without its log.
-TEST_F(SettingsForm, TheDatabaseLeftAtOkayHoldsEveryCommitInItsFile)
+// The database of an accepted connection is opened at Okay only to see that it opens: it gets
+// the program's tables and no row, and is closed again at once, as its one file.
+TEST_F(SettingsForm, TheDatabaseOpenedAtOkayIsClosedAgainWithItsTablesAndNoRow)
 {
-    const QString left = Db().CurrentCatalog();
-    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Setting\" (\"Name\") VALUES ('Kept')"), 0);
-    ASSERT_GT(QFileInfo(left + "-wal").size(), 0);
     const QString other = otherDatabase("other.sqlite");
     form.show();
     acceptConnection(form.cmdKorvaleConnection, other);
     form.cmdOkay->click();
-    ASSERT_EQ(Globals.MainConnection->CurrentCatalog(), other);
-    for (const QString &side : SqliteSideFiles(left))
+    ASSERT_TRUE(form.Restart);
+    for (const QString &side : SqliteSideFiles(other))
         EXPECT_FALSE(QFileInfo::exists(side)) << side.toStdString();
     DBConnection again;
-    again.DBConnectionString = "Driver=SQLite;Database=" + left;
+    again.DBConnectionString = "Driver=SQLite;Database=" + other;
+    again.ReadOnly = true;
     ASSERT_TRUE(again.TryOpen());
-    EXPECT_EQ(again.Scalar("SELECT count(*) FROM \"Setting\" WHERE \"Name\" = 'Kept'").toInt(), 1);
+    EXPECT_EQ(korvale::testing::QueryRows(again, "SELECT count(*) FROM \"Setting\""),
+              QList<QStringList>{{"0"}});
 }
 
-TEST_F(SettingsForm, TheNextStartOpensTheDatabaseChosenAtOkay)
+// The caller remembers a confirmed main connection once what the program read from the
+// database in use is stored there; the next start opens it.
+TEST_F(SettingsForm, TheNextStartOpensTheDatabaseConfirmedAtOkayOnceRemembered)
 {
     const QString other = otherDatabase("other.sqlite");
     form.show();
     acceptConnection(form.cmdKorvaleConnection, other, "hunter22");
     form.cmdOkay->click();
     ASSERT_TRUE(form.Restart);
+    RememberForTheNextStart(form.ConfirmedConnections());
     const QString tested = "DRIVER=SQLite;DATABASE=" + other + ";UID=;";
     // Kept in the program folder's configuration, without the password.
     QFile ini(Path("Korvale.ini"));
@@ -344,8 +346,8 @@ TEST_F(SettingsForm, TheNextStartOpensTheDatabaseChosenAtOkay)
     ASSERT_TRUE(OpenDatabase());
     EXPECT_EQ(Globals.MainConnection->CurrentCatalog(), other);
     EXPECT_EQ(Globals.ActiveConnectionString, tested + "Pwd=tulmir;");
-    LoadSettings();
-    EXPECT_EQ(Globals.Settings.DBConnectionString, tested);
+    // The settings went into the database left, none into this one.
+    EXPECT_EQ(storedRows(), (QList<std::pair<QString, QString>>()));
 }
 
 TEST_F(SettingsForm, CancelDropsAnAcceptedConnection)
@@ -364,20 +366,55 @@ TEST_F(SettingsForm, CancelDropsAnAcceptedConnection)
     EXPECT_FALSE(form.Restart);
 }
 
-TEST_F(SettingsForm, AWorkflowConnectionNeverRepointsTheMainConnection)
+// Every start uses the main database for the workflow too: a workflow connection confirmed at
+// Okay is in the settings, and has nothing to remember.
+TEST_F(SettingsForm, AWorkflowConnectionIsConfirmedWithoutTheMainOne)
 {
     const std::shared_ptr<DBConnection> original = Globals.MainConnection;
     const QString workflow = otherDatabase("workflow.sqlite");
     form.show();
     acceptConnection(form.cmdPlexaranConnection, workflow);
-    EXPECT_EQ(Globals.PriceConnection, original);
     form.cmdOkay->click();
     EXPECT_TRUE(form.Restart);
+    const QString tested = "DRIVER=SQLite;DATABASE=" + workflow + ";UID=;";
+    EXPECT_EQ(form.ConfirmedConnections().Main, std::nullopt);
+    EXPECT_EQ(form.ConfirmedConnections().Workflow, tested);
     EXPECT_EQ(Globals.MainConnection, original);
-    EXPECT_EQ(Globals.MainConnection->CurrentCatalog(), Path("KorvaleDB.sqlite"));
-    ASSERT_NE(Globals.PriceConnection, original);
-    EXPECT_EQ(Globals.PriceConnection->CurrentCatalog(), workflow);
-    EXPECT_EQ(Globals.Settings.WFConnectionString, "DRIVER=SQLite;DATABASE=" + workflow + ";UID=;");
+    EXPECT_EQ(Globals.PriceConnection, original);
+    EXPECT_EQ(Globals.Settings.WFConnectionString, tested);
+    EXPECT_EQ(storedRows(), SettingRows(Globals.Settings));
+    RememberForTheNextStart(form.ConfirmedConnections());
+    EXPECT_EQ(StartupConnectionString(), DefaultConnectionString());
+}
+
+// A switch that did not happen: the settings name the databases in use again, for the
+// connections confirmed only.
+TEST_F(SettingsForm, KeepingTheConnectionsInUsePutsBackTheFormerStringsOfThoseConfirmed)
+{
+    const struct
+    {
+        const char *name;
+        PendingConnections confirmed;
+        QStringList kept; // DBConnectionString, WFConnectionString
+    } cases[] = {
+        {"main", {.Main = "DSN=New;PWD=x;"}, {"DSN=Main;", "DSN=NewWorkflow;"}},
+        {"workflow", {.Workflow = "DSN=New;PWD=x;"}, {"DSN=NewMain;", "DSN=Workflow;"}},
+        {"both", {.Main = "DSN=New;", .Workflow = "DSN=New;"}, {"DSN=Main;", "DSN=Workflow;"}},
+        {"none", {}, {"DSN=NewMain;", "DSN=NewWorkflow;"}},
+    };
+    ProgramSettings former = Globals.Settings;
+    former.DBConnectionString = "DSN=Main;";
+    former.WFConnectionString = "DSN=Workflow;";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Globals.Settings.DBConnectionString = "DSN=NewMain;";
+        Globals.Settings.WFConnectionString = "DSN=NewWorkflow;";
+        KeepConnectionsInUse(c.confirmed, former);
+        EXPECT_EQ(
+            QStringList({Globals.Settings.DBConnectionString, Globals.Settings.WFConnectionString}),
+            c.kept);
+        EXPECT_EQ(Globals.Settings.DefaultStudyPeriods, 250);
+    }
 }
 
 TEST_F(SettingsForm, AConnectionThatNoLongerOpensAtOkayChangesNothing)
@@ -514,8 +551,11 @@ class SettingsFormBesideAWriter : public korvale::testing::ShortBusyWait, public
 TEST_F(SettingsFormBesideAWriter, SettingsAreNotTakenUntilTheyAreStored)
 {
     const auto before = SettingRows(Globals.Settings);
+    const QString other = otherDatabase("other.sqlite");
     form.show();
     form.DefaultStudyPeriods->setText("30");
+    // A connection accepted is confirmed only with the settings.
+    acceptConnection(form.cmdKorvaleConnection, other);
     korvale::testing::FailsBesideAWriterThenGoesThrough(
         Db(), Dialogs,
         [&] {
@@ -528,7 +568,11 @@ TEST_F(SettingsFormBesideAWriter, SettingsAreNotTakenUntilTheyAreStored)
             EXPECT_TRUE(form.isVisible());
             EXPECT_EQ(SettingRows(Globals.Settings), before);
             EXPECT_EQ(form.DefaultStudyPeriods->text(), "30");
+            EXPECT_FALSE(form.Restart);
+            EXPECT_FALSE(form.ConfirmedConnections().Any());
         });
     EXPECT_EQ(Globals.Settings.DefaultStudyPeriods, 30);
     EXPECT_EQ(storedRows(), SettingRows(Globals.Settings));
+    EXPECT_TRUE(form.Restart);
+    EXPECT_EQ(form.ConfirmedConnections().Main, "DRIVER=SQLite;DATABASE=" + other + ";UID=;");
 }

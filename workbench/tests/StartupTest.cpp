@@ -8,6 +8,7 @@
 #include "core/frmConnection.h"
 #include "core/frmLogon.h"
 #include "core/frmSettings.h"
+#include "core/tests/ChooseDatabaseFile.h"
 #include "fuzzy/FuzzyLogic.h"
 #include "fuzzy/FuzzyOperators.h"
 #include "fuzzy/FuzzySets.h"
@@ -391,13 +392,7 @@ TEST_F(Startup, UnreadableSavedPropertiesShowTheSettingsAndAnotherDatabaseEndsTh
     inTheSettings([&chooseOther, other](frmSettings &settings) {
         WhenShown<frmODBCLogon>(
             chooseOther, [&settings] { return settings.ConnectionDialog(); },
-            [other](frmODBCLogon &dialog) {
-                dialog.cboDSNList->setCurrentIndex(0);
-                dialog.cboDrivers->setCurrentText("SQLite");
-                dialog.txtDatabase->setText(other);
-                dialog.cmdTest->click();
-                (dialog.successful ? dialog.cmdRegister : dialog.cmdCancel)->click();
-            });
+            [other](frmODBCLogon &dialog) { korvale::testing::ChooseDatabaseFile(dialog, other); });
         settings.cmdKorvaleConnection->click();
         settings.cmdOkay->click();
     });
@@ -407,9 +402,12 @@ TEST_F(Startup, UnreadableSavedPropertiesShowTheSettingsAndAnotherDatabaseEndsTh
     EXPECT_FALSE(IsFormLoaded("ReruZuvud"));
     EXPECT_FALSE(IsFormLoaded("frmSettings"));
     EXPECT_FALSE(Globals.MainConnection);
+    // The start-up goes on to its end on the database in use, whose other saved properties
+    // can't be read either; the database chosen is opened by the next start.
     EXPECT_EQ(
         Dialogs.Messages(),
         QStringList({"integer overflow Unable to fetch row", "Connection test was successful.",
+                     "integer overflow Unable to fetch row", "integer overflow Unable to fetch row",
                      "The application will have to be restarted for the new settings to "
                      "take effect."}));
 

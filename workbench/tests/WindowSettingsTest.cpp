@@ -1,18 +1,29 @@
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "annotations/FollowItem.h"
+#include "annotations/FollowList.h"
 #include "core/CommandActions.h"
+#include "core/Database.h"
 #include "core/Globals.h"
 #include "core/PropertyGrid.h"
 #include "core/SavedProperties.h"
+#include "core/Settings.h"
 #include "core/ctlHScroll.h"
+#include "core/frmSettings.h"
+#include "core/tests/ChooseDatabaseFile.h"
+#include "indicators/DSFunctions.h"
 #include "market/View.h"
 #include "market/Views.h"
+#include "testing/WriteLockHolder.h"
+#include "workbench/DatabaseUtilities.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/ObjectHost.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -187,4 +198,182 @@ TEST_F(WindowSettingsSheet, ViewSettingsSavesTheViewAndOpensTheSettingsDialog)
     EXPECT_EQ(shown, "frmSettings");
     EXPECT_FALSE(Current().View()->Dirty());
     EXPECT_FALSE(Main.isNull()) << "no restart asked for";
+}
+
+// View > Settings with the main connection pointed at another database, while the person has
+// changes that only the program's closing stores. Everything read from the database in use is
+// stored there, the other database is left exactly as it was, and the next start is told to
+// open it; when the changes can't be stored, the program stays on its database.
+class ViewSettingsWithAnotherDatabase : public korvale::testing::ShortBusyWait,
+                                        public MainWindowTest
+{
+protected:
+    // Two followed symbols; the window up; the other database a copy whose settings differ;
+    // then the changes: a follow item's rating and description as the property grid sets them,
+    // an indicator's argument and the symbol shown switched.
+    void SetUp() override
+    {
+        Follow("AAA", 5);
+        Follow("BBB", 5);
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(SaveSettings());
+        database = Db().CurrentCatalog();
+        other = QFileInfo(database).absolutePath() + "/Other.sqlite";
+        ASSERT_EQ(BackupDatabase(Db(), other), "");
+        {
+            DBConnection copy;
+            copy.DBConnectionString = "Driver=SQLite;Database=" + other;
+            ASSERT_TRUE(copy.TryOpen()) << copy.LastError().toStdString();
+            const char *const settings[][2] = {{"DefaultTransactionCost", "7"},
+                                               {"DefaultStudyPeriods", "500"},
+                                               {"ScriptsRootDirectory", "/srv/scripts"}};
+            for (const auto &[name, value] : settings)
+                ASSERT_EQ(
+                    copy.ExecuteUpdate("UPDATE \"Setting\" SET \"Value\" = ? WHERE \"Name\" = ?",
+                                       {value, name}, name),
+                    0);
+        }
+        otherBefore = everyRow(other);
+        tested = "DRIVER=SQLite;DATABASE=" + other + ";UID=;";
+
+        const auto item = Globals.FollowList->Item("AAA");
+        item->SetProperty("Rating", 4);
+        item->SetProperty("Description", "Breakout");
+        Globals.DSFunctions->Item("RSI")->SetProperty("Periods", 21);
+        Main->SetSymbol("BBB");
+        ASSERT_EQ(Rows(changedRows), unchanged);
+    }
+
+    // View > Settings: Default Study Periods 30, the other database chosen with the "Korvale"
+    // button, then Okay, after which `afterOkay` runs while the dialog's modal loop still does.
+    void viewSettings(const std::function<void()> &afterOkay = [] {})
+    {
+        QTimer::singleShot(0, [this, afterOkay] {
+            frmSettings *settings = frmSettings::Instance();
+            settings->DefaultStudyPeriods->setText("30");
+            QTimer::singleShot(0, [this, settings] {
+                korvale::testing::ChooseDatabaseFile(*settings->ConnectionDialog(), other);
+            });
+            settings->cmdKorvaleConnection->click();
+            settings->cmdOkay->click();
+            afterOkay();
+        });
+        Dialogs.Prompts.clear();
+        ASSERT_TRUE(Main->Commands().Trigger("mnuStdViewSettings"));
+    }
+
+    // The window closed (it is deleted on close) or not.
+    bool closed()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return Main.isNull();
+    }
+
+    // The rows of a database file the program does not have open.
+    static QList<QStringList> rowsOf(const QString &file, const QString &sql)
+    {
+        DBConnection db;
+        db.DBConnectionString = "Driver=SQLite;Database=" + file;
+        db.ReadOnly = true;
+        EXPECT_TRUE(db.TryOpen()) << db.LastError().toStdString();
+        return korvale::testing::QueryRows(db, sql);
+    }
+
+    // Every row of every table, after the table's name.
+    static QList<QStringList> everyRow(const QString &file)
+    {
+        QList<QStringList> rows;
+        for (const QStringList &table :
+             rowsOf(file, "SELECT \"name\" FROM \"sqlite_master\" WHERE \"type\" = 'table' "
+                          "ORDER BY \"name\""))
+            for (QStringList row : rowsOf(file, "SELECT * FROM \"" + table[0] + "\"")) {
+                row.prepend(table[0]);
+                rows << row;
+            }
+        return rows;
+    }
+
+    static QString remembered()
+    {
+        return QSettings(ProgramConfigFile(), QSettings::IniFormat)
+            .value("Database/ConnectionString")
+            .toString();
+    }
+
+    // The rows that hold the changes, and what they hold before and after these are stored.
+    const QString changedRows =
+        "SELECT \"Symbol\", \"Rating\", \"Description\" FROM \"FollowItem\" UNION ALL "
+        "SELECT \"ObjectKey\", \"PropertyName\", \"Value\" FROM \"SavedProperty\" WHERE "
+        "\"PropertyName\" IN ('Periods', 'Symbol') AND \"ObjectKey\" IN ('RSI', 'ReruZuvud') "
+        "UNION ALL SELECT 'Setting', \"Name\", \"Value\" FROM \"Setting\" WHERE \"Name\" IN "
+        "('DefaultStudyPeriods', 'DBConnectionString') ORDER BY 1, 2";
+    const QList<QStringList> unchanged = {{"AAA", "<null>", "<null>"},
+                                          {"BBB", "<null>", "<null>"},
+                                          {"Setting", "DBConnectionString", "<null>"},
+                                          {"Setting", "DefaultStudyPeriods", "0"}};
+    // Stored, with the setting of the main database's connection string.
+    static QList<QStringList> stored(const QString &mainDatabase)
+    {
+        return {{"AAA", "4", "Breakout"},
+                {"BBB", "<null>", "<null>"},
+                {"ReruZuvud", "Symbol", "BBB"},
+                {"RSI", "Periods", "21"},
+                {"Setting", "DBConnectionString", mainDatabase},
+                {"Setting", "DefaultStudyPeriods", "30"}};
+    }
+    const QString restart =
+        "The application will have to be restarted for the new settings to take effect.";
+
+    QString database;
+    QString other;
+    QList<QStringList> otherBefore;
+    QString tested;
+};
+
+TEST_F(ViewSettingsWithAnotherDatabase, StoresEveryChangeWhereItWasReadAndLeavesTheOtherAsItWas)
+{
+    viewSettings();
+    EXPECT_EQ(Dialogs.Messages(), QStringList({"Connection test was successful.", restart}));
+    ASSERT_TRUE(closed());
+    // The settings confirmed at Okay name the database chosen.
+    EXPECT_EQ(rowsOf(database, changedRows), stored(tested));
+    EXPECT_EQ(everyRow(other), otherBefore);
+    EXPECT_EQ(remembered(), tested);
+}
+
+TEST_F(ViewSettingsWithAnotherDatabase, ChangesNotStoredKeepTheProgramOnItsDatabase)
+{
+    // Another program takes the write lock once Okay has stored the settings.
+    std::optional<korvale::testing::WriteLockHolder> writer;
+    viewSettings([&] { writer.emplace(database); });
+    ASSERT_TRUE(writer && writer->Held()) << (writer ? writer->Output() : "");
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList({"Connection test was successful.", restart,
+                           korvale::testing::BusyMessage(
+                               "The changes to the arguments of the indicator RSI and the "
+                               "follow item AAA were not saved and the database was not "
+                               "switched")}));
+    ASSERT_FALSE(closed());
+    EXPECT_TRUE(Main->isVisible());
+    EXPECT_EQ(Db().CurrentCatalog(), database);
+    EXPECT_EQ(remembered(), "");
+    EXPECT_EQ(Globals.Settings.DBConnectionString, "");
+    EXPECT_EQ(Globals.Settings.DefaultStudyPeriods, 30);
+    // Only the settings, which Okay stored; the next closing stores them naming this database.
+    EXPECT_EQ(Rows(changedRows), QList<QStringList>({{"AAA", "<null>", "<null>"},
+                                                     {"BBB", "<null>", "<null>"},
+                                                     {"Setting", "DBConnectionString", tested},
+                                                     {"Setting", "DefaultStudyPeriods", "30"}}));
+    EXPECT_EQ(everyRow(other), otherBefore);
+    ASSERT_TRUE(writer->Release()) << writer->Output();
+
+    // Once the other program has finished, File > Exit stores the changes.
+    Dialogs.Prompts.clear();
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
+    EXPECT_EQ(Dialogs.Messages(), QStringList());
+    ASSERT_TRUE(closed());
+    // The settings name the database in use again (none: the program's own).
+    EXPECT_EQ(rowsOf(database, changedRows), stored("<null>"));
+    EXPECT_EQ(everyRow(other), otherBefore);
+    EXPECT_EQ(remembered(), "");
 }
