@@ -350,9 +350,9 @@ TEST_F(ViewSettingsWithAnotherDatabase, ChangesNotStoredKeepTheProgramOnItsDatab
     EXPECT_EQ(Dialogs.Messages(),
               QStringList({"Connection test was successful.", restart,
                            korvale::testing::BusyMessage(
-                               "The changes to the arguments of the indicator RSI and the "
-                               "follow item AAA were not saved and the database was not "
-                               "switched")}));
+                               "The changes to the arguments of the indicator RSI, the "
+                               "follow item AAA and the settings of the main window were not "
+                               "saved and the database was not switched")}));
     ASSERT_FALSE(closed());
     EXPECT_TRUE(Main->isVisible());
     EXPECT_EQ(Db().CurrentCatalog(), database);
