@@ -107,8 +107,7 @@ public:
         const ExplorerItem *node = Main->Explorer().Node(key);
         ASSERT_NE(node, nullptr) << key.toStdString();
         tree.scrollToItem(node);
-        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {},
-                           tree.visualItemRect(node).center());
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
         Settle();
     }
 
@@ -133,10 +132,10 @@ struct PersonsChange
 {
     const char *Name;
     std::function<void(ClosingBesideAWriter &)> Make;
-    QString Unsaved;           // as the closing's message names it
-    QString Stored;            // the rows that hold it
-    QList<QStringList> After;  // those rows once it is stored
-    QString Window = {};       // a window left open with it
+    QString Unsaved;          // as the closing's message names it
+    QString Stored;           // the rows that hold it
+    QList<QStringList> After; // those rows once it is stored
+    QString Window = {};      // a window left open with it
 };
 
 QString savedProperty(const char *className, const char *name)

@@ -9,6 +9,7 @@
 #include "core/CommandActions.h"
 #include "core/Database.h"
 #include "core/Settings.h"
+#include "core/User.h"
 #include "indicators/DSFunctions.h"
 #include "market/View.h"
 #include "market/Views.h"
@@ -168,6 +169,63 @@ TEST_F(ExitBesideABusyWriter, AChangeNotStoredKeepsTheProgramOpenUntilTheWriterI
         ASSERT_TRUE(OpenDatabase());
         EXPECT_EQ(Rows(change.Stored), change.After);
     }
+}
+
+// Objects renamed but not stored yet are named as the database knows them: by the names their
+// rows hold.
+TEST_F(ExitBesideABusyWriter, TheMessageNamesEachObjectByTheNameItsRowHolds)
+{
+    ASSERT_TRUE(StartAgain());
+    const auto view = Globals.Views->CreateNew("Second");
+    ASSERT_TRUE(view->Save());
+    view->SetProperty("Name", "Renamed");
+    view->SetDirty(true);
+    Current().User()->SetProperty("UserName", "dave");
+    WriteLockHolder other(Db().CurrentCatalog());
+    ASSERT_TRUE(other.Held()) << other.Output();
+    Dialogs.Prompts.clear();
+    const QStringList asked = answerYes({"Do you want to save the changes to view Renamed?"});
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
+    EXPECT_EQ(shown(), asked + QStringList{warning("The changes to the view Second and the user "
+                                                   "Administrator were not saved and the program "
+                                                   "stays open")});
+    ASSERT_FALSE(closed());
+    ASSERT_TRUE(other.Release()) << other.Output();
+}
+
+// A view not on show declined at an Exit that could not store the rest is still changed: the
+// next Exit asks again, and keeps it when told to.
+TEST_F(ExitBesideABusyWriter, AViewDeclinedAtARefusedExitIsAskedAboutAgain)
+{
+    Follow("IBM", 30);
+    ASSERT_TRUE(StartAgain());
+    const auto view = Globals.Views->CreateNew("Second");
+    view->SetDescription("Asked again");
+    view->SetDirty(true);
+    Globals.FollowList->Item("IBM")->SetProperty("Rating", 3);
+    const QString question =
+        QString::number(MsgBox::YesNo) + " Do you want to save the changes to view Second?";
+    {
+        WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        Dialogs.Prompts.clear();
+        Dialogs.Answer(MsgBox::No);
+        ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
+        EXPECT_EQ(shown(),
+                  (QStringList{question, warning("The changes to the follow item IBM were not "
+                                                 "saved and the program stays open")}));
+        ASSERT_FALSE(closed());
+        EXPECT_TRUE(view->Dirty());
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    Dialogs.Prompts.clear();
+    Dialogs.Answer(MsgBox::Yes);
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
+    EXPECT_EQ(shown(), QStringList{question});
+    EXPECT_TRUE(closed());
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(Rows("SELECT \"Description\" FROM \"View\" WHERE \"Name\" = 'Second'"),
+              QList<QStringList>{{"Asked again"}});
 }
 
 // The settings, the window's own and the workspace are written at every close; when the
