@@ -121,11 +121,15 @@ bool Note::Delete()
         notDone(Symbol, QStringLiteral("deleted")), MsgBox::Critical);
 }
 
-QString Note::notDone(const QString &symbol, const QString &what) const
+QString Note::Named(const QString &symbol) const
 {
     const QString of = symbol.isEmpty() ? QString() : QStringLiteral(" of ") + symbol;
-    return QStringLiteral("The note%1 for %2 was not %3")
-        .arg(of, m_storedDate.Of(vb::CStr(NoteDate)), what);
+    return QStringLiteral("note%1 for %2").arg(of, m_storedDate.Of(vb::CStr(NoteDate)));
+}
+
+QString Note::notDone(const QString &symbol, const QString &what) const
+{
+    return QStringLiteral("The %1 was not %2").arg(Named(symbol), what);
 }
 
 namespace ChartNotes {

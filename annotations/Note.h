@@ -67,11 +67,13 @@ public:
     Q_INVOKABLE bool Save();
     // Deletes the row of a saved note; false, with the reason shown, when it could not.
     Q_INVOKABLE bool Delete();
+    // "note of IBM for 3/15/2024": how messages name the note of `symbol` (none: "note for
+    // 3/15/2024"). The date is the stored one, which names the note until a new date is saved.
+    QString Named(const QString &symbol) const;
 
 private:
     const PropertyTable<Note> &Properties() const override;
-    // "The note of IBM for 3/15/2024 was not <what>": what a busy database left undone. The
-    // date is the stored one, which names the note until a new date is saved.
+    // "The note of IBM for 3/15/2024 was not <what>": what a busy database left undone.
     QString notDone(const QString &symbol, const QString &what) const;
 
     QString m_key;

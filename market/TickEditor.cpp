@@ -11,6 +11,9 @@
 #include "platform/DialogService.h"
 #include "platform/VB.h"
 
+#include <QPointer>
+#include <optional>
+
 namespace korvale {
 
 namespace {
@@ -251,8 +254,7 @@ bool TickEditor::Save(const TickTexts &actual)
     const bool newLatest = IsNew && bar.PeriodDate > LatestStoredDate;
 
     DBConnection &db = *G().MainConnection;
-    const QString notSaved = QStringLiteral("The price quote of %1 for %2 was not saved")
-                                 .arg(bar.Symbol, vb::CStr(bar.PeriodDate));
+    const QString notSaved = QStringLiteral("The %1 was not saved").arg(Named(actual));
     DBConnection::Transaction transaction(db);
     bool ok = transaction.Active();
     LastBarKeeper lastBar(db, bar.Symbol, {IsNew ? bar.PeriodDate : former, bar.PeriodDate});
@@ -315,6 +317,33 @@ bool TickEditor::Save(const TickTexts &actual)
     IsNew = false;
     SeriesDirty = true;
     return true;
+}
+
+QString TickEditor::Named(const TickTexts &actual) const
+{
+    const auto typed = vb::ParseDate(actual[std::size_t(TickBox::Date)]);
+    return QStringLiteral("price quote of %1 for %2")
+        .arg(symbol(), vb::CStr(typed ? typed->date() : Bar.PeriodDate));
+}
+
+void TickEditor::UndoOnRollback(DBConnection &db, QObject &owner)
+{
+    // The bars are kept whole: a save moves, adds or replaces one of them, or makes the first.
+    std::optional<PriceBars> bars;
+    if (Series && Series->Prices)
+        bars = *Series->Prices;
+    db.UndoOnRollback(
+        [owner = QPointer<QObject>(&owner), self = this, former = *this, bars = std::move(bars)] {
+            if (!owner)
+                return;
+            *self = former;
+            if (!self->Series)
+                return;
+            if (!bars)
+                self->Series->Prices.reset();
+            else if (self->Series->Prices)
+                *self->Series->Prices = *bars;
+        });
 }
 
 bool TickEditor::Delete()

@@ -7,8 +7,11 @@
 #include <array>
 #include <memory>
 
+class QObject;
+
 namespace korvale {
 
+class DBConnection;
 class PriceSeries;
 
 // The value boxes of the tick editor, in the order of its columns.
@@ -71,6 +74,13 @@ public:
     // close of 0, a negative value and a high below the low are refused before anything is
     // written. On success the series holds the bar at its date's place and Period shows it.
     bool Save(const TickTexts &actual);
+    // "price quote of IBM for 1/5/2024": how messages name the bar that Save would store, by the
+    // date typed (the bar's own when it is not a date).
+    QString Named(const TickTexts &actual) const;
+    // Inside a caller's transaction: the bar on show and the series come back as they are now
+    // when the outermost transaction rolls back (unless `owner`, the editor's window, is gone),
+    // so that a Save that was rolled back leaves the bar changed, to be saved again.
+    void UndoOnRollback(DBConnection &db, QObject &owner);
     // Asks first; deletes the row of the bar on show (with the symbol's last bar, as Save) and
     // marks the bar missing.
     bool Delete();

@@ -1,6 +1,7 @@
 #include "market/frmTickEdit.h"
 
 #include "core/FormSupport.h"
+#include "core/Globals.h"
 #include "core/TwipRect.h"
 #include "market/PriceSeries.h"
 #include "platform/DialogService.h"
@@ -41,6 +42,13 @@ void lookReadOnly(QLineEdit *box)
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     box->setPalette(palette);
+}
+
+// Whether the person keeps the changes of the bar on show.
+bool changesKept()
+{
+    return MsgBoxShow(QStringLiteral("Do you want to save the changes?"), MsgBox::YesNo) ==
+           MsgBox::Yes;
 }
 
 QLineEdit *valueBox(bool readOnly)
@@ -202,8 +210,7 @@ bool frmTickEdit::leaveBar()
 {
     if (!m_editor.Bar.Dirty)
         return true;
-    if (MsgBoxShow(QStringLiteral("Do you want to save the changes?"), MsgBox::YesNo) ==
-        MsgBox::Yes) {
+    if (changesKept()) {
         if (!m_editor.Save(actualTexts()))
             return false;
         // The bar to be shown next is taken from the prices the chart shows now.
@@ -213,6 +220,31 @@ bool frmTickEdit::leaveBar()
     }
     LockPriceFields(false);
     return true;
+}
+
+ChangeSaver frmTickEdit::HeldChanges()
+{
+    // The person gave the changes up at this closing.
+    auto givenUp = std::make_shared<bool>(false);
+    return {.Unsaved =
+                [this, givenUp] {
+                    *givenUp = m_editor.Bar.Dirty && !changesKept();
+                    if (*givenUp)
+                        m_editor.Bar.Dirty = false;
+                    if (!m_editor.Bar.Dirty)
+                        return QStringList();
+                    return QStringList{QStringLiteral("the ") + m_editor.Named(actualTexts())};
+                },
+            .Save =
+                [this] {
+                    m_editor.UndoOnRollback(*G().MainConnection, *this);
+                    return m_editor.Save(actualTexts());
+                },
+            .Refused =
+                [this, givenUp] {
+                    if (*givenUp)
+                        m_editor.Bar.Dirty = true;
+                }};
 }
 
 void frmTickEdit::showBar()

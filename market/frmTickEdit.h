@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChangeSaver.h"
 #include "market/TickEditor.h"
 
 #include <QWidget>
@@ -34,8 +35,8 @@ public:
 // through the bars, corrects, adds and deletes daily price rows and adjusts a symbol's
 // earlier adjusted closes. One instance, not modal, owned by the main window. Edits stay
 // marked as changed until Save or Cancel; showing another bar first asks whether to save
-// them.
-class frmTickEdit : public QWidget
+// them, and so does the program's closing (HeldChanges).
+class frmTickEdit : public QWidget, public ChangeHolder
 {
     Q_OBJECT
 public:
@@ -58,6 +59,10 @@ public:
     bool SetCurrentPrice(const Price &bar);
     bool EditingAllowed() const { return m_editingAllowed; }
     void SetEditingAllowed(bool allowed);
+    // A changed bar: "Do you want to save the changes?", as when another bar is shown. Yes
+    // stores it with the closing, No gives the changes up (they come back when the closing
+    // stores nothing).
+    ChangeSaver HeldChanges() override;
 
     // The chart that follows the editor; null when there is none.
     TickChart *Chart = nullptr;

@@ -19,8 +19,9 @@ namespace korvale {
 bool InitializeApplication();
 // What the run-long objects hold unsaved, for SaveChanges, in the order they are stored: the
 // views (the current one without a question, another when the person says so), the symbols,
-// the macros' schedules, the macros, the indicators' arguments, the follow items, the web links,
-// the strategies, the fuzzy sets, the portfolios, the quote reports and the user.
+// the macros' schedules, the macros, the script modules, the indicators' arguments, the follow
+// items, the web links, the strategies, the fuzzy sets, the portfolios, the quote reports and the
+// user.
 std::vector<ChangeSaver> ApplicationChangeSavers();
 // Stores what the run-long objects hold unsaved (SaveChanges), releases them, unloads every
 // window but `keep` (each keeps its own state) and closes the database connections. After the

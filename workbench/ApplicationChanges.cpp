@@ -23,7 +23,9 @@
 #include "portfolio/model/Portfolios.h"
 #include "scripting/MacroSchedules.h"
 #include "scripting/Macros.h"
+#include "scripting/Script.h"
 #include "scripting/ScriptHost.h"
+#include "scripting/Scripts.h"
 #include "strategy/Strategies.h"
 #include "strategy/Strategy.h"
 #include "strategy/StrategyEngine.h"
@@ -196,6 +198,11 @@ std::vector<ChangeSaver> ApplicationChangeSavers()
                 return valuesOf(scripting() ? scripting()->MacroList().get() : nullptr);
             },
             QStringLiteral("macro")),
+        // A module the script editor shows is asked about as the editor closes, before this.
+        eachChanged(
+            [scripting] { return valuesOf(scripting() ? scripting()->Modules().get() : nullptr); },
+            QStringLiteral("script module"), [](const Script &module) { return module.Name(); },
+            bySave),
         indicatorArgumentsSaver(),
         eachChanged([] { return valuesOf(G().FollowList.get()); }, QStringLiteral("follow item"),
                     [](const FollowItem &item) { return item.Symbol; }, bySave),

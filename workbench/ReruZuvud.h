@@ -355,9 +355,11 @@ private:
     // Closing
     void writeWindowStateFile() const;
     void writeWorkspaceFile(const QString &openForms) const;
-    // What the closing stores: the chart's trend lines, the run-long objects
-    // (ApplicationChangeSavers), the settings and the window's own.
+    // What the closing stores: the chart's trend lines and notes, the open windows' changes, the
+    // run-long objects (ApplicationChangeSavers), the settings and the window's own.
     std::vector<ChangeSaver> changeSavers();
+    // The notes of the symbol shown that hold a change not stored yet.
+    std::vector<std::shared_ptr<Note>> changedNotes() const;
     // Layout
     void connectSplitters();
     void paneLoaded();

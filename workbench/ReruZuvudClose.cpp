@@ -3,6 +3,7 @@
 // lets go of everything.
 #include "workbench/ReruZuvud.h"
 
+#include "annotations/Note.h"
 #include "annotations/TrendLine.h"
 #include "core/ChangeSaver.h"
 #include "core/ConnectionString.h"
@@ -67,6 +68,16 @@ void ReruZuvud::writeWorkspaceFile(const QString &openForms) const
     bag.WriteToProgramFolder(QStringLiteral("Startup"));
 }
 
+std::vector<std::shared_ptr<Note>> ReruZuvud::changedNotes() const
+{
+    std::vector<std::shared_ptr<Note>> changed;
+    if (m_notes)
+        for (const auto &entry : *m_notes)
+            if (entry.value->Dirty())
+                changed.push_back(entry.value);
+    return changed;
+}
+
 std::vector<ChangeSaver> ReruZuvud::changeSavers()
 {
     std::vector<ChangeSaver> savers{
@@ -77,7 +88,22 @@ std::vector<ChangeSaver> ReruZuvud::changeSavers()
                      m_trendlines && std::any_of(m_trendlines->begin(), m_trendlines->end(), dirty),
                      QStringLiteral("the trend lines of ") + m_symbolText);
              },
-         .Save = [this] { return SaveTrendlines(); }}};
+         .Save = [this] { return SaveTrendlines(); }},
+        // A note whose edit in the grid was refused stays changed, to be stored here.
+        {.Unsaved =
+             [this] {
+                 QStringList names;
+                 for (const std::shared_ptr<Note> &note : changedNotes())
+                     names << QStringLiteral("the ") + note->Named(note->Symbol);
+                 return names;
+             },
+         .Save =
+             [this] {
+                 for (const std::shared_ptr<Note> &note : changedNotes())
+                     if (!note->Save())
+                         return false;
+                 return true;
+             }}};
     // The open windows' first: a window may hold changes of the objects saved below (the
     // portfolio window's portfolio).
     for (ChangeSaver &saver : LoadedWindowsChanges())

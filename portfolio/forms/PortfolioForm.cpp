@@ -397,7 +397,7 @@ void PortfolioForm::SetPortfolio(const std::shared_ptr<korvale::Portfolio> &port
     }
     portfolio->PriceOpenedPositions();
     if (portfolio->PositionsDirty)
-        portfolio->RecalcPositions();
+        rebuildPositions();
     if (changed)
         SetPositionsSortIdx(4);
     RefreshForm();
@@ -496,7 +496,7 @@ void PortfolioForm::mnuUtilitiesRecalcPositions_Click()
         return;
     if (!SymbolFilter().isEmpty()) {
         const WaitCursor wait;
-        m_portfolio->RecalcPositions(SymbolFilter());
+        rebuildPositions(SymbolFilter());
     } else {
         frmWait wait(this);
         wait.Portfolio = m_portfolio;
@@ -504,6 +504,12 @@ void PortfolioForm::mnuUtilitiesRecalcPositions_Click()
         wait.exec();
     }
     RefreshForm();
+}
+
+void PortfolioForm::rebuildPositions(const QString &symbol)
+{
+    m_portfolio->RecalcPositions(symbol);
+    m_portfolio->SetDirty(true);
 }
 
 void PortfolioForm::mnuUtilitiesPurgeSymbol_Click()

@@ -187,6 +187,10 @@ private:
     void PurgeOrphanTransactions();
     // Deletes the transactions and positions of the symbols, in one database transaction.
     void clearSymbols(DBConnection &db, const QStringList &symbols);
+    // Rebuilds the positions of the symbol (of every symbol: empty) from the transactions. They
+    // are stored with the portfolio, which is changed: the program's closing, or the window's,
+    // stores them.
+    void rebuildPositions(const QString &symbol = {});
 
     // PortfolioFormLists.cpp
     struct ListSort

@@ -163,7 +163,7 @@ void PortfolioForm::mnuEditDelete_Click()
         if (!deleting.Committed(notDone))
             return;
         RefreshTransactionsList();
-        m_portfolio->RecalcPositions();
+        rebuildPositions();
         RefreshPositionsList();
     }
     reloadChart();

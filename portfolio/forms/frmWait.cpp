@@ -80,6 +80,8 @@ void frmWait::RecalcPositions()
         Portfolio->TransactionsLoaded = false;
         Portfolio->ReadTransactions();
         Portfolio->RecalcPositions();
+        // The positions rebuilt are stored with the portfolio.
+        Portfolio->SetDirty(true);
     } catch (const Error &error) {
         MsgBoxShow(error.Description);
     }

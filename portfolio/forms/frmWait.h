@@ -12,9 +12,10 @@ class Portfolio;
 class Transaction;
 
 // The wait window of a full recalculation: modal, it reloads the transactions of Portfolio and
-// rebuilds every position as soon as it is shown, showing each transaction replayed, and then
-// closes itself. The person can neither close it nor reach another window meanwhile, so no
-// portfolio is switched or deleted under the recalculation.
+// rebuilds every position as soon as it is shown, showing each transaction replayed (the
+// portfolio is then changed: its positions are stored with it), and then closes itself. The person
+// can neither close it nor reach another window meanwhile, so no portfolio is switched or deleted
+// under the recalculation.
 class frmWait : public QDialog
 {
     Q_OBJECT

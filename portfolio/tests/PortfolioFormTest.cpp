@@ -238,10 +238,13 @@ TEST_F(PortfolioFormTest, TheWaitWindowReplaysEveryTransactionAndCloses)
 {
     trades();
     growth->Positions.Clear();
+    ASSERT_FALSE(growth->Dirty());
     frmWait wait;
     wait.Portfolio = growth;
     wait.Message(QStringLiteral("Recalculating positions"));
     EXPECT_EQ(wait.exec(), QDialog::Accepted);
+    // The positions rebuilt wait to be stored with the portfolio.
+    EXPECT_TRUE(growth->Dirty());
     EXPECT_EQ(wait.lblPleaseWait->text(),
               "Please wait while portfolio positions are recalculated.");
     EXPECT_EQ(wait.lblMessage->text(), "Recalculating positions");

@@ -49,20 +49,11 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return Main.isNull();
     }
-    // What the message boxes shown said, each after its style.
-    QStringList shown() const
-    {
-        QStringList messages;
-        for (const auto &prompt : Dialogs.Prompts)
-            if (prompt.kind == TestDialogs::Kind::Message)
-                messages << QString::number(prompt.style) + QLatin1Char(' ') + prompt.text;
-        return messages;
-    }
     static QString warning(const QString &notDone)
     {
         return QString::number(MsgBox::Exclamation) + QLatin1Char(' ') + BusyMessage(notDone);
     }
-    // Yes to each of these questions, as shown().
+    // Yes to each of these questions, as Shown().
     QStringList answerYes(const QStringList &questions)
     {
         QStringList asked;
@@ -152,7 +143,7 @@ TEST_F(ExitBesideABusyWriter, AChangeNotStoredKeepsTheProgramOpenUntilTheWriterI
             Dialogs.Prompts.clear();
             const QStringList asked = answerYes(change.Questions);
             ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
-            EXPECT_EQ(shown(), asked + QStringList{warning("The changes to " + change.Unsaved +
+            EXPECT_EQ(Shown(), asked + QStringList{warning("The changes to " + change.Unsaved +
                                                            " were not saved and the program "
                                                            "stays open")});
             ASSERT_FALSE(closed());
@@ -164,7 +155,7 @@ TEST_F(ExitBesideABusyWriter, AChangeNotStoredKeepsTheProgramOpenUntilTheWriterI
         Dialogs.Prompts.clear();
         const QStringList asked = answerYes(change.Questions);
         ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
-        EXPECT_EQ(shown(), asked);
+        EXPECT_EQ(Shown(), asked);
         EXPECT_TRUE(closed());
         ASSERT_TRUE(OpenDatabase());
         EXPECT_EQ(Rows(change.Stored), change.After);
@@ -186,7 +177,7 @@ TEST_F(ExitBesideABusyWriter, TheMessageNamesEachObjectByTheNameItsRowHolds)
     Dialogs.Prompts.clear();
     const QStringList asked = answerYes({"Do you want to save the changes to view Renamed?"});
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
-    EXPECT_EQ(shown(), asked + QStringList{warning("The changes to the view Second and the user "
+    EXPECT_EQ(Shown(), asked + QStringList{warning("The changes to the view Second and the user "
                                                    "Administrator were not saved and the program "
                                                    "stays open")});
     ASSERT_FALSE(closed());
@@ -211,7 +202,7 @@ TEST_F(ExitBesideABusyWriter, AViewDeclinedAtARefusedExitIsAskedAboutAgain)
         Dialogs.Prompts.clear();
         Dialogs.Answer(MsgBox::No);
         ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
-        EXPECT_EQ(shown(),
+        EXPECT_EQ(Shown(),
                   (QStringList{question, warning("The changes to the follow item IBM were not "
                                                  "saved and the program stays open")}));
         ASSERT_FALSE(closed());
@@ -221,7 +212,7 @@ TEST_F(ExitBesideABusyWriter, AViewDeclinedAtARefusedExitIsAskedAboutAgain)
     Dialogs.Prompts.clear();
     Dialogs.Answer(MsgBox::Yes);
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
-    EXPECT_EQ(shown(), QStringList{question});
+    EXPECT_EQ(Shown(), QStringList{question});
     EXPECT_TRUE(closed());
     ASSERT_TRUE(OpenDatabase());
     EXPECT_EQ(Rows("SELECT \"Description\" FROM \"View\" WHERE \"Name\" = 'Second'"),
@@ -239,7 +230,7 @@ TEST_F(ExitBesideABusyWriter, WithNothingChangedTheProgramEndsWithoutAMessage)
     ASSERT_TRUE(other.Held()) << other.Output();
     Dialogs.Prompts.clear();
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
-    EXPECT_EQ(shown(), QStringList());
+    EXPECT_EQ(Shown(), QStringList());
     EXPECT_TRUE(closed());
     EXPECT_EQ(PropertyBag::ReadFromProgramFolder("Startup").ReadProperty("LastHistoryUpdate"),
               QVariant(QDate(2026, 12, 11)));
@@ -257,7 +248,7 @@ TEST_F(ExitBesideABusyWriter, AViewDeclinedIsNotStoredAndTheProgramEnds)
     Dialogs.Prompts.clear();
     Dialogs.Answer(MsgBox::No);
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
-    EXPECT_EQ(shown(), QStringList{QString::number(MsgBox::YesNo) +
+    EXPECT_EQ(Shown(), QStringList{QString::number(MsgBox::YesNo) +
                                    " Do you want to save the changes to view Second?"});
     EXPECT_TRUE(closed());
     ASSERT_TRUE(OpenDatabase());
@@ -282,7 +273,7 @@ TEST_F(ExitBesideABusyWriter, SwitchDatabaseKeepsTheDatabaseAndTheChangeUntilThe
     Dialogs.Prompts.clear();
     Dialogs.Answer(other);
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdToolsUtilitiesSwitchDatabase"));
-    EXPECT_EQ(shown(), QStringList{warning("The changes to the arguments of the indicator RSI "
+    EXPECT_EQ(Shown(), QStringList{warning("The changes to the arguments of the indicator RSI "
                                            "were not saved and the database was not switched")});
     ASSERT_FALSE(closed());
     EXPECT_TRUE(Main->isVisible());
@@ -298,7 +289,7 @@ TEST_F(ExitBesideABusyWriter, SwitchDatabaseKeepsTheDatabaseAndTheChangeUntilThe
     // Once the other program has finished, File > Exit stores the change.
     Dialogs.Prompts.clear();
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
-    EXPECT_EQ(shown(), QStringList());
+    EXPECT_EQ(Shown(), QStringList());
     EXPECT_TRUE(closed());
     ASSERT_TRUE(OpenDatabase());
     EXPECT_EQ(Rows(stored), QList<QStringList>{{"21"}});

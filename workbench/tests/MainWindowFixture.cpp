@@ -55,6 +55,15 @@ void MainWindowTest::Follow(const QString &ticker, int bars)
     InsertWeekdays(ticker, QDate(2024, 1, 2), bars);
 }
 
+QStringList MainWindowTest::Shown() const
+{
+    QStringList messages;
+    for (const auto &prompt : Dialogs.Prompts)
+        if (prompt.kind == TestDialogs::Kind::Message)
+            messages << QString::number(prompt.style) + QLatin1Char(' ') + prompt.text;
+    return messages;
+}
+
 void MainWindowTest::StoreRisingLine()
 {
     ASSERT_EQ(

@@ -33,6 +33,8 @@ protected:
     QString HighlightedNode() const;
     // Lets the window's events run and the deferred redraw fire now.
     void Settle();
+    // What the message boxes shown said, each after its style ("48 Another program is ...").
+    QStringList Shown() const;
     // Answers the memo window with a text and OK once it is up; when the text can't be stored
     // (the window stays up), then with Cancel.
     static void AnswerMemo(const QString &text);

@@ -251,7 +251,7 @@ public:
     // An arc is being drawn.
     bool ArcDrawing() const { return m_arcDrawing; }
     // A new note of the attached workflow at CurrentX, CurrentY (whole twips), 1200 by 600,
-    // flat with a single border; the control is changed.
+    // flat with a single border; the workflow and the control are changed.
     void AddNotation();
     // A new workflow: start place "StartPlace" ("Start") at 500 half-way down the canvas, the
     // transition "Begin" 1500 to its right joined to it, the end place "EndPlace" ("End")
@@ -292,7 +292,8 @@ public:
     // Selects every transition, place, bend point and note, in that order; returns them.
     ObjectCollectionPtr SelectAll();
     // "Horizontal": the selected nodes' pictures centred on the line through the centre of
-    // the first selected node's; "Vertical" the same across. Notes and bend points stay.
+    // the first selected node's; "Vertical" the same across. Notes and bend points stay. The
+    // workflow and the control are changed.
     void AlignSelection(const QString &pstrDirection);
 
     // ---- Host objects, properties, keys (PlexaranCommands.cpp) ----

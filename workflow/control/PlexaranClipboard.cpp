@@ -143,6 +143,9 @@ void Plexaran::AlignSelection(const QString &pstrDirection)
         else
             node->SetLeft(float(line - node->Image->Width() / 2.0));
     }
+    // The nodes' places are the net's: it is changed, to be stored with its owner.
+    if (m_workflow)
+        m_workflow->SetDirty(true);
     SetDirty(true);
     m_canvas->update();
 }

@@ -150,6 +150,7 @@ void Plexaran::AddNotation()
         note->SetWidth(1200);
         note->SetHeight(600);
         note->Draw();
+        m_workflow->SetDirty(true);
         SetDirty(true);
     } catch (const korvale::Error &e) {
         ShowMessage(e.Description);

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <functional>
 
 namespace plxr::testing {
 namespace {
@@ -70,6 +71,28 @@ TEST_F(CanvasEditingTest, AligningHorizontallyCentresTheNodesOnTheFirstOnesLine)
     control->AlignSelection(QStringLiteral("Vertical"));
     EXPECT_EQ(p2->Left() + p2->Image->Width() / 2, t1->Image->Left() + t1->Image->Width() / 2);
     EXPECT_TRUE(control->Dirty());
+}
+
+// A note added and nodes aligned change the net itself, which its owner stores.
+TEST_F(CanvasEditingTest, ANewNoteAndAnAlignmentChangeTheWorkflow)
+{
+    const std::pair<const char *, std::function<void()>> edits[] = {
+        {"a note added", [&] { control->AddNotation(); }},
+        {"nodes aligned",
+         [&] {
+             auto selection = std::make_shared<ObjectCollection>();
+             selection->Add(t1);
+             selection->Add(p2);
+             control->SetSelection(selection);
+             control->AlignSelection(QStringLiteral("Horizontal"));
+         }},
+    };
+    for (const auto &[name, edit] : edits) {
+        SCOPED_TRACE(name);
+        net->SetDirty(false);
+        edit();
+        EXPECT_TRUE(net->Dirty());
+    }
 }
 
 TEST_F(CanvasEditingTest, ArrowKeysMoveTheSelection75TwipsOr15WithShift)
