@@ -120,9 +120,10 @@ QString CurrentSignalText(float lastSignal)
     return {};
 }
 
-int RefreshCurrentSignals(FollowList &list, const std::shared_ptr<const View> &view, bool filterOn,
-                          const std::shared_ptr<Strategy> &fallback, ProgressReport &progress,
-                          const std::function<void(FollowItem &item)> &itemDone)
+std::optional<int> RefreshCurrentSignals(FollowList &list, const std::shared_ptr<const View> &view,
+                                         bool filterOn, const std::shared_ptr<Strategy> &fallback,
+                                         ProgressReport &progress,
+                                         const std::function<void(FollowItem &item)> &itemDone)
 {
     int written = 0;
     int count = 0;
@@ -141,7 +142,7 @@ int RefreshCurrentSignals(FollowList &list, const std::shared_ptr<const View> &v
             // While another program keeps the database, no item is saved: the run stops.
             const Stored stored = signal ? storeSignal(item, *signal) : Stored::No;
             if (stored == Stored::DatabaseTaken)
-                break;
+                return std::nullopt;
             if (stored == Stored::Yes)
                 ++written;
         } catch (const Error &) {

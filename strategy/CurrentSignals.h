@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace korvale {
 
@@ -30,9 +31,11 @@ QString CurrentSignalText(float lastSignal);
 // was not saved") and the run stops there. `itemDone` follows every item that was reached
 // (its explorer node), and the message panel names its symbol. Esc stops the run before the
 // next item's evaluation. The view and the chart are left as they were; the caller begins and ends
-// the progress. Returns the number of items whose signal was written and saved.
-int RefreshCurrentSignals(FollowList &list, const std::shared_ptr<const View> &view, bool filterOn,
-                          const std::shared_ptr<Strategy> &fallback, ProgressReport &progress,
-                          const std::function<void(FollowItem &item)> &itemDone);
+// the progress. Returns the number of items whose signal was written and saved; nullopt when the
+// run stopped because another program kept the database.
+std::optional<int> RefreshCurrentSignals(FollowList &list, const std::shared_ptr<const View> &view,
+                                         bool filterOn, const std::shared_ptr<Strategy> &fallback,
+                                         ProgressReport &progress,
+                                         const std::function<void(FollowItem &item)> &itemDone);
 
 } // namespace korvale

@@ -93,12 +93,14 @@ void showTrades(StrategyHost &window)
     window.RefreshPortfolioWindow();
 }
 
-// The end of a run over the follow list: drawing on, "Done".
-void finishRun(StrategyHost &window, ProgressReport &progress)
+// The end of a run over the follow list: drawing on, and "Done" when the run went through (a run
+// the person stopped keeps what it stored, and is done too); a run that another program or a
+// failure stopped says nothing there, its message has said why.
+void finishRun(StrategyHost &window, ProgressReport &progress, bool completed)
 {
     window.chart().State.RedrawOn = true;
     progress.End();
-    window.SetStatusPanel(QStringLiteral("Done"));
+    window.SetStatusPanel(completed ? QStringLiteral("Done") : QString());
 }
 
 void backtest(StrategyHost &window)
@@ -233,7 +235,7 @@ void backtestAll(StrategyHost &window)
         portfolio->TransactionsLoaded = true;
         portfolio->SetDirty(false);
     }
-    finishRun(window, progress);
+    finishRun(window, progress, complete);
     showTrades(window);
 }
 
@@ -245,11 +247,11 @@ void currentSignals(StrategyHost &window)
     FollowListProgress progress(window);
     progress.Begin(list->Count());
     window.chart().State.RedrawOn = false;
-    RefreshCurrentSignals(
+    const std::optional<int> written = RefreshCurrentSignals(
         *list, Current().View(), GlobalFilter().FilterOn, StrategyPage::Of(window).Current(),
         progress,
         [&window](FollowItem &item) { window.RefreshExplorerNode(GetObjectPath(&item)); });
-    finishRun(window, progress);
+    finishRun(window, progress, written.has_value());
 }
 
 } // namespace

@@ -31,6 +31,8 @@
 #include "workbench/ChartTrades.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
+#include "workbench/MainStatusBar.h"
+#include "workbench/StatusPanels.h"
 #include "workflow/control/Plexaran.h"
 
 #include <QCoreApplication>
@@ -556,6 +558,21 @@ protected:
     {
         return Rows("SELECT \"Symbol\", \"TransType\" FROM \"Transaction\" ORDER BY \"Id\"");
     }
+    // The runs over the follow list of StartTrading({"AAA", "BBB"}), each with what it says
+    // when another program keeps the database past the wait.
+    struct RefusedRun
+    {
+        const char *command;
+        QString told;
+    };
+    static std::vector<RefusedRun> RefusedRuns()
+    {
+        return {
+            {"mnuStdStrategyBacktestAll",
+             BusyMessage("The back-test of the followed symbols was not stored in the "
+                         "portfolio Growth")},
+            {"mnuStdToolsCurrentSignals", BusyMessage("The current signal of AAA was not saved")}};
+    }
 
     std::shared_ptr<Portfolio> portfolio;
 };
@@ -666,6 +683,7 @@ TEST_F(StrategyCommandsBesideALongWrite, BacktestAllStopsAtTheFirstRunNotStored)
         QStringList{BusyMessage("The back-test of AAA was not stored in the portfolio Growth")});
     EXPECT_TRUE(portfolio->Transactions.IsEmpty());
     EXPECT_TRUE(portfolio->Positions.IsEmpty());
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "");
     EXPECT_TRUE(other->Release()) << other->Output();
     EXPECT_EQ(StoredTrades(), QList<QStringList>{});
     EXPECT_EQ(Main->chart().State.RedrawOn, true);
@@ -675,6 +693,7 @@ TEST_F(StrategyCommandsBesideALongWrite, BacktestAllStopsAtTheFirstRunNotStored)
     EXPECT_TRUE(Dialogs.Messages().isEmpty()) << Dialogs.Messages().join('|').toStdString();
     EXPECT_EQ(StoredTrades(),
               (QList<QStringList>{{"AAA", "1"}, {"AAA", "0"}, {"BBB", "1"}, {"BBB", "0"}}));
+    EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "Done");
     PortfolioForm::Instance().close();
 }
 
@@ -683,17 +702,7 @@ TEST_F(StrategyCommandsBesideALongWrite, BacktestAllStopsAtTheFirstRunNotStored)
 TEST_F(StrategyCommandsBesideALongWrite, ARunsMessageIsAnsweredByAKeyAndTheRunStops)
 {
     StartTrading({"AAA", "BBB"});
-    const struct
-    {
-        const char *command;
-        QString told;
-    } cases[] = {
-        {"mnuStdStrategyBacktestAll",
-         BusyMessage("The back-test of the followed symbols was not stored in the portfolio "
-                     "Growth")},
-        {"mnuStdToolsCurrentSignals", BusyMessage("The current signal of AAA was not saved")},
-    };
-    for (const auto &[command, told] : cases) {
+    for (const auto &[command, told] : RefusedRuns()) {
         korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
         ASSERT_TRUE(other.Held()) << other.Output();
         MessagesAnsweredByReturn answered;
@@ -706,6 +715,30 @@ TEST_F(StrategyCommandsBesideALongWrite, ARunsMessageIsAnsweredByAKeyAndTheRunSt
     EXPECT_EQ(StoredTrades(), (QList<QStringList>{{"ZZZ", "0"}}));
     EXPECT_EQ(Rows("SELECT \"Symbol\", \"LastSignal\" FROM \"FollowItem\" ORDER BY \"Symbol\""),
               (QList<QStringList>{{"AAA", "<null>"}, {"BBB", "<null>"}}));
+}
+
+// A run over the follow list that another program's write stopped leaves the status bar empty,
+// whatever it said before; the same run once the other program has finished says "Done".
+TEST_F(StrategyCommandsBesideALongWrite, OnlyARunThatWentThroughSaysDone)
+{
+    StartTrading({"AAA", "BBB"});
+    Main->SetStatusPanel(QStringLiteral("Done"));
+    for (const auto &[command, told] : RefusedRuns()) {
+        SCOPED_TRACE(command);
+        {
+            korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
+            ASSERT_TRUE(other.Held()) << other.Output();
+            Dialogs.Prompts.clear();
+            Main->Commands().Trigger(command);
+            EXPECT_EQ(Dialogs.Messages(), QStringList{told});
+            EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "");
+            ASSERT_TRUE(other.Release()) << other.Output();
+        }
+        Dialogs.Prompts.clear();
+        Main->Commands().Trigger(command);
+        EXPECT_EQ(Dialogs.Messages(), QStringList());
+        EXPECT_EQ(Main->Status().PanelText(StatusKeys::Message), "Done");
+    }
 }
 
 // Tools > Current signals says once that a signal was not saved and stops: every follow item
