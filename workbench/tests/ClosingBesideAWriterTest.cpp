@@ -7,6 +7,8 @@
 
 #include "core/CommandActions.h"
 #include "core/Database.h"
+#include "core/PropertyEditors.h"
+#include "core/PropertyGrid.h"
 #include "core/frmAdministrator.h"
 #include "core/frmConnection.h"
 #include "core/frmSettings.h"
@@ -43,8 +45,11 @@ class ClosingBesideAWriter : public ShortBusyWait, public korvale::testing::Main
 {
 public:
     // For the changes below, made as the person makes them.
+    using MainWindowTest::Db;
+    using MainWindowTest::Dialogs;
     using MainWindowTest::Main;
     using MainWindowTest::Rows;
+    using MainWindowTest::Settle;
 
 protected:
     ClosingBesideAWriter()
@@ -65,6 +70,9 @@ protected:
                   0);
         ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"User\" (\"UserName\", \"Permissions\") VALUES "
                                   "('dave', 0)"),
+                  0);
+        ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Note\" (\"FollowItemId\", \"NoteDate\", "
+                                  "\"Note\") VALUES (2, '2024-01-05', 'Earnings')"),
                   0);
     }
 
@@ -132,10 +140,11 @@ struct PersonsChange
 {
     const char *Name;
     std::function<void(ClosingBesideAWriter &)> Make;
-    QString Unsaved;          // as the closing's message names it
-    QString Stored;           // the rows that hold it
-    QList<QStringList> After; // those rows once it is stored
-    QString Window = {};      // a window left open with it
+    QString Unsaved;           // as the closing's message names it
+    QString Stored;            // the rows that hold it
+    QList<QStringList> Before; // those rows before the closing
+    QList<QStringList> After;  // and once it is stored
+    QString Window = {};       // a window left open with it
 };
 
 QString savedProperty(const char *className, const char *name)
@@ -153,11 +162,13 @@ const PersonsChange personsChanges[] = {
      },
      "the settings of the main window",
      savedProperty("ReruZuvud", "Symbol"),
+     {{"IBM"}},
      {{"MSFT"}}},
     {"View > Notes",
      [](ClosingBesideAWriter &t) { ASSERT_TRUE(t.Main->Commands().Trigger("mnuStdViewNotes")); },
      "the settings of the main window",
      savedProperty("ReruZuvud", "ViewNotes"),
+     {{"False"}},
      {{"True"}}},
     {"a setting stored by the settings window, then switched back in the data management window",
      [](ClosingBesideAWriter &t) {
@@ -177,6 +188,7 @@ const PersonsChange personsChanges[] = {
      },
      "the settings",
      "SELECT \"Value\" FROM \"Setting\" WHERE \"Name\" = 'AutoAdjust'",
+     {{"True"}},
      {{"False"}}},
     {"a user's right changed in the Administration window, left open",
      [](ClosingBesideAWriter &t) {
@@ -191,6 +203,7 @@ const PersonsChange personsChanges[] = {
      },
      "the user dave",
      "SELECT \"Permissions\" FROM \"User\" WHERE \"UserName\" = 'dave'",
+     {{"0"}},
      {{"2"}},
      "frmAdministrator"},
     {"the portfolio window's filter",
@@ -200,6 +213,7 @@ const PersonsChange personsChanges[] = {
      },
      "the settings of the portfolio window",
      savedProperty("PortfolioForm", "StatusFilter"),
+     {},
      {{"Open"}},
      "PortfolioForm"},
     {"a quote report's column widened",
@@ -216,8 +230,30 @@ const PersonsChange personsChanges[] = {
      "the report Quotes",
      "SELECT \"ColumnWidth\" FROM \"ReportItem\" JOIN \"Report\" ON \"Report\".\"Id\" = "
      "\"ReportId\" WHERE \"Report\".\"Name\" = 'Quotes'",
+     {{"1440"}},
      {{"1800"}},
      "YahooReport"},
+    {"a note's edit refused in the property grid",
+     [](ClosingBesideAWriter &t) {
+         // The note of the symbol shown, on view; the first change switched to MSFT.
+         if (!t.Main->chart().State.ViewNotes)
+             ASSERT_TRUE(t.Main->Commands().Trigger("mnuStdViewNotes"));
+         ASSERT_EQ(t.Main->Symbol(), "MSFT");
+         t.Main->NoteImage_Click(QStringLiteral("Note1"));
+         WriteLockHolder other(t.Db().CurrentCatalog());
+         ASSERT_TRUE(other.Held()) << other.Output();
+         t.Dialogs.Prompts.clear();
+         emit t.Main->Controls().ctlProperties->Editor("Text")->Edited(QStringLiteral("Gap"));
+         t.Settle();
+         EXPECT_EQ(t.Dialogs.Messages(),
+                   QStringList{BusyMessage("The note of MSFT for 1/5/2024 was not saved")});
+         ASSERT_TRUE(other.Release()) << other.Output();
+     },
+     "the note of MSFT for 1/5/2024",
+     "SELECT \"NoteDate\", \"Note\" FROM \"Note\"",
+     // The grid took the edit back: the note holds what its row holds, and is stored so.
+     {{"2024-01-05", "Earnings"}},
+     {{"2024-01-05", "Earnings"}}},
 };
 
 TEST_F(ClosingBesideAWriter, WithinTheWaitEveryChangeIsKept)
@@ -226,7 +262,10 @@ TEST_F(ClosingBesideAWriter, WithinTheWaitEveryChangeIsKept)
         SCOPED_TRACE(change.Name);
         ASSERT_TRUE(StartAgain());
         change.Make(*this);
-        ASSERT_NE(Rows(change.Stored), change.After);
+        ASSERT_EQ(Rows(change.Stored), change.Before);
+        // The workspace is asked about while another window is on screen.
+        const QStringList expected =
+            otherWindowsShown().isEmpty() ? QStringList() : QStringList{"Save workspace?"};
         {
             BriefWriter other(G().MainConnection);
             ASSERT_TRUE(other.Held()) << other.Output();
@@ -234,8 +273,6 @@ TEST_F(ClosingBesideAWriter, WithinTheWaitEveryChangeIsKept)
             ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
             EXPECT_TRUE(other.Met());
         }
-        const QStringList expected =
-            change.Window.isEmpty() ? QStringList() : QStringList{"Save workspace?"};
         EXPECT_EQ(Dialogs.Messages(), expected);
         ASSERT_TRUE(closed());
         ASSERT_TRUE(OpenDatabase());
@@ -254,28 +291,26 @@ TEST_F(ClosingBesideAWriter, PastTheWaitOneMessageNamesEveryChangeAndEverythingS
             windows << change.Window;
     }
     windows.sort();
-    QList<QList<QStringList>> before;
-    for (const PersonsChange &change : personsChanges)
-        before << Rows(change.Stored);
     {
         WriteLockHolder other(Db().CurrentCatalog());
         ASSERT_TRUE(other.Held()) << other.Output();
         Dialogs.Prompts.clear();
         ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
-        EXPECT_EQ(Dialogs.Messages(),
-                  (QStringList{"Save workspace?",
-                               BusyMessage("The changes to the report Quotes, the settings of the "
-                                           "portfolio window, the user dave, the settings and the "
-                                           "settings of the main window were not saved and the "
-                                           "program stays open")}));
+        EXPECT_EQ(
+            Dialogs.Messages(),
+            (QStringList{"Save workspace?",
+                         BusyMessage("The changes to the note of MSFT for 1/5/2024, the report "
+                                     "Quotes, the settings of the portfolio window, the user "
+                                     "dave, the settings and the settings of the main "
+                                     "window were not saved and the program stays open")}));
         EXPECT_EQ(Dialogs.Prompts.last().style, MsgBox::Exclamation);
         ASSERT_FALSE(closed());
         EXPECT_TRUE(Main->isVisible());
         EXPECT_EQ(otherWindowsShown(), windows);
-        QList<QList<QStringList>> now;
-        for (const PersonsChange &change : personsChanges)
-            now << Rows(change.Stored);
-        EXPECT_EQ(now, before);
+        for (const PersonsChange &change : personsChanges) {
+            SCOPED_TRACE(change.Name);
+            EXPECT_EQ(Rows(change.Stored), change.Before);
+        }
         ASSERT_TRUE(other.Release()) << other.Output();
     }
     Dialogs.Prompts.clear();
