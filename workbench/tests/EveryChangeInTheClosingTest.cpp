@@ -24,7 +24,6 @@
 #include "strategy/StrategyPage.h"
 #include "testing/WriteLockHolder.h"
 #include "workbench/MainClientArea.h"
-#include "workflow/control/DiagramMenus.h"
 #include "workflow/control/Plexaran.h"
 #include "workflow/model/Workflow.h"
 
@@ -195,8 +194,12 @@ const KindOfChange kinds[] = {
              ASSERT_TRUE(strategy->Workflow());
              ASSERT_EQ(diagram.Workflow(), strategy->Workflow());
              // The design menu, as a right click on the canvas opens it.
-             emit diagram.Menus().mnuDesignPopup->aboutToShow();
-             diagram.Menus().Item(QStringLiteral("mnuAddNotation"))->trigger();
+             auto *design = diagram.findChild<QMenu *>(QStringLiteral("mnuDesignPopup"));
+             ASSERT_NE(design, nullptr);
+             emit design->aboutToShow();
+             auto *addNote = diagram.findChild<QAction *>(QStringLiteral("mnuAddNotation"));
+             ASSERT_NE(addNote, nullptr);
+             addNote->trigger();
          },
      .Unsaved = {"the strategy Strategy"},
      .Kept =
