@@ -65,6 +65,18 @@ std::optional<PropertyItems> readStored(DBConnection &db, const QString &classNa
     return items;
 }
 
+// Whether storing the items would change one of the stored ones: an item without a row, or
+// with another value.
+bool differ(const PropertyItems &stored, const PropertyItems &items)
+{
+    for (const auto &entry : items) {
+        const std::optional<std::shared_ptr<PropertyItem>> row = stored.Find(entry.value->Name);
+        if (!row || (*row)->Value.toString() != vb::CStr(entry.value->Value))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<PropertyItems> LoadSavedProperties(const QString &className, const QString &objectKey)
@@ -90,12 +102,7 @@ bool SavedPropertiesDiffer(const QString &className, const QString &objectKey,
     // waited in vain for another program may hide a difference.
     if (!stored)
         return db.Busy();
-    for (const auto &entry : items) {
-        const std::optional<std::shared_ptr<PropertyItem>> row = stored->Find(entry.value->Name);
-        if (!row || (*row)->Value.toString() != vb::CStr(entry.value->Value))
-            return true;
-    }
-    return false;
+    return differ(*stored, items);
 }
 
 bool SaveSavedProperties(const QString &className, const QString &objectKey,
@@ -104,9 +111,11 @@ bool SaveSavedProperties(const QString &className, const QString &objectKey,
     Globals &g = G();
     if (!g.MainConnection)
         return false;
-    if (!SavedPropertiesDiffer(className, objectKey, items))
-        return true;
     DBConnection &db = *g.MainConnection;
+    // Rows that could not be read are written all the same: the write says whether it can be.
+    if (const std::optional<PropertyItems> stored = readStored(db, className, objectKey);
+        stored && !differ(*stored, items))
+        return true;
     DBConnection::Transaction transaction(db);
     if (!transaction.Active())
         return false;

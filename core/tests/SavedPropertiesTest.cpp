@@ -112,3 +112,17 @@ TEST_F(SavedProperties, ReadsAgainAlikeAndReportsAnUnreadableTable)
     G().SavedPropertiesUnreadable = nullptr;
     EXPECT_EQ(unreadable, 1);
 }
+
+// Rows that can't be read are no difference of their own, but a save into them is tried and
+// reported: it is not taken for rows that already hold the values.
+TEST_F(SavedProperties, ASaveIntoAnUnreadableTableFails)
+{
+    PropertyItems items;
+    items.Add(item("A", 1, PropertyType::Number), "A");
+    ASSERT_EQ(Db().ExecuteSQL("DROP TABLE \"SavedProperty\""), 0);
+    EXPECT_FALSE(SavedPropertiesDiffer("C", "K", items));
+    EXPECT_FALSE(SaveSavedProperties("C", "K", items));
+    // Each read says why it failed; the failed write is the caller's to tell.
+    const QString unreadable = "no such table: SavedProperty Unable to execute statement";
+    EXPECT_EQ(Dialogs.Messages(), (QStringList{unreadable, unreadable}));
+}
