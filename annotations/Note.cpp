@@ -71,10 +71,34 @@ bool Note::Read()
     return true;
 }
 
+QString Note::followedSymbol() const
+{
+    return Symbol.isEmpty() && G().MarketHost ? G().MarketHost->ChartSymbol() : Symbol;
+}
+
+bool Note::DiffersFromStored() const
+{
+    if (!m_dirty || followItemIdOf(followedSymbol()) == 0)
+        return false;
+    if (RecId == 0)
+        return true;
+    DBConnection &db = *G().MainConnection;
+    std::optional<QSqlQuery> row = db.GetRecordset(
+        QStringLiteral("SELECT \"NoteDate\", \"Note\", \"Link\" FROM \"Note\" WHERE \"Id\" = ?"),
+        {RecId});
+    if (!row)
+        return db.Busy();
+    if (!row->next())
+        return false;
+    const StoredRow stored(*row);
+    return stored[QStringLiteral("NoteDate")].toDate() != NoteDate ||
+           stored[QStringLiteral("Note")].toString() != Text ||
+           stored[QStringLiteral("Link")].toString() != link;
+}
+
 bool Note::Save()
 {
-    const QString symbol =
-        Symbol.isEmpty() && G().MarketHost ? G().MarketHost->ChartSymbol() : Symbol;
+    const QString symbol = followedSymbol();
     const qint32 followItemId = followItemIdOf(symbol);
     if (followItemId == 0) {
         MsgBoxShow(QStringLiteral("The note was not saved: ") + symbol +

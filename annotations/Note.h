@@ -65,6 +65,10 @@ public:
     // shown and the note as it was (still dirty, without an id when new), when it could not be
     // written.
     Q_INVOKABLE bool Save();
+    // Whether Save would store something its row does not hold: the note is changed, and new or
+    // unlike its row. A note whose follow item or row is gone has nowhere to be stored. A row
+    // that can't be read counts as unlike only when another program's write kept it.
+    bool DiffersFromStored() const;
     // Deletes the row of a saved note; false, with the reason shown, when it could not.
     Q_INVOKABLE bool Delete();
     // "note of IBM for 3/15/2024": how messages name the note of `symbol` (none: "note for
@@ -73,6 +77,8 @@ public:
 
 private:
     const PropertyTable<Note> &Properties() const override;
+    // Symbol, or the chart's symbol when that is empty.
+    QString followedSymbol() const;
     // "The note of IBM for 3/15/2024 was not <what>": what a busy database left undone.
     QString notDone(const QString &symbol, const QString &what) const;
 

@@ -181,6 +181,12 @@ void TextPropertyEditor::Commit()
     take();
 }
 
+bool TextPropertyEditor::TakeTyped()
+{
+    m_refused.reset();
+    return PropertyEditor::TakeTyped();
+}
+
 bool TextPropertyEditor::take()
 {
     if (m_committing || Item()->ReadOnly || Edit->text() == Display(m_shown))

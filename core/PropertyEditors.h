@@ -40,6 +40,13 @@ public:
     // Takes what the person typed so far as the new value (text editors; others report at
     // once).
     virtual void Commit() {}
+    // Takes what the person typed, as leaving the editor does, and says again why a text is
+    // refused, even one refused before; false when a typed text stays untaken.
+    virtual bool TakeTyped()
+    {
+        Commit();
+        return !Untaken();
+    }
     // Shows the value again in place of what the person typed; false when nothing was typed.
     virtual bool Revert() { return false; }
     // Holds a text that was not taken (refused, or not yet taken): what the person typed
@@ -98,6 +105,7 @@ public:
     explicit TextPropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent = nullptr);
     void ShowValue(const QVariant &value) override;
     void Commit() override;
+    bool TakeTyped() override;
     bool Revert() override;
     bool Untaken() const override;
 

@@ -16,7 +16,23 @@ namespace {
 // could not be stored; edits run on one thread at a time.
 thread_local int shownRefusals = 0;
 thread_local int unstoredValues = 0;
+thread_local int storingLater = 0;
 } // namespace
+
+StoringLater::StoringLater()
+{
+    ++storingLater;
+}
+
+StoringLater::~StoringLater()
+{
+    --storingLater;
+}
+
+bool StoringLater::Active()
+{
+    return storingLater > 0;
+}
 
 void NoteRefusedProperty()
 {

@@ -50,6 +50,21 @@ void NoteRefusedProperty();
 // (PropertyTable's Store): the value was right, the object is as it was.
 void NoteUnstoredProperty();
 
+// While one lives, an edit of an object whose every edit is stored at once (PropertyTable's
+// Store, and the main window's objects stored as each edit is made) stays in the object,
+// changed, for a later save: a close takes what is still being typed this way, and stores it
+// with everything else in its one transaction.
+class StoringLater
+{
+public:
+    StoringLater();
+    ~StoringLater();
+    StoringLater(const StoringLater &) = delete;
+    StoringLater &operator=(const StoringLater &) = delete;
+
+    static bool Active();
+};
+
 // The message of objects that report a property name they do not have.
 QString NoSuchPropertyMessage(const QString &name);
 

@@ -89,7 +89,8 @@ template <typename Owner> struct PropertyTable
     // Runs after each set that went through, once Dirty is set: a redraw, the owner's mark.
     std::function<void(Owner &)> Changed;
     // Stores the object after each set that went through, after Changed: a sheet whose every
-    // edit is saved at once. False when the object was not stored, having shown why: the set
+    // edit is saved at once, unless a close stores it later (StoringLater). False when the
+    // object was not stored, having shown why: the set
     // is then undone (the row's former value goes back in through its Load, else its Set, and
     // Dirty is as it was), and the caller is told that the value was not stored
     // (NoteUnstoredProperty), so that a grid shows the former value again.
@@ -193,7 +194,7 @@ template <typename Owner> struct PropertyTable
                 markDirty(owner);
             if (Changed)
                 Changed(owner);
-            if (Store && !Store(owner)) {
+            if (Store && !StoringLater::Active() && !Store(owner)) {
                 if (former)
                     restore(row, owner, name, *former);
                 setDirty(owner, wasDirty);

@@ -281,9 +281,10 @@ ChangeSaver frmAdministrator::HeldChanges()
 
 void frmAdministrator::closeEvent(QCloseEvent *event)
 {
-    // Changes that could not be stored (the reason has been shown) keep the window open with
-    // them, to be stored again by closing or saving once the database is free.
-    if (!m_users.SaveUsers()) {
+    // A value still being typed is the person's change too. Changes that could not be stored
+    // (the reason has been shown) keep the window open with them, to be stored again by closing
+    // or saving once the database is free.
+    if (!TakeTypedValue(this) || !m_users.SaveUsers()) {
         event->ignore();
         return;
     }

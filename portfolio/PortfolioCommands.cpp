@@ -144,6 +144,8 @@ void RegisterPortfolioCommands(WorkbenchHost &window, PortfolioHost &portfolios)
     for (const char *key : {"mnuStdPortfolioView", "Portfolio"})
         window.Commands().SetCommand(QString::fromLatin1(key),
                                      [&window] { viewPortfolio(window); });
+    window.RegisterStartupWindow(QStringLiteral("PortfolioForm"),
+                                 [&window] { viewPortfolio(window); });
     window.Commands().SetCommand(QStringLiteral("mnuStdPortfolioTrade"),
                                  [&window, &portfolios] { trade(window, portfolios); });
     window.Commands().SetCommand(QStringLiteral("mnuStdPortfolioClear"),

@@ -742,22 +742,53 @@ void frmScripting::ToolsReset()
     RefreshForm();
 }
 
-void frmScripting::closeEvent(QCloseEvent *event)
+std::optional<int> frmScripting::askToSave()
 {
     m_current->SetScriptText(CodeText());
-    if (m_current->Dirty()) {
-        const int answer =
-            MsgBoxShow(QStringLiteral("Do you want to save changes?"), MsgBox::YesNoCancel, Title);
-        if (answer == MsgBox::Cancel) {
+    if (!m_current->Dirty())
+        return std::nullopt;
+    return MsgBoxShow(QStringLiteral("Do you want to save changes?"), MsgBox::YesNoCancel, Title);
+}
+
+bool frmScripting::AskBeforeTheClosing()
+{
+    m_declined.reset();
+    const std::optional<int> answer = askToSave();
+    if (answer == MsgBox::Cancel)
+        return false;
+    if (answer == MsgBox::No) {
+        m_current->SetDirty(false);
+        m_declined = m_current;
+    }
+    return true;
+}
+
+ChangeSaver frmScripting::HeldChanges()
+{
+    // The modules themselves are the program's, stored by its closing.
+    return {.Unsaved = [] { return QStringList(); },
+            .Save = [] { return true; },
+            .Refused =
+                [this] {
+                    if (m_declined)
+                        m_declined->SetDirty(true);
+                    m_declined.reset();
+                }};
+}
+
+void frmScripting::closeEvent(QCloseEvent *event)
+{
+    if (const std::optional<int> answer = askToSave()) {
+        if (*answer == MsgBox::Cancel) {
             event->ignore();
             return;
         }
         // Modules that could not be saved keep the window open, with their edits.
-        if (answer == MsgBox::Yes && !SaveAllModules()) {
+        if (*answer == MsgBox::Yes && !SaveAllModules()) {
             event->ignore();
             return;
         }
-        if (answer == MsgBox::No)
+        if (*answer == MsgBox::No)
             m_current->SetDirty(false);
     }
     showNormal();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChangeSaver.h"
 #include "scripting/CommandHistory.h"
 #include "scripting/frmScriptSearch.h"
 
@@ -33,7 +34,7 @@ class Scripts;
 //
 // The code box shows lines apart with LF, as Qt's text boxes do; the editor hands the module
 // text, the caret and every position to the scanners as CR LF text, the way it is stored.
-class frmScripting : public QMainWindow
+class frmScripting : public QMainWindow, public ChangeHolder
 {
     Q_OBJECT
     Q_PROPERTY(QObject *CurrentScript READ CurrentScriptObject WRITE SetCurrentScriptObject)
@@ -105,6 +106,15 @@ public:
     bool Save();
     void SaveAs();
     bool SaveAllModules();
+    // Before the program's closing, which closes the window with the program: the code box is
+    // taken into its module, and when that changed, "Do you want to save changes?" is asked.
+    // False on Cancel. Yes leaves the changed modules to the closing, which stores them with
+    // everything else the person changed; No gives the module's changes up, unless the closing
+    // stores nothing (HeldChanges).
+    bool AskBeforeTheClosing();
+    // Gives the module declined before the closing its changes back when the closing stored
+    // nothing, so that the next one asks again.
+    ChangeSaver HeldChanges() override;
     // Tools > Reset: the engine set up again, the modules loaded, the lists refilled.
     void ToolsReset();
     // Edit > Find and Edit > Replace.
@@ -150,6 +160,9 @@ private:
     Scripts *modules() const;
     // Runs the module choice for a name, as the module commands do.
     void chooseModuleNamed(const QString &name);
+    // The code box taken into its module; when that changed, the answer to "Do you want to save
+    // changes?".
+    std::optional<int> askToSave();
     // The module name of a file: after its last folder separator, before its first ".".
     static QString moduleNameOf(const QString &fileName);
     // The text of a module file, read as a file the person chose (ReadWholeFile); nullopt with
@@ -157,6 +170,7 @@ private:
     static std::optional<QString> readModuleFile(const QString &path, QString &problem);
 
     std::shared_ptr<Script> m_current;
+    std::shared_ptr<Script> m_declined; // before the program's closing
     CommandHistory m_history;
     int m_tabSpacing = 0;
     bool m_loaded = false;

@@ -16,8 +16,8 @@ QuoteReportModel::QuoteReportModel(QObject *parent) : QObject(parent)
 QStringList QuoteReportModel::Captions() const
 {
     QStringList captions{QStringLiteral("Symbol")};
-    if (m_report)
-        for (const auto &entry : m_report->ReportItems)
+    if (m_shown)
+        for (const auto &entry : m_shown->ReportItems)
             captions << entry.value->Name;
     return captions;
 }
@@ -91,6 +91,7 @@ bool QuoteReportModel::Update()
         if (entry.value->ColumnWidth == 0)
             entry.value->ColumnWidth = 1440;
     m_rows = std::move(rows);
+    m_shown = m_report;
     emit Filled();
     SetCurrentSymbol(m_symbol);
     return true;
@@ -98,11 +99,11 @@ bool QuoteReportModel::Update()
 
 bool QuoteReportModel::WidthsDiffer(const QList<int> &widths) const
 {
-    if (!m_report)
+    if (!m_shown)
         return false;
-    const int count = std::min(int(widths.size()), m_report->ReportItems.Count());
+    const int count = std::min(int(widths.size()), m_shown->ReportItems.Count());
     for (int i = 0; i < count; ++i)
-        if (m_report->ReportItems.Item(i + 1)->ColumnWidth != widths[i])
+        if (m_shown->ReportItems.Item(i + 1)->ColumnWidth != widths[i])
             return true;
     return false;
 }
@@ -111,12 +112,12 @@ bool QuoteReportModel::KeepWidths(const QList<int> &widths)
 {
     if (!WidthsDiffer(widths))
         return true;
-    const int count = std::min(int(widths.size()), m_report->ReportItems.Count());
+    const int count = std::min(int(widths.size()), m_shown->ReportItems.Count());
     for (int i = 0; i < count; ++i)
-        m_report->ReportItems.Item(i + 1)->ColumnWidth = widths[i];
+        m_shown->ReportItems.Item(i + 1)->ColumnWidth = widths[i];
     // Changed until stored: a refused save leaves the report to the next save of the reports.
-    m_report->SetDirty(true);
-    return m_report->SaveDef();
+    m_shown->SetDirty(true);
+    return m_shown->SaveDef();
 }
 
 } // namespace korvale

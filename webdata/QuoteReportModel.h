@@ -25,8 +25,9 @@ public:
     bool AutoRefresh = false;
     QString ReportKey;
 
-    // The report shown; null until an Update found its key.
-    const std::shared_ptr<Report> &ShownReport() const { return m_report; }
+    // The report whose columns the list shows: that of the last Update that filled the rows;
+    // null until one did. An Update of another report that gets no quotes leaves it as it was.
+    const std::shared_ptr<Report> &ShownReport() const { return m_shown; }
     const std::vector<QuoteReportRow> &Rows() const { return m_rows; }
     // "Symbol" and the caption of every column of the report shown.
     QStringList Captions() const;
@@ -48,10 +49,10 @@ public:
     // True while an Update waits for its reply.
     bool Busy() const { return m_busy > 0; }
 
-    // The report's column widths (twips) as the list shows them, saved with the report when
-    // they differ from its own; false when that save failed (it has said why).
+    // The column widths (twips) the list shows, saved with the report shown when they differ
+    // from its own; false when that save failed (it has said why).
     bool KeepWidths(const QList<int> &widths);
-    // Whether the widths differ from those of the report shown.
+    // Whether the widths differ from those of the report shown (never while none is).
     bool WidthsDiffer(const QList<int> &widths) const;
 
     SyncHttp &Inet() { return m_inet; }
@@ -64,7 +65,8 @@ signals:
     void Idle();
 
 private:
-    std::shared_ptr<Report> m_report;
+    std::shared_ptr<Report> m_report; // asked for by the last Update
+    std::shared_ptr<Report> m_shown;
     std::vector<QuoteReportRow> m_rows;
     QString m_message;
     QString m_symbol;

@@ -198,7 +198,7 @@ std::vector<ChangeSaver> ApplicationChangeSavers()
                 return valuesOf(scripting() ? scripting()->MacroList().get() : nullptr);
             },
             QStringLiteral("macro")),
-        // A module the script editor shows is asked about as the editor closes, before this.
+        // A module the script editor shows is asked about before the closing starts.
         eachChanged(
             [scripting] { return valuesOf(scripting() ? scripting()->Modules().get() : nullptr); },
             QStringLiteral("script module"), [](const Script &module) { return module.Name(); },

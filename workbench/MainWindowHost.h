@@ -19,6 +19,8 @@ class MainStatusBar;
 class Note;
 class ObjectHost;
 class PropertySheet;
+struct PendingConnections;
+struct ProgramSettings;
 
 // The main window as the workbench's own commands see it: what the strategy page and menu get
 // (StrategyHost, which holds what every subsystem's commands get, WorkbenchHost), the services
@@ -83,6 +85,13 @@ public:
     // File > Exit, but what could not be stored is told as keeping the database. False when
     // the window stays open.
     virtual bool CloseForAnotherDatabase() = 0;
+    // The same for the databases View > Settings confirmed, which the closing that ends the
+    // program remembers for the next start once it has stored everything where it was read:
+    // this closing, or when the person cancels it, a later one. A closing that can't store the
+    // changes gives the switch up, as its message says: the settings name the databases in use
+    // again (`former`'s connection strings).
+    virtual bool CloseForOtherDatabases(const PendingConnections &confirmed,
+                                        const ProgramSettings &former) = 0;
 
     // Esc asks the long loops over the follow list to stop at their next item.
     virtual bool CancelRequest() const = 0;

@@ -319,8 +319,13 @@ void ObjectHost::ctlProperties_PropertyChanged(const QString &name, const QVaria
         return;
     }
     // An edit that could not be stored is taken back: the object, and the grid, keep what is
-    // stored. The object has said why.
-    if (savedOnEachEdit(bareClass) && !save(*object, "Save")) {
+    // stored. The object has said why. A note keeps what the person wrote, changed: the
+    // program's closing stores it, or names it when it can't. An edit a close takes is stored by
+    // that close.
+    const bool note = bareClass == QLatin1String("Note");
+    const bool refused =
+        savedOnEachEdit(bareClass) && !StoringLater::Active() && !save(*object, "Save");
+    if (refused && !note) {
         try {
             subject->SetProperty(name, previous);
         } catch (const Error &) {
@@ -330,7 +335,7 @@ void ObjectHost::ctlProperties_PropertyChanged(const QString &name, const QVaria
         return;
     }
     // A note's marker stands over the bar of its date: the price pane draws it there again.
-    if (bareClass == QLatin1String("Note") && name == QLatin1String("NoteDate"))
+    if (note && name == QLatin1String("NoteDate"))
         m_window.chart().RefreshChart(m_window.chart().PriceChart());
     try {
         if (bareClass != QLatin1String("ReruZuvud") && !GetCollectionForClass(bareClass))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/Chart.h"
+#include "core/SettingsCommands.h"
 #include "workbench/MainWindowHost.h"
 #include "workbench/StartupForms.h"
 #include "workbench/SwitchPeriods.h"
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace korvale {
@@ -74,16 +76,18 @@ public:
     std::function<void(const QString &text)> StartupMessage;
 
     // ---- Closing (ReruZuvudClose.cpp) ----
-    // Closes the script editor (it asks about its changes), writes the layout, asks whether to
-    // keep the workspace, then stores every change still unsaved with the settings and the
-    // window's own (SaveChanges). False when the program stays: the person cancelled, or
-    // changes could not be stored (one message said which, " and the program stays open").
+    // Takes what is still being typed into a grid, lets the script editor ask about its
+    // module, writes the layout, asks whether to keep the workspace, then stores every change
+    // still unsaved with the settings and the window's own (SaveChanges), and remembers the
+    // databases View > Settings chose for the next start. False when the program stays: the
+    // person cancelled, a typed value was refused, or changes could not be stored (one message
+    // said which, " and the program stays open").
     bool QueryUnload();
     // Lets go of what the window holds and shuts the application down.
     void Unload();
-    // Closes the window for a switch of database: as File > Exit, but changes that could not
-    // be stored are told " and the database was not switched". False when the window stays.
     bool CloseForAnotherDatabase() override;
+    bool CloseForOtherDatabases(const PendingConnections &confirmed,
+                                const ProgramSettings &former) override;
 
     // ---- Layout (ReruZuvudLayout.cpp) ----
     // Lays the controls out for the window's size (also after the set of panes changed).
@@ -358,8 +362,8 @@ private:
     // What the closing stores: the chart's trend lines and notes, the open windows' changes, the
     // run-long objects (ApplicationChangeSavers), the settings and the window's own.
     std::vector<ChangeSaver> changeSavers();
-    // The notes of the symbol shown that hold a change not stored yet.
-    std::vector<std::shared_ptr<Note>> changedNotes() const;
+    // The notes, of the symbol shown or kept from before, that hold what their rows do not.
+    std::vector<std::shared_ptr<Note>> unstoredNotes() const;
     // Layout
     void connectSplitters();
     void paneLoaded();
@@ -394,6 +398,8 @@ private:
     std::unique_ptr<KeyedCollection<std::shared_ptr<Note>>> m_notes;
     std::shared_ptr<Note> m_selectedNote;
     QString m_notesSymbol; // the symbol m_notes were read for
+    // Changed notes whose markers went (another symbol, or notes hidden) before they were stored.
+    std::vector<std::shared_ptr<Note>> m_keptNotes;
     std::unique_ptr<ChartTrades> m_trades;
     std::unique_ptr<PositionMarks> m_positionMarks;
 
@@ -410,6 +416,10 @@ private:
     bool m_onScreenChecked = false;
     bool m_unloaded = false;
     bool m_switchingDatabase = false; // CloseForAnotherDatabase is closing the window
+    bool m_closingNotStored = false;  // the last closing could not store the changes
+    // Confirmed in View > Settings, for the next start: remembered by the closing that ends
+    // the program.
+    std::optional<PendingConnections> m_chosenDatabases;
     qint32 m_lineWeight = 0;
     bool m_settingsPrompt = false;
     DisplayFit m_displayFit;

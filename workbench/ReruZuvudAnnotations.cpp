@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <utility>
 
 namespace korvale {
@@ -93,12 +94,21 @@ NoteMarker *ReruZuvud::NoteImage(const QString &key) const
     return dynamic_cast<NoteMarker *>(pane->Item(NoteImageName, m_notes->Item(key)->RecId));
 }
 
+// A note changed but not stored (its save was refused) stays the person's change when its
+// marker goes: the program's closing stores it, and the chart shows it again with its symbol.
 void ReruZuvud::UnloadNotes()
 {
-    if (Canvas *pane = m_chart.PriceChart())
-        if (m_notes)
-            for (const auto &entry : *m_notes)
+    Canvas *pane = m_chart.PriceChart();
+    if (m_notes)
+        for (const auto &entry : *m_notes) {
+            if (pane)
                 pane->RemoveItem(NoteImageName, entry.value->RecId);
+            if (entry.value->Dirty()) {
+                if (entry.value->Symbol.isEmpty())
+                    entry.value->Symbol = m_notesSymbol;
+                m_keptNotes.push_back(entry.value);
+            }
+        }
     m_notes.reset();
     m_selectedNote = nullptr;
 }
@@ -115,6 +125,17 @@ void ReruZuvud::PlaceNoteImages()
     m_notesSymbol = m_symbolText;
     if (!m_notes)
         return;
+    for (auto &entry : *m_notes) {
+        const auto kept =
+            std::find_if(m_keptNotes.begin(), m_keptNotes.end(), [&](const auto &note) {
+                return note->RecId == entry.value->RecId && note->Symbol == m_symbolText;
+            });
+        if (kept == m_keptNotes.end())
+            continue;
+        (*kept)->SetKey(entry.key);
+        entry.value = *kept;
+        m_keptNotes.erase(kept);
+    }
     for (const auto &entry : *m_notes) {
         auto *marker = pane->AddItem<NoteMarker>(NoteImageName, entry.value->RecId);
         marker->Tag = entry.key;

@@ -8,13 +8,16 @@
 #include "core/ChangeSaver.h"
 #include "core/ConnectionString.h"
 #include "core/Globals.h"
+#include "core/PropertyGrid.h"
 #include "core/SavedProperties.h"
 #include "core/Settings.h"
+#include "core/SettingsCommands.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 #include "platform/PropertyBag.h"
 #include "platform/VB.h"
 #include "platform/WindowState.h"
+#include "scripting/frmScripting.h"
 #include "workbench/Application.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/WindowSettings.h"
@@ -68,14 +71,15 @@ void ReruZuvud::writeWorkspaceFile(const QString &openForms) const
     bag.WriteToProgramFolder(QStringLiteral("Startup"));
 }
 
-std::vector<std::shared_ptr<Note>> ReruZuvud::changedNotes() const
+std::vector<std::shared_ptr<Note>> ReruZuvud::unstoredNotes() const
 {
-    std::vector<std::shared_ptr<Note>> changed;
+    std::vector<std::shared_ptr<Note>> notes = m_keptNotes;
     if (m_notes)
         for (const auto &entry : *m_notes)
-            if (entry.value->Dirty())
-                changed.push_back(entry.value);
-    return changed;
+            notes.push_back(entry.value);
+    std::erase_if(notes,
+                  [](const std::shared_ptr<Note> &note) { return !note->DiffersFromStored(); });
+    return notes;
 }
 
 std::vector<ChangeSaver> ReruZuvud::changeSavers()
@@ -93,13 +97,13 @@ std::vector<ChangeSaver> ReruZuvud::changeSavers()
         {.Unsaved =
              [this] {
                  QStringList names;
-                 for (const std::shared_ptr<Note> &note : changedNotes())
+                 for (const std::shared_ptr<Note> &note : unstoredNotes())
                      names << QStringLiteral("the ") + note->Named(note->Symbol);
                  return names;
              },
          .Save =
              [this] {
-                 for (const std::shared_ptr<Note> &note : changedNotes())
+                 for (const std::shared_ptr<Note> &note : unstoredNotes())
                      if (!note->Save())
                          return false;
                  return true;
@@ -134,18 +138,19 @@ std::vector<ChangeSaver> ReruZuvud::changeSavers()
 
 bool ReruZuvud::QueryUnload()
 {
-    // The script editor asks about its own changes; when it stays open (Cancel, or modules that
-    // could not be saved), so does the program.
-    if (QObject *editor = FindForm(QStringLiteral("frmScripting"))) {
-        bool closed = true;
-        QMetaObject::invokeMethod(editor, "close", Qt::DirectConnection,
-                                  Q_RETURN_ARG(bool, closed));
-        if (!closed)
-            return false;
-    }
+    m_closingNotStored = false;
+    // What is still being typed, here or in another window, is a change like the others.
+    if (!TakeTypedValue())
+        return false;
+    // The script editor closes with the program, and is no part of its workspace. It asks
+    // about its module first; Cancel keeps everything open.
+    auto *editor = qobject_cast<frmScripting *>(FindForm(QStringLiteral("frmScripting")));
+    if (editor && !editor->AskBeforeTheClosing())
+        return false;
     writeWindowStateFile();
 
-    const QList<QObject *> forms = LoadedForms();
+    QList<QObject *> forms = LoadedForms();
+    forms.removeOne(editor);
     bool otherVisible = false;
     for (QObject *form : forms)
         if (form != this && form->property("visible").toBool())
@@ -153,8 +158,11 @@ bool ReruZuvud::QueryUnload()
     QString openForms;
     if (otherVisible) {
         const int answer = MsgBoxShow(QStringLiteral("Save workspace?"), MsgBox::YesNoCancel);
-        if (answer == MsgBox::Cancel)
+        if (answer == MsgBox::Cancel) {
+            if (editor)
+                editor->HeldChanges().Refused();
             return false;
+        }
         if (answer == MsgBox::Yes)
             for (QObject *form : forms)
                 if (form->property("visible").toBool())
@@ -162,9 +170,13 @@ bool ReruZuvud::QueryUnload()
     }
     if (!SaveChanges(changeSavers(), m_switchingDatabase
                                          ? QStringLiteral(" and the database was not switched")
-                                         : QStringLiteral(" and the program stays open")))
+                                         : QStringLiteral(" and the program stays open"))) {
+        m_closingNotStored = true;
         return false;
+    }
     writeWorkspaceFile(openForms);
+    if (m_chosenDatabases)
+        RememberForTheNextStart(*m_chosenDatabases);
     return true;
 }
 
@@ -174,6 +186,19 @@ bool ReruZuvud::CloseForAnotherDatabase()
     const bool closed = close();
     m_switchingDatabase = false;
     return closed;
+}
+
+bool ReruZuvud::CloseForOtherDatabases(const PendingConnections &confirmed,
+                                       const ProgramSettings &former)
+{
+    m_chosenDatabases = confirmed;
+    if (CloseForAnotherDatabase())
+        return true;
+    if (m_closingNotStored) {
+        m_chosenDatabases.reset();
+        KeepConnectionsInUse(confirmed, former);
+    }
+    return false;
 }
 
 // Each step goes on whatever the one before it did, so that the program always ends.

@@ -29,13 +29,10 @@ void RegisterWindowSettingsCommands(MainWindowHost &window)
                                   "settings to take effect."),
                    MsgBox::OKOnly | MsgBox::Information);
         // The window's closing stores every change into the databases in use, where it was read;
-        // only then are the new ones remembered for the next start. A close the person cancelled,
-        // or changes that could not be stored, leave the program on its databases.
-        if (!window.CloseForAnotherDatabase()) {
-            KeepConnectionsInUse(confirmed, former);
-            return;
-        }
-        RememberForTheNextStart(confirmed);
+        // only then are the new ones remembered for the next start. A close the person cancelled
+        // leaves them chosen for the closing that ends the program; changes that could not be
+        // stored leave the program on its databases.
+        window.CloseForOtherDatabases(confirmed, former);
     });
 }
 

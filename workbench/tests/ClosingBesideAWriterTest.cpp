@@ -5,6 +5,8 @@
 // stores everything.
 #include "workbench/tests/MainWindowFixture.h"
 
+#include "annotations/Note.h"
+#include "annotations/NoteMarker.h"
 #include "core/CommandActions.h"
 #include "core/Database.h"
 #include "core/PropertyEditors.h"
@@ -16,10 +18,12 @@
 #include "portfolio/forms/PortfolioForm.h"
 #include "portfolio/model/Portfolio.h"
 #include "portfolio/model/Portfolios.h"
+#include "scripting/frmScripting.h"
 #include "testing/FixtureHttpServer.h"
 #include "testing/WriteLockHolder.h"
 #include "webdata/ImportForm.h"
 #include "webdata/QuoteReports.h"
+#include "webdata/WebServices.h"
 #include "webdata/YahooReport.h"
 #include "webdata/tests/ServiceAddresses.h"
 #include "workbench/Explorer.h"
@@ -36,6 +40,7 @@ using namespace korvale;
 using korvale::testing::BriefWriter;
 using korvale::testing::BusyMessage;
 using korvale::testing::FixtureHttpServer;
+using korvale::testing::SavedPropertyQuery;
 using korvale::testing::ShortBusyWait;
 using korvale::testing::WriteLockHolder;
 
@@ -147,13 +152,6 @@ struct PersonsChange
     QString Window = {};       // a window left open with it
 };
 
-QString savedProperty(const char *className, const char *name)
-{
-    return QStringLiteral("SELECT \"Value\" FROM \"SavedProperty\" WHERE \"ClassName\" = '%1' AND "
-                          "\"PropertyName\" = '%2'")
-        .arg(QLatin1String(className), QLatin1String(name));
-}
-
 const PersonsChange personsChanges[] = {
     {"the symbol switched by a double-click on its follow item",
      [](ClosingBesideAWriter &t) {
@@ -161,13 +159,13 @@ const PersonsChange personsChanges[] = {
          EXPECT_EQ(t.Main->Symbol(), "MSFT");
      },
      "the settings of the main window",
-     savedProperty("ReruZuvud", "Symbol"),
+     SavedPropertyQuery("ReruZuvud", "Symbol"),
      {{"IBM"}},
      {{"MSFT"}}},
     {"View > Notes",
      [](ClosingBesideAWriter &t) { ASSERT_TRUE(t.Main->Commands().Trigger("mnuStdViewNotes")); },
      "the settings of the main window",
-     savedProperty("ReruZuvud", "ViewNotes"),
+     SavedPropertyQuery("ReruZuvud", "ViewNotes"),
      {{"False"}},
      {{"True"}}},
     {"a setting stored by the settings window, then switched back in the data management window",
@@ -212,7 +210,7 @@ const PersonsChange personsChanges[] = {
          PortfolioForm::Instance().mnuFilterStatusOpen->trigger();
      },
      "the settings of the portfolio window",
-     savedProperty("PortfolioForm", "StatusFilter"),
+     SavedPropertyQuery("PortfolioForm", "StatusFilter"),
      {},
      {{"Open"}},
      "PortfolioForm"},
@@ -236,8 +234,9 @@ const PersonsChange personsChanges[] = {
     {"a note's edit refused in the property grid",
      [](ClosingBesideAWriter &t) {
          // The note of the symbol shown, on view; the first change switched to MSFT.
-         if (!t.Main->chart().State.ViewNotes)
+         if (!t.Main->chart().State.ViewNotes) {
              ASSERT_TRUE(t.Main->Commands().Trigger("mnuStdViewNotes"));
+         }
          ASSERT_EQ(t.Main->Symbol(), "MSFT");
          t.Main->NoteImage_Click(QStringLiteral("Note1"));
          WriteLockHolder other(t.Db().CurrentCatalog());
@@ -251,9 +250,8 @@ const PersonsChange personsChanges[] = {
      },
      "the note of MSFT for 1/5/2024",
      "SELECT \"NoteDate\", \"Note\" FROM \"Note\"",
-     // The grid took the edit back: the note holds what its row holds, and is stored so.
      {{"2024-01-05", "Earnings"}},
-     {{"2024-01-05", "Earnings"}}},
+     {{"2024-01-05", "Gap"}}},
 };
 
 TEST_F(ClosingBesideAWriter, WithinTheWaitEveryChangeIsKept)
@@ -322,6 +320,237 @@ TEST_F(ClosingBesideAWriter, PastTheWaitOneMessageNamesEveryChangeAndEverythingS
         SCOPED_TRACE(change.Name);
         EXPECT_EQ(Rows(change.Stored), change.After);
     }
+}
+
+// The program on MSFT with its notes shown, as it ended before, so that its closing has
+// nothing of the window's own to store.
+class RefusedNote : public ClosingBesideAWriter
+{
+protected:
+    ReruZuvud *StartOnTheNotesOfMsft()
+    {
+        if (!Start())
+            return nullptr;
+        if (Main->Symbol() != "MSFT") {
+            DoubleClickNode("FollowItem.MSFT");
+        }
+        if (!Main->chart().State.ViewNotes)
+            Main->Commands().Trigger("mnuStdViewNotes");
+        if (!Main->Commands().Trigger("mnuStdFileExit") || !closed())
+            return nullptr;
+        return Start();
+    }
+    PropertyGrid &Grid() const { return *Main->Controls().ctlProperties; }
+    QString TextShown() const
+    {
+        auto *editor = qobject_cast<LongTextPropertyEditor *>(Grid().Editor("Text"));
+        return editor ? editor->Edit->toPlainText() : QStringLiteral("<no editor>");
+    }
+    std::shared_ptr<Note> Note1() const
+    {
+        return Main->NoteList() ? Main->NoteList()->Item(QStringLiteral("Note1")) : nullptr;
+    }
+
+    const QString stored = QStringLiteral("SELECT \"NoteDate\", \"Note\" FROM \"Note\"");
+};
+
+// What the person does after the note's edit was refused.
+struct AfterTheRefusal
+{
+    const char *Name;
+    std::function<void(ClosingBesideAWriter &)> Do;
+    QStringList Unsaved; // what the closing names
+};
+
+const AfterTheRefusal afterTheRefusal[] = {
+    {"nothing", [](ClosingBesideAWriter &) {}, {"the note of MSFT for 1/5/2024"}},
+    {"another symbol chosen",
+     [](ClosingBesideAWriter &t) {
+         t.DoubleClickNode("FollowItem.IBM");
+         ASSERT_EQ(t.Main->Symbol(), "IBM");
+     },
+     {"the note of MSFT for 1/5/2024", "the settings of the main window"}},
+    {"the notes switched off",
+     [](ClosingBesideAWriter &t) {
+         ASSERT_TRUE(t.Main->Commands().Trigger("mnuStdViewNotes"));
+         ASSERT_EQ(t.Main->NoteList(), nullptr);
+     },
+     {"the note of MSFT for 1/5/2024", "the settings of the main window"}},
+    {"another symbol chosen and the note's own again",
+     [](ClosingBesideAWriter &t) {
+         t.DoubleClickNode("FollowItem.IBM");
+         t.DoubleClickNode("FollowItem.MSFT");
+         ASSERT_TRUE(t.Main->NoteList());
+         const std::shared_ptr<Note> note = t.Main->NoteList()->Item(QStringLiteral("Note1"));
+         EXPECT_EQ(note->Text, "Gap");
+         EXPECT_EQ(t.Main->NoteImage(QStringLiteral("Note1"))->ToolTip,
+                   ChartNotes::ShortTip("Gap"));
+     },
+     {"the note of MSFT for 1/5/2024"}},
+};
+
+// A note's text typed over in the grid while another program holds the write lock: the save
+// is refused, and the note and the grid keep what was typed, changed. Whatever becomes of the
+// note's marker, the closing names the note beside the writer and stores it once it is done.
+TEST_F(RefusedNote, KeepsTheTypedTextUntilTheClosingStoresIt)
+{
+    for (const AfterTheRefusal &after : afterTheRefusal) {
+        SCOPED_TRACE(after.Name);
+        ASSERT_EQ(Db().ExecuteSQL("UPDATE \"Note\" SET \"Note\" = 'Earnings'"), 0);
+        ASSERT_TRUE(StartOnTheNotesOfMsft());
+        Main->NoteImage_Click(QStringLiteral("Note1"));
+        {
+            WriteLockHolder other(Db().CurrentCatalog());
+            ASSERT_TRUE(other.Held()) << other.Output();
+            Dialogs.Prompts.clear();
+            emit Grid().Editor("Text")->Edited(QStringLiteral("Gap"));
+            Settle();
+            EXPECT_EQ(Dialogs.Messages(),
+                      QStringList{BusyMessage("The note of MSFT for 1/5/2024 was not saved")});
+            EXPECT_EQ(TextShown(), "Gap");
+            EXPECT_EQ(Note1()->Text, "Gap");
+            EXPECT_TRUE(Note1()->Dirty());
+            ASSERT_TRUE(other.Release()) << other.Output();
+        }
+        after.Do(*this);
+        {
+            WriteLockHolder other(Db().CurrentCatalog());
+            ASSERT_TRUE(other.Held()) << other.Output();
+            Dialogs.Prompts.clear();
+            ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
+            ASSERT_FALSE(closed());
+            const QString listed = after.Unsaved.size() == 1
+                                       ? after.Unsaved[0]
+                                       : after.Unsaved.join(QStringLiteral(" and "));
+            EXPECT_EQ(Dialogs.Messages(),
+                      QStringList{BusyMessage("The changes to " + listed +
+                                              " were not saved and the program stays open")});
+            ASSERT_TRUE(other.Release()) << other.Output();
+        }
+        EXPECT_EQ(Rows(stored), (QList<QStringList>{{"2024-01-05", "Earnings"}}));
+        Dialogs.Prompts.clear();
+        ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
+        EXPECT_EQ(Dialogs.Messages(), QStringList());
+        ASSERT_TRUE(closed());
+        ASSERT_TRUE(OpenDatabase());
+        EXPECT_EQ(Rows(stored), (QList<QStringList>{{"2024-01-05", "Gap"}}));
+    }
+}
+
+// Typing into the note marks it changed; Esc puts its text back. It then holds what its row
+// holds, and File > Exit beside a writer that holds on ends at once.
+TEST_F(RefusedNote, ANoteThatHoldsItsRowIsNeverNamed)
+{
+    ASSERT_TRUE(StartOnTheNotesOfMsft());
+    Main->NoteImage_Click(QStringLiteral("Note1"));
+    QApplication::setActiveWindow(Main);
+    Grid().FocusItem(QStringLiteral("Text"));
+    QWidget *typing = QApplication::focusWidget();
+    ASSERT_EQ(typing, Grid().Editor("Text")->focusProxy());
+    QTest::keyClicks(typing, QStringLiteral("Gap"));
+    ASSERT_TRUE(Note1()->Dirty());
+    QTest::keyClick(typing, Qt::Key_Escape);
+    ASSERT_EQ(TextShown(), "Earnings");
+    WriteLockHolder other(Db().CurrentCatalog());
+    ASSERT_TRUE(other.Held()) << other.Output();
+    Dialogs.Prompts.clear();
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
+    EXPECT_EQ(Dialogs.Messages(), QStringList());
+    EXPECT_TRUE(closed());
+}
+
+// The script editor's Yes to "Do you want to save changes?" makes its modules part of the
+// program's closing: beside a writer that holds on, one message names them with the main
+// window's change, and the program, the editor and every change stay; No gives the module up
+// until the closing stores nothing, so that the next closing asks again.
+TEST_F(ClosingBesideAWriter, TheScriptEditorsModulesAreStoredWithEverythingElse)
+{
+    ASSERT_TRUE(StartAgain());
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdViewNotes"));
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdToolsScripting"));
+    auto *editor = qobject_cast<frmScripting *>(FindForm("frmScripting"));
+    ASSERT_NE(editor, nullptr);
+    const QString text = QStringLiteral("Sub Hello()\r\nEnd Sub");
+    editor->SetCodeText(text);
+    const QString modules = QStringLiteral("SELECT \"Name\", \"ScriptText\" FROM \"Script\"");
+    const QString viewNotes = SavedPropertyQuery("ReruZuvud", "ViewNotes");
+    const QString question = QStringLiteral("Do you want to save changes?");
+    const QString notSaved = BusyMessage("The changes to the script module Global and the "
+                                         "settings of the main window were not saved and the "
+                                         "program stays open");
+    // Yes, then No, each answered beside the writer; the editor is no part of the workspace.
+    for (const int answer : {MsgBox::Yes, MsgBox::No}) {
+        SCOPED_TRACE(answer);
+        WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        Dialogs.Prompts.clear();
+        Dialogs.Answer(answer);
+        ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
+        const QString named =
+            answer == MsgBox::Yes
+                ? notSaved
+                : BusyMessage("The changes to the settings of the main window were not saved "
+                              "and the program stays open");
+        EXPECT_EQ(Dialogs.Messages(), (QStringList{question, named}));
+        ASSERT_FALSE(closed());
+        EXPECT_TRUE(Main->isVisible());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->CodeText(), text);
+        EXPECT_EQ(Rows(modules), QList<QStringList>());
+        EXPECT_EQ(Rows(viewNotes), QList<QStringList>{{"False"}});
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    Dialogs.Prompts.clear();
+    Dialogs.Answer(MsgBox::Yes);
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
+    EXPECT_EQ(Dialogs.Messages(), QStringList{question});
+    ASSERT_TRUE(closed());
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(Rows(modules), (QList<QStringList>{{"Global", text}}));
+    EXPECT_EQ(Rows(viewNotes), QList<QStringList>{{"True"}});
+}
+
+// A report opened in the quote report window whose quotes can't be had leaves the list with the
+// columns of the report before: their widths are that report's, and the other gets none of them.
+TEST_F(ClosingBesideAWriter, AReportWhoseColumnsWereNeverShownKeepsItsWidths)
+{
+    ASSERT_TRUE(StartAgain());
+    Report *volume = CurrentReports()->CreateNew(QStringLiteral("Volume"));
+    auto vol = std::make_shared<ReportItem>();
+    vol->Name = QStringLiteral("Vol");
+    vol->Code = QStringLiteral("v0");
+    vol->ColumnWidth = 3000;
+    volume->ReportItems.Add(vol, vol->Name);
+    ASSERT_TRUE(volume->SaveDef());
+    const QString widths = QStringLiteral(
+        "SELECT \"Report\".\"Name\", \"ReportItem\".\"Name\", \"ColumnWidth\" FROM "
+        "\"ReportItem\" JOIN \"Report\" ON \"Report\".\"Id\" = \"ReportId\" ORDER BY 1");
+    const QList<QStringList> stored = {{"Quotes", "Last", "1440"}, {"Volume", "Vol", "3000"}};
+    ASSERT_EQ(Rows(widths), stored);
+
+    korvale::testing::SetServiceAddress(QStringLiteral("QuoteService"), Server.BaseAddress());
+    YahooReport *report = YahooReport::Instance(Main);
+    report->Model().ReportKey = QStringLiteral("Quotes");
+    report->Update();
+    ASSERT_EQ(report->List->headerItem()->text(1), "Last");
+    Server.Generate = [](const FixtureHttpServer::Request &) {
+        return QByteArray("<html>Service unavailable</html>");
+    };
+    report->Model().ReportKey = QStringLiteral("Volume");
+    Dialogs.Prompts.clear();
+    report->Update();
+    ASSERT_EQ(report->Model().Message(), UnexpectedReplyMessage(WebService::Quotes));
+    ASSERT_EQ(report->List->headerItem()->text(1), "Last");
+
+    WriteLockHolder other(Db().CurrentCatalog());
+    ASSERT_TRUE(other.Held()) << other.Output();
+    Dialogs.Answer(MsgBox::No);
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Save workspace?"});
+    ASSERT_TRUE(closed());
+    ASSERT_TRUE(other.Release()) << other.Output();
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(Rows(widths), stored);
 }
 
 } // namespace

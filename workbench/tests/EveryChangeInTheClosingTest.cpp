@@ -156,11 +156,10 @@ const KindOfChange kinds[] = {
      .Kept =
          [](EveryChangeInTheClosing &t) {
              const std::shared_ptr<Note> note = t.Main->NoteList()->Item(QStringLiteral("Note1"));
-             return note->Dirty() && note->Text == QLatin1String("Earnings");
+             return note->Dirty() && note->Text == QLatin1String("Gap filled");
          },
      .Stored = "SELECT \"NoteDate\", \"Note\" FROM \"Note\"",
-     // The grid took the edit back: the note holds what its row holds, and is stored so.
-     .After = {{"2024-01-05", "Earnings"}},
+     .After = {{"2024-01-05", "Gap filled"}},
      .Before = {{"2024-01-05", "Earnings"}}},
     {.Name = "AScriptModuleAScriptChanged",
      .Make =

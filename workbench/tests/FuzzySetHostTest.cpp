@@ -275,8 +275,8 @@ TEST_F(FuzzySetHost, AWebLinkEditedInTheGridIsStoredAtOnce)
 
 // Another program holds the database's write lock past the wait while an edit in the grid of
 // an object stored on each edit is taken in: the object says why it was not stored, and the
-// edit is taken back, in the object, the explorer and the grid; the same edit goes in once the
-// other program has finished.
+// edit is taken back, in the object, the explorer and the grid (but a note's, below); the same
+// edit goes in once the other program has finished.
 class BusyGridEdit : public korvale::testing::ShortBusyWait, public FuzzySetHost
 {
 protected:
@@ -322,7 +322,9 @@ TEST_F(BusyGridEdit, AFuzzySetRenamedInTheGridKeepsItsNameUntilItIsStored)
     EXPECT_NE(Main->Explorer().Node("FuzzySet.Momentum"), nullptr);
 }
 
-TEST_F(BusyGridEdit, ANoteEditedInTheGridKeepsItsTextUntilItIsStored)
+// A note keeps the text typed, changed, in the grid too: the program's closing stores it, and so
+// does the note's next edit.
+TEST_F(BusyGridEdit, ANoteEditedInTheGridKeepsTheTypedTextUntilItIsStored)
 {
     Follow("IBM", 5);
     ASSERT_TRUE(Start());
@@ -332,12 +334,25 @@ TEST_F(BusyGridEdit, ANoteEditedInTheGridKeepsItsTextUntilItIsStored)
     const auto stored = [&] {
         return Rows("SELECT \"Note\" FROM \"Note\" WHERE \"Id\" = ?", {note->RecId});
     };
-    EditBesideAWriter(grid, "Text", "Gap filled", "The note of IBM for 1/3/2024 was not saved",
-                      [&] {
-                          EXPECT_EQ(note->Text, "Gap up");
-                          EXPECT_EQ(stored(), QList<QStringList>({{"Gap up"}}));
-                      });
-    EXPECT_EQ(stored(), QList<QStringList>({{"Gap filled"}}));
+    {
+        korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        Dialogs.Prompts.clear();
+        emit grid.Editor("Text")->Edited(QStringLiteral("Gap filled"));
+        Settle();
+        EXPECT_EQ(Dialogs.Messages(), QStringList{korvale::testing::BusyMessage(
+                                          "The note of IBM for 1/3/2024 was not saved")});
+        EXPECT_EQ(Shown(grid, "Text"), "Gap filled");
+        EXPECT_EQ(note->Text, "Gap filled");
+        EXPECT_TRUE(note->Dirty());
+        EXPECT_EQ(stored(), QList<QStringList>({{"Gap up"}}));
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    Dialogs.Prompts.clear();
+    emit grid.Editor("Text")->Edited(QStringLiteral("Gap filled at last"));
+    Settle();
+    EXPECT_EQ(Dialogs.Messages(), QStringList());
+    EXPECT_EQ(stored(), QList<QStringList>({{"Gap filled at last"}}));
     EXPECT_FALSE(note->Dirty());
 }
 

@@ -1,8 +1,9 @@
 // A name typed into the property grid while another program holds the database's write lock:
 // the save that would store it says which object was not renamed by the name the database
 // still has for it, never by the new one, and the stored row keeps that name. An object whose
-// edits are stored at once takes the name back, in the grid and the explorer; one saved later
-// keeps the new name, changed, for its save. Once the other program has finished, the rename
+// edits are stored at once takes the name back, in the grid and the explorer, but for a note,
+// which keeps its new date for the program's closing; one saved later keeps the new name,
+// changed, for its save. Once the other program has finished, the rename
 // is stored.
 #include "workbench/tests/MainWindowFixture.h"
 #include "workbench/tests/StoredFuzzySet.h"
@@ -89,6 +90,8 @@ struct Rename
     QList<QStringList> Before, After;
     // The class word of its explorer node; empty: it has none.
     QString Node;
+    // Stored at once, it keeps what was typed all the same, for the program's closing.
+    bool KeptWhenRefused = false;
 };
 
 TEST_F(GridRenameBesideAWriter, ARefusedRenameNamesTheObjectByItsStoredName)
@@ -108,7 +111,8 @@ TEST_F(GridRenameBesideAWriter, ARefusedRenameNamesTheObjectByItsStoredName)
          "SELECT \"NoteDate\" FROM \"Note\"",
          {{"2024-01-05"}},
          {{"2024-01-08"}},
-         {}},
+         {},
+         true},
         {"portfolio",
          [&] {
              Dialogs.Answer(QStringLiteral("BlockedTooLong"));
@@ -243,8 +247,9 @@ TEST_F(GridRenameBesideAWriter, ARefusedRenameNamesTheObjectByItsStoredName)
             }
             EXPECT_EQ(Dialogs.Messages(), r.Questions + QStringList{BusyMessage(r.NotDone)});
             EXPECT_EQ(Rows(r.Stored), r.Before);
-            // Stored at once, the edit is taken back; saved later, it waits for the save.
-            const QString kept = r.Save ? r.Typed : first;
+            // Stored at once, the edit is taken back, but for a note's; saved later, it waits
+            // for the save.
+            const QString kept = r.Save || r.KeptWhenRefused ? r.Typed : first;
             EXPECT_EQ(dynamic_cast<QObject *>(Grid().Subject().get()), object);
             EXPECT_EQ(Shown(r.Row), kept);
             if (!r.Node.isEmpty()) {

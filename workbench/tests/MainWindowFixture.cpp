@@ -22,6 +22,13 @@
 
 namespace korvale::testing {
 
+QString SavedPropertyQuery(const char *className, const char *name)
+{
+    return QStringLiteral("SELECT \"Value\" FROM \"SavedProperty\" WHERE \"ClassName\" = '%1' AND "
+                          "\"PropertyName\" = '%2'")
+        .arg(QLatin1String(className), QLatin1String(name));
+}
+
 MainWindowTest::~MainWindowTest()
 {
     Close();

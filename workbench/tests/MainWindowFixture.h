@@ -8,6 +8,9 @@
 
 namespace korvale::testing {
 
+// The query of the values stored as the saved property `name` of a class's objects.
+QString SavedPropertyQuery(const char *className, const char *name);
+
 // The main window started the way the program starts it, on a test database that may hold
 // follow items and prices first. The window is closed at the end of the test if it is still
 // open.

@@ -14,6 +14,8 @@
 #include "workbench/ObjectHost.h"
 #include "workbench/StatusPanels.h"
 
+#include <QCoreApplication>
+
 // The chart window's portfolio: made, opened, switched and deleted through the window.
 
 using namespace korvale;
@@ -156,4 +158,29 @@ TEST_F(PortfolioWindow, PortfolioViewOpensThePortfolioWindowOnTheChartsPortfolio
     EXPECT_EQ(form.SelectedSymbol(), Main->Symbol());
     form.close();
     EXPECT_FALSE(PortfolioForm::Loaded());
+}
+
+// A workspace saved with the portfolio window open brings it back, on the chart's portfolio, at
+// the next start.
+TEST_F(PortfolioWindow, TheWorkspaceBringsThePortfolioWindowBack)
+{
+    stored("Growth");
+    ASSERT_TRUE(Start());
+    Main->SetPortfolio(portfolio("Growth"));
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdPortfolioView"));
+    ASSERT_TRUE(PortfolioForm::Loaded());
+    Dialogs.Prompts.clear();
+    Dialogs.Answer(MsgBox::Yes);
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(Main.isNull());
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Save workspace?"});
+    ASSERT_FALSE(PortfolioForm::Loaded());
+
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(PortfolioForm::Loaded());
+    PortfolioForm &form = PortfolioForm::Instance();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Portfolio(), portfolio("Growth"));
+    EXPECT_EQ(form.windowTitle(), "Portfolio: Growth");
 }

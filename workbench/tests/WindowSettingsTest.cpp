@@ -341,6 +341,33 @@ TEST_F(ViewSettingsWithAnotherDatabase, StoresEveryChangeWhereItWasReadAndLeaves
     EXPECT_EQ(remembered(), tested);
 }
 
+// Cancel to the closing's workspace question keeps the program open on its database, and the
+// database confirmed at Okay chosen: the closing that ends the program stores everything where
+// it was read, and then names the other database for the next start.
+TEST_F(ViewSettingsWithAnotherDatabase, ACancelledCloseKeepsTheOtherDatabaseChosen)
+{
+    // Another window on screen, so that the closing asks about the workspace.
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdAdministerUsers"));
+    for (const int answer : {MsgBox::OK, MsgBox::OK, MsgBox::Cancel})
+        Dialogs.Answer(answer);
+    viewSettings();
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList({"Connection test was successful.", restart, "Save workspace?"}));
+    ASSERT_FALSE(closed());
+    EXPECT_EQ(Db().CurrentCatalog(), database);
+    EXPECT_EQ(remembered(), "");
+    EXPECT_EQ(Globals.Settings.DBConnectionString, tested);
+
+    Dialogs.Prompts.clear();
+    Dialogs.Answer(MsgBox::No);
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
+    EXPECT_EQ(Dialogs.Messages(), QStringList{"Save workspace?"});
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(rowsOf(database, changedRows), stored(tested));
+    EXPECT_EQ(everyRow(other), otherBefore);
+    EXPECT_EQ(remembered(), tested);
+}
+
 TEST_F(ViewSettingsWithAnotherDatabase, ChangesNotStoredKeepTheProgramOnItsDatabase)
 {
     // Another program takes the write lock once Okay has stored the settings.
