@@ -70,12 +70,8 @@ protected:
         MainWindowTest::SetUp();
         Follow("IBM", 30);
         Follow("MSFT", 30);
-        ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Portfolio\" (\"UserId\", \"Name\") VALUES (1, "
-                                  "'Growth')"),
-                  0);
-        ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"User\" (\"UserName\", \"Permissions\") VALUES "
-                                  "('dave', 0)"),
-                  0);
+        StorePortfolio(QStringLiteral("Growth"));
+        StoreUser(QStringLiteral("dave"));
         ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Note\" (\"FollowItemId\", \"NoteDate\", "
                                   "\"Note\") VALUES (2, '2024-01-05', 'Earnings')"),
                   0);

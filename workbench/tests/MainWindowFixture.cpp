@@ -71,6 +71,20 @@ QStringList MainWindowTest::Shown() const
     return messages;
 }
 
+void MainWindowTest::StorePortfolio(const QString &name)
+{
+    ASSERT_EQ(
+        Db().ExecuteSQL("INSERT INTO \"Portfolio\" (\"UserId\", \"Name\") VALUES (1, ?)", {name}),
+        0);
+}
+
+void MainWindowTest::StoreUser(const QString &userName)
+{
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"User\" (\"UserName\", \"Permissions\") VALUES (?, 0)",
+                              {userName}),
+              0);
+}
+
 void MainWindowTest::StoreRisingLine()
 {
     ASSERT_EQ(

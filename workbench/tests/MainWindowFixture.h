@@ -23,6 +23,9 @@ protected:
     ReruZuvud *Start();
     // Follows a ticker with `bars` weekdays of prices from 2 January 2024 on.
     void Follow(const QString &ticker, int bars);
+    // A stored portfolio of the first user; a stored user without rights.
+    void StorePortfolio(const QString &name);
+    void StoreUser(const QString &userName);
     // A saved line "Up" of the first follow item, from 1/2/2024 at 100 to 1/9/2024 at 120.
     void StoreRisingLine();
     // A file of the program folder with these contents; its path.

@@ -41,12 +41,8 @@ protected:
     {
         MainWindowTest::SetUp();
         Follow(QStringLiteral("IBM"), 30);
-        ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Portfolio\" (\"UserId\", \"Name\") VALUES (1, "
-                                  "'Growth')"),
-                  0);
-        ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"User\" (\"UserName\", \"Permissions\") VALUES "
-                                  "('dave', 0)"),
-                  0);
+        StorePortfolio(QStringLiteral("Growth"));
+        StoreUser(QStringLiteral("dave"));
         // A first run stores what the program shows, and the view Trend, so that the closings
         // below have only the typed value to store.
         ASSERT_TRUE(Start());
