@@ -54,11 +54,16 @@ const PropertyTable<Note> &Note::Properties() const
     return table;
 }
 
-bool Note::Read()
+std::optional<QSqlQuery> Note::readRow() const
 {
-    std::optional<QSqlQuery> row = G().MainConnection->GetRecordset(
+    return G().MainConnection->GetRecordset(
         QStringLiteral("SELECT \"NoteDate\", \"Note\", \"Link\" FROM \"Note\" WHERE \"Id\" = ?"),
         {RecId});
+}
+
+bool Note::Read()
+{
+    std::optional<QSqlQuery> row = readRow();
     if (!row || !row->next())
         return false;
     const StoredRow stored(*row);
@@ -82,12 +87,9 @@ bool Note::DiffersFromStored() const
         return false;
     if (RecId == 0)
         return true;
-    DBConnection &db = *G().MainConnection;
-    std::optional<QSqlQuery> row = db.GetRecordset(
-        QStringLiteral("SELECT \"NoteDate\", \"Note\", \"Link\" FROM \"Note\" WHERE \"Id\" = ?"),
-        {RecId});
+    std::optional<QSqlQuery> row = readRow();
     if (!row)
-        return db.Busy();
+        return G().MainConnection->Busy();
     if (!row->next())
         return false;
     const StoredRow stored(*row);

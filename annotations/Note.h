@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+class QSqlQuery;
+
 namespace korvale {
 
 class PriceSeries;
@@ -79,6 +81,9 @@ private:
     const PropertyTable<Note> &Properties() const override;
     // Symbol, or the chart's symbol when that is empty.
     QString followedSymbol() const;
+    // The note's row (date, text and link), for reading; nullopt when the query failed (the
+    // reason has been shown).
+    std::optional<QSqlQuery> readRow() const;
     // "The note of IBM for 3/15/2024 was not <what>": what a busy database left undone.
     QString notDone(const QString &symbol, const QString &what) const;
 

@@ -763,17 +763,19 @@ bool frmScripting::AskBeforeTheClosing()
     return true;
 }
 
+void frmScripting::GiveBackDeclined()
+{
+    if (m_declined)
+        m_declined->SetDirty(true);
+    m_declined.reset();
+}
+
 ChangeSaver frmScripting::HeldChanges()
 {
     // The modules themselves are the program's, stored by its closing.
     return {.Unsaved = [] { return QStringList(); },
             .Save = [] { return true; },
-            .Refused =
-                [this] {
-                    if (m_declined)
-                        m_declined->SetDirty(true);
-                    m_declined.reset();
-                }};
+            .Refused = [this] { GiveBackDeclined(); }};
 }
 
 void frmScripting::closeEvent(QCloseEvent *event)

@@ -112,8 +112,9 @@ public:
     // everything else the person changed; No gives the module's changes up, unless the closing
     // stores nothing (HeldChanges).
     bool AskBeforeTheClosing();
-    // Gives the module declined before the closing its changes back when the closing stored
-    // nothing, so that the next one asks again.
+    // Gives the module declined before the closing its changes back, so that the next closing
+    // asks again: when the person cancelled the closing, or it stored nothing (HeldChanges).
+    void GiveBackDeclined();
     ChangeSaver HeldChanges() override;
     // Tools > Reset: the engine set up again, the modules loaded, the lists refilled.
     void ToolsReset();

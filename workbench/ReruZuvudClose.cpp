@@ -160,7 +160,7 @@ bool ReruZuvud::QueryUnload()
         const int answer = MsgBoxShow(QStringLiteral("Save workspace?"), MsgBox::YesNoCancel);
         if (answer == MsgBox::Cancel) {
             if (editor)
-                editor->HeldChanges().Refused();
+                editor->GiveBackDeclined();
             return false;
         }
         if (answer == MsgBox::Yes)
