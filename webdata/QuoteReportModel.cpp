@@ -54,6 +54,9 @@ bool QuoteReportModel::Update()
         return false;
     }
     const std::shared_ptr<Reports> reports = CurrentReports();
+    if (reports)
+        connect(reports.get(), &Reports::Removed, this, &QuoteReportModel::letGo,
+                Qt::UniqueConnection);
     if (const auto named = reports ? reports->Find(ReportKey) : nullptr)
         m_report = named;
     if (!m_report) {
@@ -63,7 +66,9 @@ bool QuoteReportModel::Update()
     }
     if (RequireServiceAddress(WebService::Quotes).isEmpty())
         return false;
-    m_report->Read();
+    // Widths whose save was refused stay until a save stores them.
+    if (!m_report->Dirty())
+        m_report->Read();
     m_inet.URL = BuildQuoteReportUrl(QuoteReportSymbols(Filtered), *m_report);
     QByteArray reply;
     {
@@ -95,6 +100,19 @@ bool QuoteReportModel::Update()
     emit Filled();
     SetCurrentSymbol(m_symbol);
     return true;
+}
+
+void QuoteReportModel::letGo(const Report *report)
+{
+    if (m_report.get() == report)
+        m_report = m_shown.get() == report ? nullptr : m_shown;
+    if (m_shown.get() != report)
+        return;
+    m_shown.reset();
+    m_rows.clear();
+    if (ReportKey == report->Name())
+        ReportKey.clear();
+    emit ShownReportRemoved();
 }
 
 bool QuoteReportModel::WidthsDiffer(const QList<int> &widths) const

@@ -27,6 +27,8 @@ public:
 
     // The report whose columns the list shows: that of the last Update that filled the rows;
     // null until one did. An Update of another report that gets no quotes leaves it as it was.
+    // A report taken out of the reports (deleted) is let go of: when it is the one shown, the
+    // rows and the key that named it go with it (ShownReportRemoved).
     const std::shared_ptr<Report> &ShownReport() const { return m_shown; }
     const std::vector<QuoteReportRow> &Rows() const { return m_rows; }
     // "Symbol" and the caption of every column of the report shown.
@@ -41,10 +43,11 @@ public:
     int SelectedRow() const;
 
     // Asks for the quotes and fills the rows: up to three attempts, "Unable to get data right
-    // now." when none answered. A key that names no report shows "Erroneous report key." unless
-    // a report was shown before, which is then asked again. False when the rows were kept.
-    // No to the time-out question ends the attempts; an Update asked for while one waits is
-    // not made.
+    // now." when none answered. The report's columns are read again first, unless it holds
+    // changes not yet stored (widths whose save was refused), which are kept. A key that names no
+    // report shows "Erroneous report key." unless a report was shown before, which is then asked
+    // again. False when the rows were kept. No to the time-out question ends the attempts; an
+    // Update asked for while one waits is not made.
     bool Update();
     // True while an Update waits for its reply.
     bool Busy() const { return m_busy > 0; }
@@ -63,8 +66,12 @@ signals:
     void SymbolChanged();
     // The Update that ran is over (Busy() is false again).
     void Idle();
+    // The report shown left the reports: nothing is shown any more.
+    void ShownReportRemoved();
 
 private:
+    void letGo(const Report *report);
+
     std::shared_ptr<Report> m_report; // asked for by the last Update
     std::shared_ptr<Report> m_shown;
     std::vector<QuoteReportRow> m_rows;

@@ -8,6 +8,7 @@
 #include "core/SaveUndo.h"
 #include "core/StoredRow.h"
 #include "platform/DialogService.h"
+#include "platform/Error.h"
 
 namespace korvale {
 
@@ -51,13 +52,10 @@ void Report::SetName(const QString &name)
         MsgBoxShow(QStringLiteral("Name is already in use."));
         return;
     }
-    const Reports::Item_t filed =
-        reports && !m_name.isEmpty() ? reports->Find(m_name) : Reports::Item_t();
-    if (filed)
-        reports->Remove(m_name);
+    const QString former = m_name;
     m_name = name;
-    if (filed)
-        reports->Add(filed);
+    if (reports && !former.isEmpty())
+        reports->refile(former);
 }
 
 const PropertyTable<Report> &Report::Properties() const
@@ -94,6 +92,22 @@ QString Report::saveRows(DBConnection &db)
     DBConnection::Transaction transaction(db);
     if (!transaction.Active())
         return fail();
+    if (RecId != 0) {
+        // A report another program deleted is not written back, since its columns would name
+        // no report; with no row to hold them, its changes are given up.
+        const QString missing =
+            QStringLiteral("The row of report %1 no longer exists; the report was not saved.")
+                .arg(m_storedName.Of(m_name));
+        const long failed = db.ExecuteUpdate(
+            QStringLiteral("UPDATE \"Report\" SET \"UserId\" = ?, \"Name\" = ? WHERE \"Id\" = ?"),
+            {Current().UserId(), m_name, RecId}, missing);
+        if (failed == ErrorNumber::ObjectError && db.LastError() == missing) {
+            m_dirty = false;
+            return missing;
+        }
+        if (failed != 0)
+            return fail();
+    }
     // Saved inside a command's transaction, the report keeps a new id and stays clean only
     // once that commits.
     UndoSaveOnRollback(db, *this, RecId, m_dirty, RecId);
@@ -104,10 +118,6 @@ QString Report::saveRows(DBConnection &db)
         if (!id)
             return fail();
         RecId = qint32(*id);
-    } else if (db.ExecuteSQL(QStringLiteral("UPDATE \"Report\" SET \"UserId\" = ?, \"Name\" = ? "
-                                            "WHERE \"Id\" = ?"),
-                             {Current().UserId(), m_name, RecId}) != 0) {
-        return fail();
     }
     if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"ReportItem\" WHERE \"ReportId\" = ?"),
                       {RecId}) != 0)
@@ -209,8 +219,22 @@ Report *Reports::Item(const QVariant &indexKey) const
 
 void Reports::Remove(const QVariant &indexKey)
 {
-    if (const Report *report = Item(indexKey))
-        m_items.Remove(m_items.IndexOf(report->Key()));
+    const Report *named = Item(indexKey);
+    // Held until it has been told, so that those who hear of it can still look at it.
+    const Item_t report = named ? Find(named->Key()) : nullptr;
+    if (!report)
+        return;
+    m_items.Remove(m_items.IndexOf(report->Key()));
+    emit Removed(report.get());
+}
+
+void Reports::refile(const QString &formerKey)
+{
+    const Item_t filed = Find(formerKey);
+    if (!filed)
+        return;
+    m_items.Remove(m_items.IndexOf(formerKey));
+    Add(filed);
 }
 
 Report *Reports::CreateNew(const QString &name)

@@ -65,9 +65,11 @@ public:
     // Writes the report's row and all its column rows (OrderIdx from 1 in column order) in
     // one transaction (its own, or the command's that calls it); clears Dirty. False when it
     // failed, after one message ("The report <name> could not be saved." and the database's
-    // reason; after a wait for another program's write that ran out, "... The report <name>
-    // was not saved; try again when it has finished.", or "... was not renamed" for a new
-    // name: <name> is the stored one): nothing is then written, and RecId and Dirty stay.
+    // reason; "The row of report <name> no longer exists; the report was not saved." when
+    // another program deleted it, whose changes are then given up: Dirty is cleared; after a
+    // wait for another program's write that ran out, "... The report <name> was not saved; try
+    // again when it has finished.", or "... was not renamed" for a new name: <name> is the
+    // stored one): nothing is then written, and RecId and Dirty stay.
     Q_INVOKABLE bool SaveDef();
     // The columns as stored, in OrderIdx order; clears Dirty. False when the rows could not
     // be read (the columns are then empty).
@@ -116,7 +118,7 @@ public:
     Item_t At(int position) const { return m_items.Item(position); }
     bool Contains(const QString &name) const { return m_items.Contains(name); }
     int Count() const { return m_items.Count(); }
-    // By position or name; one that files nothing changes nothing.
+    // By position or name, and says so (Removed); one that files nothing changes nothing.
     Q_INVOKABLE void Remove(const QVariant &indexKey);
     // A new report named `name`, or the next unique name of "Report" for none; filed here,
     // not saved, not Dirty.
@@ -127,7 +129,16 @@ public:
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
 
+signals:
+    // The report left the collection (deleted, or taken out by a script); it is still alive
+    // while this is told. A rename files it again without this.
+    void Removed(const korvale::Report *report);
+
 private:
+    friend class Report;
+    // Files the report filed under `formerKey` again under its name.
+    void refile(const QString &formerKey);
+
     KeyedCollection<Item_t> m_items;
 };
 

@@ -116,6 +116,8 @@ YahooReport::YahooReport(QWidget *owner) : QWidget(owner, Qt::Window)
     txtMessage->setAlignment(Qt::AlignCenter);
     txtMessage->hide();
     connect(&m_model, &QuoteReportModel::Filled, this, &YahooReport::fill);
+    // A window whose report was deleted has nothing left to show.
+    connect(&m_model, &QuoteReportModel::ShownReportRemoved, this, &YahooReport::close);
     connect(&m_model, &QuoteReportModel::SymbolChanged, this, &YahooReport::selectSymbol);
     connect(&m_model, &QuoteReportModel::MessageChanged, this, [this] {
         txtMessage->setText(m_model.Message());

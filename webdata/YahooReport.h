@@ -17,7 +17,8 @@ namespace korvale {
 // The quote report window ("YahooReport"): every followed symbol's quotes in the columns of
 // one quote report, sortable by a column, exported as comma-separated text; a double click on
 // a row charts its symbol. One instance; Exit hides it, closing it saves its place
-// ("YahooReport.bag") and the report's column widths. Its logic is QuoteReportModel.
+// ("YahooReport.bag") and the report's column widths; it closes when its report is deleted.
+// Its logic is QuoteReportModel.
 class YahooReport : public QWidget, public ChangeHolder
 {
     Q_OBJECT

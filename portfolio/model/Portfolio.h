@@ -114,8 +114,10 @@ public:
     // (or it is new) and its custom property values, in one database transaction; Dirty is
     // then false. False, with the reason shown, when nothing was stored ("The portfolio Growth
     // was not saved" when another program kept the database past the wait, "... was not
-    // renamed" for a new name: Growth is the stored one); the portfolio and its records are
-    // then as they were. The argument is accepted for scripts and has no effect.
+    // renamed" for a new name: Growth is the stored one; "The row of portfolio Growth no longer
+    // exists; the portfolio was not saved." when another program deleted it, whose changes are
+    // then given up: Dirty is cleared); the portfolio and its records are then as they were. The
+    // argument is accepted for scripts and has no effect.
     Q_INVOKABLE bool Save(bool recordOnly = false);
     // Stores the new and dirty transactions (of the symbol, when one is given) and deletes
     // the stored transactions of the portfolio, of every symbol, that Transactions no longer
@@ -209,7 +211,7 @@ signals:
 private:
     const PropertyTable<Portfolio> &Properties() const override;
     // The statements of the saves, inside the caller's database transaction; false with the
-    // database's reason in `error`.
+    // database's reason in `error` (saveRow: a row that is gone clears Dirty).
     bool saveRow(DBConnection &db, QString &error);
     bool saveTransactions(DBConnection &db, const QString &symbol, QString &error);
     bool savePositions(DBConnection &db, const QString &symbol, QString &error);

@@ -10,6 +10,7 @@
 #include "market/PriceQueries.h"
 #include "platform/Check.h"
 #include "platform/DialogService.h"
+#include "platform/Error.h"
 #include "portfolio/PortfolioTables.h"
 #include "portfolio/model/RecordRows.h"
 
@@ -200,10 +201,18 @@ bool Portfolio::saveRow(DBConnection &db, QString &error)
     static const QStringList columns = {"Name",          "Description", "Protected",
                                         "SummaryMethod", "SummaryType", "Tag"};
     if (RecId != 0) {
-        if (db.ExecuteSQL(PortfolioTable().UpdateStatement(columns), values + SqlParams{RecId}) ==
-            0)
+        // A portfolio another program deleted is not written back, since its records would name
+        // no portfolio; with no row to hold them, its changes are given up.
+        const QString missing =
+            QStringLiteral("The row of portfolio %1 no longer exists; the portfolio was not saved.")
+                .arg(m_storedName.Of(m_name));
+        const long failed = db.ExecuteUpdate(PortfolioTable().UpdateStatement(columns),
+                                             values + SqlParams{RecId}, missing);
+        if (failed == 0)
             return true;
         error = db.LastError();
+        if (failed == ErrorNumber::ObjectError && error == missing)
+            m_dirty = false;
         return false;
     }
     const auto id = db.InsertRow(PortfolioTable().InsertStatement(QStringList{"UserId"} + columns),
@@ -326,13 +335,16 @@ bool Portfolio::Save(bool)
         DBConnection::Transaction transaction(*db);
         if (!transaction.Begun(notDone))
             return false;
-        db->UndoOnRollback([self = QPointer<Portfolio>(this), dirty = m_dirty] {
-            if (self)
-                self->m_dirty = dirty;
-        });
-        bool saved = saveRow(*db, error) &&
-                     (!(TransactionsLoaded || fresh) || saveTransactions(*db, {}, error)) &&
-                     (!(m_positionsHeld || fresh) || savePositions(*db, {}, error));
+        // Registered once the row is known to be there: a portfolio whose row is gone stays
+        // clean.
+        bool saved = saveRow(*db, error);
+        if (saved)
+            db->UndoOnRollback([self = QPointer<Portfolio>(this), dirty = m_dirty] {
+                if (self)
+                    self->m_dirty = dirty;
+            });
+        saved = saved && (!(TransactionsLoaded || fresh) || saveTransactions(*db, {}, error)) &&
+                (!(m_positionsHeld || fresh) || savePositions(*db, {}, error));
         if (saved && UserProperties) {
             saved =
                 SaveUserPropertyValues(QStringLiteral("Portfolio"), RecId, UserProperties.get());

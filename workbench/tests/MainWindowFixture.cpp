@@ -1,6 +1,7 @@
 #include "workbench/tests/MainWindowFixture.h"
 
 #include "core/CommandActions.h"
+#include "core/Database.h"
 #include "core/Globals.h"
 #include "core/MemoForm.h"
 #include "core/frmLogon.h"
@@ -10,6 +11,7 @@
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/Startup.h"
+#include "workbench/tests/OrphanRows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,6 +34,15 @@ QString SavedPropertyQuery(const char *className, const char *name)
 MainWindowTest::~MainWindowTest()
 {
     Close();
+}
+
+void MainWindowTest::TearDown()
+{
+    Close();
+    // The program's closing lets go of the database: the check opens it again.
+    if (Globals.MainConnection || OpenDatabase())
+        EXPECT_EQ(OrphanRows(Db()), QStringList());
+    MarketTest::TearDown();
 }
 
 ReruZuvud *MainWindowTest::Start()

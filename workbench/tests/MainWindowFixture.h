@@ -13,11 +13,13 @@ QString SavedPropertyQuery(const char *className, const char *name);
 
 // The main window started the way the program starts it, on a test database that may hold
 // follow items and prices first. The window is closed at the end of the test if it is still
-// open.
+// open, and the database it ends with must then hold no row whose parent row is gone
+// (OrphanRows).
 class MainWindowTest : public MarketTest
 {
 protected:
     ~MainWindowTest() override;
+    void TearDown() override;
 
     // Runs the start-up; the window is shown.
     ReruZuvud *Start();
