@@ -88,8 +88,9 @@ public:
     // The same for the databases View > Settings confirmed, which the closing that ends the
     // program remembers for the next start once it has stored everything where it was read:
     // this closing, or when the person cancels it, a later one. A closing that can't store the
-    // changes gives the switch up, as its message says: the settings name the databases in use
-    // again (`former`'s connection strings).
+    // changes gives the switch up, as its message says: the settings name again what they named
+    // before it (`former`'s connection strings), and what an earlier switch chose, its close
+    // cancelled, stays chosen for the next start.
     virtual bool CloseForOtherDatabases(const PendingConnections &confirmed,
                                         const ProgramSettings &former) = 0;
 
