@@ -72,6 +72,9 @@ public:
     virtual void SetSelectedNote(const std::shared_ptr<Note> &note) = 0;
     virtual bool AddNote(const std::shared_ptr<Note> &note) = 0;
     virtual void NoteImage_DblClick(const QString &key) = 0;
+    // The marker of a note the person edited tips the note's whole text as it is now, stored
+    // or not; nothing when the note has no marker.
+    virtual void ShowNoteText(const Note &note) = 0;
     // True when the note went.
     virtual bool DeleteSelectedNote() = 0;
 

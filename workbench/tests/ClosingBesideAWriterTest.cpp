@@ -406,6 +406,8 @@ TEST_F(RefusedNote, KeepsTheTypedTextUntilTheClosingStoresIt)
             EXPECT_EQ(TextShown(), "Gap");
             EXPECT_EQ(Note1()->Text, "Gap");
             EXPECT_TRUE(Note1()->Dirty());
+            // Its marker tips the note as it is, its whole text, as after any edit.
+            EXPECT_EQ(Main->NoteImage(QStringLiteral("Note1"))->ToolTip, "Gap");
             ASSERT_TRUE(other.Release()) << other.Output();
         }
         after.Do(*this);
