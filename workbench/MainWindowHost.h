@@ -75,6 +75,9 @@ public:
     // The marker of a note the person edited tips the note's whole text as it is now, stored
     // or not; nothing when the note has no marker.
     virtual void ShowNoteText(const Note &note) = 0;
+    // A ticker changed in the database (Change Symbol): the notes the window holds of it, on
+    // the chart or kept changed for the closing, are the renamed symbol's.
+    virtual void RenameNotesSymbol(const QString &oldSymbol, const QString &newSymbol) = 0;
     // True when the note went.
     virtual bool DeleteSelectedNote() = 0;
 

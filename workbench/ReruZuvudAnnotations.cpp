@@ -102,6 +102,18 @@ void ReruZuvud::ShowNoteText(const Note &note)
         marker->ToolTip = note.Text;
 }
 
+// A note's empty Symbol stands for the chart's, which the command switches itself.
+void ReruZuvud::RenameNotesSymbol(const QString &oldSymbol, const QString &newSymbol)
+{
+    std::vector<std::shared_ptr<Note>> notes = m_keptNotes;
+    if (m_notes)
+        for (const auto &entry : *m_notes)
+            notes.push_back(entry.value);
+    for (const std::shared_ptr<Note> &note : notes)
+        if (note->Symbol.compare(oldSymbol, Qt::CaseInsensitive) == 0)
+            note->Symbol = newSymbol;
+}
+
 // A note changed but not stored (its save was refused) stays the person's change when its
 // marker goes: the program's closing stores it, and the chart shows it again with its symbol.
 void ReruZuvud::UnloadNotes()
