@@ -8,10 +8,7 @@
 
 namespace korvale {
 
-namespace {
-
-// "The changes to the web link WL4, the view Trend and the settings were not saved".
-QString notSavedText(const QStringList &unsaved)
+QString ChangesNotSavedText(const QStringList &unsaved)
 {
     QString listed = unsaved.constLast();
     if (unsaved.size() > 1)
@@ -19,6 +16,8 @@ QString notSavedText(const QStringList &unsaved)
                  QStringLiteral(" and ") + listed;
     return QStringLiteral("The changes to ") + listed + QStringLiteral(" were not saved");
 }
+
+namespace {
 
 enum class Stored
 {
@@ -73,7 +72,7 @@ bool SaveChanges(const std::vector<ChangeSaver> &savers, const QString &outcome)
     for (const ChangeSaver &saver : savers)
         if (saver.Refused)
             saver.Refused();
-    const QString notDone = notSavedText(unsaved) + outcome;
+    const QString notDone = ChangesNotSavedText(unsaved) + outcome;
     if (stored == Stored::NotBySaver)
         MsgBoxShow(notDone + QLatin1Char('.'), MsgBox::Exclamation);
     else

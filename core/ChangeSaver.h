@@ -38,6 +38,10 @@ public:
     virtual ChangeSaver HeldChanges() = 0;
 };
 
+// How a message names changes that were not stored, listed as Unsaved lists them: "The
+// changes to the web link WL4, the view Trend and the settings were not saved".
+QString ChangesNotSavedText(const QStringList &unsaved);
+
 // The savers of the loaded windows that hold changes, newest window first.
 std::vector<ChangeSaver> LoadedWindowsChanges();
 

@@ -197,11 +197,8 @@ bool TextPropertyEditor::take()
         return false;
     const QScopedValueRollback committing(m_committing, true);
     const auto value = Convert(typed);
-    m_storedShown = false;
     if (value)
         Report(*value);
-    if (m_storedShown)
-        return false;
     // The grid shows what it took (the text of a value that meant the same as the one shown
     // becomes that value's).
     const bool taken = value && SamePropertyValue(*value, m_shown);

@@ -52,13 +52,6 @@ public:
     // Holds a text that was not taken (refused, or not yet taken): what the person typed
     // differs from the value shown.
     virtual bool Untaken() const { return false; }
-    // Shows the stored value in place of what was typed, also while the typed value is being
-    // reported: the value was right but could not be stored, and the object kept its own.
-    void ShowStored(const QVariant &value)
-    {
-        m_storedShown = true;
-        ShowValue(value);
-    }
 
 signals:
     void Edited(const QVariant &newValue);
@@ -83,8 +76,6 @@ protected:
     bool ReportTaken(const QVariant &value);
 
     QVariant m_shown;
-    // ShowStored was called: what was typed is dropped, not kept to be put right.
-    bool m_storedShown = false;
     // What was typed is being taken. A message shown meanwhile takes the focus from the
     // editor, and the focus leaving must not take the same text a second time.
     bool m_committing = false;

@@ -323,18 +323,14 @@ void PropertyGrid::applyEdit(PropertyEditor *editor, const QVariant &newValue)
     const PropertySheetPtr subject = m_shownSubject;
     const QVariant oldValue = item->Value;
     ++m_busy;
-    bool unstored = false;
-    if (ApplyProperty(*subject, item->Name, newValue, &unstored)) {
+    // A value that went in is shown, also when it could not be stored yet (the object keeps it,
+    // changed); a refused one stays as typed for the person to put right.
+    if (ApplyProperty(*subject, item->Name, newValue)) {
         item->Value = newValue;
         item->Dirty = true;
         emit PropertyChanged(item->Name, oldValue);
     }
-    // A value that could not be stored leaves the row as it was; a refused one stays as typed
-    // for the person to put right.
-    if (unstored)
-        editor->ShowStored(item->Value);
-    else
-        editor->ShowValue(item->Value);
+    editor->ShowValue(item->Value);
     if (--m_busy == 0 && m_rebuildPending)
         rebuildLater();
 }

@@ -12,10 +12,8 @@ void PropertySheet::SetProperties(const PropertyItems &items)
 }
 
 namespace {
-// How many refusals sheets have shown themselves, and of those how many were values that
-// could not be stored; edits run on one thread at a time.
+// How many refusals sheets have shown themselves; edits run on one thread at a time.
 thread_local int shownRefusals = 0;
-thread_local int unstoredValues = 0;
 thread_local int storingLater = 0;
 } // namespace
 
@@ -39,20 +37,11 @@ void NoteRefusedProperty()
     ++shownRefusals;
 }
 
-void NoteUnstoredProperty()
-{
-    ++unstoredValues;
-    NoteRefusedProperty();
-}
-
-bool ApplyProperty(PropertySheet &sheet, const QString &name, const QVariant &value, bool *unstored)
+bool ApplyProperty(PropertySheet &sheet, const QString &name, const QVariant &value)
 {
     const int before = shownRefusals;
-    const int unstoredBefore = unstoredValues;
     try {
         sheet.SetProperty(name, value);
-        if (unstored)
-            *unstored = unstoredValues != unstoredBefore;
         return shownRefusals == before;
     } catch (const Error &e) {
         MsgBoxShow(e.Description, MsgBox::Exclamation);

@@ -38,17 +38,12 @@ using PropertySheetPtr = std::shared_ptr<PropertySheet>;
 
 // Applies one value; when the object raises an Error, shows its description in a message box
 // and returns false (values applied before stay). False too when the object showed its own
-// refusal (NoteRefusedProperty), or could not store the value and took it back
-// (NoteUnstoredProperty): then `unstored`, when given, is set.
-bool ApplyProperty(PropertySheet &sheet, const QString &name, const QVariant &value,
-                   bool *unstored = nullptr);
+// refusal (NoteRefusedProperty).
+bool ApplyProperty(PropertySheet &sheet, const QString &name, const QVariant &value);
 
 // Told by a sheet that shows a refused value itself instead of raising it (PropertyTable's
 // ShowErrors), so that ApplyProperty reports the value as not taken.
 void NoteRefusedProperty();
-// Told by a sheet that took a value, could not store it (and said why) and took it back
-// (PropertyTable's Store): the value was right, the object is as it was.
-void NoteUnstoredProperty();
 
 // While one lives, an edit of an object whose every edit is stored at once (PropertyTable's
 // Store, and the main window's objects stored as each edit is made) stays in the object,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/PropertySheet.h"
-#include "platform/Check.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "platform/ValueForm.h"
@@ -84,17 +83,13 @@ template <typename Owner> struct PropertyTable
     // Takes a value for a name no row has (a user-defined property, or a message naming the
     // property the object lacks). Without one, such a name changes nothing but Dirty.
     std::function<void(Owner &, const QString &, const QVariant &)> Other;
-    // The value a name Other takes holds now, when it has one: what Store's undo puts back.
-    std::function<std::optional<QVariant>(Owner &, const QString &)> OtherValue;
     // Runs after each set that went through, once Dirty is set: a redraw, the owner's mark.
     std::function<void(Owner &)> Changed;
     // Stores the object after each set that went through, after Changed: a sheet whose every
-    // edit is saved at once, unless a close stores it later (StoringLater). False when the
-    // object was not stored, having shown why: the set
-    // is then undone (the row's former value goes back in through its Load, else its Set, and
-    // Dirty is as it was), and the caller is told that the value was not stored
-    // (NoteUnstoredProperty), so that a grid shows the former value again.
-    std::function<bool(Owner &)> Store;
+    // edit is saved at once, unless a close stores it later (StoringLater). A store that fails
+    // has shown why; the value stays in the object, which stays changed, for the next save or
+    // the program's closing to store, or to name when it can't.
+    std::function<void(Owner &)> Store;
     DirtyRule Dirty = DirtyRule::AfterSet;
     // With a value, an Error raised while setting a value or building the items is shown in a
     // message box with these styles (and the items are then none); without, it goes to the
@@ -178,9 +173,7 @@ template <typename Owner> struct PropertyTable
     // SetProperty: the row's Set (or Other), then Dirty and Changed by the rules above.
     void Set(Owner &owner, const QString &name, const QVariant &value) const
     {
-        const bool wasDirty = dirty(owner);
         const Row *row = Find(name);
-        const std::optional<QVariant> former = Store ? formerValue(row, owner, name) : std::nullopt;
         if (Dirty == DirtyRule::BeforeSet)
             markDirty(owner);
         try {
@@ -194,12 +187,8 @@ template <typename Owner> struct PropertyTable
                 markDirty(owner);
             if (Changed)
                 Changed(owner);
-            if (Store && !StoringLater::Active() && !Store(owner)) {
-                if (former)
-                    restore(row, owner, name, *former);
-                setDirty(owner, wasDirty);
-                NoteUnstoredProperty();
-            }
+            if (Store && !StoringLater::Active())
+                Store(owner);
         } catch (const Error &e) {
             if (!ShowErrors)
                 throw;
@@ -250,37 +239,7 @@ private:
             throw Error(e.Number, RefusedValueMessage(e.Description, row.Name, *row.Form));
         }
     }
-    // The value a name holds before an edit: its row's, or Other's.
-    std::optional<QVariant> formerValue(const Row *row, Owner &owner, const QString &name) const
-    {
-        if (row)
-            return row->Get ? std::optional<QVariant>(row->Get(owner)) : std::nullopt;
-        return Other && OtherValue ? OtherValue(owner, name) : std::nullopt;
-    }
-    // Puts a value the name held back in, as it was, without the effects of an edit.
-    void restore(const Row *row, Owner &owner, const QString &name, const QVariant &former) const
-    {
-        try {
-            if (!row)
-                Other(owner, name, former);
-            else if (row->Load)
-                row->Load(owner, former);
-            else if (row->Set)
-                row->Set(owner, former);
-        } catch (const Error &) {
-            KORVALE_CHECK_X(false, "a property's former value was refused");
-        }
-    }
     void markDirty(Owner &owner) const { setDirty(owner, true); }
-    static bool dirty(Owner &owner)
-    {
-        if constexpr (requires { bool(owner.Dirty()); })
-            return owner.Dirty();
-        else if constexpr (requires { bool(owner.Dirty); })
-            return owner.Dirty;
-        else
-            return false;
-    }
     static void setDirty(Owner &owner, bool dirty)
     {
         if constexpr (requires { owner.SetDirty(dirty); })

@@ -1,5 +1,6 @@
 #include "core/UserAdministration.h"
 
+#include "core/ChangeSaver.h"
 #include "core/DBConnection.h"
 #include "core/Global.h"
 #include "core/Globals.h"
@@ -7,8 +8,6 @@
 #include "core/User.h"
 #include "core/UserSheet.h"
 #include "platform/DialogService.h"
-
-#include <algorithm>
 
 namespace korvale {
 
@@ -78,16 +77,16 @@ QStringList UserAdministration::Unsaved() const
 
 bool UserAdministration::SaveUsers()
 {
-    const auto changed = [](const auto &entry) { return entry.value->Dirty; };
-    if (std::none_of(m_users.begin(), m_users.end(), changed))
+    const QStringList unsaved = Unsaved();
+    if (unsaved.isEmpty())
         return true;
     DBConnection &db = *G().MainConnection;
-    const QString notSaved = QStringLiteral("The changes to the users were not saved");
+    const QString notSaved = ChangesNotSavedText(unsaved);
     DBConnection::Transaction saving(db);
     if (!saving.Begun(notSaved))
         return false;
     for (const auto &entry : m_users)
-        if (changed(entry) && !entry.value->Save())
+        if (entry.value->Dirty && !entry.value->Save())
             return false;
     return saving.Committed(notSaved, MsgBox::Critical);
 }

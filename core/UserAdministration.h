@@ -33,7 +33,8 @@ public:
     // Each user with unsaved changes, as "the user Ann" (by the name its row holds).
     QStringList Unsaved() const;
     // Stores every user with unsaved changes, all together: false, with the reason shown once
-    // and every user as it was, when they could not be stored.
+    // (naming the users as Unsaved does) and every user as it was, when they could not be
+    // stored.
     bool SaveUsers();
     // Whether some user of the list still administers when `user` keeps the Administer right
     // or not as `keepsAdminister` says: without one nobody could manage the users again.

@@ -130,6 +130,15 @@ double MacroSchedule::NextRun(double now) const
     return result;
 }
 
+QString MacroSchedule::Naming() const
+{
+    if (!MacroName.isEmpty())
+        return QStringLiteral("of the macro ") + MacroName;
+    return QStringLiteral("with no macro, every %1 %2 from %3 to %4")
+        .arg(QString::number(Interval), IntervalUnit, DayNumberText(TimeStarting),
+             DayNumberText(TimeEnding));
+}
+
 QDateTime MacroSchedule::NextRun() const
 {
     return vb::DayNumberToDateTime(NextRun(vb::DateTimeToDayNumber(QDateTime::currentDateTime())));
@@ -208,9 +217,9 @@ bool MacroSchedule::Save()
             m_dirty = false;
             return true;
         }
-        failure = NotWrittenMessage(
-            *db, QStringLiteral("The schedule of the macro %1 was not saved").arg(MacroName),
-            QStringLiteral("The schedule of the macro %1 could not be saved.").arg(MacroName));
+        failure =
+            NotWrittenMessage(*db, QStringLiteral("The schedule %1 was not saved").arg(Naming()),
+                              QStringLiteral("The schedule %1 could not be saved.").arg(Naming()));
     }
     // Told once the transaction has ended, so that the database is not held meanwhile.
     MsgBoxShow(failure, MsgBox::Exclamation);
@@ -224,7 +233,7 @@ bool MacroSchedule::Delete()
         return RecId == 0;
     const QString failure =
         DeleteOwnRow(*db, MacroScheduleTable(), RecId,
-                     QStringLiteral("The schedule of the macro %1 was not deleted").arg(MacroName));
+                     QStringLiteral("The schedule %1 was not deleted").arg(Naming()));
     if (failure.isEmpty())
         return true;
     MsgBoxShow(failure, MsgBox::Exclamation);

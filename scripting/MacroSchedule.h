@@ -57,10 +57,14 @@ public:
     Q_INVOKABLE QDateTime NextRun() const;
     // Runs once and then leaves the timed runs: a step of 0.
     bool RunsOnce() const { return Step() == 0; }
+    // What follows "schedule" where a message names it: "of the macro Daily"; for a schedule
+    // without a macro, what the scheduler window lists of it: "with no macro, every 5 Minutes
+    // from 9:30:00 AM to 4:00:00 PM".
+    QString Naming() const;
 
     // Writes the row in a transaction of its own, or of the command that calls it (a new
     // row's id becomes RecId), and makes the schedule clean. A failure is shown ("The schedule
-    // of the macro <name> could not be saved." with the database's reason; after a wait for
+    // <Naming> could not be saved." with the database's reason; after a wait for
     // another program's write that ran out, that the schedule was not saved), and the
     // schedule keeps its RecId and Dirty.
     Q_INVOKABLE bool Save();

@@ -98,18 +98,29 @@ QDateTime MacroSchedules::SetNextRun()
 
 bool MacroSchedules::Save()
 {
-    // A macro run on several schedules is named once: "The schedules of the macro A were not
-    // saved".
+    // One schedule is named as its own save names it; of several, a macro run on several
+    // schedules is named once ("The schedules of the macro A were not saved"), and those
+    // without a macro together.
     return SaveChangedAs(
         m_items, [](const MacroSchedule &schedule) { return schedule.MacroName; },
         [](const MacroSchedule &) { return true; },
-        [](const QStringList &macros, qsizetype schedules) {
-            const QString named =
-                (macros.size() == 1 ? QStringLiteral("macro ") : QStringLiteral("macros ")) +
-                macros.join(QStringLiteral(", "));
-            return (schedules == 1 ? QStringLiteral("The schedule of the %1 was not saved")
-                                   : QStringLiteral("The schedules of the %1 were not saved"))
-                .arg(named);
+        [this](const QStringList &macros, qsizetype schedules) {
+            if (schedules == 1)
+                for (const auto &entry : m_items)
+                    if (entry.value->Dirty())
+                        return QStringLiteral("The schedule %1 was not saved")
+                            .arg(entry.value->Naming());
+            QStringList named = macros;
+            named.removeAll(QString());
+            QStringList parts;
+            if (!named.isEmpty())
+                parts << (named.size() == 1 ? QStringLiteral("of the macro ")
+                                            : QStringLiteral("of the macros ")) +
+                             named.join(QStringLiteral(", "));
+            if (named.size() != macros.size())
+                parts << QStringLiteral("with no macro");
+            return QStringLiteral("The schedules %1 were not saved")
+                .arg(parts.join(QStringLiteral(" and ")));
         });
 }
 

@@ -191,8 +191,8 @@ std::vector<ChangeSaver> ApplicationChangeSavers()
             [scripting] {
                 return valuesOf(scripting() ? scripting()->StoredSchedules().get() : nullptr);
             },
-            QStringLiteral("schedule of the macro"),
-            [](const MacroSchedule &schedule) { return schedule.MacroName; }, bySave),
+            QStringLiteral("schedule"),
+            [](const MacroSchedule &schedule) { return schedule.Naming(); }, bySave),
         eachChanged(
             [scripting] {
                 return valuesOf(scripting() ? scripting()->MacroList().get() : nullptr);

@@ -72,6 +72,12 @@ public:
     virtual void SetSelectedNote(const std::shared_ptr<Note> &note) = 0;
     virtual bool AddNote(const std::shared_ptr<Note> &note) = 0;
     virtual void NoteImage_DblClick(const QString &key) = 0;
+    // The marker of a note the person edited tips the note's whole text as it is now, stored
+    // or not; nothing when the note has no marker.
+    virtual void ShowNoteText(const Note &note) = 0;
+    // A ticker changed in the database (Change Symbol): the notes the window holds of it, on
+    // the chart or kept changed for the closing, are the renamed symbol's.
+    virtual void RenameNotesSymbol(const QString &oldSymbol, const QString &newSymbol) = 0;
     // True when the note went.
     virtual bool DeleteSelectedNote() = 0;
 
@@ -88,8 +94,9 @@ public:
     // The same for the databases View > Settings confirmed, which the closing that ends the
     // program remembers for the next start once it has stored everything where it was read:
     // this closing, or when the person cancels it, a later one. A closing that can't store the
-    // changes gives the switch up, as its message says: the settings name the databases in use
-    // again (`former`'s connection strings).
+    // changes gives the switch up, as its message says: the settings name again what they named
+    // before it (`former`'s connection strings), and what an earlier switch chose, its close
+    // cancelled, stays chosen for the next start.
     virtual bool CloseForOtherDatabases(const PendingConnections &confirmed,
                                         const ProgramSettings &former) = 0;
 

@@ -1,5 +1,6 @@
 #include "workbench/ObjectHost.h"
 
+#include "annotations/Note.h"
 #include "annotations/TrendLine.h"
 #include "core/Globals.h"
 #include "core/PropertyGrid.h"
@@ -13,7 +14,6 @@
 #include "market/WebLink.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasItems.h"
-#include "platform/Check.h"
 #include "platform/DialogService.h"
 #include "platform/Error.h"
 #include "workbench/Explorer.h"
@@ -318,25 +318,19 @@ void ObjectHost::ctlProperties_PropertyChanged(const QString &name, const QVaria
         m_grid.SetSubject(subject);
         return;
     }
-    // An edit that could not be stored is taken back: the object, and the grid, keep what is
-    // stored. The object has said why. A note keeps what the person wrote, changed: the
-    // program's closing stores it, or names it when it can't. An edit a close takes is stored by
-    // that close.
-    const bool note = bareClass == QLatin1String("Note");
-    const bool refused =
-        savedOnEachEdit(bareClass) && !StoringLater::Active() && !save(*object, "Save");
-    if (refused && !note) {
-        try {
-            subject->SetProperty(name, previous);
-        } catch (const Error &) {
-            KORVALE_CHECK_X(false, "a property's former value was refused");
-        }
-        m_grid.SetSubject(subject);
-        return;
+    // An edit that could not be stored (the object has said why) stays in the object, changed,
+    // as the grid shows it: the next save, or the program's closing, stores it, or names it when
+    // it can't. An edit a close takes is stored by that close.
+    if (savedOnEachEdit(bareClass) && !StoringLater::Active())
+        save(*object, "Save");
+    if (auto *note = qobject_cast<Note *>(object)) {
+        // A note's marker stands over the bar of its date: the price pane draws it there again;
+        // its tooltip is the note's text as it is now.
+        if (name == QLatin1String("NoteDate"))
+            m_window.chart().RefreshChart(m_window.chart().PriceChart());
+        else if (name == QLatin1String("Text"))
+            m_window.ShowNoteText(*note);
     }
-    // A note's marker stands over the bar of its date: the price pane draws it there again.
-    if (note && name == QLatin1String("NoteDate"))
-        m_window.chart().RefreshChart(m_window.chart().PriceChart());
     try {
         if (bareClass != QLatin1String("ReruZuvud") && !GetCollectionForClass(bareClass))
             return;

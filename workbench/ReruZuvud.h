@@ -323,6 +323,8 @@ public:
     void UnloadNotes();
     // The marker of a note; nullptr without one.
     NoteMarker *NoteImage(const QString &key) const;
+    void ShowNoteText(const Note &note) override;
+    void RenameNotesSymbol(const QString &oldSymbol, const QString &newSymbol) override;
     // A marker's click (selects its note), double click (edits it) and press (selects it;
     // the right button, 2, opens the notes popup at the pointer), found by the note's key.
     void NoteImage_Click(const QString &key);

@@ -94,6 +94,26 @@ NoteMarker *ReruZuvud::NoteImage(const QString &key) const
     return dynamic_cast<NoteMarker *>(pane->Item(NoteImageName, m_notes->Item(key)->RecId));
 }
 
+// Only a note of the symbol shown has a marker; one kept from another symbol has none.
+void ReruZuvud::ShowNoteText(const Note &note)
+{
+    NoteMarker *marker = NoteImage(note.Key());
+    if (marker && m_notes->Item(note.Key()).get() == &note)
+        marker->ToolTip = note.Text;
+}
+
+// A note's empty Symbol stands for the chart's, which the command switches itself.
+void ReruZuvud::RenameNotesSymbol(const QString &oldSymbol, const QString &newSymbol)
+{
+    std::vector<std::shared_ptr<Note>> notes = m_keptNotes;
+    if (m_notes)
+        for (const auto &entry : *m_notes)
+            notes.push_back(entry.value);
+    for (const std::shared_ptr<Note> &note : notes)
+        if (note->Symbol.compare(oldSymbol, Qt::CaseInsensitive) == 0)
+            note->Symbol = newSymbol;
+}
+
 // A note changed but not stored (its save was refused) stays the person's change when its
 // marker goes: the program's closing stores it, and the chart shows it again with its symbol.
 void ReruZuvud::UnloadNotes()
@@ -288,8 +308,7 @@ void ReruZuvud::NoteImage_DblClick(const QString &key)
         return false;
     };
     if (memo->ShowModal(store) == QLatin1String("OK")) {
-        if (NoteMarker *marker = NoteImage(key))
-            marker->ToolTip = note->Text;
+        ShowNoteText(*note);
         // The grid shows the note as it was when it became current; shown again, a later
         // edit of a cell starts from what the memo window stored.
         if (CurrentObject() == note.get())

@@ -24,6 +24,7 @@
 
 #include <QCloseEvent>
 #include <algorithm>
+#include <utility>
 
 namespace korvale {
 
@@ -191,11 +192,14 @@ bool ReruZuvud::CloseForAnotherDatabase()
 bool ReruZuvud::CloseForOtherDatabases(const PendingConnections &confirmed,
                                        const ProgramSettings &former)
 {
-    m_chosenDatabases = confirmed;
+    // A switch given up goes back to what was chosen before it: the settings name again what
+    // they named (the databases in use, or those of an earlier switch whose close was
+    // cancelled), and the next start opens what they name.
+    std::optional<PendingConnections> chosenBefore = std::exchange(m_chosenDatabases, confirmed);
     if (CloseForAnotherDatabase())
         return true;
     if (m_closingNotStored) {
-        m_chosenDatabases.reset();
+        m_chosenDatabases = std::move(chosenBefore);
         KeepConnectionsInUse(confirmed, former);
     }
     return false;

@@ -126,6 +126,7 @@ void ChangeSymbolCommand(MainWindowHost &window)
             QStringLiteral("The symbol could not be changed; nothing was changed."),
             [&](DBConnection &db) { return ChangeSymbol(db, G().Tables, oldSymbol, newSymbol); }))
         return;
+    window.RenameNotesSymbol(oldSymbol, newSymbol);
     // The chart leaves the old ticker while the follow list still holds its item (its trend
     // lines are saved and released there), and takes the new one once the list is read again.
     const bool charted = window.Symbol().compare(oldSymbol, Qt::CaseInsensitive) == 0;

@@ -594,7 +594,7 @@ TEST_F(AdministrationBesideAWriter, ChangedPermissionsStayChangedUntilTheyAreSto
     form->btnUpdate->click();
     RefusedThenDone(
         form->mnuFileSave, [&] { return !form->SelectedUser()->Dirty; },
-        QStringLiteral("The changes to the users were not saved"), users,
+        QStringLiteral("The changes to the user dave were not saved"), users,
         [&] { EXPECT_EQ(form->SelectedUser()->Permissions, User::DeleteSymbol); });
     EXPECT_EQ(storedPermissions("dave"), "4");
 }
@@ -668,7 +668,7 @@ TEST_F(AdministrationBesideAWriter, AWindowWhoseChangesCanNotBeStoredStaysOpenWi
         ASSERT_FALSE(form.isNull());
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(Dialogs.Messages(), QStringList{korvale::testing::BusyMessage(
-                                          "The changes to the users were not saved")});
+                                          "The changes to the user dave were not saved")});
         ASSERT_NE(form->SelectedUser(), nullptr);
         EXPECT_EQ(form->SelectedUser()->Permissions, User::DeleteSymbol);
         EXPECT_TRUE(form->SelectedUser()->Dirty);

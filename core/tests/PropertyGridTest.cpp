@@ -777,9 +777,10 @@ protected:
                       .Get = [](Stored &s) -> QVariant { return s.Name; },
                       .Set = [](Stored &s, const QVariant &v) { s.Name = v.toString(); }}},
             .Store = [](Stored &s) {
-                if (!s.Storable)
+                if (s.Storable)
+                    s.SetDirty(false);
+                else
                     MsgBoxShow(QStringLiteral("The set was not saved"));
-                return s.Storable;
             }};
         return table;
     }
@@ -788,27 +789,31 @@ private:
     bool m_dirty = false;
 };
 
-// A value that could not be stored leaves the row showing what is stored, and the person in
-// the row; once the object can be stored, the same text typed goes in.
-TEST_F(PropertyGridKeyboard, AValueThatCouldNotBeStoredLeavesTheRowAsItWas)
+// A value that could not be stored stays in the row and in the object, changed, as a value
+// taken; the next edit, once the object can be stored, stores it with the rest.
+TEST_F(PropertyGridKeyboard, AValueThatCouldNotBeStoredStaysInTheRowAndTheObject)
 {
     const auto stored = std::make_shared<Stored>();
     grid->SetSubject(stored);
     grid->Editor("Name")->setFocus(Qt::MouseFocusReason);
     auto *editor = editorOf<TextPropertyEditor>(*grid, "Name");
+    editor->Edit->selectAll();
     QTest::keyClicks(focused(), "Momentum");
     press(Qt::Key_Return);
     EXPECT_EQ(Dialogs.Messages(), QStringList{"The set was not saved"});
-    EXPECT_EQ(stored->Name, "Trend");
-    EXPECT_EQ(editor->Edit->text(), "Trend");
+    EXPECT_EQ(stored->Name, "Momentum");
+    EXPECT_TRUE(stored->Dirty());
+    EXPECT_EQ(editor->Edit->text(), "Momentum");
+    EXPECT_FALSE(editor->Untaken());
     EXPECT_EQ(focused(), valueBox("Name"));
 
     stored->Storable = true;
     editor->Edit->selectAll();
-    QTest::keyClicks(focused(), "Momentum");
+    QTest::keyClicks(focused(), "Swing");
     press(Qt::Key_Return);
-    EXPECT_EQ(stored->Name, "Momentum");
-    EXPECT_EQ(editor->Edit->text(), "Momentum");
+    EXPECT_EQ(stored->Name, "Swing");
+    EXPECT_FALSE(stored->Dirty());
+    EXPECT_EQ(editor->Edit->text(), "Swing");
     EXPECT_EQ(Dialogs.Messages().size(), 1);
 }
 

@@ -155,24 +155,21 @@ TEST_F(PropertyTableTest, ANameNoRowHasGoesToOtherOrChangesOnlyDirty)
     EXPECT_EQ(Dialogs.Messages(), QStringList{"Object doesn't have a property Colour."});
 }
 
-// An object whose edits are stored at once: an edit that could not be stored is taken back,
-// rows and user-defined properties alike, and Dirty is as it was.
-TEST_F(PropertyTableTest, AnEditThatCouldNotBeStoredIsTakenBack)
+// An object whose edits are stored at once: an edit that could not be stored stays in the object,
+// rows and user-defined properties alike, and the object stays changed for a later store; an
+// edit a close takes (StoringLater) is not stored at all.
+TEST_F(PropertyTableTest, AnEditThatCouldNotBeStoredStaysChanged)
 {
     PropertyTable<Gauge> table = gaugeTable();
     table.More = [](Gauge &g, PropertyItems &items) {
         AddPropertyItem(items, QStringLiteral("Sector"), PropertyType::Text, g.Sector);
     };
     table.Other = [](Gauge &g, const QString &, Value v) { g.Sector = v.toString(); };
-    table.OtherValue = [](Gauge &g, const QString &name) -> std::optional<QVariant> {
-        if (name == QLatin1String("Sector"))
-            return g.Sector;
-        return std::nullopt;
-    };
     bool storable = false;
     table.Store = [&storable](Gauge &g) {
         g.Log << QStringLiteral("store");
-        return storable;
+        if (storable)
+            g.Dirty = false;
     };
     const auto shown = [this] {
         return QStringList{G.Name, QString::number(G.Style), G.Sector,
@@ -184,13 +181,20 @@ TEST_F(PropertyTableTest, AnEditThatCouldNotBeStoredIsTakenBack)
         {QStringLiteral("Sector"), QStringLiteral("Energy")}};
     for (const auto &[name, value] : edits)
         table.Set(G, name, value);
-    EXPECT_EQ(shown(), (QStringList{"RSI", "1", "", "clean"}));
+    EXPECT_EQ(shown(), (QStringList{"MACD", "0", "Energy", "dirty"}));
     EXPECT_EQ(G.Log, (QStringList{"changed", "store", "changed", "store", "changed", "store"}));
 
+    G.Log.clear();
+    {
+        const StoringLater byTheClose;
+        table.Set(G, QStringLiteral("Name"), QStringLiteral("ADX"));
+    }
+    EXPECT_EQ(shown(), (QStringList{"ADX", "0", "Energy", "dirty"}));
+    EXPECT_EQ(G.Log, QStringList{"changed"});
+
     storable = true;
-    for (const auto &[name, value] : edits)
-        table.Set(G, name, value);
-    EXPECT_EQ(shown(), (QStringList{"MACD", "0", "Energy", "dirty"}));
+    table.Set(G, QStringLiteral("Style"), 2);
+    EXPECT_EQ(shown(), (QStringList{"ADX", "2", "Energy", "clean"}));
 }
 
 TEST_F(PropertyTableTest, DirtyRulesBeforeSetAndNever)

@@ -53,16 +53,6 @@ void addCustomProperties(Portfolio &p, PropertyItems &sheet)
     }
 }
 
-// The value one of the user's own properties holds; none before the sheet was built.
-std::optional<QVariant> customProperty(Portfolio &p, const QString &name)
-{
-    if (p.UserProperties)
-        for (const auto &entry : *p.UserProperties)
-            if (entry.value->Name == name)
-                return entry.value->Value;
-    return std::nullopt;
-}
-
 // A value for one of the user's own properties; before the sheet was built there are none to
 // take it.
 void setCustomProperty(Portfolio &p, const QString &name, Value value)
@@ -114,9 +104,9 @@ const PropertyTable<Portfolio> &Portfolio::Properties() const
                   .Set = [](Portfolio &p, Value v) { p.Tag = vb::CString(v); }}},
         .More = addCustomProperties,
         .Other = setCustomProperty,
-        .OtherValue = customProperty,
-        // Each change is stored at once; one that could not be stored is taken back.
-        .Store = [](Portfolio &p) { return p.Save(); },
+        // Each change is stored at once; one that could not be stored stays, changed, for the
+        // next save or the program's closing.
+        .Store = [](Portfolio &p) { p.Save(); },
         .ShowErrors = MsgBox::OKOnly,
         .LoadClearsDirty = true};
     return table;

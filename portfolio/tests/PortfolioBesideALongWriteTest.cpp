@@ -10,7 +10,7 @@
 // Each write of a portfolio while another program holds the database's write lock longer than
 // the program waits: one message in the program's words naming what was not done, the
 // portfolios in memory and the rows of the file as they were, and the same write goes through
-// once the other program has finished.
+// once the other program has finished; an edit of a property, stored at once, stays changed.
 
 using namespace korvale;
 using korvale::testing::BusyMessage;
@@ -246,42 +246,6 @@ const WriteCase Writes[] = {
                           "\"Symbol\""),
                    (QList<QStringList>{{"AAPL", "Open"}, {"IBM", "Open"}, {"MSFT", "Open"}}));
      }},
-    {"EditOfTheDescription",
-     "The portfolio Growth was not saved",
-     {},
-     [](PortfolioBesideALongWrite &f) { return edit(*f.growth, "Description", "Long only"); },
-     [](PortfolioBesideALongWrite &f) {
-         EXPECT_EQ(f.Rows("SELECT \"Description\" FROM \"Portfolio\" WHERE \"Name\" = 'Growth'"),
-                   QList<QStringList>{{"Long only"}});
-         EXPECT_FALSE(f.growth->Dirty());
-     }},
-    {"EditOfProtected",
-     "The portfolio Growth was not saved",
-     {},
-     [](PortfolioBesideALongWrite &f) { return edit(*f.growth, "Protected", true); },
-     [](PortfolioBesideALongWrite &f) {
-         EXPECT_EQ(f.Rows("SELECT \"Protected\" FROM \"Portfolio\" WHERE \"Name\" = 'Growth'"),
-                   QList<QStringList>{{"1"}});
-     }},
-    // The portfolio keeps its key and its place among the portfolios.
-    {"EditOfTheName",
-     "The portfolio Growth was not renamed",
-     {},
-     [](PortfolioBesideALongWrite &f) { return edit(*f.growth, "Name", "Value"); },
-     [](PortfolioBesideALongWrite &f) {
-         EXPECT_EQ(f.Rows("SELECT \"Name\" FROM \"Portfolio\" ORDER BY \"Id\""),
-                   (QList<QStringList>{{"Value"}, {"Income"}}));
-         EXPECT_EQ(f.Globals.Portfolios->Item(1), f.growth.get());
-         EXPECT_EQ(f.Globals.Portfolios->Item("Value"), f.growth.get());
-     }},
-    {"EditOfACustomProperty",
-     "The portfolio Growth was not saved",
-     {},
-     [](PortfolioBesideALongWrite &f) { return edit(*f.growth, "Broker", "Second"); },
-     [](PortfolioBesideALongWrite &f) {
-         EXPECT_EQ(f.Rows("SELECT \"Value\" FROM \"UserPropertyValue\""),
-                   QList<QStringList>{{"Second"}});
-     }},
 };
 
 TEST_P(PortfolioBesideALongWrite, ChangesNothingAndGoesThroughOnceTheOtherHasFinished)
@@ -308,5 +272,69 @@ TEST_P(PortfolioBesideALongWrite, ChangesNothingAndGoesThroughOnceTheOtherHasFin
 
 INSTANTIATE_TEST_SUITE_P(Writes, PortfolioBesideALongWrite, ::testing::ValuesIn(Writes),
                          korvale::testing::CaseName());
+
+// An edit of a property, stored at once, while the other program writes: the portfolio says it
+// was not stored and keeps the edit, changed, under its new name too, its rows as they were;
+// its next save, once the other program has finished, stores it.
+using PortfolioEditBesideALongWrite = PortfolioBesideALongWrite;
+
+TEST_F(PortfolioEditBesideALongWrite, StaysChangedUntilTheNextSaveStoresIt)
+{
+    const struct
+    {
+        const char *Property;
+        QVariant Value;
+        QString NotDone;
+        QString Stored; // the rows that store it
+        QList<QStringList> Before, After;
+    } edits[] = {
+        {"Description",
+         "Long only",
+         "The portfolio Growth was not saved",
+         "SELECT \"Description\" FROM \"Portfolio\" ORDER BY \"Id\"",
+         {{"<null>"}, {"<null>"}},
+         {{"Long only"}, {"<null>"}}},
+        {"Protected",
+         true,
+         "The portfolio Growth was not saved",
+         "SELECT \"Protected\" FROM \"Portfolio\" ORDER BY \"Id\"",
+         {{"0"}, {"0"}},
+         {{"1"}, {"0"}}},
+        {"Broker",
+         "Second",
+         "The portfolio Growth was not saved",
+         "SELECT \"Value\" FROM \"UserPropertyValue\"",
+         {{"First"}},
+         {{"Second"}}},
+        {"Name",
+         "Value",
+         "The portfolio Growth was not renamed",
+         "SELECT \"Name\" FROM \"Portfolio\" ORDER BY \"Id\"",
+         {{"Growth"}, {"Income"}},
+         {{"Value"}, {"Income"}}},
+    };
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.Property);
+        ASSERT_EQ(Rows(e.Stored), e.Before);
+        {
+            WriteLockHolder other(Db().CurrentCatalog());
+            ASSERT_TRUE(other.Held()) << other.Output();
+            Dialogs.Prompts.clear();
+            EXPECT_TRUE(edit(*growth, e.Property, e.Value));
+            EXPECT_EQ(Dialogs.Messages(), QStringList{BusyMessage(e.NotDone)});
+            EXPECT_TRUE(growth->Dirty());
+            ASSERT_TRUE(other.Release()) << other.Output();
+        }
+        EXPECT_EQ(Rows(e.Stored), e.Before);
+        Dialogs.Prompts.clear();
+        EXPECT_TRUE(growth->Save());
+        EXPECT_TRUE(Dialogs.Prompts.isEmpty()) << Dialogs.Messages().join('|').toStdString();
+        EXPECT_FALSE(growth->Dirty());
+        EXPECT_EQ(Rows(e.Stored), e.After);
+    }
+    // Renamed, it keeps its place among the portfolios under its new key.
+    EXPECT_EQ(Globals.Portfolios->Item(1), growth.get());
+    EXPECT_EQ(Globals.Portfolios->Item("Value"), growth.get());
+}
 
 } // namespace

@@ -200,7 +200,8 @@ TEST_F(BusyScheduling, SchedulesThatCanNotBeSavedOrDeletedStayAsTheyWere)
     EXPECT_EQ(Dialogs.Messages().size(), 2);
 }
 
-// A macro run on several schedules is named once, and the schedules are counted.
+// A macro run on several schedules is named once, and the schedules are counted; a schedule
+// without a macro is named by what the scheduler window lists of it.
 TEST_F(BusyScheduling, TheMessageNamesEachMacroOnce)
 {
     const struct
@@ -211,6 +212,11 @@ TEST_F(BusyScheduling, TheMessageNamesEachMacroOnce)
         {{"MacA", "MacA"}, "The schedules of the macro MacA were not saved"},
         {{"MacA", "MacB", "MacA"}, "The schedules of the macros MacA, MacB were not saved"},
         {{"MacA"}, "The schedule of the macro MacA was not saved"},
+        {{""},
+         "The schedule with no macro, every 5 Minutes from 12:00:00 AM to 11:59:00 PM was not "
+         "saved"},
+        {{"MacA", "", ""}, "The schedules of the macro MacA and with no macro were not saved"},
+        {{"", ""}, "The schedules with no macro were not saved"},
     };
     WriteLockHolder other(Db().CurrentCatalog());
     ASSERT_TRUE(other.Held()) << other.Output();

@@ -416,10 +416,10 @@ TEST_F(ChartTradesBesideALongWrite, OpeningAnotherPortfolioWaitsForTheChangesOfT
               (QList<QStringList>{{"Growth", "Long only"}, {"Income", "<null>"}}));
 }
 
-// A name typed into the grid that can't be saved is undone: the portfolio keeps its name, its
-// key and place among the portfolios, its node in the tree and the name shown in the grid; once
-// the other program has finished the same edit renames it.
-TEST_F(ChartTradesBesideALongWrite, ARenameInTheGridThatCanNotBeSavedIsUndone)
+// A name typed into the grid that can't be saved stays, changed: the portfolio goes by it, under
+// its key and node, as the chart, the status bar and the grid show it, while its row keeps the
+// name stored; once the other program has finished, the next edit stores the new name with it.
+TEST_F(ChartTradesBesideALongWrite, ARenameInTheGridThatCanNotBeSavedStaysChanged)
 {
     start();
     Main->show();
@@ -439,33 +439,35 @@ TEST_F(ChartTradesBesideALongWrite, ARenameInTheGridThatCanNotBeSavedIsUndone)
             keys << entry.key + "=" + entry.value->Name();
         return keys;
     };
-    const auto rename = [&] {
-        emit grid.Editor("Name")->Edited(QStringLiteral("Value"));
-        Settle();
+    const auto renamed = [&] {
+        EXPECT_EQ(growth->Name(), "Value");
+        EXPECT_EQ(shownName(), "Value");
+        EXPECT_EQ(keys(), (QStringList{"Value=Value", "Income=Income"}));
+        EXPECT_EQ(HighlightedNode(), "Portfolio.Value");
+        EXPECT_EQ(Main->Explorer().Node("Portfolio.Growth"), nullptr);
+        EXPECT_EQ(Main->Portfolio(), growth);
+        EXPECT_EQ(Main->Status().PanelText(StatusKeys::Portfolio), "Value");
     };
-    const QStringList held = Held();
     {
         korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
         ASSERT_TRUE(other.Held()) << other.Output();
-        rename();
+        emit grid.Editor("Name")->Edited(QStringLiteral("Value"));
+        Settle();
         EXPECT_EQ(Dialogs.Messages(),
                   QStringList{BusyMessage("The portfolio Growth was not renamed")});
-        EXPECT_EQ(Held(), held);
-        EXPECT_EQ(shownName(), "Growth");
-        EXPECT_EQ(keys(), (QStringList{"Growth=Growth", "Income=Income"}));
-        EXPECT_EQ(HighlightedNode(), "Portfolio.Growth");
-        EXPECT_EQ(Main->Explorer().Node("Portfolio.Value"), nullptr);
+        renamed();
+        EXPECT_TRUE(growth->Dirty());
         ASSERT_TRUE(other.Release()) << other.Output();
     }
     EXPECT_EQ(Rows("SELECT \"Name\" FROM \"Portfolio\" ORDER BY \"Id\""),
               (QList<QStringList>{{"Growth"}, {"Income"}}));
 
-    rename();
-    EXPECT_EQ(growth->Name(), "Value");
-    EXPECT_EQ(shownName(), "Value");
-    EXPECT_EQ(keys(), (QStringList{"Value=Value", "Income=Income"}));
-    EXPECT_EQ(HighlightedNode(), "Portfolio.Value");
-    EXPECT_EQ(Main->Explorer().Node("Portfolio.Growth"), nullptr);
-    EXPECT_EQ(Rows("SELECT \"Name\" FROM \"Portfolio\" ORDER BY \"Id\""),
-              (QList<QStringList>{{"Value"}, {"Income"}}));
+    Dialogs.Prompts.clear();
+    emit grid.Editor("Tag")->Edited(QStringLiteral("Long only"));
+    Settle();
+    EXPECT_EQ(Dialogs.Messages(), QStringList());
+    renamed();
+    EXPECT_FALSE(growth->Dirty());
+    EXPECT_EQ(Rows("SELECT \"Name\", \"Tag\" FROM \"Portfolio\" ORDER BY \"Id\""),
+              (QList<QStringList>{{"Value", "Long only"}, {"Income", "<null>"}}));
 }

@@ -406,6 +406,8 @@ TEST_F(RefusedNote, KeepsTheTypedTextUntilTheClosingStoresIt)
             EXPECT_EQ(TextShown(), "Gap");
             EXPECT_EQ(Note1()->Text, "Gap");
             EXPECT_TRUE(Note1()->Dirty());
+            // Its marker tips the note as it is, its whole text, as after any edit.
+            EXPECT_EQ(Main->NoteImage(QStringLiteral("Note1"))->ToolTip, "Gap");
             ASSERT_TRUE(other.Release()) << other.Output();
         }
         after.Do(*this);
@@ -431,6 +433,53 @@ TEST_F(RefusedNote, KeepsTheTypedTextUntilTheClosingStoresIt)
         ASSERT_TRUE(OpenDatabase());
         EXPECT_EQ(Rows(stored), (QList<QStringList>{{"2024-01-05", "Gap"}}));
     }
+}
+
+// A note kept changed after its symbol left the chart follows its ticker renamed by Tools >
+// Utilities > Change Symbol: the closing names it by the new ticker and stores it under the
+// renamed follow item.
+TEST_F(RefusedNote, AKeptNoteFollowsItsTickerChanged)
+{
+    ASSERT_TRUE(StartOnTheNotesOfMsft());
+    Main->NoteImage_Click(QStringLiteral("Note1"));
+    {
+        WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        emit Grid().Editor("Text")->Edited(QStringLiteral("Gap"));
+        Settle();
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    DoubleClickNode("FollowItem.IBM");
+    ASSERT_EQ(Main->Symbol(), "IBM");
+    Dialogs.Prompts.clear();
+    Dialogs.Answer(QStringLiteral("MSFT"));
+    Dialogs.Answer(QStringLiteral("MSFX"));
+    Dialogs.Answer(MsgBox::Yes);
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdToolsUtilitiesChangeSymbol"));
+    Settle();
+    ASSERT_EQ(Dialogs.Messages(), QStringList{"Change symbol MSFT to MSFX.  Is that correct?"});
+    const QString notes = QStringLiteral(
+        "SELECT \"FollowItem\".\"Symbol\", \"NoteDate\", \"Note\" FROM \"Note\" JOIN "
+        "\"FollowItem\" ON \"FollowItem\".\"Id\" = \"FollowItemId\"");
+    ASSERT_EQ(Rows(notes), (QList<QStringList>{{"MSFX", "2024-01-05", "Earnings"}}));
+    {
+        WriteLockHolder other(Db().CurrentCatalog());
+        ASSERT_TRUE(other.Held()) << other.Output();
+        Dialogs.Prompts.clear();
+        ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
+        ASSERT_FALSE(closed());
+        EXPECT_EQ(Dialogs.Messages(),
+                  QStringList{BusyMessage("The changes to the note of MSFX for 1/5/2024 and the "
+                                          "settings of the main window were not saved and the "
+                                          "program stays open")});
+        ASSERT_TRUE(other.Release()) << other.Output();
+    }
+    Dialogs.Prompts.clear();
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
+    EXPECT_EQ(Dialogs.Messages(), QStringList());
+    ASSERT_TRUE(closed());
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(Rows(notes), (QList<QStringList>{{"MSFX", "2024-01-05", "Gap"}}));
 }
 
 // Typing into the note marks it changed; Esc puts its text back. It then holds what its row

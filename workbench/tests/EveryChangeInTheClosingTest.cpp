@@ -17,6 +17,8 @@
 #include "portfolio/forms/PortfolioForm.h"
 #include "portfolio/model/Portfolio.h"
 #include "portfolio/model/Portfolios.h"
+#include "scripting/MacroSchedule.h"
+#include "scripting/MacroSchedules.h"
 #include "scripting/Script.h"
 #include "scripting/ScriptHost.h"
 #include "scripting/Scripts.h"
@@ -296,6 +298,23 @@ const KindOfChange kinds[] = {
                "AND \"Date\" = '2024-01-05'",
      .After = {{"99", "99"}},
      .Before = {{"14", "14"}}},
+    {.Name = "AScheduleWithoutAMacro",
+     .Make =
+         [](EveryChangeInTheClosing &) {
+             // As the scheduler's New adds one, before a macro is chosen for it.
+             const auto schedule = ScriptHost::Current()->Schedules()->Add();
+             schedule->Interval = 15;
+             schedule->SetDirty(true);
+         },
+     // Named by what the scheduler window lists of it.
+     .Unsaved = {"the schedule with no macro, every 15 Minutes from 12:00:00 AM to 11:59:00 PM"},
+     .Kept =
+         [](EveryChangeInTheClosing &) {
+             const auto schedule = ScriptHost::Current()->Schedules()->Item(1);
+             return schedule->Dirty() && schedule->RecId == 0;
+         },
+     .Stored = "SELECT \"MacroName\", \"Interval\", \"IntervalUnit\" FROM \"MacroSchedule\"",
+     .After = {{"<null>", "15", "Minutes"}}},
 };
 
 // Each kind: refused beside another program's write, then by a closing whose transaction rolls

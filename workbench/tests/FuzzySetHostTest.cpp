@@ -274,18 +274,20 @@ TEST_F(FuzzySetHost, AWebLinkEditedInTheGridIsStoredAtOnce)
 }
 
 // Another program holds the database's write lock past the wait while an edit in the grid of
-// an object stored on each edit is taken in: the object says why it was not stored, and the
-// edit is taken back, in the object, the explorer and the grid (but a note's, below); the same
-// edit goes in once the other program has finished.
+// an object stored on each edit is taken in: the object says why it was not stored, and keeps
+// the edit, changed, in the object, the explorer and the grid, as a note does; the grid's Apply
+// stores it once the other program has finished.
 class BusyGridEdit : public korvale::testing::ShortBusyWait, public FuzzySetHost
 {
 protected:
-    // Types the value into the grid's row while the other program writes, then once it has
-    // finished: `asBefore` checks, both times, what must not have changed meanwhile.
+    // Types the value into the grid's row while the other program writes, then applies the
+    // object once it has finished: `kept` checks, both times, what the object and the explorer
+    // show of the edit; `rows` gives the rows that store it, unchanged until then.
     void EditBesideAWriter(PropertyGrid &grid, const char *row, const QString &value,
-                           const QString &notSaved, const std::function<void()> &asBefore)
+                           const QString &notSaved, const std::function<void()> &kept,
+                           const std::function<QList<QStringList>()> &rows)
     {
-        const QString shown = Shown(grid, row);
+        const QList<QStringList> before = rows();
         {
             korvale::testing::WriteLockHolder other(Db().CurrentCatalog());
             ASSERT_TRUE(other.Held()) << other.Output();
@@ -293,33 +295,37 @@ protected:
             emit grid.Editor(row)->Edited(value);
             Settle();
             EXPECT_EQ(Dialogs.Messages(), QStringList{korvale::testing::BusyMessage(notSaved)});
-            EXPECT_EQ(Shown(grid, row), shown);
-            asBefore();
+            EXPECT_EQ(Shown(grid, row), value);
+            EXPECT_TRUE(grid.Subject()->Dirty());
+            kept();
+            EXPECT_EQ(rows(), before);
             ASSERT_TRUE(other.Release()) << other.Output();
         }
-        asBefore();
+        kept();
         Dialogs.Prompts.clear();
-        emit grid.Editor(row)->Edited(value);
+        grid.Apply();
         Settle();
         EXPECT_EQ(Dialogs.Messages(), QStringList());
         EXPECT_EQ(Shown(grid, row), value);
+        EXPECT_FALSE(grid.Subject()->Dirty());
     }
 };
 
-TEST_F(BusyGridEdit, AFuzzySetRenamedInTheGridKeepsItsNameUntilItIsStored)
+TEST_F(BusyGridEdit, AFuzzySetRenamedInTheGridKeepsItsNewNameUntilItIsStored)
 {
     ASSERT_TRUE(Start());
     const auto set = AddSet("Trend");
     PropertyGrid &grid = Select(*set);
-    EditBesideAWriter(grid, "Name", "Momentum", "The fuzzy set Trend was not renamed", [&] {
-        EXPECT_EQ(set->Name(), "Trend");
-        EXPECT_EQ(CurrentFuzzySets()->Item("Trend").get(), set.get());
-        EXPECT_NE(Main->Explorer().Node("FuzzySet.Trend"), nullptr);
-        EXPECT_EQ(Main->Explorer().Node("FuzzySet.Momentum"), nullptr);
-        EXPECT_EQ(StoredSets(), QList<QStringList>({{"Trend", "0"}}));
-    });
+    EditBesideAWriter(
+        grid, "Name", "Momentum", "The fuzzy set Trend was not renamed",
+        [&] {
+            EXPECT_EQ(set->Name(), "Momentum");
+            EXPECT_EQ(CurrentFuzzySets()->Item("Momentum").get(), set.get());
+            EXPECT_NE(Main->Explorer().Node("FuzzySet.Momentum"), nullptr);
+            EXPECT_EQ(Main->Explorer().Node("FuzzySet.Trend"), nullptr);
+        },
+        [&] { return StoredSets(); });
     EXPECT_EQ(StoredSets(), QList<QStringList>({{"Momentum", "0"}}));
-    EXPECT_NE(Main->Explorer().Node("FuzzySet.Momentum"), nullptr);
 }
 
 // A note keeps the text typed, changed, in the grid too: the program's closing stores it, and so
@@ -362,21 +368,19 @@ TEST_F(BusyGridEdit, AWebLinkEditedInTheGridKeepsItsValuesUntilTheyAreStored)
     const std::shared_ptr<WebLink> link = NewLink();
     ASSERT_TRUE(link);
     PropertyGrid &grid = *Main->Controls().ctlProperties;
-    EditBesideAWriter(grid, "URL", "https://example.com/q?s=[Symbol]",
-                      "The web link WebLink was not saved", [&] {
-                          EXPECT_EQ(link->URL, "");
-                          EXPECT_EQ(link->RecId, 0);
-                          EXPECT_EQ(StoredLinks(), QList<QStringList>());
-                      });
-    EXPECT_EQ(StoredLinks(), QList<QStringList>({{"WebLink", "https://example.com/q?s=[Symbol]"}}));
-    EditBesideAWriter(grid, "Name", "Quotes", "The web link WebLink was not renamed", [&] {
-        EXPECT_EQ(link->Name(), "WebLink");
-        EXPECT_EQ(Globals.WebLinks->Item("WebLink").get(), link.get());
-        EXPECT_EQ(StoredLinks(),
-                  QList<QStringList>({{"WebLink", "https://example.com/q?s=[Symbol]"}}));
-    });
-    EXPECT_EQ(StoredLinks(), QList<QStringList>({{"Quotes", "https://example.com/q?s=[Symbol]"}}));
-    EXPECT_FALSE(link->Dirty());
+    const QString url = QStringLiteral("https://example.com/q?s=[Symbol]");
+    EditBesideAWriter(
+        grid, "URL", url, "The web link WebLink was not saved", [&] { EXPECT_EQ(link->URL, url); },
+        [&] { return StoredLinks(); });
+    EXPECT_EQ(StoredLinks(), QList<QStringList>({{"WebLink", url}}));
+    EditBesideAWriter(
+        grid, "Name", "Quotes", "The web link WebLink was not renamed",
+        [&] {
+            EXPECT_EQ(link->Name(), "Quotes");
+            EXPECT_EQ(Globals.WebLinks->Item("Quotes").get(), link.get());
+        },
+        [&] { return StoredLinks(); });
+    EXPECT_EQ(StoredLinks(), QList<QStringList>({{"Quotes", url}}));
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 // A name typed into the property grid while another program holds the database's write lock:
 // the save that would store it says which object was not renamed by the name the database
-// still has for it, never by the new one, and the stored row keeps that name. An object whose
-// edits are stored at once takes the name back, in the grid and the explorer, but for a note,
-// which keeps its new date for the program's closing; one saved later keeps the new name,
-// changed, for its save. Once the other program has finished, the rename
-// is stored.
+// still has for it, never by the new one, and the stored row keeps that name. The object keeps
+// the new name, changed, in the grid and the explorer: one whose edits are stored at once (a
+// note its new date) for its next edit or the program's closing, one saved later for its save.
+// Once the other program has finished, the rename is stored.
 #include "workbench/tests/MainWindowFixture.h"
 #include "workbench/tests/StoredFuzzySet.h"
 
@@ -90,8 +89,9 @@ struct Rename
     QList<QStringList> Before, After;
     // The class word of its explorer node; empty: it has none.
     QString Node;
-    // Stored at once, it keeps what was typed all the same, for the program's closing.
-    bool KeptWhenRefused = false;
+    // Stored at once: what stores the kept edit once the other program has finished (the
+    // grid's Apply, or the next edit); an object takes no rename to the name it has.
+    std::function<void()> Again = {};
 };
 
 TEST_F(GridRenameBesideAWriter, ARefusedRenameNamesTheObjectByItsStoredName)
@@ -111,8 +111,7 @@ TEST_F(GridRenameBesideAWriter, ARefusedRenameNamesTheObjectByItsStoredName)
          "SELECT \"NoteDate\" FROM \"Note\"",
          {{"2024-01-05"}},
          {{"2024-01-08"}},
-         {},
-         true},
+         {}},
         {"portfolio",
          [&] {
              Dialogs.Answer(QStringLiteral("BlockedTooLong"));
@@ -127,7 +126,8 @@ TEST_F(GridRenameBesideAWriter, ARefusedRenameNamesTheObjectByItsStoredName)
          "SELECT \"Name\" FROM \"Portfolio\"",
          {{"BlockedTooLong"}},
          {{"RenamedLocked"}},
-         "Portfolio"},
+         "Portfolio",
+         [&] { emit Grid().Editor("Tag")->Edited(QStringLiteral("Long only")); }},
         {"macro",
          [&] { return Made("mnustdFileNewMacro", "Daily"); },
          "Name",
@@ -138,7 +138,8 @@ TEST_F(GridRenameBesideAWriter, ARefusedRenameNamesTheObjectByItsStoredName)
          "SELECT \"Name\" FROM \"Macro\"",
          {{"Daily"}},
          {{"Nightly"}},
-         "Macro"},
+         "Macro",
+         [&] { Grid().Apply(); }},
         {"fuzzy set",
          [&] { return StoredSet("Trend"); },
          "Name",
@@ -149,7 +150,8 @@ TEST_F(GridRenameBesideAWriter, ARefusedRenameNamesTheObjectByItsStoredName)
          "SELECT \"Name\" FROM \"FuzzySet\"",
          {{"Trend"}},
          {{"Momentum"}},
-         "FuzzySet"},
+         "FuzzySet",
+         [&] { Grid().Apply(); }},
         {"web link",
          [&] {
              EXPECT_TRUE(Run("mnustdFileNewWeblink"));
@@ -164,7 +166,8 @@ TEST_F(GridRenameBesideAWriter, ARefusedRenameNamesTheObjectByItsStoredName)
          "SELECT \"Name\" FROM \"Weblink\"",
          {{"WebLink"}},
          {{"Quotes"}},
-         "WebLink"},
+         "WebLink",
+         [&] { Grid().Apply(); }},
         {"report",
          [&] { return Made("mnustdFileNewReport", "Daily"); },
          "Name",
@@ -247,22 +250,20 @@ TEST_F(GridRenameBesideAWriter, ARefusedRenameNamesTheObjectByItsStoredName)
             }
             EXPECT_EQ(Dialogs.Messages(), r.Questions + QStringList{BusyMessage(r.NotDone)});
             EXPECT_EQ(Rows(r.Stored), r.Before);
-            // Stored at once, the edit is taken back, but for a note's; saved later, it waits
-            // for the save.
-            const QString kept = r.Save || r.KeptWhenRefused ? r.Typed : first;
             EXPECT_EQ(dynamic_cast<QObject *>(Grid().Subject().get()), object);
-            EXPECT_EQ(Shown(r.Row), kept);
+            EXPECT_EQ(Shown(r.Row), r.Typed);
             if (!r.Node.isEmpty()) {
-                EXPECT_EQ(GetObjectPath(object), r.Node + "." + kept);
-                EXPECT_NE(Main->Explorer().Node(r.Node + "." + kept), nullptr);
-                EXPECT_EQ(Main->Explorer().Node(r.Node + "." + (r.Save ? first : r.Typed)),
-                          nullptr);
+                EXPECT_EQ(GetObjectPath(object), r.Node + "." + r.Typed);
+                EXPECT_NE(Main->Explorer().Node(r.Node + "." + r.Typed), nullptr);
+                EXPECT_EQ(Main->Explorer().Node(r.Node + "." + first), nullptr);
             }
             ASSERT_TRUE(other.Release()) << other.Output();
         }
         Dialogs.Prompts.clear();
         if (r.Save)
             r.Save();
+        else if (r.Again)
+            r.Again();
         else
             rename();
         Settle();

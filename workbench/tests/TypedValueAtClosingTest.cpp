@@ -248,7 +248,8 @@ TEST_F(TypedValueAtClosing, BesideAWriterIsNamedAndStaysInItsEditor)
 }
 
 // The Administration window stores its users as it closes: what is typed is stored with them;
-// beside a writer the window stays open with the name typed.
+// beside a writer the window stays open with the name typed, and its message names the user as
+// the program's closing does.
 TEST_F(TypedValueAtClosing, TheAdministrationWindowsOwnCloseStoresIt)
 {
     const Typed &user = typedKinds[std::size(typedKinds) - 1];
@@ -261,7 +262,7 @@ TEST_F(TypedValueAtClosing, TheAdministrationWindowsOwnCloseStoresIt)
         Dialogs.Prompts.clear();
         Administration()->close();
         EXPECT_EQ(Dialogs.Messages(),
-                  QStringList{BusyMessage("The changes to the users were not saved")});
+                  QStringList{BusyMessage("The changes to " + user.Unsaved + " were not saved")});
         ASSERT_NE(Administration(), nullptr);
         EXPECT_TRUE(Administration()->isVisible());
         EXPECT_EQ(Shown(grid, user.Row), user.Text);

@@ -244,15 +244,19 @@ protected:
         ASSERT_EQ(Rows(changedRows), unchanged);
     }
 
-    // View > Settings: Default Study Periods 30, the other database chosen with the "Korvale"
-    // button, then Okay, after which `afterOkay` runs while the dialog's modal loop still does.
-    void viewSettings(const std::function<void()> &afterOkay = [] {})
+    // View > Settings: Default Study Periods 30, the other database (or `file`) chosen with the
+    // "Korvale" button, then Okay, after which `afterOkay` runs while the dialog's modal loop
+    // still does.
+    void viewSettings(
+        const std::function<void()> &afterOkay = [] {}, QString file = {})
     {
-        QTimer::singleShot(0, [this, afterOkay] {
+        if (file.isEmpty())
+            file = other;
+        QTimer::singleShot(0, [afterOkay, file] {
             frmSettings *settings = frmSettings::Instance();
             settings->DefaultStudyPeriods->setText("30");
-            QTimer::singleShot(0, [this, settings] {
-                korvale::testing::ChooseDatabaseFile(*settings->ConnectionDialog(), other);
+            QTimer::singleShot(0, [settings, file] {
+                korvale::testing::ChooseDatabaseFile(*settings->ConnectionDialog(), file);
             });
             settings->cmdKorvaleConnection->click();
             settings->cmdOkay->click();
@@ -291,6 +295,21 @@ protected:
                 rows << row;
             }
         return rows;
+    }
+
+    // File > Exit, the workspace not saved, with the other database chosen: everything is stored
+    // where it was read, with the settings naming the other database, which is left as it was
+    // and remembered for the next start.
+    void exitForTheOtherDatabase()
+    {
+        Dialogs.Prompts.clear();
+        Dialogs.Answer(MsgBox::No);
+        ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
+        EXPECT_EQ(Dialogs.Messages(), QStringList{"Save workspace?"});
+        ASSERT_TRUE(closed());
+        EXPECT_EQ(rowsOf(database, changedRows), stored(tested));
+        EXPECT_EQ(everyRow(other), otherBefore);
+        EXPECT_EQ(remembered(), tested);
     }
 
     static QString remembered()
@@ -358,14 +377,43 @@ TEST_F(ViewSettingsWithAnotherDatabase, ACancelledCloseKeepsTheOtherDatabaseChos
     EXPECT_EQ(remembered(), "");
     EXPECT_EQ(Globals.Settings.DBConnectionString, tested);
 
-    Dialogs.Prompts.clear();
-    Dialogs.Answer(MsgBox::No);
-    ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
-    EXPECT_EQ(Dialogs.Messages(), QStringList{"Save workspace?"});
-    ASSERT_TRUE(closed());
-    EXPECT_EQ(rowsOf(database, changedRows), stored(tested));
-    EXPECT_EQ(everyRow(other), otherBefore);
-    EXPECT_EQ(remembered(), tested);
+    exitForTheOtherDatabase();
+}
+
+// After that cancelled close, View > Settings again with a third database, whose closing can't
+// store the changes: that switch is given up, and the other database, chosen before it, stays
+// chosen, both in the settings and for the next start, which the closing that ends the program
+// names it for.
+TEST_F(ViewSettingsWithAnotherDatabase, ARefusedSecondSwitchKeepsTheFirstChosen)
+{
+    const QString third = QFileInfo(database).absolutePath() + "/Third.sqlite";
+    ASSERT_EQ(BackupDatabase(Db(), third), "");
+    const QList<QStringList> thirdBefore = everyRow(third);
+    ASSERT_TRUE(Main->Commands().Trigger("mnuStdAdministerUsers"));
+    for (const int answer : {MsgBox::OK, MsgBox::OK, MsgBox::Cancel})
+        Dialogs.Answer(answer);
+    viewSettings();
+    ASSERT_EQ(Globals.Settings.DBConnectionString, tested);
+
+    std::optional<korvale::testing::WriteLockHolder> writer;
+    for (const int answer : {MsgBox::OK, MsgBox::OK, MsgBox::No})
+        Dialogs.Answer(answer);
+    viewSettings([&] { writer.emplace(database); }, third);
+    ASSERT_TRUE(writer && writer->Held()) << (writer ? writer->Output() : "");
+    EXPECT_EQ(Dialogs.Messages(),
+              QStringList({"Connection test was successful.", restart, "Save workspace?",
+                           korvale::testing::BusyMessage(
+                               "The changes to the arguments of the indicator RSI, the "
+                               "follow item AAA and the settings of the main window were not "
+                               "saved and the database was not switched")}));
+    ASSERT_FALSE(closed());
+    EXPECT_EQ(Db().CurrentCatalog(), database);
+    EXPECT_EQ(remembered(), "");
+    EXPECT_EQ(Globals.Settings.DBConnectionString, tested);
+    ASSERT_TRUE(writer->Release()) << writer->Output();
+
+    exitForTheOtherDatabase();
+    EXPECT_EQ(everyRow(third), thirdBefore);
 }
 
 TEST_F(ViewSettingsWithAnotherDatabase, ChangesNotStoredKeepTheProgramOnItsDatabase)
