@@ -337,6 +337,22 @@ protected:
         closing().Close(*this, windowOf(*this));
     }
 
+    // Closes as the case says, once the text can be taken and stored: the close asks its
+    // questions and nothing more.
+    void closeAsked()
+    {
+        Dialogs.Prompts.clear();
+        close();
+        EXPECT_EQ(Dialogs.Messages(), questions());
+    }
+    // The program ends with the typed text stored.
+    void endStored()
+    {
+        End();
+        ASSERT_TRUE(OpenDatabase());
+        EXPECT_EQ(Rows(editor().Stored), editor().After);
+    }
+
     // The program ended (the main window's own closing asks nothing more).
     void End()
     {
@@ -352,16 +368,12 @@ protected:
 TEST_P(TypedTextInEveryEditorTest, IsStoredOrAskedAbout)
 {
     const QPointer<QWidget> window(&windowOf(*this));
-    Dialogs.Prompts.clear();
-    close();
-    EXPECT_EQ(Dialogs.Messages(), questions());
+    closeAsked();
     if (closing().Main)
         EXPECT_TRUE(Closed());
     else
         EXPECT_TRUE(window.isNull() || !window->isVisible());
-    End();
-    ASSERT_TRUE(OpenDatabase());
-    EXPECT_EQ(Rows(editor().Stored), editor().After);
+    endStored();
 }
 
 TEST_P(TypedTextInEveryEditorTest, BesideAWriterIsNamedOnceAndStaysInItsBox)
@@ -382,12 +394,8 @@ TEST_P(TypedTextInEveryEditorTest, BesideAWriterIsNamedOnceAndStaysInItsBox)
         EXPECT_EQ(Rows(editor().Stored), editor().Before);
         ASSERT_TRUE(other.Release()) << other.Output();
     }
-    Dialogs.Prompts.clear();
-    close();
-    EXPECT_EQ(Dialogs.Messages(), questions());
-    End();
-    ASSERT_TRUE(OpenDatabase());
-    EXPECT_EQ(Rows(editor().Stored), editor().After);
+    closeAsked();
+    endStored();
 }
 
 using TypedTextRefusedTest = TypedTextInEveryEditorTest;
@@ -405,12 +413,8 @@ TEST_P(TypedTextRefusedTest, KeepsItsWindowOpen)
     ASSERT_TRUE(window && window->isVisible());
     EXPECT_EQ(editor().Shown(*this), editor().Refused);
     TypeInto(*Box, editor().Typed);
-    Dialogs.Prompts.clear();
-    close();
-    EXPECT_EQ(Dialogs.Messages(), questions());
-    End();
-    ASSERT_TRUE(OpenDatabase());
-    EXPECT_EQ(Rows(editor().Stored), editor().After);
+    closeAsked();
+    endStored();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryClose, TypedTextInEveryEditorTest, ::testing::ValuesIn(cases()),
