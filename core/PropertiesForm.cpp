@@ -110,6 +110,10 @@ void PropertiesForm::reject()
 
 void PropertiesForm::revertEdits()
 {
+    // A value still typed in its editor is given up with the rest, before the window hides and
+    // the editor would hand it over.
+    if (PropertyEditor *editor = ctlProperties->UntakenEditor())
+        editor->Revert();
     const PropertySheetPtr subject = Subject();
     if (subject && !m_replaced.isEmpty()) {
         for (auto it = m_replaced.crbegin(); it != m_replaced.crend(); ++it)
