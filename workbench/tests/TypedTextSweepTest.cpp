@@ -24,6 +24,7 @@
 #include "scripting/frmScripting.h"
 #include "strategy/frmCase.h"
 #include "webdata/ImportForm.h"
+#include "webdata/frmReportConfigurator.h"
 #include "workbench/Explorer.h"
 #include "workbench/MainClientArea.h"
 #include "workbench/MainMenuBar.h"
@@ -35,6 +36,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -225,6 +227,7 @@ struct SweptWindow
 class TypedTextSweep : public MainWindowTest
 {
 public:
+    using MainWindowTest::ClickNode;
     using MainWindowTest::Dialogs;
     using MainWindowTest::InsertRsi;
     using MainWindowTest::Main;
@@ -541,7 +544,27 @@ const QList<SweptWindow> &Windows()
         {"frmAbout", {}, {}},
         {"frmProgress", {}, {}},
         {"frmReport", {}, {}},
-        {"frmReportConfigurator", {}, {}},
+        {"frmReportConfigurator",
+         [](TypedTextSweep &t) {
+             t.Dialogs.Answer(QStringLiteral("Quotes"));
+             Run(t, "mnustdFileNew", "mnustdFileNewReport");
+             t.ClickNode(QStringLiteral("Report.Quotes"));
+             Run(t, "mnuExplorerPopup", "mnuExplorerPopupEdit");
+         },
+         {{"a column's Format",
+           Named("tbxFormat"),
+           Ending::Asked,
+           nullptr,
+           "0.00",
+           "SELECT \"Name\", \"Format\" FROM \"ReportItem\"",
+           {{"52-week High", "0.00"}},
+           [](QWidget &window) {
+               // A column added and saved, then chosen.
+               auto &configurator = static_cast<frmReportConfigurator &>(window);
+               configurator.cmdAdd->click();
+               configurator.mnuFileSave->trigger();
+               configurator.lbxSelected->setCurrentRow(0);
+           }}}},
     };
     return windows;
 }
