@@ -11,6 +11,8 @@
 #include "core/PropertiesForm.h"
 #include "core/PropertyGrid.h"
 #include "core/frmAdministrator.h"
+#include "core/frmConnection.h"
+#include "core/frmSettings.h"
 #include "fuzzy/FuzzySet.h"
 #include "fuzzy/FuzzySetEditor.h"
 #include "fuzzy/ctlFuzzySet.h"
@@ -18,9 +20,11 @@
 #include "market/DataSeries.h"
 #include "market/PriceSeries.h"
 #include "market/frmTickEdit.h"
+#include "platform/FormRegistry.h"
 #include "platform/MenuItemDef.h"
 #include "portfolio/forms/TransactionForm.h"
 #include "scripting/frmScheduler.h"
+#include "scripting/frmScriptSearch.h"
 #include "scripting/frmScripting.h"
 #include "strategy/frmCase.h"
 #include "webdata/ImportForm.h"
@@ -326,6 +330,7 @@ const QString settingRows =
 const QString ibmCloseOn5January =
     QStringLiteral("SELECT \"ClosePrice\", \"AdjustedClose\" FROM \"Price\" WHERE \"Symbol\" = "
                    "'IBM' AND \"Date\" = '2024-01-05'");
+const QString scriptRows = QStringLiteral("SELECT \"Name\", \"ScriptText\" FROM \"Script\"");
 const QString transactionRows = QStringLiteral("SELECT COUNT(*) FROM \"Transaction\"");
 
 SweptInput Setting(const char *name, const QString &typed)
@@ -337,6 +342,11 @@ SweptInput Setting(const char *name, const QString &typed)
 SweptInput Untyped(const char *name, Finder find)
 {
     return {name, std::move(find), Ending::NotStored, nullptr, {}, {}, {}, {}};
+}
+
+SweptInput Connection(const char *name, QWidget *(*pick)(frmODBCLogon &), const QString &typed)
+{
+    return {name, Of<frmODBCLogon>(pick), Ending::Cancelled, nullptr, typed, settingRows, {}, {}};
 }
 
 SweptInput Trade(const char *name, QWidget *(*pick)(TransactionForm &), const QString &typed)
@@ -382,6 +392,23 @@ const QList<SweptWindow> &Windows()
           Setting("ScriptLanguage", "JScript"), Setting("PriceSource", "Yahoo"),
           Setting("DefaultStudyPeriods", "30"), Setting("DefaultTransactionCost", "9.95"),
           Setting("DefaultTransactionAmount", "500"), Setting("EarliestDate", "1/2/2020")}},
+        // Reached from View > Settings' connection buttons; Cancel there too.
+        {"frmODBCLogon",
+         [](TypedTextSweep &t) {
+             QTimer::singleShot(0, [] {
+                 auto *settings = qobject_cast<frmSettings *>(QApplication::activeModalWidget());
+                 ASSERT_TRUE(settings);
+                 settings->cmdKorvaleConnection->click();
+                 settings->close();
+             });
+             Run(t, "mnuStdView", "mnuStdViewSettings");
+         },
+         {Connection(
+              "a database", [](frmODBCLogon &f) -> QWidget * { return f.txtDatabase; }, "Other.db"),
+          Connection(
+              "a user", [](frmODBCLogon &f) -> QWidget * { return f.txtUID; }, "dave"),
+          Connection(
+              "a password", [](frmODBCLogon &f) -> QWidget * { return f.txtPWD; }, "secret")}},
         {"frmTickEdit",
          [](TypedTextSweep &t) { Run(t, "mnuStdEdit", "mnuStdEditTickData"); },
          {{"the bar shown",
@@ -436,7 +463,7 @@ const QList<SweptWindow> &Windows()
            Ending::Asked,
            nullptr,
            "' Swept",
-           "SELECT \"Name\", \"ScriptText\" FROM \"Script\"",
+           scriptRows,
            {{"Global", "' Swept"}},
            {}},
           {"the procedure gone to",
@@ -444,7 +471,7 @@ const QList<SweptWindow> &Windows()
            Ending::NotStored,
            nullptr,
            "Main",
-           "SELECT \"Name\", \"ScriptText\" FROM \"Script\"",
+           scriptRows,
            {},
            {}},
           {"the command run",
@@ -452,7 +479,32 @@ const QList<SweptWindow> &Windows()
            Ending::NotStored,
            nullptr,
            "MsgBox 1",
-           "SELECT \"Name\", \"ScriptText\" FROM \"Script\"",
+           scriptRows,
+           {},
+           {}}}},
+        // Reached from the script editor's Edit > Find and Replace.
+        {"frmScriptSearch",
+         [](TypedTextSweep &t) {
+             Run(t, "mnuStdTools", "mnuStdToolsScripting");
+             auto *editor = qobject_cast<frmScripting *>(FindForm(QStringLiteral("frmScripting")));
+             ASSERT_TRUE(editor);
+             editor->OpenSearch(true);
+         },
+         {{"the text looked for",
+           Of<frmScriptSearch>([](frmScriptSearch &f) -> QWidget * { return f.tbxSearchText; }),
+           Ending::NotStored,
+           nullptr,
+           "Sub",
+           scriptRows,
+           {},
+           {}},
+          {"the text put in its place",
+           Of<frmScriptSearch>(
+               [](frmScriptSearch &f) -> QWidget * { return f.tbxReplacementText; }),
+           Ending::NotStored,
+           nullptr,
+           "Function",
+           scriptRows,
            {},
            {}}}},
         {"frmScheduler",
@@ -672,11 +724,14 @@ TEST_P(SweptInputs, EndsStoredAskedOrCancelled)
         if (typed || ClassOf(shown) != QLatin1String(window.Class))
             return;
         typed = true;
-        if (input.Ready)
-            input.Ready(shown);
-        QWidget *control = input.Find(shown);
-        ASSERT_NE(control, nullptr);
-        TypeInto(*control, input.Row, input.Typed);
+        // The window closes also when the typing failed, so that the sweep goes on.
+        [&] {
+            if (input.Ready)
+                input.Ready(shown);
+            QWidget *control = input.Find(shown);
+            ASSERT_NE(control, nullptr);
+            TypeInto(*control, input.Row, input.Typed);
+        }();
         const qsizetype prompts = Dialogs.Prompts.size();
         shown.close();
         atClose = Dialogs.Prompts.mid(prompts);
