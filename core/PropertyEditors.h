@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PropertyItem.h"
+#include "core/TypedInput.h"
 
 #include <QWidget>
 #include <memory>
@@ -21,9 +22,10 @@ namespace korvale {
 // shown before the person started typing. The editor is not in the window's Tab chain of its
 // own: the grid moves the focus from row to row. The mouse wheel reaches the editor only once
 // the person has put the focus in it; before that it scrolls the grid.
-class PropertyEditor : public QWidget
+class PropertyEditor : public QWidget, public TypedInput
 {
     Q_OBJECT
+    Q_INTERFACES(korvale::TypedInput)
 public:
     explicit PropertyEditor(std::shared_ptr<PropertyItem> item, QWidget *parent = nullptr);
 
@@ -42,7 +44,7 @@ public:
     virtual void Commit() {}
     // Takes what the person typed, as leaving the editor does, and says again why a text is
     // refused, even one refused before; false when a typed text stays untaken.
-    virtual bool TakeTyped()
+    bool TakeTyped() override
     {
         Commit();
         return !Untaken();

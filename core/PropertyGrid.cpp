@@ -428,19 +428,6 @@ void PropertyGrid::focusInEvent(QFocusEvent *event)
         focusOutside(direction);
 }
 
-bool TakeTypedValue(const QWidget *window)
-{
-    QWidget *focused = QApplication::focusWidget();
-    if (!focused || (window && !window->isAncestorOf(focused)))
-        return true;
-    for (QWidget *widget = focused; widget; widget = widget->parentWidget())
-        if (auto *editor = qobject_cast<PropertyEditor *>(widget)) {
-            const StoringLater byTheClose;
-            return editor->TakeTyped();
-        }
-    return true;
-}
-
 int PropertyColumnWidth(int wanted, int viewportWidth)
 {
     return std::max(0, std::min(wanted, viewportWidth - viewportWidth / 3));

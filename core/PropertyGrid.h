@@ -158,13 +158,6 @@ private:
     mutable QHash<QString, int> m_nameWidths;
 };
 
-// Takes what the person typed into the grid's editor that has the focus, in `window` (in any
-// window when null), as leaving the row would, but for the close to store (StoringLater): a
-// close does this before it stores anything, as the editor would hand its text over only once
-// its window hid. False when the text was refused (the message has said why, also for a text
-// refused before): the person stays in the row to put it right.
-bool TakeTypedValue(const QWidget *window = nullptr);
-
 // The Property column's width in a table `viewportWidth` wide: the wanted width, but never
 // more than two thirds, so that a narrow pane shows its names whole and still a third of the
 // table for the values beside them.

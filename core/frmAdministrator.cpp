@@ -1,6 +1,7 @@
 #include "core/frmAdministrator.h"
 
 #include "core/PropertyGrid.h"
+#include "core/TakeTypedValue.h"
 #include "core/TwipRect.h"
 #include "core/User.h"
 #include "core/UserSheet.h"
