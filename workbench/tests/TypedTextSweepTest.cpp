@@ -226,6 +226,8 @@ struct SweptWindow
     const char *Class;
     std::function<void(TypedTextSweep &)> Open;
     QList<SweptInput> Inputs;
+    // Stays open beside the main window (no dialog), which may close with text typed in it.
+    bool Beside = false;
 };
 
 class TypedTextSweep : public MainWindowTest
@@ -372,7 +374,8 @@ const QList<SweptWindow> &Windows()
                auto &users = static_cast<frmAdministrator &>(window);
                users.lvwUsers->setCurrentItem(
                    users.lvwUsers->findItems("dave", Qt::MatchExactly, 0).value(0));
-           }}}},
+           }}},
+         true},
         {"PropertiesForm",
          [](TypedTextSweep &t) {
              t.Main->Settings().SetProperty(QStringLiteral("SettingsPrompt"), true);
@@ -431,7 +434,8 @@ const QList<SweptWindow> &Windows()
                auto &editor = static_cast<frmTickEdit &>(window);
                editor.SetCurrentPeriod(editor.Series()->Prices->Index(QDate(2024, 1, 5)));
                editor.btnEdit->click();
-           }}}},
+           }}},
+         true},
         {"frmFuzzySet",
          [](TypedTextSweep &t) {
              // The set of the RSI's values.
@@ -481,7 +485,8 @@ const QList<SweptWindow> &Windows()
            "MsgBox 1",
            scriptRows,
            {},
-           {}}}},
+           {}}},
+         true},
         // Reached from the script editor's Edit > Find and Replace.
         {"frmScriptSearch",
          [](TypedTextSweep &t) {
@@ -516,7 +521,8 @@ const QList<SweptWindow> &Windows()
            "15",
            "SELECT \"Interval\" FROM \"MacroSchedule\"",
            {{"15"}},
-           [](QWidget &window) { static_cast<frmScheduler &>(window).cmdNew->click(); }}}},
+           [](QWidget &window) { static_cast<frmScheduler &>(window).cmdNew->click(); }}},
+         true},
         {"frmCase",
          [](TypedTextSweep &t) {
              Run(t, "mnustdFileNew", "mnuStdFileNewStrategy");
@@ -529,7 +535,8 @@ const QList<SweptWindow> &Windows()
            "5",
            settingRows,
            {},
-           {}}}},
+           {}}},
+         true},
         {"frmFilter",
          [](TypedTextSweep &t) { Run(t, "mnuStdTools", "mnuStdToolsFilter"); },
          // The follow items' custom properties, as a filter; none are defined here.
@@ -668,14 +675,23 @@ struct SweptCase
     const SweptInput *Input;
 };
 
-std::vector<SweptCase> TypedCases()
+// The inputs typed into, of every window or of those beside the main window.
+std::vector<SweptCase> TypedCases(bool besideOnly)
 {
     std::vector<SweptCase> cases;
     for (const SweptWindow &window : Windows())
         for (const SweptInput &input : window.Inputs)
-            if (!input.Typed.isEmpty())
+            if (!input.Typed.isEmpty() && (window.Beside || !besideOnly))
                 cases.push_back({&window, &input});
     return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<SweptCase> &info)
+{
+    QString name = QString::fromLatin1(info.param.Window->Class) + '_' +
+                   QString::fromLatin1(info.param.Input->Name);
+    name.replace(QRegularExpression("[^A-Za-z0-9_]"), QString());
+    return name.toStdString();
 }
 
 class SweptInputs : public TypedTextSweep, public ::testing::WithParamInterface<SweptCase>
@@ -708,69 +724,119 @@ protected:
         QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(focused, typed);
     }
+
+    // What became of the window the input was typed into.
+    struct Typed
+    {
+        bool Shown = false;
+        bool Modal = false;
+        // The window's own close: what it said, and whether the window stayed up.
+        QList<TestDialogs::Prompt> AtClose;
+        bool StayedUp = false;
+    };
+
+    // Opens the window and types the input's text into it; the window is closed by its own close
+    // when `closeIt`, and a modal one in any case (which holds the test in its loop while up).
+    Typed openAndType(bool closeIt)
+    {
+        const SweptWindow &window = *GetParam().Window;
+        const SweptInput &input = *GetParam().Input;
+        Typed typed;
+        ShownWindows watcher;
+        watcher.Shown = [&](QWidget &shown) {
+            if (typed.Shown || ClassOf(shown) != QLatin1String(window.Class))
+                return;
+            typed.Shown = true;
+            typed.Modal = shown.isModal();
+            // The window closes also when the typing failed, so that the sweep goes on.
+            [&] {
+                if (input.Ready)
+                    input.Ready(shown);
+                QWidget *control = input.Find(shown);
+                ASSERT_NE(control, nullptr);
+                TypeInto(*control, input.Row, input.Typed);
+            }();
+            if (!closeIt && !typed.Modal)
+                return;
+            const qsizetype prompts = Dialogs.Prompts.size();
+            shown.close();
+            typed.AtClose = Dialogs.Prompts.mid(prompts);
+            typed.StayedUp = shown.isVisible();
+            if (typed.StayedUp && typed.Modal)
+                CloseOrHide(shown);
+        };
+        window.Open(*this);
+        Settle();
+        EXPECT_TRUE(typed.Shown) << window.Class << " was not shown";
+        return typed;
+    }
+
+    // Whether a question was asked (the workspace's is no question about a value); the texts.
+    static std::pair<bool, QStringList> Asked(const QList<TestDialogs::Prompt> &prompts)
+    {
+        bool asked = false;
+        QStringList said;
+        for (const TestDialogs::Prompt &prompt : prompts) {
+            said << prompt.text;
+            const int buttons = prompt.style & MsgBox::ButtonsMask;
+            asked = asked || ((buttons == MsgBox::YesNo || buttons == MsgBox::YesNoCancel) &&
+                              prompt.text != QLatin1String("Save workspace?"));
+        }
+        return {asked, said};
+    }
+
+    // The main window closed, the rows hold the typed text when it ends stored or asked about
+    // (Yes), else what they held before.
+    void closeMainAndCheck(const QList<QStringList> &before)
+    {
+        const SweptInput &input = *GetParam().Input;
+        Close();
+        ASSERT_TRUE(Main.isNull()) << Dialogs.Messages().join('|').toStdString();
+        ASSERT_TRUE(OpenDatabase());
+        const bool stores = input.Ends == Ending::Stored || input.Ends == Ending::Asked;
+        EXPECT_EQ(Rows(input.Query), stores ? input.Stored : before)
+            << NameOf(input.Ends) << "; said: " << Dialogs.Messages().join('|').toStdString();
+    }
 };
 
+// The window closed by its own close, then the main window.
 TEST_P(SweptInputs, EndsStoredAskedOrCancelled)
 {
-    const SweptWindow &window = *GetParam().Window;
     const SweptInput &input = *GetParam().Input;
     const QList<QStringList> before = Rows(input.Query);
     ASSERT_TRUE(Start());
-    bool typed = false;
-    QList<TestDialogs::Prompt> atClose;
-    bool stayedUp = false;
-    ShownWindows watcher;
-    watcher.Shown = [&](QWidget &shown) {
-        if (typed || ClassOf(shown) != QLatin1String(window.Class))
-            return;
-        typed = true;
-        // The window closes also when the typing failed, so that the sweep goes on.
-        [&] {
-            if (input.Ready)
-                input.Ready(shown);
-            QWidget *control = input.Find(shown);
-            ASSERT_NE(control, nullptr);
-            TypeInto(*control, input.Row, input.Typed);
-        }();
-        const qsizetype prompts = Dialogs.Prompts.size();
-        shown.close();
-        atClose = Dialogs.Prompts.mid(prompts);
-        stayedUp = shown.isVisible();
-        // A dialog left up would hold the sweep in its own loop.
-        if (stayedUp && shown.isModal())
-            CloseOrHide(shown);
-    };
-    window.Open(*this);
-    Settle();
-    ASSERT_TRUE(typed) << window.Class << " was not shown";
-    QStringList said;
-    bool asked = false;
-    for (const TestDialogs::Prompt &prompt : atClose) {
-        said << prompt.text;
-        const int buttons = prompt.style & MsgBox::ButtonsMask;
-        asked = asked || buttons == MsgBox::YesNo || buttons == MsgBox::YesNoCancel;
-    }
-    EXPECT_FALSE(stayedUp) << said.join('|').toStdString();
-    if (input.Ends == Ending::Asked)
-        EXPECT_TRUE(asked) << "said: " << said.join('|').toStdString();
-    else
-        EXPECT_FALSE(asked) << said.join('|').toStdString();
-    // The main window's closing stores what the program holds.
-    Close();
-    ASSERT_TRUE(Main.isNull()) << Dialogs.Messages().join('|').toStdString();
-    ASSERT_TRUE(OpenDatabase());
-    const bool stores = input.Ends == Ending::Stored || input.Ends == Ending::Asked;
-    EXPECT_EQ(Rows(input.Query), stores ? input.Stored : before)
-        << NameOf(input.Ends) << "; said: " << Dialogs.Messages().join('|').toStdString();
+    const Typed typed = openAndType(true);
+    ASSERT_TRUE(typed.Shown);
+    const auto [asked, said] = Asked(typed.AtClose);
+    EXPECT_FALSE(typed.StayedUp) << said.join('|').toStdString();
+    EXPECT_EQ(asked, input.Ends == Ending::Asked)
+        << NameOf(input.Ends) << "; said: " << said.join('|').toStdString();
+    closeMainAndCheck(before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, SweptInputs, ::testing::ValuesIn(TypedCases()),
-                         [](const ::testing::TestParamInfo<SweptCase> &info) {
-                             QString name = QString::fromLatin1(info.param.Window->Class) + '_' +
-                                            QString::fromLatin1(info.param.Input->Name);
-                             name.replace(QRegularExpression("[^A-Za-z0-9_]"), QString());
-                             return name.toStdString();
-                         });
+// A window that stays open beside the main window, the text still typed in it as the main
+// window closes.
+class SweptBeside : public SweptInputs
+{
+};
+
+TEST_P(SweptBeside, EndsStoredOrAskedAtTheMainWindowsClose)
+{
+    const SweptInput &input = *GetParam().Input;
+    const QList<QStringList> before = Rows(input.Query);
+    ASSERT_TRUE(Start());
+    const Typed typed = openAndType(false);
+    ASSERT_TRUE(typed.Shown);
+    ASSERT_FALSE(typed.Modal) << "a dialog is no window beside the main window";
+    const qsizetype prompts = Dialogs.Prompts.size();
+    closeMainAndCheck(before);
+    const auto [asked, said] = Asked(Dialogs.Prompts.mid(prompts));
+    EXPECT_EQ(asked, input.Ends == Ending::Asked)
+        << NameOf(input.Ends) << "; said: " << said.join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SweptInputs, ::testing::ValuesIn(TypedCases(false)), CaseName);
+INSTANTIATE_TEST_SUITE_P(Windows, SweptBeside, ::testing::ValuesIn(TypedCases(true)), CaseName);
 
 } // namespace
 } // namespace korvale::testing
