@@ -168,8 +168,8 @@ public:
     // Leaving the predicate box with this text: refused with a message when it is empty
     // while a function is selected (the box shows its predicate again) or when another
     // function has that predicate exactly; otherwise the set is marked changed and the
-    // selected function renamed when the text differs from its predicate.
-    void ValidatePredicate(const QString &text);
+    // selected function renamed when the text differs from its predicate. False when refused.
+    bool ValidatePredicate(const QString &text);
 
 signals:
     // A handle's value while it is pressed or dragged, and the end of the drag.

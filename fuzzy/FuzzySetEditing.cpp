@@ -292,17 +292,17 @@ void FuzzySetControl::ChooseColor()
     markChanged();
 }
 
-void FuzzySetControl::ValidatePredicate(const QString &text)
+bool FuzzySetControl::ValidatePredicate(const QString &text)
 {
     if (!m_set)
-        return;
+        return true;
     // A function is found by its predicate (strategy guards name it): an empty one is refused
     // and the box shows the name the function keeps.
     if (text.trimmed().isEmpty() && m_selected) {
         MsgBoxShow(QStringLiteral("A predicate needs a name (e.g. High, Low, Medium, etc.)."),
                    MsgBox::Exclamation);
         setPredicateBox(m_selected->Predicate(), m_predicateColor);
-        return;
+        return false;
     }
     for (const auto &entry : m_set->Functions) {
         if (entry.value != m_selected && entry.value->Predicate() == text) {
@@ -311,13 +311,14 @@ void FuzzySetControl::ValidatePredicate(const QString &text)
                     QStringLiteral(" is already being use in this set.  Pleas try a different "
                                    "descriptor."),
                 MsgBox::Exclamation);
-            return;
+            return false;
         }
     }
     markChanged();
     if (m_selected && m_selected->Predicate() != text)
         m_selected->SetPredicate(text);
     m_predicateText = text;
+    return true;
 }
 
 } // namespace korvale

@@ -160,7 +160,7 @@ bool ctlFuzzySet::eventFilter(QObject *watched, QEvent *event)
     if (watched == tbxPredicate) {
         if (event->type() == QEvent::FocusOut) {
             // Leaving the box for another part of the program; a menu or another window
-            // taking the focus for a moment is no leaving.
+            // taking the focus for a moment is no leaving: a close takes the box (TakeTyped).
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 m_control.ValidatePredicate(tbxPredicate->text());
@@ -172,6 +172,14 @@ bool ctlFuzzySet::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool ctlFuzzySet::TakeTyped()
+{
+    if (window()->focusWidget() != tbxPredicate ||
+        tbxPredicate->text() == m_control.PredicateText())
+        return true;
+    return m_control.ValidatePredicate(tbxPredicate->text());
 }
 
 void ctlFuzzySet::resizeEvent(QResizeEvent *event)

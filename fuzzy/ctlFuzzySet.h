@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TypedInput.h"
 #include "fuzzy/FuzzySetControl.h"
 
 #include <QWidget>
@@ -19,9 +20,10 @@ class CanvasWidget;
 // the bottom row's predicate box, colour button and read-out, places them as the control's
 // layout says and hands the person's mouse and keys to it. Everything it does is the
 // control's; see FuzzySetControl.
-class ctlFuzzySet : public QWidget
+class ctlFuzzySet : public QWidget, public TypedInput
 {
     Q_OBJECT
+    Q_INTERFACES(korvale::TypedInput)
     Q_PROPERTY(QString Class READ Class CONSTANT)
 
     // Made first: the widgets below show its canvases.
@@ -38,6 +40,9 @@ public:
     float TwipsPerPixel() const;
     // Lays the parts out for the control's size now, unless that was done for this size.
     void LayOut();
+    // A predicate typed into the box that last had the focus is taken as leaving the box takes
+    // it (ValidatePredicate); false when it was refused.
+    bool TakeTyped() override;
 
     CanvasWidget *pbxFunctions;
     CanvasWidget *VScale;

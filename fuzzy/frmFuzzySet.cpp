@@ -1,6 +1,7 @@
 #include "fuzzy/frmFuzzySet.h"
 
 #include "core/FormSupport.h"
+#include "core/TakeTypedValue.h"
 #include "fuzzy/FuzzySetControlLayout.h"
 #include "fuzzy/ctlFuzzySet.h"
 #include "platform/CanvasWidget.h"
@@ -187,7 +188,9 @@ bool frmFuzzySet::eventFilter(QObject *watched, QEvent *event)
 
 void frmFuzzySet::closeEvent(QCloseEvent *event)
 {
-    if (!m_editor.QueryClose()) {
+    // A predicate still being typed is the person's change too: it is taken first, then asked
+    // about with the rest.
+    if (!TakeTypedValue(this) || !m_editor.QueryClose()) {
         event->ignore();
         return;
     }

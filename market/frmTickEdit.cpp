@@ -2,12 +2,14 @@
 
 #include "core/FormSupport.h"
 #include "core/Globals.h"
+#include "core/TakeTypedValue.h"
 #include "core/TwipRect.h"
 #include "market/PriceSeries.h"
 #include "platform/DialogService.h"
 #include "platform/FormRegistry.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace korvale {
 
@@ -224,13 +227,18 @@ bool frmTickEdit::leaveBar()
 
 ChangeSaver frmTickEdit::HeldChanges()
 {
-    // The person gave the changes up at this closing.
-    auto givenUp = std::make_shared<bool>(false);
+    // The texts of the changes the person gave up at this closing.
+    auto givenUp = std::make_shared<std::optional<TickTexts>>();
     return {.Unsaved =
                 [this, givenUp] {
-                    *givenUp = m_editor.Bar.Dirty && !changesKept();
-                    if (*givenUp)
+                    givenUp->reset();
+                    if (m_editor.Bar.Dirty && !changesKept()) {
+                        *givenUp = actualTexts();
                         m_editor.Bar.Dirty = false;
+                        // The boxes show the bar as it is, so that nothing typed is taken
+                        // again when the window closes.
+                        showBar();
+                    }
                     if (!m_editor.Bar.Dirty)
                         return QStringList();
                     return QStringList{QStringLiteral("the ") + m_editor.Named(actualTexts())};
@@ -242,9 +250,29 @@ ChangeSaver frmTickEdit::HeldChanges()
                 },
             .Refused =
                 [this, givenUp] {
-                    if (*givenUp)
-                        m_editor.Bar.Dirty = true;
+                    if (!*givenUp)
+                        return;
+                    for (std::size_t i = 0; i < Actual.size(); ++i)
+                        Actual[i]->setText((**givenUp)[i]);
+                    m_editor.Bar.Dirty = true;
                 }};
+}
+
+bool frmTickEdit::TakeTyped()
+{
+    auto *box = qobject_cast<QLineEdit *>(focusWidget());
+    if (!isActualBox(box) || !box->isEnabled() || box->isHidden())
+        return true;
+    return leaveBox(box);
+}
+
+void frmTickEdit::closeEvent(QCloseEvent *event)
+{
+    if (!TakeTypedValue(this) || !leaveBar()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void frmTickEdit::showBar()
@@ -387,13 +415,18 @@ void frmTickEdit::followStoredPrices(const QDate &from, bool after)
     SetCurrentPeriod(std::min(bars.FirstOnOrAfter(after ? from.addDays(1) : from), bars.Count()));
 }
 
-void frmTickEdit::leaveBox(QLineEdit *box)
+bool frmTickEdit::isActualBox(const QObject *widget) const
 {
-    const auto it = std::find(Actual.begin(), Actual.end(), box);
-    const auto which = TickBox(it - Actual.begin());
-    m_editor.CheckBox(which, box->text());
+    return widget && std::find(Actual.begin(), Actual.end(), widget) != Actual.end();
+}
+
+bool frmTickEdit::leaveBox(QLineEdit *box)
+{
+    const auto which = TickBox(std::find(Actual.begin(), Actual.end(), box) - Actual.begin());
+    const bool taken = m_editor.CheckBox(which, box->text());
     if (which == TickBox::Close)
         Actual[std::size_t(TickBox::AdjustedClose)]->setText(box->text());
+    return taken;
 }
 
 QPushButton *frmTickEdit::ownMnemonic(const QKeyEvent &event) const
@@ -410,14 +443,15 @@ QPushButton *frmTickEdit::ownMnemonic(const QKeyEvent &event) const
 bool frmTickEdit::eventFilter(QObject *watched, QEvent *event)
 {
     auto *box = qobject_cast<QLineEdit *>(watched);
-    const bool actualBox = box && std::find(Actual.begin(), Actual.end(), box) != Actual.end();
+    const bool actualBox = isActualBox(box);
     switch (event->type()) {
     case QEvent::FocusIn:
         if (actualBox || box == Adjusted[std::size_t(TickBox::Close)])
             QTimer::singleShot(0, box, &QLineEdit::selectAll);
         break;
     case QEvent::FocusOut: {
-        // A message box taking the focus away is not leaving the box.
+        // A message box or a menu taking the focus away is not leaving the box: a close takes
+        // what it holds (TakeTyped).
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (actualBox && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             leaveBox(box);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ChangeSaver.h"
+#include "core/TypedInput.h"
 #include "market/TickEditor.h"
 
 #include <QWidget>
@@ -35,10 +36,12 @@ public:
 // through the bars, corrects, adds and deletes daily price rows and adjusts a symbol's
 // earlier adjusted closes. One instance, not modal, owned by the main window. Edits stay
 // marked as changed until Save or Cancel; showing another bar first asks whether to save
-// them, and so does the program's closing (HeldChanges).
-class frmTickEdit : public QWidget, public ChangeHolder
+// them, and so do the window's own close (its close box, Close, Esc) and the program's closing
+// (HeldChanges), each after taking what is still typed in a box (TakeTyped).
+class frmTickEdit : public QWidget, public ChangeHolder, public TypedInput
 {
     Q_OBJECT
+    Q_INTERFACES(korvale::TypedInput)
 public:
     explicit frmTickEdit(QWidget *owner = nullptr);
     // The loaded window, or a new one owned by `owner`.
@@ -60,9 +63,13 @@ public:
     bool EditingAllowed() const { return m_editingAllowed; }
     void SetEditingAllowed(bool allowed);
     // A changed bar: "Do you want to save the changes?", as when another bar is shown. Yes
-    // stores it with the closing, No gives the changes up (they come back when the closing
-    // stores nothing).
+    // stores it with the closing, No gives the changes up and shows the bar as it is (the
+    // changes and their texts come back when the closing stores nothing).
     ChangeSaver HeldChanges() override;
+    // The box of the bar being edited that last had the focus is left, as Tab leaves it: its
+    // text is checked and a difference marks the bar changed. False when the text is not a
+    // value (the message has said so).
+    bool TakeTyped() override;
 
     // The chart that follows the editor; null when there is none.
     TickChart *Chart = nullptr;
@@ -90,6 +97,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Takes what is typed and asks about a changed bar as showing another bar does; the window
+    // stays open when a text or the save was refused.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();
@@ -117,7 +127,10 @@ private:
     void btnCancel_Click();
     void btnDelete_Click();
     void btnAdjust_Click();
-    void leaveBox(QLineEdit *box);
+    // Whether a widget is a box of the bar as stored (editable).
+    bool isActualBox(const QObject *widget) const;
+    // Checks an edited box's text as leaving it does; false when it is not a value.
+    bool leaveBox(QLineEdit *box);
     // The button whose Alt letter the key is, or nothing.
     QPushButton *ownMnemonic(const QKeyEvent &event) const;
 

@@ -53,14 +53,19 @@ void FrameTextBox::keyPressEvent(QKeyEvent *event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
+bool FrameTextBox::TakeTyped()
+{
+    if (!isHidden())
+        emit Taken();
+    return true;
+}
+
 void FrameTextBox::focusOutEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    // Another window or a menu took the focus: the edit is not taken, as when the person
-    // leaves the program; a part of this window took it: it is.
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
-        emit Dropped();
-    else
+    // A menu or another window taking the focus is no leaving: the edit stays open, and the
+    // focus comes back to it with its window. A part of this window took it: the text is taken.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         emit Accepted();
 }
 
@@ -72,6 +77,7 @@ ctlFocusFrame::ctlFocusFrame(Plexaran &diagram, DiagramCanvas &canvas)
     setMouseTracking(true);
     connect(m_textBox, &FrameTextBox::Accepted, this, &ctlFocusFrame::acceptEdit);
     connect(m_textBox, &FrameTextBox::Dropped, this, &ctlFocusFrame::closeEditor);
+    connect(m_textBox, &FrameTextBox::Taken, this, &ctlFocusFrame::takeEdit);
     connect(&canvas, &DiagramCanvas::ScaleChanged, this, &ctlFocusFrame::place);
     hide();
 }
@@ -162,6 +168,12 @@ void ctlFocusFrame::acceptEdit()
         return;
     }
     closeEditor();
+}
+
+void ctlFocusFrame::takeEdit()
+{
+    if (m_selected && !m_textBox->isHidden())
+        m_diagram.acceptLabelText(*m_selected, m_textBox->toPlainText());
 }
 
 void ctlFocusFrame::closeEditor()

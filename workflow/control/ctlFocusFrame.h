@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TypedInput.h"
+
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRectF>
@@ -12,17 +14,26 @@ class DiagramElement;
 class Plexaran;
 
 // The in-place editor of the selection frame: a text box over the framed label. Enter takes
-// the text (Shift+Enter starts a new line), Escape drops it; so does leaving it for another
-// window, while moving the focus to another part of the diagram takes it.
-class FrameTextBox final : public QPlainTextEdit
+// the text (Shift+Enter starts a new line), Escape drops it; so does framing another element,
+// while moving the focus to another part of the diagram takes it. A menu or another window
+// taking the focus for a moment leaves the edit open with its text, which a close takes
+// (TakeTyped).
+class FrameTextBox final : public QPlainTextEdit, public korvale::TypedInput
 {
     Q_OBJECT
+    Q_INTERFACES(korvale::TypedInput)
 public:
     explicit FrameTextBox(QWidget *parent);
+
+    // Takes the text into the label, as Enter does, but leaves the editor open with it: the
+    // close that takes it may be refused, and the person goes on typing.
+    bool TakeTyped() override;
 
 signals:
     void Accepted();
     void Dropped();
+    // The text is taken; the editor stays open.
+    void Taken();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -95,6 +106,8 @@ private:
     QRectF innerArea() const;
     int handleAt(const QPointF &pixel) const;
     void acceptEdit();
+    // Gives the framed label the editor's text; the editor stays open.
+    void takeEdit();
     void closeEditor();
 
     Plexaran &m_diagram;
