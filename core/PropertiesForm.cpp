@@ -115,11 +115,13 @@ void PropertiesForm::revertEdits()
     if (PropertyEditor *editor = ctlProperties->UntakenEditor())
         editor->Revert();
     const PropertySheetPtr subject = Subject();
-    if (subject && !m_replaced.isEmpty()) {
+    if (subject) {
         for (auto it = m_replaced.crbegin(); it != m_replaced.crend(); ++it)
             ApplyProperty(*subject, it->first, it->second);
+        // Typing alone marks the subject changed, also when nothing was taken.
         subject->SetDirty(m_dirtyBefore);
-        ctlProperties->SetSubject(subject);
+        if (!m_replaced.isEmpty())
+            ctlProperties->SetSubject(subject);
     }
     m_replaced.clear();
 }

@@ -386,7 +386,7 @@ const QList<SweptWindow> &Windows()
            Ending::Cancelled,
            "Periods",
            "21",
-           SavedPropertyQuery("DSFunction", "Periods") + " AND \"Value\" = '21'",
+           SavedPropertyQuery("DSFunction", "Periods"),
            {},
            {}}}},
         {"frmSettings",
