@@ -9,6 +9,8 @@
 #include "core/CommandActions.h"
 #include "core/MemoForm.h"
 #include "core/PropertiesForm.h"
+#include "core/PropertyDefinitionsForm.h"
+#include "core/PropertyEditors.h"
 #include "core/PropertyGrid.h"
 #include "core/frmAdministrator.h"
 #include "core/frmConnection.h"
@@ -237,6 +239,7 @@ public:
     using MainWindowTest::Dialogs;
     using MainWindowTest::InsertRsi;
     using MainWindowTest::Main;
+    using MainWindowTest::Settle;
 
     // Runs a command as its menu does, the menu's items set as it opens.
     void trigger(const QString &menu, const QString &command)
@@ -389,6 +392,26 @@ const QList<SweptWindow> &Windows()
            SavedPropertyQuery("DSFunction", "Periods"),
            {},
            {}}}},
+        // Reached from the follow list's custom property definitions in the explorer's grid.
+        {"PropertyDefinitionsForm",
+         [](TypedTextSweep &t) {
+             t.ClickNode(QStringLiteral("FollowList.FollowList"));
+             auto *definitions = qobject_cast<ButtonPropertyEditor *>(
+                 t.Main->Controls().ctlProperties->Editor(QStringLiteral("UserProperties")));
+             ASSERT_TRUE(definitions);
+             definitions->Button->click();
+             t.Settle();
+         },
+         {{"a definition's Caption",
+           Named("ctlProperties"),
+           Ending::Cancelled,
+           "Caption",
+           "Sector",
+           "SELECT \"Name\", \"Caption\" FROM \"UserProperty\"",
+           {},
+           [](QWidget &window) {
+               static_cast<PropertyDefinitionsForm &>(window).btnAdd->click();
+           }}}},
         {"frmSettings",
          [](TypedTextSweep &t) { Run(t, "mnuStdView", "mnuStdViewSettings"); },
          {Setting("DBConnectionString", "Other.db"), Setting("WFConnectionString", "Other.db"),
