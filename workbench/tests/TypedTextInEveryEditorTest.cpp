@@ -98,8 +98,8 @@ struct Editor
     const char *Name;
     // In a first run, which stores it: what the editor edits.
     std::function<void(TypedTextInEveryEditor &)> Prepare;
-    // Opens the editor and types the text, the focus left in the box.
-    std::function<void(TypedTextInEveryEditor &)> Type;
+    // Opens the editor on what the text is typed into; the box, or null when it did not open.
+    std::function<QWidget *(TypedTextInEveryEditor &)> Open;
     // The text the box shows.
     std::function<QString(TypedTextInEveryEditor &)> Shown;
     QString Typed;
@@ -111,6 +111,8 @@ struct Editor
     QString MainNotSaved, OwnNotSaved;
     // The window's own closes, by name.
     QStringList OwnCloses;
+    // A text that leaving the box refuses, and why; none when the box takes every text.
+    QString Refused = {}, RefusedMessage = {};
 };
 
 const QString Workspace = QStringLiteral("Save workspace?");
@@ -124,14 +126,15 @@ const Editor editors[] = {
     {"TickEditorsPrice",
      "a price in the tick editor",
      {},
-     [](TypedTextInEveryEditor &t) {
-         ASSERT_TRUE(t.Main->Commands().Trigger("mnuStdEditTickData"));
+     [](TypedTextInEveryEditor &t) -> QWidget * {
+         EXPECT_TRUE(t.Main->Commands().Trigger("mnuStdEditTickData"));
          frmTickEdit *editor = t.TickEditor();
-         ASSERT_NE(editor, nullptr);
+         if (!editor)
+             return nullptr;
          editor->SetCurrentPeriod(editor->Series()->Prices->Index(QDate(2024, 1, 5)));
-         ASSERT_EQ(editor->CurrentPrice().PeriodDate, QDate(2024, 1, 5));
+         EXPECT_EQ(editor->CurrentPrice().PeriodDate, QDate(2024, 1, 5));
          editor->btnEdit->click();
-         TypedTextInEveryEditor::TypeInto(*editor->Actual[std::size_t(TickBox::Close)], "99");
+         return editor->Actual[std::size_t(TickBox::Close)];
      },
      [](TypedTextInEveryEditor &t) {
          const frmTickEdit *editor = t.TickEditor();
@@ -146,7 +149,9 @@ const Editor editors[] = {
      {SaveTheChanges},
      "the price quote of IBM for 1/5/2024",
      "The price quote of IBM for 1/5/2024 was not saved",
-     {"its close box", "its Close button", "Esc"}},
+     {"its close box", "its Close button", "Esc"},
+     "9o",
+     "Close must be a number."},
     {"DiagramLabelInPlace",
      "a note's label on the strategy's diagram, edited in place",
      [](TypedTextInEveryEditor &t) {
@@ -160,11 +165,11 @@ const Editor editors[] = {
          ASSERT_NE(addNote, nullptr);
          addNote->trigger();
      },
-     [](TypedTextInEveryEditor &t) {
-         ASSERT_TRUE(t.Main->Commands().Trigger("mnuStdStrategyView"));
+     [](TypedTextInEveryEditor &t) -> QWidget * {
+         EXPECT_TRUE(t.Main->Commands().Trigger("mnuStdStrategyView"));
          t.DoubleClickNote();
-         ASSERT_TRUE(t.Diagram().FocusFrame()->TextBox()->isVisible());
-         TypedTextInEveryEditor::TypeInto(*t.Diagram().FocusFrame()->TextBox(), "Buy the dip");
+         plxr::FrameTextBox *box = t.Diagram().FocusFrame()->TextBox();
+         return box->isVisible() ? box : nullptr;
      },
      [](TypedTextInEveryEditor &t) {
          const plxr::FrameTextBox *box = t.Diagram().FocusFrame()->TextBox();
@@ -184,32 +189,37 @@ const Editor editors[] = {
      [](TypedTextInEveryEditor &t) {
          const auto set = AddStoredFuzzySet(t.Main->Explorer(), QStringLiteral("Trend"));
          set->CreateFunction(1, QStringLiteral("Low"));
+         set->CreateFunction(2, QStringLiteral("High"));
          set->SetDirty(true);
          ASSERT_TRUE(set->Save());
      },
-     [](TypedTextInEveryEditor &t) {
+     [](TypedTextInEveryEditor &t) -> QWidget * {
          const auto set = CurrentFuzzySets()->Item(QStringLiteral("Trend"));
-         ASSERT_TRUE(set);
+         if (!set)
+             return nullptr;
          t.Main->OpenObject(set.get());
          frmFuzzySet *editor = t.FuzzyEditor();
-         ASSERT_NE(editor, nullptr);
+         if (!editor)
+             return nullptr;
          editor->FuzzyControl->Control().SetSelectedFunction(set->Functions.Item(1));
-         ASSERT_EQ(editor->FuzzyControl->tbxPredicate->text(), "Low");
-         TypedTextInEveryEditor::TypeInto(*editor->FuzzyControl->tbxPredicate, "Lowest");
+         EXPECT_EQ(editor->FuzzyControl->tbxPredicate->text(), "Low");
+         return editor->FuzzyControl->tbxPredicate;
      },
      [](TypedTextInEveryEditor &t) {
          const frmFuzzySet *editor = t.FuzzyEditor();
          return editor ? editor->FuzzyControl->tbxPredicate->text() : Gone;
      },
      "Lowest",
-     "SELECT \"Predicate\" FROM \"FuzzyFunction\"",
-     {{"Low"}},
-     {{"Lowest"}},
+     "SELECT \"Predicate\" FROM \"FuzzyFunction\" ORDER BY \"Predicate\"",
+     {{"High"}, {"Low"}},
+     {{"High"}, {"Lowest"}},
      {Workspace},
      {FuzzySetChanged},
      "the fuzzy set Trend",
      "The fuzzy set Trend was not saved",
-     {"its close box"}},
+     {"its close box"},
+     "High",
+     "The predicate High is already being use in this set.  Pleas try a different descriptor."},
 };
 
 // How the program, or the editor's window, is closed.
@@ -272,13 +282,15 @@ struct Case
     friend void PrintTo(const Case &c, std::ostream *out) { *out << c.name; }
 };
 
-// Each editor with the main window's closes and its window's own.
-std::vector<Case> cases()
+// Each editor with the main window's closes and its window's own; only the editors that refuse
+// a text, when `refusing`.
+std::vector<Case> cases(bool refusing = false)
 {
     std::vector<Case> all;
     for (const Editor &editor : editors)
         for (const Closing &closing : closings)
-            if (closing.Main || editor.OwnCloses.contains(QLatin1String(closing.Name)))
+            if ((closing.Main || editor.OwnCloses.contains(QLatin1String(closing.Name))) &&
+                (!refusing || !editor.Refused.isEmpty()))
                 all.push_back({&editor, &closing, std::string(editor.Id) + "_" + closing.Id});
     return all;
 }
@@ -303,10 +315,14 @@ protected:
         ASSERT_EQ(Rows(editor().Stored), editor().Before);
         // The program started again, the text typed.
         ASSERT_TRUE(Start());
-        editor().Type(*this);
+        Box = editor().Open(*this);
+        ASSERT_NE(Box, nullptr);
+        TypeInto(*Box, editor().Typed);
     }
 
     const Editor &editor() const { return *GetParam().Typed; }
+    // The box typed into.
+    QPointer<QWidget> Box;
     const Closing &closing() const { return *GetParam().Close; }
     // The questions the close asks.
     QStringList questions() const
@@ -319,6 +335,22 @@ protected:
         for (const QString &question : questions())
             Dialogs.Answer(question == Workspace ? MsgBox::No : MsgBox::Yes);
         closing().Close(*this, windowOf(*this));
+    }
+
+    // Closes as the case says, once the text can be taken and stored: the close asks its
+    // questions and nothing more.
+    void closeAsked()
+    {
+        Dialogs.Prompts.clear();
+        close();
+        EXPECT_EQ(Dialogs.Messages(), questions());
+    }
+    // The program ends with the typed text stored.
+    void endStored()
+    {
+        End();
+        ASSERT_TRUE(OpenDatabase());
+        EXPECT_EQ(Rows(editor().Stored), editor().After);
     }
 
     // The program ended (the main window's own closing asks nothing more).
@@ -336,16 +368,12 @@ protected:
 TEST_P(TypedTextInEveryEditorTest, IsStoredOrAskedAbout)
 {
     const QPointer<QWidget> window(&windowOf(*this));
-    Dialogs.Prompts.clear();
-    close();
-    EXPECT_EQ(Dialogs.Messages(), questions());
+    closeAsked();
     if (closing().Main)
         EXPECT_TRUE(Closed());
     else
         EXPECT_TRUE(window.isNull() || !window->isVisible());
-    End();
-    ASSERT_TRUE(OpenDatabase());
-    EXPECT_EQ(Rows(editor().Stored), editor().After);
+    endStored();
 }
 
 TEST_P(TypedTextInEveryEditorTest, BesideAWriterIsNamedOnceAndStaysInItsBox)
@@ -366,15 +394,32 @@ TEST_P(TypedTextInEveryEditorTest, BesideAWriterIsNamedOnceAndStaysInItsBox)
         EXPECT_EQ(Rows(editor().Stored), editor().Before);
         ASSERT_TRUE(other.Release()) << other.Output();
     }
+    closeAsked();
+    endStored();
+}
+
+using TypedTextRefusedTest = TypedTextInEveryEditorTest;
+
+// A text the box refuses is refused by the close, with the message leaving the box gives: the
+// window stays open, the text in its box. Put right, it is stored.
+TEST_P(TypedTextRefusedTest, KeepsItsWindowOpen)
+{
+    const QPointer<QWidget> window(&windowOf(*this));
+    TypeInto(*Box, editor().Refused);
     Dialogs.Prompts.clear();
-    close();
-    EXPECT_EQ(Dialogs.Messages(), questions());
-    End();
-    ASSERT_TRUE(OpenDatabase());
-    EXPECT_EQ(Rows(editor().Stored), editor().After);
+    closing().Close(*this, *window);
+    EXPECT_EQ(Dialogs.Messages(), QStringList{editor().RefusedMessage});
+    ASSERT_FALSE(Closed());
+    ASSERT_TRUE(window && window->isVisible());
+    EXPECT_EQ(editor().Shown(*this), editor().Refused);
+    TypeInto(*Box, editor().Typed);
+    closeAsked();
+    endStored();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryClose, TypedTextInEveryEditorTest, ::testing::ValuesIn(cases()),
+                         CaseName());
+INSTANTIATE_TEST_SUITE_P(EveryClose, TypedTextRefusedTest, ::testing::ValuesIn(cases(true)),
                          CaseName());
 
 // The person gives the typed price up at the closing: the tick editor's own close that follows
@@ -393,8 +438,9 @@ TEST_F(TypedTextInEveryEditor, APriceGivenUpAtTheClosingIsNotAskedAgainOrBackWhe
         ASSERT_TRUE(Start());
         if (otherChangeRefused)
             ASSERT_TRUE(Main->Commands().Trigger("mnuStdViewNotes"));
-        tick.Type(*this);
-        ASSERT_FALSE(HasFailure());
+        QWidget *box = tick.Open(*this);
+        ASSERT_NE(box, nullptr);
+        TypeInto(*box, tick.Typed);
         Dialogs.Prompts.clear();
         Dialogs.Answer(MsgBox::No);
         Dialogs.Answer(MsgBox::No);
