@@ -1,7 +1,8 @@
 // Every window the program opens from its menus and its explorer, and in each every input whose
 // text becomes a stored value: a valid value typed, the focus left in it, the window closed by
-// its own close and then the main window. Each input ends stored, asked about (Yes storing what
-// was typed), in a dialog whose close means Cancel (nothing stored), or holds no stored value.
+// its own close and then the main window (a window that stays open beside the main window also
+// by the main window's close alone). Each input ends stored, asked about (Yes storing what was
+// typed), in a dialog whose close means Cancel (nothing stored), or holds no stored value.
 // The menus and the explorer are swept for the windows they open: one the table does not name,
 // or an input of a named window the table does not name, fails the sweep.
 #include "workbench/tests/MainWindowFixture.h"
