@@ -110,12 +110,18 @@ void PropertiesForm::reject()
 
 void PropertiesForm::revertEdits()
 {
+    // A value still typed in its editor is given up with the rest, before the window hides and
+    // the editor would hand it over.
+    if (PropertyEditor *editor = ctlProperties->UntakenEditor())
+        editor->Revert();
     const PropertySheetPtr subject = Subject();
-    if (subject && !m_replaced.isEmpty()) {
+    if (subject) {
         for (auto it = m_replaced.crbegin(); it != m_replaced.crend(); ++it)
             ApplyProperty(*subject, it->first, it->second);
+        // Typing alone marks the subject changed, also when nothing was taken.
         subject->SetDirty(m_dirtyBefore);
-        ctlProperties->SetSubject(subject);
+        if (!m_replaced.isEmpty())
+            ctlProperties->SetSubject(subject);
     }
     m_replaced.clear();
 }

@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
+
 using namespace korvale;
 
 using korvale::testing::ItemsSheet;
@@ -169,6 +171,31 @@ TEST_F(PropertiesFormTest, TheCloseBoxLeavesTheActionTheCallerSetAndUndoesTheEdi
     EXPECT_EQ(form.Action, "");
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(IsFormLoaded("PropertiesForm")); // kept for the next caller
+}
+
+// A number still typed in its editor, the focus left there, is given up by Cancel and by the
+// close box, also once the window has hidden; the subject is unchanged again.
+TEST_F(PropertiesFormTest, CancelAndTheCloseBoxGiveUpANumberStillTyped)
+{
+    const std::pair<const char *, std::function<void(PropertiesForm &)>> closes[] = {
+        {"Cancel", [](PropertiesForm &f) { f.btnCancel->click(); }},
+        {"the close box", [](PropertiesForm &f) { f.close(); }},
+    };
+    for (const auto &[name, close] : closes) {
+        SCOPED_TRACE(name);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        form.ctlProperties->FocusItem(QStringLiteral("Periods"));
+        QWidget *typing = QApplication::focusWidget();
+        ASSERT_NE(typing, nullptr);
+        QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(typing, QStringLiteral("21"));
+        close(form);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(subject->Value("Periods").toInt(), 14);
+        EXPECT_FALSE(subject->Dirty());
+    }
 }
 
 TEST_F(PropertiesFormTest, LaysOutOnEveryResize)
