@@ -89,8 +89,9 @@ public:
     // already in use.  Please try another."; any failure writes nothing, keeps the set's
     // RecId and Dirty and returns false, after one message (a database that another program
     // kept past the wait: "... The fuzzy set <name> was not saved; try again when it has
-    // finished.", or "... was not renamed" for a new name: <name> is the stored one; else the
-    // database's reason).
+    // finished.", or "... was not renamed" for a new name: <name> is the stored one; "The row of
+    // fuzzy set <name> no longer exists; the set was not saved." when another program deleted
+    // it, whose changes are then given up: Dirty is cleared; else the database's reason).
     Q_INVOKABLE bool Save();
     // Reloads the name, flags and functions (by PointA + PointB descending) from the row;
     // nothing for a set never stored.
@@ -129,7 +130,12 @@ private:
     Function addFunction(const QString &predicate, qint32 style, float a, float b, float c,
                          float d);
     int positionOf(const FuzzyFunction &function) const;
+    // The set's row updated; false when it failed or is gone (LastError is then rowGone()).
+    bool updateRow();
+    // Inserts the row of a new set, then replaces the function rows.
     bool saveRows();
+    // The message of a save that found the set's row gone.
+    QString rowGone() const;
 
     QString m_name;
     StoredName m_storedName;

@@ -24,30 +24,49 @@ bool FuzzySet::Save()
                    MsgBox::Exclamation);
         return false;
     }
-    if (RecId != 0 &&
-        !db->Scalar(QStringLiteral("SELECT \"Id\" FROM \"FuzzySet\" WHERE \"Id\" = ?"), {RecId})
-             .isValid()) {
-        MsgBoxShow(QStringLiteral("The row of fuzzy set ") + m_storedName.Of(m_name) +
-                       QStringLiteral(" no longer exists; the set was not saved."),
-                   MsgBox::Exclamation);
-        return false;
-    }
     QString failure;
+    bool gone = false;
     {
         DBConnection::Transaction transaction(*db);
-        // Saved with its view, the set keeps a new id and stays clean only once the view's
-        // transaction commits.
-        UndoSaveOnRollback(*db, *this, RecId, m_dirty, RecId);
-        if (transaction.Active() && saveRows() && transaction.Commit()) {
+        // The set's own row first: a set another program deleted is not written back, since its
+        // functions would name no set.
+        bool saved = transaction.Active() && (RecId == 0 || updateRow());
+        gone = !saved && transaction.Active() && db->LastError() == rowGone();
+        if (saved) {
+            // Saved with its view, the set keeps a new id and stays clean only once the view's
+            // transaction commits.
+            UndoSaveOnRollback(*db, *this, RecId, m_dirty, RecId);
+            saved = saveRows() && transaction.Commit();
+        }
+        if (saved) {
             m_dirty = false;
             m_storedName.Written(*db, *this);
             return true;
         }
-        failure = db->NotDoneMessage(m_storedName.NotSaved(QStringLiteral("fuzzy set"), m_name));
+        failure =
+            gone ? rowGone()
+                 : db->NotDoneMessage(m_storedName.NotSaved(QStringLiteral("fuzzy set"), m_name));
     }
+    // With no row to hold them, the changes are given up: kept, no closing could ever end.
+    if (gone)
+        m_dirty = false;
     // Told once the transaction has ended, so that the database is not held meanwhile.
     MsgBoxShow(failure, NotDoneStyle(*db, MsgBox::Critical));
     return false;
+}
+
+QString FuzzySet::rowGone() const
+{
+    return QStringLiteral("The row of fuzzy set ") + m_storedName.Of(m_name) +
+           QStringLiteral(" no longer exists; the set was not saved.");
+}
+
+bool FuzzySet::updateRow()
+{
+    return G().MainConnection->ExecuteUpdate(
+               QStringLiteral("UPDATE \"FuzzySet\" SET \"ViewId\" = ?, \"Name\" = ?, "
+                              "\"Defuzzifier\" = ?, \"DefuzzMethod\" = ? WHERE \"Id\" = ?"),
+               {ViewId, m_name, m_defuzzifier, DefuzzMethod, RecId}, rowGone()) == 0;
 }
 
 bool FuzzySet::saveRows()
@@ -61,11 +80,6 @@ bool FuzzySet::saveRows()
         if (!id)
             return false;
         RecId = qint32(*id);
-    } else if (db.ExecuteSQL(QStringLiteral("UPDATE \"FuzzySet\" SET \"ViewId\" = ?, \"Name\" = ?, "
-                                            "\"Defuzzifier\" = ?, \"DefuzzMethod\" = ? WHERE "
-                                            "\"Id\" = ?"),
-                             {ViewId, m_name, m_defuzzifier, DefuzzMethod, RecId}) != 0) {
-        return false;
     }
     if (db.ExecuteSQL(QStringLiteral("DELETE FROM \"FuzzyFunction\" WHERE \"FuzzySetId\" = ?"),
                       {RecId}) != 0)

@@ -132,8 +132,10 @@ TEST_F(FuzzySetStore, ASetWhoseRowIsGoneIsNotSaved)
     EXPECT_FALSE(trend->Save());
     EXPECT_EQ(Dialogs.Messages(),
               QStringList({"The row of fuzzy set Trend no longer exists; the set was not saved."}));
+    EXPECT_TRUE(setRows().isEmpty());
     EXPECT_TRUE(functionRows().isEmpty());
-    EXPECT_TRUE(trend->Dirty());
+    // Given up: with no row to store them in, the changes would keep every closing open.
+    EXPECT_FALSE(trend->Dirty());
 }
 
 TEST_F(FuzzySetStore, ReadOrdersTheFunctionsByTheirFirstTwoPointsDescending)

@@ -11,6 +11,7 @@
 #include "webdata/QuoteReports.h"
 #include "webdata/YahooReport.h"
 #include "webdata/tests/ServiceAddresses.h"
+#include "workbench/tests/StoredFuzzySet.h"
 
 #include <QCoreApplication>
 #include <QTreeWidget>
@@ -113,6 +114,20 @@ const GoneParent goneParents[] = {
      {},
      "SELECT \"Name\" FROM \"Portfolio\" UNION ALL SELECT \"Symbol\" FROM \"Transaction\" UNION "
      "ALL SELECT \"Symbol\" FROM \"Position\""},
+    // A function added to a fuzzy set of the view.
+    {"FuzzySet",
+     [](ParentRowGone &t) {
+         const auto trend = AddStoredFuzzySet(t.Main->Explorer(), QStringLiteral("Trend"));
+         trend->CreateFunction(FuncStyle::Triangle, QStringLiteral("Low"));
+         trend->SetDirty(true);
+     },
+     {"DELETE FROM \"FuzzySet\""},
+     {"The row of fuzzy set Trend no longer exists; the set was not saved.",
+      "The changes to the fuzzy set Trend, the settings and the settings of the main window were "
+      "not saved and the program stays open."},
+     {},
+     "SELECT \"Name\" FROM \"FuzzySet\" UNION ALL SELECT \"Predicate\" FROM "
+     "\"FuzzyFunction\""},
 };
 
 void PrintTo(const GoneParent &gone, std::ostream *out)
