@@ -185,13 +185,25 @@ void frmTickEdit::buildControls()
     column->addLayout(body, 1);
 }
 
-void frmTickEdit::SetPriceSeries(std::shared_ptr<PriceSeries> series)
+bool frmTickEdit::SetPriceSeries(std::shared_ptr<PriceSeries> series)
 {
+    // The bar on show is left while the series it belongs to is still the editor's: a change
+    // saved now goes to its own symbol's row.
+    if (!TakeTyped() || !leaveBar())
+        return false;
     m_editor.Series = std::move(series);
-    SetCurrentPeriod(1);
+    showPeriod(1);
+    return true;
 }
 
 void frmTickEdit::SetCurrentPeriod(int n)
+{
+    // What is still typed in a box belongs to the bar being left, also when the chart moves on.
+    if (TakeTyped())
+        showPeriod(n);
+}
+
+void frmTickEdit::showPeriod(int n)
 {
     if (!leaveBar() || !m_editor.ShowPeriod(n))
         return;
@@ -381,7 +393,7 @@ void frmTickEdit::btnSave_Click()
 void frmTickEdit::btnCancel_Click()
 {
     m_editor.Bar.Dirty = false;
-    SetCurrentPeriod(m_editor.Period);
+    showPeriod(m_editor.Period);
 }
 
 void frmTickEdit::btnDelete_Click()

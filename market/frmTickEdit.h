@@ -52,10 +52,13 @@ public:
     bool SeriesDirty() const { return m_editor.SeriesDirty; }
     void SetSeriesDirty(bool dirty) { m_editor.SeriesDirty = dirty; }
     const std::shared_ptr<PriceSeries> &Series() const { return m_editor.Series; }
-    // Takes the series and shows its first bar.
-    void SetPriceSeries(std::shared_ptr<PriceSeries> series);
+    // Takes the series and shows its first bar, once the bar on show was left (what is typed
+    // taken, a changed bar saved or given up as the person answers); false, keeping the series
+    // and the bar, when it was not.
+    bool SetPriceSeries(std::shared_ptr<PriceSeries> series);
     int CurrentPeriod() const { return m_editor.Period; }
-    // Shows bar n (the last bar for a larger n) with the fields locked.
+    // Shows bar n (the last bar for a larger n) with the fields locked, once the bar on show
+    // was left as above.
     void SetCurrentPeriod(int n);
     const Price &CurrentPrice() const { return m_editor.Bar; }
     // Shows a bar; false when the bar on show had changes that could not be saved.
@@ -104,6 +107,9 @@ protected:
 private:
     void buildControls();
     void showBar();
+    // Leaves the bar on show (a changed bar saved or given up) and shows bar n; what is still
+    // typed is not taken first.
+    void showPeriod(int n);
     // Before another bar is shown: a changed bar is saved or its changes dropped, as the
     // person answers. False when the save was refused (the bar stays on show).
     bool leaveBar();

@@ -278,8 +278,8 @@ void openTickEditor(MainWindowHost &window)
 {
     frmTickEdit *editor = frmTickEdit::Instance(&window.MainWidget());
     editor->Chart = &window;
-    editor->SetPriceSeries(Current().PriceSeries());
-    editor->SetCurrentPeriod(window.chart().CurrentPeriod());
+    if (editor->SetPriceSeries(Current().PriceSeries()))
+        editor->SetCurrentPeriod(window.chart().CurrentPeriod());
     editor->SetEditingAllowed(TickEditingAllowed(CurrentViewSettings().BarInterval));
     editor->show();
     editor->raise();

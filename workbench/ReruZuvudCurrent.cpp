@@ -105,8 +105,10 @@ void ReruZuvud::followInTickEditor(int period)
     frmTickEdit *editor = frmTickEdit::Instance(this);
     const std::shared_ptr<PriceSeries> &series = Current().PriceSeries();
     if (series && editor->Series() != series) {
+        // An edit of the former symbol's bar that could not be saved keeps the editor there.
+        if (!editor->SetPriceSeries(series))
+            return;
         editor->SetEditingAllowed(TickEditingAllowed(CurrentViewSettings().BarInterval));
-        editor->SetPriceSeries(series);
     }
     editor->SetCurrentPeriod(period);
 }

@@ -371,6 +371,61 @@ TEST_F(TickEdit, EditsStayChangedUntilSaveOrCancel)
     EXPECT_EQ(Dialogs.Prompts.size(), 2);
 }
 
+// A price still typed, the focus left in its box, belongs to the bar being left, also when the
+// chart moves the editor on; Cancel drops it.
+TEST_F(TickEdit, WhatIsStillTypedIsAskedAboutWhenTheChartMovesOnAndDroppedByCancel)
+{
+    open();
+    form->btnEdit->click();
+    actual(TickBox::Close)->setFocus();
+    actual(TickBox::Close)->setText("99");
+    Dialogs.Answer(MsgBox::Yes);
+    form->SetCurrentPeriod(3);
+    ASSERT_EQ(Dialogs.Prompts.size(), 1);
+    EXPECT_EQ(Dialogs.Prompts[0].text, "Do you want to save the changes?");
+    EXPECT_EQ(form->CurrentPeriod(), 3);
+    EXPECT_EQ(ibmRows().first()[4], "99");
+
+    form->btnEdit->click();
+    actual(TickBox::Open)->setFocus();
+    actual(TickBox::Open)->setText("77");
+    form->btnCancel->click();
+    EXPECT_EQ(Dialogs.Prompts.size(), 1);
+    EXPECT_FALSE(form->CurrentPrice().Dirty);
+    EXPECT_EQ(actual(TickBox::Open)->text(), "12.00");
+    EXPECT_EQ(ibmRows()[2][1], "12");
+}
+
+// The chart showing another symbol: the edited bar is saved to its own symbol's row before the
+// editor takes the new series, whether the box was left or the text is still typed in it.
+TEST_F(TickEdit, AnotherSymbolIsTakenOnlyOnceTheEditedBarIsSavedToItsOwnRow)
+{
+    InsertWeekdays("MSFT", D("2024-03-04"), 5);
+    const QString msftQuery = QStringLiteral(
+        "SELECT \"Date\", \"OpenPrice\", \"ClosePrice\" FROM \"Price\" WHERE \"Symbol\" = 'MSFT' "
+        "ORDER BY \"Date\"");
+    const QList<QStringList> msft = Rows(msftQuery);
+    open();
+    for (const bool leftWithTab : {true, false}) {
+        const QString price = leftWithTab ? QStringLiteral("98") : QStringLiteral("99");
+        ASSERT_TRUE(form->SetPriceSeries(Load("IBM", 0)));
+        form->btnEdit->click();
+        if (leftWithTab) {
+            type(TickBox::Close, price);
+        } else {
+            actual(TickBox::Close)->setFocus();
+            actual(TickBox::Close)->setText(price);
+        }
+        Dialogs.Prompts.clear();
+        Dialogs.Answer(MsgBox::Yes);
+        EXPECT_TRUE(form->SetPriceSeries(Load("MSFT", 0)));
+        EXPECT_EQ(Dialogs.Prompts.size(), 1) << leftWithTab;
+        EXPECT_EQ(form->Series()->Symbol(), "MSFT");
+        EXPECT_EQ(ibmRows().first()[4], price) << leftWithTab;
+        EXPECT_EQ(Rows(msftQuery), msft) << leftWithTab;
+    }
+}
+
 TEST_F(TickEdit, APriceHeldWithMoreDecimalsCountsAsChangedWhenItsBoxIsLeft)
 {
     InsertPrices("AMD", {{"2024-03-04", 1.2345, 1.3, 1.2, 1.25, 100, 1.25}});
