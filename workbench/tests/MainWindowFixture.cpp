@@ -40,8 +40,9 @@ void MainWindowTest::TearDown()
 {
     Close();
     // The program's closing lets go of the database: the check opens it again.
-    if (Globals.MainConnection || OpenDatabase())
+    if (Globals.MainConnection || OpenDatabase()) {
         EXPECT_EQ(OrphanRows(Db()), QStringList());
+    }
     MarketTest::TearDown();
 }
 

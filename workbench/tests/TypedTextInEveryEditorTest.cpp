@@ -436,8 +436,9 @@ TEST_F(TypedTextInEveryEditor, APriceGivenUpAtTheClosingIsNotAskedAgainOrBackWhe
     for (const bool otherChangeRefused : {false, true}) {
         SCOPED_TRACE(otherChangeRefused ? "another change refused" : "nothing else changed");
         ASSERT_TRUE(Start());
-        if (otherChangeRefused)
+        if (otherChangeRefused) {
             ASSERT_TRUE(Main->Commands().Trigger("mnuStdViewNotes"));
+        }
         QWidget *box = tick.Open(*this);
         ASSERT_NE(box, nullptr);
         TypeInto(*box, tick.Typed);
