@@ -22,7 +22,6 @@
 #include "workbench/MainMenuBar.h"
 #include "workflow/control/DiagramCanvas.h"
 #include "workflow/control/Plexaran.h"
-#include "workflow/control/ctlFocusFrame.h"
 #include "workflow/model/Notation.h"
 #include "workflow/model/Workflow.h"
 
@@ -30,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -70,6 +70,12 @@ public:
         return qobject_cast<frmFuzzySet *>(FindForm(QStringLiteral("frmFuzzySet")));
     }
     plxr::Plexaran &Diagram() const { return *Main->Controls().Plexaran; }
+    // The in-place label editor of the diagram's selection frame.
+    QPlainTextEdit *LabelEditor() const
+    {
+        auto *frame = Diagram().findChild<QWidget *>(QStringLiteral("ctlFocusFrame"));
+        return frame ? frame->findChild<QPlainTextEdit *>() : nullptr;
+    }
     // Double-clicks the middle of the note on the strategy's diagram, as the person does to
     // edit its text.
     void DoubleClickNote() const
@@ -80,13 +86,13 @@ public:
             QPointF((note.Left() + note.Width() / 2.0) / plxr::CanvasMapping::TwipsPerPixel,
                     (note.Top() + note.Height() / 2.0) / plxr::CanvasMapping::TwipsPerPixel)
                 .toPoint();
-        QWidget &canvas = *Diagram().ChartArea();
+        QWidget *canvas = Diagram().ChartArea();
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                                         QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
             const bool down = type != QEvent::MouseButtonRelease;
-            QMouseEvent event(type, middle, canvas.mapToGlobal(middle), Qt::LeftButton,
+            QMouseEvent event(type, middle, canvas->mapToGlobal(middle), Qt::LeftButton,
                               down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(&canvas, &event);
+            QApplication::sendEvent(canvas, &event);
         }
     }
 };
@@ -168,12 +174,12 @@ const Editor editors[] = {
      [](TypedTextInEveryEditor &t) -> QWidget * {
          EXPECT_TRUE(t.Main->Commands().Trigger("mnuStdStrategyView"));
          t.DoubleClickNote();
-         plxr::FrameTextBox *box = t.Diagram().FocusFrame()->TextBox();
-         return box->isVisible() ? box : nullptr;
+         QPlainTextEdit *box = t.LabelEditor();
+         return box && box->isVisible() ? box : nullptr;
      },
      [](TypedTextInEveryEditor &t) {
-         const plxr::FrameTextBox *box = t.Diagram().FocusFrame()->TextBox();
-         return box->isVisible() ? box->toPlainText() : Gone;
+         const QPlainTextEdit *box = t.LabelEditor();
+         return box && box->isVisible() ? box->toPlainText() : Gone;
      },
      "Buy the dip",
      "SELECT \"Caption\" FROM \"Notation\"",
