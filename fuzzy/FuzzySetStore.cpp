@@ -51,7 +51,7 @@ bool FuzzySet::Save()
     if (gone)
         m_dirty = false;
     // Told once the transaction has ended, so that the database is not held meanwhile.
-    MsgBoxShow(failure, NotDoneStyle(*db, MsgBox::Critical));
+    MsgBoxShow(failure, gone ? MsgBox::Exclamation : NotDoneStyle(*db, MsgBox::Critical));
     return false;
 }
 

@@ -132,6 +132,7 @@ TEST_F(FuzzySetStore, ASetWhoseRowIsGoneIsNotSaved)
     EXPECT_FALSE(trend->Save());
     EXPECT_EQ(Dialogs.Messages(),
               QStringList({"The row of fuzzy set Trend no longer exists; the set was not saved."}));
+    EXPECT_EQ(Dialogs.Prompts.last().style, MsgBox::Exclamation);
     EXPECT_TRUE(setRows().isEmpty());
     EXPECT_TRUE(functionRows().isEmpty());
     // Given up: with no row to store them in, the changes would keep every closing open.
