@@ -94,19 +94,12 @@ protected:
             if (!report->SaveDef())
                 return nullptr;
         }
-        if (!Main->Commands().Trigger("mnuStdFileExit") || !closed())
+        if (!Main->Commands().Trigger("mnuStdFileExit") || !Closed())
             return nullptr;
         return Start();
     }
 
 public:
-    // The window closed (it is deleted on close) or not.
-    bool closed()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return Main.isNull();
-    }
-
     // Double-clicks the explorer's node of that key, as the person does: the first click
     // selects it.
     void DoubleClickNode(const QString &key)
@@ -268,7 +261,7 @@ TEST_F(ClosingBesideAWriter, WithinTheWaitEveryChangeIsKept)
             EXPECT_TRUE(other.Met());
         }
         EXPECT_EQ(Dialogs.Messages(), expected);
-        ASSERT_TRUE(closed());
+        ASSERT_TRUE(Closed());
         ASSERT_TRUE(OpenDatabase());
         EXPECT_EQ(Rows(change.Stored), change.After);
     }
@@ -298,7 +291,7 @@ TEST_F(ClosingBesideAWriter, PastTheWaitOneMessageNamesEveryChangeAndEverythingS
                                      "dave, the settings and the settings of the main "
                                      "window were not saved and the program stays open")}));
         EXPECT_EQ(Dialogs.Prompts.last().style, MsgBox::Exclamation);
-        ASSERT_FALSE(closed());
+        ASSERT_FALSE(Closed());
         EXPECT_TRUE(Main->isVisible());
         EXPECT_EQ(otherWindowsShown(), windows);
         for (const PersonsChange &change : personsChanges) {
@@ -310,7 +303,7 @@ TEST_F(ClosingBesideAWriter, PastTheWaitOneMessageNamesEveryChangeAndEverythingS
     Dialogs.Prompts.clear();
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
     EXPECT_EQ(Dialogs.Messages(), QStringList{"Save workspace?"});
-    ASSERT_TRUE(closed());
+    ASSERT_TRUE(Closed());
     ASSERT_TRUE(OpenDatabase());
     for (const PersonsChange &change : personsChanges) {
         SCOPED_TRACE(change.Name);
@@ -332,7 +325,7 @@ protected:
         }
         if (!Main->chart().State.ViewNotes)
             Main->Commands().Trigger("mnuStdViewNotes");
-        if (!Main->Commands().Trigger("mnuStdFileExit") || !closed())
+        if (!Main->Commands().Trigger("mnuStdFileExit") || !Closed())
             return nullptr;
         return Start();
     }
@@ -416,7 +409,7 @@ TEST_F(RefusedNote, KeepsTheTypedTextUntilTheClosingStoresIt)
             ASSERT_TRUE(other.Held()) << other.Output();
             Dialogs.Prompts.clear();
             ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
-            ASSERT_FALSE(closed());
+            ASSERT_FALSE(Closed());
             const QString listed = after.Unsaved.size() == 1
                                        ? after.Unsaved[0]
                                        : after.Unsaved.join(QStringLiteral(" and "));
@@ -429,7 +422,7 @@ TEST_F(RefusedNote, KeepsTheTypedTextUntilTheClosingStoresIt)
         Dialogs.Prompts.clear();
         ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
         EXPECT_EQ(Dialogs.Messages(), QStringList());
-        ASSERT_TRUE(closed());
+        ASSERT_TRUE(Closed());
         ASSERT_TRUE(OpenDatabase());
         EXPECT_EQ(Rows(stored), (QList<QStringList>{{"2024-01-05", "Gap"}}));
     }
@@ -467,7 +460,7 @@ TEST_F(RefusedNote, AKeptNoteFollowsItsTickerChanged)
         ASSERT_TRUE(other.Held()) << other.Output();
         Dialogs.Prompts.clear();
         ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
-        ASSERT_FALSE(closed());
+        ASSERT_FALSE(Closed());
         EXPECT_EQ(Dialogs.Messages(),
                   QStringList{BusyMessage("The changes to the note of MSFX for 1/5/2024 and the "
                                           "settings of the main window were not saved and the "
@@ -477,7 +470,7 @@ TEST_F(RefusedNote, AKeptNoteFollowsItsTickerChanged)
     Dialogs.Prompts.clear();
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
     EXPECT_EQ(Dialogs.Messages(), QStringList());
-    ASSERT_TRUE(closed());
+    ASSERT_TRUE(Closed());
     ASSERT_TRUE(OpenDatabase());
     EXPECT_EQ(Rows(notes), (QList<QStringList>{{"MSFX", "2024-01-05", "Gap"}}));
 }
@@ -501,7 +494,7 @@ TEST_F(RefusedNote, ANoteThatHoldsItsRowIsNeverNamed)
     Dialogs.Prompts.clear();
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
     EXPECT_EQ(Dialogs.Messages(), QStringList());
-    EXPECT_TRUE(closed());
+    EXPECT_TRUE(Closed());
 }
 
 // The script editor's Yes to "Do you want to save changes?" makes its modules part of the
@@ -537,7 +530,7 @@ TEST_F(ClosingBesideAWriter, TheScriptEditorsModulesAreStoredWithEverythingElse)
                 : BusyMessage("The changes to the settings of the main window were not saved "
                               "and the program stays open");
         EXPECT_EQ(Dialogs.Messages(), (QStringList{question, named}));
-        ASSERT_FALSE(closed());
+        ASSERT_FALSE(Closed());
         EXPECT_TRUE(Main->isVisible());
         EXPECT_TRUE(editor->isVisible());
         EXPECT_EQ(editor->CodeText(), text);
@@ -549,7 +542,7 @@ TEST_F(ClosingBesideAWriter, TheScriptEditorsModulesAreStoredWithEverythingElse)
     Dialogs.Answer(MsgBox::Yes);
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
     EXPECT_EQ(Dialogs.Messages(), QStringList{question});
-    ASSERT_TRUE(closed());
+    ASSERT_TRUE(Closed());
     ASSERT_TRUE(OpenDatabase());
     EXPECT_EQ(Rows(modules), (QList<QStringList>{{"Global", text}}));
     EXPECT_EQ(Rows(viewNotes), QList<QStringList>{{"True"}});
@@ -592,7 +585,7 @@ TEST_F(ClosingBesideAWriter, AReportWhoseColumnsWereNeverShownKeepsItsWidths)
     Dialogs.Answer(MsgBox::No);
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
     EXPECT_EQ(Dialogs.Messages(), QStringList{"Save workspace?"});
-    ASSERT_TRUE(closed());
+    ASSERT_TRUE(Closed());
     ASSERT_TRUE(other.Release()) << other.Output();
     ASSERT_TRUE(OpenDatabase());
     EXPECT_EQ(Rows(widths), stored);

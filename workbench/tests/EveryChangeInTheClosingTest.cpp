@@ -95,9 +95,7 @@ public:
         if (answered)
             for (const Question &question : GetParam().Questions)
                 Dialogs.Answer(question.Answer);
-        EXPECT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return Main.isNull();
+        return MainWindowTest::Exit();
     }
     // The kind's questions, as Shown() gives them.
     QStringList Asked() const

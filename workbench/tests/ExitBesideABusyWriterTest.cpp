@@ -39,15 +39,9 @@ protected:
     // settings and what the window shows are stored as they are.
     ReruZuvud *StartAgain()
     {
-        if (!Start() || !Main->Commands().Trigger("mnuStdFileExit") || !closed())
+        if (!Start() || !Main->Commands().Trigger("mnuStdFileExit") || !Closed())
             return nullptr;
         return Start();
-    }
-    // The window closed (it is deleted on close) or not.
-    bool closed()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return Main.isNull();
     }
     static QString warning(const QString &notDone)
     {
@@ -146,7 +140,7 @@ TEST_F(ExitBesideABusyWriter, AChangeNotStoredKeepsTheProgramOpenUntilTheWriterI
             EXPECT_EQ(Shown(), asked + QStringList{warning("The changes to " + change.Unsaved +
                                                            " were not saved and the program "
                                                            "stays open")});
-            ASSERT_FALSE(closed());
+            ASSERT_FALSE(Closed());
             EXPECT_TRUE(Main->isVisible());
             EXPECT_TRUE(change.Kept(Globals));
             EXPECT_EQ(Rows(change.Stored), before);
@@ -156,7 +150,7 @@ TEST_F(ExitBesideABusyWriter, AChangeNotStoredKeepsTheProgramOpenUntilTheWriterI
         const QStringList asked = answerYes(change.Questions);
         ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
         EXPECT_EQ(Shown(), asked);
-        EXPECT_TRUE(closed());
+        EXPECT_TRUE(Closed());
         ASSERT_TRUE(OpenDatabase());
         EXPECT_EQ(Rows(change.Stored), change.After);
     }
@@ -180,7 +174,7 @@ TEST_F(ExitBesideABusyWriter, TheMessageNamesEachObjectByTheNameItsRowHolds)
     EXPECT_EQ(Shown(), asked + QStringList{warning("The changes to the view Second and the user "
                                                    "Administrator were not saved and the program "
                                                    "stays open")});
-    ASSERT_FALSE(closed());
+    ASSERT_FALSE(Closed());
     ASSERT_TRUE(other.Release()) << other.Output();
 }
 
@@ -205,7 +199,7 @@ TEST_F(ExitBesideABusyWriter, AViewDeclinedAtARefusedExitIsAskedAboutAgain)
         EXPECT_EQ(Shown(),
                   (QStringList{question, warning("The changes to the follow item IBM were not "
                                                  "saved and the program stays open")}));
-        ASSERT_FALSE(closed());
+        ASSERT_FALSE(Closed());
         EXPECT_TRUE(view->Dirty());
         ASSERT_TRUE(other.Release()) << other.Output();
     }
@@ -213,7 +207,7 @@ TEST_F(ExitBesideABusyWriter, AViewDeclinedAtARefusedExitIsAskedAboutAgain)
     Dialogs.Answer(MsgBox::Yes);
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
     EXPECT_EQ(Shown(), QStringList{question});
-    EXPECT_TRUE(closed());
+    EXPECT_TRUE(Closed());
     ASSERT_TRUE(OpenDatabase());
     EXPECT_EQ(Rows("SELECT \"Description\" FROM \"View\" WHERE \"Name\" = 'Second'"),
               QList<QStringList>{{"Asked again"}});
@@ -231,7 +225,7 @@ TEST_F(ExitBesideABusyWriter, WithNothingChangedTheProgramEndsWithoutAMessage)
     Dialogs.Prompts.clear();
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
     EXPECT_EQ(Shown(), QStringList());
-    EXPECT_TRUE(closed());
+    EXPECT_TRUE(Closed());
     EXPECT_EQ(PropertyBag::ReadFromProgramFolder("Startup").ReadProperty("LastHistoryUpdate"),
               QVariant(QDate(2026, 12, 11)));
     ASSERT_TRUE(other.Release()) << other.Output();
@@ -250,7 +244,7 @@ TEST_F(ExitBesideABusyWriter, AViewDeclinedIsNotStoredAndTheProgramEnds)
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
     EXPECT_EQ(Shown(), QStringList{QString::number(MsgBox::YesNo) +
                                    " Do you want to save the changes to view Second?"});
-    EXPECT_TRUE(closed());
+    EXPECT_TRUE(Closed());
     ASSERT_TRUE(OpenDatabase());
     EXPECT_EQ(Rows("SELECT \"Name\" FROM \"View\" WHERE \"Name\" = 'Second'"),
               QList<QStringList>());
@@ -275,7 +269,7 @@ TEST_F(ExitBesideABusyWriter, SwitchDatabaseKeepsTheDatabaseAndTheChangeUntilThe
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdToolsUtilitiesSwitchDatabase"));
     EXPECT_EQ(Shown(), QStringList{warning("The changes to the arguments of the indicator RSI "
                                            "were not saved and the database was not switched")});
-    ASSERT_FALSE(closed());
+    ASSERT_FALSE(Closed());
     EXPECT_TRUE(Main->isVisible());
     EXPECT_EQ(Db().CurrentCatalog(), database);
     EXPECT_EQ(QSettings(ProgramConfigFile(), QSettings::IniFormat)
@@ -290,7 +284,7 @@ TEST_F(ExitBesideABusyWriter, SwitchDatabaseKeepsTheDatabaseAndTheChangeUntilThe
     Dialogs.Prompts.clear();
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
     EXPECT_EQ(Shown(), QStringList());
-    EXPECT_TRUE(closed());
+    EXPECT_TRUE(Closed());
     ASSERT_TRUE(OpenDatabase());
     EXPECT_EQ(Rows(stored), QList<QStringList>{{"21"}});
 }

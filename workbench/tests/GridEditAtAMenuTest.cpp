@@ -60,14 +60,6 @@ protected:
 public:
     PropertyGrid &Grid() const { return *Main->Controls().ctlProperties; }
 
-    // File > Exit; whether the window closed (it is deleted on close).
-    bool Exit()
-    {
-        EXPECT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return Main.isNull();
-    }
-
     // The object's node clicked in the explorer, the row's text selected and `typed` typed over
     // it, the focus left in the row, as the person does.
     void TypeInto(QObject *object, const char *row, const QString &typed)

@@ -90,6 +90,15 @@ void MainWindowTest::StorePortfolio(const QString &name)
         0);
 }
 
+void MainWindowTest::StoreQuotesReport()
+{
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"Report\" (\"UserId\", \"Name\") VALUES (1, 'Quotes')"),
+              0);
+    ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"ReportItem\" (\"ReportId\", \"Name\", \"OrderIdx\", "
+                              "\"Code\", \"ColumnWidth\") VALUES (1, 'Last', 1, 'l1', 1440)"),
+              0);
+}
+
 void MainWindowTest::StoreUser(const QString &userName)
 {
     ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"User\" (\"UserName\", \"Permissions\") VALUES (?, 0)",
@@ -157,6 +166,18 @@ void MainWindowTest::Close()
     if (Main)
         Main->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool MainWindowTest::Closed()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return Main.isNull();
+}
+
+bool MainWindowTest::Exit()
+{
+    EXPECT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
+    return Closed();
 }
 
 std::shared_ptr<DataSeries> MainWindowTest::InsertRsi()

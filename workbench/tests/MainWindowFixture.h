@@ -28,6 +28,9 @@ protected:
     // A stored portfolio of the first user; a stored user without rights.
     void StorePortfolio(const QString &name);
     void StoreUser(const QString &userName);
+    // A stored quote report Quotes of the first user: the last price, in a column 1440 twips
+    // wide.
+    void StoreQuotesReport();
     // A saved line "Up" of the first follow item, from 1/2/2024 at 100 to 1/9/2024 at 120.
     void StoreRisingLine();
     // A file of the program folder with these contents; its path.
@@ -48,6 +51,10 @@ protected:
     static void AnswerMemo(const QString &text);
     // Closes the window (it is then deleted).
     void Close();
+    // Lets the deletion a close posted run: whether the window closed (it is deleted on close).
+    bool Closed();
+    // File > Exit, as its command runs: whether the program ended.
+    bool Exit();
 
     QPointer<ReruZuvud> Main;
 };

@@ -40,23 +40,8 @@ protected:
         MainWindowTest::SetUp();
         Follow("IBM", 30);
         StorePortfolio(QStringLiteral("Growth"));
-        ASSERT_EQ(
-            Db().ExecuteSQL("INSERT INTO \"Report\" (\"UserId\", \"Name\") VALUES (1, 'Quotes')"),
-            0);
-        ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"ReportItem\" (\"ReportId\", \"Name\", "
-                                  "\"OrderIdx\", \"Code\", \"ColumnWidth\") VALUES (1, 'Last', 1, "
-                                  "'l1', 1440)"),
-                  0);
+        StoreQuotesReport();
         ASSERT_TRUE(Start());
-    }
-
-    // File > Exit: whether the program ended.
-    bool Exit()
-    {
-        Dialogs.Prompts.clear();
-        EXPECT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return Main.isNull();
     }
 
 public:
@@ -145,9 +130,11 @@ TEST_P(ParentRowGoneCases, TheClosingWritesNothingOfItAndSaysSo)
     gone.Change(*this);
     for (const QString &statement : gone.Deletes)
         ASSERT_EQ(Db().ExecuteSQL(statement), 0);
+    Dialogs.Prompts.clear();
     ASSERT_FALSE(Exit());
     EXPECT_EQ(Dialogs.Messages(), gone.Told);
     EXPECT_EQ(Rows(gone.Rows), QList<QStringList>());
+    Dialogs.Prompts.clear();
     ASSERT_TRUE(Exit());
     EXPECT_EQ(Dialogs.Messages(), gone.ThenTold);
     ASSERT_TRUE(OpenDatabase());

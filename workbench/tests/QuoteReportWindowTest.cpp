@@ -33,13 +33,7 @@ protected:
     {
         MainWindowTest::SetUp();
         Follow("IBM", 30);
-        ASSERT_EQ(
-            Db().ExecuteSQL("INSERT INTO \"Report\" (\"UserId\", \"Name\") VALUES (1, 'Quotes')"),
-            0);
-        ASSERT_EQ(Db().ExecuteSQL("INSERT INTO \"ReportItem\" (\"ReportId\", \"Name\", "
-                                  "\"OrderIdx\", \"Code\", \"ColumnWidth\") VALUES (1, 'Last', 1, "
-                                  "'l1', 1440)"),
-                  0);
+        StoreQuotesReport();
         ASSERT_TRUE(Start());
         SetServiceAddress(QStringLiteral("QuoteService"), Server.BaseAddress());
     }
@@ -50,15 +44,6 @@ protected:
         Main->OpenObject(CurrentReports()->Item(QStringLiteral("Quotes")));
         Settle();
         return qobject_cast<YahooReport *>(FindForm(QStringLiteral("YahooReport")));
-    }
-
-    // File > Exit: what it said, and whether the program ended.
-    bool Exit()
-    {
-        Dialogs.Prompts.clear();
-        EXPECT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return Main.isNull();
     }
 
     const QString reports = QStringLiteral("SELECT \"Id\", \"Name\" FROM \"Report\"");
@@ -84,6 +69,7 @@ TEST_F(ShownQuoteReport, DeletedInTheExplorerTakesItsWindowWithIt)
     EXPECT_EQ(Rows(reports), QList<QStringList>());
     EXPECT_EQ(Rows(columns), QList<QStringList>());
 
+    Dialogs.Prompts.clear();
     ASSERT_TRUE(Exit());
     EXPECT_EQ(Dialogs.Messages(), QStringList());
     ASSERT_TRUE(OpenDatabase());
@@ -112,6 +98,7 @@ TEST_F(ShownQuoteReport, WidthsRefusedAtTheCloseAreKeptWhenItIsOpenedAgain)
     window = OpenQuotes();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->List->columnWidth(1), 120);
+    Dialogs.Prompts.clear();
     ASSERT_TRUE(Exit());
     EXPECT_EQ(Dialogs.Messages(), QStringList{"Save workspace?"});
     ASSERT_TRUE(OpenDatabase());

@@ -43,13 +43,6 @@ public:
     using MainWindowTest::Dialogs;
     using MainWindowTest::Main;
 
-    // Whether the main window closed (it is deleted on close).
-    bool Closed()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return Main.isNull();
-    }
-
     // Selects what is in the box and types `typed` over it, as the person does, in the window
     // made active.
     static void TypeInto(QWidget &box, const QString &typed)

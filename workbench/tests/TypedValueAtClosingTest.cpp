@@ -53,16 +53,6 @@ protected:
 
 public:
     // File > Exit or the close box; whether the window closed (it is deleted on close).
-    bool Exit()
-    {
-        EXPECT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
-        return closed();
-    }
-    bool closed()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return Main.isNull();
-    }
 
     // The row's editor gets the focus, its text is selected and `typed` typed over it, as the
     // person does; the grid's window is the active one.
@@ -199,7 +189,7 @@ TEST_F(TypedValueAtClosing, IsStoredByEveryClosing)
             if (Administration())
                 Dialogs.Answer(MsgBox::No);
             closing.Close(*this);
-            ASSERT_TRUE(closed()) << Dialogs.Messages().join('|').toStdString();
+            ASSERT_TRUE(Closed()) << Dialogs.Messages().join('|').toStdString();
             ASSERT_TRUE(OpenDatabase());
             EXPECT_EQ(Rows(kind.Stored), kind.After);
             // Back as it was for the next closing.
@@ -290,7 +280,7 @@ TEST_F(TypedValueAtClosing, ARefusedTextKeepsTheProgramOpen)
         SCOPED_TRACE(closing.Name);
         Dialogs.Prompts.clear();
         closing.Close(*this);
-        ASSERT_FALSE(closed());
+        ASSERT_FALSE(Closed());
         EXPECT_EQ(Dialogs.Messages(), QStringList{mismatch});
         EXPECT_EQ(Shown(grid, "Periods"), "ten");
         EXPECT_EQ(QApplication::focusWidget(), grid.Editor("Periods")->focusProxy());

@@ -266,13 +266,6 @@ protected:
         ASSERT_TRUE(Main->Commands().Trigger("mnuStdViewSettings"));
     }
 
-    // The window closed (it is deleted on close) or not.
-    bool closed()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return Main.isNull();
-    }
-
     // The rows of a database file the program does not have open.
     static QList<QStringList> rowsOf(const QString &file, const QString &sql)
     {
@@ -306,7 +299,7 @@ protected:
         Dialogs.Answer(MsgBox::No);
         ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
         EXPECT_EQ(Dialogs.Messages(), QStringList{"Save workspace?"});
-        ASSERT_TRUE(closed());
+        ASSERT_TRUE(Closed());
         EXPECT_EQ(rowsOf(database, changedRows), stored(tested));
         EXPECT_EQ(everyRow(other), otherBefore);
         EXPECT_EQ(remembered(), tested);
@@ -353,7 +346,7 @@ TEST_F(ViewSettingsWithAnotherDatabase, StoresEveryChangeWhereItWasReadAndLeaves
 {
     viewSettings();
     EXPECT_EQ(Dialogs.Messages(), QStringList({"Connection test was successful.", restart}));
-    ASSERT_TRUE(closed());
+    ASSERT_TRUE(Closed());
     // The settings confirmed at Okay name the database chosen.
     EXPECT_EQ(rowsOf(database, changedRows), stored(tested));
     EXPECT_EQ(everyRow(other), otherBefore);
@@ -372,7 +365,7 @@ TEST_F(ViewSettingsWithAnotherDatabase, ACancelledCloseKeepsTheOtherDatabaseChos
     viewSettings();
     EXPECT_EQ(Dialogs.Messages(),
               QStringList({"Connection test was successful.", restart, "Save workspace?"}));
-    ASSERT_FALSE(closed());
+    ASSERT_FALSE(Closed());
     EXPECT_EQ(Db().CurrentCatalog(), database);
     EXPECT_EQ(remembered(), "");
     EXPECT_EQ(Globals.Settings.DBConnectionString, tested);
@@ -406,7 +399,7 @@ TEST_F(ViewSettingsWithAnotherDatabase, ARefusedSecondSwitchKeepsTheFirstChosen)
                                "The changes to the arguments of the indicator RSI, the "
                                "follow item AAA and the settings of the main window were not "
                                "saved and the database was not switched")}));
-    ASSERT_FALSE(closed());
+    ASSERT_FALSE(Closed());
     EXPECT_EQ(Db().CurrentCatalog(), database);
     EXPECT_EQ(remembered(), "");
     EXPECT_EQ(Globals.Settings.DBConnectionString, tested);
@@ -428,7 +421,7 @@ TEST_F(ViewSettingsWithAnotherDatabase, ChangesNotStoredKeepTheProgramOnItsDatab
                                "The changes to the arguments of the indicator RSI, the "
                                "follow item AAA and the settings of the main window were not "
                                "saved and the database was not switched")}));
-    ASSERT_FALSE(closed());
+    ASSERT_FALSE(Closed());
     EXPECT_TRUE(Main->isVisible());
     EXPECT_EQ(Db().CurrentCatalog(), database);
     EXPECT_EQ(remembered(), "");
@@ -446,7 +439,7 @@ TEST_F(ViewSettingsWithAnotherDatabase, ChangesNotStoredKeepTheProgramOnItsDatab
     Dialogs.Prompts.clear();
     ASSERT_TRUE(Main->Commands().Trigger("mnuStdFileExit"));
     EXPECT_EQ(Dialogs.Messages(), QStringList());
-    ASSERT_TRUE(closed());
+    ASSERT_TRUE(Closed());
     // The settings name the database in use again (none: the program's own).
     EXPECT_EQ(rowsOf(database, changedRows), stored("<null>"));
     EXPECT_EQ(everyRow(other), otherBefore);
